@@ -1,0 +1,42 @@
+# The front door: `make run`, `make test`, `make bench`. Each installs what
+# is missing first (scripts/setup), so a fresh Debian 12 machine needs nothing
+# else.
+BUILD_DIR ?= build
+BENCH_DIR ?= build-bench
+FUZZ_DIR ?= build-fuzz
+JOBS ?= $(shell nproc)
+GENERATOR := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all setup build run test fuzz bench format clean
+
+all: build
+
+setup:
+	@bash scripts/setup
+
+$(BUILD_DIR)/build.ninja:
+	cmake -S . -B $(BUILD_DIR) $(GENERATOR)
+
+build: setup $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	$(BUILD_DIR)/app/qivra-pro
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 300 -j $(JOBS)
+	bash scripts/fuzz-smoke $(FUZZ_DIR)
+
+fuzz: setup
+	bash scripts/fuzz-smoke $(FUZZ_DIR)
+
+bench: setup
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQIVRA_BENCH=ON -DQIVRA_TESTS=OFF
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	bash scripts/run-benchmarks $(BENCH_DIR)
+
+format:
+	bash scripts/format
+
+clean:
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR)

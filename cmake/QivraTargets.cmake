@@ -1,0 +1,62 @@
+# Shared settings for every target of the product.
+
+# qivra_target_defaults(<target>): warnings, include root.
+function(qivra_target_defaults target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    if(QIVRA_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+        target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    else()
+        target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    endif()
+endfunction()
+
+# qivra_test(<name> SOURCES ... LIBS ... [LABELS ...] [DESKTOP])
+# One GoogleTest executable; each TEST is registered with ctest on its own.
+# DESKTOP tests run under Xvfb inside a private D-Bus session.
+function(qivra_test name)
+    cmake_parse_arguments(ARG "DESKTOP" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    qivra_target_defaults(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    set(labels ${ARG_LABELS})
+    set(env "QIVRA_PLATFORM=sim;TZ=UTC;LC_ALL=C.UTF-8")
+    if(ARG_DESKTOP)
+        # CMake prefixes discovery and every run with the emulator, so each
+        # test gets its own X server and session bus.
+        list(APPEND labels desktop)
+        set_target_properties(${name} PROPERTIES
+            CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/desktop-session)
+        set(env "TZ=UTC;LC_ALL=C.UTF-8;QT_QPA_PLATFORM=xcb")
+    else()
+        list(APPEND labels unit)
+        list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    gtest_discover_tests(${name}
+        DISCOVERY_TIMEOUT 60
+        TEST_PREFIX "${name}."
+        PROPERTIES LABELS "${labels}" TIMEOUT 120 ENVIRONMENT "${env}")
+endfunction()
+
+# qivra_benchmark(<name> SOURCES ... LIBS ...): a Google Benchmark program.
+function(qivra_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    qivra_target_defaults(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
+endfunction()
+
+# qivra_fuzzer(<name> SOURCES ... LIBS ...): a libFuzzer program.
+function(qivra_fuzzer name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    qivra_target_defaults(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
+    add_dependencies(qivra-fuzzers ${name})
+endfunction()

@@ -1,0 +1,87 @@
+#include "platform/paths/AppPaths.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace qivra::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path passwdHome() {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* result = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 &&
+        result != nullptr && result->pw_dir != nullptr && result->pw_dir[0] == '/') {
+        return result->pw_dir;
+    }
+    throw std::runtime_error("Cannot find the home folder: HOME is unset and no passwd entry");
+}
+
+fs::path homeFolder(const Environment& environment) {
+    if (auto home = environment("HOME"); home && fs::path(*home).is_absolute()) return *home;
+    return passwdHome();
+}
+
+// XDG says relative values are invalid and must be ignored.
+fs::path xdgRoot(const Environment& environment, const char* variable,
+                 const fs::path& fallbackBelowHome) {
+    if (auto value = environment(variable); value && fs::path(*value).is_absolute()) return *value;
+    return homeFolder(environment) / fallbackBelowHome;
+}
+
+}  // namespace
+
+AppPaths::AppPaths(fs::path data, fs::path state, fs::path config)
+    : dataHome_(std::move(data)), stateHome_(std::move(state)), configHome_(std::move(config)) {}
+
+AppPaths AppPaths::fromEnvironment(const Environment& environment) {
+    return AppPaths(xdgRoot(environment, "XDG_DATA_HOME", ".local/share"),
+                    xdgRoot(environment, "XDG_STATE_HOME", ".local/state"),
+                    xdgRoot(environment, "XDG_CONFIG_HOME", ".config"));
+}
+
+AppPaths AppPaths::rootedAt(const fs::path& root) {
+    return AppPaths(root / "data", root / "state", root / "config");
+}
+
+const AppPaths& AppPaths::shared() {
+    static const AppPaths instance = fromEnvironment();
+    return instance;
+}
+
+fs::path AppPaths::ensureFolder(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        throw std::runtime_error("Cannot create folder " + folder.string() + ": " +
+                                 error.message());
+    }
+    return folder;
+}
+
+fs::path AppPaths::ensureSocketFolder() const {
+    const fs::path folder = supportFolder();
+    ensureFolder(folder);
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        throw std::runtime_error("Socket folder " + folder.string() + " is not a folder");
+    }
+    if (info.st_uid != getuid()) {
+        throw std::runtime_error("Socket folder " + folder.string() + " belongs to another user");
+    }
+    if ((info.st_mode & 0777) != 0700 && chmod(folder.c_str(), 0700) != 0) {
+        throw std::runtime_error("Cannot make socket folder " + folder.string() + " private");
+    }
+    return folder;
+}
+
+}  // namespace qivra::platform

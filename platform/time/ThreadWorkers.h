@@ -1,0 +1,44 @@
+#pragma once
+
+#include <condition_variable>
+#include <list>
+#include <mutex>
+#include <thread>
+
+#include "platform/time/BackgroundQueue.h"
+#include "platform/time/Sleeper.h"
+
+namespace qivra::platform {
+
+// Real-time sleeping and background work on plain threads. The destructor
+// wakes every sleeper and joins every worker, so a shutdown never leaves a
+// thread behind.
+class ThreadWorkers final : public Sleeper, public BackgroundQueue {
+public:
+    ThreadWorkers() = default;
+    ~ThreadWorkers() override;
+    ThreadWorkers(const ThreadWorkers&) = delete;
+    ThreadWorkers& operator=(const ThreadWorkers&) = delete;
+
+    bool sleepFor(Duration duration, std::stop_token stop = {}) override;
+    void async(Task task) override;
+
+    // Wakes every sleeper (their sleepFor returns false) and makes later
+    // sleeps return at once, so workers can run to their end.
+    void shutdown();
+    bool allFinished();
+
+private:
+    struct Worker {
+        std::thread thread;
+        bool finished = false;
+    };
+    void reapFinished();  // with mutex_ held
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::list<Worker> workers_;
+    bool shuttingDown_ = false;
+};
+
+}  // namespace qivra::platform
