@@ -5,33 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <map>
+#include "tests/support/FakeEnvironment.h"
+#include "tests/support/TempFolder.h"
 
 namespace qivra::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-Environment fakeEnvironment(std::map<std::string, std::string> values) {
-    return [values](std::string_view name) -> std::optional<std::string> {
-        auto found = values.find(std::string(name));
-        if (found == values.end()) return std::nullopt;
-        return found->second;
-    };
-}
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "qivra-paths-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using testing::fakeEnvironment;
+using testing::TempFolder;
 
 TEST(AppPathsTest, XdgVariablesWhenSet) {
     auto paths = AppPaths::fromEnvironment(fakeEnvironment({{"HOME", "/home/ana"},

@@ -2,18 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include "tests/support/FakeEnvironment.h"
 
 namespace qivra::platform {
 namespace {
 
-Environment fakeEnvironment(std::map<std::string, std::string> values) {
-    return [values](std::string_view name) -> std::optional<std::string> {
-        auto found = values.find(std::string(name));
-        if (found == values.end()) return std::nullopt;
-        return found->second;
-    };
-}
+using testing::fakeEnvironment;
 
 TEST(BackendTest, SelectionFollowsTheEnvironmentOverride) {
     EXPECT_EQ(selectedBackend(fakeEnvironment({})), Backend::Linux);
