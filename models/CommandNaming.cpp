@@ -1,0 +1,282 @@
+#include "models/CommandNaming.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "models/TextTrimming.h"
+#include "models/UnicodeText.h"
+
+namespace qivra::CommandNaming {
+namespace {
+
+// The parameters that describe what a command works on, most telling first.
+constexpr std::array<std::string_view, 10> detailKeys{
+    "text",         "url",        "address",    "command",   "windowTitle",
+    "documentPath", "scriptPath", "folderPath", "soundName", "shortcutName",
+};
+constexpr std::size_t detailLimit = 40;
+
+struct ApplicationCommand {
+    std::string_view name;
+    // With an application name, this followed directly by the name.
+    std::string_view withApplication;
+};
+
+// By the application plugin's command number, from 1.
+constexpr std::array<ApplicationCommand, 22> applicationCommands{{
+    {"Launch Application", "Launch "},      {"Menu of Running Applications", ""},
+    {"Menu of Recent Applications", ""},    {"Switch to Next Application", ""},
+    {"Switch to Previous Application", ""}, {"Switch to Application", "Switch to "},
+    {"Show Front Application", ""},         {"Show Background Applications", ""},
+    {"Show All Applications", ""},          {"Show Application", "Show "},
+    {"Hide Front Application", ""},         {"Hide Background Applications", ""},
+    {"Hide Application", "Hide "},          {"Quit Front Application", ""},
+    {"Quit Background Applications", ""},   {"Quit Application", "Quit "},
+    {"Relaunch Front Application", ""},     {"Relaunch Background Applications", ""},
+    {"Relaunch Application", "Relaunch "},  {"Save Front Application", ""},
+    {"Switch to Saved Application", ""},    {"Switch to Previous Front", ""},
+}};
+
+enum class WaitDetail { none, application, window };
+
+struct WaitCommand {
+    std::string_view phrase;
+    WaitDetail detail;
+};
+
+// By the pause plugin's command number, from 2 (1 is the timed pause).
+constexpr std::array<WaitCommand, 13> waitCommands{{
+    {"Wait Until App Launches", WaitDetail::application},
+    {"Wait Until Any App Launches", WaitDetail::none},
+    {"Wait Until App Quits", WaitDetail::application},
+    {"Wait Until Front App Quits", WaitDetail::none},
+    {"Wait Until App Becomes Front", WaitDetail::application},
+    {"Wait Until Front App Changes", WaitDetail::none},
+    {"Wait Until App Goes to Background", WaitDetail::application},
+    {"Wait Until Front Window Appears", WaitDetail::none},
+    {"Wait Until Window Title Equals", WaitDetail::window},
+    {"Wait Until Window Title Contains", WaitDetail::window},
+    {"Wait Until Window Title Starts With", WaitDetail::window},
+    {"Wait Until Window Title Ends With", WaitDetail::window},
+    {"Wait Until Window Title Changes", WaitDetail::none},
+}};
+
+struct GenericLabel {
+    std::string_view pluginClass;
+    std::string_view label;
+};
+
+constexpr std::array<GenericLabel, 29> genericLabels{{
+    {"KeyboardShortcut", "Type Text"},
+    {"KeyShortcut", "Key Press"},
+    {"AppleScriptShortcut", "AppleScript"},
+    {"ClipboardShortcut", "Clipboard"},
+    {"CommandShortcut", "Shell Command"},
+    {"DocumentShortcut", "Open Document"},
+    {"FinderWindowShortcut", "Finder Navigation"},
+    {"FolderShortcut", "Folder Menu"},
+    {"InterfaceShortcut", "UI Element"},
+    {"MenuShortcut", "Menu Item"},
+    {"MessageShortcut", "Show Message"},
+    {"MouseShortcut", "Mouse Action"},
+    {"NetworkShortcut", "Network / Mount"},
+    {"PreferenceShortcut", "System Settings"},
+    {"PrintShortcut", "Print"},
+    {"SoundShortcut", "Play Sound"},
+    {"SystemShortcut", "System Action"},
+    {"URLShortcut", "URL / Email"},
+    {"WindowShortcut", "Window Action"},
+    {"QivraShortcut", "Qivra Control"},
+    {"ShortcutsAppAction", "Apple Shortcut"},
+    {"WebAPIAction", "HTTP Request"},
+    {"AIAction", "AI / LLM"},
+    {"FocusModeAction", "Focus Mode"},
+    {"TextTransformAction", "Text Transform"},
+    {"FileOperationAction", "File Operation"},
+    {"ConditionalAction", "Conditional"},
+    {"JavaScriptAction", "JavaScript"},
+    {"SpeechAction", "Speech"},
+}};
+
+const AnyCodable* parameter(const AnyCodableMap& data, std::string_view key) {
+    auto found = data.find(std::string(key));
+    return found == data.end() ? nullptr : &found->second;
+}
+
+// The value when it is text, without blanks at the ends; empty otherwise.
+std::string trimmedText(const AnyCodableMap& data, std::string_view key) {
+    const AnyCodable* value = parameter(data, key);
+    auto text = value ? value->stringValue() : std::nullopt;
+    return text ? std::string(trimmedWhitespace(*text)) : std::string();
+}
+
+std::int64_t subCommandNumber(const AnyCodableMap& data) {
+    const AnyCodable* value = parameter(data, "actionType");
+    return value ? value->intValue().value_or(1) : 1;
+}
+
+std::string_view withoutTrailingSlashes(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    return path;
+}
+
+// As file paths are read: trailing slashes do not count, and "/" is its own
+// last component.
+std::string_view lastPathComponent(std::string_view path) {
+    path = withoutTrailingSlashes(path);
+    auto slash = path.rfind('/');
+    if (slash == std::string_view::npos || path == "/") return path;
+    return path.substr(slash + 1);
+}
+
+bool equalsIgnoringAsciiCase(std::string_view text, std::string_view lower) {
+    return text.size() == lower.size() &&
+           std::equal(text.begin(), text.end(), lower.begin(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
+           });
+}
+
+// Drops a last path extension that marks an application, in any case
+// ("Safari.APP"): "app" bundles, and the desktop entries that stand for
+// applications on Linux ("firefox.desktop").
+std::string withoutApplicationExtension(std::string_view text) {
+    const std::string_view path = withoutTrailingSlashes(text);
+    const std::string_view name = lastPathComponent(path);
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::string(text);
+    const std::string_view extension = name.substr(dot + 1);
+    if (!equalsIgnoringAsciiCase(extension, "app") &&
+        !equalsIgnoringAsciiCase(extension, "desktop"))
+        return std::string(text);
+    return std::string(path.substr(0, path.size() - extension.size() - 1));
+}
+
+std::string applicationName(const AnyCodableMap& data) {
+    std::string name = withoutApplicationExtension(trimmedText(data, "appName"));
+    if (!name.empty()) return name;
+    const std::string path = trimmedText(data, "applicationPath");
+    if (path.empty()) return {};
+    return withoutApplicationExtension(lastPathComponent(path));
+}
+
+std::string applicationCommandName(std::int64_t number, const AnyCodableMap& data) {
+    if (number < 1 || number > std::int64_t(applicationCommands.size())) return "Application";
+    const auto& command = applicationCommands[std::size_t(number - 1)];
+    if (!command.withApplication.empty()) {
+        const std::string application = applicationName(data);
+        if (!application.empty()) return std::string(command.withApplication) + application;
+    }
+    return std::string(command.name);
+}
+
+// Whole numbers as integers (2, 0, -3), others in their shortest exact form.
+std::string numberText(double value) {
+    constexpr double int64Bound = 9223372036854775808.0;  // 2^63, exact
+    if (std::trunc(value) == value && value >= -int64Bound && value < int64Bound)
+        return std::to_string(static_cast<std::int64_t>(value));
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+std::string durationText(const AnyCodableMap& data) {
+    const AnyCodable* value = parameter(data, "duration");
+    const double seconds = value ? value->doubleValue().value_or(1.0) : 1.0;
+    if (seconds == 1.0) return "1 second";
+    return numberText(seconds) + " seconds";
+}
+
+std::string pauseCommandName(std::int64_t number, const AnyCodableMap& data) {
+    if (number == 1) return "Pause " + durationText(data);
+    if (number < 2 || number > std::int64_t(waitCommands.size()) + 1) return "Pause / Wait";
+    const auto& command = waitCommands[std::size_t(number - 2)];
+    std::string detail;
+    if (command.detail == WaitDetail::application) detail = applicationName(data);
+    if (command.detail == WaitDetail::window) detail = trimmedText(data, "windowTitle");
+    if (detail.empty()) return std::string(command.phrase);
+    return std::string(command.phrase) + ": " + detail;
+}
+
+// "waitLaunchApp" and "wait_launch-app" both say Wait Launch App; every
+// capital starts a word.
+std::string spokenForm(std::string_view subAction) {
+    std::vector<std::string> words;
+    std::string word;
+    auto endWord = [&] {
+        if (!word.empty()) words.push_back(std::move(word));
+        word.clear();
+    };
+    for (const auto& character : unicode::characters(subAction)) {
+        if (character == "_" || character == "-") {
+            endWord();
+        } else {
+            if (unicode::isUppercase(character)) endWord();
+            word += character;
+        }
+    }
+    endWord();
+    std::string spoken;
+    for (const auto& each : words) {
+        if (!spoken.empty()) spoken += ' ';
+        spoken += unicode::capitalizingFirst(each);
+    }
+    return spoken;
+}
+
+std::string genericLabel(std::string_view pluginClass) {
+    for (const auto& entry : genericLabels)
+        if (entry.pluginClass == pluginClass) return std::string(entry.label);
+    return std::string(pluginClass);
+}
+
+// What the command works on: the last path component of the first
+// description parameter (so a URL gives its last path segment), at most 40
+// characters; else the application.
+std::string detail(const AnyCodableMap& data) {
+    for (auto key : detailKeys) {
+        const std::string text = trimmedText(data, key);
+        if (text.empty()) continue;
+        const std::string_view last = lastPathComponent(text);
+        return unicode::prefix(last.empty() ? text : withoutApplicationExtension(last),
+                               detailLimit);
+    }
+    return applicationName(data);
+}
+
+}  // namespace
+
+std::string genericName(EntityID id) {
+    return "Command" + id.description();
+}
+
+std::string suggestedName(std::string_view pluginClass, const AnyCodableMap& data) {
+    if (pluginClass == "ApplicationShortcut")
+        return applicationCommandName(subCommandNumber(data), data);
+    if (pluginClass == "PauseShortcut") return pauseCommandName(subCommandNumber(data), data);
+
+    const AnyCodable* subAction = parameter(data, "subAction");
+    const auto subActionText = subAction ? subAction->stringValue() : std::nullopt;
+    const std::string base = subActionText && !subActionText->empty() ? spokenForm(*subActionText)
+                                                                      : genericLabel(pluginClass);
+    const std::string described = detail(data);
+    if (described.empty() || unicode::localizedCaseInsensitiveContains(base, described))
+        return base;
+    return base + ": " + described;
+}
+
+std::string nameForNewCommand(EntityID id, std::string_view pluginClass, const AnyCodableMap& data,
+                              bool suggest) {
+    return suggest ? suggestedName(pluginClass, data) : genericName(id);
+}
+
+std::string nameAfterParameterChange(std::string_view current, std::string_view pluginClass,
+                                     const AnyCodableMap& data, bool suggest) {
+    return suggest ? suggestedName(pluginClass, data) : std::string(current);
+}
+
+}  // namespace qivra::CommandNaming
