@@ -3,8 +3,8 @@
 #include <regex>
 #include <set>
 
-#include "models/ChannelMessage.h"
-#include "models/ChannelStore.h"
+#include "models/channels/ChannelMessage.h"
+#include "models/channels/ChannelStore.h"
 
 namespace qivra {
 namespace {

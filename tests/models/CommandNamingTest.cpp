@@ -1,4 +1,4 @@
-#include "models/CommandNaming.h"
+#include "models/commands/CommandNaming.h"
 
 #include <gtest/gtest.h>
 

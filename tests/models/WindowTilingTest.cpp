@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "models/WindowTilingLayouts.h"
+#include "models/windows/WindowTilingLayouts.h"
 
 namespace qivra {
 namespace {

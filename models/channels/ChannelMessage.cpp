@@ -1,4 +1,4 @@
-#include "models/ChannelMessage.h"
+#include "models/channels/ChannelMessage.h"
 
 namespace qivra {
 

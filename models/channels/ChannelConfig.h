@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "models/ChannelType.h"
 #include "models/Uuid.h"
+#include "models/channels/ChannelType.h"
 #include "models/json/Coding.h"
 
 namespace qivra {

@@ -1,4 +1,4 @@
-#include "models/ChannelStore.h"
+#include "models/channels/ChannelStore.h"
 
 #include <algorithm>
 

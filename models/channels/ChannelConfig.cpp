@@ -1,4 +1,4 @@
-#include "models/ChannelConfig.h"
+#include "models/channels/ChannelConfig.h"
 
 namespace qivra {
 

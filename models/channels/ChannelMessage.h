@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "models/ChannelType.h"
 #include "models/Uuid.h"
+#include "models/channels/ChannelType.h"
 #include "models/json/Coding.h"
 #include "models/json/DateCoding.h"
 

@@ -1,4 +1,4 @@
-#include "models/ChannelType.h"
+#include "models/channels/ChannelType.h"
 
 namespace qivra {
 

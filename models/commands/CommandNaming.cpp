@@ -1,4 +1,4 @@
-#include "models/CommandNaming.h"
+#include "models/commands/CommandNaming.h"
 
 #include <algorithm>
 #include <array>

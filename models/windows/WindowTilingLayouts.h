@@ -4,7 +4,7 @@
 #include <span>
 
 #include "models/Geometry.h"
-#include "models/WindowTilePosition.h"
+#include "models/windows/WindowTilePosition.h"
 
 namespace qivra {
 

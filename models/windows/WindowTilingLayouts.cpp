@@ -1,4 +1,4 @@
-#include "models/WindowTilingLayouts.h"
+#include "models/windows/WindowTilingLayouts.h"
 
 namespace qivra::WindowTilingLayouts {
 

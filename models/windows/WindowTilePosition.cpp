@@ -1,4 +1,4 @@
-#include "models/WindowTilePosition.h"
+#include "models/windows/WindowTilePosition.h"
 
 #include <algorithm>
 #include <string>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "models/ChannelConfig.h"
+#include "models/channels/ChannelConfig.h"
 #include "models/json/Coding.h"
 
 namespace qivra {
