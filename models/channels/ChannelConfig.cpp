@@ -8,7 +8,7 @@ std::vector<ChannelConfig> ChannelConfig::defaults() {
         const ChannelType type = entry.value;
         const bool slashCommands = type == ChannelType::slack || type == ChannelType::discord ||
                                    type == ChannelType::teams;
-        configs.push_back({.id = Uuid::random(),
+        configs.push_back({.id = platform::Uuid::random(),
                            .channelType = type,
                            .isEnabled = false,
                            .allowedSenders = {},
@@ -34,7 +34,7 @@ void to_json(Json& out, const ChannelConfig& config) {
 
 void from_json(const Json& in, ChannelConfig& config) {
     config = {
-        .id = coding::required<Uuid>(in, "id"),
+        .id = coding::required<platform::Uuid>(in, "id"),
         .channelType = coding::required<ChannelType>(in, "channelType"),
         .isEnabled = coding::required<bool>(in, "isEnabled"),
         .allowedSenders = coding::required<std::vector<std::string>>(in, "allowedSenders"),

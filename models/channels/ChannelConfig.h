@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "models/Uuid.h"
 #include "models/channels/ChannelType.h"
 #include "models/json/Coding.h"
+#include "platform/random/Uuid.h"
 
 namespace qivra {
 
 // The settings of one remote channel.
 struct ChannelConfig {
-    Uuid id;
+    platform::Uuid id;
     ChannelType channelType = ChannelType::iMessage;
     bool isEnabled = false;
     // Sender identifiers whose messages are accepted.

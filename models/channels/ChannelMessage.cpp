@@ -15,7 +15,7 @@ void to_json(Json& out, const ChannelMessage& message) {
 
 void from_json(const Json& in, ChannelMessage& message) {
     message = {
-        .id = coding::required<Uuid>(in, "id"),
+        .id = coding::required<platform::Uuid>(in, "id"),
         .channelType = coding::required<ChannelType>(in, "channelType"),
         .senderID = coding::required<std::string>(in, "senderID"),
         .senderName = coding::ifPresent<std::string>(in, "senderName"),

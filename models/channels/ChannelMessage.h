@@ -3,16 +3,16 @@
 #include <optional>
 #include <string>
 
-#include "models/Uuid.h"
 #include "models/channels/ChannelType.h"
 #include "models/json/Coding.h"
 #include "models/json/DateCoding.h"
+#include "platform/random/Uuid.h"
 
 namespace qivra {
 
 // One message received from or sent to a remote channel.
 struct ChannelMessage {
-    Uuid id;
+    platform::Uuid id;
     ChannelType channelType = ChannelType::iMessage;
     // The sender's identifier on that service.
     std::string senderID;

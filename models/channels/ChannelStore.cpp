@@ -11,7 +11,7 @@ ChannelStore ChannelStore::newDocument() {
 }
 
 std::string ChannelStore::generateWebhookAuthToken() {
-    std::string token = Uuid::random().uuidString();
+    std::string token = platform::Uuid::random().uuidString();
     std::erase(token, '-');
     return token;
 }

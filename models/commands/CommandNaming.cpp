@@ -7,8 +7,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "models/TextTrimming.h"
-#include "models/UnicodeText.h"
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include "models/text/LocalizedContains.h"
+#include "platform/text/Graphemes.h"
+#include "platform/text/Trim.h"
 
 namespace qivra::CommandNaming {
 namespace {
@@ -111,7 +117,7 @@ const AnyCodable* parameter(const AnyCodableMap& data, std::string_view key) {
 std::string trimmedText(const AnyCodableMap& data, std::string_view key) {
     const AnyCodable* value = parameter(data, key);
     auto text = value ? value->stringValue() : std::nullopt;
-    return text ? std::string(trimmedWhitespace(*text)) : std::string();
+    return text ? platform::trimmedWhitespace(*text) : std::string();
 }
 
 std::int64_t subCommandNumber(const AnyCodableMap& data) {
@@ -202,6 +208,23 @@ std::string pauseCommandName(std::int64_t number, const AnyCodableMap& data) {
     return std::string(command.phrase) + ": " + detail;
 }
 
+// Whether the character's first code point is an upper-case letter.
+bool isUppercase(std::string_view character) {
+    int32_t offset = 0;
+    UChar32 first = 0;
+    U8_NEXT(character.data(), offset, static_cast<int32_t>(character.size()), first);
+    return first >= 0 && u_isUUppercase(first);
+}
+
+// The word with its first character in upper case by the full, locale-
+// independent mapping ("ß" becomes "SS"), the rest unchanged.
+std::string capitalized(std::string_view word) {
+    const std::string first = platform::graphemePrefix(word, 1);
+    std::string out;
+    icu::UnicodeString::fromUTF8(first).toUpper(icu::Locale::getRoot()).toUTF8String(out);
+    return out.append(word.substr(first.size()));
+}
+
 // "waitLaunchApp" and "wait_launch-app" both say Wait Launch App; every
 // capital starts a word.
 std::string spokenForm(std::string_view subAction) {
@@ -211,11 +234,13 @@ std::string spokenForm(std::string_view subAction) {
         if (!word.empty()) words.push_back(std::move(word));
         word.clear();
     };
-    for (const auto& character : unicode::characters(subAction)) {
+    const auto boundaries = platform::graphemeBoundaries(subAction);
+    for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
+        const auto character = subAction.substr(boundaries[i], boundaries[i + 1] - boundaries[i]);
         if (character == "_" || character == "-") {
             endWord();
         } else {
-            if (unicode::isUppercase(character)) endWord();
+            if (isUppercase(character)) endWord();
             word += character;
         }
     }
@@ -223,7 +248,7 @@ std::string spokenForm(std::string_view subAction) {
     std::string spoken;
     for (const auto& each : words) {
         if (!spoken.empty()) spoken += ' ';
-        spoken += unicode::capitalizingFirst(each);
+        spoken += capitalized(each);
     }
     return spoken;
 }
@@ -242,8 +267,8 @@ std::string detail(const AnyCodableMap& data) {
         const std::string text = trimmedText(data, key);
         if (text.empty()) continue;
         const std::string_view last = lastPathComponent(text);
-        return unicode::prefix(last.empty() ? text : withoutApplicationExtension(last),
-                               detailLimit);
+        return platform::graphemePrefix(last.empty() ? text : withoutApplicationExtension(last),
+                                        detailLimit);
     }
     return applicationName(data);
 }
@@ -264,8 +289,7 @@ std::string suggestedName(std::string_view pluginClass, const AnyCodableMap& dat
     const std::string base = subActionText && !subActionText->empty() ? spokenForm(*subActionText)
                                                                       : genericLabel(pluginClass);
     const std::string described = detail(data);
-    if (described.empty() || unicode::localizedCaseInsensitiveContains(base, described))
-        return base;
+    if (described.empty() || localizedCaseInsensitiveContains(base, described)) return base;
     return base + ": " + described;
 }
 

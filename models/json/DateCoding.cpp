@@ -1,6 +1,6 @@
 #include "models/json/DateCoding.h"
 
-#include "models/Iso8601.h"
+#include "models/json/Iso8601.h"
 
 namespace qivra::coding {
 namespace {

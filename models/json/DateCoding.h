@@ -3,15 +3,15 @@
 // Dates in the records that carry them (skills, channel messages) are ISO
 // 8601 text in UTC with whole seconds, the form of the exchange files.
 
-#include <chrono>
 #include <optional>
 #include <string_view>
 
 #include "models/json/Coding.h"
+#include "platform/time/Clock.h"
 
 namespace qivra {
 
-using Date = std::chrono::system_clock::time_point;
+using Date = platform::TimePoint;
 
 namespace coding {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "models/TextTrimming.h"
+#include "platform/text/Trim.h"
 
 namespace qivra {
 namespace {
@@ -49,7 +49,7 @@ std::optional<WindowTilePosition> windowTilePositionFromRawValue(std::string_vie
 std::optional<WindowTilePosition> parseWindowTilePosition(std::string_view text) {
     // Only ASCII letters can match one of the accepted texts, so ASCII case
     // folding is enough.
-    std::string folded(trimmedWhitespace(text));
+    std::string folded = platform::trimmedWhitespace(text);
     std::transform(folded.begin(), folded.end(), folded.begin(), [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     });

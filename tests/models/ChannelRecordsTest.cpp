@@ -151,7 +151,7 @@ TEST(ChannelRecordsTest, ChannelTypeTextsAreExact) {
 
 TEST(ChannelRecordsTest, MessageTimestampIsIso8601Text) {
     const ChannelMessage message{
-        .id = *Uuid::fromString("00000000-0000-4000-8000-000000000001"),
+        .id = *platform::Uuid::fromString("00000000-0000-4000-8000-000000000001"),
         .channelType = ChannelType::slack,
         .senderID = "U123",
         .senderName = std::nullopt,

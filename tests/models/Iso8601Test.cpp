@@ -1,4 +1,4 @@
-#include "models/Iso8601.h"
+#include "models/json/Iso8601.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "models/Uuid.h"
+#include "platform/random/Uuid.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <regex>
 #include <unordered_set>
 
-#include "models/SecureRandom.h"
+#include "platform/random/SecureRandom.h"
 
-namespace qivra {
+namespace qivra::platform {
 namespace {
 
 TEST(UuidTest, RandomIdentifiersAreVersion4AndDistinct) {
@@ -64,4 +64,4 @@ TEST(SecureRandomTest, FillsLargeBuffersWithVaryingBytes) {
 }
 
 }  // namespace
-}  // namespace qivra
+}  // namespace qivra::platform

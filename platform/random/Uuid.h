@@ -10,7 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace qivra {
+namespace qivra::platform {
 
 // A 128-bit universally unique identifier. Its text is the standard
 // 8-4-4-4-12 form in upper-case hexadecimal, which is also its JSON form.
@@ -39,11 +39,11 @@ private:
 void to_json(nlohmann::json& json, const Uuid& uuid);
 void from_json(const nlohmann::json& json, Uuid& uuid);
 
-}  // namespace qivra
+}  // namespace qivra::platform
 
 template <>
-struct std::hash<qivra::Uuid> {
-    std::size_t operator()(const qivra::Uuid& uuid) const noexcept {
+struct std::hash<qivra::platform::Uuid> {
+    std::size_t operator()(const qivra::platform::Uuid& uuid) const noexcept {
         return std::hash<std::string_view>{}(std::string_view(
             reinterpret_cast<const char*>(uuid.bytes().data()), uuid.bytes().size()));
     }

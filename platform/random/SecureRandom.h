@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <span>
 
-namespace qivra {
+namespace qivra::platform {
 
 // Fills `bytes` from the kernel's cryptographic random source (getrandom,
 // or /dev/urandom where the call is missing). Throws std::system_error when
@@ -11,4 +11,4 @@ namespace qivra {
 // there is deliberately no weaker fallback.
 void fillSecureRandom(std::span<std::byte> bytes);
 
-}  // namespace qivra
+}  // namespace qivra::platform

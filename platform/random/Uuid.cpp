@@ -1,10 +1,10 @@
-#include "models/Uuid.h"
+#include "platform/random/Uuid.h"
 
 #include <nlohmann/json.hpp>
 
-#include "models/SecureRandom.h"
+#include "platform/random/SecureRandom.h"
 
-namespace qivra {
+namespace qivra::platform {
 namespace {
 
 // Byte positions after which the text form has a hyphen.
@@ -71,4 +71,4 @@ void from_json(const nlohmann::json& json, Uuid& uuid) {
     uuid = *parsed;
 }
 
-}  // namespace qivra
+}  // namespace qivra::platform

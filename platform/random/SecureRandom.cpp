@@ -1,4 +1,4 @@
-#include "models/SecureRandom.h"
+#include "platform/random/SecureRandom.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
-namespace qivra {
+namespace qivra::platform {
 namespace {
 
 [[noreturn]] void fail(const char* what) {
@@ -44,4 +44,4 @@ void fillSecureRandom(std::span<std::byte> bytes) {
     }
 }
 
-}  // namespace qivra
+}  // namespace qivra::platform
