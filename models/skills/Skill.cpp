@@ -24,7 +24,8 @@ void to_json(Json& out, const Skill& skill) {
 }
 
 void from_json(const Json& in, Skill& skill) {
-    skill = {
+    Skill read;
+    static_cast<SkillMetadata&>(read) = {
         .id = coding::required<std::string>(in, "id"),
         .name = coding::required<std::string>(in, "name"),
         .description = coding::required<std::string>(in, "description"),
@@ -35,14 +36,15 @@ void from_json(const Json& in, Skill& skill) {
         .tags = coding::required<std::vector<std::string>>(in, "tags"),
         .iconName = coding::ifPresent<std::string>(in, "iconName"),
         .minQivraVersion = coding::ifPresent<std::string>(in, "minQivraVersion"),
-        .shortcuts = coding::required<std::vector<Shortcut>>(in, "shortcuts"),
-        .actions = coding::required<std::vector<Action>>(in, "actions"),
-        .launchers = coding::required<std::vector<Launcher>>(in, "launchers"),
-        .contexts = coding::required<std::vector<Context>>(in, "contexts"),
-        .installDate = coding::dateIfPresent(in, "installDate"),
-        .sourceURL = coding::ifPresent<std::string>(in, "sourceURL"),
         .readme = coding::ifPresent<std::string>(in, "readme"),
     };
+    read.shortcuts = coding::required<std::vector<Shortcut>>(in, "shortcuts");
+    read.actions = coding::required<std::vector<Action>>(in, "actions");
+    read.launchers = coding::required<std::vector<Launcher>>(in, "launchers");
+    read.contexts = coding::required<std::vector<Context>>(in, "contexts");
+    read.installDate = coding::dateIfPresent(in, "installDate");
+    read.sourceURL = coding::ifPresent<std::string>(in, "sourceURL");
+    skill = std::move(read);
 }
 
 }  // namespace qivra

@@ -10,32 +10,21 @@
 #include "models/json/DateCoding.h"
 #include "models/launchers/Launcher.h"
 #include "models/shortcuts/Shortcut.h"
-#include "models/skills/SkillCategory.h"
+#include "models/skills/SkillMetadata.h"
 
 namespace qivra {
 
-// A shareable package of automation: shortcuts with the commands, launchers
-// and contexts they use, and a description. The contained records keep the
-// identifiers they had where the skill was made; installing renumbers them.
-// Told apart by `id`.
-struct Skill {
-    std::string id;
-    std::string name;
-    std::string description;
-    std::string version;
-    std::string author;
-    std::optional<std::string> authorURL;
-    SkillCategory category = SkillCategory::custom;
-    std::vector<std::string> tags;
-    std::optional<std::string> iconName;  // a symbol image name
-    std::optional<std::string> minQivraVersion;
+// A shareable package of automation: its description and the shortcuts with
+// the commands, launchers and contexts they use. The contained records keep
+// the identifiers they had where the skill was made; installing renumbers
+// them. Told apart by `id`.
+struct Skill : SkillMetadata {
     std::vector<Shortcut> shortcuts;
     std::vector<Action> actions;
     std::vector<Launcher> launchers;
     std::vector<Context> contexts;
     std::optional<Date> installDate;  // set by the installer
     std::optional<std::string> sourceURL;
-    std::optional<std::string> readme;
 };
 
 // Every description key and the four lists are required; dates are ISO 8601

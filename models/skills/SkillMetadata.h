@@ -8,8 +8,9 @@
 
 namespace qivra {
 
-// What the user says about shortcuts being exported as a new skill: the
-// description fields of a Skill. Handed to the skill manager; never stored.
+// The description of a skill: what the user gives when exporting shortcuts
+// as a new skill (handed to the skill manager, never stored on its own), and
+// the first half of every Skill.
 struct SkillMetadata {
     std::string id;
     std::string name;
