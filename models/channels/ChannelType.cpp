@@ -7,9 +7,7 @@ std::string_view rawValue(ChannelType type) {
 }
 
 std::optional<ChannelType> channelTypeFromRawValue(std::string_view text) {
-    for (const auto& entry : channelTypeCases)
-        if (entry.raw == text) return entry.value;
-    return std::nullopt;
+    return coding::caseForRaw(text, channelTypeCases);
 }
 
 void to_json(Json& out, ChannelType type) {

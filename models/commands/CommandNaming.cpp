@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <optional>
 
-#include <unicode/locid.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include "models/commands/PluginType.h"
 #include "models/text/LocalizedContains.h"
+#include "models/text/UnicodeText.h"
 #include "platform/text/Graphemes.h"
 #include "platform/text/Trim.h"
 
@@ -72,40 +72,41 @@ constexpr std::array<WaitCommand, 13> waitCommands{{
 }};
 
 struct GenericLabel {
-    std::string_view pluginClass;
+    PluginType type;
     std::string_view label;
 };
 
+// Application and pause commands have names of their own.
 constexpr std::array<GenericLabel, 29> genericLabels{{
-    {"KeyboardShortcut", "Type Text"},
-    {"KeyShortcut", "Key Press"},
-    {"AppleScriptShortcut", "AppleScript"},
-    {"ClipboardShortcut", "Clipboard"},
-    {"CommandShortcut", "Shell Command"},
-    {"DocumentShortcut", "Open Document"},
-    {"FinderWindowShortcut", "Finder Navigation"},
-    {"FolderShortcut", "Folder Menu"},
-    {"InterfaceShortcut", "UI Element"},
-    {"MenuShortcut", "Menu Item"},
-    {"MessageShortcut", "Show Message"},
-    {"MouseShortcut", "Mouse Action"},
-    {"NetworkShortcut", "Network / Mount"},
-    {"PreferenceShortcut", "System Settings"},
-    {"PrintShortcut", "Print"},
-    {"SoundShortcut", "Play Sound"},
-    {"SystemShortcut", "System Action"},
-    {"URLShortcut", "URL / Email"},
-    {"WindowShortcut", "Window Action"},
-    {"QivraShortcut", "Qivra Control"},
-    {"ShortcutsAppAction", "Apple Shortcut"},
-    {"WebAPIAction", "HTTP Request"},
-    {"AIAction", "AI / LLM"},
-    {"FocusModeAction", "Focus Mode"},
-    {"TextTransformAction", "Text Transform"},
-    {"FileOperationAction", "File Operation"},
-    {"ConditionalAction", "Conditional"},
-    {"JavaScriptAction", "JavaScript"},
-    {"SpeechAction", "Speech"},
+    {PluginType::keyboardShortcut, "Type Text"},
+    {PluginType::keyShortcut, "Key Press"},
+    {PluginType::appleScript, "AppleScript"},
+    {PluginType::clipboard, "Clipboard"},
+    {PluginType::command, "Shell Command"},
+    {PluginType::document, "Open Document"},
+    {PluginType::finderWindow, "Finder Navigation"},
+    {PluginType::folder, "Folder Menu"},
+    {PluginType::interface, "UI Element"},
+    {PluginType::menu, "Menu Item"},
+    {PluginType::message, "Show Message"},
+    {PluginType::mouse, "Mouse Action"},
+    {PluginType::network, "Network / Mount"},
+    {PluginType::preference, "System Settings"},
+    {PluginType::print, "Print"},
+    {PluginType::sound, "Play Sound"},
+    {PluginType::system, "System Action"},
+    {PluginType::url, "URL / Email"},
+    {PluginType::window, "Window Action"},
+    {PluginType::qivra, "Qivra Control"},
+    {PluginType::shortcutsApp, "Apple Shortcut"},
+    {PluginType::webAPI, "HTTP Request"},
+    {PluginType::aiAction, "AI / LLM"},
+    {PluginType::focusMode, "Focus Mode"},
+    {PluginType::textTransform, "Text Transform"},
+    {PluginType::fileOperation, "File Operation"},
+    {PluginType::conditional, "Conditional"},
+    {PluginType::javascript, "JavaScript"},
+    {PluginType::speech, "Speech"},
 }};
 
 const AnyCodable* parameter(const AnyCodableMap& data, std::string_view key) {
@@ -216,13 +217,11 @@ bool isUppercase(std::string_view character) {
     return first >= 0 && u_isUUppercase(first);
 }
 
-// The word with its first character in upper case by the full, locale-
-// independent mapping ("ß" becomes "SS"), the rest unchanged.
+// The word with its first character in upper case by the full mapping ("ß"
+// becomes "SS"), the rest unchanged.
 std::string capitalized(std::string_view word) {
     const std::string first = platform::graphemePrefix(word, 1);
-    std::string out;
-    icu::UnicodeString::fromUTF8(first).toUpper(icu::Locale::getRoot()).toUTF8String(out);
-    return out.append(word.substr(first.size()));
+    return text::uppercased(first).append(word.substr(first.size()));
 }
 
 // "waitLaunchApp" and "wait_launch-app" both say Wait Launch App; every
@@ -253,9 +252,10 @@ std::string spokenForm(std::string_view subAction) {
     return spoken;
 }
 
-std::string genericLabel(std::string_view pluginClass) {
+// A class this build does not know is named by its class key.
+std::string genericLabel(std::optional<PluginType> type, std::string_view pluginClass) {
     for (const auto& entry : genericLabels)
-        if (entry.pluginClass == pluginClass) return std::string(entry.label);
+        if (entry.type == type) return std::string(entry.label);
     return std::string(pluginClass);
 }
 
@@ -280,14 +280,16 @@ std::string genericName(EntityID id) {
 }
 
 std::string suggestedName(std::string_view pluginClass, const AnyCodableMap& data) {
-    if (pluginClass == "ApplicationShortcut")
+    const auto type = pluginTypeFromClass(pluginClass);
+    if (type == PluginType::application)
         return applicationCommandName(subCommandNumber(data), data);
-    if (pluginClass == "PauseShortcut") return pauseCommandName(subCommandNumber(data), data);
+    if (type == PluginType::pause) return pauseCommandName(subCommandNumber(data), data);
 
     const AnyCodable* subAction = parameter(data, "subAction");
     const auto subActionText = subAction ? subAction->stringValue() : std::nullopt;
-    const std::string base = subActionText && !subActionText->empty() ? spokenForm(*subActionText)
-                                                                      : genericLabel(pluginClass);
+    const std::string base = subActionText && !subActionText->empty()
+                                 ? spokenForm(*subActionText)
+                                 : genericLabel(type, pluginClass);
     const std::string described = detail(data);
     if (described.empty() || localizedCaseInsensitiveContains(base, described)) return base;
     return base + ": " + described;
