@@ -8,10 +8,14 @@
 
 #include "models/AnyCodable.h"
 #include "models/EntityID.h"
+#include "models/channels/ChannelMessage.h"
+#include "models/channels/ChannelStore.h"
 #include "models/commands/Action.h"
 #include "models/contexts/Context.h"
 #include "models/keys/HotkeyTrigger.h"
 #include "models/shortcuts/Shortcut.h"
+#include "models/skills/InstalledSkillRecord.h"
+#include "models/skills/SkillManifest.h"
 
 namespace {
 
@@ -42,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const qivra::DecodingError&) {
         return 0;
     }
-    switch (data[0] % 7) {
+    switch (data[0] % 11) {
         case 0:
             roundTrip<qivra::EntityID>(document);
             break;
@@ -63,6 +67,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 6:
             roundTrip<qivra::HotkeyTrigger>(document);
+            break;
+        case 7:
+            roundTrip<qivra::ChannelStore>(document);
+            break;
+        case 8:
+            roundTrip<qivra::ChannelMessage>(document);
+            break;
+        case 9:
+            roundTrip<qivra::SkillManifest>(document);
+            break;
+        case 10:
+            roundTrip<qivra::InstalledSkillRecord>(document);
             break;
     }
     return 0;

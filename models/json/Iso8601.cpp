@@ -58,7 +58,12 @@ std::optional<system_clock::time_point> parseIso8601(std::string_view text) {
         offset = hours(*oh) + minutes(*om);
         if (zone[0] == '-') offset = -offset;
     }
-    return sys_days(date) + hours(*h) + minutes(*mi) + seconds(*s) - offset;
+    const sys_seconds at = sys_days(date) + hours(*h) + minutes(*mi) + seconds(*s) - offset;
+    // The clock counts nanoseconds, which covers only the years 1678 to 2262.
+    constexpr auto earliest = ceil<seconds>(system_clock::time_point::min());
+    constexpr auto latest = floor<seconds>(system_clock::time_point::max());
+    if (at < earliest || at > latest) return std::nullopt;
+    return time_point_cast<system_clock::duration>(at);
 }
 
 }  // namespace qivra

@@ -12,7 +12,8 @@ namespace qivra {
 std::string iso8601String(std::chrono::system_clock::time_point time);
 
 // Reads that form; the offset may also be written "+hh:mm" or "-hh:mm".
-// Nothing for any other text or for a date or time that does not exist.
+// Nothing for any other text, for a date or time that does not exist, and
+// for a date the clock cannot hold (before 1678 or after 2262).
 std::optional<std::chrono::system_clock::time_point> parseIso8601(std::string_view text);
 
 }  // namespace qivra

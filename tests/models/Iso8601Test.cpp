@@ -22,6 +22,11 @@ TEST(Iso8601Test, ReadsUtcAndOffsets) {
     EXPECT_EQ(parseIso8601("2024-02-29T23:30:00Z"), expected);
     EXPECT_EQ(parseIso8601("2024-03-01T01:00:00+01:30"), expected);
     EXPECT_EQ(parseIso8601("2024-02-29T20:30:00-03:00"), expected);
+    // The clock's first and last whole seconds.
+    EXPECT_TRUE(parseIso8601("1677-09-21T00:12:44Z"));
+    EXPECT_TRUE(parseIso8601("2262-04-11T23:47:16Z"));
+    EXPECT_FALSE(parseIso8601("1677-09-21T00:12:43Z"));
+    EXPECT_FALSE(parseIso8601("2262-04-11T23:47:17Z"));
     const auto now = floor<seconds>(system_clock::now());
     EXPECT_EQ(parseIso8601(iso8601String(now)), now);
 }
@@ -32,7 +37,9 @@ TEST(Iso8601Test, RejectsOtherForms) {
           "2024-01-01T24:00:00Z", "2024-01-01T00:60:00Z", "2024-01-01 00:00:00Z",
           "2024-01-01T00:00:00", "2024-01-01T00:00:00.5Z", "2024-01-01T00:00:00+0100",
           "2024-01-01T00:00:00z", "24-01-01T00:00:00Z", "2024-1-01T00:00:00Z",
-          "2024-01-01T00:00:00Z ", "2024-01-01T00:00:00+25:00", "+024-01-01T00:00:00Z"}) {
+          "2024-01-01T00:00:00Z ", "2024-01-01T00:00:00+25:00", "+024-01-01T00:00:00Z",
+          // Beyond what the clock can hold.
+          "3025-06-01T08:30:00Z", "1600-01-01T00:00:00Z"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(parseIso8601(text));
     }

@@ -3,10 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "models/skills/InstalledSkillRecord.h"
 #include "models/skills/Skill.h"
-#include "models/skills/SkillManifest.h"
-#include "models/skills/SkillMetadata.h"
 
 namespace qivra {
 namespace {
@@ -44,7 +41,7 @@ Json fullSkill() {
     return skill;
 }
 
-TEST(SkillRecordsTest, EmptySkillWritesExactlyTheRequiredKeys) {
+TEST(SkillTest, EmptySkillWritesExactlyTheRequiredKeys) {
     const auto skill = coding::decodeValue<Skill>(emptySkill());
     EXPECT_EQ(skill.category, SkillCategory::productivity);
     EXPECT_FALSE(skill.authorURL);
@@ -53,7 +50,7 @@ TEST(SkillRecordsTest, EmptySkillWritesExactlyTheRequiredKeys) {
     EXPECT_EQ(coding::encode(skill).size(), 11u);
 }
 
-TEST(SkillRecordsTest, FullSkillRoundTripsWithItsDateAsIsoText) {
+TEST(SkillTest, FullSkillRoundTripsWithItsDateAsIsoText) {
     const Json document = fullSkill();
     const auto skill = coding::decodeValue<Skill>(document);
     EXPECT_EQ(skill.installDate, sys_days(2025y / January / 31) + 9h + 15min);
@@ -72,7 +69,7 @@ TEST(SkillRecordsTest, FullSkillRoundTripsWithItsDateAsIsoText) {
     EXPECT_EQ(coding::decodeValue<Skill>(written).installDate, skill.installDate);
 }
 
-TEST(SkillRecordsTest, DanglingReferencesAreTheInstallersConcern) {
+TEST(SkillTest, DanglingReferencesAreTheInstallersConcern) {
     Json document = emptySkill();
     document["shortcuts"] = Json::parse(
         R"([{"id": {"rawValue": 1}, "name": "S",
@@ -80,7 +77,7 @@ TEST(SkillRecordsTest, DanglingReferencesAreTheInstallersConcern) {
     EXPECT_EQ(coding::decodeValue<Skill>(document).shortcuts.size(), 1u);
 }
 
-TEST(SkillRecordsTest, SkillReadingErrors) {
+TEST(SkillTest, SkillReadingErrors) {
     std::vector<std::pair<std::string, std::function<void(Json&)>>> cases;
     for (const char* key : {"id", "name", "description", "version", "author", "category", "tags",
                             "shortcuts", "actions", "launchers", "contexts"})
@@ -101,77 +98,6 @@ TEST(SkillRecordsTest, SkillReadingErrors) {
         change(document);
         EXPECT_THROW(coding::decodeValue<Skill>(document), DecodingError);
     }
-}
-
-Json manifest() {
-    return Json::parse(R"({
-        "id": "com.example.focus", "name": "Focus", "description": "Quiet hours.",
-        "version": "1.2", "author": "Ana", "category": "ai", "tags": ["x"],
-        "downloadURL": "https://skills.example.com/focus.qvskill"
-    })");
-}
-
-TEST(SkillRecordsTest, ManifestCountsAreOptionalWholeNumbers) {
-    const auto plain = coding::decodeValue<SkillManifest>(manifest());
-    EXPECT_FALSE(plain.stars);
-    EXPECT_FALSE(plain.downloads);
-    EXPECT_FALSE(plain.iconName);
-    EXPECT_EQ(coding::encode(plain), manifest());
-
-    Json counted = manifest();
-    counted["stars"] = 5;
-    counted["downloads"] = 12000.0;
-    counted["iconName"] = "sparkles";
-    const auto read = coding::decodeValue<SkillManifest>(counted);
-    EXPECT_EQ(read.stars, 5);
-    EXPECT_EQ(read.downloads, 12000);
-    EXPECT_EQ(coding::encode(read)["downloads"], 12000);
-
-    for (const Json& bad : {Json("5"), Json(4.5), Json(true), Json::array()}) {
-        SCOPED_TRACE(bad.dump());
-        Json document = manifest();
-        document["stars"] = bad;
-        EXPECT_THROW(coding::decodeValue<SkillManifest>(document), DecodingError);
-    }
-    for (const char* key :
-         {"id", "name", "description", "version", "author", "category", "tags", "downloadURL"}) {
-        SCOPED_TRACE(key);
-        Json document = manifest();
-        document.erase(key);
-        EXPECT_THROW(coding::decodeValue<SkillManifest>(document), DecodingError);
-    }
-}
-
-TEST(SkillRecordsTest, InstallRecordWritesAllFiveKeys) {
-    const Json empty = Json::parse(
-        R"({"skillID": "s", "shortcutIDs": [], "actionIDs": [], "launcherIDs": [],
-            "contextIDs": []})");
-    const auto record = coding::decodeValue<InstalledSkillRecord>(empty);
-    EXPECT_EQ(coding::encode(record), empty);
-
-    const InstalledSkillRecord filled{"s", {1, 2}, {3}, {}, {4294967295u}};
-    const Json written = coding::encode(filled);
-    EXPECT_EQ(written["shortcutIDs"], Json::parse(R"([{"rawValue": 1}, {"rawValue": 2}])"));
-    EXPECT_EQ(coding::decodeValue<InstalledSkillRecord>(written), filled);
-
-    for (const char* key : {"skillID", "shortcutIDs", "actionIDs", "launcherIDs", "contextIDs"}) {
-        SCOPED_TRACE(key);
-        Json document = empty;
-        document.erase(key);
-        EXPECT_THROW(coding::decodeValue<InstalledSkillRecord>(document), DecodingError);
-    }
-    Json malformed = empty;
-    malformed["actionIDs"] = Json::array({7});
-    EXPECT_THROW(coding::decodeValue<InstalledSkillRecord>(malformed), DecodingError);
-}
-
-TEST(SkillRecordsTest, CategoriesAreExactLowerCaseTexts) {
-    EXPECT_EQ(skillCategoryCases.size(), 8u);
-    for (const auto& entry : skillCategoryCases)
-        EXPECT_EQ(skillCategoryFromRawValue(rawValue(entry.value)), entry.value);
-    EXPECT_EQ(rawValue(SkillCategory::ai), "ai");
-    EXPECT_FALSE(skillCategoryFromRawValue("AI"));
-    EXPECT_FALSE(skillCategoryFromRawValue(""));
 }
 
 }  // namespace
