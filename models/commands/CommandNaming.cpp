@@ -1,6 +1,5 @@
 #include "models/commands/CommandNaming.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include <unicode/utf8.h>
 
 #include "models/commands/PluginType.h"
+#include "models/contexts/AppIdentity.h"
 #include "models/text/LocalizedContains.h"
 #include "models/text/UnicodeText.h"
 #include "platform/text/Graphemes.h"
@@ -126,49 +126,12 @@ std::int64_t subCommandNumber(const AnyCodableMap& data) {
     return value ? value->intValue().value_or(1) : 1;
 }
 
-std::string_view withoutTrailingSlashes(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.remove_suffix(1);
-    return path;
-}
-
-// As file paths are read: trailing slashes do not count, and "/" is its own
-// last component.
-std::string_view lastPathComponent(std::string_view path) {
-    path = withoutTrailingSlashes(path);
-    auto slash = path.rfind('/');
-    if (slash == std::string_view::npos || path == "/") return path;
-    return path.substr(slash + 1);
-}
-
-bool equalsIgnoringAsciiCase(std::string_view text, std::string_view lower) {
-    return text.size() == lower.size() &&
-           std::equal(text.begin(), text.end(), lower.begin(), [](char a, char b) {
-               return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
-           });
-}
-
-// Drops a last path extension that marks an application, in any case
-// ("Safari.APP"): "app" bundles, and the desktop entries that stand for
-// applications on Linux ("firefox.desktop").
-std::string withoutApplicationExtension(std::string_view text) {
-    const std::string_view path = withoutTrailingSlashes(text);
-    const std::string_view name = lastPathComponent(path);
-    const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return std::string(text);
-    const std::string_view extension = name.substr(dot + 1);
-    if (!equalsIgnoringAsciiCase(extension, "app") &&
-        !equalsIgnoringAsciiCase(extension, "desktop"))
-        return std::string(text);
-    return std::string(path.substr(0, path.size() - extension.size() - 1));
-}
-
+// The application a command names, without its ".app" or ".desktop"
+// extension; empty when it names none.
 std::string applicationName(const AnyCodableMap& data) {
-    std::string name = withoutApplicationExtension(trimmedText(data, "appName"));
+    std::string name = AppIdentity::displayName(trimmedText(data, "appName"));
     if (!name.empty()) return name;
-    const std::string path = trimmedText(data, "applicationPath");
-    if (path.empty()) return {};
-    return withoutApplicationExtension(lastPathComponent(path));
+    return AppIdentity::displayName(trimmedText(data, "applicationPath"));
 }
 
 std::string applicationCommandName(std::int64_t number, const AnyCodableMap& data) {
@@ -265,10 +228,8 @@ std::string genericLabel(std::optional<PluginType> type, std::string_view plugin
 std::string detail(const AnyCodableMap& data) {
     for (auto key : detailKeys) {
         const std::string text = trimmedText(data, key);
-        if (text.empty()) continue;
-        const std::string_view last = lastPathComponent(text);
-        return platform::graphemePrefix(last.empty() ? text : withoutApplicationExtension(last),
-                                        detailLimit);
+        if (!text.empty())
+            return platform::graphemePrefix(AppIdentity::displayName(text), detailLimit);
     }
     return applicationName(data);
 }
