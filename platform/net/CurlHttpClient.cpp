@@ -147,9 +147,9 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request, std::stop_token st
     curl_multi_remove_handle(multi.get(), transfer.easy());
 
     if (sink.overflowed) {
-        throw HttpError(HttpError::Kind::transport,
-                        "The response was larger than " +
-                            std::to_string(request.maxResponseBytes) + " bytes.");
+        throw HttpError(
+            HttpError::Kind::transport,
+            "The response was larger than " + std::to_string(request.maxResponseBytes) + " bytes.");
     }
     if (result == CURLE_OPERATION_TIMEDOUT) {
         throw HttpError(HttpError::Kind::timedOut,
