@@ -1,7 +1,6 @@
 #include "coach/core/AppleIntelligenceInfo.h"
 
 #include "coach/core/AppleFoundationModelClient.h"
-#include "platform/net/Url.h"
 
 namespace tovira {
 
@@ -29,11 +28,6 @@ std::string AppleIntelligenceInfo::modelGeneration(PlatformVersion version) {
     if (version >= PlatformVersion{26, 4}) return "macOS 26.4 Foundation Model";
     if (version >= onDeviceFrameworkVersion) return "macOS 26.0\u201326.3 Foundation Model";
     return "No Foundation Models API (needs macOS 26+)";
-}
-
-std::optional<std::string> AppleIntelligenceInfo::settingsURL() {
-    if (!qivra::platform::parseUrl(settingsURLString)) return std::nullopt;
-    return std::string(settingsURLString);
 }
 
 const std::vector<std::string>& AppleIntelligenceInfo::setupSteps() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,9 +43,9 @@ public:
     static constexpr const char* availabilityNote =
         "Requires macOS 26 (Tahoe) or later on Apple silicon. macOS 15 can run Apple "
         "Intelligence features, but apps cannot call the Foundation Model until macOS 26.";
+    // The Apple Intelligence & Siri settings pane; nothing opens it on Linux.
     static constexpr const char* settingsURLString =
         "x-apple.systempreferences:com.apple.Siri-Settings.extension";
-    static std::optional<std::string> settingsURL();
     static const std::vector<std::string>& setupSteps();
 
 private:
