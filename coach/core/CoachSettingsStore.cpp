@@ -140,8 +140,10 @@ void CoachSettingsStore::removeObserver(int id) {
 void CoachSettingsStore::selectProvider(Provider provider) {
     if (provider == provider_) return;
     storeCurrentProfile();
-    // A key typed but not yet stored reaches the keyring before we leave.
-    writeKey(apiKey_, accountName(provider_));
+    // A key typed but not yet stored reaches the keyring before we leave. An
+    // empty key is not written: clearing it already deleted the item, and an
+    // empty key after a failed keyring read must not delete the stored one.
+    if (!trimmed(apiKey_).empty()) writeKey(apiKey_, accountName(provider_));
     isApplyingProvider_ = true;
     setProvider(provider);
     if (auto profile = providerProfiles_.find(std::string(storageID(provider)));

@@ -93,8 +93,12 @@ std::string LLMClient::complete(const std::vector<LLMMessage>& messages, const C
     const auto endpoint = endpointFor(config, model);
     if (!endpoint) throw CoachLLMError::invalidURL();
 
+    const auto url = platform::parseHttpUrl(*endpoint);
+    if (!url) throw CoachLLMError::invalidURL();
+
     LLMDialectRequest built = buildDialectRequest(dialect, messages, config, model);
-    if (built.carriesKey && !platform::isPrivateChannel(*platform::parseHttpUrl(*endpoint))) {
+    // Only https, or a server on this computer, keeps the key off the wire.
+    if (built.carriesKey && !platform::isPrivateChannel(*url)) {
         throw CoachLLMError::serverError(keyOverPlainHTTPMessage);
     }
 

@@ -53,7 +53,8 @@ public:
                          std::stop_token stop = {}) const;
 
     // complete() on a worker of `workers`; `done` runs on `main` with the
-    // reply or the error. Stop the returned source to cancel.
+    // reply or the error. Stop the returned source to cancel. The client
+    // must outlive the call.
     using Completion = std::function<void(std::string reply, std::exception_ptr error)>;
     std::stop_source completeAsync(qivra::platform::BackgroundQueue& workers,
                                    qivra::platform::MainQueue& main,

@@ -106,6 +106,18 @@ TEST_F(CoachSettingsStoreTest, KeysTypedBeforeASwitchReachTheKeyring) {
     EXPECT_EQ(store->savedAPIKey(Provider::openai), "typed");
 }
 
+TEST_F(CoachSettingsStoreTest, AKeyringThatFailedAtLoadKeepsItsKeyAcrossASwitch) {
+    secrets.store(service, "coach-api-key.openai", "sk-stored");
+    secrets.setFailing(true);
+    auto store = makeStore();
+    EXPECT_EQ(store->apiKey(), "");  // could not be read
+    secrets.setFailing(false);
+    store->selectProvider(Provider::anthropic);
+    EXPECT_EQ(keyItem("coach-api-key.openai"), "sk-stored");
+    store->selectProvider(Provider::openai);
+    EXPECT_EQ(store->apiKey(), "sk-stored");
+}
+
 TEST_F(CoachSettingsStoreTest, ABlankKeyDeletesTheItem) {
     auto store = makeStore();
     store->setApiKey("sk-1");
