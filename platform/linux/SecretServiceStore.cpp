@@ -1,14 +1,11 @@
 #include "platform/linux/SecretServiceStore.h"
 
-#include <libsecret/secret.h>
-
 #include <string>
+
+#include "platform/linux/SecretServiceSchema.h"
 
 namespace qivra::platform {
 
-namespace {
-
-// One schema for every generic password of the product.
 const SecretSchema* genericPasswordSchema() {
     static const SecretSchema schema = {"com.halvane.qivra.GenericPassword",
                                         SECRET_SCHEMA_NONE,
@@ -27,6 +24,8 @@ const SecretSchema* genericPasswordSchema() {
                                         nullptr};
     return &schema;
 }
+
+namespace {
 
 // Takes ownership of a GError and turns it into a user-facing failure. The
 // messages come from D-Bus and the keyring and never contain item data.

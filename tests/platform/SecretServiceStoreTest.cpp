@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <libsecret/secret.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -7,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/linux/SecretServiceSchema.h"
 #include "platform/linux/SecretServiceStore.h"
 #include "tests/support/TempFolder.h"
 
@@ -38,23 +38,10 @@ pid_t secretServicePid() {
 
 // Items with the given attributes, counted past the seam.
 int itemCount(const char* service, const char* account) {
-    static const SecretSchema schema = {"com.halvane.qivra.GenericPassword",
-                                        SECRET_SCHEMA_NONE,
-                                        {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                         {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                         {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                                        0,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr};
-    GHashTable* attributes =
-        secret_attributes_build(&schema, "service", service, "account", account, nullptr);
-    GList* items =
-        secret_password_searchv_sync(&schema, attributes, SECRET_SEARCH_ALL, nullptr, nullptr);
+    GHashTable* attributes = secret_attributes_build(genericPasswordSchema(), "service", service,
+                                                     "account", account, nullptr);
+    GList* items = secret_password_searchv_sync(genericPasswordSchema(), attributes,
+                                                SECRET_SEARCH_ALL, nullptr, nullptr);
     g_hash_table_unref(attributes);
     const int count = static_cast<int>(g_list_length(items));
     g_list_free_full(items, g_object_unref);
