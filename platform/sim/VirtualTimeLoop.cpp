@@ -24,7 +24,7 @@ VirtualTimeLoop::~VirtualTimeLoop() {
     shuttingDown_ = true;
     for (auto& [key, sleeping] : sleepers_) {
         sleeping->woken = true;
-        if (sleeping->tracked) ++busyWorkers_;
+        if (sleeping->idle) ++busyWorkers_;
     }
     sleepers_.clear();
     changed_.notify_all();
@@ -126,20 +126,25 @@ bool VirtualTimeLoop::sleepFor(Duration duration, std::stop_token stop) {
     if (duration <= Duration::zero()) return true;
     const SleepKey key{now_ + duration, ++sequence_};
     sleepers_.emplace(key, &sleeping);
-    if (sleeping.tracked) --busyWorkers_;
-    changed_.notify_all();
     lock.unlock();
     // The callback takes the mutex itself, so it must be registered (and, on
-    // return, deregistered) without the mutex held.
+    // return, deregistered) without the mutex held. The worker counts as idle
+    // only once the callback is in place: a stop requested before that would
+    // otherwise wake it while the loop already thinks everyone is asleep.
     std::stop_callback onStop(stop, [&] {
         std::lock_guard inner(mutex_);
         if (sleeping.woken) return;
         sleeping.woken = true;
         sleepers_.erase(key);
-        if (sleeping.tracked) ++busyWorkers_;
+        if (sleeping.idle) ++busyWorkers_;
         changed_.notify_all();
     });
     lock.lock();
+    if (!sleeping.woken && sleeping.tracked) {
+        sleeping.idle = true;
+        --busyWorkers_;
+        changed_.notify_all();
+    }
     changed_.wait(lock, [&] { return sleeping.woken; });
     const bool fullDuration = sleeping.byTime;
     lock.unlock();
@@ -239,7 +244,7 @@ void VirtualTimeLoop::wakeSleepersDue() {
         sleepers_.erase(sleepers_.begin());
         sleeping->woken = true;
         sleeping->byTime = true;
-        if (sleeping->tracked) ++busyWorkers_;
+        if (sleeping->idle) ++busyWorkers_;
     }
     changed_.notify_all();
 }
