@@ -16,6 +16,17 @@ namespace {
 
 constexpr std::size_t errorBodyCharacters = 300;
 
+// Some servers echo the key they rejected; error texts are shown and
+// reported, so the key is blanked out of them.
+std::string withoutKey(std::string text, const std::string& key) {
+    if (key.empty()) return text;
+    for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+        text.replace(at, key.size(), LLMClient::redactedKey);
+        at += std::char_traits<char>::length(LLMClient::redactedKey);
+    }
+    return text;
+}
+
 LLMDialect dialectOf(Provider provider) {
     switch (provider) {
         case Provider::anthropic:
@@ -113,7 +124,8 @@ std::string LLMClient::complete(const std::vector<LLMMessage>& messages, const C
     const platform::HttpResponse response = http_.send(request, stop);
     if (response.status < 200 || response.status > 299) {
         if (response.status == 429) throw CoachLLMError::rateLimited();
-        const std::string text = isValidUTF8(response.body) ? response.body : std::string();
+        const std::string text =
+            isValidUTF8(response.body) ? withoutKey(response.body, config.apiKey) : std::string();
         throw CoachLLMError::serverError("HTTP " + std::to_string(response.status) + ": " +
                                          characterPrefix(text, errorBodyCharacters));
     }

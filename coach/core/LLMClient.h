@@ -65,6 +65,8 @@ public:
     // an endpoint, apple without one, or an endpoint that is no http(s) URL.
     std::optional<std::string> endpointURL(const CoachConfig& config) const;
 
+    // Stands in for the API key where a provider's error body repeats it.
+    static constexpr const char* redactedKey = "[API key]";
     static constexpr const char* keyOverPlainHTTPMessage =
         "The API key was not sent: this endpoint uses plain HTTP, which would let anyone on "
         "the network read the key. Use an https:// address, or a server on this computer.";

@@ -217,6 +217,8 @@ TEST_F(LLMClientTest, ProviderErrorsBecomeTheirTexts) {
         {500, longBody, "HTTP 500: " + longBody.substr(0, 300)},
         {503, "caf\xE9 is closed", "HTTP 503: "},
         {404, "\U0001F600" + std::string(400, 'x'), "HTTP 404: \U0001F600" + std::string(299, 'x')},
+        {401, "Incorrect API key provided: sk-secret.",
+         "HTTP 401: Incorrect API key provided: [API key]."},
         {200, R"({"choices":[]})", "The AI response could not be parsed."},
         {200, R"({"choices":[{"message":{"content":7}}]})", "The AI response could not be parsed."},
         {200, R"(["not an object"])", "The AI response could not be parsed."},
