@@ -1,5 +1,7 @@
 #include "platform/net/CurlHttpClient.h"
 
+#include "platform/net/Url.h"
+
 #include <curl/curl.h>
 
 #include <atomic>
@@ -56,6 +58,11 @@ public:
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorText_);
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers_.get());
+        // Traffic for this computer never detours through a proxy, which
+        // would also see its headers in the clear.
+        if (auto url = parseUrl(request.url); url && isLoopbackHost(url->host)) {
+            curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
+        }
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
         curl_easy_setopt(

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "platform/net/CurlHttpClient.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -38,6 +39,19 @@ TEST(CurlHttpClient, OversizedRepliesAndOtherSchemesFail) {
     } catch (const HttpError& error) {
         EXPECT_EQ(error.kind(), HttpError::Kind::transport);
     }
+}
+
+TEST(CurlHttpClient, LoopbackRequestsBypassProxies) {
+    testing::LoopbackHttpServer server;
+    server.respond(200, "direct");
+    // An unreachable proxy: a request routed through it would fail.
+    ::setenv("http_proxy", "http://192.0.2.1:9", 1);
+    HttpRequest request;
+    request.url = server.baseURL() + "/";
+    request.timeout = seconds(20);
+    const auto response = CurlHttpClient::shared().send(request);
+    ::unsetenv("http_proxy");
+    EXPECT_EQ(response.body, "direct");
 }
 
 }  // namespace
