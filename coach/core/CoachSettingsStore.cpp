@@ -61,7 +61,6 @@ CoachSettingsStore::CoachSettingsStore(qivra::platform::SecretStore& secrets,
     }
     migrateOldKey();
     apiKey_ = readKey(accountName(provider_)).value_or("");
-    isLoading_ = false;
 }
 
 CoachSettingsStore& CoachSettingsStore::shared() {
@@ -105,7 +104,7 @@ void CoachSettingsStore::setApiKey(std::string key) {
 }
 
 void CoachSettingsStore::changed(Field field) {
-    if (!isLoading_ && !isApplyingProvider_) {
+    if (!isApplyingProvider_) {
         switch (field) {
             case Field::model:
             case Field::customEndpoint:

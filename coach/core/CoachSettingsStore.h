@@ -105,7 +105,6 @@ private:
     const std::string keychainAccount_;
     std::map<std::string, ProviderProfile> providerProfiles_;
     bool isApplyingProvider_ = false;
-    bool isLoading_ = true;
     std::map<int, Observer> observers_;
     int nextObserverId_ = 1;
 };
