@@ -5,7 +5,10 @@
 
 namespace qivra::platform {
 
-std::string trimmedWhitespace(std::string_view text) {
+namespace {
+
+template <class Trimmed>
+std::string trimmed(std::string_view text, Trimmed isTrimmed) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     int32_t begin = 0;
@@ -13,7 +16,7 @@ std::string trimmedWhitespace(std::string_view text) {
         int32_t next = begin;
         UChar32 c;
         U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
+        if (c < 0 || !isTrimmed(c)) break;
         begin = next;
     }
     int32_t end = length;
@@ -21,10 +24,20 @@ std::string trimmedWhitespace(std::string_view text) {
         int32_t previous = end;
         UChar32 c;
         U8_PREV(bytes, begin, previous, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
+        if (c < 0 || !isTrimmed(c)) break;
         end = previous;
     }
     return std::string(text.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin)));
+}
+
+}  // namespace
+
+std::string trimmedWhitespace(std::string_view text) {
+    return trimmed(text, [](UChar32 c) { return u_isUWhiteSpace(c) != 0; });
+}
+
+std::string trimmedBlanks(std::string_view text) {
+    return trimmed(text, [](UChar32 c) { return u_isblank(c) != 0; });
 }
 
 }  // namespace qivra::platform
