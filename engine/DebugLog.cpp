@@ -1,7 +1,6 @@
 #include "engine/DebugLog.h"
 
 #include <fcntl.h>
-#include <unicode/brkiter.h>
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 #include <unistd.h>
@@ -10,9 +9,9 @@
 #include <array>
 #include <ctime>
 #include <memory>
-#include <vector>
 
 #include "platform/paths/AppPaths.h"
+#include "platform/text/Graphemes.h"
 #include "platform/text/Trim.h"
 
 namespace qivra {
@@ -164,19 +163,9 @@ bool DebugLog::isSensitiveKey(std::string_view key) {
 }
 
 std::string DebugLog::mask(std::string_view value) {
-    const auto text = icu::UnicodeString::fromUTF8(platform::trimmedWhitespace(value));
-    if (text.isEmpty()) return {};
-    // Characters as the user sees them: grapheme clusters.
-    static const std::unique_ptr<icu::BreakIterator> prototype = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        return std::unique_ptr<icu::BreakIterator>(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    }();
-    std::unique_ptr<icu::BreakIterator> characters(prototype->clone());
-    characters->setText(text);
-    std::vector<int32_t> bounds;
-    for (int32_t at = characters->first(); at != icu::BreakIterator::DONE; at = characters->next())
-        bounds.push_back(at);
+    const std::string text = platform::trimmedWhitespace(value);
+    if (text.empty()) return {};
+    const auto bounds = platform::graphemeBoundaries(text);
     const auto count = bounds.size() - 1;
     if (count < 8) {
         std::string bullets;
@@ -184,10 +173,7 @@ std::string DebugLog::mask(std::string_view value) {
             bullets += "\u2022";
         return bullets;
     }
-    icu::UnicodeString masked(text, 0, bounds[2]);
-    masked.append(icu::UnicodeString::fromUTF8("\u2026"));
-    masked.append(text, bounds[count - 2], text.length() - bounds[count - 2]);
-    return utf8(masked);
+    return text.substr(0, bounds[2]) + "\u2026" + text.substr(bounds[count - 2]);
 }
 
 }  // namespace qivra

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "models/ActionPlugin.h"
+#include "platform/alerts/AlertPresenter.h"
+
+namespace qivra::plugins {
+
+// "MessageShortcut": shows a modal alert with one or two buttons and waits
+// for the user; a button whose action is `stopAction` stops the shortcut.
+class MessagePlugin final : public ActionPlugin {
+public:
+    static constexpr std::int64_t continueAction = 0;
+    static constexpr std::int64_t stopAction = 1;
+
+    explicit MessagePlugin(platform::AlertPresenter& alerts) : alerts_(alerts) {}
+
+    static constexpr const char* className = "MessageShortcut";
+    std::string pluginClass() const override { return className; }
+    PluginResult execute(const ActionData& data) override;
+    std::optional<std::string> validate(const ActionData& data) const override;
+    bool requiresAccessibility(const ActionData&) const override { return false; }
+
+    static std::int64_t resolvedActionType(const ActionData& data);
+    static std::string alertTitle(const ActionData& data);
+    static std::string alertDetail(const ActionData& data);
+    static std::string button1Title(const ActionData& data);
+    // Empty when the alert has one button.
+    static std::string button2Title(const ActionData& data);
+    static bool button1Stops(const ActionData& data);
+    static bool button2Stops(const ActionData& data);
+
+private:
+    platform::AlertPresenter& alerts_;
+};
+
+}  // namespace qivra::plugins
