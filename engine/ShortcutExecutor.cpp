@@ -22,7 +22,7 @@ namespace {
 constexpr std::string_view outputDestinationKey = "outputDestination";
 
 // "[\"a\", \"b\"]": the parameter keys as the debug lines show them.
-std::string quotedKeys(const ActionData& data) {
+std::string quotedKeys(const AnyCodableMap& data) {
     std::string list = "[";
     for (const auto& [key, value] : data)
         list += (list.size() > 1 ? ", \"" : "\"") + key + "\"";

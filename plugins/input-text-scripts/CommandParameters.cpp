@@ -2,17 +2,17 @@
 
 namespace qivra::plugins {
 
-const AnyCodable* parameter(const ActionData& data, std::string_view key) {
+const AnyCodable* parameter(const AnyCodableMap& data, std::string_view key) {
     auto found = data.find(std::string(key));
     return found == data.end() ? nullptr : &found->second;
 }
 
-std::optional<std::string> stringParameter(const ActionData& data, std::string_view key) {
+std::optional<std::string> stringParameter(const AnyCodableMap& data, std::string_view key) {
     const AnyCodable* value = parameter(data, key);
     return value ? value->stringValue() : std::nullopt;
 }
 
-std::optional<bool> firstFlag(const ActionData& data,
+std::optional<bool> firstFlag(const AnyCodableMap& data,
                               std::initializer_list<std::string_view> keys) {
     for (auto key : keys)
         if (const AnyCodable* value = parameter(data, key))
@@ -20,7 +20,7 @@ std::optional<bool> firstFlag(const ActionData& data,
     return std::nullopt;
 }
 
-std::optional<std::int64_t> firstInteger(const ActionData& data,
+std::optional<std::int64_t> firstInteger(const AnyCodableMap& data,
                                          std::initializer_list<std::string_view> keys) {
     for (auto key : keys)
         if (const AnyCodable* value = parameter(data, key))
@@ -28,7 +28,7 @@ std::optional<std::int64_t> firstInteger(const ActionData& data,
     return std::nullopt;
 }
 
-std::int64_t commandNumber(const ActionData& data) {
+std::int64_t commandNumber(const AnyCodableMap& data) {
     const auto number = firstInteger(data, {"actionType", "Action"}).value_or(1);
     return number == 0 ? 1 : number;
 }

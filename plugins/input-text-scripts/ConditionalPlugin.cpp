@@ -17,11 +17,11 @@ namespace qivra::plugins {
 
 namespace {
 
-std::string trimmedText(const ActionData& data, std::string_view key) {
+std::string trimmedText(const AnyCodableMap& data, std::string_view key) {
     return platform::trimmedWhitespace(stringParameter(data, key).value_or(""));
 }
 
-std::int64_t integer(const ActionData& data, std::string_view key, std::int64_t fallback) {
+std::int64_t integer(const AnyCodableMap& data, std::string_view key, std::int64_t fallback) {
     return firstInteger(data, {key}).value_or(fallback);
 }
 
@@ -53,7 +53,7 @@ ConditionalPlugin::ConditionalPlugin(platform::Clipboard& clipboard,
       environment_(environment ? std::move(environment)
                                : platform::Environment(variableKeepingEmpty)) {}
 
-std::int64_t ConditionalPlugin::conditionType(const ActionData& data) {
+std::int64_t ConditionalPlugin::conditionType(const AnyCodableMap& data) {
     return integer(data, "conditionType", 0);
 }
 
@@ -70,7 +70,7 @@ bool ConditionalPlugin::skipsFollowingAction(const std::string& pluginClass,
            result.outputText().ends_with("The next command will be skipped.");
 }
 
-std::optional<std::string> ConditionalPlugin::validate(const ActionData& data) const {
+std::optional<std::string> ConditionalPlugin::validate(const AnyCodableMap& data) const {
     switch (conditionType(data)) {
         case 0:
             if (trimmedText(data, "pattern").empty())
@@ -115,7 +115,7 @@ std::optional<std::string> ConditionalPlugin::validate(const ActionData& data) c
     }
 }
 
-PluginResult ConditionalPlugin::execute(const ActionData& data) {
+PluginResult ConditionalPlugin::execute(const AnyCodableMap& data) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     // "negate" is a bool or an integer; any other kind reads as false.
     const bool negate = firstFlag(data, {"negate"}).value_or(false);
@@ -126,7 +126,7 @@ std::string ConditionalPlugin::clipboardText() {
     return clipboard_.text().value_or("");
 }
 
-bool ConditionalPlugin::evaluate(std::int64_t type, const ActionData& data) {
+bool ConditionalPlugin::evaluate(std::int64_t type, const AnyCodableMap& data) {
     switch (type) {
         case 0:
             return clipboardText().find(trimmedText(data, "pattern")) != std::string::npos;

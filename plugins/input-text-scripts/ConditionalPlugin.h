@@ -23,18 +23,18 @@ public:
 
     static constexpr const char* className = "ConditionalAction";
     std::string pluginClass() const override { return className; }
-    PluginResult execute(const ActionData& data) override;
-    std::optional<std::string> validate(const ActionData& data) const override;
-    bool requiresAccessibility(const ActionData&) const override { return false; }
+    PluginResult execute(const AnyCodableMap& data) override;
+    std::optional<std::string> validate(const AnyCodableMap& data) const override;
+    bool requiresAccessibility(const AnyCodableMap&) const override { return false; }
 
-    static std::int64_t conditionType(const ActionData& data);
+    static std::int64_t conditionType(const AnyCodableMap& data);
     // Whether hour `h` lies in [start, end); a range with start ≥ end wraps
     // past midnight, so start == end holds for every hour.
     static bool hour(std::int64_t h, std::int64_t start, std::int64_t end);
     static bool skipsFollowingAction(const std::string& pluginClass, const PluginResult& result);
 
 private:
-    bool evaluate(std::int64_t type, const ActionData& data);
+    bool evaluate(std::int64_t type, const AnyCodableMap& data);
     std::string clipboardText();
 
     platform::Clipboard& clipboard_;

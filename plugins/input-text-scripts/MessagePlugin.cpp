@@ -7,21 +7,21 @@ namespace qivra::plugins {
 
 namespace {
 
-std::string explicitTitle(const ActionData& data) {
+std::string explicitTitle(const AnyCodableMap& data) {
     return firstNonEmptyString(data, {"title", "Title"});
 }
 
-std::string firstLine(const ActionData& data) {
+std::string firstLine(const AnyCodableMap& data) {
     return firstNonEmptyString(data, {"message1", "Message1", "message", "Message"});
 }
 
-std::string secondLine(const ActionData& data) {
+std::string secondLine(const AnyCodableMap& data) {
     return firstNonEmptyString(data, {"message2", "Message2"});
 }
 
 }  // namespace
 
-std::int64_t MessagePlugin::resolvedActionType(const ActionData& data) {
+std::int64_t MessagePlugin::resolvedActionType(const AnyCodableMap& data) {
     // Names are compared exactly: no trimming, no case folding.
     if (auto name = stringParameter(data, "subAction"))
         if (*name == "show" || *name == "alert" || *name == "message" || *name == "dialog")
@@ -29,13 +29,13 @@ std::int64_t MessagePlugin::resolvedActionType(const ActionData& data) {
     return commandNumber(data);
 }
 
-std::string MessagePlugin::alertTitle(const ActionData& data) {
+std::string MessagePlugin::alertTitle(const AnyCodableMap& data) {
     if (auto title = explicitTitle(data); !title.empty()) return title;
     if (auto line = firstLine(data); !line.empty()) return line;
     return "Qivra";
 }
 
-std::string MessagePlugin::alertDetail(const ActionData& data) {
+std::string MessagePlugin::alertDetail(const AnyCodableMap& data) {
     const std::string second = secondLine(data);
     // Without an explicit title the first line already serves as the title.
     if (explicitTitle(data).empty()) return second;
@@ -44,31 +44,31 @@ std::string MessagePlugin::alertDetail(const ActionData& data) {
     return first + "\n" + second;
 }
 
-std::string MessagePlugin::button1Title(const ActionData& data) {
+std::string MessagePlugin::button1Title(const AnyCodableMap& data) {
     auto title = firstNonEmptyString(data, {"button1Label", "button1", "Button1"});
     return title.empty() ? "OK" : title;
 }
 
-std::string MessagePlugin::button2Title(const ActionData& data) {
+std::string MessagePlugin::button2Title(const AnyCodableMap& data) {
     return firstNonEmptyString(data, {"button2Label", "button2", "Button2"});
 }
 
-bool MessagePlugin::button1Stops(const ActionData& data) {
+bool MessagePlugin::button1Stops(const AnyCodableMap& data) {
     return firstInteger(data, {"button1Action", "ButtonAction1"}).value_or(continueAction) ==
            stopAction;
 }
 
-bool MessagePlugin::button2Stops(const ActionData& data) {
+bool MessagePlugin::button2Stops(const AnyCodableMap& data) {
     return firstInteger(data, {"button2Action", "ButtonAction2"}).value_or(continueAction) ==
            stopAction;
 }
 
-std::optional<std::string> MessagePlugin::validate(const ActionData& data) const {
+std::optional<std::string> MessagePlugin::validate(const AnyCodableMap& data) const {
     if (resolvedActionType(data) != 1) return "Unknown message command.";
     return std::nullopt;
 }
 
-PluginResult MessagePlugin::execute(const ActionData& data) {
+PluginResult MessagePlugin::execute(const AnyCodableMap& data) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     platform::Alert alert{alertTitle(data),
                           alertDetail(data),

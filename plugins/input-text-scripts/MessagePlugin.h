@@ -20,18 +20,18 @@ public:
 
     static constexpr const char* className = "MessageShortcut";
     std::string pluginClass() const override { return className; }
-    PluginResult execute(const ActionData& data) override;
-    std::optional<std::string> validate(const ActionData& data) const override;
-    bool requiresAccessibility(const ActionData&) const override { return false; }
+    PluginResult execute(const AnyCodableMap& data) override;
+    std::optional<std::string> validate(const AnyCodableMap& data) const override;
+    bool requiresAccessibility(const AnyCodableMap&) const override { return false; }
 
-    static std::int64_t resolvedActionType(const ActionData& data);
-    static std::string alertTitle(const ActionData& data);
-    static std::string alertDetail(const ActionData& data);
-    static std::string button1Title(const ActionData& data);
+    static std::int64_t resolvedActionType(const AnyCodableMap& data);
+    static std::string alertTitle(const AnyCodableMap& data);
+    static std::string alertDetail(const AnyCodableMap& data);
+    static std::string button1Title(const AnyCodableMap& data);
     // Empty when the alert has one button.
-    static std::string button2Title(const ActionData& data);
-    static bool button1Stops(const ActionData& data);
-    static bool button2Stops(const ActionData& data);
+    static std::string button2Title(const AnyCodableMap& data);
+    static bool button1Stops(const AnyCodableMap& data);
+    static bool button2Stops(const AnyCodableMap& data);
 
 private:
     platform::AlertPresenter& alerts_;

@@ -99,7 +99,7 @@ std::optional<double> parsedDecimal(std::string text) {
     return value;
 }
 
-std::optional<double> firstNumber(const ActionData& data,
+std::optional<double> firstNumber(const AnyCodableMap& data,
                                   std::initializer_list<std::string_view> keys) {
     for (auto key : keys)
         if (auto value = PausePlugin::number(parameter(data, key))) return value;
@@ -124,7 +124,7 @@ PausePlugin::PausePlugin(platform::EventLoop& loop, platform::Workspace& workspa
       record_(record),
       random_(random ? std::move(random) : Random(uniformDraw)) {}
 
-std::int64_t PausePlugin::resolvedActionType(const ActionData& data) {
+std::int64_t PausePlugin::resolvedActionType(const AnyCodableMap& data) {
     if (auto name = stringParameter(data, "subAction")) {
         auto found = codesByName().find(platform::trimmedWhitespace(*name));
         if (found != codesByName().end()) return found->second;
@@ -152,21 +152,21 @@ std::optional<double> PausePlugin::number(const AnyCodable* value) {
     return result;
 }
 
-double PausePlugin::duration(const ActionData& data) {
+double PausePlugin::duration(const AnyCodableMap& data) {
     const auto seconds = firstNumber(data, {"duration", "Seconds", "seconds", "delay"});
     return seconds ? std::max(*seconds, 0.0) : 1.0;
 }
 
-double PausePlugin::timeout(const ActionData& data) {
+double PausePlugin::timeout(const AnyCodableMap& data) {
     return number(parameter(data, "timeout")).value_or(0.0);
 }
 
-std::string PausePlugin::appName(const ActionData& data) {
+std::string PausePlugin::appName(const AnyCodableMap& data) {
     return firstNonEmptyString(
         data, {"appName", "application", "Application", "applicationPath", "AppPath"});
 }
 
-std::string PausePlugin::windowTitle(const ActionData& data) {
+std::string PausePlugin::windowTitle(const AnyCodableMap& data) {
     return firstNonEmptyString(data, {"windowTitle", "title", "Title"});
 }
 
@@ -197,7 +197,7 @@ std::string PausePlugin::secondsText(double seconds) {
     return buffer;
 }
 
-std::optional<std::string> PausePlugin::validate(const ActionData& data) const {
+std::optional<std::string> PausePlugin::validate(const AnyCodableMap& data) const {
     const auto code = resolvedActionType(data);
     if (code < 1 || code > 14) return unknownCommand;
     if ((code == 2 || code == 4 || code == 6 || code == 8) && appName(data).empty())
@@ -207,17 +207,17 @@ std::optional<std::string> PausePlugin::validate(const ActionData& data) const {
     return std::nullopt;
 }
 
-bool PausePlugin::requiresAccessibility(const ActionData& data) const {
+bool PausePlugin::requiresAccessibility(const AnyCodableMap& data) const {
     return resolvedActionType(data) >= 9;
 }
 
-PluginResult PausePlugin::execute(const ActionData& data) {
+PluginResult PausePlugin::execute(const AnyCodableMap& data) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const auto code = resolvedActionType(data);
     return code == 1 ? pause(data) : wait(code, data);
 }
 
-PluginResult PausePlugin::pause(const ActionData& data) {
+PluginResult PausePlugin::pause(const AnyCodableMap& data) {
     const double base = duration(data);
     double length = base;
     if (firstFlag(data, {"random"}).value_or(false)) {
@@ -287,7 +287,7 @@ PluginResult PausePlugin::waitUntil(double timeout, double interval,
     return PluginResult::success();
 }
 
-PluginResult PausePlugin::wait(std::int64_t code, const ActionData& data) {
+PluginResult PausePlugin::wait(std::int64_t code, const AnyCodableMap& data) {
     const bool invert = firstFlag(data, {"invertCondition", "InvertCondition"}).value_or(false);
     const bool ignoreCase = firstFlag(data, {"ignoreCase", "IgnoreCase"}).value_or(true);
     const std::string name = appName(data);

@@ -30,18 +30,18 @@ public:
 
     static constexpr const char* className = "PauseShortcut";
     std::string pluginClass() const override { return className; }
-    PluginResult execute(const ActionData& data) override;
-    std::optional<std::string> validate(const ActionData& data) const override;
-    bool requiresAccessibility(const ActionData& data) const override;
+    PluginResult execute(const AnyCodableMap& data) override;
+    std::optional<std::string> validate(const AnyCodableMap& data) const override;
+    bool requiresAccessibility(const AnyCodableMap& data) const override;
 
     // Statics the command editor and the engine use.
-    static std::int64_t resolvedActionType(const ActionData& data);
+    static std::int64_t resolvedActionType(const AnyCodableMap& data);
     static std::string subAction(std::int64_t code);
     static std::optional<double> number(const AnyCodable* value);
-    static double duration(const ActionData& data);
-    static double timeout(const ActionData& data);
-    static std::string appName(const ActionData& data);
-    static std::string windowTitle(const ActionData& data);
+    static double duration(const AnyCodableMap& data);
+    static double timeout(const AnyCodableMap& data);
+    static std::string appName(const AnyCodableMap& data);
+    static std::string windowTitle(const AnyCodableMap& data);
     static bool titleMatches(const std::string& title, const std::string& pattern, TitleMatch match,
                              bool ignoreCase);
     // "2" for whole numbers, else one decimal ("1.5").
@@ -55,8 +55,8 @@ public:
                            const std::function<bool()>& condition);
 
 private:
-    PluginResult pause(const ActionData& data);
-    PluginResult wait(std::int64_t code, const ActionData& data);
+    PluginResult pause(const AnyCodableMap& data);
+    PluginResult wait(std::int64_t code, const AnyCodableMap& data);
     std::optional<platform::RunningApplication> frontUserApplication() const;
     std::optional<std::string> frontWindowTitle() const;
     std::optional<platform::RunningApplication> runningApplication(std::int32_t pid) const;

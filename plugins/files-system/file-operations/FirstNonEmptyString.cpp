@@ -4,7 +4,7 @@
 
 namespace qivra::plugins {
 
-std::string firstNonEmptyString(const ActionData& data,
+std::string firstNonEmptyString(const AnyCodableMap& data,
                                 std::initializer_list<std::string_view> keys) {
     for (auto key : keys) {
         auto found = data.find(std::string(key));

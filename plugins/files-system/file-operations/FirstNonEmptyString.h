@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "models/ActionPlugin.h"
+#include "models/AnyCodable.h"
 
 namespace qivra::plugins {
 
@@ -12,7 +12,7 @@ namespace qivra::plugins {
 // key order, that is a string and not empty once trimmed of white space and
 // line breaks, trimmed; the empty text when no key qualifies. Values of other
 // kinds are passed over, never converted.
-std::string firstNonEmptyString(const ActionData& data,
+std::string firstNonEmptyString(const AnyCodableMap& data,
                                 std::initializer_list<std::string_view> keys);
 
 }  // namespace qivra::plugins
