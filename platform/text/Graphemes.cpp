@@ -32,6 +32,10 @@ std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
     return bounds;
 }
 
+std::size_t graphemeCount(std::string_view text) {
+    return graphemeBoundaries(text).size() - 1;
+}
+
 std::string graphemePrefix(std::string_view text, std::size_t count) {
     const auto bounds = graphemeBoundaries(text);
     if (count + 1 >= bounds.size()) return std::string(text);

@@ -12,6 +12,9 @@ namespace qivra::platform {
 // empty text {0}.
 std::vector<std::size_t> graphemeBoundaries(std::string_view text);
 
+// The number of user-perceived characters: an emoji or a letter with
+// combining marks counts once.
+std::size_t graphemeCount(std::string_view text);
 // The first `count` user-perceived characters of `text` (all of it when it
 // has no more).
 std::string graphemePrefix(std::string_view text, std::size_t count);
