@@ -39,8 +39,9 @@ TEST_F(PluginRunnerTest, ExpandsTheThreeTemplatesInTextValues) {
                "prev");
     EXPECT_EQ(seenText("text"), "clip/prev/clip");
 
-    runner.run(command({{"text", AnyCodable("{{date:yyyy}}")},
-                        {"twice", AnyCodable("{{date:yyyy-MM-dd HH:mm}}|{{date:yyyy-MM-dd HH:mm}}")}}));
+    runner.run(
+        command({{"text", AnyCodable("{{date:yyyy}}")},
+                 {"twice", AnyCodable("{{date:yyyy-MM-dd HH:mm}}|{{date:yyyy-MM-dd HH:mm}}")}}));
     EXPECT_EQ(seenText("text"), "2026");
     EXPECT_EQ(seenText("twice"), "2026-01-01 00:00|2026-01-01 00:00");
 

@@ -16,7 +16,9 @@ namespace {
 
 using testing::FakePlugin;
 
-PluginResult output(std::string text) { return PluginResult::successWithOutput(std::move(text)); }
+PluginResult output(std::string text) {
+    return PluginResult::successWithOutput(std::move(text));
+}
 
 class ShortcutExecutorTest : public ::testing::Test {
 protected:
@@ -34,7 +36,8 @@ protected:
     double elapsed() const { return platform::toSeconds(loop.now() - start); }
 
     // A plugin under `classKey` answering with `answer`, registered.
-    std::shared_ptr<FakePlugin> plugin(const std::string& classKey, FakePlugin::Answer answer = {}) {
+    std::shared_ptr<FakePlugin> plugin(const std::string& classKey,
+                                       FakePlugin::Answer answer = {}) {
         auto fake = std::make_shared<FakePlugin>(classKey, std::move(answer));
         runner.registerPlugin(fake, classKey);
         return fake;
@@ -171,7 +174,8 @@ TEST_F(ShortcutExecutorTest, FailuresStopByDefaultAndAlwaysMarkTheRun) {
     EXPECT_EQ(next->callCount(), 0u);
 
     auto tolerated = add("Breaks", "Fail");
-    tolerated.resultParams = ResultParams{ResultAction::continueNext, ResultAction::continueNext, 0};
+    tolerated.resultParams =
+        ResultParams{ResultAction::continueNext, ResultAction::continueNext, 0};
     outcome = run(shortcut({tolerated, add("Runs", "Next")}));
     EXPECT_EQ(next->callCount(), 1u);
     EXPECT_FALSE(outcome.succeeded());
@@ -191,24 +195,25 @@ TEST_F(ShortcutExecutorTest, OutputDestinations) {
         return output(data.at("say").stringValue().value_or(longText));
     });
     plugin("Literal", [](auto&) { return output("{{clipboard}} literal"); });
-    auto typer = plugin("KeyboardShortcut", [](auto&) { return PluginResult::failure("no focus"); });
+    auto typer =
+        plugin("KeyboardShortcut", [](auto&) { return PluginResult::failure("no focus"); });
     auto next = plugin("Next");
     auto command = [&](std::string destination, AnyCodable say = AnyCodable(nullptr)) {
         return add("Out " + destination, "Out",
                    {{"outputDestination", AnyCodable(destination)}, {"say", say}});
     };
 
-    const auto outcome = run(shortcut({command("report"), command("clipboard", "copied"),
-                                       add("Typed", "Literal", {{"outputDestination", AnyCodable("type")}}),
-                                       command("alert", "look"), command("sideways", "odd"),
-                                       add("Next", "Next")}));
-    EXPECT_EQ(reports, std::vector<std::string>{"Result from Out report: " + longText.substr(0, 2000)});
+    const auto outcome =
+        run(shortcut({command("report"), command("clipboard", "copied"),
+                      add("Typed", "Literal", {{"outputDestination", AnyCodable("type")}}),
+                      command("alert", "look"), command("sideways", "odd"), add("Next", "Next")}));
+    EXPECT_EQ(reports,
+              std::vector<std::string>{"Result from Out report: " + longText.substr(0, 2000)});
     EXPECT_EQ(clipboard.content(), "copied");
     ASSERT_EQ(typer->callCount(), 1u);
-    EXPECT_EQ(typer->calls()[0],
-              (AnyCodableMap{{"actionType", AnyCodable(1)},
-                             {"text", AnyCodable("{{clipboard}} literal")},
-                             {"usePaste", AnyCodable(true)}}));
+    EXPECT_EQ(typer->calls()[0], (AnyCodableMap{{"actionType", AnyCodable(1)},
+                                                {"text", AnyCodable("{{clipboard}} literal")},
+                                                {"usePaste", AnyCodable(true)}}));
     EXPECT_EQ(errors, std::vector<std::string>{"Could not type result: no focus"});
     ASSERT_EQ(alerts.shown().size(), 1u);
     EXPECT_EQ(alerts.shown()[0].title, "Out alert");
@@ -217,9 +222,9 @@ TEST_F(ShortcutExecutorTest, OutputDestinations) {
     EXPECT_EQ(next->calls()[0].at("_previousResult"), AnyCodable("odd"));
     EXPECT_TRUE(outcome.succeeded());  // a typing failure is no failure of the run
     const auto lines = debugLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "executor: unknown output destination 'sideways'"),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "executor: unknown output destination 'sideways'"),
+        lines.end());
 }
 
 TEST_F(ShortcutExecutorTest, ResultActionsReportStopAndAsk) {
@@ -233,7 +238,8 @@ TEST_F(ShortcutExecutorTest, ResultActionsReportStopAndAsk) {
     run(shortcut({with("One", ResultAction::reportAndContinue),
                   with("Two", ResultAction::messageAndContinue),
                   with("Three", ResultAction::messageAndStop), add("Never", "Next")}));
-    EXPECT_EQ(reports, (std::vector<std::string>{"Completed: One", "Message: Two", "Message: Three"}));
+    EXPECT_EQ(reports,
+              (std::vector<std::string>{"Completed: One", "Message: Two", "Message: Three"}));
     EXPECT_EQ(next->callCount(), 0u);
 
     alerts.scriptAnswer(0);  // Continue
@@ -283,8 +289,8 @@ TEST_F(ShortcutExecutorTest, ConcurrentRunsKeepTheirOwnStopFlagAndIdleComesLast)
     plugin("Stopper", [](auto&) { return PluginResult::stopped(); });
     auto afterStop = plugin("AfterStop");
     auto afterWait = plugin("AfterWait");
-    const Shortcut first = shortcut({add("Wait", "Wait1"), add("Stop", "Stopper"),
-                                     add("Never", "AfterStop")});
+    const Shortcut first =
+        shortcut({add("Wait", "Wait1"), add("Stop", "Stopper"), add("Never", "AfterStop")});
     Shortcut second = shortcut({add("Wait", "Wait2"), add("Finish", "AfterWait")});
     second.id = EntityID(200);
 
@@ -293,7 +299,8 @@ TEST_F(ShortcutExecutorTest, ConcurrentRunsKeepTheirOwnStopFlagAndIdleComesLast)
     executor->execute(second, store, [&](auto&) { completions.push_back({"second", elapsed()}); });
     loop.runUntil([&] { return completions.size() == 2; }, platform::seconds(60));
 
-    EXPECT_EQ(completions, (std::vector<std::pair<std::string, double>>{{"first", 1}, {"second", 2}}));
+    EXPECT_EQ(completions,
+              (std::vector<std::pair<std::string, double>>{{"first", 1}, {"second", 2}}));
     EXPECT_EQ(afterStop->callCount(), 0u);
     EXPECT_EQ(afterWait->callCount(), 1u);
     for (const auto& [time, state] : states)
@@ -301,9 +308,10 @@ TEST_F(ShortcutExecutorTest, ConcurrentRunsKeepTheirOwnStopFlagAndIdleComesLast)
     EXPECT_EQ(states.back().second, ExecutionState::idle());
     EXPECT_EQ(executor->liveRuns(), 0u);
     const auto lines = debugLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "executor: WARNING — still running, forcing reset to execute 'Test shortcut'"),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(),
+                  "executor: WARNING — still running, forcing reset to execute 'Test shortcut'"),
+        lines.end());
 }
 
 TEST_F(ShortcutExecutorTest, ForceStopEndsEveryRun) {
