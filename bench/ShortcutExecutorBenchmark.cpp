@@ -50,7 +50,7 @@ private:
 
 class Noop final : public ActionPlugin {
 public:
-    std::string pluginClass() const override { return "Noop"; }
+    std::string_view pluginClass() const override { return "Noop"; }
     PluginResult execute(const AnyCodableMap&) override { return PluginResult::success(); }
 };
 
@@ -67,7 +67,7 @@ void runThousandCommands(benchmark::State& state) {
     runner.registerPlugin(std::make_shared<Noop>(), "Noop");
     auto executor = ShortcutExecutor::create(runner, loop, clipboard, alerts, log);
 
-    DataStore store;
+    std::vector<Action> commands;
     Shortcut shortcut;
     shortcut.id = EntityID(1);
     shortcut.name = "Benchmark";
@@ -81,13 +81,13 @@ void runThousandCommands(benchmark::State& state) {
             data["p2"] = AnyCodable("on {{date:yyyy-MM-dd HH:mm}}");
         }
         const EntityID id(static_cast<std::uint32_t>(i));
-        store.actions.push_back(Action{id, "Command " + std::to_string(i), "Noop", data, {}});
+        commands.push_back(Action{id, "Command " + std::to_string(i), "Noop", data, {}});
         shortcut.actions.push_back(ActionReference{id, true, std::nullopt, std::nullopt});
     }
 
     for (auto _ : state) {
         bool done = false;
-        executor->execute(shortcut, store, [&](const ExecutionOutcome&) { done = true; });
+        executor->execute(shortcut, commands, [&](const ExecutionOutcome&) { done = true; });
         virtualLoop.runUntil([&] { return done; }, platform::seconds(60));
     }
     const double commands = static_cast<double>(state.iterations()) * commandCount;

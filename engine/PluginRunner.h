@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "models/Action.h"
-#include "models/ActionPlugin.h"
+#include "models/commands/Action.h"
+#include "models/commands/ActionPlugin.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/time/Clock.h"
 

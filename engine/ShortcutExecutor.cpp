@@ -1,5 +1,7 @@
 #include "engine/ShortcutExecutor.h"
 
+#include <unordered_map>
+
 #include "platform/text/Graphemes.h"
 
 namespace qivra {
@@ -10,6 +12,24 @@ struct ShortcutExecutor::Run {
     std::int64_t actionIndex = 0;  // main thread only
 
     bool stopped() const { return stop.stop_requested(); }
+};
+
+// The run's own copy of the store's commands, found by identifier; the first
+// command with an identifier wins, as in the store.
+class ShortcutExecutor::Commands {
+public:
+    explicit Commands(std::vector<Action> commands) : commands_(std::move(commands)) {
+        for (std::size_t i = 0; i < commands_.size(); ++i)
+            index_.emplace(commands_[i].id, i);
+    }
+    const Action* find(EntityID id) const {
+        auto found = index_.find(id);
+        return found == index_.end() ? nullptr : &commands_[found->second];
+    }
+
+private:
+    std::vector<Action> commands_;
+    std::unordered_map<EntityID, std::size_t> index_;
 };
 
 struct ShortcutExecutor::Pass {
@@ -67,7 +87,8 @@ void ShortcutExecutor::setState(const ExecutionState& state) {
     if (onStateChanged) onStateChanged(state);
 }
 
-void ShortcutExecutor::execute(Shortcut shortcut, DataStore store, Completion completion) {
+void ShortcutExecutor::execute(Shortcut shortcut, std::vector<Action> commands,
+                               Completion completion) {
     auto run = std::make_shared<Run>();
     run->shortcutID = shortcut.id;
     bool othersLive = false;
@@ -84,10 +105,10 @@ void ShortcutExecutor::execute(Shortcut shortcut, DataStore store, Completion co
     if (onShortcutWillRun) onShortcutWillRun(shortcut);
 
     loop_.async([weak = weak_from_this(), run, shortcut = std::move(shortcut),
-                 store = std::move(store), completion = std::move(completion)] {
+                 commands = std::move(commands), completion = std::move(completion)]() mutable {
         auto self = weak.lock();
         if (!self) return;
-        ExecutionOutcome outcome = self->runPasses(run, shortcut, store);
+        ExecutionOutcome outcome = self->runPasses(run, shortcut, Commands(std::move(commands)));
         self->loop_.post([weak, run, outcome = std::move(outcome), completion] {
             if (auto executor = weak.lock()) executor->finish(run);
             if (completion) completion(outcome);
@@ -145,12 +166,12 @@ void ShortcutExecutor::pause(double seconds) {
 }
 
 ExecutionOutcome ShortcutExecutor::runPasses(const std::shared_ptr<Run>& run,
-                                             const Shortcut& shortcut, const DataStore& store) {
+                                             const Shortcut& shortcut, const Commands& commands) {
     const std::int64_t passes = shortcut.repeatCount;  // 0: until stopped
     ExecutionOutcome outcome;
     if (passes < 0) return outcome;
     for (std::int64_t pass = 1; !run->stopped(); ++pass) {
-        outcome = runActionChain(run, shortcut, store);
+        outcome = runActionChain(run, shortcut, commands);
         if (pass == passes || run->stopped()) break;
         pause(shortcut.repeatPause);
     }
@@ -159,7 +180,7 @@ ExecutionOutcome ShortcutExecutor::runPasses(const std::shared_ptr<Run>& run,
 
 ExecutionOutcome ShortcutExecutor::runActionChain(const std::shared_ptr<Run>& run,
                                                   const Shortcut& shortcut,
-                                                  const DataStore& store) {
+                                                  const Commands& commands) {
     std::vector<const ActionReference*> active;
     for (const auto& reference : shortcut.actions)
         if (reference.isActive) active.push_back(&reference);
@@ -169,7 +190,7 @@ ExecutionOutcome ShortcutExecutor::runActionChain(const std::shared_ptr<Run>& ru
     Pass pass;
     for (std::size_t i = 0; i < active.size() && !run->stopped();) {
         const ActionReference& reference = *active[i];
-        const auto action = store.action(reference.actionID);
+        const Action* action = commands.find(reference.actionID);
         if (!action) {
             const std::string id = idText(reference.actionID);
             log_.write("executor: action " + id + " NOT FOUND in dataStore");
@@ -184,7 +205,7 @@ ExecutionOutcome ShortcutExecutor::runActionChain(const std::shared_ptr<Run>& ru
         const bool skipNext = runCommand(*run, pass, shortcut.id, reference, *action);
         if (skipNext && i + 1 < active.size()) {
             const EntityID nextID = active[i + 1]->actionID;
-            const auto next = store.action(nextID);
+            const Action* next = commands.find(nextID);
             log_.write("executor: condition false — skipping next active action '" +
                        (next ? next->name : "Action " + idText(nextID)) + "'");
             i += 2;
@@ -221,21 +242,27 @@ bool ShortcutExecutor::runCommand(Run& run, Pass& pass, EntityID shortcut,
     bool skipNext = false;
     for (std::int64_t done = 0; (times == -1 || done < times) && !run.stopped(); ++done) {
         const PluginResult result = runner_.run(action, pass.previous);
-        log_.write("executor: result for '" + action.name + "' → " + result.description());
-        if (result.isSuccessWithOutput()) {
-            deliverOutput(result.outputText(), action, shortcut);
-            applyResultAction(onSuccess, run, shortcut, action.name);
-            pass.previous = result.outputText();
-        } else if (result.isCondition()) {
-            pass.previous = result.conditionValue() ? "true" : "false";
-            skipNext = !result.conditionValue();
-            applyResultAction(onSuccess, run, shortcut, action.name);
-        } else if (result.isFailure()) {
-            fail(result.failureMessage());
-        } else if (result.isStopped()) {
-            run.stop.request_stop();
-        } else {
-            applyResultAction(onSuccess, run, shortcut, action.name);
+        log_.write("executor: result for '" + action.name + "' → " + describe(result));
+        switch (result.kind()) {
+            case PluginResult::Kind::successWithOutput:
+                deliverOutput(*result.output(), action, shortcut);
+                applyResultAction(onSuccess, run, shortcut, action.name);
+                pass.previous = *result.output();
+                break;
+            case PluginResult::Kind::condition:
+                pass.previous = *result.output();
+                skipNext = !*result.conditionValue();
+                applyResultAction(onSuccess, run, shortcut, action.name);
+                break;
+            case PluginResult::Kind::failure:
+                fail(*result.failureMessage());
+                break;
+            case PluginResult::Kind::success:
+                applyResultAction(onSuccess, run, shortcut, action.name);
+                break;
+            case PluginResult::Kind::stopped:
+                run.stop.request_stop();
+                break;
         }
         if (!run.stopped()) pause(repeatPause);
     }
@@ -261,8 +288,8 @@ void ShortcutExecutor::deliverOutput(const std::string& output, const Action& ac
                        {"text", AnyCodable(output)},
                        {"usePaste", AnyCodable(true)}}};
         const PluginResult result = runner_.runRaw(typing);
-        if (result.isFailure())
-            postError(shortcut, "Could not type result: " + result.failureMessage());
+        if (auto message = result.failureMessage())
+            postError(shortcut, "Could not type result: " + *message);
     } else if (destination == "report") {
         report(shortcut,
                "Result from " + action.name + ": " + platform::graphemePrefix(output, reportLimit));

@@ -11,8 +11,8 @@
 
 #include "engine/DebugLog.h"
 #include "engine/PluginRunner.h"
-#include "models/DataStore.h"
-#include "models/Shortcut.h"
+#include "models/commands/Action.h"
+#include "models/shortcuts/Shortcut.h"
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/time/EventLoop.h"
@@ -57,9 +57,10 @@ public:
                                                     platform::AlertPresenter& alerts,
                                                     DebugLog& log = DebugLog::shared());
 
-    // Starts a run of copies of `shortcut` and `store` and returns at once;
+    // Starts a run of `shortcut` over copies of it and of the store's
+    // commands (edits made meanwhile are not seen) and returns at once;
     // `completion` gets the outcome on the main thread.
-    void execute(Shortcut shortcut, DataStore store, Completion completion = {});
+    void execute(Shortcut shortcut, std::vector<Action> commands, Completion completion = {});
     // Stops every run at its next check; a plugin call in progress finishes.
     void forceStop();
 
@@ -82,15 +83,16 @@ public:
 
 private:
     struct Run;
+    class Commands;
 
     ShortcutExecutor(PluginRunner& runner, platform::EventLoop& loop,
                      platform::Clipboard& clipboard, platform::AlertPresenter& alerts,
                      DebugLog& log);
 
     ExecutionOutcome runPasses(const std::shared_ptr<Run>& run, const Shortcut& shortcut,
-                               const DataStore& store);
+                               const Commands& commands);
     ExecutionOutcome runActionChain(const std::shared_ptr<Run>& run, const Shortcut& shortcut,
-                                    const DataStore& store);
+                                    const Commands& commands);
     struct Pass;
     // Runs one command as often as its reference says; true when a false
     // condition asks to skip the next active command.

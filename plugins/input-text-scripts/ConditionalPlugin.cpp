@@ -65,9 +65,9 @@ bool ConditionalPlugin::hour(std::int64_t h, std::int64_t start, std::int64_t en
 bool ConditionalPlugin::skipsFollowingAction(const std::string& pluginClass,
                                              const PluginResult& result) {
     if (pluginClass != className) return false;
-    if (result.isCondition()) return !result.conditionValue();
-    return result.isSuccessWithOutput() &&
-           result.outputText().ends_with("The next command will be skipped.");
+    if (result.kind() == PluginResult::Kind::condition) return !*result.conditionValue();
+    return result.kind() == PluginResult::Kind::successWithOutput &&
+           result.output()->ends_with("The next command will be skipped.");
 }
 
 std::optional<std::string> ConditionalPlugin::validate(const AnyCodableMap& data) const {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "models/ActionPlugin.h"
+#include "models/commands/ActionPlugin.h"
 #include "platform/Environment.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/time/Clock.h"
@@ -22,7 +22,7 @@ public:
                       const platform::Clock& clock, platform::Environment environment = {});
 
     static constexpr const char* className = "ConditionalAction";
-    std::string pluginClass() const override { return className; }
+    std::string_view pluginClass() const override { return className; }
     PluginResult execute(const AnyCodableMap& data) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap&) const override { return false; }

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "models/ActionPlugin.h"
+#include "models/commands/ActionPlugin.h"
 #include "platform/alerts/AlertPresenter.h"
 
 namespace qivra::plugins {
@@ -19,7 +19,7 @@ public:
     explicit MessagePlugin(platform::AlertPresenter& alerts) : alerts_(alerts) {}
 
     static constexpr const char* className = "MessageShortcut";
-    std::string pluginClass() const override { return className; }
+    std::string_view pluginClass() const override { return className; }
     PluginResult execute(const AnyCodableMap& data) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap&) const override { return false; }

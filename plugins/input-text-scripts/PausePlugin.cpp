@@ -349,7 +349,7 @@ PluginResult PausePlugin::wait(std::int64_t code, const AnyCodableMap& data) {
     };
     auto result =
         waitUntil(timeout(data), pollInterval, [&] { return conditionHolds() != invert; });
-    if (result.isFailure() || result.isStopped()) return result;
+    if (result.kind() != PluginResult::Kind::success) return result;
     return PluginResult::successWithOutput(successText(code));
 }
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "models/ActionPlugin.h"
+#include "models/commands/ActionPlugin.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/time/EventLoop.h"
 #include "platform/workspace/Workspace.h"
@@ -29,7 +29,7 @@ public:
                 Random random = {});
 
     static constexpr const char* className = "PauseShortcut";
-    std::string pluginClass() const override { return className; }
+    std::string_view pluginClass() const override { return className; }
     PluginResult execute(const AnyCodableMap& data) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap& data) const override;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "models/ActionPlugin.h"
+#include "models/commands/ActionPlugin.h"
 
 namespace qivra::testing {
 
@@ -18,7 +18,7 @@ public:
     explicit FakePlugin(std::string classKey, Answer answer = {})
         : classKey_(std::move(classKey)), answer_(std::move(answer)) {}
 
-    std::string pluginClass() const override { return classKey_; }
+    std::string_view pluginClass() const override { return classKey_; }
     PluginResult execute(const AnyCodableMap& data) override {
         {
             std::lock_guard lock(mutex_);

@@ -53,8 +53,8 @@ protected:
     // A command in the store, and a reference to it.
     ActionReference add(const std::string& name, const std::string& pluginClass,
                         AnyCodableMap data = {}) {
-        const EntityID id(static_cast<std::uint32_t>(store.actions.size() + 1));
-        store.actions.push_back(Action{id, name, pluginClass, std::move(data), std::nullopt});
+        const EntityID id(static_cast<std::uint32_t>(commands.size() + 1));
+        commands.push_back(Action{id, name, pluginClass, std::move(data), std::nullopt});
         return ActionReference{id, true, std::nullopt, std::nullopt};
     }
     static Shortcut shortcut(std::vector<ActionReference> actions, std::int64_t repeatCount = 1,
@@ -70,7 +70,7 @@ protected:
     // Runs to completion on virtual time.
     ExecutionOutcome run(const Shortcut& made) {
         std::optional<ExecutionOutcome> outcome;
-        executor->execute(made, store, [&](const ExecutionOutcome& done) { outcome = done; });
+        executor->execute(made, commands, [&](const ExecutionOutcome& done) { outcome = done; });
         EXPECT_TRUE(loop.runUntil([&] { return outcome.has_value(); }, platform::seconds(3600)));
         return outcome.value_or(ExecutionOutcome{"", "did not finish"});
     }
@@ -92,7 +92,7 @@ protected:
     PluginRunner runner{clipboard, loop};
     std::shared_ptr<ShortcutExecutor> executor =
         ShortcutExecutor::create(runner, loop, clipboard, alerts, log);
-    DataStore store;
+    std::vector<Action> commands;
 
     std::vector<std::string> errors;
     std::mutex reportsMutex;
@@ -135,7 +135,7 @@ TEST_F(ShortcutExecutorTest, CommandRepeatsRunWithAPauseAfterEachRun) {
     auto repeated = add("Thrice", "A");
     repeated.runParams = RunParams{3, 0.5f};
     std::optional<double> finished;
-    executor->execute(shortcut({repeated}), store, [&](auto&) { finished = elapsed(); });
+    executor->execute(shortcut({repeated}), commands, [&](auto&) { finished = elapsed(); });
     loop.runUntil([&] { return finished.has_value(); }, platform::seconds(60));
     EXPECT_EQ(times, (std::vector<double>{0, 0.5, 1.0}));
     EXPECT_EQ(finished, 1.5);
@@ -181,7 +181,7 @@ TEST_F(ShortcutExecutorTest, FailuresStopByDefaultAndAlwaysMarkTheRun) {
     EXPECT_FALSE(outcome.succeeded());
 
     // A missing command is reported and skipped; an unknown class fails.
-    store.actions.push_back(Action{EntityID(500), "Ghost", "Nowhere", {}, std::nullopt});
+    commands.push_back(Action{EntityID(500), "Ghost", "Nowhere", {}, std::nullopt});
     outcome = run(shortcut({ActionReference{EntityID(99), true, std::nullopt, std::nullopt},
                             add("Runs", "Next"), ActionReference{EntityID(500), true}}));
     EXPECT_EQ(next->callCount(), 2u);
@@ -274,7 +274,7 @@ TEST_F(ShortcutExecutorTest, ShortcutRepeatsPauseBetweenPassesUntilStopped) {
 
     times.clear();
     std::optional<ExecutionOutcome> outcome;
-    executor->execute(shortcut({add("A", "A")}, 0, 1.0f), store,
+    executor->execute(shortcut({add("A", "A")}, 0, 1.0f), commands,
                       [&](const ExecutionOutcome& done) { outcome = done; });
     loop.advanceBy(platform::seconds(3.5));
     executor->forceStop();
@@ -295,8 +295,10 @@ TEST_F(ShortcutExecutorTest, ConcurrentRunsKeepTheirOwnStopFlagAndIdleComesLast)
     second.id = EntityID(200);
 
     std::vector<std::pair<std::string, double>> completions;
-    executor->execute(first, store, [&](auto&) { completions.push_back({"first", elapsed()}); });
-    executor->execute(second, store, [&](auto&) { completions.push_back({"second", elapsed()}); });
+    executor->execute(first, commands, [&](auto&) { completions.push_back({"first", elapsed()}); });
+    executor->execute(second, commands, [&](auto&) {
+        completions.push_back({"second", elapsed()});
+    });
     loop.runUntil([&] { return completions.size() == 2; }, platform::seconds(60));
 
     EXPECT_EQ(completions,
@@ -319,7 +321,7 @@ TEST_F(ShortcutExecutorTest, ForceStopEndsEveryRun) {
     auto after = plugin("After");
     int completed = 0;
     for (int i = 0; i < 2; ++i)
-        executor->execute(shortcut({add("Wait", "Wait"), add("After", "After")}), store,
+        executor->execute(shortcut({add("Wait", "Wait"), add("After", "After")}), commands,
                           [&](auto&) { ++completed; });
     loop.advanceBy(platform::seconds(0.5));
     executor->forceStop();
