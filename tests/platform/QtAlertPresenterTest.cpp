@@ -9,15 +9,13 @@
 #include <QTimer>
 
 #include "platform/qt/QtEventLoop.h"
+#include "tests/support/QtTestApp.h"
 
 namespace qivra::platform {
 namespace {
 
 TEST(QtAlertPresenter, ShowsPlainTextAndAnswersWithTheClickedButton) {
-    int argc = 1;
-    char name[8] = "tests";
-    char* argv[1] = {name};
-    QApplication app(argc, argv);
+    testing::QtTestApp<QApplication> app;
     QtEventLoop loop;
     QtAlertPresenter alerts(loop);
     ASSERT_TRUE(alerts.status().usable());

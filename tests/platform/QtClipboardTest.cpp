@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "platform/qt/QtEventLoop.h"
+#include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
@@ -20,18 +21,10 @@ namespace {
 
 class QtClipboardTest : public ::testing::Test {
 protected:
-    void spinUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "timed out";
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-    }
+    using App = testing::QtTestApp<QGuiApplication>;
+    static void spinUntil(const std::function<bool()>& done) { App::spinUntil(done); }
 
-    int argc = 1;
-    char name[8] = "tests";
-    char* argv[1] = {name};
-    QGuiApplication app{argc, argv};
+    App app;
     QtEventLoop loop;
     QtClipboard clipboard{loop};
 };
