@@ -50,7 +50,25 @@ std::string quotedKeys(const AnyCodableMap& data) {
 }
 
 std::string idText(EntityID id) {
-    return std::to_string(id.rawValue);
+    return id.description();
+}
+
+// A result as the debug lines show it: its case, and its payload in
+// parentheses ("successWithOutput(\"text\")", "condition(false)", "success").
+std::string describe(const PluginResult& result) {
+    switch (result.kind()) {
+        case PluginResult::Kind::successWithOutput:
+            return "successWithOutput(\"" + *result.output() + "\")";
+        case PluginResult::Kind::condition:
+            return "condition(" + *result.output() + ")";
+        case PluginResult::Kind::failure:
+            return "failure(\"" + *result.failureMessage() + "\")";
+        case PluginResult::Kind::success:
+            return "success";
+        case PluginResult::Kind::stopped:
+            return "stopped";
+    }
+    return "unknown";
 }
 
 }  // namespace

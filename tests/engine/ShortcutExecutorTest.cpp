@@ -84,7 +84,7 @@ protected:
     }
 
     platform::VirtualTimeLoop loop;
-    const platform::TimePoint start = loop.now();
+    platform::TimePoint start = loop.now();
     platform::SimClipboard clipboard{loop};
     platform::SimAlertPresenter alerts{loop};
     testing::TempFolder folder;
@@ -273,9 +273,11 @@ TEST_F(ShortcutExecutorTest, ShortcutRepeatsPauseBetweenPassesUntilStopped) {
     EXPECT_EQ(times, (std::vector<double>{0, 2, 4}));
 
     times.clear();
+    // Waiting for a completion may move the clock on past it: times from here.
+    start = loop.now();
     std::optional<ExecutionOutcome> outcome;
-    executor->execute(shortcut({add("A", "A")}, 0, 1.0f), commands,
-                      [&](const ExecutionOutcome& done) { outcome = done; });
+    const Shortcut endless = shortcut({add("A", "A")}, 0, 1.0f);
+    executor->execute(endless, commands, [&](const ExecutionOutcome& done) { outcome = done; });
     loop.advanceBy(platform::seconds(3.5));
     executor->forceStop();
     loop.runUntil([&] { return outcome.has_value(); }, platform::seconds(60));
@@ -305,8 +307,10 @@ TEST_F(ShortcutExecutorTest, ConcurrentRunsKeepTheirOwnStopFlagAndIdleComesLast)
               (std::vector<std::pair<std::string, double>>{{"first", 1}, {"second", 2}}));
     EXPECT_EQ(afterStop->callCount(), 0u);
     EXPECT_EQ(afterWait->callCount(), 1u);
+    std::vector<double> idleTimes;
     for (const auto& [time, state] : states)
-        if (state == ExecutionState::idle()) EXPECT_EQ(time, 2) << "idle while a run was live";
+        if (state == ExecutionState::idle()) idleTimes.push_back(time);
+    EXPECT_EQ(idleTimes, std::vector<double>{2}) << "idle only once no run is live";
     EXPECT_EQ(states.back().second, ExecutionState::idle());
     EXPECT_EQ(executor->liveRuns(), 0u);
     const auto lines = debugLines();
@@ -320,9 +324,9 @@ TEST_F(ShortcutExecutorTest, ForceStopEndsEveryRun) {
     slowPlugin("Wait", 1.0);
     auto after = plugin("After");
     int completed = 0;
+    const Shortcut waiting = shortcut({add("Wait", "Wait"), add("After", "After")});
     for (int i = 0; i < 2; ++i)
-        executor->execute(shortcut({add("Wait", "Wait"), add("After", "After")}), commands,
-                          [&](auto&) { ++completed; });
+        executor->execute(waiting, commands, [&](auto&) { ++completed; });
     loop.advanceBy(platform::seconds(0.5));
     executor->forceStop();
     EXPECT_EQ(executor->state(), ExecutionState::stopped());

@@ -17,14 +17,16 @@ auto runOnWorker(platform::VirtualTimeLoop& loop, F fn) {
         double seconds;
     };
     std::optional<Result> result;
+    platform::TimePoint end;
     std::atomic<bool> finished = false;
     const auto start = loop.now();
     loop.async([&] {
         result.emplace(fn());
+        end = loop.now();  // the loop may jump ahead once nothing is left to run
         finished.store(true);
     });
     loop.runUntil([&] { return finished.load(); }, platform::seconds(3600));
-    return Outcome{std::move(*result), platform::toSeconds(loop.now() - start)};
+    return Outcome{std::move(*result), platform::toSeconds(end - start)};
 }
 
 }  // namespace qivra::testing
