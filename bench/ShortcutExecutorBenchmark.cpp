@@ -90,13 +90,18 @@ void runThousandCommands(benchmark::State& state) {
         executor->execute(shortcut, commands, [&](const ExecutionOutcome&) { done = true; });
         virtualLoop.runUntil([&] { return done; }, platform::seconds(60));
     }
-    const double commands = static_cast<double>(state.iterations()) * commandCount;
+    const double ran = static_cast<double>(state.iterations()) * commandCount;
     state.counters["time_per_command"] =
-        benchmark::Counter(commands, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["hops_per_command"] = static_cast<double>(loop.hops.load()) / commands;
+        benchmark::Counter(ran, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["hops_per_command"] = static_cast<double>(loop.hops.load()) / ran;
 }
 
-BENCHMARK(runThousandCommands)->ArgName("templates")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(runThousandCommands)
+    ->ArgName("templates")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace qivra

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/paths/AppPaths.h"
+#include "platform/text/CaseInsensitive.h"
 #include "platform/text/Graphemes.h"
 #include "platform/text/Trim.h"
 
@@ -21,6 +22,12 @@ namespace {
 // The secret words, in the order the key pattern tries them.
 constexpr std::array<std::string_view, 8> secretWords{
     "apikey", "api_key", "api-key", "token", "secret", "password", "authorization", "bearer"};
+
+bool containsSecretWord(const std::string& lowered) {
+    return std::any_of(secretWords.begin(), secretWords.end(), [&](std::string_view word) {
+        return lowered.find(word) != std::string::npos;
+    });
+}
 
 std::string secretAlternation() {
     std::string joined;
@@ -141,6 +148,12 @@ void DebugLog::rotateIfNeeded(const std::filesystem::path& file) {
 }
 
 std::string DebugLog::redactSecrets(std::string_view text) {
+    // Both patterns need a secret word, which matches case-insensitively by
+    // case folding: a text whose folded form holds none is returned as it is,
+    // without the costly scans.
+    const std::string folded = platform::foldedCase(text);
+    const bool bearer = folded.find("bearer") != std::string::npos;
+    if (!bearer && !containsSecretWord(folded)) return std::string(text);
     const auto input = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
     const auto keysMasked = replaceMatches(keyValueSecretPattern(), input, [](auto& matcher) {
         const auto value = group(matcher, 3);
@@ -148,6 +161,7 @@ std::string DebugLog::redactSecrets(std::string_view text) {
         const auto quote = group(matcher, 2);
         return group(matcher, 1) + quote + maskedGroup(matcher, 3) + quote;
     });
+    if (!bearer) return utf8(keysMasked);
     const auto bearerMasked = replaceMatches(bearerTokenPattern(), keysMasked, [](auto& matcher) {
         return group(matcher, 1) + maskedGroup(matcher, 2);
     });
@@ -155,11 +169,8 @@ std::string DebugLog::redactSecrets(std::string_view text) {
 }
 
 bool DebugLog::isSensitiveKey(std::string_view key) {
-    const auto lowered =
-        utf8(icu::UnicodeString::fromUTF8(icu::StringPiece(key.data(), key.size())).toLower());
-    return std::any_of(secretWords.begin(), secretWords.end(), [&](std::string_view word) {
-        return lowered.find(word) != std::string::npos;
-    });
+    return containsSecretWord(
+        utf8(icu::UnicodeString::fromUTF8(icu::StringPiece(key.data(), key.size())).toLower()));
 }
 
 std::string DebugLog::mask(std::string_view value) {

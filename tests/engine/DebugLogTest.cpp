@@ -35,6 +35,8 @@ TEST(DebugLogMasking, RedactsSecretValuesAndBearerTokens) {
         {"password => hunter22;", "password => hu\u202622;"},
         {"Authorization: bearer abc12", "Authorization: bearer abc12"},
         {"keys=[name, apiKey]", "keys=[name, apiKey]"},
+        // The words match by case folding: a Kelvin sign stands for "k".
+        {"to\u212Aen=abcdefghij", "to\u212Aen=ab\u2026ij"},
         {"a token=first and secret=secondsecond",
          "a token=\u2022\u2022\u2022\u2022\u2022 and secret=se\u2026nd"},
     };
