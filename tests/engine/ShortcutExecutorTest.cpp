@@ -187,6 +187,13 @@ TEST_F(ShortcutExecutorTest, FailuresStopByDefaultAndAlwaysMarkTheRun) {
     EXPECT_EQ(next->callCount(), 2u);
     EXPECT_EQ(outcome.error, "Ghost: No plugin registered for class: Nowhere");
     EXPECT_EQ(errors[errors.size() - 2], "Action 99 not found");
+    const auto lines = debugLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "executor: action 99 NOT FOUND in dataStore"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "executor: result for 'Ghost' → failure(\"No plugin registered for class: "
+                        "Nowhere\")"),
+              lines.end());
 }
 
 TEST_F(ShortcutExecutorTest, OutputDestinations) {
