@@ -95,7 +95,7 @@ std::string AppleFoundationModelClient::complete(const std::vector<LLMMessage>& 
         if (!error.exceededContextWindowSize()) throw CoachLLMError::serverError(error.what());
     }
     const auto retry = AppleOnDevicePromptFit::fit(
-        characterPrefix(fit.prompt, retryPromptCharacters), retryResponseTokens, contextTokenLimit);
+        graphemePrefix(fit.prompt, retryPromptCharacters), retryResponseTokens, contextTokenLimit);
     try {
         return session->respond(retry.prompt, optionsFor(retry));
     } catch (...) {

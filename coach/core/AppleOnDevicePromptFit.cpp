@@ -22,10 +22,10 @@ AppleOnDevicePromptFit AppleOnDevicePromptFit::fit(std::string_view prompt, int 
     const auto budgetCharacters = static_cast<std::size_t>(budgetTokens) * charactersPerToken;
 
     AppleOnDevicePromptFit result;
-    std::size_t characters = characterCount(prompt);
+    std::size_t characters = graphemeCount(prompt);
     if (characters > budgetCharacters) {
-        result.prompt = characterPrefix(prompt, budgetCharacters) + shortenedNote;
-        characters = characterCount(result.prompt);
+        result.prompt = graphemePrefix(prompt, budgetCharacters) + shortenedNote;
+        characters = graphemeCount(result.prompt);
     } else {
         result.prompt = std::string(prompt);
     }

@@ -8,7 +8,7 @@ namespace tovira {
 
 AppleOnDeviceRoute AppleOnDeviceRouting::route(std::string_view model,
                                                const std::filesystem::path& home) {
-    const std::string text = trimmed(model);
+    const std::string text = trimmedWhitespace(model);
     const std::string lower = lowercased(text);
     if (lower.empty() || lower == "system-default" || lower == "default" ||
         lower == "apple intelligence") {

@@ -144,7 +144,7 @@ const CoachConfig& CoachConfig::defaultConfig() {
 }
 
 std::string CoachConfig::resolvedModel() const {
-    std::string trimmedModel = trimmed(model);
+    std::string trimmedModel = trimmedWhitespace(model);
     return trimmedModel.empty() ? defaultModel(provider) : trimmedModel;
 }
 

@@ -8,7 +8,7 @@ using nlohmann::json;
 
 CoachConversation CoachConversation::make(std::string title, const qivra::platform::Clock& clock) {
     const auto now = clock.now();
-    return {CoachUUID::random(), std::move(title), {}, now, now};
+    return {Uuid::random(), std::move(title), {}, now, now};
 }
 
 void CoachConversation::append(CoachMessage message, const qivra::platform::Clock& clock) {
@@ -25,7 +25,7 @@ void to_json(json& j, const CoachConversation& conversation) {
 }
 
 void from_json(const json& j, CoachConversation& conversation) {
-    conversation.id = decodeField<CoachUUID>(j, "id");
+    conversation.id = decodeField<Uuid>(j, "id");
     conversation.title = decodeField<std::string>(j, "title");
     conversation.messages = decodeField<std::vector<CoachMessage>>(j, "messages");
     conversation.createdAt = decodeDateField(j, "createdAt");

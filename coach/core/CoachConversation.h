@@ -11,7 +11,7 @@ namespace tovira {
 
 // One stored conversation; the coach's conversation file is a list of them.
 struct CoachConversation {
-    CoachUUID id;
+    Uuid id;
     std::string title;
     std::vector<CoachMessage> messages;
     qivra::platform::TimePoint createdAt;

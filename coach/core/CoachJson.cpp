@@ -7,18 +7,7 @@ namespace tovira {
 
 namespace {
 // 2001-01-01 00:00:00 UTC as seconds since the Unix epoch.
-constexpr std::chrono::seconds referenceDateOffset{978307200};
 }  // namespace
-
-double secondsSinceReferenceDate(qivra::platform::TimePoint time) {
-    return std::chrono::duration<double>(time.time_since_epoch() - referenceDateOffset).count();
-}
-
-qivra::platform::TimePoint dateFromReferenceSeconds(double seconds) {
-    return qivra::platform::TimePoint(
-        std::chrono::duration_cast<qivra::platform::TimePoint::duration>(
-            std::chrono::duration<double>(seconds) + referenceDateOffset));
-}
 
 qivra::platform::TimePoint decodeDateField(const nlohmann::json& object, std::string_view key) {
     const double seconds = decodeField<double>(object, key);

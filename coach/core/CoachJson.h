@@ -13,9 +13,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/random/Uuid.h"
 #include "platform/time/Clock.h"
+#include "platform/time/ReferenceDate.h"
 
 namespace tovira {
+
+using qivra::platform::Uuid;
 
 // Strict reading of the coach's JSON: a missing required key, a value of the
 // wrong JSON type or an unknown enumeration name fails the whole record, as
@@ -84,6 +88,10 @@ T decodeValue(const nlohmann::json& value) {
             out.emplace(key, decodeValue<typename T::mapped_type>(element));
         }
         return out;
+    } else if constexpr (std::is_same_v<T, qivra::platform::Uuid>) {
+        auto parsed = qivra::platform::Uuid::fromString(decodeValue<std::string>(value));
+        if (!parsed) throw DecodingError("not a UUID");
+        return *parsed;
     } else {
         T out{};
         from_json(value, out);  // the record's own strict reader
@@ -123,8 +131,8 @@ void encodeOptionalField(nlohmann::json& object, const char* key, const std::opt
 }
 
 // Dates are seconds, with fraction, since 2001-01-01 00:00:00 UTC.
-double secondsSinceReferenceDate(qivra::platform::TimePoint time);
-qivra::platform::TimePoint dateFromReferenceSeconds(double seconds);
+using qivra::platform::dateFromReferenceSeconds;
+using qivra::platform::secondsSinceReferenceDate;
 qivra::platform::TimePoint decodeDateField(const nlohmann::json& object, std::string_view key);
 
 // Enumerations coded as their raw values. `Table` lists {case, raw value}.

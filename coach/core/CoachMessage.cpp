@@ -16,8 +16,8 @@ constexpr std::pair<CoachMessage::Role, std::string_view> roleNames[] = {
 CoachMessage CoachMessage::make(Role role, std::string content, std::optional<CoachCard> card,
                                 std::optional<CoachLesson> lesson,
                                 const qivra::platform::Clock& clock) {
-    return {CoachUUID::random(), role,       std::move(content), std::move(card),
-            std::move(lesson),   clock.now()};
+    return {Uuid::random(),    role,       std::move(content), std::move(card),
+            std::move(lesson), clock.now()};
 }
 
 std::string_view rawValue(CoachMessage::Role role) {
@@ -38,7 +38,7 @@ void to_json(json& j, const CoachMessage& message) {
 }
 
 void from_json(const json& j, CoachMessage& message) {
-    message.id = decodeField<CoachUUID>(j, "id");
+    message.id = decodeField<Uuid>(j, "id");
     message.role = decodeField<CoachMessage::Role>(j, "role");
     message.content = decodeField<std::string>(j, "content");
     message.card = decodeOptionalField<CoachCard>(j, "card");

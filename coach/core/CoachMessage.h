@@ -6,8 +6,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "coach/core/CoachCard.h"
+#include "coach/core/CoachJson.h"
 #include "coach/core/CoachLesson.h"
-#include "coach/core/CoachUUID.h"
 #include "platform/time/Clock.h"
 
 namespace tovira {
@@ -16,7 +16,7 @@ namespace tovira {
 struct CoachMessage {
     enum class Role { user, assistant, system };
 
-    CoachUUID id;
+    Uuid id;
     Role role = Role::user;
     std::string content;
     std::optional<CoachCard> card;

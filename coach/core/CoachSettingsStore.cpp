@@ -8,6 +8,7 @@
 #include "coach/core/CoachText.h"
 #include "coach/core/LLMClient.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/KeepAside.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/paths/AppPaths.h"
 
@@ -142,7 +143,7 @@ void CoachSettingsStore::selectProvider(Provider provider) {
     // A key typed but not yet stored reaches the keyring before we leave. An
     // empty key is not written: clearing it already deleted the item, and an
     // empty key after a failed keyring read must not delete the stored one.
-    if (!trimmed(apiKey_).empty()) writeKey(apiKey_, accountName(provider_));
+    if (!trimmedWhitespace(apiKey_).empty()) writeKey(apiKey_, accountName(provider_));
     isApplyingProvider_ = true;
     setProvider(provider);
     if (auto profile = providerProfiles_.find(std::string(storageID(provider)));
@@ -164,9 +165,9 @@ void CoachSettingsStore::selectProvider(Provider provider) {
 CoachConfig CoachSettingsStore::config() const {
     CoachConfig config;
     config.provider = provider_;
-    config.apiKey = trimmed(apiKey_);
-    config.model = trimmed(model_);
-    config.customEndpoint = trimmed(customEndpoint_);
+    config.apiKey = trimmedWhitespace(apiKey_);
+    config.model = trimmedWhitespace(model_);
+    config.customEndpoint = trimmedWhitespace(customEndpoint_);
     config.temperature = temperature_;
     config.maxTokens = maxTokens_;
     return config;
@@ -177,8 +178,8 @@ bool CoachSettingsStore::hasSavedKey(Provider provider) const {
 }
 
 std::string CoachSettingsStore::savedAPIKey(Provider provider) const {
-    if (provider == provider_) return trimmed(apiKey_);
-    return trimmed(readKey(accountName(provider)).value_or(""));
+    if (provider == provider_) return trimmedWhitespace(apiKey_);
+    return trimmedWhitespace(readKey(accountName(provider)).value_or(""));
 }
 
 std::filesystem::path CoachSettingsStore::storageDirectory() const {
@@ -212,12 +213,12 @@ std::string CoachSettingsStore::accountName(Provider provider) const {
 
 std::optional<std::string> CoachSettingsStore::readKey(const std::string& account) const {
     auto result = secrets_.read(keychainService_, account);
-    if (!result.ok() || !isValidUTF8(result.secret)) return std::nullopt;
+    if (!result.ok() || !isValidUtf8(result.secret)) return std::nullopt;
     return std::move(result.secret);
 }
 
 void CoachSettingsStore::writeKey(const std::string& key, const std::string& account) {
-    const std::string value = trimmed(key);
+    const std::string value = trimmedWhitespace(key);
     // Failures leave the key in apiKey until the next attempt; the keyring's
     // message never holds the key.
     if (value.empty()) {
@@ -265,7 +266,13 @@ std::optional<CoachSettingsStore::PersistedSettings> CoachSettingsStore::readSet
         settings.userChoseProvider = decodeOptionalField<bool>(j, "userChoseProvider");
         return settings;
     } catch (const std::exception&) {
-        return std::nullopt;  // undecodable: keep the initial values
+        // Undecodable: keep the initial values, and move the file aside so
+        // the next save cannot replace what the user had with defaults.
+        try {
+            qivra::platform::keepAside(settingsURL(), qivra::platform::SystemClock().now());
+        } catch (const std::exception&) {
+        }
+        return std::nullopt;
     }
 }
 

@@ -1,22 +1,18 @@
 #pragma once
 
-#include <cstddef>
-#include <string>
-#include <string_view>
+#include "platform/text/CaseInsensitive.h"
+#include "platform/text/Graphemes.h"
+#include "platform/text/Trim.h"
+#include "platform/text/Utf8.h"
 
 namespace tovira {
 
-// Text rules of the coach. Lengths and cuts count user-perceived characters
-// (grapheme clusters), so an emoji or a letter with combining marks counts
-// once and is never split.
-
-// Removes Unicode white space and line breaks from both ends.
-std::string trimmed(std::string_view text);
-// Full Unicode lower-casing (locale-independent).
-std::string lowercased(std::string_view text);
-bool isValidUTF8(std::string_view text);
-std::size_t characterCount(std::string_view text);
-// The first `count` characters (all of `text` when it is shorter).
-std::string characterPrefix(std::string_view text, std::size_t count);
+// The coach counts and cuts text by user-perceived characters, so an emoji
+// or a letter with combining marks counts once and is never split.
+using qivra::platform::graphemeCount;
+using qivra::platform::graphemePrefix;
+using qivra::platform::isValidUtf8;
+using qivra::platform::lowercased;
+using qivra::platform::trimmedWhitespace;
 
 }  // namespace tovira

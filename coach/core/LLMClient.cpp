@@ -46,7 +46,7 @@ LLMDialect dialectOf(Provider provider) {
 // A trimmed, non-empty custom endpoint that is an http(s) URL; an empty
 // optional inside when the text is set but unusable.
 std::optional<std::optional<std::string>> customEndpointOf(const CoachConfig& config) {
-    const std::string endpoint = trimmed(config.customEndpoint);
+    const std::string endpoint = trimmedWhitespace(config.customEndpoint);
     if (endpoint.empty()) return std::nullopt;
     if (!platform::parseHttpUrl(endpoint)) return std::optional<std::string>{};
     return std::optional<std::string>{endpoint};
@@ -93,7 +93,7 @@ std::string LLMClient::complete(const std::vector<LLMMessage>& messages, const C
                                 std::stop_token stop) const {
     const std::string model = modelOverride ? *modelOverride : config.resolvedModel();
 
-    if (config.provider == Provider::apple && trimmed(config.customEndpoint).empty()) {
+    if (config.provider == Provider::apple && trimmedWhitespace(config.customEndpoint).empty()) {
         if (!onDevice_.isPlatformSupported()) {
             throw CoachLLMError::serverError(AppleFoundationModelSupport::unsupportedOSMessage);
         }
@@ -125,9 +125,9 @@ std::string LLMClient::complete(const std::vector<LLMMessage>& messages, const C
     if (response.status < 200 || response.status > 299) {
         if (response.status == 429) throw CoachLLMError::rateLimited();
         const std::string text =
-            isValidUTF8(response.body) ? withoutKey(response.body, config.apiKey) : std::string();
+            isValidUtf8(response.body) ? withoutKey(response.body, config.apiKey) : std::string();
         throw CoachLLMError::serverError("HTTP " + std::to_string(response.status) + ": " +
-                                         characterPrefix(text, errorBodyCharacters));
+                                         graphemePrefix(text, errorBodyCharacters));
     }
     return readDialectReply(dialect, response.body);
 }

@@ -74,7 +74,7 @@ TEST_F(CoachRecordsTest, MessageWritesIdsUpperCaseDatesSince2001AndNoAbsentKeys)
     const json encoded = message;
     const std::string id = encoded["id"];
     EXPECT_EQ(id.size(), 36u);
-    EXPECT_EQ(id, message.id.string());
+    EXPECT_EQ(id, message.id.uuidString());
     EXPECT_EQ(id.find_first_of("abcdef"), std::string::npos);
     EXPECT_EQ(id[14], '4');
     // The virtual clock starts at 2026-01-01 00:00:00 UTC.
@@ -93,7 +93,7 @@ TEST_F(CoachRecordsTest, MessageReadsNullCardAsAbsentAndLowerCaseIds) {
                          {"unknownKey", true}};
     const auto message = decodeValue<CoachMessage>(object);
     EXPECT_FALSE(message.card.has_value());
-    EXPECT_EQ(message.id.string(), "6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B");
+    EXPECT_EQ(message.id.uuidString(), "6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B");
     EXPECT_EQ(message.role, CoachMessage::Role::assistant);
 }
 

@@ -179,7 +179,7 @@ TEST_F(CoachSettingsStoreTest, OnDeviceSystemsStartOnAppleUntilTheUserChooses) {
     EXPECT_EQ(makeStore({27, 1})->provider(), Provider::openai);  // the choice holds
 }
 
-TEST_F(CoachSettingsStoreTest, AnUndecodableFileLeavesDefaultsAndIsNotRewrittenAtCreation) {
+TEST_F(CoachSettingsStoreTest, AnUndecodableFileLeavesDefaultsAndIsKeptAside) {
     const json broken = {{"provider", "gemini"},  // a storage id, not a raw value
                          {"model", "x"},
                          {"customEndpoint", ""},
@@ -190,7 +190,17 @@ TEST_F(CoachSettingsStoreTest, AnUndecodableFileLeavesDefaultsAndIsNotRewrittenA
     auto store = makeStore({26, 0});
     EXPECT_EQ(store->provider(), Provider::apple);
     EXPECT_EQ(store->maxTokens(), 4096);
-    EXPECT_EQ(fileText(), before);
+    // The user's file survives, under a new name, whatever is saved next.
+    store->selectProvider(Provider::openai);
+    std::vector<std::filesystem::path> keptAside;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("settings.undecodable-"))
+            keptAside.push_back(entry.path());
+    ASSERT_EQ(keptAside.size(), 1u);
+    std::ifstream kept(keptAside.front());
+    std::stringstream keptText;
+    keptText << kept.rdbuf();
+    EXPECT_EQ(keptText.str(), before);
 
     json missingKey = broken;
     missingKey["provider"] = "Google Gemini";

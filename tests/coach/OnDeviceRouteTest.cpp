@@ -56,7 +56,7 @@ TEST(AppleOnDevicePromptFit, ReproducesTheWorkedNumbers) {
     for (const auto& c : cases) {
         const auto fit =
             AppleOnDevicePromptFit::fit(std::string(c.characters, 'a'), c.requested, c.limit);
-        EXPECT_EQ(characterCount(fit.prompt), c.expectedCharacters) << c.characters;
+        EXPECT_EQ(graphemeCount(fit.prompt), c.expectedCharacters) << c.characters;
         EXPECT_EQ(fit.responseTokens, c.expectedTokens) << c.characters;
     }
     const auto cut = AppleOnDevicePromptFit::fit(std::string(10000, 'a'), 1024, 4096);
@@ -117,7 +117,7 @@ TEST_F(AppleFoundationModelClientTest, RetriesOnceWithTheFirst1500CharactersAfte
     const std::string question(10000, 'q');
     EXPECT_EQ(client.complete({{"user", question}}, config()), "short answer");
     ASSERT_EQ(runtime.calls.size(), 2u);
-    EXPECT_EQ(characterCount(runtime.calls[0].prompt), 8880u);
+    EXPECT_EQ(graphemeCount(runtime.calls[0].prompt), 8880u);
     EXPECT_EQ(runtime.calls[0].options.maximumResponseTokens, 1008);
     EXPECT_EQ(runtime.calls[1].prompt, std::string(1500, 'q'));
     EXPECT_EQ(runtime.calls[1].options.maximumResponseTokens, 256);
