@@ -1,0 +1,45 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "mcp/TaskQueue.h"
+#include "platform/time/Clock.h"
+
+namespace qivra::mcp {
+
+// The server's lines for people, on standard error:
+// "[HH:mm:ss.SSS] message" in local time. Callers never wait for the
+// descriptor: a client that never drains standard error must not stall the
+// reader, so lines go through a bounded queue and are dropped (and counted)
+// when it is full. The next line written reports how many were lost.
+class MCPDiagnosticLog {
+public:
+    static constexpr std::size_t queueCapacity = 1024;
+
+    MCPDiagnosticLog(const platform::Clock& clock, int fd);
+
+    void logDiagnostic(std::string_view message);
+    // Waits until the queued lines are written, at most `limit` (a reader
+    // that never drains standard error must not keep the server alive).
+    // Returns whether everything was written.
+    bool flush(platform::Duration limit);
+    std::uint64_t droppedLines() const { return dropped_.load(); }
+
+    // "[HH:mm:ss.SSS] " for `time` in the local time zone.
+    static std::string timestamp(platform::TimePoint time);
+
+private:
+    void writeLine(const std::string& line);
+
+    const platform::Clock& clock_;
+    const int fd_;
+    std::atomic<std::uint64_t> dropped_{0};
+    std::atomic<std::uint64_t> unreported_{0};
+    TaskQueue queue_;  // last: its worker uses the members above
+};
+
+}  // namespace qivra::mcp

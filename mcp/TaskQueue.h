@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace qivra::mcp {
+
+// Names the calling thread after a queue label. The system keeps 15
+// characters, so leading dotted parts are dropped until the rest fits:
+// "qivra.mcp.tools.actuation" becomes "tools.actuation".
+void nameCurrentThread(std::string_view label);
+
+// A queue of work run in submission order by a fixed number of named worker
+// threads: one worker makes a serial queue, several a concurrent one whose
+// width bounds how many items run at once. The destructor runs what is
+// still queued, then joins the workers.
+class TaskQueue {
+public:
+    using Task = std::function<void()>;
+    static constexpr std::size_t unbounded = std::numeric_limits<std::size_t>::max();
+
+    // `label` names the worker threads.
+    // At most `capacity` items wait at a time; see tryAsync.
+    TaskQueue(std::string label, int workers, std::size_t capacity = unbounded);
+    ~TaskQueue();
+    TaskQueue(const TaskQueue&) = delete;
+    TaskQueue& operator=(const TaskQueue&) = delete;
+
+    // Queues `task`; returns false, dropping it, when `capacity` items
+    // already wait.
+    bool tryAsync(Task task);
+    // Queues `task` whatever the capacity.
+    void async(Task task);
+    // On a serial queue: returns once everything queued before the call has
+    // finished.
+    void sync();
+    // sync, giving up after `limit`; returns whether everything was done.
+    bool syncFor(std::chrono::nanoseconds limit);
+
+    const std::string& label() const { return label_; }
+
+private:
+    void run();
+
+    const std::string label_;
+    const std::size_t capacity_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Task> waiting_;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace qivra::mcp
