@@ -8,8 +8,8 @@
 
 namespace qivra::mcp {
 
-MCPDiagnosticLog::MCPDiagnosticLog(const platform::Clock& clock, int fd)
-    : clock_(clock), fd_(fd), queue_("qivra.mcp.stderr", 1, queueCapacity) {}
+MCPDiagnosticLog::MCPDiagnosticLog(const platform::Clock& clock, int fd, std::size_t capacityBytes)
+    : clock_(clock), fd_(fd), capacityBytes_(capacityBytes), queue_("qivra.mcp.stderr", 1) {}
 
 std::string MCPDiagnosticLog::timestamp(platform::TimePoint time) {
     using namespace std::chrono;
@@ -38,10 +38,17 @@ void MCPDiagnosticLog::logDiagnostic(std::string_view message) {
             line += c;
     }
     line.push_back('\n');
-    if (!queue_.tryAsync([this, line = std::move(line)] { writeLine(line); })) {
+    const std::size_t size = line.size();
+    if (queuedBytes_.fetch_add(size) + size > capacityBytes_) {
+        queuedBytes_ -= size;
         ++dropped_;
         ++unreported_;
+        return;
     }
+    queue_.async([this, line = std::move(line)] {
+        writeLine(line);
+        queuedBytes_ -= line.size();
+    });
 }
 
 bool MCPDiagnosticLog::flush(platform::Duration limit) {

@@ -14,13 +14,14 @@ namespace qivra::mcp {
 // The server's lines for people, on standard error:
 // "[HH:mm:ss.SSS] message" in local time. Callers never wait for the
 // descriptor: a client that never drains standard error must not stall the
-// reader, so lines go through a bounded queue and are dropped (and counted)
-// when it is full. The next line written reports how many were lost.
+// reader, so lines go through a queue bounded in bytes and are dropped (and
+// counted) when it is full. The next line written reports how many were lost.
 class MCPDiagnosticLog {
 public:
-    static constexpr std::size_t queueCapacity = 1024;
+    static constexpr std::size_t defaultCapacityBytes = 4 * 1024 * 1024;
 
-    MCPDiagnosticLog(const platform::Clock& clock, int fd);
+    MCPDiagnosticLog(const platform::Clock& clock, int fd,
+                     std::size_t capacityBytes = defaultCapacityBytes);
 
     void logDiagnostic(std::string_view message);
     // Waits until the queued lines are written, at most `limit` (a reader
@@ -37,6 +38,8 @@ private:
 
     const platform::Clock& clock_;
     const int fd_;
+    const std::size_t capacityBytes_;
+    std::atomic<std::size_t> queuedBytes_{0};
     std::atomic<std::uint64_t> dropped_{0};
     std::atomic<std::uint64_t> unreported_{0};
     TaskQueue queue_;  // last: its worker uses the members above

@@ -14,8 +14,7 @@ void nameCurrentThread(std::string_view label) {
     pthread_setname_np(pthread_self(), std::string(label.substr(0, limit)).c_str());
 }
 
-TaskQueue::TaskQueue(std::string label, int workers, std::size_t capacity)
-    : label_(std::move(label)), capacity_(capacity) {
+TaskQueue::TaskQueue(std::string label, int workers) : label_(std::move(label)) {
     workers_.reserve(static_cast<std::size_t>(workers));
     for (int i = 0; i < workers; ++i)
         workers_.emplace_back([this] { run(); });
@@ -29,16 +28,6 @@ TaskQueue::~TaskQueue() {
     changed_.notify_all();
     for (auto& worker : workers_)
         worker.join();
-}
-
-bool TaskQueue::tryAsync(Task task) {
-    {
-        std::lock_guard lock(mutex_);
-        if (waiting_.size() >= capacity_) return false;
-        waiting_.push_back(std::move(task));
-    }
-    changed_.notify_one();
-    return true;
 }
 
 void TaskQueue::async(Task task) {

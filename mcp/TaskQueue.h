@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <limits>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -26,19 +25,12 @@ void nameCurrentThread(std::string_view label);
 class TaskQueue {
 public:
     using Task = std::function<void()>;
-    static constexpr std::size_t unbounded = std::numeric_limits<std::size_t>::max();
-
     // `label` names the worker threads.
-    // At most `capacity` items wait at a time; see tryAsync.
-    TaskQueue(std::string label, int workers, std::size_t capacity = unbounded);
+    TaskQueue(std::string label, int workers);
     ~TaskQueue();
     TaskQueue(const TaskQueue&) = delete;
     TaskQueue& operator=(const TaskQueue&) = delete;
 
-    // Queues `task`; returns false, dropping it, when `capacity` items
-    // already wait.
-    bool tryAsync(Task task);
-    // Queues `task` whatever the capacity.
     void async(Task task);
     // On a serial queue: returns once everything queued before the call has
     // finished.
@@ -52,7 +44,6 @@ private:
     void run();
 
     const std::string label_;
-    const std::size_t capacity_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Task> waiting_;
