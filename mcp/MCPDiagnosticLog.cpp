@@ -1,7 +1,5 @@
 #include "mcp/MCPDiagnosticLog.h"
 
-#include "mcp/WriteAll.h"
-
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -9,7 +7,7 @@
 namespace qivra::mcp {
 
 MCPDiagnosticLog::MCPDiagnosticLog(const platform::Clock& clock, int fd, std::size_t capacityBytes)
-    : clock_(clock), fd_(fd), capacityBytes_(capacityBytes), queue_("qivra.mcp.stderr", 1) {}
+    : clock_(clock), writer_("qivra.mcp.stderr", fd, capacityBytes) {}
 
 std::string MCPDiagnosticLog::timestamp(platform::TimePoint time) {
     using namespace std::chrono;
@@ -38,32 +36,22 @@ void MCPDiagnosticLog::logDiagnostic(std::string_view message) {
             line += c;
     }
     line.push_back('\n');
-    const std::size_t size = line.size();
-    if (queuedBytes_.fetch_add(size) + size > capacityBytes_) {
-        queuedBytes_ -= size;
-        ++dropped_;
-        ++unreported_;
-        return;
-    }
-    queue_.async([this, line = std::move(line)] {
-        writeLine(line);
-        queuedBytes_ -= line.size();
-    });
-}
-
-bool MCPDiagnosticLog::flush(platform::Duration limit) {
-    return queue_.syncFor(limit);
-}
-
-void MCPDiagnosticLog::writeLine(const std::string& line) {
     std::string text;
-    if (const auto lost = unreported_.exchange(0); lost > 0) {
+    const auto lost = unreported_.exchange(0);
+    if (lost > 0) {
         // The note carries the time of the line that follows it.
         text = line.substr(0, line.find(']') + 2) + "(" + std::to_string(lost) +
                " diagnostic lines dropped: standard error was not being read)\n";
     }
     text += line;
-    writeAll(fd_, text);  // a line nobody can take is lost
+    if (!writer_.write(std::move(text))) {
+        ++dropped_;
+        unreported_ += lost + 1;
+    }
+}
+
+bool MCPDiagnosticLog::flush(platform::Duration limit) {
+    return writer_.drain(limit);
 }
 
 }  // namespace qivra::mcp

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "mcp/TaskQueue.h"
+#include "mcp/LineWriter.h"
 #include "platform/time/Clock.h"
 
 namespace qivra::mcp {
@@ -34,15 +34,10 @@ public:
     static std::string timestamp(platform::TimePoint time);
 
 private:
-    void writeLine(const std::string& line);
-
     const platform::Clock& clock_;
-    const int fd_;
-    const std::size_t capacityBytes_;
-    std::atomic<std::size_t> queuedBytes_{0};
     std::atomic<std::uint64_t> dropped_{0};
     std::atomic<std::uint64_t> unreported_{0};
-    TaskQueue queue_;  // last: its worker uses the members above
+    LineWriter writer_;
 };
 
 }  // namespace qivra::mcp

@@ -1,18 +1,16 @@
 #include "mcp/MCPOutputWriter.h"
 
-#include "mcp/WriteAll.h"
-
 namespace qivra::mcp {
 
-MCPOutputWriter::MCPOutputWriter(int fd) : fd_(fd), queue_("qivra.mcp.stdout", 1) {}
+MCPOutputWriter::MCPOutputWriter(int fd) : writer_("qivra.mcp.stdout", fd) {}
 
 void MCPOutputWriter::writeLine(std::string message) {
     message.push_back('\n');
-    queue_.async([this, message = std::move(message)] { writeAll(fd_, message); });
+    writer_.write(std::move(message));
 }
 
 void MCPOutputWriter::drain() {
-    queue_.sync();
+    writer_.drain();
 }
 
 }  // namespace qivra::mcp
