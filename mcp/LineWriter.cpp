@@ -48,7 +48,7 @@ bool LineWriter::write(std::string line) {
 }
 
 bool LineWriter::drain(platform::Duration limit) {
-    if (!queue_.syncFor(limit)) return false;
+    if (!queue_.sync(limit)) return false;
     std::lock_guard writing(fdMutex_);  // a direct write still under way
     return true;
 }

@@ -32,8 +32,6 @@ public:
     // returns whether they all did.
     bool drain(platform::Duration limit = platform::Duration::max());
 
-    int fd() const { return fd_; }
-
 private:
     const int fd_;
     const std::size_t capacityBytes_;

@@ -24,7 +24,6 @@ public:
     // Takes the bytes of one read.
     void consume(std::string_view bytes);
 
-    std::size_t lineCap() const { return lineCap_; }
     std::size_t pendingBytes() const { return pending_.size(); }
     bool discarding() const { return discarding_; }
 

@@ -19,8 +19,6 @@ public:
     // Returns once everything sent so far has been written (or dropped).
     void drain();
 
-    int fd() const { return writer_.fd(); }
-
 private:
     LineWriter writer_;
 };

@@ -38,11 +38,7 @@ void TaskQueue::async(Task task) {
     changed_.notify_one();
 }
 
-void TaskQueue::sync() {
-    syncFor(std::chrono::nanoseconds::max());
-}
-
-bool TaskQueue::syncFor(std::chrono::nanoseconds limit) {
+bool TaskQueue::sync(std::chrono::nanoseconds limit) {
     // Shared: when the wait gives up, the marker still runs later.
     auto reached = std::make_shared<std::promise<void>>();
     auto future = reached->get_future();

@@ -32,13 +32,9 @@ public:
     TaskQueue& operator=(const TaskQueue&) = delete;
 
     void async(Task task);
-    // On a serial queue: returns once everything queued before the call has
-    // finished.
-    void sync();
-    // sync, giving up after `limit`; returns whether everything was done.
-    bool syncFor(std::chrono::nanoseconds limit);
-
-    const std::string& label() const { return label_; }
+    // On a serial queue: waits until everything queued before the call has
+    // finished, at most `limit`; returns whether it all did.
+    bool sync(std::chrono::nanoseconds limit = std::chrono::nanoseconds::max());
 
 private:
     void run();
