@@ -1,6 +1,7 @@
 #include "mcp/MCPLineReader.h"
 
 #include "mcp/Utf8Text.h"
+#include "platform/text/Utf8.h"
 
 namespace qivra::mcp {
 
@@ -45,7 +46,7 @@ void MCPLineReader::consume(std::string_view bytes) {
 }
 
 void MCPLineReader::deliver(std::string_view line) {
-    if (!isValidUtf8(line)) return;
+    if (!platform::isValidUtf8(line)) return;
     line = trimWhitespace(line);
     if (!line.empty()) onLine_(line);
 }

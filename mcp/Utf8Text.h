@@ -5,12 +5,9 @@
 
 namespace qivra::mcp {
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(std::string_view text);
-
-// `text` without white space and line breaks at either end: the Unicode
-// space separators, U+2028/U+2029, tab, LF, VT, FF, CR and NEL. `text` must
-// be valid UTF-8.
+// `text` without white space and line breaks (Unicode White_Space: the space
+// separators, tab, LF through CR, NEL, U+2028, U+2029) at either end. `text`
+// must be valid UTF-8.
 std::string_view trimWhitespace(std::string_view text);
 
 // Characters of a UTF-8 text, counted as code points. In broken input every

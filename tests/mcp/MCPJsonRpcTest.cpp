@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "mcp/Utf8Text.h"
+#include "platform/text/Utf8.h"
 #include "tests/mcp/MCPTestSupport.h"
 
 namespace qivra::mcp {
@@ -242,7 +242,7 @@ TEST_F(MCPJsonRpcTest, logsEachRequestAndResponseWithoutArgumentValues) {
 
 TEST(MCPResponseEnvelope, replacesBytesThatAreNotUtf8) {
     const auto text = responseEnvelope(json(1), "result", toolTextResult("bad \xFF byte"));
-    EXPECT_TRUE(isValidUtf8(text));
+    EXPECT_TRUE(platform::isValidUtf8(text));
     EXPECT_NE(text.find("bad \xEF\xBF\xBD byte"), std::string::npos);  // U+FFFD
     EXPECT_EQ(json::parse(text)["id"], 1);
 }

@@ -2,32 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace qivra::mcp {
 namespace {
-
-TEST(Utf8Text, acceptsOnlyWellFormedUtf8) {
-    struct Case {
-        std::string text;
-        bool valid;
-    };
-    const Case cases[] = {
-        {"plain ascii", true},
-        {"em — dash, ⌘, 😀", true},
-        {std::string("nul\0inside", 10), true},
-        {"\xC3\x28", false},          // broken continuation
-        {"\xC0\xAF", false},          // overlong slash
-        {"\xE0\x80\xAF", false},      // overlong, three bytes
-        {"\xED\xA0\x80", false},      // a UTF-16 surrogate
-        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
-        {"\xF0\x9F\x98", false},      // cut short at the end
-        {"\x80", false},              // stray continuation byte
-        {"\xFF", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(isValidUtf8(c.text), c.valid) << c.text;
-}
 
 TEST(Utf8Text, trimsUnicodeWhitespaceAndLineBreaksAtBothEnds) {
     EXPECT_EQ(trimWhitespace("  {\"a\": 1}\r"), "{\"a\": 1}");
