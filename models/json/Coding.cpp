@@ -99,6 +99,13 @@ void decode(const Json& value, Bytes& out) {
     out = std::move(*bytes);
 }
 
+std::string indexComponent(std::size_t index) {
+    std::string component = "[";
+    component += std::to_string(index);
+    component += ']';
+    return component;
+}
+
 const Json* member(const Json& object, std::string_view key) {
     expectObject(object);
     auto found = object.find(key);
@@ -135,7 +142,7 @@ void invalidRawValue(std::string_view typeName, const Json& raw) {
                                 (text ? raw.get<std::string>() : raw.dump()));
 }
 
-std::string_view payloadCase(const Json& object, std::initializer_list<std::string_view> cases) {
+std::string_view payloadCase(const Json& object, std::span<const std::string_view> cases) {
     expectObject(object);
     std::string_view found;
     int count = 0;
