@@ -87,7 +87,9 @@ void decode(const Json& value, double& out) {
 void decode(const Json& value, float& out) {
     double wide = 0;
     decode(value, wide);
-    if (std::fabs(wide) > std::numeric_limits<float>::max()) numberOutOfRange(value, "float");
+    // Past FLT_MAX by half a step or more the number would round to infinity.
+    static const double limit = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+    if (!(std::fabs(wide) < limit)) numberOutOfRange(value, "float");
     out = static_cast<float>(wide);
 }
 
