@@ -15,7 +15,9 @@
 #include "models/keys/HotkeyTrigger.h"
 #include "models/shortcuts/Shortcut.h"
 #include "models/skills/InstalledSkillRecord.h"
+#include "models/skills/Skill.h"
 #include "models/skills/SkillManifest.h"
+#include "models/store/DataStore.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const qivra::DecodingError&) {
         return 0;
     }
-    switch (data[0] % 11) {
+    switch (data[0] % 17) {
         case 0:
             roundTrip<qivra::EntityID>(document);
             break;
@@ -69,16 +71,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             roundTrip<qivra::HotkeyTrigger>(document);
             break;
         case 7:
-            roundTrip<qivra::ChannelStore>(document);
+            roundTrip<qivra::Launcher>(document);
             break;
         case 8:
-            roundTrip<qivra::ChannelMessage>(document);
+            roundTrip<qivra::QVMenu>(document);
             break;
         case 9:
-            roundTrip<qivra::SkillManifest>(document);
+            roundTrip<qivra::Palette>(document);
             break;
         case 10:
+            roundTrip<qivra::Preferences>(document);
+            break;
+        case 11:
+            roundTrip<qivra::DataStore>(document);
+            break;
+        case 12:
+            roundTrip<qivra::ChannelStore>(document);
+            break;
+        case 13:
+            roundTrip<qivra::ChannelMessage>(document);
+            break;
+        case 14:
+            roundTrip<qivra::SkillManifest>(document);
+            break;
+        case 15:
             roundTrip<qivra::InstalledSkillRecord>(document);
+            break;
+        case 16:
+            roundTrip<qivra::Skill>(document);
             break;
     }
     return 0;

@@ -4,8 +4,7 @@ namespace qivra {
 
 std::vector<ChannelConfig> ChannelConfig::defaults() {
     std::vector<ChannelConfig> configs;
-    for (const auto& entry : channelTypeCases) {
-        const ChannelType type = entry.value;
+    for (const ChannelType type : coding::allCases<ChannelType>()) {
         const bool slashCommands = type == ChannelType::slack || type == ChannelType::discord ||
                                    type == ChannelType::teams;
         configs.push_back({.id = platform::Uuid::random(),

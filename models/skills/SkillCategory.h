@@ -1,14 +1,14 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string_view>
 
 #include "models/json/Coding.h"
 
 namespace qivra {
 
-// The catalogue categories of skills, stored by their exact lower-case text.
+// The catalogue categories of skills, stored by their exact lower-case text
+// ("Productivity" is no category).
 enum class SkillCategory {
     productivity,
     development,
@@ -20,8 +20,10 @@ enum class SkillCategory {
     custom,
 };
 
-inline constexpr std::array<coding::RawCase<SkillCategory, std::string_view>, 8> skillCategoryCases{
-    {
+template <>
+struct coding::RawCoding<SkillCategory> {
+    static constexpr std::string_view typeName = "SkillCategory";
+    static constexpr std::array<RawCase<SkillCategory, std::string_view>, 8> cases{{
         {SkillCategory::productivity, "productivity"},
         {SkillCategory::development, "development"},
         {SkillCategory::communication, "communication"},
@@ -31,12 +33,6 @@ inline constexpr std::array<coding::RawCase<SkillCategory, std::string_view>, 8>
         {SkillCategory::ai, "ai"},
         {SkillCategory::custom, "custom"},
     }};
-
-std::string_view rawValue(SkillCategory category);
-// Nothing for a text that is no case ("Productivity" included).
-std::optional<SkillCategory> skillCategoryFromRawValue(std::string_view text);
-
-void to_json(Json& out, SkillCategory category);
-void from_json(const Json& in, SkillCategory& category);
+};
 
 }  // namespace qivra

@@ -1,59 +1,41 @@
 #include "models/windows/WindowTilePosition.h"
 
-#include <algorithm>
 #include <string>
 
+#include "platform/text/CaseInsensitive.h"
 #include "platform/text/Trim.h"
 
 namespace qivra {
-namespace {
-
-struct Names {
-    std::string_view rawValue;
-    std::string_view label;
-};
-
-constexpr std::array<Names, allWindowTilePositions.size()> names{{
-    {"left", "Left half"},
-    {"right", "Right half"},
-    {"top", "Top half"},
-    {"bottom", "Bottom half"},
-    {"top_left", "Top left quarter"},
-    {"top_right", "Top right quarter"},
-    {"bottom_left", "Bottom left quarter"},
-    {"bottom_right", "Bottom right quarter"},
-    {"center", "Center"},
-    {"fill", "Fill screen"},
-}};
-
-const Names& namesOf(WindowTilePosition position) {
-    return names.at(static_cast<std::size_t>(position));
-}
-
-}  // namespace
-
-std::string_view rawValue(WindowTilePosition position) {
-    return namesOf(position).rawValue;
-}
 
 std::string_view label(WindowTilePosition position) {
-    return namesOf(position).label;
-}
-
-std::optional<WindowTilePosition> windowTilePositionFromRawValue(std::string_view text) {
-    for (auto position : allWindowTilePositions)
-        if (rawValue(position) == text) return position;
-    return std::nullopt;
+    switch (position) {
+        case WindowTilePosition::left:
+            return "Left half";
+        case WindowTilePosition::right:
+            return "Right half";
+        case WindowTilePosition::top:
+            return "Top half";
+        case WindowTilePosition::bottom:
+            return "Bottom half";
+        case WindowTilePosition::topLeft:
+            return "Top left quarter";
+        case WindowTilePosition::topRight:
+            return "Top right quarter";
+        case WindowTilePosition::bottomLeft:
+            return "Bottom left quarter";
+        case WindowTilePosition::bottomRight:
+            return "Bottom right quarter";
+        case WindowTilePosition::center:
+            return "Center";
+        case WindowTilePosition::fill:
+            return "Fill screen";
+    }
+    return "";
 }
 
 std::optional<WindowTilePosition> parseWindowTilePosition(std::string_view text) {
-    // Only ASCII letters can match one of the accepted texts, so ASCII case
-    // folding is enough.
-    std::string folded = platform::trimmedWhitespace(text);
-    std::transform(folded.begin(), folded.end(), folded.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    if (auto exact = windowTilePositionFromRawValue(folded)) return exact;
+    const std::string folded = platform::lowercased(platform::trimmedWhitespace(text));
+    if (auto exact = coding::fromRaw<WindowTilePosition>(folded)) return exact;
     if (folded == "topleft" || folded == "top-left") return WindowTilePosition::topLeft;
     if (folded == "topright" || folded == "top-right") return WindowTilePosition::topRight;
     if (folded == "bottomleft" || folded == "bottom-left") return WindowTilePosition::bottomLeft;

@@ -141,12 +141,12 @@ TEST(ChannelRecordsTest, EnsureTokenReplacesOnlyAMissingOrEmptyToken) {
 }
 
 TEST(ChannelRecordsTest, ChannelTypeTextsAreExact) {
-    EXPECT_EQ(channelTypeFromRawValue("whatsApp"), ChannelType::whatsApp);
-    EXPECT_EQ(rawValue(ChannelType::iMessage), "iMessage");
-    EXPECT_FALSE(channelTypeFromRawValue("imessage"));
-    EXPECT_FALSE(channelTypeFromRawValue("WhatsApp"));
-    for (const auto& entry : channelTypeCases)
-        EXPECT_EQ(channelTypeFromRawValue(rawValue(entry.value)), entry.value);
+    EXPECT_EQ(coding::fromRaw<ChannelType>("whatsApp"), ChannelType::whatsApp);
+    EXPECT_EQ(coding::toRaw(ChannelType::iMessage), "iMessage");
+    EXPECT_FALSE(coding::fromRaw<ChannelType>("imessage"));
+    EXPECT_FALSE(coding::fromRaw<ChannelType>("WhatsApp"));
+    for (const ChannelType type : coding::allCases<ChannelType>())
+        EXPECT_EQ(coding::fromRaw<ChannelType>(coding::toRaw(type)), type);
 }
 
 TEST(ChannelRecordsTest, MessageTimestampIsIso8601Text) {

@@ -71,12 +71,12 @@ TEST(SkillCatalogueTest, InstallRecordWritesAllFiveKeys) {
 }
 
 TEST(SkillCatalogueTest, CategoriesAreExactLowerCaseTexts) {
-    EXPECT_EQ(skillCategoryCases.size(), 8u);
-    for (const auto& entry : skillCategoryCases)
-        EXPECT_EQ(skillCategoryFromRawValue(rawValue(entry.value)), entry.value);
-    EXPECT_EQ(rawValue(SkillCategory::ai), "ai");
-    EXPECT_FALSE(skillCategoryFromRawValue("AI"));
-    EXPECT_FALSE(skillCategoryFromRawValue(""));
+    EXPECT_EQ(coding::allCases<SkillCategory>().size(), 8u);
+    for (const SkillCategory category : coding::allCases<SkillCategory>())
+        EXPECT_EQ(coding::fromRaw<SkillCategory>(coding::toRaw(category)), category);
+    EXPECT_EQ(coding::toRaw(SkillCategory::ai), "ai");
+    EXPECT_FALSE(coding::fromRaw<SkillCategory>("AI"));
+    EXPECT_FALSE(coding::fromRaw<SkillCategory>(""));
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ TEST(WindowTilingTest, FramesInsideTheUsableArea) {
         {Position::center, {800, 1}, 0, {360, 243.75, 720, 437.5}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(rawValue(c.position)) + " spacing " + std::to_string(c.spacing));
+        SCOPED_TRACE(std::string(coding::toRaw(c.position)) + " spacing " +
+                     std::to_string(c.spacing));
         EXPECT_EQ(WindowTilingLayouts::frame(c.position, area, c.currentSize, c.spacing),
                   c.expected);
     }
@@ -71,14 +72,14 @@ TEST(WindowTilingTest, ParseAcceptsLooseTexts) {
 }
 
 TEST(WindowTilingTest, RawValuesAreExactAndRoundTrip) {
-    for (auto position : allWindowTilePositions)
-        EXPECT_EQ(windowTilePositionFromRawValue(rawValue(position)), position);
-    EXPECT_EQ(rawValue(Position::bottomLeft), "bottom_left");
+    for (auto position : coding::allCases<Position>())
+        EXPECT_EQ(coding::fromRaw<Position>(coding::toRaw(position)), position);
+    EXPECT_EQ(coding::toRaw(Position::bottomLeft), "bottom_left");
     EXPECT_EQ(label(Position::bottomLeft), "Bottom left quarter");
     EXPECT_EQ(label(Position::fill), "Fill screen");
-    EXPECT_FALSE(windowTilePositionFromRawValue("Left"));
-    EXPECT_FALSE(windowTilePositionFromRawValue("topleft"));
-    EXPECT_FALSE(windowTilePositionFromRawValue(" left"));
+    EXPECT_FALSE(coding::fromRaw<Position>("Left"));
+    EXPECT_FALSE(coding::fromRaw<Position>("topleft"));
+    EXPECT_FALSE(coding::fromRaw<Position>(" left"));
 }
 
 TEST(WindowTilingTest, VisibleFrameFlipsAboutThePrimaryScreen) {
