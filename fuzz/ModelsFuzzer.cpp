@@ -8,10 +8,15 @@
 
 #include "models/AnyCodable.h"
 #include "models/EntityID.h"
+#include "models/channels/ChannelMessage.h"
+#include "models/channels/ChannelStore.h"
 #include "models/commands/Action.h"
 #include "models/contexts/Context.h"
 #include "models/keys/HotkeyTrigger.h"
 #include "models/shortcuts/Shortcut.h"
+#include "models/skills/InstalledSkillRecord.h"
+#include "models/skills/Skill.h"
+#include "models/skills/SkillManifest.h"
 #include "models/store/DataStore.h"
 
 namespace {
@@ -43,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const qivra::DecodingError&) {
         return 0;
     }
-    switch (data[0] % 12) {
+    switch (data[0] % 17) {
         case 0:
             roundTrip<qivra::EntityID>(document);
             break;
@@ -79,6 +84,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 11:
             roundTrip<qivra::DataStore>(document);
+            break;
+        case 12:
+            roundTrip<qivra::ChannelStore>(document);
+            break;
+        case 13:
+            roundTrip<qivra::ChannelMessage>(document);
+            break;
+        case 14:
+            roundTrip<qivra::SkillManifest>(document);
+            break;
+        case 15:
+            roundTrip<qivra::InstalledSkillRecord>(document);
+            break;
+        case 16:
+            roundTrip<qivra::Skill>(document);
             break;
     }
     return 0;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace qivra {
+
+// Whether `text` contains `part`, ignoring letter case but not accents, by
+// the collation rules of the user's locale (ICU's default locale). An empty
+// `part` is never contained.
+bool localizedCaseInsensitiveContains(std::string_view text, std::string_view part);
+
+}  // namespace qivra
