@@ -35,14 +35,6 @@ TypeTextPreviewResult failure(std::string message) {
     return {std::move(message)};
 }
 
-// The first of `keys` that holds a string, empty or not.
-std::optional<std::string> firstString(const AnyCodableMap& data,
-                                       std::initializer_list<std::string_view> keys) {
-    for (auto key : keys)
-        if (auto text = stringParameter(data, key)) return text;
-    return std::nullopt;
-}
-
 }  // namespace
 
 TypeTextPlugin::TypeTextPlugin(platform::EventLoop& loop, platform::KeySynth& synth,

@@ -1,5 +1,7 @@
 #include "engine/HotkeyManager.h"
 
+#include "engine/ContextHotkeyPolicy.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/sim/SimEventTap.h"
@@ -141,6 +143,27 @@ TEST_F(HotkeyManagerTest, DisabledNoticeAfterDestructionDoesNothing) {
     owned.reset();
     loop.runUntilIdle();
     EXPECT_FALSE(tap.isTapValid());
+}
+
+TEST_F(HotkeyManagerTest, AnExcludedComboReachesTheApplicationUnfired) {
+    // A context that excludes Command-8, consulted before any matching.
+    const ContextRule rule{true, ContextRuleType::excludeKeyCombo,
+                           AnyCodableMap{{"ruleexcludekeycode", AnyCodable("1048584")}}};
+    Context context;
+    context.rules = {rule};
+    const auto policy = ContextHotkeyPolicy::compute({context});
+    std::vector<std::int64_t> fired;
+    manager.start([&](std::int64_t key, std::uint64_t flags, bool isKeyUp) {
+        if (policy.shouldBlockHotkey(key, flags)) return false;
+        if (!isKeyUp) fired.push_back(key);
+        return true;
+    });
+
+    EXPECT_FALSE(tap.inject(keyDown(8, 0x100000)).swallowed);
+    EXPECT_FALSE(tap.inject(keyDown(8, 0x100000 | 0x10000)).swallowed);  // Caps Lock held
+    EXPECT_TRUE(fired.empty());
+    EXPECT_TRUE(tap.inject(keyDown(9, 0x100000)).swallowed);
+    EXPECT_EQ(fired, std::vector<std::int64_t>{9});
 }
 
 TEST_F(HotkeyManagerTest, SequenceAndDoubleKeyWindows) {

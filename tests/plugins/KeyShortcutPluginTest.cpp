@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "models/commands/TypingTargetContext.h"
-#include "platform/sim/SimKeySynth.h"
-#include "platform/sim/SimWorkspace.h"
+#include "tests/plugins/TypingSession.h"
 #include "tests/plugins/WorkerRun.h"
 
 namespace qivra::plugins {
@@ -29,25 +27,12 @@ SynthesizedKeyEvent up(std::uint16_t key, std::uint64_t flags) {
     return {KeySourceState::hidSystem, key, false, flags, {}};
 }
 
-class KeyShortcutPluginTest : public ::testing::Test {
+class KeyShortcutPluginTest : public testing::TypingSession {
 protected:
-    KeyShortcutPluginTest() {
-        workspace.launch({"org.example.Editor", "Editor", std::nullopt, 10,
-                          platform::ActivationPolicy::Regular, false});
-        workspace.launch({"qivra-pro", "Qivra Pro", std::nullopt, 20,
-                          platform::ActivationPolicy::Regular, false});
-        workspace.bringToFront(10);
-        TypingTargetContext::setLastUserAppBundleID(std::nullopt);
-    }
-    ~KeyShortcutPluginTest() override { TypingTargetContext::setLastUserAppBundleID(std::nullopt); }
-
     auto run(const AnyCodableMap& data) {
         return runOnWorker(loop, [&] { return plugin.execute(data); });
     }
 
-    platform::VirtualTimeLoop loop;
-    platform::SimKeySynth synth{loop};
-    platform::SimWorkspace workspace{"qivra-pro"};
     KeyShortcutPlugin plugin{synth, loop, workspace};
 };
 
@@ -164,7 +149,7 @@ TEST_F(KeyShortcutPluginTest, PressAndReleaseHalves) {
 }
 
 TEST_F(KeyShortcutPluginTest, NeedsATargetApplicationForAKey) {
-    workspace.bringToFront(20);  // only this product is in front
+    workspace.bringToFront(ownPid);  // only this product is in front
     EXPECT_EQ(run({{"keycode", integer(40)}, {"command", AnyCodable(true)}}).result,
               PluginResult::failure("No target app to send ⌘k to. Click into the app that should "
                                     "receive the key, then click Test again."));
@@ -173,7 +158,7 @@ TEST_F(KeyShortcutPluginTest, NeedsATargetApplicationForAKey) {
     // The last user application is brought back first.
     TypingTargetContext::setLastUserAppBundleID("org.example.Editor");
     EXPECT_EQ(run({{"keycode", integer(40)}}).result, PluginResult::success());
-    EXPECT_EQ(workspace.frontmostApplication()->pid, 10);
+    EXPECT_EQ(workspace.frontmostApplication()->pid, editorPid);
 }
 
 TEST_F(KeyShortcutPluginTest, SourceFailure) {

@@ -5,11 +5,9 @@
 
 #include <fstream>
 
-#include "models/commands/TypingTargetContext.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimClipboard.h"
-#include "platform/sim/SimKeySynth.h"
-#include "platform/sim/SimWorkspace.h"
+#include "tests/plugins/TypingSession.h"
 #include "tests/plugins/WorkerRun.h"
 #include "tests/support/TempFolder.h"
 
@@ -24,18 +22,8 @@ AnyCodable integer(std::int64_t value) {
     return AnyCodable(value);
 }
 
-class TypeTextPluginTest : public ::testing::Test {
+class TypeTextPluginTest : public testing::TypingSession {
 protected:
-    TypeTextPluginTest() {
-        workspace.launch({"org.example.Editor", "Editor", std::nullopt, 10,
-                          platform::ActivationPolicy::Regular, false});
-        workspace.launch({"qivra-pro", "Qivra Pro", std::nullopt, 20,
-                          platform::ActivationPolicy::Regular, false});
-        workspace.bringToFront(10);
-        TypingTargetContext::setLastUserAppBundleID(std::nullopt);
-    }
-    ~TypeTextPluginTest() override { TypingTargetContext::setLastUserAppBundleID(std::nullopt); }
-
     auto run(const AnyCodableMap& data) {
         return runOnWorker(loop, [&] { return plugin.execute(data); });
     }
@@ -50,9 +38,6 @@ protected:
         return text;
     }
 
-    platform::VirtualTimeLoop loop;
-    platform::SimKeySynth synth{loop};
-    platform::SimWorkspace workspace{"qivra-pro"};
     platform::SimClipboard clipboard{loop};
     platform::SimAccessibility accessibility;
     TypeTextPlugin plugin{loop, synth, workspace, clipboard, accessibility};
@@ -163,7 +148,7 @@ TEST_F(TypeTextPluginTest, PermissionAndTarget) {
               "Accessibility permission is required to type or paste text. Enable Qivra Pro in "
               "System Settings → Privacy & Security → Accessibility.");
     accessibility.setTrusted(true);
-    workspace.bringToFront(20);
+    workspace.bringToFront(ownPid);
     const auto outcome = run({{"text", AnyCodable("x")}});
     EXPECT_EQ(outcome.result.failureMessage(),
               "No target app to type into. Click into the app where you want the text, then "
