@@ -8,6 +8,7 @@
 #include "platform/paths/Tilde.h"
 #include "platform/text/Encodings.h"
 #include "platform/text/Graphemes.h"
+#include "platform/text/RtfText.h"
 #include "platform/text/Utf8.h"
 #include "plugins/input-text-scripts/CommandDateFormatter.h"
 #include "plugins/input-text-scripts/CommandParameters.h"
@@ -70,11 +71,17 @@ double TypeTextPlugin::characterDelay(const AnyCodableMap& data) {
 }
 
 std::optional<std::string> TypeTextPlugin::readTextFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    const std::string bytes((std::istreambuf_iterator<char>(file)),
+    // An RTFD document is a folder that keeps its text in "TXT.rtf".
+    std::error_code error;
+    const auto file = std::filesystem::is_directory(path, error)
+                          ? std::filesystem::path(path) / "TXT.rtf"
+                          : std::filesystem::path(path);
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) return std::nullopt;
+    const std::string bytes((std::istreambuf_iterator<char>(stream)),
                             std::istreambuf_iterator<char>());
     if (bytes.empty()) return std::nullopt;
+    if (auto text = platform::plainTextOfRtf(bytes); text && !text->empty()) return text;
     if (platform::isValidUtf8(bytes)) return bytes;
     for (const char* encoding : {"macintosh", "windows-1252", "ISO-8859-1"})
         if (auto text = platform::decodedToUtf8(bytes, encoding); text && !text->empty())

@@ -58,8 +58,9 @@ public:
     // Seconds between typed characters: 1 / "charsPerSecond" (100 unless
     // set), 0.01 when that is not above 0.
     static double characterDelay(const AnyCodableMap& data);
-    // The text of a plain-text file: UTF-8, else Mac OS Roman, Windows-1252
-    // or ISO Latin-1; nothing when it cannot be read.
+    // The text of a file: the plain text of an RTF or RTFD document, else
+    // UTF-8, else Mac OS Roman, Windows-1252 or ISO Latin-1; nothing when it
+    // cannot be read.
     static std::optional<std::string> readTextFile(const std::string& path);
 
     PluginResult typeTextWithKeyEvents(const std::string& text, double delay);

@@ -116,6 +116,10 @@ TEST_F(TypeTextPluginTest, Files) {
     std::ofstream(home / "notes.txt") << "caf\xc3\xa9";
     std::ofstream(home / "roman.txt") << "caf\x8e";  // not UTF-8: Mac OS Roman comes first
     std::ofstream(home / "empty.txt");
+    std::ofstream(home / "letter.rtf")
+        << "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 Dear\\par you}";
+    std::filesystem::create_directory(home / "note.rtfd");
+    std::ofstream(home / "note.rtfd/TXT.rtf") << "{\\rtf1 in a bundle}";
 
     auto textOf = [&](const char* path) {
         auto result = plugin.preview({{"actionType", integer(3)}, {"path", AnyCodable(path)}}, {});
@@ -123,6 +127,8 @@ TEST_F(TypeTextPluginTest, Files) {
     };
     EXPECT_EQ(textOf("~/notes.txt"), "caf\u00e9");
     EXPECT_EQ(textOf("~/roman.txt"), "caf\u00e9");
+    EXPECT_EQ(textOf("~/letter.rtf"), "Dear\nyou");
+    EXPECT_EQ(textOf("~/note.rtfd"), "in a bundle");
     EXPECT_EQ(textOf("~/missing.txt"), "File not found: " + (home / "missing.txt").string());
     EXPECT_EQ(textOf("~/empty.txt"),
               "Could not read text from file: " + (home / "empty.txt").string());
