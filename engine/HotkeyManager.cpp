@@ -20,10 +20,6 @@ std::string_view HotkeyManager::detail(MonitoringStatus status) {
     return {};
 }
 
-bool HotkeyManager::isErrorStatus(MonitoringStatus status) {
-    return status != MonitoringStatus::stopped && status != MonitoringStatus::active;
-}
-
 HotkeyManager::HotkeyManager(platform::EventTap& tap, platform::MainQueue& queue,
                              const platform::Clock& clock)
     : tap_(tap),

@@ -31,8 +31,6 @@ public:
 
     // The user-facing text of a status.
     static std::string_view detail(MonitoringStatus status);
-    // Whether a change to `status` is reported as an error.
-    static bool isErrorStatus(MonitoringStatus status);
 
     HotkeyManager(platform::EventTap& tap, platform::MainQueue& queue,
                   const platform::Clock& clock);

@@ -78,7 +78,6 @@ TEST_F(HotkeyManagerTest, WaitsForTrustAndRecoversWithinOneHealthCheck) {
     EXPECT_EQ(manager.status(), Status::accessibilityRequired);
     EXPECT_EQ(tap.tapsCreated(), 0);
     EXPECT_EQ(reports, std::vector{Status::accessibilityRequired});
-    EXPECT_TRUE(HotkeyManager::isErrorStatus(manager.status()));
     EXPECT_EQ(HotkeyManager::detail(manager.status()),
               "Allow Qivra Pro in System Settings → Privacy & Security → Accessibility. "
               "Monitoring will resume automatically.");
@@ -94,7 +93,6 @@ TEST_F(HotkeyManagerTest, WaitsForTrustAndRecoversWithinOneHealthCheck) {
     EXPECT_EQ(reports, (std::vector{Status::accessibilityRequired, Status::active}));
     EXPECT_EQ(HotkeyManager::detail(Status::active),
               "The keyboard listener is enabled and Accessibility permission is available.");
-    EXPECT_FALSE(HotkeyManager::isErrorStatus(Status::active));
     EXPECT_TRUE(manager.isActive());
 
     // Losing trust removes the tap at the next check.
