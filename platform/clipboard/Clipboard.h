@@ -2,12 +2,22 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Backend.h"
 
 namespace qivra::platform {
 
-// The general clipboard, plain text only. Callable from any thread: a backend
+// Everything on the clipboard: each type it offers (a MIME type such as
+// "text/plain" or "image/png") with its bytes, in the owner's
+// order.
+using ClipboardContents = std::vector<std::pair<std::string, std::string>>;
+
+// The MIME type of plain text (UTF-8) as the clipboard seams store it.
+inline constexpr const char* plainTextType = "text/plain";
+
+// The general clipboard. Callable from any thread: a backend
 // does its work on the main thread itself (inline there, else a blocking hop
 // through the main queue), so callers never hop for it.
 class Clipboard {
@@ -18,6 +28,10 @@ public:
     virtual std::optional<std::string> text() = 0;
     // Clears the clipboard and puts `text` on it as plain text.
     virtual void setText(const std::string& text) = 0;
+    // Every type on the clipboard, to put back later with `restore`.
+    virtual ClipboardContents snapshot() = 0;
+    // Clears the clipboard and puts `contents` on it; empty leaves it clear.
+    virtual void restore(const ClipboardContents& contents) = 0;
 };
 
 }  // namespace qivra::platform

@@ -163,4 +163,25 @@ std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const {
     return std::nullopt;
 }
 
+bool LinuxWorkspace::activate(std::int32_t pid) {
+    std::lock_guard lock(mutex_);
+    Display* display = connection_->display;
+    if (!display || pid <= 0) return false;
+    const Window root = DefaultRootWindow(display);
+    for (auto window : connection_->cardinals(root, "_NET_CLIENT_LIST", XA_WINDOW)) {
+        if (connection_->describe(window).pid != pid) continue;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = connection_->atom("_NET_ACTIVE_WINDOW");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;  // as a pager: window managers honour it
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush(display);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace qivra::platform

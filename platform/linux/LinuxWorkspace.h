@@ -23,6 +23,8 @@ public:
     std::vector<RunningApplication> runningApplications() const override;
     std::optional<RunningApplication> frontmostApplication() const override;
     std::optional<std::string> ownBundleIdentifier() const override { return own_; }
+    // Asks the window manager to activate the first listed window of `pid`.
+    bool activate(std::int32_t pid) override;
 
 private:
     struct Connection;

@@ -41,4 +41,32 @@ void QtClipboard::setText(const std::string& text) {
     });
 }
 
+ClipboardContents QtClipboard::snapshot() {
+    return queue_.callOnMain([] {
+        ClipboardContents contents;
+        QClipboard* board = clipboard();
+        const QMimeData* data = board ? board->mimeData(QClipboard::Clipboard) : nullptr;
+        if (!data) return contents;
+        for (const QString& format : data->formats()) {
+            const QByteArray bytes = data->data(format);
+            contents.emplace_back(format.toStdString(), bytes.toStdString());
+        }
+        return contents;
+    });
+}
+
+void QtClipboard::restore(const ClipboardContents& contents) {
+    queue_.callOnMain([&] {
+        QClipboard* board = clipboard();
+        if (!board) return;
+        board->clear(QClipboard::Clipboard);
+        if (contents.empty()) return;
+        auto* data = new QMimeData;
+        for (const auto& [type, bytes] : contents)
+            data->setData(QString::fromStdString(type),
+                          QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        board->setMimeData(data, QClipboard::Clipboard);  // takes ownership
+    });
+}
+
 }  // namespace qivra::platform

@@ -14,6 +14,8 @@ public:
     SeamStatus status() const override;
     std::optional<std::string> text() override;
     void setText(const std::string& text) override;
+    ClipboardContents snapshot() override;
+    void restore(const ClipboardContents& contents) override;
 
 private:
     MainQueue& queue_;

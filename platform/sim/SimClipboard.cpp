@@ -10,14 +10,35 @@ void SimClipboard::setText(const std::string& text) {
     queue_.callOnMain([&] { setContent(text); });
 }
 
+ClipboardContents SimClipboard::snapshot() {
+    return queue_.callOnMain([this] { return contents(); });
+}
+
+void SimClipboard::restore(const ClipboardContents& contents) {
+    queue_.callOnMain([&] { setContents(contents); });
+}
+
 void SimClipboard::setContent(std::optional<std::string> text) {
-    std::lock_guard lock(mutex_);
-    text_ = std::move(text);
+    ClipboardContents contents;
+    if (text) contents.emplace_back(plainTextType, std::move(*text));
+    setContents(std::move(contents));
 }
 
 std::optional<std::string> SimClipboard::content() const {
     std::lock_guard lock(mutex_);
-    return text_;
+    for (const auto& [type, data] : contents_)
+        if (type == plainTextType) return data;
+    return std::nullopt;
+}
+
+void SimClipboard::setContents(ClipboardContents contents) {
+    std::lock_guard lock(mutex_);
+    contents_ = std::move(contents);
+}
+
+ClipboardContents SimClipboard::contents() const {
+    std::lock_guard lock(mutex_);
+    return contents_;
 }
 
 }  // namespace qivra::platform

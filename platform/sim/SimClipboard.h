@@ -16,15 +16,20 @@ public:
     SeamStatus status() const override { return {true, true, {}}; }
     std::optional<std::string> text() override;
     void setText(const std::string& text) override;
+    ClipboardContents snapshot() override;
+    void restore(const ClipboardContents& contents) override;
 
-    // Test drivers: change or read the content without a hop.
+    // Test drivers: change or read the content without a hop. The text is
+    // the plain-text type; setting it replaces every other type.
     void setContent(std::optional<std::string> text);
     std::optional<std::string> content() const;
+    void setContents(ClipboardContents contents);
+    ClipboardContents contents() const;
 
 private:
     MainQueue& queue_;
     mutable std::mutex mutex_;
-    std::optional<std::string> text_;
+    ClipboardContents contents_;
 };
 
 }  // namespace qivra::platform

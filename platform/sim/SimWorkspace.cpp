@@ -38,6 +38,14 @@ void SimWorkspace::markTerminated(std::int32_t pid) {
         if (application.pid == pid) application.terminated = true;
 }
 
+bool SimWorkspace::activate(std::int32_t pid) {
+    std::lock_guard lock(mutex_);
+    auto same = [&](const RunningApplication& a) { return a.pid == pid && !a.terminated; };
+    if (std::none_of(applications_.begin(), applications_.end(), same)) return false;
+    frontPid_ = pid;
+    return true;
+}
+
 void SimWorkspace::bringToFront(std::int32_t pid) {
     std::lock_guard lock(mutex_);
     frontPid_ = pid;

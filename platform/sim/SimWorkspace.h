@@ -16,6 +16,8 @@ public:
     std::vector<RunningApplication> runningApplications() const override;
     std::optional<RunningApplication> frontmostApplication() const override;
     std::optional<std::string> ownBundleIdentifier() const override { return own_; }
+    // Brings a running application to the front at once.
+    bool activate(std::int32_t pid) override;
 
     // Test drivers. `launch` appends (or replaces the entry with the same
     // pid); `quit` removes it; `markTerminated` keeps it listed as ended.

@@ -1,7 +1,9 @@
 #include "platform/time/LocalCalendar.h"
 
 #include <unicode/calendar.h>
+#include <unicode/gregocal.h>
 #include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 
 #include <memory>
 
@@ -14,35 +16,92 @@ UDate icuDate(TimePoint instant) {
         std::chrono::duration_cast<std::chrono::milliseconds>(instant.time_since_epoch()).count());
 }
 
-int calendarField(TimePoint instant, UCalendarDateFields field) {
+icu::Locale localeOf(const DateSettings& where) {
+    return where.locale.empty() ? icu::Locale::getDefault() : icu::Locale(where.locale.c_str());
+}
+
+icu::TimeZone* timeZoneOf(const DateSettings& where) {
+    return where.timeZone.empty()
+               ? icu::TimeZone::createDefault()
+               : icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(where.timeZone));
+}
+
+std::unique_ptr<icu::Calendar> calendarOf(const DateSettings& where, UErrorCode& status) {
+    const icu::Locale locale = localeOf(where);
+    if (where.gregorian)
+        return std::make_unique<icu::GregorianCalendar>(timeZoneOf(where), locale, status);
+    return std::unique_ptr<icu::Calendar>(
+        icu::Calendar::createInstance(timeZoneOf(where), locale, status));
+}
+
+int calendarField(TimePoint instant, UCalendarDateFields field, const DateSettings& where) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    auto calendar = calendarOf(where, status);
     if (U_FAILURE(status)) return 0;
     calendar->setTime(icuDate(instant), status);
     const int value = calendar->get(field, status);
     return U_SUCCESS(status) ? value : 0;
 }
 
+// Formats with `formatter` after giving it the zone and calendar of `where`.
+std::string formatted(icu::DateFormat& formatter, TimePoint instant, const DateSettings& where) {
+    UErrorCode status = U_ZERO_ERROR;
+    auto calendar = calendarOf(where, status);
+    if (U_FAILURE(status)) return {};
+    formatter.adoptCalendar(calendar.release());
+    icu::UnicodeString text;
+    formatter.format(icuDate(instant), text);
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+icu::DateFormat::EStyle icuStyle(DateStyle style) {
+    switch (style) {
+        case DateStyle::shortStyle:
+            return icu::DateFormat::kShort;
+        case DateStyle::mediumStyle:
+            return icu::DateFormat::kMedium;
+        case DateStyle::longStyle:
+            return icu::DateFormat::kLong;
+        case DateStyle::fullStyle:
+            return icu::DateFormat::kFull;
+        case DateStyle::none:
+            break;
+    }
+    return icu::DateFormat::kNone;
+}
+
 }  // namespace
 
-int LocalCalendar::hour(TimePoint instant) {
-    return calendarField(instant, UCAL_HOUR_OF_DAY);
+int LocalCalendar::hour(TimePoint instant, const DateSettings& where) {
+    return calendarField(instant, UCAL_HOUR_OF_DAY, where);
 }
 
-int LocalCalendar::weekday(TimePoint instant) {
-    return calendarField(instant, UCAL_DAY_OF_WEEK);
+int LocalCalendar::weekday(TimePoint instant, const DateSettings& where) {
+    return calendarField(instant, UCAL_DAY_OF_WEEK, where);
 }
 
-std::string LocalCalendar::format(std::string_view pattern, TimePoint instant) {
+int LocalCalendar::year(TimePoint instant, const DateSettings& where) {
+    return calendarField(instant, UCAL_YEAR, where);
+}
+
+std::string LocalCalendar::format(std::string_view pattern, TimePoint instant,
+                                  const DateSettings& where) {
     UErrorCode status = U_ZERO_ERROR;
     icu::SimpleDateFormat formatter(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), pattern.size())), status);
+        icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), pattern.size())),
+        localeOf(where), status);
     if (U_FAILURE(status)) return {};
-    icu::UnicodeString formatted;
-    formatter.format(icuDate(instant), formatted);
-    std::string out;
-    formatted.toUTF8String(out);
-    return out;
+    return formatted(formatter, instant, where);
+}
+
+std::string LocalCalendar::format(DateStyle date, DateStyle time, TimePoint instant,
+                                  const DateSettings& where) {
+    std::unique_ptr<icu::DateFormat> formatter(
+        icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), localeOf(where)));
+    if (!formatter) return {};
+    return formatted(*formatter, instant, where);
 }
 
 }  // namespace qivra::platform

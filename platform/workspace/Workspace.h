@@ -39,6 +39,9 @@ public:
     virtual std::optional<RunningApplication> frontmostApplication() const = 0;
     // This product's own bundle identifier, nullopt when it has none.
     virtual std::optional<std::string> ownBundleIdentifier() const = 0;
+    // Asks for the application with `pid` to come to the front; false when
+    // no such application runs. It may take a moment to arrive there.
+    virtual bool activate(std::int32_t pid) = 0;
 };
 
 }  // namespace qivra::platform

@@ -12,6 +12,13 @@ std::optional<std::string> stringParameter(const AnyCodableMap& data, std::strin
     return value ? value->stringValue() : std::nullopt;
 }
 
+std::optional<std::string> firstString(const AnyCodableMap& data,
+                                       std::initializer_list<std::string_view> keys) {
+    for (auto key : keys)
+        if (auto text = stringParameter(data, key)) return text;
+    return std::nullopt;
+}
+
 std::optional<bool> firstFlag(const AnyCodableMap& data,
                               std::initializer_list<std::string_view> keys) {
     for (auto key : keys)

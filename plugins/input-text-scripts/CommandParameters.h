@@ -17,6 +17,9 @@ namespace qivra::plugins {
 const AnyCodable* parameter(const AnyCodableMap& data, std::string_view key);
 // The text under `key` when it holds a string, untrimmed.
 std::optional<std::string> stringParameter(const AnyCodableMap& data, std::string_view key);
+// The first key holding a string, empty or not, untrimmed.
+std::optional<std::string> firstString(const AnyCodableMap& data,
+                                       std::initializer_list<std::string_view> keys);
 // The first key holding a flag: a bool, or an integer (non-zero is true).
 std::optional<bool> firstFlag(const AnyCodableMap& data,
                               std::initializer_list<std::string_view> keys);

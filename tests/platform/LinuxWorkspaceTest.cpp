@@ -114,5 +114,22 @@ TEST_F(LinuxWorkspaceTest, ListsWindowedProgramsWithTheirDesktopEntries) {
     }));
 }
 
+TEST_F(LinuxWorkspaceTest, ActivatesAnApplicationByPid) {
+    ASSERT_NE(display, nullptr);
+    const auto self = static_cast<std::int32_t>(getpid());
+    openWindow("QivraProbe", self, false);
+    openWindow("Other", openbox, false);
+    ASSERT_TRUE(eventually([&] { return workspace.runningApplications().size() == 2; }));
+
+    EXPECT_FALSE(workspace.activate(self + 100000));
+    for (auto pid : {static_cast<std::int32_t>(openbox), self}) {
+        ASSERT_TRUE(workspace.activate(pid));
+        EXPECT_TRUE(eventually([&] {
+            auto front = workspace.frontmostApplication();
+            return front && front->pid == pid;
+        }));
+    }
+}
+
 }  // namespace
 }  // namespace qivra::platform

@@ -56,5 +56,27 @@ TEST_F(QtClipboardTest, ReadsWhatAnotherProgramOwnsAndWritesFromWorkers) {
     EXPECT_EQ(clipboard.text(), "from a worker");
 }
 
+TEST_F(QtClipboardTest, SnapshotRestoresEveryType) {
+    ASSERT_TRUE(clipboard.status().usable());
+    const std::string png("\x89PNG\r\n\x1a\n\0\x01", 10);
+    clipboard.restore({{"image/png", png}, {plainTextType, "caption"}});
+    const auto saved = clipboard.snapshot();
+    auto has = [&](const ClipboardContents& contents, const std::string& type) {
+        for (const auto& [t, data] : contents)
+            if (t == type) return std::optional(data);
+        return std::optional<std::string>();
+    };
+    ASSERT_EQ(has(saved, "image/png"), png);
+
+    clipboard.setText("pasted");
+    EXPECT_FALSE(has(clipboard.snapshot(), "image/png"));
+    clipboard.restore(saved);
+    EXPECT_EQ(has(clipboard.snapshot(), "image/png"), png);
+    EXPECT_EQ(clipboard.text(), "caption");
+
+    clipboard.restore({});
+    EXPECT_EQ(clipboard.text(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace qivra::platform

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/CaseInsensitive.h"
+#include "platform/text/Encodings.h"
 #include "platform/text/Graphemes.h"
+#include "platform/text/RtfText.h"
 #include "platform/text/Trim.h"
 #include "platform/text/Utf8.h"
 #include "platform/time/ReferenceDate.h"
@@ -41,6 +43,29 @@ TEST(TextTest, Utf8ValidityIsStrict) {
         SCOPED_TRACE(::testing::PrintToString(std::string(bad)));
         EXPECT_FALSE(isValidUtf8(bad));
     }
+}
+
+TEST(TextTest, LegacyEncodingsDecodeOrRefuse) {
+    EXPECT_EQ(decodedToUtf8("caf\x8e", "macintosh"), "caf\u00e9");
+    EXPECT_EQ(decodedToUtf8("\x80", "windows-1252"), "\u20ac");
+    EXPECT_EQ(decodedToUtf8("\xe9", "ISO-8859-1"), "\u00e9");
+    EXPECT_EQ(decodedToUtf8("x", "no-such-encoding"), std::nullopt);
+}
+
+TEST(TextTest, RtfPlainText) {
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}{\\colortbl;\\red0;}\\f0 caf\\'e9 "
+         "\\u8364? \\uc0\\u55357\\u56832 x\\par y\\tab z}",
+         "caf\u00e9 \u20ac \U0001F600x\ny\tz"},
+        {"{\\rtf1 a\\{b\\}\\\\c{\\*\\unknown hidden} d\\~e}", "a{b}\\c d\u00a0e"},
+        {"{\\rtf1 line one\r\nline\\line two}", "line oneline\ntwo"},
+        {"{\\rtf1 \\u-3913?}", "\uf0b7"},  // negative: a code unit above 32767
+        {"{\\rtf1 cut\\'e", "cut"},        // truncated escape, unclosed group
+        {"plain text", std::nullopt},
+        {"{\\rtf1" + std::string(600, '{') + "deep", std::nullopt},
+    };
+    for (const auto& [rtf, text] : cases)
+        EXPECT_EQ(plainTextOfRtf(rtf), text) << rtf;
 }
 
 TEST(TextTest, ReferenceDateIsTheStartOf2001) {

@@ -1,0 +1,149 @@
+#include "engine/HotkeyManager.h"
+
+namespace qivra {
+
+std::string_view HotkeyManager::detail(MonitoringStatus status) {
+    switch (status) {
+        case MonitoringStatus::stopped:
+            return "Keyboard monitoring is stopped. Start the engine to enable shortcuts.";
+        case MonitoringStatus::accessibilityRequired:
+            return "Allow Qivra Pro in System Settings → Privacy & Security → Accessibility. "
+                   "Monitoring will resume automatically.";
+        case MonitoringStatus::secureInput:
+            return "macOS Secure Keyboard Entry is active. Finish password entry or close the app "
+                   "holding Secure Input; Qivra will resume automatically.";
+        case MonitoringStatus::recovering:
+            return "The keyboard listener is unavailable. Qivra is retrying automatically.";
+        case MonitoringStatus::active:
+            return "The keyboard listener is enabled and Accessibility permission is available.";
+    }
+    return {};
+}
+
+HotkeyManager::HotkeyManager(platform::EventTap& tap, platform::MainQueue& queue,
+                             const platform::Clock& clock)
+    : tap_(tap),
+      queue_(queue),
+      clock_(clock),
+      healthTimer_(queue),
+      alive_(std::make_shared<HotkeyManager*>(this)) {}
+
+HotkeyManager::~HotkeyManager() {
+    // The owner is going away too: tear down without calling back into it.
+    onMonitoringStatusChanged = nullptr;
+    stop();
+    alive_.reset();
+}
+
+bool HotkeyManager::start(Handler handler) {
+    handler_ = std::move(handler);
+    refreshMonitoringStatus();
+    if (!healthTimer_.isActive())
+        healthTimer_.startRepeating(platform::seconds(accessibilityRetryInterval),
+                                    [this] { refreshMonitoringStatus(); });
+    return isActive();
+}
+
+void HotkeyManager::stop() {
+    healthTimer_.cancel();
+    tap_.stop();
+    handler_ = nullptr;
+    currentModifiers_ = 0;
+    resetSequence();
+    setStatus(MonitoringStatus::stopped);
+}
+
+bool HotkeyManager::isActive() const {
+    return handler_ && tap_.isTrusted() && !tap_.isSecureInputEnabled() && tap_.isTapValid() &&
+           tap_.isTapEnabled();
+}
+
+void HotkeyManager::refreshMonitoringStatus() {
+    if (!handler_) return;
+    MonitoringStatus next;
+    if (!tap_.isTrusted()) {
+        tap_.stop();
+        next = MonitoringStatus::accessibilityRequired;
+    } else if (tap_.isSecureInputEnabled()) {
+        next = MonitoringStatus::secureInput;
+    } else {
+        bool created = true;
+        if (!tap_.isTapValid()) {
+            std::weak_ptr<HotkeyManager*> alive = alive_;
+            created =
+                tap_.start([this](const platform::KeyEvent& event) { return handleEvent(event); },
+                           [this, alive] {
+                               // The notice may come from any thread.
+                               queue_.post([alive] {
+                                   if (auto manager = alive.lock())
+                                       (*manager)->refreshMonitoringStatus();
+                               });
+                           });
+        }
+        if (!created) {
+            next = MonitoringStatus::recovering;
+        } else {
+            if (!tap_.isTapEnabled()) tap_.reenableTap();
+            next = tap_.isTapValid() && tap_.isTapEnabled() ? MonitoringStatus::active
+                                                            : MonitoringStatus::recovering;
+        }
+    }
+    setStatus(next);
+}
+
+void HotkeyManager::setStatus(MonitoringStatus status) {
+    if (status == status_) return;
+    status_ = status;
+    if (onMonitoringStatusChanged) onMonitoringStatusChanged(status);
+}
+
+bool HotkeyManager::handleEvent(const platform::KeyEvent& event) {
+    // Keys this product synthesizes never reach the handler.
+    if (event.sourcePid == tap_.ownProcessId()) return false;
+    switch (event.type) {
+        case platform::KeyEvent::Type::keyDown:
+        case platform::KeyEvent::Type::keyUp:
+            if (!handler_) return false;
+            return handler_(event.keyCode, event.flags,
+                            event.type == platform::KeyEvent::Type::keyUp);
+        case platform::KeyEvent::Type::flagsChanged:
+            currentModifiers_ = event.flags;
+            return false;
+    }
+    return false;
+}
+
+void HotkeyManager::resetSequence() {
+    sequenceBuffer_.clear();
+    sequenceBufferTime_.reset();
+    lastKeycode_.reset();
+    lastKeycodeTime_.reset();
+}
+
+void HotkeyManager::appendSequenceStroke(const HotkeyStroke& stroke) {
+    const auto now = clock_.now();
+    sequenceBuffer_.push_back(stroke);
+    sequenceBufferTime_ = now;
+    lastKeycode_ = stroke.keycode;
+    lastKeycodeTime_ = now;
+}
+
+bool HotkeyManager::isSequenceTimedOut(std::optional<double> timeout) const {
+    if (!sequenceBufferTime_ || sequenceBuffer_.empty()) return false;
+    const double elapsed = platform::toSeconds(clock_.now() - *sequenceBufferTime_);
+    return elapsed >= timeout.value_or(defaultSequenceTimeout);
+}
+
+void HotkeyManager::recordKeyPress(std::int64_t keycode) {
+    lastKeycode_ = keycode;
+    lastKeycodeTime_ = clock_.now();
+}
+
+std::optional<std::int64_t> HotkeyManager::checkDoubleKey(std::int64_t) const {
+    if (!lastKeycode_ || !lastKeycodeTime_) return std::nullopt;
+    const double elapsed = platform::toSeconds(clock_.now() - *lastKeycodeTime_);
+    if (elapsed < doubleKeyTimeout) return lastKeycode_;
+    return std::nullopt;
+}
+
+}  // namespace qivra

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/Backend.h"
+#include "platform/keyboard/KeyEvent.h"
+
+namespace qivra::platform {
+
+// The system-wide keyboard listener: one tap at the head of the user's key
+// event stream that sees key downs, key ups and modifier changes before any
+// application does, and may swallow them. Used on the main thread.
+class EventTap {
+public:
+    // Called on the main thread for each event; true swallows it.
+    using EventHandler = std::function<bool(const KeyEvent&)>;
+    // Called, possibly off the main thread, when the system disabled the tap
+    // (a handler that took too long, or user input).
+    using DisabledHandler = std::function<void()>;
+
+    virtual ~EventTap() = default;
+    // available: the session can have a tap; allowed: the user trusts us.
+    virtual SeamStatus status() const = 0;
+    // Whether this process may listen to the keyboard (the Accessibility
+    // permission); asked afresh at every call.
+    virtual bool isTrusted() const = 0;
+    // Whether secure keyboard entry is on, so that no key event arrives.
+    virtual bool isSecureInputEnabled() const = 0;
+    // This process's id: events from it were synthesized by the product.
+    virtual std::int32_t ownProcessId() const = 0;
+
+    // A tap exists and is still connected to the event stream.
+    virtual bool isTapValid() const = 0;
+    // A tap exists and is enabled.
+    virtual bool isTapEnabled() const = 0;
+    // Removes any earlier tap, installs a new one that calls the handlers and
+    // answers whether it is enabled. When the tap cannot be made, none is
+    // kept and the answer is false.
+    virtual bool start(EventHandler onEvent, DisabledHandler onDisabled) = 0;
+    // Removes the tap, if any.
+    virtual void stop() = 0;
+    // Enables the tap again when it is still valid; nothing otherwise.
+    virtual void reenableTap() = 0;
+};
+
+}  // namespace qivra::platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qivra::platform {
+
+// One keyboard event as the event tap sees it, in the product's units: the
+// stored virtual key code (A = 0, Space = 49) and the modifier flag mask
+// (Caps Lock 0x10000, Shift 0x20000, Control 0x40000, Option 0x80000,
+// Command 0x100000, Function 0x800000).
+struct KeyEvent {
+    enum class Type { keyDown, keyUp, flagsChanged };
+
+    Type type = Type::keyDown;
+    std::int64_t keyCode = 0;
+    std::uint64_t flags = 0;
+    // The process that produced the event; our own for synthesized keys.
+    std::int32_t sourcePid = 0;
+    // A key-down the system repeats while a key is held.
+    bool isAutoRepeat = false;
+
+    bool operator==(const KeyEvent&) const = default;
+};
+
+// Which key state a synthesized event starts from: the combined state of
+// the user's keyboard (modifiers the user holds add to the event), or a
+// private one that ignores what the user holds.
+enum class KeySourceState { hidSystem, privateState };
+
+// One key event to synthesize. `text`, when not empty, is the UTF-8 text the
+// event types whatever the key code and keyboard layout say.
+struct SynthesizedKeyEvent {
+    KeySourceState source = KeySourceState::hidSystem;
+    std::uint16_t keyCode = 0;
+    bool keyDown = true;
+    std::uint64_t flags = 0;
+    std::string text;
+
+    bool operator==(const SynthesizedKeyEvent&) const = default;
+};
+
+}  // namespace qivra::platform

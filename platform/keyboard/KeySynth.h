@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/Backend.h"
+#include "platform/keyboard/KeyEvent.h"
+
+namespace qivra::platform {
+
+// Synthesizes keyboard input at the system's input level, as if typed on the
+// keyboard. Callable from any thread.
+class KeySynth {
+public:
+    virtual ~KeySynth() = default;
+    virtual SeamStatus status() const = 0;
+    // Whether an event source of `state` can be made now.
+    virtual bool canCreateSource(KeySourceState state) = 0;
+    // Creates and posts one event; false when it could not be created, in
+    // which case nothing was posted.
+    virtual bool post(const SynthesizedKeyEvent& event) = 0;
+};
+
+}  // namespace qivra::platform

@@ -1,0 +1,13 @@
+#include "platform/linux/KeySynthFactory.h"
+
+#include "platform/linux/X11KeySynth.h"
+#include "platform/sim/SimKeySynth.h"
+
+namespace qivra::platform {
+
+std::unique_ptr<KeySynth> makeKeySynth(Backend backend, const Clock& clock) {
+    if (backend == Backend::Simulated) return std::make_unique<SimKeySynth>(clock);
+    return std::make_unique<X11KeySynth>();
+}
+
+}  // namespace qivra::platform

@@ -1,0 +1,45 @@
+#include "platform/sim/SimKeySynth.h"
+
+namespace qivra::platform {
+
+bool SimKeySynth::canCreateSource(KeySourceState) {
+    std::lock_guard lock(mutex_);
+    return !sourceFails_;
+}
+
+bool SimKeySynth::post(const SynthesizedKeyEvent& event) {
+    std::lock_guard lock(mutex_);
+    if (eventFails_ && eventFails_(event)) return false;
+    posted_.push_back({event, clock_.now()});
+    return true;
+}
+
+void SimKeySynth::setSourceCreationFails(bool fails) {
+    std::lock_guard lock(mutex_);
+    sourceFails_ = fails;
+}
+
+void SimKeySynth::failEventsWhen(std::function<bool(const SynthesizedKeyEvent&)> fails) {
+    std::lock_guard lock(mutex_);
+    eventFails_ = std::move(fails);
+}
+
+std::vector<SimKeySynth::Posted> SimKeySynth::posted() const {
+    std::lock_guard lock(mutex_);
+    return posted_;
+}
+
+std::vector<SynthesizedKeyEvent> SimKeySynth::events() const {
+    std::lock_guard lock(mutex_);
+    std::vector<SynthesizedKeyEvent> events;
+    for (const auto& item : posted_)
+        events.push_back(item.event);
+    return events;
+}
+
+void SimKeySynth::clear() {
+    std::lock_guard lock(mutex_);
+    posted_.clear();
+}
+
+}  // namespace qivra::platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "platform/keyboard/KeySynth.h"
+#include "platform/time/Clock.h"
+
+namespace qivra::platform {
+
+// Records synthesized key events, with the time each was posted, instead of
+// typing them. Tests can make sources or single events fail.
+class SimKeySynth final : public KeySynth {
+public:
+    explicit SimKeySynth(const Clock& clock) : clock_(clock) {}
+
+    struct Posted {
+        SynthesizedKeyEvent event;
+        TimePoint at;
+    };
+
+    SeamStatus status() const override { return {true, true, {}}; }
+    bool canCreateSource(KeySourceState state) override;
+    bool post(const SynthesizedKeyEvent& event) override;
+
+    // Drivers.
+    void setSourceCreationFails(bool fails);
+    // Events for which this answers true cannot be created.
+    void failEventsWhen(std::function<bool(const SynthesizedKeyEvent&)> fails);
+    std::vector<Posted> posted() const;
+    // The posted events alone, without their times.
+    std::vector<SynthesizedKeyEvent> events() const;
+    void clear();
+
+private:
+    const Clock& clock_;
+    mutable std::mutex mutex_;
+    bool sourceFails_ = false;
+    std::function<bool(const SynthesizedKeyEvent&)> eventFails_;
+    std::vector<Posted> posted_;
+};
+
+}  // namespace qivra::platform

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "models/commands/ActionPlugin.h"
+#include "platform/accessibility/Accessibility.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/keyboard/KeySynth.h"
+#include "platform/time/EventLoop.h"
+#include "platform/workspace/Workspace.h"
+
+namespace qivra::plugins {
+
+// What a type text command would type, for the editor.
+struct TypeTextPreview {
+    std::string sourceLabel;
+    std::string text;
+
+    bool operator==(const TypeTextPreview&) const = default;
+};
+
+// A preview, or the message that says why there is nothing to type.
+struct TypeTextPreviewResult {
+    std::variant<TypeTextPreview, std::string> value;
+
+    bool isSuccess() const { return std::holds_alternative<TypeTextPreview>(value); }
+    const TypeTextPreview* preview() const { return std::get_if<TypeTextPreview>(&value); }
+    const std::string* failure() const { return std::get_if<std::string>(&value); }
+};
+
+// "KeyboardShortcut": types custom text, the current date, a text file or
+// the clipboard's text into the frontmost application, one character at a
+// time with events that carry the character itself, or all at once by
+// pasting. Keeps no state.
+class TypeTextPlugin final : public ActionPlugin {
+public:
+    static constexpr const char* defaultDateFormat = "yyyy-MM-dd HH:mm:ss";
+
+    TypeTextPlugin(platform::EventLoop& loop, platform::KeySynth& synth,
+                   platform::Workspace& workspace, platform::Clipboard& clipboard,
+                   platform::Accessibility& accessibility);
+
+    static constexpr const char* className = "KeyboardShortcut";
+    std::string_view pluginClass() const override { return className; }
+    PluginResult execute(const AnyCodableMap& data) override;
+    std::optional<std::string> validate(const AnyCodableMap& data) const override;
+    bool requiresAccessibility(const AnyCodableMap&) const override { return true; }
+
+    // What the command would type at `date`, in the user's locale and zone.
+    TypeTextPreviewResult preview(const AnyCodableMap& data, platform::TimePoint date) const;
+    // The format the editor's date field shows.
+    static std::string dateFormatForEditing(const AnyCodableMap& data);
+    // The first non-empty format of "dateFormat", "Format", "text", "Text".
+    static std::string resolvedDateFormat(const AnyCodableMap& data,
+                                          const std::string& defaultFormat);
+    // Seconds between typed characters: 1 / "charsPerSecond" (100 unless
+    // set), 0.01 when that is not above 0.
+    static double characterDelay(const AnyCodableMap& data);
+    // The text of a file: the plain text of an RTF or RTFD document, else
+    // UTF-8, else Mac OS Roman, Windows-1252 or ISO Latin-1; nothing when it
+    // cannot be read.
+    static std::optional<std::string> readTextFile(const std::string& path);
+
+    PluginResult typeTextWithKeyEvents(const std::string& text, double delay);
+    // Puts `text` on the clipboard, sends Command-V and puts everything that
+    // was on the clipboard before back 0.5 s later, without waiting for it.
+    PluginResult pasteText(const std::string& text);
+
+private:
+    platform::EventLoop& loop_;
+    platform::KeySynth& synth_;
+    platform::Workspace& workspace_;
+    platform::Clipboard& clipboard_;
+    platform::Accessibility& accessibility_;
+};
+
+}  // namespace qivra::plugins

@@ -1,0 +1,41 @@
+#include "plugins/input-text-scripts/TypingTarget.h"
+
+#include "models/commands/TypingTargetContext.h"
+
+namespace qivra::plugins {
+
+namespace {
+
+constexpr int activationChecks = 20;
+constexpr double activationCheckInterval = 0.05;  // seconds
+
+}  // namespace
+
+bool activateTypingTarget(platform::Workspace& workspace, platform::Sleeper& sleeper) {
+    const auto front = workspace.frontmostApplication();
+    if (front && front->bundleIdentifier &&
+        front->bundleIdentifier != workspace.ownBundleIdentifier())
+        return true;
+
+    const auto lastBundleID = TypingTargetContext::lastUserAppBundleID();
+    if (!lastBundleID) return false;
+    std::optional<std::int32_t> target;
+    for (const auto& application : workspace.runningApplications())
+        if (application.bundleIdentifier == lastBundleID && !application.terminated) {
+            target = application.pid;
+            break;
+        }
+    if (!target) return false;
+    workspace.activate(*target);
+    auto targetInFront = [&] {
+        const auto now = workspace.frontmostApplication();
+        return now && now->pid == *target;
+    };
+    for (int check = 0; check < activationChecks; ++check) {
+        if (!sleeper.sleepFor(platform::seconds(activationCheckInterval))) break;
+        if (targetInFront()) return true;
+    }
+    return targetInFront();
+}
+
+}  // namespace qivra::plugins

@@ -1,0 +1,191 @@
+#include "engine/HotkeyManager.h"
+
+#include "engine/ContextHotkeyPolicy.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/sim/SimEventTap.h"
+#include "platform/sim/VirtualTimeLoop.h"
+
+namespace qivra {
+namespace {
+
+using Status = HotkeyManager::MonitoringStatus;
+using platform::KeyEvent;
+
+constexpr std::int32_t otherPid = 77;
+
+KeyEvent keyDown(std::int64_t key, std::uint64_t flags = 0, std::int32_t pid = otherPid) {
+    return {KeyEvent::Type::keyDown, key, flags, pid, false};
+}
+
+class HotkeyManagerTest : public ::testing::Test {
+protected:
+    HotkeyManagerTest() {
+        manager.onMonitoringStatusChanged = [this](Status status) { reports.push_back(status); };
+    }
+
+    // Records every call and swallows key 40 only.
+    HotkeyManager::Handler recordingHandler() {
+        return [this](std::int64_t key, std::uint64_t flags, bool isKeyUp) {
+            calls.push_back({key, flags, isKeyUp});
+            return key == 40;
+        };
+    }
+
+    struct Call {
+        std::int64_t key;
+        std::uint64_t flags;
+        bool isKeyUp;
+        bool operator==(const Call&) const = default;
+    };
+
+    platform::VirtualTimeLoop loop;
+    platform::SimEventTap tap{4242};
+    HotkeyManager manager{tap, loop, loop};
+    std::vector<Status> reports;
+    std::vector<Call> calls;
+};
+
+TEST_F(HotkeyManagerTest, HandsOtherProcessesKeysToTheHandler) {
+    ASSERT_TRUE(manager.start(recordingHandler()));
+    EXPECT_EQ(reports, std::vector{Status::active});
+
+    EXPECT_TRUE(tap.inject(keyDown(40, 0x20000)).swallowed);
+    EXPECT_FALSE(tap.inject({KeyEvent::Type::keyUp, 41, 0, otherPid, false}).swallowed);
+    // Our own synthesized keys pass untouched, without a call.
+    const auto own = tap.inject(keyDown(40, 0, 4242));
+    EXPECT_TRUE(own.seen);
+    EXPECT_FALSE(own.swallowed);
+    // A modifier change only updates the remembered flags.
+    EXPECT_FALSE(
+        tap.inject({KeyEvent::Type::flagsChanged, 56, 0x20102, otherPid, false}).swallowed);
+    EXPECT_EQ(manager.currentModifiers(), 0x20102u);
+    EXPECT_EQ(calls, (std::vector<Call>{{40, 0x20000, false}, {41, 0, true}}));
+
+    manager.stop();
+    EXPECT_EQ(reports, (std::vector{Status::active, Status::stopped}));
+    EXPECT_EQ(manager.currentModifiers(), 0u);
+    EXPECT_FALSE(tap.isTapValid());
+    EXPECT_FALSE(tap.inject(keyDown(40)).seen);
+    manager.stop();  // already stopped: no second report
+    EXPECT_EQ(reports.size(), 2u);
+}
+
+TEST_F(HotkeyManagerTest, WaitsForTrustAndRecoversWithinOneHealthCheck) {
+    tap.setTrusted(false);
+    EXPECT_FALSE(manager.start(recordingHandler()));
+    EXPECT_EQ(manager.status(), Status::accessibilityRequired);
+    EXPECT_EQ(tap.tapsCreated(), 0);
+    EXPECT_EQ(reports, std::vector{Status::accessibilityRequired});
+    EXPECT_EQ(HotkeyManager::detail(manager.status()),
+              "Allow Qivra Pro in System Settings → Privacy & Security → Accessibility. "
+              "Monitoring will resume automatically.");
+
+    // Refreshing without a change stays silent.
+    loop.advanceBy(platform::seconds(6));
+    EXPECT_EQ(reports.size(), 1u);
+
+    tap.setTrusted(true);
+    loop.advanceBy(platform::seconds(2.999));
+    EXPECT_EQ(manager.status(), Status::accessibilityRequired);
+    loop.advanceBy(platform::seconds(0.001));
+    EXPECT_EQ(reports, (std::vector{Status::accessibilityRequired, Status::active}));
+    EXPECT_EQ(HotkeyManager::detail(Status::active),
+              "The keyboard listener is enabled and Accessibility permission is available.");
+    EXPECT_TRUE(manager.isActive());
+
+    // Losing trust removes the tap at the next check.
+    tap.setTrusted(false);
+    loop.advanceBy(platform::seconds(3));
+    EXPECT_EQ(manager.status(), Status::accessibilityRequired);
+    EXPECT_FALSE(tap.isTapValid());
+}
+
+TEST_F(HotkeyManagerTest, SecureInputAndTapFailures) {
+    ASSERT_TRUE(manager.start(recordingHandler()));
+    tap.setSecureInput(true);
+    manager.refreshMonitoringStatus();
+    EXPECT_EQ(manager.status(), Status::secureInput);
+    EXPECT_TRUE(tap.isTapValid());  // kept while secure input is on
+    EXPECT_FALSE(manager.isActive());
+    tap.setSecureInput(false);
+    loop.advanceBy(platform::seconds(3));
+    EXPECT_EQ(manager.status(), Status::active);
+
+    // The system disables the tap: its notice re-enables it, silently.
+    const auto before = reports.size();
+    tap.disableTap();
+    EXPECT_FALSE(tap.isTapEnabled());
+    loop.runUntilIdle();
+    EXPECT_TRUE(tap.isTapEnabled());
+    EXPECT_EQ(reports.size(), before);
+
+    // A broken tap that cannot be made again: recovering until it can.
+    tap.invalidateTap();
+    tap.setTapCreationFails(true);
+    loop.advanceBy(platform::seconds(3));
+    EXPECT_EQ(manager.status(), Status::recovering);
+    tap.setTapCreationFails(false);
+    loop.advanceBy(platform::seconds(3));
+    EXPECT_EQ(manager.status(), Status::active);
+    EXPECT_EQ(tap.tapsCreated(), 2);
+    EXPECT_EQ(reports, (std::vector{Status::active, Status::secureInput, Status::active,
+                                    Status::recovering, Status::active}));
+}
+
+TEST_F(HotkeyManagerTest, DisabledNoticeAfterDestructionDoesNothing) {
+    auto owned = std::make_unique<HotkeyManager>(tap, loop, loop);
+    owned->start(recordingHandler());
+    tap.disableTap();  // queues a refresh
+    owned.reset();
+    loop.runUntilIdle();
+    EXPECT_FALSE(tap.isTapValid());
+}
+
+TEST_F(HotkeyManagerTest, AnExcludedComboReachesTheApplicationUnfired) {
+    // A context that excludes Command-8, consulted before any matching.
+    const ContextRule rule{true, ContextRuleType::excludeKeyCombo,
+                           AnyCodableMap{{"ruleexcludekeycode", AnyCodable("1048584")}}};
+    Context context;
+    context.rules = {rule};
+    const auto policy = ContextHotkeyPolicy::compute({context});
+    std::vector<std::int64_t> fired;
+    manager.start([&](std::int64_t key, std::uint64_t flags, bool isKeyUp) {
+        if (policy.shouldBlockHotkey(key, flags)) return false;
+        if (!isKeyUp) fired.push_back(key);
+        return true;
+    });
+
+    EXPECT_FALSE(tap.inject(keyDown(8, 0x100000)).swallowed);
+    EXPECT_FALSE(tap.inject(keyDown(8, 0x100000 | 0x10000)).swallowed);  // Caps Lock held
+    EXPECT_TRUE(fired.empty());
+    EXPECT_TRUE(tap.inject(keyDown(9, 0x100000)).swallowed);
+    EXPECT_EQ(fired, std::vector<std::int64_t>{9});
+}
+
+TEST_F(HotkeyManagerTest, SequenceAndDoubleKeyWindows) {
+    EXPECT_FALSE(manager.isSequenceTimedOut());
+    manager.appendSequenceStroke({8, 0x100000});
+    EXPECT_EQ(manager.currentSequence(), (std::vector<HotkeyStroke>{{8, 0x100000}}));
+    loop.advanceBy(platform::seconds(0.499));
+    EXPECT_FALSE(manager.isSequenceTimedOut());
+    EXPECT_EQ(manager.checkDoubleKey(1), 8);
+    EXPECT_TRUE(manager.isSequenceTimedOut(0.4));
+    loop.advanceBy(platform::seconds(0.001));
+    EXPECT_TRUE(manager.isSequenceTimedOut());
+    EXPECT_EQ(manager.checkDoubleKey(8), std::nullopt);
+
+    manager.recordKeyPress(3);
+    EXPECT_EQ(manager.checkDoubleKey(3), 3);
+    manager.resetSequence();
+    EXPECT_EQ(manager.checkDoubleKey(3), std::nullopt);
+    EXPECT_TRUE(manager.currentSequence().empty());
+    // An empty buffer never times out, however old its time.
+    manager.recordKeyPress(3);
+    loop.advanceBy(platform::seconds(10));
+    EXPECT_FALSE(manager.isSequenceTimedOut());
+}
+
+}  // namespace
+}  // namespace qivra

@@ -1,0 +1,194 @@
+#include "plugins/input-text-scripts/TypeTextPlugin.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimClipboard.h"
+#include "tests/plugins/TypingSession.h"
+#include "tests/plugins/WorkerRun.h"
+#include "tests/support/TempFolder.h"
+
+namespace qivra::plugins {
+namespace {
+
+using platform::KeySourceState;
+using platform::SynthesizedKeyEvent;
+using testing::runOnWorker;
+
+AnyCodable integer(std::int64_t value) {
+    return AnyCodable(value);
+}
+
+class TypeTextPluginTest : public testing::TypingSession {
+protected:
+    auto run(const AnyCodableMap& data) {
+        return runOnWorker(loop, [&] { return plugin.execute(data); });
+    }
+    std::string failureOf(const AnyCodableMap& data) {
+        auto result = plugin.preview(data, loop.now());
+        return result.failure() ? *result.failure() : "(success)";
+    }
+    std::string typed() const {
+        std::string text;
+        for (const auto& event : synth.events())
+            if (event.keyDown) text += event.text;
+        return text;
+    }
+
+    platform::SimClipboard clipboard{loop};
+    platform::SimAccessibility accessibility;
+    TypeTextPlugin plugin{loop, synth, workspace, clipboard, accessibility};
+};
+
+TEST_F(TypeTextPluginTest, CustomTextKeysAndTheirMessages) {
+    EXPECT_EQ(plugin.validate({}), "No text specified. Enter text in the editor, then click Test.");
+    EXPECT_EQ(failureOf({{"text", integer(3)}}),
+              "No text specified. Enter text in the editor, then click Test.");
+    EXPECT_EQ(failureOf({{"text", AnyCodable("")}, {"Text", AnyCodable("more")}}),
+              "No text specified. Type the text in the box, then click Test.");
+    const auto preview = plugin.preview({{"text", integer(3)}, {"Text", AnyCodable("  hi ")}}, {});
+    ASSERT_TRUE(preview.isSuccess());
+    EXPECT_EQ(*preview.preview(), (TypeTextPreview{"Type custom text", "  hi "}));
+    EXPECT_EQ(run({}).result.failureMessage(),
+              "No text specified. Enter text in the editor, then click Test.");
+    EXPECT_TRUE(synth.events().empty());
+}
+
+TEST_F(TypeTextPluginTest, TypesEachCharacterAsOneEventPairAtTheChosenSpeed) {
+    const std::string text =
+        "a\u00e9e\u0301👍🏽";  // a, é, e + accent, thumbs up with skin tone
+    const auto outcome = run({{"text", AnyCodable(text)}, {"charsPerSecond", integer(20)}});
+    EXPECT_EQ(outcome.result, PluginResult::success());
+    const auto events = synth.events();
+    ASSERT_EQ(events.size(), 8u);
+    const std::vector<std::string> characters = {"a", "\u00e9", "e\u0301", "👍🏽"};
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        EXPECT_EQ(events[2 * i],
+                  (SynthesizedKeyEvent{KeySourceState::privateState, 0, true, 0, characters[i]}));
+        EXPECT_EQ(events[2 * i + 1],
+                  (SynthesizedKeyEvent{KeySourceState::privateState, 0, false, 0, characters[i]}));
+    }
+    EXPECT_NEAR(outcome.seconds, 4 * 0.05, 1e-9);
+}
+
+TEST_F(TypeTextPluginTest, CharacterDelay) {
+    const std::vector<std::pair<AnyCodableMap, double>> cases = {
+        {{}, 0.01},
+        {{{"charsPerSecond", integer(0)}}, 0.01},
+        {{{"charsPerSecond", AnyCodable(-5.0)}}, 0.01},
+        {{{"charsPerSecond", integer(20)}}, 0.05},
+        {{{"charsPerSecond", AnyCodable("7")}, {"charSecond", AnyCodable(true)}}, 1.0},
+        {{{"CharSecond", AnyCodable(4.0)}}, 0.25},
+    };
+    for (const auto& [data, delay] : cases)
+        EXPECT_DOUBLE_EQ(TypeTextPlugin::characterDelay(data), delay);
+}
+
+TEST_F(TypeTextPluginTest, DateFormats) {
+    EXPECT_EQ(TypeTextPlugin::resolvedDateFormat(
+                  {{"dateFormat", AnyCodable("")}, {"Format", AnyCodable("HH:mm")}},
+                  TypeTextPlugin::defaultDateFormat),
+              "HH:mm");
+    EXPECT_EQ(TypeTextPlugin::dateFormatForEditing(
+                  {{"dateFormat", AnyCodable("")}, {"Format", AnyCodable("HH:mm")}}),
+              "");
+    EXPECT_EQ(TypeTextPlugin::dateFormatForEditing({}), "yyyy-MM-dd HH:mm:ss");
+    // The loop starts at 2026-01-01 00:00:00 and tests run in UTC.
+    const auto preview =
+        plugin.preview({{"actionType", integer(2)},
+                        {"dateFormat", AnyCodable("")},
+                        {"Format", AnyCodable("%H:%M")}},
+                       loop.now() + std::chrono::hours(13) + std::chrono::minutes(4));
+    ASSERT_TRUE(preview.isSuccess());
+    EXPECT_EQ(*preview.preview(), (TypeTextPreview{"Type current date/time", "13:04"}));
+    EXPECT_EQ(failureOf({{"actionType", integer(2)}, {"text", AnyCodable("'")}}),
+              "Date format produced empty text.");
+}
+
+TEST_F(TypeTextPluginTest, Files) {
+    testing::TempFolder home;
+    const char* oldHome = getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", home.path().c_str(), 1);
+    std::ofstream(home / "notes.txt") << "caf\xc3\xa9";
+    std::ofstream(home / "roman.txt") << "caf\x8e";  // not UTF-8: Mac OS Roman comes first
+    std::ofstream(home / "empty.txt");
+    std::ofstream(home / "letter.rtf")
+        << "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 Dear\\par you}";
+    std::filesystem::create_directory(home / "note.rtfd");
+    std::ofstream(home / "note.rtfd/TXT.rtf") << "{\\rtf1 in a bundle}";
+
+    auto textOf = [&](const char* path) {
+        auto result = plugin.preview({{"actionType", integer(3)}, {"path", AnyCodable(path)}}, {});
+        return result.isSuccess() ? result.preview()->text : *result.failure();
+    };
+    EXPECT_EQ(textOf("~/notes.txt"), "caf\u00e9");
+    EXPECT_EQ(textOf("~/roman.txt"), "caf\u00e9");
+    EXPECT_EQ(textOf("~/letter.rtf"), "Dear\nyou");
+    EXPECT_EQ(textOf("~/note.rtfd"), "in a bundle");
+    EXPECT_EQ(textOf("~/missing.txt"), "File not found: " + (home / "missing.txt").string());
+    EXPECT_EQ(textOf("~/empty.txt"),
+              "Could not read text from file: " + (home / "empty.txt").string());
+    EXPECT_EQ(textOf(""),
+              "No file chosen. Click Browse… and pick a text file (.txt, .rtf, .rtfd).");
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
+
+TEST_F(TypeTextPluginTest, ClipboardSource) {
+    EXPECT_EQ(plugin.validate({{"actionType", integer(4)}}),
+              "Clipboard is empty or contains no text.");
+    clipboard.setContent("from the clipboard");
+    EXPECT_EQ(run({{"actionType", integer(4)}}).result, PluginResult::success());
+    EXPECT_EQ(typed(), "from the clipboard");
+}
+
+TEST_F(TypeTextPluginTest, PermissionAndTarget) {
+    accessibility.setTrusted(false);
+    EXPECT_EQ(run({{"text", AnyCodable("x")}}).result.failureMessage(),
+              "Accessibility permission is required to type or paste text. Enable Qivra Pro in "
+              "System Settings → Privacy & Security → Accessibility.");
+    accessibility.setTrusted(true);
+    workspace.bringToFront(ownPid);
+    const auto outcome = run({{"text", AnyCodable("x")}});
+    EXPECT_EQ(outcome.result.failureMessage(),
+              "No target app to type into. Click into the app where you want the text, then "
+              "click Test again.");
+    EXPECT_TRUE(synth.events().empty());
+    // The last user application is brought back, then typed into.
+    TypingTargetContext::setLastUserAppBundleID("org.example.Editor");
+    EXPECT_EQ(run({{"text", AnyCodable("x")}}).result, PluginResult::success());
+    EXPECT_EQ(typed(), "x");
+}
+
+TEST_F(TypeTextPluginTest, PasteRestoresEveryClipboardTypeHalfASecondLater) {
+    const platform::ClipboardContents before = {{"image/png", std::string("\x89PNG\0", 5)},
+                                                {platform::plainTextType, "caption"}};
+    clipboard.setContents(before);
+    // On the main thread, so that the pending restore cannot run before the
+    // checks; the paste path never waits.
+    EXPECT_EQ(plugin.execute({{"text", AnyCodable("pasted")}, {"usePaste", integer(1)}}),
+              PluginResult::success());
+    EXPECT_EQ(clipboard.content(), "pasted");
+    EXPECT_EQ(synth.events(), (std::vector<SynthesizedKeyEvent>{
+                                  {KeySourceState::privateState, 9, true, 0x100000, {}},
+                                  {KeySourceState::privateState, 9, false, 0x100000, {}}}));
+    loop.advanceBy(platform::seconds(0.49));
+    EXPECT_EQ(clipboard.content(), "pasted");
+    loop.advanceBy(platform::seconds(0.01));
+    EXPECT_EQ(clipboard.contents(), before);
+
+    // An empty clipboard is left empty again.
+    clipboard.setContents({});
+    plugin.execute({{"text", AnyCodable("pasted")}, {"UsePaste", AnyCodable(true)}});
+    loop.advanceBy(platform::seconds(0.5));
+    EXPECT_TRUE(clipboard.contents().empty());
+}
+
+}  // namespace
+}  // namespace qivra::plugins
