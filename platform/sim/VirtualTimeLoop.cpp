@@ -30,26 +30,10 @@ VirtualTimeLoop::~VirtualTimeLoop() {
     sleepers_.clear();
     changed_.notify_all();
     // Workers may still wait for the main thread; serve them until all end.
-    auto allFinished = [this] {
-        for (auto& worker : workers_)
-            if (!worker.finished) return false;
-        return true;
-    };
-    while (!allFinished()) {
-        auto due = tasks_.begin();
-        if (due != tasks_.end() && std::get<0>(due->first) <= now_) {
-            Task task = std::move(due->second.second);
-            taskKeys_.erase(due->second.first);
-            tasks_.erase(due);
-            lock.unlock();
-            task();
-            lock.lock();
-        } else {
-            changed_.wait(lock);
-        }
+    while (!workers_.allFinished()) {
+        if (!runDueTask(lock)) changed_.wait(lock);
     }
-    std::list<Worker> workers;
-    workers.swap(workers_);
+    auto workers = workers_.takeAll();
     lock.unlock();
     for (auto& worker : workers)
         worker.thread.join();
@@ -149,9 +133,8 @@ bool VirtualTimeLoop::sleepFor(Duration duration, std::stop_token stop) {
 
 void VirtualTimeLoop::async(Task task) {
     std::lock_guard lock(mutex_);
-    reapFinished();
     ++busyWorkers_;
-    auto& worker = workers_.emplace_back();
+    auto& worker = workers_.add();
     worker.thread = std::thread([this, &worker, task = std::move(task)] {
         trackedLoop = this;
         std::exception_ptr error;
@@ -199,16 +182,7 @@ bool VirtualTimeLoop::drive(std::unique_lock<std::mutex>& lock, TimePoint until,
             if (finished) return true;
         }
         waitForWorkers(lock);
-        auto due = tasks_.begin();
-        if (due != tasks_.end() && std::get<0>(due->first) <= now_) {
-            Task task = std::move(due->second.second);
-            taskKeys_.erase(due->second.first);
-            tasks_.erase(due);
-            lock.unlock();
-            task();
-            lock.lock();
-            continue;
-        }
+        if (runDueTask(lock)) continue;
         if (workerError_) std::rethrow_exception(std::exchange(workerError_, nullptr));
         // Nothing is due and no worker runs: jump to the next event.
         TimePoint next = TimePoint::max();
@@ -245,15 +219,16 @@ void VirtualTimeLoop::wakeSleepersDue() {
     changed_.notify_all();
 }
 
-void VirtualTimeLoop::reapFinished() {
-    for (auto it = workers_.begin(); it != workers_.end();) {
-        if (it->finished) {
-            it->thread.join();
-            it = workers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+bool VirtualTimeLoop::runDueTask(std::unique_lock<std::mutex>& lock) {
+    auto due = tasks_.begin();
+    if (due == tasks_.end() || std::get<0>(due->first) > now_) return false;
+    Task task = std::move(due->second.second);
+    taskKeys_.erase(due->second.first);
+    tasks_.erase(due);
+    lock.unlock();
+    task();
+    lock.lock();
+    return true;
 }
 
 }  // namespace qivra::platform

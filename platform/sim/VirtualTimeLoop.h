@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "platform/time/EventLoop.h"
+#include "platform/time/WorkerThreadList.h"
 
 namespace qivra::platform {
 
@@ -68,7 +69,8 @@ private:
                const std::function<bool()>& done);
     void waitForWorkers(std::unique_lock<std::mutex>& lock);
     void wakeSleepersDue();
-    void reapFinished();
+    // Runs the earliest task when it is due; false when none is.
+    bool runDueTask(std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
@@ -81,11 +83,7 @@ private:
     int busyWorkers_ = 0;
     bool shuttingDown_ = false;
     std::exception_ptr workerError_;  // rethrown by the next driver call
-    struct Worker {
-        std::thread thread;
-        bool finished = false;
-    };
-    std::list<Worker> workers_;
+    WorkerThreadList workers_;
 };
 
 }  // namespace qivra::platform

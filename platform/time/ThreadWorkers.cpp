@@ -7,10 +7,10 @@ namespace qivra::platform {
 
 ThreadWorkers::~ThreadWorkers() {
     shutdown();
-    std::list<Worker> workers;
+    std::list<WorkerThreadList::Worker> workers;
     {
         std::lock_guard lock(mutex_);
-        workers.swap(workers_);
+        workers = workers_.takeAll();
     }
     for (auto& worker : workers)
         worker.thread.join();
@@ -26,9 +26,7 @@ void ThreadWorkers::shutdown() {
 
 bool ThreadWorkers::allFinished() {
     std::lock_guard lock(mutex_);
-    for (const auto& worker : workers_)
-        if (!worker.finished) return false;
-    return true;
+    return workers_.allFinished();
 }
 
 bool ThreadWorkers::sleepFor(Duration duration, std::stop_token stop) {
@@ -50,24 +48,12 @@ bool ThreadWorkers::sleepFor(Duration duration, std::stop_token stop) {
 
 void ThreadWorkers::async(Task task) {
     std::lock_guard lock(mutex_);
-    reapFinished();
-    auto& worker = workers_.emplace_back();
+    auto& worker = workers_.add();
     worker.thread = std::thread([this, &worker, task = std::move(task)] {
         task();
         std::lock_guard inner(mutex_);
         worker.finished = true;
     });
-}
-
-void ThreadWorkers::reapFinished() {
-    for (auto it = workers_.begin(); it != workers_.end();) {
-        if (it->finished) {
-            it->thread.join();
-            it = workers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 }  // namespace qivra::platform

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <condition_variable>
-#include <list>
 #include <mutex>
 #include <thread>
 
 #include "platform/time/BackgroundQueue.h"
 #include "platform/time/Sleeper.h"
+#include "platform/time/WorkerThreadList.h"
 
 namespace qivra::platform {
 
@@ -29,15 +29,9 @@ public:
     bool allFinished();
 
 private:
-    struct Worker {
-        std::thread thread;
-        bool finished = false;
-    };
-    void reapFinished();  // with mutex_ held
-
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::list<Worker> workers_;
+    WorkerThreadList workers_;
     bool shuttingDown_ = false;
 };
 
