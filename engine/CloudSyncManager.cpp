@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "engine/DataStoreDocument.h"
 #include "engine/SpeechCorrectionEntry.h"
 #include "platform/Backend.h"
 #include "platform/files/AtomicFile.h"
@@ -134,6 +135,14 @@ std::string CloudSyncManager::syncStatus() const {
     if (auto documents = iCloudDocumentsURL(); documents && fs::is_directory(*documents, ignored))
         return "Syncing via iCloud";
     return "iCloud signed in but container not available";
+}
+
+void CloudSyncManager::backupToLocal(const DataStore& store) const {
+    try {
+        platform::writeFileAtomically(localMirrorURL(), encodeDataStoreDocument(store));
+    } catch (const std::exception&) {
+        // The mirror is a spare copy; the next save writes it again.
+    }
 }
 
 }  // namespace qivra

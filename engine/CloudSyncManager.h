@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "models/DataStore.h"
 #include "platform/cloud/CloudStorage.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/time/MainQueue.h"
@@ -58,6 +59,10 @@ public:
     void stopMonitoring();
     bool isMonitoring() const { return storage_.isWatching(); }
     std::string syncStatus() const;
+
+    // Writes the local mirror of the data document, in the document's file
+    // form; a failure is ignored (the active copy is the one that counts).
+    void backupToLocal(const DataStore& store) const;
 
     // Called on the main queue after each remote change, when set.
     std::function<void()> onRemoteDataChanged;
