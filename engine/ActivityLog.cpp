@@ -30,7 +30,7 @@ void ActivityLog::load() {
 
 void ActivityLog::append(std::string shortcutName, std::string message, bool isError,
                          std::function<void()> afterWrite) {
-    LogEntry entry{Uuid::random(), dependencies_.clock.now(), std::move(shortcutName),
+    LogEntry entry{platform::Uuid::random(), dependencies_.clock.now(), std::move(shortcutName),
                    std::move(message), isError};
     std::weak_ptr<ActivityLog*> weak = self_;
     dependencies_.mainQueue.post(
@@ -43,7 +43,8 @@ void ActivityLog::append(std::string shortcutName, std::string message, bool isE
 }
 
 void ActivityLog::insert(LogEntry entry) {
-    entries_.edit([&](std::vector<LogEntry>& list) { list.insert(list.begin(), std::move(entry)); });
+    entries_.edit(
+        [&](std::vector<LogEntry>& list) { list.insert(list.begin(), std::move(entry)); });
     entries_.set(applyReportRetention(entries_.value(), dependencies_.retentionDays(),
                                       dependencies_.clock.now()));
     write();
@@ -72,7 +73,8 @@ void ActivityLog::write() const {
     std::error_code ignored;
     std::filesystem::create_directories(dependencies_.folder(), ignored);
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const auto& entry : entries_.value()) list.push_back(entry);
+    for (const auto& entry : entries_.value())
+        list.push_back(entry);
     try {
         // Invalid UTF-8 from a command's output is replaced, not a reason to
         // lose the whole log.

@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "engine/DataStoreDocument.h"
 #include "engine/SpeechCorrectionEntry.h"
 #include "platform/Backend.h"
 #include "platform/files/AtomicFile.h"
@@ -137,9 +136,9 @@ std::string CloudSyncManager::syncStatus() const {
     return "iCloud signed in but container not available";
 }
 
-void CloudSyncManager::backupToLocal(const DataStore& store) const {
+void CloudSyncManager::backupToLocal(std::string_view document) const {
     try {
-        platform::writeFileAtomically(localMirrorURL(), encodeDataStoreDocument(store));
+        platform::writeFileAtomically(localMirrorURL(), document);
     } catch (const std::exception&) {
         // The mirror is a spare copy; the next save writes it again.
     }

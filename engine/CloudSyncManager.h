@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "models/DataStore.h"
 #include "platform/cloud/CloudStorage.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/time/MainQueue.h"
@@ -60,9 +59,10 @@ public:
     bool isMonitoring() const { return storage_.isWatching(); }
     std::string syncStatus() const;
 
-    // Writes the local mirror of the data document, in the document's file
-    // form; a failure is ignored (the active copy is the one that counts).
-    void backupToLocal(const DataStore& store) const;
+    // Writes the local mirror of the data document, given in its file form
+    // (the very bytes just saved, so the two copies cannot differ); a failure
+    // is ignored (the active copy is the one that counts).
+    void backupToLocal(std::string_view document) const;
 
     // Called on the main queue after each remote change, when set.
     std::function<void()> onRemoteDataChanged;

@@ -41,7 +41,9 @@ std::optional<DataStore> DataPersistence::readStoreFile(const fs::path& file) co
     }
 }
 
-std::optional<DataStore> DataPersistence::load() { return readStoreFile(d_.sync.dataStoreURL()); }
+std::optional<DataStore> DataPersistence::load() {
+    return readStoreFile(d_.sync.dataStoreURL());
+}
 
 void DataPersistence::save(const DataStore& store) {
     DataStore copy = store;
@@ -53,7 +55,7 @@ void DataPersistence::save(const DataStore& store) {
     const std::string bytes = encodeDataStoreDocument(copy);
     platform::writeFileAtomically(folder / d_.sync.dataStoreFile, bytes);
     markEstablished();
-    if (d_.sync.iCloudAvailable()) d_.sync.backupToLocal(copy);
+    if (d_.sync.iCloudAvailable()) d_.sync.backupToLocal(bytes);
 }
 
 void DataPersistence::saveQuietly(const DataStore& store) {
@@ -68,7 +70,8 @@ std::optional<platform::TimePoint> DataPersistence::storeModificationDate() cons
     struct stat info {};
     if (::stat(d_.sync.dataStoreURL().c_str(), &info) != 0) return std::nullopt;
     return platform::TimePoint(std::chrono::duration_cast<platform::Duration>(
-        std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+        std::chrono::seconds(info.st_mtim.tv_sec) +
+        std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
 }
 
 std::int64_t DataPersistence::contentScore(const DataStore& store) {
@@ -148,7 +151,8 @@ DataStore DataPersistence::loadOrMigrate() {
         auto recovered = readStoreFile(d_.sync.localMirrorURL());
         if (recovered && !recovered->isEffectivelyEmpty()) {
             saveQuietly(*recovered);
-            platform::systemLog("[DataPersistence] Recovered local DataStore into active directory");
+            platform::systemLog(
+                "[DataPersistence] Recovered local DataStore into active directory");
             candidate = std::move(recovered);
         }
     }

@@ -6,8 +6,8 @@ namespace qivra {
 
 LegacyMigrationReport LegacyMigrationReport::of(const DataStore& store) {
     auto count = [](const auto& list) { return static_cast<std::int64_t>(list.size()); };
-    return {count(store.shortcuts), count(store.actions),  count(store.launchers),
-            count(store.contexts),  count(store.menus),    count(store.palettes)};
+    return {count(store.shortcuts), count(store.actions), count(store.launchers),
+            count(store.contexts),  count(store.menus),   count(store.palettes)};
 }
 
 std::string LegacyMigrationReport::summary() const {

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "models/Uuid.h"
+#include "platform/random/Uuid.h"
 #include "platform/time/Clock.h"
 
 namespace qivra {
@@ -12,7 +12,7 @@ namespace qivra {
 // One entry of the activity log: a shortcut run, a failure, an engine start
 // or stop, a change of the keyboard-monitoring state.
 struct LogEntry {
-    Uuid id{Uuid::Bytes{}};
+    platform::Uuid id;
     platform::TimePoint date;
     std::string shortcutName;  // the shortcut's name, or a source label such as "Engine"
     std::string message;
@@ -21,11 +21,8 @@ struct LogEntry {
     bool operator==(const LogEntry&) const = default;
 };
 
-// Dates in the activity log count seconds since 2001-01-01 00:00:00 UTC.
-double secondsSinceReferenceDate(platform::TimePoint date);
-platform::TimePoint dateFromReferenceSeconds(double seconds);
-
-// Keys in the order id, date, shortcutName, message, isError.
+// Dates are written as seconds since 2001-01-01 00:00:00 UTC. Keys in the order id, date,
+// shortcutName, message, isError.
 void to_json(nlohmann::ordered_json& json, const LogEntry& entry);
 // All five keys are required and must have their exact types; any order.
 void from_json(const nlohmann::json& json, LogEntry& entry);

@@ -8,14 +8,14 @@ namespace qivra {
 
 const std::array<std::string_view, 31>& pluginClassKeys() {
     static constexpr std::array<std::string_view, 31> keys{
-        "KeyboardShortcut",     "KeyShortcut",      "AppleScriptShortcut", "ApplicationShortcut",
-        "ClipboardShortcut",    "CommandShortcut",  "DocumentShortcut",    "FinderWindowShortcut",
-        "FolderShortcut",       "InterfaceShortcut", "MenuShortcut",       "MessageShortcut",
-        "MouseShortcut",        "NetworkShortcut",  "PauseShortcut",       "PreferenceShortcut",
-        "SoundShortcut",        "SystemShortcut",   "URLShortcut",         "WindowShortcut",
-        "PrintShortcut",        "ShortcutsAppAction", "WebAPIAction",      "AIAction",
-        "FocusModeAction",      "TextTransformAction", "FileOperationAction", "ConditionalAction",
-        "JavaScriptAction",     "SpeechAction",     "QivraShortcut",
+        "KeyboardShortcut",  "KeyShortcut",         "AppleScriptShortcut", "ApplicationShortcut",
+        "ClipboardShortcut", "CommandShortcut",     "DocumentShortcut",    "FinderWindowShortcut",
+        "FolderShortcut",    "InterfaceShortcut",   "MenuShortcut",        "MessageShortcut",
+        "MouseShortcut",     "NetworkShortcut",     "PauseShortcut",       "PreferenceShortcut",
+        "SoundShortcut",     "SystemShortcut",      "URLShortcut",         "WindowShortcut",
+        "PrintShortcut",     "ShortcutsAppAction",  "WebAPIAction",        "AIAction",
+        "FocusModeAction",   "TextTransformAction", "FileOperationAction", "ConditionalAction",
+        "JavaScriptAction",  "SpeechAction",        "QivraShortcut",
     };
     return keys;
 }
@@ -33,9 +33,8 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& /*seams*/) {
     const std::map<std::string_view, std::function<std::shared_ptr<ActionPlugin>()>> built{};
     for (const std::string_view key : pluginClassKeys()) {
         const auto factory = built.find(key);
-        std::shared_ptr<ActionPlugin> plugin = factory != built.end()
-                                                   ? factory->second()
-                                                   : std::make_shared<UnavailablePlugin>(key);
+        std::shared_ptr<ActionPlugin> plugin =
+            factory != built.end() ? factory->second() : std::make_shared<UnavailablePlugin>(key);
         runner.registerPlugin(std::move(plugin), std::string(key));
     }
 }

@@ -22,7 +22,8 @@ public:
     void emit(const Args&... args) const {
         // A copy, so a slot may subscribe or unsubscribe while it runs.
         const auto slots = slots_;
-        for (const auto& [id, slot] : slots) slot(args...);
+        for (const auto& [id, slot] : slots)
+            slot(args...);
     }
 
 private:

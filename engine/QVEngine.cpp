@@ -1,11 +1,11 @@
 #include "engine/QVEngine.h"
 
+#include <algorithm>
 #include <system_error>
 #include <typeinfo>
 
 #include "engine/PluginRegistry.h"
 #include "engine/SecretMigration.h"
-#include "models/contexts/AppIdentity.h"
 #include "platform/log/SystemLog.h"
 
 namespace qivra {
@@ -58,7 +58,7 @@ std::function<void(const std::exception&)> QVEngine::onPersistFailure;
 
 template <class F>
 std::function<void()> QVEngine::weakly(F&& body) {
-    return [weak = weak_from_this(), body = std::forward<F>(body)] {
+    return [weak = weak_from_this(), body = std::forward<F>(body)]() mutable {
         if (auto self = weak.lock()) body(*self);
     };
 }
@@ -87,7 +87,9 @@ QVEngine::QVEngine(Dependencies dependencies)
     });
 }
 
-QVEngine::~QVEngine() { d_.sync.onRemoteDataChanged = nullptr; }
+QVEngine::~QVEngine() {
+    d_.sync.onRemoteDataChanged = nullptr;
+}
 
 std::shared_ptr<QVEngine> QVEngine::create(Dependencies dependencies) {
     std::shared_ptr<QVEngine> engine(new QVEngine(dependencies));
@@ -95,7 +97,9 @@ std::shared_ptr<QVEngine> QVEngine::create(Dependencies dependencies) {
     return engine;
 }
 
-std::shared_ptr<QVEngine> QVEngine::shared() { return sharedEngine().lock(); }
+std::shared_ptr<QVEngine> QVEngine::shared() {
+    return sharedEngine().lock();
+}
 
 void QVEngine::initialize() {
     DataStore loaded = persistence_.loadOrMigrate();
@@ -137,7 +141,9 @@ void QVEngine::migrateResultCodes() {
     d_.defaults.setValue(resultCodesKey, true);
 }
 
-void QVEngine::registerPlugins() { registerActionPlugins(pluginRunner_, {d_.alerts}); }
+void QVEngine::registerPlugins() {
+    registerActionPlugins(pluginRunner_, {d_.alerts});
+}
 
 std::shared_ptr<const DataStore> QVEngine::dataStoreSnapshot() const {
     std::lock_guard lock(snapshotMutex_);
@@ -146,8 +152,8 @@ std::shared_ptr<const DataStore> QVEngine::dataStoreSnapshot() const {
 
 ShortcutExecutor& QVEngine::executor() {
     if (!executor_) {
-        executor_ = ShortcutExecutor::create(pluginRunner_, d_.loop, d_.clipboard, d_.alerts,
-                                             d_.debugLog);
+        executor_ =
+            ShortcutExecutor::create(pluginRunner_, d_.loop, d_.clipboard, d_.alerts, d_.debugLog);
     }
     return *executor_;
 }
@@ -162,9 +168,8 @@ void QVEngine::start() {
         if (auto engine = weak.lock()) engine->handleMonitoringStatus(status);
     };
     // Stroke matching is not built yet: no key is consumed.
-    hotkeyMonitoringActive.set(hotkeyManager.start([](std::int64_t, std::uint64_t, bool) {
-        return false;
-    }));
+    hotkeyMonitoringActive.set(
+        hotkeyManager.start([](std::int64_t, std::uint64_t, bool) { return false; }));
 
     processMonitor.onFrontAppChanged = [weak](const auto&, const ProcessMonitor::AppInfo& app) {
         if (auto engine = weak.lock()) engine->frontApp.set(app);
@@ -249,17 +254,19 @@ void QVEngine::installExecutorCallbacks() {
         const std::string name = engine ? engine->shortcutName(id) : "Unknown";
         if (!engine) return;
         engine->appendLog(name, message, true, true);
-        std::string prompt =
-            "My shortcut \"" + name + "\" failed with this error: " + message + ". How can I fix it?";
+        std::string prompt = "My shortcut \"" + name + "\" failed with this error: " + message +
+                             ". How can I fix it?";
         engine->d_.loop.post([weak, id, name, message, prompt = std::move(prompt)] {
             auto engine = weak.lock();
             if (!engine) return;
             engine->pendingCoachPrompt.set(prompt);
-            if (engine->onShortcutExecutionError) engine->onShortcutExecutionError(id, name, message);
+            if (engine->onShortcutExecutionError)
+                engine->onShortcutExecutionError(id, name, message);
         });
     };
     runs.onReport = [weak](EntityID id, const std::string& text) {
-        if (auto engine = weak.lock()) engine->appendLog(engine->shortcutName(id), text, false, true);
+        if (auto engine = weak.lock())
+            engine->appendLog(engine->shortcutName(id), text, false, true);
     };
 }
 
@@ -274,7 +281,8 @@ void QVEngine::fireBootLaunchers() {
     for (const auto& launcher : dataStore->launchers) {
         if (launcher.trigger.isSystem(SystemEventType::boot)) boot.push_back(launcher.id);
     }
-    for (EntityID id : boot) fireShortcutsForLauncher(id);
+    for (EntityID id : boot)
+        fireShortcutsForLauncher(id);
 }
 
 void QVEngine::fireShortcutsForLauncher(EntityID launcher) {
@@ -282,9 +290,9 @@ void QVEngine::fireShortcutsForLauncher(EntityID launcher) {
     const auto snapshot = dataStoreSnapshot();
     for (const auto& shortcut : snapshot->shortcuts) {
         if (!shortcut.isActive) continue;
-        const bool usesLauncher =
-            std::any_of(shortcut.launchers.begin(), shortcut.launchers.end(),
-                        [&](const auto& ref) { return ref.isActive && ref.launcherID == launcher; });
+        const bool usesLauncher = std::any_of(
+            shortcut.launchers.begin(), shortcut.launchers.end(),
+            [&](const auto& ref) { return ref.isActive && ref.launcherID == launcher; });
         if (!usesLauncher) continue;
         const bool contextsAllow =
             shortcut.contexts.empty() ||
@@ -321,7 +329,9 @@ void QVEngine::saveReportingFailure() {
     }
 }
 
-void QVEngine::persistChanges() { saveReportingFailure(); }
+void QVEngine::persistChanges() {
+    saveReportingFailure();
+}
 
 void QVEngine::commitPendingEditsAndPersist() {
     d_.loop.runOnMainAndWait(weakly([](QVEngine& engine) {
@@ -345,7 +355,8 @@ void QVEngine::notePalettesEdited() {
     lastLocalEditTime_ = d_.loop.now();
     schedulePersistChanges();
     d_.loop.post(weakly([contexts = activeContextIDs_](QVEngine& engine) {
-        if (engine.paletteManager_) engine.paletteManager_->refresh(engine.dataStore->palettes, contexts);
+        if (engine.paletteManager_)
+            engine.paletteManager_->refresh(engine.dataStore->palettes, contexts);
     }));
 }
 
@@ -387,8 +398,7 @@ void QVEngine::noteSharedStoreEdited() {
 
 // --- activity log ---------------------------------------------------------------------
 
-void QVEngine::appendLog(std::string shortcutName, std::string message, bool isError,
-                         bool notify) {
+void QVEngine::appendLog(std::string shortcutName, std::string message, bool isError, bool notify) {
     // May be called from the executor's workers: the snapshot is safe to read there.
     const bool report = notify && dataStoreSnapshot()->preferences.reportEachItem;
     activityLog_.append(std::move(shortcutName), std::move(message), isError,
@@ -398,6 +408,8 @@ void QVEngine::appendLog(std::string shortcutName, std::string message, bool isE
                                : std::function<void()>{});
 }
 
-void QVEngine::applyReportRetention() { activityLog_.applyRetention(); }
+void QVEngine::applyReportRetention() {
+    activityLog_.applyRetention();
+}
 
 }  // namespace qivra

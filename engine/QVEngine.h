@@ -83,8 +83,7 @@ public:
     Signal<> objectWillChange;
     Published<bool> isRunning{objectWillChange, false};
     Published<bool> hotkeyMonitoringActive{objectWillChange, false};
-    Published<MonitoringStatus> hotkeyMonitoringStatus{objectWillChange,
-                                                       MonitoringStatus::stopped};
+    Published<MonitoringStatus> hotkeyMonitoringStatus{objectWillChange, MonitoringStatus::stopped};
     // Edit in place with dataStore.edit(...), then call a note operation.
     Published<DataStore> dataStore{objectWillChange};
     Published<std::optional<ProcessMonitor::AppInfo>> frontApp{objectWillChange};

@@ -23,6 +23,8 @@ void QivraKeychain::save(std::string_view account, std::string_view value) {
     store_.store(service, account, value);
 }
 
-void QivraKeychain::remove(std::string_view account) { store_.remove(service, account); }
+void QivraKeychain::remove(std::string_view account) {
+    store_.remove(service, account);
+}
 
 }  // namespace qivra

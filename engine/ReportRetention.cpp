@@ -30,8 +30,7 @@ std::optional<TimePoint> shiftedLocal(TimePoint instant, int dayOffset, bool toM
 
 }  // namespace
 
-std::vector<LogEntry> applyReportRetention(std::vector<LogEntry> entries, int days,
-                                           TimePoint now) {
+std::vector<LogEntry> applyReportRetention(std::vector<LogEntry> entries, int days, TimePoint now) {
     if (days < 1) return entries;
     const auto cutoff = shiftedLocal(now, -days, false);
     if (!cutoff) return entries;

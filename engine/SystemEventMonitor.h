@@ -8,7 +8,14 @@ namespace qivra {
 // are not connected yet: between start and stop it reports nothing.
 class SystemEventMonitor {
 public:
-    enum class SystemEvent { willSleep, didWake, willShutdown, willRestart, networkGained, networkLost };
+    enum class SystemEvent {
+        willSleep,
+        didWake,
+        willShutdown,
+        willRestart,
+        networkGained,
+        networkLost
+    };
 
     void start() { running_ = true; }
     void stop() { running_ = false; }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "models/Uuid.h"
+#include "platform/random/Uuid.h"
 
 namespace qivra {
 
@@ -10,7 +10,7 @@ std::string URLSchemeSecurity::runToken() {
     if (auto stored = keychain_.load(QivraKeychain::Account::urlSchemeRunToken);
         stored && !stored->empty())
         return *stored;
-    std::string token = Uuid::random().uuidString();
+    std::string token = platform::Uuid::random().uuidString();
     std::erase(token, '-');
     keychain_.save(QivraKeychain::Account::urlSchemeRunToken, token);
     return token;

@@ -1,6 +1,7 @@
 #include "platform/sim/VirtualTimeLoop.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -121,29 +122,29 @@ bool VirtualTimeLoop::sleepFor(Duration duration, std::stop_token stop) {
     if (isMainThread()) throw std::logic_error("sleepFor on the main thread would never wake");
     Sleeping sleeping;
     sleeping.tracked = trackedLoop == this;
-    std::unique_lock lock(mutex_);
-    if (shuttingDown_ || stop.stop_requested()) return false;
-    if (duration <= Duration::zero()) return true;
-    const SleepKey key{now_ + duration, ++sequence_};
-    sleepers_.emplace(key, &sleeping);
-    if (sleeping.tracked) --busyWorkers_;
-    changed_.notify_all();
-    lock.unlock();
-    // The callback takes the mutex itself, so it must be registered (and, on
-    // return, deregistered) without the mutex held.
+    std::optional<SleepKey> key;  // set once registered
+    // The callback takes the mutex, so it is registered without the mutex
+    // held. It may run at once, before the sleeper is registered; both sides
+    // decide under the mutex, so a stop is never missed.
     std::stop_callback onStop(stop, [&] {
         std::lock_guard inner(mutex_);
-        if (sleeping.woken) return;
+        sleeping.stopped = true;
+        if (!key || sleeping.woken) return;
         sleeping.woken = true;
-        sleepers_.erase(key);
+        sleepers_.erase(*key);
         if (sleeping.tracked) ++busyWorkers_;
         changed_.notify_all();
     });
-    lock.lock();
+    // Declared after onStop, so it is released before onStop deregisters.
+    std::unique_lock lock(mutex_);
+    if (shuttingDown_ || sleeping.stopped) return false;
+    if (duration <= Duration::zero()) return true;
+    key = SleepKey{now_ + duration, ++sequence_};
+    sleepers_.emplace(*key, &sleeping);
+    if (sleeping.tracked) --busyWorkers_;
+    changed_.notify_all();
     changed_.wait(lock, [&] { return sleeping.woken; });
-    const bool fullDuration = sleeping.byTime;
-    lock.unlock();
-    return fullDuration;
+    return sleeping.byTime;
 }
 
 void VirtualTimeLoop::async(Task task) {

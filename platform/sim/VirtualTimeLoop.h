@@ -57,6 +57,7 @@ private:
         bool woken = false;
         bool byTime = false;   // woken because its time came, not by a stop
         bool tracked = false;  // a worker of this loop, counted as busy
+        bool stopped = false;  // its stop token fired
     };
     using TaskKey = std::tuple<TimePoint, std::uint64_t>;  // due time, sequence
     using SleepKey = std::tuple<TimePoint, std::uint64_t>;

@@ -85,10 +85,9 @@ std::string NetworkCredentialStore::resolve(const AnyCodableMap& data) {
 }
 
 bool NetworkCredentialStore::migrate(AnyCodableMap& data) {
-    for (const auto& [oldKey, newKey] : {std::pair{"Server", "server"},
-                                         std::pair{"Directory", "directory"},
-                                         std::pair{"User", "username"},
-                                         std::pair{"Config", "locationName"}}) {
+    for (const auto& [oldKey, newKey] :
+         {std::pair{"Server", "server"}, std::pair{"Directory", "directory"},
+          std::pair{"User", "username"}, std::pair{"Config", "locationName"}}) {
         auto old = data.find(oldKey);
         if (old != data.end() && !data.contains(newKey)) data.emplace(newKey, old->second);
     }

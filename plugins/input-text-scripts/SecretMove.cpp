@@ -16,11 +16,11 @@ std::atomic<bool> failureLogged{false};
 
 void noteKeyringFailure(const platform::SecretResult& result, std::string_view what) {
     if (failureLogged.exchange(true)) return;
-    platform::systemLog("[Secrets] Could not move the " + std::string(what) +
-                        " into the keyring; it stays in the command until the keyring "
-                        "answers: " +
-                        (result.message.empty() ? "the stored value did not read back"
-                                                : result.message));
+    platform::systemLog(
+        "[Secrets] Could not move the " + std::string(what) +
+        " into the keyring; it stays in the command until the keyring "
+        "answers: " +
+        (result.message.empty() ? "the stored value did not read back" : result.message));
 }
 
 bool moveSecretIntoKeyring(platform::SecretStore& store, std::string_view account,

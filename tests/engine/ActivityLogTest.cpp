@@ -1,5 +1,8 @@
 #include "engine/ActivityLog.h"
 
+#include "engine/ReportRetention.h"
+#include "models/json/Coding.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -19,22 +22,22 @@ using platform::TimePoint;
 using platform::VirtualTimeLoop;
 
 LogEntry entryAt(TimePoint date, std::string message = "ran", bool isError = false) {
-    return {Uuid::random(), date, "Shortcut", std::move(message), isError};
+    return {platform::Uuid::random(), date, "Shortcut", std::move(message), isError};
 }
 
 std::vector<std::string> messagesOf(const std::vector<LogEntry>& entries) {
     std::vector<std::string> messages;
-    for (const auto& entry : entries) messages.push_back(entry.message);
+    for (const auto& entry : entries)
+        messages.push_back(entry.message);
     return messages;
 }
 
 TEST(LogEntryTest, JsonFormHasTheFiveKeysInOrderWithReferenceDateSeconds) {
-    const auto id = *Uuid::fromString("e621e1f8-c36c-495a-93fc-0c247a3e6e5f");
+    const auto id = *platform::Uuid::fromString("e621e1f8-c36c-495a-93fc-0c247a3e6e5f");
     const LogEntry entry{id, TimePoint(978307200s) + 10500ms, "Engine", "Started", false};
     const nlohmann::ordered_json json = entry;
-    EXPECT_EQ(json.dump(),
-              R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","date":10.5,)"
-              R"("shortcutName":"Engine","message":"Started","isError":false})");
+    EXPECT_EQ(json.dump(), R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","date":10.5,)"
+                           R"("shortcutName":"Engine","message":"Started","isError":false})");
     EXPECT_EQ(Json::parse(json.dump()).get<LogEntry>(), entry);
     // Readers accept any key order.
     EXPECT_EQ(Json::parse(R"({"isError":false,"message":"Started","shortcutName":"Engine",)"
@@ -46,10 +49,10 @@ TEST(LogEntryTest, JsonFormHasTheFiveKeysInOrderWithReferenceDateSeconds) {
 TEST(LogEntryTest, EveryKeyIsRequiredWithItsExactType) {
     const std::string valid =
         R"("id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","date":1,"shortcutName":"a","message":"b")";
-    for (const std::string& bad : {
-             "{" + valid + "}",                                // isError missing
-             "{" + valid + R"(,"isError":1})",                 // a number is no Boolean
-             "{" + valid + R"(,"isError":null})",              // null is no Boolean
+    for (const std::string& bad : std::vector<std::string>{
+             "{" + valid + "}",                    // isError missing
+             "{" + valid + R"(,"isError":1})",     // a number is no Boolean
+             "{" + valid + R"(,"isError":null})",  // null is no Boolean
              R"({"id":"nope","date":1,"shortcutName":"a","message":"b","isError":true})",
              R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","date":true,"shortcutName":"a",)"
              R"("message":"b","isError":true})",
@@ -73,14 +76,17 @@ protected:
     fs::path file() const { return root / "Qivra2" / "ActivityReport.json"; }
     void writeFile(const std::vector<LogEntry>& entries) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const auto& entry : entries) list.push_back(entry);
+        for (const auto& entry : entries)
+            list.push_back(entry);
         fs::create_directories(file().parent_path());
         std::ofstream(file()) << list.dump(2);  // pretty, unlike what the log writes
     }
     std::vector<LogEntry> fileEntries() const {
         return coding::decodeValue<std::vector<LogEntry>>(Json::parse(*readWholeFile(file())));
     }
-    TimePoint today(std::chrono::hours hour) const { return VirtualTimeLoop::defaultStart() + hour; }
+    TimePoint today(std::chrono::hours hour) const {
+        return VirtualTimeLoop::defaultStart() + hour;
+    }
 
     testing::TempFolder root;
     VirtualTimeLoop loop;
@@ -119,10 +125,9 @@ TEST_F(ActivityLogTest, EntryQueuedWhenTheLogGoesIsDropped) {
 
 TEST_F(ActivityLogTest, RetentionKeepsTheLastCalendarDays) {
     loop.advanceBy(15h);  // 2026-01-01 15:00 UTC
-    const std::vector<LogEntry> entries{entryAt(today(9h), "today 09:00"),
-                                        entryAt(today(-1h) + 59min, "yesterday 23:59"),
-                                        entryAt(today(-24h), "yesterday 00:00"),
-                                        entryAt(today(-25h), "two days ago 23:00")};
+    const std::vector<LogEntry> entries{
+        entryAt(today(9h), "today 09:00"), entryAt(today(-1h) + 59min, "yesterday 23:59"),
+        entryAt(today(-24h), "yesterday 00:00"), entryAt(today(-25h), "two days ago 23:00")};
     const struct {
         int days;
         std::vector<std::string> kept;

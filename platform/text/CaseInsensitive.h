@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qivra::platform {
+
+// `text` case-folded (Unicode default folding), for comparisons that ignore
+// letter case: two texts that differ only in case fold to the same text.
+std::string foldedCase(std::string_view text);
+
+// Whether two texts are the same when letter case is ignored.
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace qivra::platform

@@ -1,0 +1,45 @@
+#include "platform/text/Graphemes.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
+#include <memory>
+
+namespace qivra::platform {
+
+std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
+    // One prototype; clones are cheap and each caller gets its own.
+    static const std::unique_ptr<icu::BreakIterator> prototype = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        return std::unique_ptr<icu::BreakIterator>(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    }();
+    std::vector<std::size_t> bounds{0};
+    if (text.empty()) return bounds;
+    UErrorCode status = U_ZERO_ERROR;
+    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    std::unique_ptr<icu::BreakIterator> characters(prototype->clone());
+    if (U_FAILURE(status) || !characters) {
+        utext_close(utext);
+        bounds.push_back(text.size());
+        return bounds;
+    }
+    characters->setText(utext, status);
+    for (int32_t at = characters->next(); at != icu::BreakIterator::DONE; at = characters->next())
+        bounds.push_back(static_cast<std::size_t>(at));
+    utext_close(utext);
+    if (bounds.back() != text.size()) bounds.push_back(text.size());
+    return bounds;
+}
+
+std::size_t graphemeCount(std::string_view text) {
+    return graphemeBoundaries(text).size() - 1;
+}
+
+std::string graphemePrefix(std::string_view text, std::size_t count) {
+    const auto bounds = graphemeBoundaries(text);
+    if (count + 1 >= bounds.size()) return std::string(text);
+    return std::string(text.substr(0, bounds[count]));
+}
+
+}  // namespace qivra::platform
