@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include "engine/DataStoreDocument.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/KeepAside.h"
 #include "platform/log/SystemLog.h"
@@ -18,24 +17,32 @@ namespace {
 
 constexpr std::size_t maxSkipLines = 25;
 
+// The JSON reader's message ends with the text it last read, which may be
+// part of a secret: the log keeps only what comes before.
+std::string withoutQuotedText(std::string message) {
+    if (const auto at = message.find("; last read:"); at != std::string::npos) message.resize(at);
+    return message;
+}
+
 }  // namespace
 
 std::optional<DataStore> DataPersistence::readStoreFile(const fs::path& file) const {
     const auto bytes = platform::readWholeFile(file);
     if (!bytes || bytes->empty()) return std::nullopt;
     try {
-        return decodeDataStoreDocument(*bytes);
+        return DataStore::decodeDocument(*bytes);
     } catch (const std::exception& error) {
         // Counted as missing, so a default or another copy may be saved in
         // its place next: move it out of the way first.
+        const std::string reason = withoutQuotedText(error.what());
         try {
             const fs::path kept = platform::keepAside(file, d_.clock.now());
             platform::systemLog("[DataPersistence] " + file.string() +
                                 " could not be decoded and was kept as " + kept.string() + ": " +
-                                error.what());
+                                reason);
         } catch (const std::exception& moveError) {
             platform::systemLog("[DataPersistence] " + file.string() + " could not be decoded (" +
-                                error.what() + ") nor kept aside: " + moveError.what());
+                                reason + ") nor kept aside: " + moveError.what());
         }
         return std::nullopt;
     }
@@ -52,7 +59,7 @@ void DataPersistence::save(const DataStore& store) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) throw std::system_error(error, "Cannot create the data folder " + folder.string());
-    const std::string bytes = encodeDataStoreDocument(copy);
+    const std::string bytes = copy.encodeDocument();
     platform::writeFileAtomically(folder / d_.sync.dataStoreFile, bytes);
     markEstablished();
     if (d_.sync.iCloudAvailable()) d_.sync.backupToLocal(bytes);

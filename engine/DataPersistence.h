@@ -9,7 +9,7 @@
 #include "engine/LegacyMigrationReport.h"
 #include "engine/sharing/LegacyMigrationDetail.h"
 #include "engine/sharing/LegacyPlistReader.h"
-#include "models/DataStore.h"
+#include "models/store/DataStore.h"
 #include "platform/time/Clock.h"
 
 namespace qivra {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "models/EntityID.h"
-#include "models/Launcher.h"
+#include "models/launchers/Launcher.h"
 
 namespace qivra {
 

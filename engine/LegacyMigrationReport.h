@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "models/DataStore.h"
+#include "models/store/DataStore.h"
 
 namespace qivra {
 

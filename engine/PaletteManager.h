@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "models/EntityID.h"
-#include "models/Palette.h"
+#include "models/palettes/Palette.h"
 
 namespace qivra {
 

@@ -185,7 +185,7 @@ void QVEngine::start() {
         auto engine = weak.lock();
         if (!engine) return;
         if (auto shortcut = engine->dataStore->shortcut(id))
-            engine->executor().execute(*shortcut, *engine->dataStoreSnapshot());
+            engine->executor().execute(*shortcut, engine->dataStoreSnapshot()->actions);
     };
     urlHandler.onStart = [weak] {
         if (auto engine = weak.lock()) engine->start();
@@ -279,7 +279,8 @@ std::string QVEngine::shortcutName(EntityID id) const {
 void QVEngine::fireBootLaunchers() {
     std::vector<EntityID> boot;
     for (const auto& launcher : dataStore->launchers) {
-        if (launcher.trigger.isSystem(SystemEventType::boot)) boot.push_back(launcher.id);
+        const auto* event = std::get_if<SystemEventType>(&launcher.trigger);
+        if (event && *event == SystemEventType::boot) boot.push_back(launcher.id);
     }
     for (EntityID id : boot)
         fireShortcutsForLauncher(id);
@@ -299,7 +300,7 @@ void QVEngine::fireShortcutsForLauncher(EntityID launcher) {
             std::any_of(shortcut.contexts.begin(), shortcut.contexts.end(), [&](const auto& ref) {
                 return ref.isActive && activeContextIDs_.contains(ref.contextID);
             });
-        if (contextsAllow) executor().execute(shortcut, *snapshot);
+        if (contextsAllow) executor().execute(shortcut, snapshot->actions);
     }
 }
 

@@ -27,7 +27,7 @@
 #include "engine/URLSchemeSecurity.h"
 #include "engine/remote/ChannelManager.h"
 #include "engine/sharing/LegacyPlistReader.h"
-#include "models/DataStore.h"
+#include "models/store/DataStore.h"
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/secrets/SecretStore.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/DataStore.h"
+#include "models/store/DataStore.h"
 #include "plugins/files-system/NetworkCredentialStore.h"
 #include "plugins/input-text-scripts/AIActionKeyStore.h"
 

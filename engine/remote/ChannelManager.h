@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "models/DataStore.h"
+#include "models/store/DataStore.h"
 #include "models/EntityID.h"
 
 namespace qivra {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/LegacyMigrationReport.h"
-#include "models/DataStore.h"
+#include "models/store/DataStore.h"
 
 namespace qivra {
 
