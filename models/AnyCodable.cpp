@@ -10,6 +10,8 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 // 2^63 as a double: the first value past the signed 64-bit range.
 constexpr double twoTo63 = 9223372036854775808.0;

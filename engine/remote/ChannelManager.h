@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "models/store/DataStore.h"
 #include "models/EntityID.h"
+#include "models/store/DataStore.h"
 
 namespace qivra {
 

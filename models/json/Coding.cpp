@@ -6,6 +6,34 @@
 
 namespace qivra::coding {
 
+Json parseJson(std::string_view text, int maxDepth) {
+    // One pass over the bytes: brackets outside strings set the depth.
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                throw DecodingError("", "The data is nested more than " + std::to_string(maxDepth) +
+                                            " levels deep.");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    try {
+        return Json::parse(text);
+    } catch (const nlohmann::json::exception& error) {
+        throw DecodingError("", std::string("The data isn't valid JSON: ") + error.what());
+    }
+}
+
 std::string_view kindName(const Json& value) {
     switch (value.type()) {
         case Json::value_t::null:

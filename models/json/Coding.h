@@ -27,6 +27,12 @@ using Json = nlohmann::json;
 
 namespace coding {
 
+// Parses JSON text from outside. Syntax errors, invalid UTF-8 and nesting
+// deeper than `maxDepth` arrays and objects raise a DecodingError, so a
+// hostile file cannot exhaust the stack of the recursive readers.
+inline constexpr int maxNestingDepth = 256;
+Json parseJson(std::string_view text, int maxDepth = maxNestingDepth);
+
 // The document's name for the JSON kind of `value`, for messages.
 std::string_view kindName(const Json& value);
 [[noreturn]] void typeMismatch(std::string_view expected, const Json& found);
@@ -220,15 +226,22 @@ struct RawCase {
 
 [[noreturn]] void invalidRawValue(std::string_view typeName, const Json& raw);
 
+template <class E, class Raw, std::size_t N, class Key>
+std::optional<E> caseForRaw(const Key& raw, const std::array<RawCase<E, Raw>, N>& cases) {
+    for (const auto& entry : cases)
+        if (entry.raw == raw) return entry.value;
+    return std::nullopt;
+}
+
 template <class E, class Raw, std::size_t N>
 E decodeRaw(const Json& value, const std::array<RawCase<E, Raw>, N>& cases,
             std::string_view typeName) {
-    using Stored = std::conditional_t<std::is_integral_v<Raw>, Raw, std::string>;
+    using Stored = std::conditional_t<std::is_integral_v<Raw>, std::int64_t, std::string>;
     Stored raw{};
     decode(value, raw);
-    for (const auto& entry : cases)
-        if (entry.raw == raw) return entry.value;
-    invalidRawValue(typeName, value);
+    const auto found = caseForRaw(raw, cases);
+    if (!found) invalidRawValue(typeName, value);
+    return *found;
 }
 
 template <class E, class Raw, std::size_t N>

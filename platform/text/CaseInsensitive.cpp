@@ -1,5 +1,6 @@
 #include "platform/text/CaseInsensitive.h"
 
+#include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
@@ -9,6 +10,14 @@ std::string foldedCase(std::string_view text) {
     auto unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
     std::string out;
     unicode.foldCase(U_FOLD_CASE_DEFAULT).toUTF8String(out);
+    return out;
+}
+
+std::string lowercased(std::string_view text) {
+    std::string out;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()))
+        .toLower(icu::Locale::getRoot())
+        .toUTF8String(out);
     return out;
 }
 

@@ -9,6 +9,8 @@ namespace qivra::platform {
 // letter case: two texts that differ only in case fold to the same text.
 std::string foldedCase(std::string_view text);
 
+// `text` in lower case by Unicode's full, locale-independent mapping.
+std::string lowercased(std::string_view text);
 // Whether two texts are the same when letter case is ignored.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 

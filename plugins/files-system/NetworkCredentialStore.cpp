@@ -4,10 +4,9 @@
 #include <cctype>
 #include <initializer_list>
 
-#include "platform/secrets/SecretStoreFactory.h"
+#include "platform/linux/SecretStoreFactory.h"
 #include "platform/text/Utf16.h"
 #include "plugins/input-text-scripts/SecretMarker.h"
-#include "plugins/input-text-scripts/SecretMove.h"
 
 namespace qivra::plugins {
 
@@ -95,8 +94,7 @@ bool NetworkCredentialStore::migrate(AnyCodableMap& data) {
     if (!password || password->empty() || *password == SecretMarker::keychain) return false;
     const std::string server = firstString(data, {"server"});
     if (server.empty()) return false;
-    if (!moveSecretIntoKeyring(store_, account(server, firstString(data, {"username"})), *password,
-                               "password of a network-volume command"))
+    if (!move_.moveIntoKeyring(account(server, firstString(data, {"username"})), *password))
         return false;
     data["password"] = AnyCodable(std::string(SecretMarker::keychain));
     data.erase("Password");

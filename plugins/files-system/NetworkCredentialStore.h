@@ -6,6 +6,7 @@
 
 #include "models/AnyCodable.h"
 #include "platform/secrets/SecretStore.h"
+#include "plugins/input-text-scripts/SecretMove.h"
 
 namespace qivra::plugins {
 
@@ -14,7 +15,8 @@ namespace qivra::plugins {
 // the marker instead.
 class NetworkCredentialStore {
 public:
-    explicit NetworkCredentialStore(platform::SecretStore& store) : store_(store) {}
+    explicit NetworkCredentialStore(platform::SecretStore& store)
+        : store_(store), move_(store, "password of a network-volume command") {}
 
     // The process-wide store over the selected platform's keyring.
     static NetworkCredentialStore& shared();
@@ -40,6 +42,7 @@ public:
 
 private:
     platform::SecretStore& store_;
+    SecretMove move_;
 };
 
 }  // namespace qivra::plugins

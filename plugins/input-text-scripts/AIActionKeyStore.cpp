@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/secrets/SecretStoreFactory.h"
+#include "platform/linux/SecretStoreFactory.h"
 #include "platform/text/Trim.h"
 #include "plugins/input-text-scripts/SecretMarker.h"
-#include "plugins/input-text-scripts/SecretMove.h"
 
 namespace qivra::plugins {
 
@@ -16,8 +15,6 @@ std::optional<std::string> textParameter(const AnyCodableMap& data, const std::s
     const auto found = data.find(key);
     return found == data.end() ? std::nullopt : found->second.stringValue();
 }
-
-constexpr std::string_view what = "API key of an AI command";
 
 }  // namespace
 
@@ -71,11 +68,11 @@ bool AIActionKeyStore::migrate(AnyCodableMap& data) {
     const std::string keyAccount = account(provider);
     const auto current = store_.read(SecretMarker::service, keyAccount);
     if (current.isFailure()) {
-        noteKeyringFailure(current, what);
+        move_.noteFailure(current);
         return false;
     }
     const bool alreadyStored = current.ok() && !platform::trimmedWhitespace(current.secret).empty();
-    if (!alreadyStored && !moveSecretIntoKeyring(store_, keyAccount, trimmed, what)) return false;
+    if (!alreadyStored && !move_.moveIntoKeyring(keyAccount, trimmed)) return false;
     data[std::string(dataKey)] = AnyCodable(std::string(SecretMarker::keychain));
     return true;
 }

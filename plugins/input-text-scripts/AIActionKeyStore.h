@@ -5,6 +5,7 @@
 
 #include "models/AnyCodable.h"
 #include "platform/secrets/SecretStore.h"
+#include "plugins/input-text-scripts/SecretMove.h"
 
 namespace qivra::plugins {
 
@@ -16,7 +17,8 @@ public:
     // The parameter of a language-model command that holds a typed key or the marker.
     static constexpr std::string_view dataKey = "apiKey";
 
-    explicit AIActionKeyStore(platform::SecretStore& store) : store_(store) {}
+    explicit AIActionKeyStore(platform::SecretStore& store)
+        : store_(store), move_(store, "API key of an AI command") {}
 
     // The process-wide store over the selected platform's keyring.
     static AIActionKeyStore& shared();
@@ -43,6 +45,7 @@ public:
 
 private:
     platform::SecretStore& store_;
+    SecretMove move_;
 };
 
 }  // namespace qivra::plugins

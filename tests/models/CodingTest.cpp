@@ -131,5 +131,15 @@ TEST(CodingTest, BytesAreStrictBase64) {
     }
 }
 
+TEST(CodingTest, ParsingBoundsNestingAndReportsSyntaxErrors) {
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
+    EXPECT_THROW(coding::parseJson(deep), DecodingError);
+    EXPECT_NO_THROW(coding::parseJson(std::string(200, '[') + std::string(200, ']')));
+    // Brackets inside texts, also after escaped quotes, do not count.
+    EXPECT_EQ(coding::parseJson(R"(["\"[[[", "]]"])", 1).size(), 2u);
+    EXPECT_THROW(coding::parseJson("{\"a\":"), DecodingError);
+    EXPECT_THROW(coding::parseJson("\"\xff\""), DecodingError);
+}
+
 }  // namespace
 }  // namespace qivra

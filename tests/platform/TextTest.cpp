@@ -31,6 +31,7 @@ TEST(TextTest, CaseInsensitiveEqualityFoldsFully) {
     EXPECT_TRUE(equalsIgnoringCase("My Shortcut", "my shortcut"));
     EXPECT_TRUE(equalsIgnoringCase("STRASSE", "straße"));
     EXPECT_FALSE(equalsIgnoringCase("resume", "résumé"));
+    EXPECT_EQ(lowercased("GPT-OSS \u00C9"), "gpt-oss \u00E9");
 }
 
 TEST(TextTest, Utf8ValidityIsStrict) {

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "coach/core/OnDeviceModelRuntime.h"
+
+namespace tovira {
+
+// Whether this system can run the on-device coach at all.
+class AppleFoundationModelSupport {
+public:
+    static constexpr const char* unsupportedOSMessage =
+        "Apple on-device models require macOS 26 and Apple Intelligence.";
+
+    explicit AppleFoundationModelSupport(OnDeviceModelRuntime& runtime) : runtime_(runtime) {}
+    bool isRuntimeAvailable() const;
+    std::string unavailableReason() const;
+
+private:
+    OnDeviceModelRuntime& runtime_;
+};
+
+// The availability and set-up texts the coach settings and onboarding show.
+// Every value is computed afresh on each read.
+class AppleIntelligenceInfo {
+public:
+    enum class Status { unsupportedOS, needsSetup, ready };
+
+    explicit AppleIntelligenceInfo(OnDeviceModelRuntime& runtime) : runtime_(runtime) {}
+
+    bool isPlatformSupported() const { return runtime_.isPlatformSupported(); }
+    Status status() const;
+    std::string statusDetail() const;
+    std::string installedModelGeneration() const {
+        return modelGeneration(runtime_.platformVersion());
+    }
+
+    static std::string modelGeneration(PlatformVersion version);
+    static constexpr bool isFree = true;
+    static constexpr const char* estimatedDownloadSize =
+        "about 2\u20134 GB (one-time, managed by macOS)";
+    static constexpr const char* availabilityNote =
+        "Requires macOS 26 (Tahoe) or later on Apple silicon. macOS 15 can run Apple "
+        "Intelligence features, but apps cannot call the Foundation Model until macOS 26.";
+    // The Apple Intelligence & Siri settings pane; nothing opens it on Linux.
+    static constexpr const char* settingsURLString =
+        "x-apple.systempreferences:com.apple.Siri-Settings.extension";
+    static const std::vector<std::string>& setupSteps();
+
+private:
+    OnDeviceModelRuntime& runtime_;
+};
+
+}  // namespace tovira

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "models/commands/Action.h"
+#include "models/commands/PluginResult.h"
+
+namespace qivra {
+
+// What every action plugin offers the plugin runner. A plugin is created once
+// and lives for the whole process; `execute` runs on the executor's worker
+// thread while the other operations may be asked from anywhere, so a plugin
+// that keeps state between calls guards it itself.
+class ActionPlugin {
+public:
+    virtual ~ActionPlugin() = default;
+
+    // The class key the plugin is registered under (a PluginType's text).
+    virtual std::string_view pluginClass() const = 0;
+    // Carries the command out. Every failure comes back as a failure result,
+    // never as an exception. May block as long as the work takes.
+    virtual PluginResult execute(const ActionData& data) = 0;
+    // What is wrong with the parameters, or nothing when they are acceptable.
+    virtual std::optional<std::string> validate(const ActionData& data) const;
+    // Whether running the command needs the accessibility permission.
+    virtual bool requiresAccessibility(const ActionData& data) const;
+};
+
+}  // namespace qivra

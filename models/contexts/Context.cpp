@@ -1,0 +1,92 @@
+#include "models/contexts/Context.h"
+
+#include <array>
+
+namespace qivra {
+
+namespace {
+
+using TypeCase = coding::RawCase<ContextType, int>;
+constexpr std::array<TypeCase, 5> typeCases{{
+    {ContextType::anyAppActivated, 0},
+    {ContextType::appActivated, 1},
+    {ContextType::appDeactivated, 2},
+    {ContextType::appRunning, 3},
+    {ContextType::appNotRunning, 4},
+}};
+
+using RuleCase = coding::RawCase<ContextRuleType, int>;
+constexpr std::array<RuleCase, 2> ruleCases{{
+    {ContextRuleType::noKeyCombo, 0},
+    {ContextRuleType::excludeKeyCombo, 1},
+}};
+
+}  // namespace
+
+std::optional<ContextType> contextTypeFromRaw(long long raw) {
+    return coding::caseForRaw(raw, typeCases);
+}
+
+std::optional<ContextRuleType> contextRuleTypeFromRaw(long long raw) {
+    return coding::caseForRaw(raw, ruleCases);
+}
+
+std::optional<std::int64_t> ContextRule::excludedCombination() const {
+    if (!params) return std::nullopt;
+    // The last two spellings come from the earlier product's data.
+    for (const char* key : {"ruleexcludekeycode", "ruleExlcudeKKeycode", "RuleExcludeKeycode"}) {
+        const auto found = params->find(key);
+        if (found == params->end()) continue;
+        const auto combination = found->second.intValue();
+        if (combination && *combination != 0) return combination;
+    }
+    return std::nullopt;
+}
+
+void to_json(Json& out, ContextType type) {
+    out = coding::rawValue(type, typeCases);
+}
+void from_json(const Json& in, ContextType& type) {
+    type = coding::decodeRaw(in, typeCases, "ContextType");
+}
+
+void to_json(Json& out, ContextRuleType type) {
+    out = coding::rawValue(type, ruleCases);
+}
+void from_json(const Json& in, ContextRuleType& type) {
+    type = coding::decodeRaw(in, ruleCases, "ContextRuleType");
+}
+
+void to_json(Json& out, const ContextRule& rule) {
+    out = Json::object();
+    coding::put(out, "isActive", rule.isActive);
+    coding::put(out, "ruleType", rule.ruleType);
+    coding::putIfPresent(out, "params", rule.params);
+}
+
+void from_json(const Json& in, ContextRule& rule) {
+    rule.isActive = coding::required<bool>(in, "isActive");
+    rule.ruleType = coding::required<ContextRuleType>(in, "ruleType");
+    rule.params = coding::ifPresent<AnyCodableMap>(in, "params");
+}
+
+void to_json(Json& out, const Context& context) {
+    out = Json::object();
+    coding::put(out, "id", context.id);
+    coding::put(out, "name", context.name);
+    coding::put(out, "contextType", context.contextType);
+    coding::putIfPresent(out, "applicationPath", context.applicationPath);
+    coding::put(out, "rules", context.rules);
+    coding::putIfPresent(out, "editorRect", context.editorRect);
+}
+
+void from_json(const Json& in, Context& context) {
+    context.id = coding::required<EntityID>(in, "id");
+    context.name = coding::required<std::string>(in, "name");
+    context.contextType = coding::required<ContextType>(in, "contextType");
+    context.applicationPath = coding::ifPresent<std::string>(in, "applicationPath");
+    context.rules = coding::required<std::vector<ContextRule>>(in, "rules");
+    context.editorRect = coding::ifPresent<std::string>(in, "editorRect");
+}
+
+}  // namespace qivra

@@ -1,0 +1,196 @@
+#include "models/keys/KeyCodeMap.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <unordered_map>
+
+#include "models/text/UnicodeText.h"
+
+namespace qivra {
+
+namespace {
+
+struct KeyName {
+    std::int64_t code;
+    std::string_view name;
+};
+
+// Every key with a fixed name; a name is unique, also in upper case.
+constexpr std::array<KeyName, 105> keyNames{{
+    {0, "A"},     {1, "S"},      {2, "D"},     {3, "F"},     {4, "H"},      {5, "G"},
+    {6, "Z"},     {7, "X"},      {8, "C"},     {9, "V"},     {11, "B"},     {12, "Q"},
+    {13, "W"},    {14, "E"},     {15, "R"},    {16, "Y"},    {17, "T"},     {18, "1"},
+    {19, "2"},    {20, "3"},     {21, "4"},    {22, "6"},    {23, "5"},     {24, "="},
+    {25, "9"},    {26, "7"},     {27, "-"},    {28, "8"},    {29, "0"},     {30, "]"},
+    {31, "O"},    {32, "U"},     {33, "["},    {34, "I"},    {35, "P"},     {37, "L"},
+    {38, "J"},    {39, "'"},     {40, "K"},    {41, ";"},    {42, "\\"},    {43, ","},
+    {44, "/"},    {45, "N"},     {46, "M"},    {47, "."},    {50, "`"},     {36, "↩"},
+    {48, "⇥"},    {49, "Space"}, {51, "⌫"},    {53, "⎋"},    {55, "⌘"},     {56, "⇧"},
+    {57, "⇪"},    {58, "⌥"},     {59, "⌃"},    {63, "fn"},   {122, "F1"},   {120, "F2"},
+    {99, "F3"},   {118, "F4"},   {96, "F5"},   {97, "F6"},   {98, "F7"},    {100, "F8"},
+    {101, "F9"},  {109, "F10"},  {103, "F11"}, {111, "F12"}, {105, "F13"},  {107, "F14"},
+    {113, "F15"}, {106, "F16"},  {64, "F17"},  {79, "F18"},  {80, "F19"},   {90, "F20"},
+    {123, "←"},   {124, "→"},    {125, "↓"},   {126, "↑"},   {114, "Help"}, {115, "Home"},
+    {116, "⇞"},   {117, "⌦"},    {119, "End"}, {121, "⇟"},   {65, "KP."},   {71, "Clear"},
+    {75, "KP/"},  {67, "KP*"},   {78, "KP-"},  {69, "KP+"},  {76, "KP↩"},   {82, "KP0"},
+    {83, "KP1"},  {84, "KP2"},   {85, "KP3"},  {86, "KP4"},  {87, "KP5"},   {88, "KP6"},
+    {89, "KP7"},  {91, "KP8"},   {92, "KP9"},
+}};
+
+constexpr std::array<std::int64_t, 20> functionKeys{122, 120, 99,  118, 96,  97,  98, 100, 101, 109,
+                                                    103, 111, 105, 107, 113, 106, 64, 79,  80,  90};
+
+// Keys named after what the layout types: the main block but Return, Tab and
+// Space, plus the two JIS keys 93 and 94. Ascending, as parse tries them.
+constexpr std::array<std::int64_t, 50> characterKeys = [] {
+    std::array<std::int64_t, 50> keys{};
+    std::size_t at = 0;
+    for (std::int64_t code = 0; code <= 50; ++code)
+        if (code != 36 && code != 48 && code != 49) keys[at++] = code;
+    keys[at++] = 93;
+    keys[at++] = 94;
+    return keys;
+}();
+
+bool isCharacterKey(std::int64_t code) {
+    return std::find(characterKeys.begin(), characterKeys.end(), code) != characterKeys.end();
+}
+
+// Upper-cased names to codes, built once.
+const std::unordered_map<std::string, std::int64_t>& reverseTable() {
+    static const auto table = [] {
+        std::unordered_map<std::string, std::int64_t> out;
+        for (const auto& key : keyNames)
+            out.emplace(text::uppercased(key.name), key.code);
+        return out;
+    }();
+    return table;
+}
+
+struct Symbol {
+    std::uint64_t flag;
+    std::string_view text;
+};
+
+// The order in which combinations show their modifiers.
+constexpr std::array<Symbol, 4> comboSymbols{{
+    {ModifierFlag::control, "⌃"},
+    {ModifierFlag::option, "⌥"},
+    {ModifierFlag::shift, "⇧"},
+    {ModifierFlag::command, "⌘"},
+}};
+
+std::string symbolsFor(std::uint64_t flags, std::span<const Symbol> symbols) {
+    std::string out;
+    for (const auto& symbol : symbols)
+        if (flags & symbol.flag) out += symbol.text;
+    return out;
+}
+
+}  // namespace
+
+KeyCodeMap::KeyCodeMap(std::shared_ptr<const platform::KeyboardLayout> layout)
+    : layout_(std::move(layout)) {}
+
+KeyCodeMap KeyCodeMap::shared() {
+    return KeyCodeMap(platform::sharedKeyboardLayout());
+}
+
+bool KeyCodeMap::isFunctionKey(std::int64_t keycode) {
+    return std::find(functionKeys.begin(), functionKeys.end(), keycode) != functionKeys.end();
+}
+
+bool KeyCodeMap::canRecordLauncher(std::int64_t keycode, std::uint64_t flags) {
+    return isFunctionKey(keycode) || relevantModifierFlags(flags) != 0;
+}
+
+std::string KeyCodeMap::modifierSymbols(std::uint64_t flags) {
+    static constexpr std::array<Symbol, 6> all{{
+        comboSymbols[0],
+        comboSymbols[1],
+        comboSymbols[2],
+        comboSymbols[3],
+        {ModifierFlag::capsLock, "⇪"},
+        {ModifierFlag::function, "fn"},
+    }};
+    return symbolsFor(flags, all);
+}
+
+std::optional<std::string_view> KeyCodeMap::tableName(std::int64_t keycode) {
+    for (const auto& key : keyNames)
+        if (key.code == keycode) return key.name;
+    return std::nullopt;
+}
+
+std::string KeyCodeMap::currentKeyboardLayoutID() const {
+    return layout_->currentLayoutID().value_or("unknown");
+}
+
+std::optional<std::string> KeyCodeMap::characterForKeyCode(
+    std::int64_t keycode, const std::optional<std::string>& inputSourceID) const {
+    if (keycode < 0 || keycode > 0xFFFF) return std::nullopt;
+    auto character = layout_->characterFor(static_cast<std::uint16_t>(keycode), inputSourceID);
+    if (character && character->empty()) return std::nullopt;
+    return character;
+}
+
+std::optional<std::string> KeyCodeMap::currentCharacter(std::int64_t keycode) const {
+    return characterForKeyCode(keycode, std::nullopt);
+}
+
+std::string KeyCodeMap::keyName(std::int64_t keycode) const {
+    if (isCharacterKey(keycode))
+        if (auto character = currentCharacter(keycode)) return text::uppercased(*character);
+    if (auto name = tableName(keycode)) return std::string(*name);
+    if (auto character = currentCharacter(keycode)) return text::uppercased(*character);
+    return "Key" + std::to_string(keycode);
+}
+
+std::string KeyCodeMap::displayString(std::int64_t keycode, std::uint64_t modifiers) const {
+    const std::string prefix = symbolsFor(modifiers, comboSymbols);
+    std::optional<std::string> label;
+    if (isCharacterKey(keycode)) label = currentCharacter(keycode);
+    if (!label)
+        if (auto name = tableName(keycode)) label = std::string(*name);
+    if (!label) label = currentCharacter(keycode);
+    if (!label) return prefix + "Key" + std::to_string(keycode);
+    if (text::isSingleLetter(*label))
+        label =
+            (modifiers & ModifierFlag::shift) ? text::uppercased(*label) : text::lowercased(*label);
+    return prefix + *label;
+}
+
+std::optional<HotkeyStroke> KeyCodeMap::parse(std::string_view input) const {
+    std::string rest = text::trimmed(input);
+    std::uint64_t modifiers = 0;
+    for (bool stripped = true; stripped;) {
+        stripped = false;
+        for (const auto& symbol : comboSymbols) {
+            if (rest.starts_with(symbol.text)) {
+                rest.erase(0, symbol.text.size());
+                modifiers |= symbol.flag;
+                stripped = true;
+                break;
+            }
+        }
+    }
+    rest = text::trimmed(rest);
+    if (rest.empty()) return std::nullopt;
+    const std::string key = text::uppercased(rest);
+
+    for (std::int64_t code : characterKeys) {
+        const auto character = currentCharacter(code);
+        if (character && text::uppercased(*character) == key) return HotkeyStroke{code, modifiers};
+    }
+    const auto& reverse = reverseTable();
+    const auto named = reverse.find(key);
+    if (named == reverse.end()) return std::nullopt;
+    // A letter no key of a readable layout types is refused; with no layout
+    // at all (code 14 gives nothing) the table's US names stand.
+    if (!isCharacterKey(named->second) || !currentCharacter(14))
+        return HotkeyStroke{named->second, modifiers};
+    return std::nullopt;
+}
+
+}  // namespace qivra

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "models/EntityID.h"
+#include "models/commands/ActionReference.h"
+#include "models/shortcuts/References.h"
+#include "models/shortcuts/ShortcutCreatorNote.h"
+
+namespace qivra {
+
+// What the user runs: an ordered chain of command references, started by its
+// launchers and live only while its contexts allow. Told apart by `id`.
+struct Shortcut {
+    EntityID id{};
+    std::string name{};
+    bool isActive = true;
+    std::optional<Bytes> iconData{};
+    std::vector<ActionReference> actions{};
+    std::vector<LauncherReference> launchers{};
+    std::vector<ContextReference> contexts{};
+    std::optional<std::string> editorRect{};  // the editor's own text; never read here
+    ShortcutCreatorNote creatorNote{};
+    std::int64_t repeatCount = 1;  // passes over the chain
+    float repeatPause = 0;         // seconds between passes
+};
+
+// Only `id` and `name` are required; the rest take the defaults above.
+void to_json(Json& out, const Shortcut& shortcut);
+void from_json(const Json& in, Shortcut& shortcut);
+
+}  // namespace qivra

@@ -1,0 +1,18 @@
+#include "platform/linux/SecretStoreFactory.h"
+
+#include "platform/linux/SecretServiceStore.h"
+#include "platform/sim/SimulatedSecretStore.h"
+
+namespace qivra::platform {
+
+std::unique_ptr<SecretStore> makeSecretStore(Backend backend) {
+    if (backend == Backend::Simulated) return std::make_unique<SimulatedSecretStore>();
+    return std::make_unique<SecretServiceStore>();
+}
+
+SecretStore& sharedSecretStore() {
+    static const std::unique_ptr<SecretStore> instance = makeSecretStore(selectedBackend());
+    return *instance;
+}
+
+}  // namespace qivra::platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Backend.h"
+
+namespace qivra::platform {
+
+// The outcome of one keyring operation. Reads tell "no such item" apart from
+// "the keyring failed", because callers treat the two differently (a missing
+// key may be migrated from elsewhere; a failing keyring must not be).
+struct SecretResult {
+    enum class Outcome { ok, notFound, failed };
+
+    Outcome outcome = Outcome::ok;
+    std::string secret;   // the item's data, for a successful read
+    std::string message;  // why it failed, fit for the user; never holds a secret
+
+    static SecretResult found(std::string secret) { return {Outcome::ok, std::move(secret), {}}; }
+    static SecretResult done() { return {}; }
+    static SecretResult missing() { return {Outcome::notFound, {}, {}}; }
+    static SecretResult failure(std::string message) {
+        return {Outcome::failed, {}, std::move(message)};
+    }
+
+    bool ok() const { return outcome == Outcome::ok; }
+    bool isNotFound() const { return outcome == Outcome::notFound; }
+    bool isFailure() const { return outcome == Outcome::failed; }
+};
+
+// Generic passwords kept by the system keyring, addressed by service and
+// account. There is no plaintext fallback: when no keyring answers, every
+// operation fails with a message saying so.
+class SecretStore {
+public:
+    virtual ~SecretStore() = default;
+
+    virtual SeamStatus status() = 0;
+    virtual SecretResult read(std::string_view service, std::string_view account) = 0;
+    // Creates the item or replaces its data in place.
+    virtual SecretResult store(std::string_view service, std::string_view account,
+                               std::string_view secret) = 0;
+    // notFound when there was no such item.
+    virtual SecretResult remove(std::string_view service, std::string_view account) = 0;
+};
+
+}  // namespace qivra::platform

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qivra::testing {
+
+// An HTTP server on 127.0.0.1 and an ephemeral port that records every
+// request and answers with a scripted response. With `hang()`, handlers wait
+// (without sleeping on a timer) until the server goes, so clients see a
+// server that never answers.
+class LoopbackHttpServer {
+public:
+    struct Recorded {
+        std::string method;
+        std::string path;  // as sent: percent escapes and query kept
+        httplib::Headers headers;
+        std::string body;
+    };
+
+    LoopbackHttpServer() {
+        server_.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            handle(request, response);
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running())
+            std::this_thread::yield();
+    }
+
+    ~LoopbackHttpServer() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        wake_.notify_all();
+        server_.stop();
+        thread_.join();
+    }
+
+    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+    int port() const { return port_; }
+    std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+    void respond(int status, std::string body, std::string contentType = "application/json") {
+        std::lock_guard lock(mutex_);
+        status_ = status;
+        body_ = std::move(body);
+        contentType_ = std::move(contentType);
+    }
+    void hang() {
+        std::lock_guard lock(mutex_);
+        hanging_ = true;
+    }
+
+    std::vector<Recorded> requests() const {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
+    // Blocks until `count` requests have arrived (they may hang in handlers).
+    void waitForRequests(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        arrived_.wait(lock, [&] { return requests_.size() >= count; });
+    }
+
+private:
+    void handle(const httplib::Request& request, httplib::Response& response) {
+        std::unique_lock lock(mutex_);
+        requests_.push_back({request.method, request.target, request.headers, request.body});
+        arrived_.notify_all();
+        if (hanging_) wake_.wait(lock, [&] { return released_; });
+        response.status = status_;
+        response.set_content(body_, contentType_.c_str());
+    }
+
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable arrived_;
+    std::vector<Recorded> requests_;
+    int status_ = 200;
+    std::string body_ = "{}";
+    std::string contentType_ = "application/json";
+    bool hanging_ = false;
+    bool released_ = false;
+};
+
+}  // namespace qivra::testing
