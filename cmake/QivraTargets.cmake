@@ -23,22 +23,23 @@ function(qivra_test name)
     qivra_target_defaults(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     set(labels ${ARG_LABELS})
-    set(env "QIVRA_PLATFORM=sim;TZ=UTC;LC_ALL=C.UTF-8")
+    # The environment comes through `env` as the test's emulator: a list given
+    # to gtest_discover_tests' ENVIRONMENT property keeps only its first entry.
     if(ARG_DESKTOP)
-        # CMake prefixes discovery and every run with the emulator, so each
-        # test gets its own X server and session bus.
+        # Discovery and every run go through the emulator, so each test gets
+        # its own X server and session bus.
         list(APPEND labels desktop)
-        set_target_properties(${name} PROPERTIES
-            CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/desktop-session)
-        set(env "TZ=UTC;LC_ALL=C.UTF-8;QT_QPA_PLATFORM=xcb")
+        set(emulator env TZ=UTC LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+            ${PROJECT_SOURCE_DIR}/scripts/desktop-session)
     else()
         list(APPEND labels unit)
-        list(APPEND env "QT_QPA_PLATFORM=offscreen")
+        set(emulator env QIVRA_PLATFORM=sim TZ=UTC LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen)
     endif()
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         TEST_PREFIX "${name}."
-        PROPERTIES LABELS "${labels}" TIMEOUT 120 ENVIRONMENT "${env}")
+        PROPERTIES LABELS "${labels}" TIMEOUT 120)
 endfunction()
 
 # qivra_benchmark(<name> SOURCES ... LIBS ...): a Google Benchmark program.

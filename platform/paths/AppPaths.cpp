@@ -26,16 +26,11 @@ fs::path passwdHome() {
     throw std::runtime_error("Cannot find the home folder: HOME is unset and no passwd entry");
 }
 
-fs::path homeFolder(const Environment& environment) {
-    if (auto home = environment("HOME"); home && fs::path(*home).is_absolute()) return *home;
-    return passwdHome();
-}
-
 // XDG says relative values are invalid and must be ignored.
 fs::path xdgRoot(const Environment& environment, const char* variable,
                  const fs::path& fallbackBelowHome) {
     if (auto value = environment(variable); value && fs::path(*value).is_absolute()) return *value;
-    return homeFolder(environment) / fallbackBelowHome;
+    return AppPaths::homeFolder(environment) / fallbackBelowHome;
 }
 
 }  // namespace
@@ -51,6 +46,11 @@ AppPaths AppPaths::fromEnvironment(const Environment& environment) {
 
 AppPaths AppPaths::rootedAt(const fs::path& root) {
     return AppPaths(root / "data", root / "state", root / "config");
+}
+
+fs::path AppPaths::homeFolder(const Environment& environment) {
+    if (auto home = environment("HOME"); home && fs::path(*home).is_absolute()) return *home;
+    return passwdHome();
 }
 
 const AppPaths& AppPaths::shared() {

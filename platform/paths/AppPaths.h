@@ -19,6 +19,8 @@ public:
     static AppPaths rootedAt(const std::filesystem::path& root);
     // The process-wide instance, from the real environment.
     static const AppPaths& shared();
+    // The user's home folder: HOME when it is absolute, else the passwd entry's.
+    static std::filesystem::path homeFolder(const Environment& environment = processEnvironment());
 
     const std::filesystem::path& dataHome() const { return dataHome_; }
     const std::filesystem::path& stateHome() const { return stateHome_; }

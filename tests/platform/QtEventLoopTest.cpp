@@ -8,25 +8,17 @@
 #include <vector>
 
 #include "platform/time/Timer.h"
+#include "tests/support/QtTestApp.h"
 
 namespace qivra::platform {
 namespace {
 
 class QtEventLoopTest : public ::testing::Test {
 protected:
-    // Runs Qt's loop until `done` holds, failing after five real seconds.
-    void spinUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "timed out";
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-    }
+    using App = testing::QtTestApp<QCoreApplication>;
+    static void spinUntil(const std::function<bool()>& done) { App::spinUntil(done); }
 
-    int argc = 1;
-    char name[8] = "tests";
-    char* argv[1] = {name};
-    QCoreApplication app{argc, argv};
+    App app;
     QtEventLoop loop;
 };
 

@@ -1,0 +1,90 @@
+// Round trips through the stdio pipes of QivraProMCP: 10,000 ping and 10,000
+// trivial tools/call requests, each sent after the previous answer arrived.
+// Three clients: plain pipes (the server alone), the SDK client against
+// QivraProMCP, and the SDK client against a minimal server of the SDK's own
+// (the baseline). Reports median and 99th-percentile round trips and
+// requests per second. Goal: median tools/call at most 0.3 ms.
+// Usage: node mcp-roundtrip.mjs <QivraProMCP> [count]
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { fileURLToPath } from 'node:url';
+import { createInterface } from 'node:readline';
+import { sdk } from './sdkImports.mjs';
+
+const program = process.argv[2];
+const count = Number(process.argv[3] ?? 10000);
+const token = 'benchmark-token-0123456789';
+const { Client } = await sdk('client/index.js');
+const { StdioClientTransport } = await sdk('client/stdio.js');
+
+async function measure(label, call) {
+  for (let i = 0; i < 200; ++i) await call();  // warm up
+  const times = new Float64Array(count);
+  const start = process.hrtime.bigint();
+  for (let i = 0; i < count; ++i) {
+    const t0 = process.hrtime.bigint();
+    await call();
+    times[i] = Number(process.hrtime.bigint() - t0) / 1e6;
+  }
+  const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+  times.sort();
+  return {
+    label,
+    medianMs: times[Math.floor(count / 2)],
+    p99Ms: times[Math.floor(count * 0.99)],
+    requestsPerSecond: count / seconds,
+  };
+}
+
+// Plain newline-delimited JSON over the pipes.
+async function rawPipes() {
+  const child = spawn(program, [], { env: { QIVRA_MCP_TOKEN: token }, stdio: ['pipe', 'pipe', 'ignore'] });
+  const lines = createInterface({ input: child.stdout });
+  const waiting = [];
+  lines.on('line', (line) => waiting.shift()(line));
+  let id = 0;
+  const request = (method, params) =>
+    new Promise((resolve) => {
+      waiting.push(resolve);
+      child.stdin.write(JSON.stringify({ jsonrpc: '2.0', id: ++id, method, params }) + '\n');
+    });
+  const results = [
+    await measure('pipes → QivraProMCP  ping', () => request('ping')),
+    await measure('pipes → QivraProMCP  tools/call', () =>
+      request('tools/call', { name: 'check_policy', arguments: {} })),
+  ];
+  child.stdin.end();
+  await once(child, 'exit');
+  return results;
+}
+
+async function sdkClient(command, args, env, label) {
+  const transport = new StdioClientTransport({ command, args, env, stderr: 'ignore' });
+  const client = new Client({ name: 'qivra-bench', version: '1.0.0' });
+  await client.connect(transport);
+  const results = [
+    await measure(`SDK → ${label}  ping`, () => client.ping()),
+    await measure(`SDK → ${label}  tools/call`, () =>
+      client.callTool({ name: 'check_policy', arguments: {} })),
+  ];
+  await client.close();
+  return results;
+}
+
+const baselineServer = fileURLToPath(new URL('./sdk-minimal-server.mjs', import.meta.url));
+const results = [
+  ...(await rawPipes()),
+  ...(await sdkClient(program, [], { QIVRA_MCP_TOKEN: token }, 'QivraProMCP')),
+  ...(await sdkClient(process.execPath, [baselineServer], {}, 'SDK server ')),
+];
+
+console.log(`MCP stdio round trips, ${count} requests each`);
+console.log('client → server            request      median ms   p99 ms   requests/s');
+for (const r of results)
+  console.log(`${r.label.padEnd(43)} ${r.medianMs.toFixed(3).padStart(9)} ${r.p99Ms.toFixed(3).padStart(8)} ${r.requestsPerSecond.toFixed(0).padStart(12)}`);
+const byLabel = Object.fromEntries(results.map((r) => [r.label, r]));
+const ours = byLabel['SDK → QivraProMCP  tools/call'];
+const baseline = byLabel['SDK → SDK server   tools/call'];
+console.log(`SDK client, tools/call: QivraProMCP median is ${(ours.medianMs / baseline.medianMs).toFixed(2)}× the SDK server's`);
+const raw = byLabel['pipes → QivraProMCP  tools/call'];
+console.log(`goal (median tools/call ≤ 0.3 ms through the pipes): ${raw.medianMs <= 0.3 ? 'met' : 'MISSED'} (${raw.medianMs.toFixed(3)} ms)`);

@@ -1,0 +1,355 @@
+#include "engine/ShortcutExecutor.h"
+
+#include <unordered_map>
+
+#include "platform/text/Graphemes.h"
+
+namespace qivra {
+
+struct ShortcutExecutor::Run {
+    EntityID shortcutID{};
+    std::stop_source stop;
+    std::int64_t actionIndex = 0;  // main thread only
+
+    bool stopped() const { return stop.stop_requested(); }
+};
+
+// The run's own copy of the store's commands, found by identifier; the first
+// command with an identifier wins, as in the store.
+class ShortcutExecutor::Commands {
+public:
+    explicit Commands(std::vector<Action> commands) : commands_(std::move(commands)) {
+        for (std::size_t i = 0; i < commands_.size(); ++i)
+            index_.emplace(commands_[i].id, i);
+    }
+    const Action* find(EntityID id) const {
+        auto found = index_.find(id);
+        return found == index_.end() ? nullptr : &commands_[found->second];
+    }
+
+private:
+    std::vector<Action> commands_;
+    std::unordered_map<EntityID, std::size_t> index_;
+};
+
+struct ShortcutExecutor::Pass {
+    std::string previous;
+    std::optional<std::string> error;
+};
+
+namespace {
+
+constexpr std::string_view outputDestinationKey = "outputDestination";
+
+// "[\"a\", \"b\"]": the parameter keys as the debug lines show them.
+std::string quotedKeys(const AnyCodableMap& data) {
+    std::string list = "[";
+    for (const auto& [key, value] : data)
+        list += (list.size() > 1 ? ", \"" : "\"") + key + "\"";
+    return list + "]";
+}
+
+std::string idText(EntityID id) {
+    return id.description();
+}
+
+// A result as the debug lines show it: its case, and its payload in
+// parentheses ("successWithOutput(\"text\")", "condition(false)", "success").
+std::string describe(const PluginResult& result) {
+    switch (result.kind()) {
+        case PluginResult::Kind::successWithOutput:
+            return "successWithOutput(\"" + *result.output() + "\")";
+        case PluginResult::Kind::condition:
+            return "condition(" + *result.output() + ")";
+        case PluginResult::Kind::failure:
+            return "failure(\"" + *result.failureMessage() + "\")";
+        case PluginResult::Kind::success:
+            return "success";
+        case PluginResult::Kind::stopped:
+            return "stopped";
+    }
+    return "unknown";
+}
+
+}  // namespace
+
+std::shared_ptr<ShortcutExecutor> ShortcutExecutor::create(PluginRunner& runner,
+                                                           platform::EventLoop& loop,
+                                                           platform::Clipboard& clipboard,
+                                                           platform::AlertPresenter& alerts,
+                                                           DebugLog& log) {
+    return std::shared_ptr<ShortcutExecutor>(
+        new ShortcutExecutor(runner, loop, clipboard, alerts, log));
+}
+
+ShortcutExecutor::ShortcutExecutor(PluginRunner& runner, platform::EventLoop& loop,
+                                   platform::Clipboard& clipboard, platform::AlertPresenter& alerts,
+                                   DebugLog& log)
+    : runner_(runner), loop_(loop), clipboard_(clipboard), alerts_(alerts), log_(log) {}
+
+ExecutionState ShortcutExecutor::state() const {
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+std::size_t ShortcutExecutor::liveRuns() const {
+    std::lock_guard lock(mutex_);
+    return runs_.size();
+}
+
+void ShortcutExecutor::setState(const ExecutionState& state) {
+    {
+        std::lock_guard lock(mutex_);
+        state_ = state;
+    }
+    if (onStateChanged) onStateChanged(state);
+}
+
+void ShortcutExecutor::execute(Shortcut shortcut, std::vector<Action> commands,
+                               Completion completion) {
+    auto run = std::make_shared<Run>();
+    run->shortcutID = shortcut.id;
+    bool othersLive = false;
+    {
+        std::lock_guard lock(mutex_);
+        othersLive = !runs_.empty();
+        runs_.push_back(run);
+    }
+    // The earlier run goes on beside this one, with its own stop flag.
+    if (othersLive)
+        log_.write("executor: WARNING — still running, forcing reset to execute '" + shortcut.name +
+                   "'");
+    setState(ExecutionState::running(shortcut.id, 0));
+    if (onShortcutWillRun) onShortcutWillRun(shortcut);
+
+    loop_.async([weak = weak_from_this(), run, shortcut = std::move(shortcut),
+                 commands = std::move(commands), completion = std::move(completion)]() mutable {
+        auto self = weak.lock();
+        if (!self) return;
+        ExecutionOutcome outcome = self->runPasses(run, shortcut, Commands(std::move(commands)));
+        self->loop_.post([weak, run, outcome = std::move(outcome), completion] {
+            if (auto executor = weak.lock()) executor->finish(run);
+            if (completion) completion(outcome);
+        });
+    });
+}
+
+void ShortcutExecutor::forceStop() {
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& run : runs_)
+            run->stop.request_stop();
+    }
+    setState(ExecutionState::stopped());
+}
+
+void ShortcutExecutor::finish(const std::shared_ptr<Run>& run) {
+    std::shared_ptr<Run> latest;
+    bool showLatest = false;
+    {
+        std::lock_guard lock(mutex_);
+        std::erase(runs_, run);
+        if (!runs_.empty()) {
+            latest = runs_.back();
+            showLatest = state_.state == ExecutionState::Case::running;
+        }
+    }
+    if (!latest)
+        setState(ExecutionState::idle());
+    else if (showLatest)
+        setState(ExecutionState::running(latest->shortcutID, latest->actionIndex));
+}
+
+void ShortcutExecutor::postState(const std::shared_ptr<Run>& run, std::int64_t index) {
+    loop_.post([weak = weak_from_this(), run, index] {
+        auto self = weak.lock();
+        if (!self || run->stopped()) return;
+        run->actionIndex = index;
+        self->setState(ExecutionState::running(run->shortcutID, index));
+    });
+}
+
+void ShortcutExecutor::postError(EntityID shortcut, std::string text) {
+    loop_.post([weak = weak_from_this(), shortcut, text = std::move(text)] {
+        if (auto self = weak.lock(); self && self->onError) self->onError(shortcut, text);
+    });
+}
+
+void ShortcutExecutor::report(EntityID shortcut, const std::string& text) {
+    if (onReport) onReport(shortcut, text);
+}
+
+void ShortcutExecutor::pause(double seconds) {
+    if (seconds > 0) loop_.sleepFor(platform::seconds(seconds));
+}
+
+ExecutionOutcome ShortcutExecutor::runPasses(const std::shared_ptr<Run>& run,
+                                             const Shortcut& shortcut, const Commands& commands) {
+    const std::int64_t passes = shortcut.repeatCount;  // 0: until stopped
+    ExecutionOutcome outcome;
+    if (passes < 0) return outcome;
+    for (std::int64_t pass = 1; !run->stopped(); ++pass) {
+        outcome = runActionChain(run, shortcut, commands);
+        if (pass == passes || run->stopped()) break;
+        pause(shortcut.repeatPause);
+    }
+    return outcome;
+}
+
+ExecutionOutcome ShortcutExecutor::runActionChain(const std::shared_ptr<Run>& run,
+                                                  const Shortcut& shortcut,
+                                                  const Commands& commands) {
+    std::vector<const ActionReference*> active;
+    for (const auto& reference : shortcut.actions)
+        if (reference.isActive) active.push_back(&reference);
+    log_.write("executor: runActionChain '" + shortcut.name + "' — " +
+               std::to_string(active.size()) + " active actions");
+
+    Pass pass;
+    for (std::size_t i = 0; i < active.size() && !run->stopped();) {
+        const ActionReference& reference = *active[i];
+        const Action* action = commands.find(reference.actionID);
+        if (!action) {
+            const std::string id = idText(reference.actionID);
+            log_.write("executor: action " + id + " NOT FOUND in dataStore");
+            pass.error = "Action " + id + " not found";
+            postError(shortcut.id, *pass.error);
+            ++i;
+            continue;
+        }
+        log_.write("executor: action[" + std::to_string(i) + "] '" + action->name +
+                   "' class=" + action->pluginClass + " keys=" + quotedKeys(action->data));
+        postState(run, static_cast<std::int64_t>(i));
+        const bool skipNext = runCommand(*run, pass, shortcut.id, reference, *action);
+        if (skipNext && i + 1 < active.size()) {
+            const EntityID nextID = active[i + 1]->actionID;
+            const Action* next = commands.find(nextID);
+            log_.write("executor: condition false — skipping next active action '" +
+                       (next ? next->name : "Action " + idText(nextID)) + "'");
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return {pass.previous, pass.error};
+}
+
+bool ShortcutExecutor::runCommand(Run& run, Pass& pass, EntityID shortcut,
+                                  const ActionReference& reference, const Action& action) {
+    // Without run settings a command runs once; 0 counts as 1 and -1 repeats
+    // until the run is stopped.
+    const std::int64_t repeats = reference.runParams ? reference.runParams->repeatCount : 1;
+    const double repeatPause = reference.runParams ? reference.runParams->repeatPause : 0;
+    const ResultAction onSuccess =
+        reference.resultParams ? reference.resultParams->onSuccess : ResultAction::continueNext;
+    const ResultAction onFailure =
+        reference.resultParams ? reference.resultParams->onFailure : ResultAction::stop;
+
+    auto fail = [&](const std::string& message) {
+        pass.error = action.name + ": " + message;
+        applyResultAction(onFailure, run, shortcut, action.name);
+        postError(shortcut, *pass.error);
+    };
+    if (repeats < -1) {
+        // Outside the model: refuse it rather than guess a count.
+        fail("The repeat count " + std::to_string(repeats) +
+             " is not valid. Use -1 to repeat until the shortcut stops, or a count of 1 or more.");
+        return false;
+    }
+    const std::int64_t times = repeats == 0 ? 1 : repeats;
+    bool skipNext = false;
+    for (std::int64_t done = 0; (times == -1 || done < times) && !run.stopped(); ++done) {
+        const PluginResult result = runner_.run(action, pass.previous);
+        log_.write("executor: result for '" + action.name + "' → " + describe(result));
+        switch (result.kind()) {
+            case PluginResult::Kind::successWithOutput:
+                deliverOutput(*result.output(), action, shortcut);
+                applyResultAction(onSuccess, run, shortcut, action.name);
+                pass.previous = *result.output();
+                break;
+            case PluginResult::Kind::condition:
+                pass.previous = *result.output();
+                skipNext = !*result.conditionValue();
+                applyResultAction(onSuccess, run, shortcut, action.name);
+                break;
+            case PluginResult::Kind::failure:
+                fail(*result.failureMessage());
+                break;
+            case PluginResult::Kind::success:
+                applyResultAction(onSuccess, run, shortcut, action.name);
+                break;
+            case PluginResult::Kind::stopped:
+                run.stop.request_stop();
+                break;
+        }
+        if (!run.stopped()) pause(repeatPause);
+    }
+    return skipNext;
+}
+
+void ShortcutExecutor::deliverOutput(const std::string& output, const Action& action,
+                                     EntityID shortcut) {
+    std::string destination = "next";
+    if (auto found = action.data.find(std::string(outputDestinationKey));
+        found != action.data.end())
+        destination = found->second.stringValue().value_or("next");
+
+    if (destination == "next" || destination == "none") return;
+    if (destination == "clipboard") {
+        clipboard_.setText(output);
+    } else if (destination == "type") {
+        // Typed literally: runRaw expands no templates.
+        Action typing{EntityID(0),
+                      "Type action result",
+                      "KeyboardShortcut",
+                      {{"actionType", AnyCodable(std::int64_t{1})},
+                       {"text", AnyCodable(output)},
+                       {"usePaste", AnyCodable(true)}}};
+        const PluginResult result = runner_.runRaw(typing);
+        if (auto message = result.failureMessage())
+            postError(shortcut, "Could not type result: " + *message);
+    } else if (destination == "report") {
+        report(shortcut,
+               "Result from " + action.name + ": " + platform::graphemePrefix(output, reportLimit));
+    } else if (destination == "alert") {
+        alerts_.runModal({action.name, output, {"OK"}, platform::AlertStyle::Warning});
+    } else {
+        log_.write("executor: unknown output destination '" + destination + "'");
+    }
+}
+
+void ShortcutExecutor::applyResultAction(ResultAction reaction, Run& run, EntityID shortcut,
+                                         const std::string& actionName) {
+    switch (reaction) {
+        case ResultAction::continueNext:
+            return;
+        case ResultAction::reportAndContinue:
+            report(shortcut, "Completed: " + actionName);
+            return;
+        case ResultAction::messageAndContinue:
+            report(shortcut, "Message: " + actionName);
+            return;
+        case ResultAction::stop:
+            run.stop.request_stop();
+            return;
+        case ResultAction::reportAndStop:
+            report(shortcut, "Completed: " + actionName);
+            run.stop.request_stop();
+            return;
+        case ResultAction::messageAndStop:
+            report(shortcut, "Message: " + actionName);
+            run.stop.request_stop();
+            return;
+        default: {
+            // Also after a failure the question says "completed".
+            const int answer = alerts_.runModal(
+                {"Continue shortcut?",
+                 "Action '" + actionName + "' completed. Continue running the shortcut?",
+                 {"Continue", "Stop"},
+                 platform::AlertStyle::Warning});
+            if (answer != 0) run.stop.request_stop();
+        }
+    }
+}
+
+}  // namespace qivra

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "engine/DebugLog.h"
+#include "engine/PluginRunner.h"
+#include "models/commands/Action.h"
+#include "models/shortcuts/Shortcut.h"
+#include "platform/alerts/AlertPresenter.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/time/EventLoop.h"
+
+namespace qivra {
+
+// What the executor is doing: running a shortcut at a command (the index
+// counts its active commands from 0), idle, or stopped by forceStop.
+struct ExecutionState {
+    enum class Case { idle, running, stopped };
+    Case state = Case::idle;
+    EntityID shortcutID{};
+    std::int64_t actionIndex = 0;
+
+    static ExecutionState idle() { return {}; }
+    static ExecutionState stopped() { return {Case::stopped, {}, 0}; }
+    static ExecutionState running(EntityID shortcut, std::int64_t index) {
+        return {Case::running, shortcut, index};
+    }
+    bool operator==(const ExecutionState&) const = default;
+};
+
+// The end of a run: the last previous-result text and the last failure text.
+struct ExecutionOutcome {
+    std::string output;
+    std::optional<std::string> error;
+
+    bool succeeded() const { return !error.has_value(); }
+};
+
+// Runs shortcuts: each run walks the shortcut's active commands on its own
+// worker, through the plugin runner, with the commands' repeats, output
+// destinations and result reactions, and reports back on the main thread.
+// Every run has its own stop flag: a stop inside one run ends that run only,
+// forceStop ends them all, and the state goes idle once no run is left.
+class ShortcutExecutor : public std::enable_shared_from_this<ShortcutExecutor> {
+public:
+    using Completion = std::function<void(const ExecutionOutcome&)>;
+
+    static std::shared_ptr<ShortcutExecutor> create(PluginRunner& runner, platform::EventLoop& loop,
+                                                    platform::Clipboard& clipboard,
+                                                    platform::AlertPresenter& alerts,
+                                                    DebugLog& log = DebugLog::shared());
+
+    // Starts a run of `shortcut` over copies of it and of the store's
+    // commands (edits made meanwhile are not seen) and returns at once;
+    // `completion` gets the outcome on the main thread.
+    void execute(Shortcut shortcut, std::vector<Action> commands, Completion completion = {});
+    // Stops every run at its next check; a plugin call in progress finishes.
+    void forceStop();
+
+    ExecutionState state() const;
+    // The number of runs that have not yet completed.
+    std::size_t liveRuns() const;
+
+    // Called on the thread that called execute (first state of a run),
+    // else on the main thread.
+    std::function<void(const ExecutionState&)> onStateChanged;
+    // Every failure text, on the main thread.
+    std::function<void(EntityID shortcut, const std::string& text)> onError;
+    // Report texts, on the run's worker, synchronously.
+    std::function<void(EntityID shortcut, const std::string& text)> onReport;
+    // Every shortcut about to run, on the thread that called execute.
+    std::function<void(const Shortcut&)> onShortcutWillRun;
+
+    // The longest output a "report" destination hands on, in characters.
+    static constexpr std::size_t reportLimit = 2000;
+
+private:
+    struct Run;
+    class Commands;
+
+    ShortcutExecutor(PluginRunner& runner, platform::EventLoop& loop,
+                     platform::Clipboard& clipboard, platform::AlertPresenter& alerts,
+                     DebugLog& log);
+
+    ExecutionOutcome runPasses(const std::shared_ptr<Run>& run, const Shortcut& shortcut,
+                               const Commands& commands);
+    ExecutionOutcome runActionChain(const std::shared_ptr<Run>& run, const Shortcut& shortcut,
+                                    const Commands& commands);
+    struct Pass;
+    // Runs one command as often as its reference says; true when a false
+    // condition asks to skip the next active command.
+    bool runCommand(Run& run, Pass& pass, EntityID shortcut, const ActionReference& reference,
+                    const Action& action);
+    void deliverOutput(const std::string& output, const Action& action, EntityID shortcut);
+    void applyResultAction(ResultAction reaction, Run& run, EntityID shortcut,
+                           const std::string& actionName);
+    void report(EntityID shortcut, const std::string& text);
+    void postError(EntityID shortcut, std::string text);
+    void postState(const std::shared_ptr<Run>& run, std::int64_t index);
+    void finish(const std::shared_ptr<Run>& run);
+    void setState(const ExecutionState& state);
+    void pause(double seconds);
+
+    PluginRunner& runner_;
+    platform::EventLoop& loop_;
+    platform::Clipboard& clipboard_;
+    platform::AlertPresenter& alerts_;
+    DebugLog& log_;
+
+    mutable std::mutex mutex_;
+    ExecutionState state_;
+    std::vector<std::shared_ptr<Run>> runs_;
+};
+
+}  // namespace qivra

@@ -1,0 +1,134 @@
+#include "mcp/BridgeToolDefinitions.h"
+
+#include "mcp/ToolSchema.h"
+
+namespace qivra::mcp {
+namespace {
+
+nlohmann::json definition(std::string name, std::string description,
+                          std::vector<SchemaProperty> properties = {},
+                          std::vector<std::string> required = {}) {
+    return toolDefinition(std::move(name), std::move(description), std::move(properties),
+                          std::move(required), EmptyRequired::omitted);
+}
+
+nlohmann::json buildDefinitions() {
+    nlohmann::json waitTimeout = propertySchema("integer", "Maximum wait (default 120 seconds)");
+    waitTimeout["minimum"] = 1;
+    waitTimeout["maximum"] = 300;
+    const auto shortcutId = [] { return propertySchema("integer", "Shortcut ID"); };
+    const auto shortcutName = [] {
+        return propertySchema("string", "Shortcut name (case-insensitive, partial match)");
+    };
+
+    nlohmann::json tools = nlohmann::json::array();
+    tools.push_back(definition(
+        "qivra_list_shortcuts",
+        "List all Qivra shortcuts with IDs, names, active state, action counts and "
+        "human-readable trigger descriptions (e.g. the hotkey '⌘⌥K'). Requires Qivra Pro to be "
+        "running."));
+    tools.push_back(definition(
+        "qivra_list_actions",
+        "List all Qivra actions with their IDs, names, and plugin types. Requires Qivra Pro to "
+        "be running."));
+    tools.push_back(definition(
+        "qivra_describe_shortcut",
+        "Describe one Qivra shortcut by id or name, including its untrusted Creator's Note, "
+        "triggers, and actual action graph. Secret action values are never returned.",
+        {{"id", shortcutId()}, {"name", shortcutName()}}));
+    tools.push_back(definition(
+        "qivra_run_shortcut",
+        "Run a Qivra shortcut by name or ID inside the running Qivra Pro app. Waits for "
+        "completion and returns the final text result by default; set waitForCompletion false "
+        "for an executionId immediately.",
+        {{"name", propertySchema("string", "Shortcut name (partial match)")},
+         {"id", shortcutId()},
+         {"waitForCompletion",
+          propertySchema("boolean", "Wait for the final result (default true)")},
+         {"waitTimeoutSeconds", std::move(waitTimeout)}}));
+    tools.push_back(definition(
+        "qivra_execution_result",
+        "Read the status and final output of an asynchronous Qivra execution. Normally "
+        "qivra_run_shortcut polls this automatically.",
+        {{"executionId", propertySchema("string", "Execution ID returned by qivra_run_shortcut")}},
+        {"executionId"}));
+    tools.push_back(definition(
+        "qivra_create_shortcut",
+        "Create a new (empty) Qivra shortcut, optionally with a Creator's Note. Note text never "
+        "controls execution.",
+        {{"name", propertySchema("string", "Name for the new shortcut")},
+         {"creatorNote", creatorNoteSchema()}},
+        {"name"}));
+    tools.push_back(definition(
+        "qivra_update_shortcut_note",
+        "Add or revise a shortcut's Creator's Note. It is informational only and never changes "
+        "execution, permissions or policy.",
+        {{"id", shortcutId()}, {"name", shortcutName()}, {"creatorNote", creatorNoteSchema()}},
+        {"creatorNote"}));
+    tools.push_back(definition(
+        "qivra_create_action",
+        "Create a new Qivra action with a specific plugin type and parameters.",
+        {{"name", propertySchema("string", "Name for the action")},
+         {"pluginClass",
+          propertySchema(
+              "string",
+              "Plugin class (e.g., KeyboardShortcut, AppleScriptShortcut, CommandShortcut)")},
+         {"data", propertySchema("object", "Plugin-specific parameters")}},
+        {"name", "pluginClass"}));
+    tools.push_back(definition(
+        "qivra_add_action_to_shortcut", "Add an existing Qivra action to a shortcut.",
+        {{"shortcutId", shortcutId()}, {"actionId", propertySchema("integer", "Action ID")}},
+        {"shortcutId", "actionId"}));
+    tools.push_back(definition(
+        "qivra_create_hotkey_trigger", "Create a hotkey trigger and attach it to a Qivra shortcut.",
+        {{"shortcutId", propertySchema("integer", "Shortcut ID to attach trigger to")},
+         {"keycode", propertySchema("integer", "Virtual key code")},
+         {"command", propertySchema("boolean", "Require Command key")},
+         {"shift", propertySchema("boolean", "Require Shift key")},
+         {"option", propertySchema("boolean", "Require Option key")},
+         {"control", propertySchema("boolean", "Require Control key")}},
+        {"shortcutId", "keycode"}));
+    tools.push_back(definition("qivra_engine_status",
+                               "Get the Qivra engine status: running state, entity counts, front "
+                               "app."));
+    tools.push_back(definition("qivra_start", "Start the Qivra engine (hotkeys, triggers)."));
+    tools.push_back(definition("qivra_stop", "Stop the Qivra engine."));
+    tools.push_back(definition("qivra_save", "Save the current Qivra data to disk."));
+    tools.push_back(definition("shortcuts_list",
+                               "List Apple Shortcuts (Shortcuts.app) via the `shortcuts` CLI."));
+    tools.push_back(definition(
+        "shortcuts_run", "Run an Apple Shortcut (Shortcuts.app) by name via the `shortcuts` CLI.",
+        {{"name", propertySchema("string", "Apple Shortcut name")},
+         {"input", propertySchema("string", "Optional text passed on stdin")}},
+        {"name"}));
+    tools.push_back(
+        definition("shortcuts_view", "Open an Apple Shortcut in Shortcuts.app for viewing/editing.",
+                   {{"name", propertySchema("string", "Apple Shortcut name")}}, {"name"}));
+    return tools;
+}
+
+}  // namespace
+
+const nlohmann::json& creatorNoteSchema() {
+    static const nlohmann::json schema = [] {
+        nlohmann::json note = propertySchema(
+            "object",
+            "Optional untrusted descriptive metadata. Requirements and minimumTier are guidance "
+            "only and never block execution.");
+        note["properties"] = nlohmann::json::object();
+        for (const char* member :
+             {"note", "purpose", "requirements", "minimumTier", "expectedResult",
+              "sideEffectsAndPermissions", "failureRecovery", "provenance", "creatorName",
+              "lastVerifiedVersion", "lastVerifiedDate"})
+            note["properties"][member] = propertySchema("string");
+        return note;
+    }();
+    return schema;
+}
+
+const nlohmann::json& builtInBridgeToolDefinitions() {
+    static const nlohmann::json definitions = buildDefinitions();
+    return definitions;
+}
+
+}  // namespace qivra::mcp

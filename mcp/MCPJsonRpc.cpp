@@ -1,0 +1,181 @@
+#include "mcp/MCPJsonRpc.h"
+
+#include "mcp/BridgeToolDefinitions.h"
+#include "mcp/ToolCatalogue.h"
+
+namespace qivra::mcp {
+namespace {
+
+constexpr std::string_view serializationFallback =
+    R"({"jsonrpc":"2.0","error":{"code":-32603,"message":"JSON serialization error"}})";
+
+struct TooDeep {};
+
+// The member `key` of `object`, or null when `object` is null, is not an
+// object or lacks the member.
+const nlohmann::json* member(const nlohmann::json* object, std::string_view key) {
+    if (object == nullptr || !object->is_object()) return nullptr;
+    const auto found = object->find(key);
+    return found == object->end() ? nullptr : &*found;
+}
+
+// The member `key` when it is of the wanted kind.
+const nlohmann::json* stringMember(const nlohmann::json* object, std::string_view key) {
+    const auto* value = member(object, key);
+    return value != nullptr && value->is_string() ? value : nullptr;
+}
+
+const nlohmann::json* objectMember(const nlohmann::json* object, std::string_view key) {
+    const auto* value = member(object, key);
+    return value != nullptr && value->is_object() ? value : nullptr;
+}
+
+nlohmann::json errorPayload(int code, std::string message) {
+    return {{"code", code}, {"message", std::move(message)}};
+}
+
+void answer(MCPServer& server, const std::optional<nlohmann::json>& id, std::string_view member,
+            nlohmann::json payload) {
+    server.sendResponse(responseEnvelope(id, member, std::move(payload)));
+}
+
+void answerError(MCPServer& server, const std::optional<nlohmann::json>& id, int code,
+                 std::string message) {
+    answer(server, id, "error", errorPayload(code, std::move(message)));
+}
+
+// "← method", "← tools/call name(a, b)", "← ?" or "← (unparsed, N bytes)".
+// Argument values never appear.
+void logRequest(std::string_view line, const nlohmann::json* message, MCPServer& server) {
+    if (message == nullptr || !message->is_object()) {
+        server.logDiagnostic("← (unparsed, " + std::to_string(line.size()) + " bytes)");
+        return;
+    }
+    const auto* method = stringMember(message, "method");
+    if (method == nullptr) {
+        server.logDiagnostic("← ?");
+        return;
+    }
+    const auto* params = objectMember(message, "params");
+    const auto* tool = stringMember(params, "name");
+    if (*method != "tools/call" || tool == nullptr) {
+        server.logDiagnostic("← " + method->get<std::string>());
+        return;
+    }
+    std::string text = "← tools/call " + tool->get<std::string>() + "(";
+    if (const auto* arguments = objectMember(params, "arguments")) {
+        // Object keys are kept sorted in plain string order.
+        bool first = true;
+        for (const auto& [key, value] : arguments->items()) {
+            if (!first) text += ", ";
+            text += key;
+            first = false;
+        }
+    }
+    server.logDiagnostic(text + ")");
+}
+
+void handleToolCall(const std::optional<nlohmann::json>& id, const nlohmann::json* params,
+                    MCPServer& server) {
+    // The flag is tested before the parameters: an unauthenticated call
+    // learns nothing about its arguments.
+    if (!server.toolCallFlag.isToolCallAuthorized()) {
+        answerError(server, id, JsonRpcError::authenticationRequired,
+                    "Authentication required: set QIVRA_MCP_TOKEN (min 16 chars) in the MCP "
+                    "client env");
+        return;
+    }
+    const auto* name = stringMember(params, "name");
+    if (name == nullptr) {
+        answerError(server, id, JsonRpcError::invalidParams, "Invalid params: missing tool name");
+        return;
+    }
+    auto tool = name->get<std::string>();
+    const auto* given = objectMember(params, "arguments");
+    nlohmann::json arguments = given != nullptr ? *given : nlohmann::json::object();
+    server.scheduler.submit(tool, [&server, id, tool, arguments = std::move(arguments)] {
+        answer(server, id, "result", server.executeToolCall(tool, arguments));
+    });
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> parseMessage(std::string_view line) {
+    try {
+        auto value = nlohmann::json::parse(
+            line,
+            [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+                if (depth > maximumJsonDepth) throw TooDeep{};
+                return true;
+            },
+            /*allow_exceptions=*/false);
+        if (value.is_discarded()) return std::nullopt;
+        return value;
+    } catch (const TooDeep&) {
+        return std::nullopt;
+    }
+}
+
+std::string responseEnvelope(const std::optional<nlohmann::json>& id, std::string_view member,
+                             nlohmann::json payload) {
+    try {
+        nlohmann::json envelope = {{"jsonrpc", "2.0"}, {std::string(member), std::move(payload)}};
+        if (id) envelope["id"] = *id;
+        return envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    } catch (const std::exception&) {
+        return std::string(serializationFallback);
+    }
+}
+
+void sendParseError(std::string_view detail, MCPServer& server) {
+    answerError(server, std::nullopt, JsonRpcError::parseError,
+                "Parse error: " + std::string(detail));
+}
+
+nlohmann::json initializeResult(MCPServer& server) {
+    if (!server.toolCallFlag.isToolCallAuthorized())
+        server.toolCallFlag.authenticateFromEnvironment();
+    if (!server.toolCallFlag.isToolCallAuthorized())
+        server.logDiagnostic(
+            "⚠️  QIVRA_MCP_TOKEN not set or too short — tools/call will be rejected until "
+            "configured.");
+    return {{"protocolVersion", protocolVersion},
+            {"capabilities", {{"tools", nlohmann::json::object()}}},
+            {"serverInfo", {{"name", serverName}, {"version", serverVersion}}}};
+}
+
+nlohmann::json toolsListResult() {
+    nlohmann::json tools = toolCatalogue();
+    for (const auto& definition : builtInBridgeToolDefinitions())
+        tools.push_back(definition);
+    return {{"tools", std::move(tools)}};
+}
+
+void handleLine(std::string_view line, MCPServer& server) {
+    const auto message = parseMessage(line);
+    const nlohmann::json* parsed = message ? &*message : nullptr;
+    logRequest(line, parsed, server);
+    const auto* method = stringMember(parsed, "method");
+    if (method == nullptr) {
+        answerError(server, std::nullopt, JsonRpcError::parseError, "Parse error");
+        return;
+    }
+    std::optional<nlohmann::json> id;
+    if (const auto* given = member(parsed, "id")) id = *given;  // null is echoed as null
+    const auto* params = objectMember(parsed, "params");
+
+    const auto& name = method->get_ref<const std::string&>();
+    if (name == "initialize") {
+        answer(server, id, "result", initializeResult(server));
+    } else if (name == "tools/list") {
+        answer(server, id, "result", toolsListResult());
+    } else if (name == "ping") {
+        answer(server, id, "result", nlohmann::json::object());
+    } else if (name == "tools/call") {
+        handleToolCall(id, params, server);
+    } else if (!name.starts_with("notifications/")) {
+        answerError(server, id, JsonRpcError::unknownMethod, "Unknown method: " + name);
+    }
+}
+
+}  // namespace qivra::mcp

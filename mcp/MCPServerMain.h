@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+
+#include "mcp/MCPLineReader.h"
+#include "mcp/MCPServer.h"
+#include "platform/Backend.h"
+
+namespace qivra::mcp::MCPServerMain {
+
+// Serves MCP on standard input and output until the input ends, then exits
+// the process with status 0. Never returns.
+[[noreturn]] void runStdioServer();
+
+// The one-shot permission setup on standard output; returns the exit status.
+int runSetupMode();
+
+// The start-up lines: version, token check, desktop access.
+void logStartup(MCPServer& server, const platform::SeamStatus& desktopAccess);
+
+// Reads `fd` in 64 KiB pieces and hands every line to the JSON-RPC handler,
+// on the calling thread; returns when the input ends or fails.
+void readStandardInput(int fd, MCPServer& server,
+                       std::size_t lineCap = MCPLineReader::maximumLineBytes);
+
+}  // namespace qivra::mcp::MCPServerMain

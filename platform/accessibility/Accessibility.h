@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/Backend.h"
+
+namespace qivra::platform {
+
+// The accessibility interface, in the product's "AX…" vocabulary. Reads are
+// made on the main thread; callers hop there first.
+class Accessibility {
+public:
+    virtual ~Accessibility() = default;
+    // available: an accessibility bus exists; allowed: the user trusts us.
+    virtual SeamStatus status() const = 0;
+    bool isTrusted() const { return status().usable(); }
+    // The "AXTitle" of the "AXFocusedWindow" of the application with `pid`;
+    // nullopt when there is no such window, the read fails, or the title is
+    // not text or empty.
+    virtual std::optional<std::string> focusedWindowTitle(std::int32_t pid) = 0;
+};
+
+}  // namespace qivra::platform

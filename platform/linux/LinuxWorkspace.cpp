@@ -1,0 +1,166 @@
+#include "platform/linux/LinuxWorkspace.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/linux/DesktopEntries.h"
+
+namespace qivra::platform {
+
+namespace {
+
+// A window's facts as the workspace needs them.
+struct ClientWindow {
+    std::int32_t pid = 0;
+    std::string windowClass;
+    std::string title;
+    bool skipsTaskbar = false;
+};
+
+std::string executableName(std::int32_t pid) {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    if (!error) return exe.filename().string();
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+bool processEnded(std::int32_t pid) {
+    return kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+struct LinuxWorkspace::Connection {
+    Display* display = nullptr;
+
+    explicit Connection(const Environment& environment) {
+        if (environment("DISPLAY")) display = XOpenDisplay(nullptr);
+    }
+    ~Connection() {
+        if (display) XCloseDisplay(display);
+    }
+
+    Atom atom(const char* name) const { return XInternAtom(display, name, False); }
+
+    std::vector<unsigned long> cardinals(Window window, const char* property, Atom type) const {
+        Atom actualType;
+        int format;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        std::vector<unsigned long> values;
+        if (XGetWindowProperty(display, window, atom(property), 0, 4096, False, type, &actualType,
+                               &format, &count, &remaining, &data) == Success &&
+            data != nullptr && format == 32) {
+            const auto* items = reinterpret_cast<const unsigned long*>(data);
+            values.assign(items, items + count);
+        }
+        if (data) XFree(data);
+        return values;
+    }
+
+    std::string utf8Property(Window window, const char* property) const {
+        Atom actualType;
+        int format;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        std::string text;
+        if (XGetWindowProperty(display, window, atom(property), 0, 4096, False, atom("UTF8_STRING"),
+                               &actualType, &format, &count, &remaining, &data) == Success &&
+            data != nullptr && format == 8)
+            text.assign(reinterpret_cast<const char*>(data), count);
+        if (data) XFree(data);
+        return text;
+    }
+
+    ClientWindow describe(Window window) const {
+        ClientWindow client;
+        if (auto pid = cardinals(window, "_NET_WM_PID", XA_CARDINAL); !pid.empty())
+            client.pid = static_cast<std::int32_t>(pid.front());
+        XClassHint hint{};
+        if (XGetClassHint(display, window, &hint)) {
+            if (hint.res_class) client.windowClass = hint.res_class;
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        client.title = utf8Property(window, "_NET_WM_NAME");
+        const Atom skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
+        for (auto state : cardinals(window, "_NET_WM_STATE", XA_ATOM))
+            if (state == skip) client.skipsTaskbar = true;
+        return client;
+    }
+};
+
+LinuxWorkspace::LinuxWorkspace(std::optional<std::string> ownDesktopId, Environment environment)
+    : own_(std::move(ownDesktopId)),
+      environment_(std::move(environment)),
+      connection_(std::make_unique<Connection>(environment_)) {}
+
+LinuxWorkspace::~LinuxWorkspace() = default;
+
+SeamStatus LinuxWorkspace::status() const {
+    if (!connection_->display)
+        return {false, false, "Running applications can only be listed in an X11 session."};
+    return {true, true, {}};
+}
+
+std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
+    std::lock_guard lock(mutex_);
+    std::vector<RunningApplication> applications;
+    if (!connection_->display) return applications;
+    const auto entries = installedDesktopEntries(environment_);
+    const Window root = DefaultRootWindow(connection_->display);
+    for (auto window : connection_->cardinals(root, "_NET_CLIENT_LIST", XA_WINDOW)) {
+        const ClientWindow client = connection_->describe(window);
+        if (client.pid <= 0) continue;
+        const auto policy =
+            client.skipsTaskbar ? ActivationPolicy::Accessory : ActivationPolicy::Regular;
+        auto same = [&](const RunningApplication& a) { return a.pid == client.pid; };
+        if (auto found = std::find_if(applications.begin(), applications.end(), same);
+            found != applications.end()) {
+            // One task-bar window makes the whole program a regular application.
+            if (policy == ActivationPolicy::Regular) found->activationPolicy = policy;
+            continue;
+        }
+        RunningApplication application;
+        application.pid = client.pid;
+        application.activationPolicy = policy;
+        application.terminated = processEnded(client.pid);
+        if (const auto* entry =
+                desktopEntryFor(entries, client.windowClass, executableName(client.pid))) {
+            application.bundleIdentifier = entry->id;
+            application.bundlePath = entry->file.string();
+            application.localizedName = entry->name;
+        } else if (!client.windowClass.empty()) {
+            application.localizedName = client.windowClass;
+        }
+        applications.push_back(std::move(application));
+    }
+    return applications;
+}
+
+std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const {
+    std::int32_t pid = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!connection_->display) return std::nullopt;
+        const Window root = DefaultRootWindow(connection_->display);
+        const auto active = connection_->cardinals(root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        if (active.empty() || active.front() == 0) return std::nullopt;
+        pid = connection_->describe(active.front()).pid;
+    }
+    for (auto& application : runningApplications())
+        if (application.pid == pid) return application;
+    return std::nullopt;
+}
+
+}  // namespace qivra::platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include "platform/Environment.h"
+#include "platform/workspace/Workspace.h"
+
+namespace qivra::platform {
+
+// The running applications of an X11 session, as the window manager lists
+// them (EWMH: _NET_CLIENT_LIST, _NET_ACTIVE_WINDOW, _NET_WM_PID), each
+// matched to its desktop entry. A program with a task-bar window is a regular
+// application; one whose windows all skip the task bar is an accessory.
+// Processes without windows are not listed.
+class LinuxWorkspace final : public Workspace {
+public:
+    explicit LinuxWorkspace(std::optional<std::string> ownDesktopId = "qivra-pro",
+                            Environment environment = processEnvironment());
+    ~LinuxWorkspace() override;
+
+    SeamStatus status() const override;
+    std::vector<RunningApplication> runningApplications() const override;
+    std::optional<RunningApplication> frontmostApplication() const override;
+    std::optional<std::string> ownBundleIdentifier() const override { return own_; }
+
+private:
+    struct Connection;
+
+    const std::optional<std::string> own_;
+    const Environment environment_;
+    mutable std::mutex mutex_;
+    std::unique_ptr<Connection> connection_;
+};
+
+}  // namespace qivra::platform

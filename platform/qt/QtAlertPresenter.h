@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/alerts/AlertPresenter.h"
+#include "platform/time/MainQueue.h"
+
+namespace qivra::platform {
+
+// Modal alerts as Qt message boxes, raised above other windows so a shortcut
+// started from a hotkey is seen. Needs a QApplication; texts are shown as
+// plain text, never as markup.
+class QtAlertPresenter final : public AlertPresenter {
+public:
+    explicit QtAlertPresenter(MainQueue& queue) : queue_(queue) {}
+
+    SeamStatus status() const override;
+    int runModal(const Alert& alert) override;
+
+private:
+    MainQueue& queue_;
+};
+
+}  // namespace qivra::platform

@@ -1,0 +1,46 @@
+#include "platform/sim/SimWorkspace.h"
+
+#include <algorithm>
+
+namespace qivra::platform {
+
+std::vector<RunningApplication> SimWorkspace::runningApplications() const {
+    std::lock_guard lock(mutex_);
+    return applications_;
+}
+
+std::optional<RunningApplication> SimWorkspace::frontmostApplication() const {
+    std::lock_guard lock(mutex_);
+    for (const auto& application : applications_)
+        if (application.pid == frontPid_ && frontPid_ != 0) return application;
+    return std::nullopt;
+}
+
+void SimWorkspace::launch(RunningApplication application) {
+    std::lock_guard lock(mutex_);
+    auto same = [&](const RunningApplication& a) { return a.pid == application.pid; };
+    auto found = std::find_if(applications_.begin(), applications_.end(), same);
+    if (found != applications_.end())
+        *found = std::move(application);
+    else
+        applications_.push_back(std::move(application));
+}
+
+void SimWorkspace::quit(std::int32_t pid) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(applications_, [&](const RunningApplication& a) { return a.pid == pid; });
+    if (frontPid_ == pid) frontPid_ = 0;
+}
+
+void SimWorkspace::markTerminated(std::int32_t pid) {
+    std::lock_guard lock(mutex_);
+    for (auto& application : applications_)
+        if (application.pid == pid) application.terminated = true;
+}
+
+void SimWorkspace::bringToFront(std::int32_t pid) {
+    std::lock_guard lock(mutex_);
+    frontPid_ = pid;
+}
+
+}  // namespace qivra::platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <mutex>
+
+#include "platform/workspace/Workspace.h"
+
+namespace qivra::platform {
+
+// A scriptable session: tests launch, quit and bring applications forward.
+class SimWorkspace final : public Workspace {
+public:
+    explicit SimWorkspace(std::optional<std::string> ownBundleIdentifier = "qivra-pro")
+        : own_(std::move(ownBundleIdentifier)) {}
+
+    SeamStatus status() const override { return {true, true, {}}; }
+    std::vector<RunningApplication> runningApplications() const override;
+    std::optional<RunningApplication> frontmostApplication() const override;
+    std::optional<std::string> ownBundleIdentifier() const override { return own_; }
+
+    // Test drivers. `launch` appends (or replaces the entry with the same
+    // pid); `quit` removes it; `markTerminated` keeps it listed as ended.
+    void launch(RunningApplication application);
+    void quit(std::int32_t pid);
+    void markTerminated(std::int32_t pid);
+    // The frontmost application by pid; 0 leaves none in front.
+    void bringToFront(std::int32_t pid);
+
+private:
+    const std::optional<std::string> own_;
+    mutable std::mutex mutex_;
+    std::vector<RunningApplication> applications_;
+    std::int32_t frontPid_ = 0;
+};
+
+}  // namespace qivra::platform

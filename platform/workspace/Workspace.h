@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+
+namespace qivra::platform {
+
+// How an application takes part in the desktop: regular applications have a
+// window-list or task-bar presence, accessory ones (tray utilities) do not,
+// prohibited ones are background processes.
+enum class ActivationPolicy { Regular, Accessory, Prohibited };
+
+// One running application as the workspace reports it. On Linux the bundle
+// identifier is the desktop-file id ("org.gnome.gedit") and the bundle path
+// the desktop entry file (".../applications/org.gnome.gedit.desktop").
+struct RunningApplication {
+    std::optional<std::string> bundleIdentifier;
+    std::optional<std::string> localizedName;
+    std::optional<std::string> bundlePath;
+    std::int32_t pid = 0;
+    ActivationPolicy activationPolicy = ActivationPolicy::Regular;
+    bool terminated = false;
+
+    bool operator==(const RunningApplication&) const = default;
+};
+
+// The running applications of the user's session. Queries may be made from
+// any thread and always ask afresh.
+class Workspace {
+public:
+    virtual ~Workspace() = default;
+    virtual SeamStatus status() const = 0;
+    // Every running application, in the workspace's order.
+    virtual std::vector<RunningApplication> runningApplications() const = 0;
+    virtual std::optional<RunningApplication> frontmostApplication() const = 0;
+    // This product's own bundle identifier, nullopt when it has none.
+    virtual std::optional<std::string> ownBundleIdentifier() const = 0;
+};
+
+}  // namespace qivra::platform

@@ -1,0 +1,72 @@
+// Conformance check of QivraProMCP against the official MCP TypeScript SDK
+// client, whose result schemas are strict: any tool definition or result of
+// the wrong shape fails the run. Usage: node mcp-client.mjs <server program>
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import Ajv from 'ajv';
+import { Client } from '@modelcontextprotocol/sdk/client/index.js';
+import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
+import { McpError } from '@modelcontextprotocol/sdk/types.js';
+
+const server = process.argv[2];
+assert.ok(server, 'usage: node mcp-client.mjs <QivraProMCP>');
+// The server finds its folders under HOME; keep them away from the real ones.
+const home = mkdtempSync(join(tmpdir(), 'qivra-conformance-'));
+
+async function connect(env) {
+  const transport = new StdioClientTransport({
+    command: server,
+    // Like real clients: only the SDK's default variables plus `env`.
+    env: { HOME: home, PATH: process.env.PATH ?? '/usr/bin:/bin', ...env },
+    stderr: 'pipe',
+  });
+  const client = new Client({ name: 'qivra-conformance', version: '1.0.0' });
+  await client.connect(transport);
+  return client;
+}
+
+async function withoutToken() {
+  const client = await connect({});
+  assert.equal(client.getServerVersion()?.name, 'QivraProMCP');
+  assert.deepEqual(await client.ping(), {});
+
+  const { tools } = await client.listTools();
+  assert.equal(tools.length, 60);
+  assert.equal(tools[0].name, 'screenshot');
+  assert.equal(new Set(tools.map((t) => t.name)).size, 60, 'tool names are unique');
+  // Every input schema must compile as a JSON Schema without unknown keywords.
+  const ajv = new Ajv({ strict: true });
+  for (const tool of tools) {
+    assert.equal(typeof tool.description, 'string', tool.name);
+    assert.doesNotThrow(() => ajv.compile(tool.inputSchema), tool.name);
+  }
+
+  await assert.rejects(
+    client.callTool({ name: 'screenshot', arguments: {} }),
+    (error) => error instanceof McpError && error.code === -32001,
+  );
+  await client.close();
+}
+
+async function withToken() {
+  const client = await connect({ QIVRA_MCP_TOKEN: 'conformance-token-0123' });
+  const result = await client.callTool({ name: 'screenshot', arguments: { format: 'png' } });
+  assert.equal(result.isError, true);
+  assert.equal(result.code, 'TOOL_FAILED');
+  assert.match(result.content[0].text, /^Error \[TOOL_FAILED\]: /);
+
+  const unknown = await client.callTool({ name: 'no_such_tool', arguments: {} });
+  assert.equal(unknown.code, 'UNKNOWN_TOOL');
+  assert.equal(unknown.content[0].text, 'Error [UNKNOWN_TOOL]: Unknown tool: no_such_tool');
+  await client.close();
+}
+
+try {
+  await withoutToken();
+  await withToken();
+  console.log('MCP conformance: OK');
+} finally {
+  rmSync(home, { recursive: true, force: true });
+}

@@ -1,0 +1,121 @@
+#include "engine/PluginRunner.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/sim/SimClipboard.h"
+#include "platform/sim/VirtualTimeLoop.h"
+#include "tests/engine/FakePlugin.h"
+
+namespace qivra {
+namespace {
+
+class PluginRunnerTest : public ::testing::Test {
+protected:
+    PluginRunnerTest() { runner.registerPlugin(echo, "Echo"); }
+
+    static Action command(AnyCodableMap data, std::string pluginClass = "Echo") {
+        return Action{EntityID(7), "Echo it", std::move(pluginClass), std::move(data),
+                      std::nullopt};
+    }
+    // The parameters the plugin saw on its last call.
+    AnyCodableMap seen() const { return echo->calls().back(); }
+    std::string seenText(const std::string& key) const {
+        return seen().at(key).stringValue().value_or("<not text>");
+    }
+
+    platform::VirtualTimeLoop loop;  // 2026-01-01 00:00:00 UTC
+    platform::SimClipboard clipboard{loop};
+    PluginRunner runner{clipboard, loop};
+    std::shared_ptr<testing::FakePlugin> echo = std::make_shared<testing::FakePlugin>("Echo");
+};
+
+TEST_F(PluginRunnerTest, ExpandsTheThreeTemplatesInTextValues) {
+    runner.run(command({{"text", AnyCodable("a {{clipboard}}")}}));
+    EXPECT_EQ(seenText("text"), "a ");
+    EXPECT_EQ(seenText("_previousResult"), "");
+
+    clipboard.setContent("clip");
+    runner.run(command({{"text", AnyCodable("{{clipboard}}/{{previousResult}}/{{clipboard}}")}}),
+               "prev");
+    EXPECT_EQ(seenText("text"), "clip/prev/clip");
+
+    runner.run(
+        command({{"text", AnyCodable("{{date:yyyy}}")},
+                 {"twice", AnyCodable("{{date:yyyy-MM-dd HH:mm}}|{{date:yyyy-MM-dd HH:mm}}")}}));
+    EXPECT_EQ(seenText("text"), "2026");
+    EXPECT_EQ(seenText("twice"), "2026-01-01 00:00|2026-01-01 00:00");
+
+    loop.advanceBy(platform::seconds(366 * 24 * 3600.0));
+    runner.run(command({{"text", AnyCodable("year {{date:yyyy}}")}}));
+    EXPECT_EQ(seenText("text"), "year 2027");
+}
+
+TEST_F(PluginRunnerTest, LeavesOtherDoubleBracesAndOtherKindsAlone) {
+    const std::string untouched =
+        "{{Clipboard}} {{PreviousResult}} {{Date:yyyy}} {{other}} {{date:}} {{date:y{y}}";
+    runner.run(command({{"text", AnyCodable(untouched)},
+                        {"count", AnyCodable(std::int64_t{3})},
+                        {"flag", AnyCodable(true)},
+                        {"nothing", AnyCodable(nullptr)},
+                        {"list", AnyCodable(AnyCodable::Array{AnyCodable("{{previousResult}}"),
+                                                              AnyCodable(2.5)})},
+                        {"map", AnyCodable(AnyCodable::Dictionary{
+                                    {"{{previousResult}}", AnyCodable("{{date:MM}}")}})}}),
+               "P");
+    EXPECT_EQ(seenText("text"), untouched);
+    EXPECT_EQ(seen().at("count"), AnyCodable(std::int64_t{3}));
+    EXPECT_EQ(seen().at("flag"), AnyCodable(true));
+    EXPECT_TRUE(seen().at("nothing").isNull());
+    EXPECT_EQ(seen().at("list"), AnyCodable(AnyCodable::Array{AnyCodable("P"), AnyCodable(2.5)}));
+    // Keys are never expanded, values are.
+    EXPECT_EQ(seen().at("map"),
+              AnyCodable(AnyCodable::Dictionary{{"{{previousResult}}", AnyCodable("01")}}));
+}
+
+TEST_F(PluginRunnerTest, InsertedTextIsSearchedOnlyByTheLaterTemplates) {
+    clipboard.setContent("clip says {{previousResult}}");
+    runner.run(command({{"a", AnyCodable("{{clipboard}}")}}), "P {{date:yyyy}}");
+    EXPECT_EQ(seenText("a"), "clip says P 2026");
+
+    clipboard.setContent("clip");
+    runner.run(command({{"b", AnyCodable("{{previousResult}}")},
+                        {"_previousResult", AnyCodable("stored")}}),
+               "prev has {{clipboard}}");
+    EXPECT_EQ(seenText("b"), "prev has {{clipboard}}");
+    // The injected previous result replaces a stored one and is itself resolved.
+    EXPECT_EQ(seenText("_previousResult"), "prev has clip");
+}
+
+TEST_F(PluginRunnerTest, RunRawCallsThePluginOnTheParametersAsTheyAre) {
+    int hooks = 0;
+    runner.willExecute = [&] { EXPECT_EQ(hooks++, 0); };
+    runner.didExecute = [&] { EXPECT_EQ(hooks++, 1); };
+    const AnyCodableMap data{{"text", AnyCodable("{{clipboard}} {{date:yyyy}}")}};
+    runner.runRaw(command(data));
+    EXPECT_EQ(seen(), data);
+    EXPECT_EQ(hooks, 2);
+}
+
+TEST_F(PluginRunnerTest, AnUnknownClassIsAFailureThatNeedsAccessibility) {
+    const Action unknown = command({}, "Foo");
+    EXPECT_EQ(runner.run(unknown), PluginResult::failure("No plugin registered for class: Foo"));
+    EXPECT_EQ(runner.runRaw(unknown), PluginResult::failure("No plugin registered for class: Foo"));
+    EXPECT_EQ(runner.validate(unknown), "No plugin registered for class: Foo");
+    EXPECT_TRUE(runner.requiresAccessibility(unknown));
+    EXPECT_EQ(runner.plugin(unknown), nullptr);
+
+    EXPECT_EQ(runner.validate(command({})), "checked by Echo");
+    EXPECT_FALSE(runner.requiresAccessibility(command({})));
+}
+
+TEST_F(PluginRunnerTest, ALaterRegistrationReplacesTheEarlier) {
+    auto second = std::make_shared<testing::FakePlugin>(
+        "Echo", [](const AnyCodableMap&) { return PluginResult::successWithOutput("second"); });
+    runner.registerPlugin(second, "Echo");
+    EXPECT_EQ(runner.run(command({})), PluginResult::successWithOutput("second"));
+    EXPECT_EQ(echo->callCount(), 0u);
+    EXPECT_EQ(runner.plugins().size(), 1u);
+}
+
+}  // namespace
+}  // namespace qivra

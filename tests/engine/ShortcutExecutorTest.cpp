@@ -1,0 +1,367 @@
+#include "engine/ShortcutExecutor.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/sim/SimAlertPresenter.h"
+#include "platform/sim/SimClipboard.h"
+#include "platform/sim/VirtualTimeLoop.h"
+#include "tests/engine/FakePlugin.h"
+#include "tests/support/TempFolder.h"
+
+namespace qivra {
+namespace {
+
+using testing::FakePlugin;
+
+PluginResult output(std::string text) {
+    return PluginResult::successWithOutput(std::move(text));
+}
+
+class ShortcutExecutorTest : public ::testing::Test {
+protected:
+    ShortcutExecutorTest() {
+        executor->onError = [this](EntityID, const std::string& text) { errors.push_back(text); };
+        executor->onReport = [this](EntityID, const std::string& text) {
+            std::lock_guard lock(reportsMutex);
+            reports.push_back(text);
+        };
+        executor->onStateChanged = [this](const ExecutionState& state) {
+            states.push_back({elapsed(), state});
+        };
+    }
+
+    double elapsed() const { return platform::toSeconds(loop.now() - start); }
+
+    // A plugin under `classKey` answering with `answer`, registered.
+    std::shared_ptr<FakePlugin> plugin(const std::string& classKey,
+                                       FakePlugin::Answer answer = {}) {
+        auto fake = std::make_shared<FakePlugin>(classKey, std::move(answer));
+        runner.registerPlugin(fake, classKey);
+        return fake;
+    }
+    // A plugin that sleeps `seconds` on the run's worker, then answers.
+    std::shared_ptr<FakePlugin> slowPlugin(const std::string& classKey, double seconds,
+                                           PluginResult answer = PluginResult::success()) {
+        return plugin(classKey, [this, seconds, answer](const AnyCodableMap&) {
+            loop.sleepFor(platform::seconds(seconds));
+            return answer;
+        });
+    }
+    // A command in the store, and a reference to it.
+    ActionReference add(const std::string& name, const std::string& pluginClass,
+                        AnyCodableMap data = {}) {
+        const EntityID id(static_cast<std::uint32_t>(commands.size() + 1));
+        commands.push_back(Action{id, name, pluginClass, std::move(data), std::nullopt});
+        return ActionReference{id, true, std::nullopt, std::nullopt};
+    }
+    static Shortcut shortcut(std::vector<ActionReference> actions, std::int64_t repeatCount = 1,
+                             float repeatPause = 0) {
+        Shortcut made;
+        made.id = EntityID(100);
+        made.name = "Test shortcut";
+        made.actions = std::move(actions);
+        made.repeatCount = repeatCount;
+        made.repeatPause = repeatPause;
+        return made;
+    }
+    // Runs to completion on virtual time.
+    ExecutionOutcome run(const Shortcut& made) {
+        std::optional<ExecutionOutcome> outcome;
+        executor->execute(made, commands, [&](const ExecutionOutcome& done) { outcome = done; });
+        EXPECT_TRUE(loop.runUntil([&] { return outcome.has_value(); }, platform::seconds(3600)));
+        return outcome.value_or(ExecutionOutcome{"", "did not finish"});
+    }
+    // The debug lines without their time stamps.
+    std::vector<std::string> debugLines() const {
+        std::ifstream in(folder / "qivra_debug.log");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line.substr(line.find("] ") + 2));
+        return lines;
+    }
+
+    platform::VirtualTimeLoop loop;
+    platform::TimePoint start = loop.now();
+    platform::SimClipboard clipboard{loop};
+    platform::SimAlertPresenter alerts{loop};
+    testing::TempFolder folder;
+    DebugLog log{folder.path(), loop};
+    PluginRunner runner{clipboard, loop};
+    std::shared_ptr<ShortcutExecutor> executor =
+        ShortcutExecutor::create(runner, loop, clipboard, alerts, log);
+    std::vector<Action> commands;
+
+    std::vector<std::string> errors;
+    std::mutex reportsMutex;
+    std::vector<std::string> reports;
+    std::vector<std::pair<double, ExecutionState>> states;
+};
+
+TEST_F(ShortcutExecutorTest, AFalseConditionSkipsTheNextActiveCommand) {
+    plugin("ConditionalAction", [](auto&) { return PluginResult::condition(false); });
+    auto a = plugin("A", [](auto&) { return output("from A"); });
+    auto b = plugin("B");
+    auto inactive = add("Off", "A");
+    inactive.isActive = false;
+    const auto outcome =
+        run(shortcut({add("Check", "ConditionalAction"), inactive, add("Skip me", "A"),
+                      add("Then B", "B", {{"text", AnyCodable("was {{previousResult}}")}})}));
+
+    EXPECT_EQ(a->callCount(), 0u);
+    ASSERT_EQ(b->callCount(), 1u);
+    EXPECT_EQ(b->calls()[0].at("_previousResult"), AnyCodable("false"));
+    EXPECT_EQ(b->calls()[0].at("text"), AnyCodable("was false"));
+    EXPECT_EQ(outcome.output, "false");
+    EXPECT_TRUE(outcome.succeeded());
+    EXPECT_EQ(debugLines(), (std::vector<std::string>{
+                                "executor: runActionChain 'Test shortcut' — 3 active actions",
+                                "executor: action[0] 'Check' class=ConditionalAction keys=[]",
+                                "executor: result for 'Check' → condition(false)",
+                                "executor: condition false — skipping next active action 'Skip me'",
+                                "executor: action[2] 'Then B' class=B keys=[\"text\"]",
+                                "executor: result for 'Then B' → success",
+                            }));
+}
+
+TEST_F(ShortcutExecutorTest, CommandRepeatsRunWithAPauseAfterEachRun) {
+    std::vector<double> times;
+    plugin("A", [&](auto&) {
+        times.push_back(elapsed());
+        return PluginResult::success();
+    });
+    auto repeated = add("Thrice", "A");
+    repeated.runParams = RunParams{3, 0.5f};
+    std::optional<double> finished;
+    executor->execute(shortcut({repeated}), commands, [&](auto&) { finished = elapsed(); });
+    loop.runUntil([&] { return finished.has_value(); }, platform::seconds(60));
+    EXPECT_EQ(times, (std::vector<double>{0, 0.5, 1.0}));
+    EXPECT_EQ(finished, 1.5);
+
+    times.clear();
+    repeated.runParams = RunParams{0, 0};
+    run(shortcut({repeated}));
+    EXPECT_EQ(times.size(), 1u);
+}
+
+TEST_F(ShortcutExecutorTest, RepeatCountsOutsideTheModelRunNothingAndSaySo) {
+    auto a = plugin("A");
+    for (std::int64_t count : {-1, -7}) {
+        const auto outcome = run(shortcut({add("A", "A")}, count));
+        EXPECT_EQ(outcome.output, "");
+        EXPECT_TRUE(outcome.succeeded());
+    }
+    EXPECT_EQ(a->callCount(), 0u);
+
+    auto broken = add("Broken", "A");
+    broken.runParams = RunParams{-3, 0};
+    auto after = add("After", "A");
+    const auto outcome = run(shortcut({broken, after}));
+    EXPECT_EQ(a->callCount(), 0u);  // refused, and the default failure handling stops the run
+    ASSERT_FALSE(outcome.succeeded());
+    EXPECT_EQ(outcome.error->rfind("Broken: The repeat count -3 is not valid.", 0), 0u);
+    EXPECT_EQ(errors, std::vector<std::string>{*outcome.error});
+}
+
+TEST_F(ShortcutExecutorTest, FailuresStopByDefaultAndAlwaysMarkTheRun) {
+    plugin("Fail", [](auto&) { return PluginResult::failure("boom"); });
+    auto next = plugin("Next");
+    auto outcome = run(shortcut({add("Breaks", "Fail"), add("Never", "Next")}));
+    EXPECT_EQ(outcome.error, "Breaks: boom");
+    EXPECT_EQ(errors, std::vector<std::string>{"Breaks: boom"});
+    EXPECT_EQ(next->callCount(), 0u);
+
+    auto tolerated = add("Breaks", "Fail");
+    tolerated.resultParams =
+        ResultParams{ResultAction::continueNext, ResultAction::continueNext, 0};
+    outcome = run(shortcut({tolerated, add("Runs", "Next")}));
+    EXPECT_EQ(next->callCount(), 1u);
+    EXPECT_FALSE(outcome.succeeded());
+
+    // A missing command is reported and skipped; an unknown class fails.
+    commands.push_back(Action{EntityID(500), "Ghost", "Nowhere", {}, std::nullopt});
+    outcome = run(shortcut({ActionReference{EntityID(99), true, std::nullopt, std::nullopt},
+                            add("Runs", "Next"), ActionReference{EntityID(500), true}}));
+    EXPECT_EQ(next->callCount(), 2u);
+    EXPECT_EQ(outcome.error, "Ghost: No plugin registered for class: Nowhere");
+    EXPECT_EQ(errors[errors.size() - 2], "Action 99 not found");
+    const auto lines = debugLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "executor: action 99 NOT FOUND in dataStore"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "executor: result for 'Ghost' → failure(\"No plugin registered for class: "
+                        "Nowhere\")"),
+              lines.end());
+}
+
+TEST_F(ShortcutExecutorTest, OutputDestinations) {
+    const std::string longText(2500, 'x');
+    plugin("Out", [&](const AnyCodableMap& data) {
+        return output(data.at("say").stringValue().value_or(longText));
+    });
+    plugin("Literal", [](auto&) { return output("{{clipboard}} literal"); });
+    auto typer =
+        plugin("KeyboardShortcut", [](auto&) { return PluginResult::failure("no focus"); });
+    auto next = plugin("Next");
+    auto command = [&](std::string destination, AnyCodable say = AnyCodable(nullptr)) {
+        return add("Out " + destination, "Out",
+                   {{"outputDestination", AnyCodable(destination)}, {"say", say}});
+    };
+
+    const auto outcome =
+        run(shortcut({command("report"), command("clipboard", "copied"),
+                      add("Typed", "Literal", {{"outputDestination", AnyCodable("type")}}),
+                      command("alert", "look"), command("sideways", "odd"), add("Next", "Next")}));
+    EXPECT_EQ(reports,
+              std::vector<std::string>{"Result from Out report: " + longText.substr(0, 2000)});
+    EXPECT_EQ(clipboard.content(), "copied");
+    ASSERT_EQ(typer->callCount(), 1u);
+    EXPECT_EQ(typer->calls()[0], (AnyCodableMap{{"actionType", AnyCodable(1)},
+                                                {"text", AnyCodable("{{clipboard}} literal")},
+                                                {"usePaste", AnyCodable(true)}}));
+    EXPECT_EQ(errors, std::vector<std::string>{"Could not type result: no focus"});
+    ASSERT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(alerts.shown()[0].title, "Out alert");
+    EXPECT_EQ(alerts.shown()[0].text, "look");
+    EXPECT_EQ(alerts.shown()[0].buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(next->calls()[0].at("_previousResult"), AnyCodable("odd"));
+    EXPECT_TRUE(outcome.succeeded());  // a typing failure is no failure of the run
+    const auto lines = debugLines();
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "executor: unknown output destination 'sideways'"),
+        lines.end());
+}
+
+TEST_F(ShortcutExecutorTest, ResultActionsReportStopAndAsk) {
+    plugin("Out", [](auto&) { return output("done"); });
+    auto next = plugin("Next");
+    auto with = [&](const std::string& name, ResultAction onSuccess) {
+        auto reference = add(name, "Out");
+        reference.resultParams = ResultParams{onSuccess, ResultAction::stop, 1};
+        return reference;
+    };
+    run(shortcut({with("One", ResultAction::reportAndContinue),
+                  with("Two", ResultAction::messageAndContinue),
+                  with("Three", ResultAction::messageAndStop), add("Never", "Next")}));
+    EXPECT_EQ(reports,
+              (std::vector<std::string>{"Completed: One", "Message: Two", "Message: Three"}));
+    EXPECT_EQ(next->callCount(), 0u);
+
+    alerts.scriptAnswer(0);  // Continue
+    alerts.scriptAnswer(1);  // Stop
+    run(shortcut({with("Ask 1", ResultAction::askUser), with("Ask 2", ResultAction::askUser),
+                  add("Never", "Next")}));
+    ASSERT_EQ(alerts.shown().size(), 2u);
+    EXPECT_EQ(alerts.shown()[1].title, "Continue shortcut?");
+    EXPECT_EQ(alerts.shown()[1].text, "Action 'Ask 2' completed. Continue running the shortcut?");
+    EXPECT_EQ(alerts.shown()[1].buttons, (std::vector<std::string>{"Continue", "Stop"}));
+    EXPECT_EQ(next->callCount(), 0u);
+}
+
+TEST_F(ShortcutExecutorTest, AStoppedResultEndsTheRunQuietly) {
+    plugin("Stopper", [](auto&) { return PluginResult::stopped(); });
+    auto next = plugin("Next");
+    const auto outcome = run(shortcut({add("Message", "Stopper"), add("Never", "Next")}));
+    EXPECT_TRUE(outcome.succeeded());
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(next->callCount(), 0u);
+}
+
+TEST_F(ShortcutExecutorTest, ShortcutRepeatsPauseBetweenPassesUntilStopped) {
+    std::vector<double> times;
+    plugin("A", [&](auto&) {
+        times.push_back(elapsed());
+        return output("pass");
+    });
+    run(shortcut({add("A", "A")}, 3, 2.0f));
+    EXPECT_EQ(times, (std::vector<double>{0, 2, 4}));
+
+    times.clear();
+    // Waiting for a completion may move the clock on past it: times from here.
+    start = loop.now();
+    std::optional<ExecutionOutcome> outcome;
+    const Shortcut endless = shortcut({add("A", "A")}, 0, 1.0f);
+    executor->execute(endless, commands, [&](const ExecutionOutcome& done) { outcome = done; });
+    loop.advanceBy(platform::seconds(3.5));
+    executor->forceStop();
+    loop.runUntil([&] { return outcome.has_value(); }, platform::seconds(60));
+    EXPECT_EQ(times, (std::vector<double>{0, 1, 2, 3}));
+    EXPECT_EQ(outcome->output, "pass");
+}
+
+TEST_F(ShortcutExecutorTest, ConcurrentRunsKeepTheirOwnStopFlagAndIdleComesLast) {
+    slowPlugin("Wait1", 1.0);
+    slowPlugin("Wait2", 2.0);
+    plugin("Stopper", [](auto&) { return PluginResult::stopped(); });
+    auto afterStop = plugin("AfterStop");
+    auto afterWait = plugin("AfterWait");
+    const Shortcut first =
+        shortcut({add("Wait", "Wait1"), add("Stop", "Stopper"), add("Never", "AfterStop")});
+    Shortcut second = shortcut({add("Wait", "Wait2"), add("Finish", "AfterWait")});
+    second.id = EntityID(200);
+
+    std::vector<std::pair<std::string, double>> completions;
+    executor->execute(first, commands, [&](auto&) { completions.push_back({"first", elapsed()}); });
+    executor->execute(second, commands, [&](auto&) {
+        completions.push_back({"second", elapsed()});
+    });
+    loop.runUntil([&] { return completions.size() == 2; }, platform::seconds(60));
+
+    EXPECT_EQ(completions,
+              (std::vector<std::pair<std::string, double>>{{"first", 1}, {"second", 2}}));
+    EXPECT_EQ(afterStop->callCount(), 0u);
+    EXPECT_EQ(afterWait->callCount(), 1u);
+    std::vector<double> idleTimes;
+    for (const auto& [time, state] : states)
+        if (state == ExecutionState::idle()) idleTimes.push_back(time);
+    EXPECT_EQ(idleTimes, std::vector<double>{2}) << "idle only once no run is live";
+    EXPECT_EQ(states.back().second, ExecutionState::idle());
+    EXPECT_EQ(executor->liveRuns(), 0u);
+    const auto lines = debugLines();
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(),
+                  "executor: WARNING — still running, forcing reset to execute 'Test shortcut'"),
+        lines.end());
+}
+
+TEST_F(ShortcutExecutorTest, ForceStopEndsEveryRun) {
+    slowPlugin("Wait", 1.0);
+    auto after = plugin("After");
+    int completed = 0;
+    const Shortcut waiting = shortcut({add("Wait", "Wait"), add("After", "After")});
+    for (int i = 0; i < 2; ++i)
+        executor->execute(waiting, commands, [&](auto&) { ++completed; });
+    loop.advanceBy(platform::seconds(0.5));
+    executor->forceStop();
+    EXPECT_EQ(executor->state(), ExecutionState::stopped());
+    loop.runUntil([&] { return completed == 2; }, platform::seconds(60));
+    EXPECT_EQ(after->callCount(), 0u);
+    EXPECT_EQ(executor->state(), ExecutionState::idle());
+
+    // A later run is not affected by the earlier stop.
+    run(shortcut({add("After", "After")}));
+    EXPECT_EQ(after->callCount(), 1u);
+}
+
+TEST_F(ShortcutExecutorTest, StatesFollowTheRunAndWillRunIsToldFirst) {
+    plugin("A");
+    std::vector<std::string> order;
+    executor->onShortcutWillRun = [&](const Shortcut& made) {
+        order.push_back("will run " + made.name);
+    };
+    run(shortcut({add("A", "A"), add("B", "A")}));
+    std::vector<ExecutionState> seen;
+    for (const auto& [time, state] : states)
+        seen.push_back(state);
+    EXPECT_EQ(seen, (std::vector<ExecutionState>{ExecutionState::running(EntityID(100), 0),
+                                                 ExecutionState::running(EntityID(100), 0),
+                                                 ExecutionState::running(EntityID(100), 1),
+                                                 ExecutionState::idle()}));
+    EXPECT_EQ(order, std::vector<std::string>{"will run Test shortcut"});
+}
+
+}  // namespace
+}  // namespace qivra

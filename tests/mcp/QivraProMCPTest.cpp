@@ -1,0 +1,146 @@
+// The server program end to end: lines in on standard input, lines out.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "tests/mcp/MCPTestSupport.h"
+#include "tests/support/TempFolder.h"
+
+namespace qivra::mcp {
+namespace {
+
+using nlohmann::json;
+
+class QivraProMCPTest : public ::testing::Test {
+protected:
+    // What an MCP client typically passes the server.
+    std::vector<std::string> environment(const std::vector<std::string>& extra = {}) const {
+        std::vector<std::string> variables = {"HOME=" + home.path().string(), "PATH=/usr/bin:/bin",
+                                              "TZ=UTC"};
+        variables.insert(variables.end(), extra.begin(), extra.end());
+        return variables;
+    }
+
+    testing::ProgramRun serve(std::string_view input, const std::vector<std::string>& extra = {},
+                              bool closeOutput = false) {
+        return testing::runProgram(QIVRA_MCP_PROGRAM, {}, environment(extra), input, closeOutput);
+    }
+
+    static std::vector<json> protocolLines(const testing::ProgramRun& run) {
+        std::vector<json> messages;
+        EXPECT_TRUE(run.out.empty() || run.out.back() == '\n') << "every message ends its line";
+        for (const auto& line : testing::splitLines(run.out))
+            messages.push_back(json::parse(line));  // nothing but JSON
+        return messages;
+    }
+
+    testing::TempFolder home;
+};
+
+TEST_F(QivraProMCPTest, answersInitializeAndToolsListWithExactlyTwoLines) {
+    const auto run = serve(
+        "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\",\"params\":{\"protocolVersion\":"
+        "\"2024-11-05\",\"capabilities\":{},\"clientInfo\":{\"name\":\"t\",\"version\":\"1\"}}}\n"
+        "{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"tools/list\"}\n");
+    EXPECT_EQ(run.exitStatus, 0);
+    const auto messages = protocolLines(run);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0]["result"]["protocolVersion"], "2024-11-05");
+    EXPECT_EQ(messages[1]["id"], 2);
+    ASSERT_EQ(messages[1]["result"]["tools"].size(), 60u);
+    EXPECT_EQ(messages[1]["result"]["tools"][0]["name"], "screenshot");
+
+    const auto log = testing::splitLines(run.err);
+    const std::regex stamped(R"(^\[\d\d:\d\d:\d\d\.\d\d\d\] .*)");
+    for (const auto& line : log)
+        if (!line.empty()) {
+            EXPECT_TRUE(std::regex_match(line, stamped)) << line;
+        }
+    const auto has = [&](const std::string& tail) {
+        return std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+            return line.size() > 15 && line.substr(15) == tail;
+        });
+    };
+    EXPECT_TRUE(has("← initialize"));
+    EXPECT_TRUE(has("← tools/list"));
+    EXPECT_TRUE(has("→ (" + std::to_string(messages[0].dump().size()) + " bytes)"));
+    EXPECT_TRUE(has("stdin closed, shutting down."));
+    EXPECT_TRUE(
+        has("⚠️  Set QIVRA_MCP_TOKEN (min 16 chars) in your MCP client env to enable "
+            "tools/call."));
+}
+
+TEST_F(QivraProMCPTest, answersPingsRefusalsAndGarbageInOrder) {
+    const auto run = serve(
+        "{\"jsonrpc\":\"2.0\",\"method\":\"ping\"}\r\n"
+        "   \n"
+        "{\"jsonrpc\":\"2.0\",\"id\":\"c1\",\"method\":\"tools/call\",\"params\":{\"name\":"
+        "\"click\",\"arguments\":{\"x\":1,\"y\":2}}}\n"
+        "this is not json\n"
+        "\xFF\xFE\n"
+        "{\"jsonrpc\":\"2.0\",\"id\":5,\"method\":\"ping\"}");  // no final newline: dropped
+    EXPECT_EQ(run.exitStatus, 0);
+    const auto messages = protocolLines(run);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], (json{{"jsonrpc", "2.0"}, {"result", json::object()}}));
+    EXPECT_EQ(messages[1]["id"], "c1");
+    EXPECT_EQ(messages[1]["error"]["code"], -32001);
+    EXPECT_EQ(messages[2], (json{{"jsonrpc", "2.0"},
+                                 {"error", {{"code", -32700}, {"message", "Parse error"}}}}));
+}
+
+TEST_F(QivraProMCPTest, dropsALineOverSixteenMebibytesAndServesTheNext) {
+    testing::ChildProgram server(QIVRA_MCP_PROGRAM, {}, environment());
+    // The line is dropped once a read without its newline takes it past the
+    // cap; the newline comes only after the server has said so.
+    server.send(std::string(16'777'217, ' '));
+    EXPECT_EQ(
+        json::parse(server.readLine()),
+        (json{{"jsonrpc", "2.0"},
+              {"error",
+               {{"code", -32700}, {"message", "Parse error: Line exceeds 16777216 bytes"}}}}));
+    server.send(std::string(1000, ' ') + "\n{\"jsonrpc\":\"2.0\",\"id\":7,\"method\":\"ping\"}\n");
+    EXPECT_EQ(json::parse(server.readLine()),
+              (json{{"jsonrpc", "2.0"}, {"id", 7}, {"result", json::object()}}));
+    const auto run = server.finish();
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.out, "");  // nothing else
+    EXPECT_NE(run.err.find(
+                  "⚠️  stdin line exceeds 16777216 bytes without a newline — dropping it."),
+              std::string::npos);
+}
+
+TEST_F(QivraProMCPTest, runsAdmittedToolCallsWhenTheTokenIsSet) {
+    const auto run = serve(
+        "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"tools/call\",\"params\":{\"name\":"
+        "\"screenshot\"}}\n",
+        {"QIVRA_MCP_TOKEN=a-token-of-enough-length"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_NE(run.err.find("✅ MCP auth token accepted from QIVRA_MCP_TOKEN."), std::string::npos);
+    EXPECT_EQ(run.err.find("a-token-of-enough-length"), std::string::npos);
+    // The call may still be running when the input ends; if it answered, it
+    // answered with a tool result.
+    for (const auto& message : protocolLines(run)) {
+        EXPECT_EQ(message["id"], 1);
+        EXPECT_EQ(message["result"]["isError"], true);
+    }
+}
+
+TEST_F(QivraProMCPTest, keepsServingWhenNobodyReadsStandardOutput) {
+    std::string input;
+    for (int i = 0; i < 2000; ++i)
+        input += "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}\n";
+    const auto run = serve(input, {}, /*closeOutput=*/true);
+    EXPECT_EQ(run.exitStatus, 0);  // not killed by SIGPIPE
+    EXPECT_NE(run.err.find("stdin closed, shutting down."), std::string::npos);
+}
+
+TEST_F(QivraProMCPTest, refusesUnknownArguments) {
+    const auto run = testing::runProgram(QIVRA_MCP_PROGRAM, {"--serve"}, {}, "");
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.err, "usage: QivraProMCP [--setup]\n");
+}
+
+}  // namespace
+}  // namespace qivra::mcp

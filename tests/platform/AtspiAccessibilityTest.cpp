@@ -1,0 +1,100 @@
+#include "platform/linux/AtspiAccessibility.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace qivra::platform {
+namespace {
+
+// Started again as a child with QIVRA_ATSPI_PROBE set, this program is the
+// application under test: one accessible window titled "Probe Window". No
+// window manager runs, so the window takes the input focus itself and is
+// active as soon as it is shown.
+const bool probeChild = [] {
+    if (!std::getenv("QIVRA_ATSPI_PROBE")) return false;
+    int argc = 1;
+    char name[] = "probe";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle("Probe Window");
+    window.show();
+    window.activateWindow();
+    std::exit(app.exec());
+}();
+
+pid_t spawn(std::vector<std::string> args, std::vector<std::string> extraEnvironment = {}) {
+    std::vector<std::string> environment(extraEnvironment);
+    for (char** entry = environ; *entry; ++entry)
+        environment.emplace_back(*entry);
+    auto pointers = [](std::vector<std::string>& texts) {
+        std::vector<char*> list;
+        for (auto& text : texts)
+            list.push_back(text.data());
+        list.push_back(nullptr);
+        return list;
+    };
+    auto argv = pointers(args);
+    auto envp = pointers(environment);
+    pid_t pid = 0;
+    posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data());
+    return pid;
+}
+
+void end(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+// Polls `ready` for up to five seconds.
+bool eventually(bool (*ready)()) {
+    for (int i = 0; i < 100; ++i) {
+        if (ready()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+bool busHasOwner() {
+    return std::system(
+               "dbus-send --session --print-reply --dest=org.freedesktop.DBus "
+               "/org/freedesktop/DBus org.freedesktop.DBus.GetNameOwner "
+               "string:org.a11y.Bus >/dev/null 2>&1") == 0;
+}
+
+TEST(AtspiAccessibility, ReadsTheTitleOfAnApplicationsActiveWindow) {
+    const pid_t launcher = spawn({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"});
+    ASSERT_TRUE(eventually(busHasOwner));
+
+    const pid_t probe =
+        spawn({"/proc/self/exe"}, {"QIVRA_ATSPI_PROBE=1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
+                                   "QT_QPA_PLATFORM=xcb", "QT_ACCESSIBILITY=1"});
+    AtspiAccessibility accessibility;
+    EXPECT_TRUE(accessibility.status().usable());
+    std::optional<std::string> title;
+    for (int i = 0; i < 200 && title != "Probe Window"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        title = accessibility.focusedWindowTitle(probe);
+    }
+    EXPECT_EQ(title, "Probe Window");
+    EXPECT_EQ(accessibility.focusedWindowTitle(launcher), std::nullopt);
+
+    end(probe);
+    end(launcher);
+}
+
+}  // namespace
+}  // namespace qivra::platform
