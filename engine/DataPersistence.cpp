@@ -59,7 +59,7 @@ void DataPersistence::save(const DataStore& store) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) throw std::system_error(error, "Cannot create the data folder " + folder.string());
-    const std::string bytes = copy.encodeDocument();
+    const std::string bytes = copy.encodeDocument() + "\n";
     platform::writeFileAtomically(folder / d_.sync.dataStoreFile, bytes);
     markEstablished();
     if (d_.sync.iCloudAvailable()) d_.sync.backupToLocal(bytes);

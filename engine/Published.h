@@ -19,7 +19,7 @@ public:
         return lastId_;
     }
     void unsubscribe(SubscriptionId id) { slots_.erase(id); }
-    void emit(const Args&... args) const {
+    void send(const Args&... args) const {
         // A copy, so a slot may subscribe or unsubscribe while it runs.
         const auto slots = slots_;
         for (const auto& [id, slot] : slots)
@@ -48,15 +48,15 @@ public:
     const T* operator->() const { return &value_; }
 
     void set(T newValue) {
-        objectWillChange_.emit();
+        objectWillChange_.send();
         value_ = std::move(newValue);
-        stream_.emit(value_);
+        stream_.send(value_);
     }
     template <class Edit>
     void edit(Edit&& change) {
-        objectWillChange_.emit();
+        objectWillChange_.send();
         std::forward<Edit>(change)(value_);
-        stream_.emit(value_);
+        stream_.send(value_);
     }
     // The stream of this property's values after each change.
     Signal<T>& stream() { return stream_; }

@@ -336,14 +336,14 @@ void QVEngine::persistChanges() {
 
 void QVEngine::commitPendingEditsAndPersist() {
     d_.loop.runOnMainAndWait(weakly([](QVEngine& engine) {
-        engine.objectWillChange.emit();
+        engine.objectWillChange.send();
         engine.saveReportingFailure();
     }));
 }
 
 void QVEngine::noteDataStoreEdited() {
     lastLocalEditTime_ = d_.loop.now();
-    objectWillChange.emit();
+    objectWillChange.send();
     saveReportingFailure();
 }
 
