@@ -3,6 +3,11 @@
 # qivra_target_defaults(<target>): warnings, include root.
 function(qivra_target_defaults target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    # GCC 12 at -O3 reports std::string concatenation as overlapping memcpy
+    # (a known false positive of -Wrestrict).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     if(QIVRA_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

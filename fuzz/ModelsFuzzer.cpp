@@ -12,6 +12,7 @@
 #include "models/contexts/Context.h"
 #include "models/keys/HotkeyTrigger.h"
 #include "models/shortcuts/Shortcut.h"
+#include "models/store/DataStore.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const qivra::DecodingError&) {
         return 0;
     }
-    switch (data[0] % 7) {
+    switch (data[0] % 12) {
         case 0:
             roundTrip<qivra::EntityID>(document);
             break;
@@ -63,6 +64,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 6:
             roundTrip<qivra::HotkeyTrigger>(document);
+            break;
+        case 7:
+            roundTrip<qivra::Launcher>(document);
+            break;
+        case 8:
+            roundTrip<qivra::QVMenu>(document);
+            break;
+        case 9:
+            roundTrip<qivra::Palette>(document);
+            break;
+        case 10:
+            roundTrip<qivra::Preferences>(document);
+            break;
+        case 11:
+            roundTrip<qivra::DataStore>(document);
             break;
     }
     return 0;

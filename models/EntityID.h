@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "models/json/Coding.h"
 
@@ -34,3 +35,8 @@ struct std::hash<qivra::EntityID> {
         return std::hash<std::uint32_t>{}(id.rawValue);
     }
 };
+
+namespace qivra {
+// A set of identifiers, such as the contexts active now.
+using EntityIDSet = std::unordered_set<EntityID>;
+}  // namespace qivra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "models/json/Coding.h"
@@ -18,9 +19,22 @@ enum class ResultAction {
     askUser = 6,
 };
 
-std::optional<ResultAction> resultActionFromRaw(long long raw);
+template <>
+struct coding::RawCoding<ResultAction> {
+    static constexpr std::string_view typeName = "ResultAction";
+    static constexpr std::array<RawCase<ResultAction, int>, 7> cases{{
+        {ResultAction::continueNext, 0},
+        {ResultAction::reportAndContinue, 1},
+        {ResultAction::messageAndContinue, 2},
+        {ResultAction::stop, 3},
+        {ResultAction::reportAndStop, 4},
+        {ResultAction::messageAndStop, 5},
+        {ResultAction::askUser, 6},
+    }};
+};
 
-void to_json(Json& out, ResultAction action);
-void from_json(const Json& in, ResultAction& action);
+inline std::optional<ResultAction> resultActionFromRaw(long long raw) {
+    return coding::fromRaw<ResultAction>(raw);
+}
 
 }  // namespace qivra

@@ -9,25 +9,26 @@ namespace qivra {
 
 namespace {
 
-std::string_view lastComponent(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.remove_suffix(1);
-    const auto slash = path.rfind('/');
-    if (slash == std::string_view::npos || path.size() == 1) return path;
-    return path.substr(slash + 1);
-}
-
 std::string homeFolder() {
     return platform::processEnvironment()("HOME").value_or("");
 }
 
 }  // namespace
 
+std::string AppIdentity::lastPathComponent(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos || path.size() == 1) return std::string(path);
+    return std::string(path.substr(slash + 1));
+}
+
 std::string AppIdentity::displayName(std::string_view fromPath) {
-    const std::string_view component = lastComponent(fromPath);
+    const std::string lastComponent = lastPathComponent(fromPath);
+    const std::string_view component = lastComponent;
     const auto dot = component.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return std::string(component);
-    const std::string extension = text::lowercased(component.substr(dot + 1));
+    const std::string extension = platform::lowercased(component.substr(dot + 1));
     if (extension == "app" || extension == "desktop") return std::string(component.substr(0, dot));
     return std::string(component);
 }
@@ -59,13 +60,13 @@ std::string AppIdentity::standardizedPath(std::string_view path, std::string_vie
 }
 
 bool AppIdentity::sameApp(std::string_view path, const std::optional<std::string>& bundlePath) {
-    const std::string trimmedPath = text::trimmed(path);
+    const std::string trimmedPath = platform::trimmedWhitespace(path);
     if (trimmedPath.empty() || !bundlePath || bundlePath->empty()) return false;
     const std::string home = homeFolder();
     const std::string left = standardizedPath(trimmedPath, home);
     const std::string right = standardizedPath(*bundlePath, home);
     if (left == right) return true;
-    return text::equalsIgnoringCase(displayName(left), displayName(right));
+    return platform::equalsIgnoringCase(displayName(left), displayName(right));
 }
 
 }  // namespace qivra

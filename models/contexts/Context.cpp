@@ -1,35 +1,6 @@
 #include "models/contexts/Context.h"
 
-#include <array>
-
 namespace qivra {
-
-namespace {
-
-using TypeCase = coding::RawCase<ContextType, int>;
-constexpr std::array<TypeCase, 5> typeCases{{
-    {ContextType::anyAppActivated, 0},
-    {ContextType::appActivated, 1},
-    {ContextType::appDeactivated, 2},
-    {ContextType::appRunning, 3},
-    {ContextType::appNotRunning, 4},
-}};
-
-using RuleCase = coding::RawCase<ContextRuleType, int>;
-constexpr std::array<RuleCase, 2> ruleCases{{
-    {ContextRuleType::noKeyCombo, 0},
-    {ContextRuleType::excludeKeyCombo, 1},
-}};
-
-}  // namespace
-
-std::optional<ContextType> contextTypeFromRaw(long long raw) {
-    return coding::caseForRaw(raw, typeCases);
-}
-
-std::optional<ContextRuleType> contextRuleTypeFromRaw(long long raw) {
-    return coding::caseForRaw(raw, ruleCases);
-}
 
 std::optional<std::int64_t> ContextRule::excludedCombination() const {
     if (!params) return std::nullopt;
@@ -41,20 +12,6 @@ std::optional<std::int64_t> ContextRule::excludedCombination() const {
         if (combination && *combination != 0) return combination;
     }
     return std::nullopt;
-}
-
-void to_json(Json& out, ContextType type) {
-    out = coding::rawValue(type, typeCases);
-}
-void from_json(const Json& in, ContextType& type) {
-    type = coding::decodeRaw(in, typeCases, "ContextType");
-}
-
-void to_json(Json& out, ContextRuleType type) {
-    out = coding::rawValue(type, ruleCases);
-}
-void from_json(const Json& in, ContextRuleType& type) {
-    type = coding::decodeRaw(in, ruleCases, "ContextRuleType");
 }
 
 void to_json(Json& out, const ContextRule& rule) {

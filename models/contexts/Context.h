@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,8 +25,26 @@ enum class ContextRuleType {
     excludeKeyCombo = 1,  // suppresses the combination its params name
 };
 
-std::optional<ContextType> contextTypeFromRaw(long long raw);
-std::optional<ContextRuleType> contextRuleTypeFromRaw(long long raw);
+template <>
+struct coding::RawCoding<ContextType> {
+    static constexpr std::string_view typeName = "ContextType";
+    static constexpr std::array<RawCase<ContextType, int>, 5> cases{{
+        {ContextType::anyAppActivated, 0},
+        {ContextType::appActivated, 1},
+        {ContextType::appDeactivated, 2},
+        {ContextType::appRunning, 3},
+        {ContextType::appNotRunning, 4},
+    }};
+};
+
+template <>
+struct coding::RawCoding<ContextRuleType> {
+    static constexpr std::string_view typeName = "ContextRuleType";
+    static constexpr std::array<RawCase<ContextRuleType, int>, 2> cases{{
+        {ContextRuleType::noKeyCombo, 0},
+        {ContextRuleType::excludeKeyCombo, 1},
+    }};
+};
 
 struct ContextRule {
     bool isActive = true;
@@ -52,10 +71,6 @@ struct Context {
     friend bool operator==(const Context&, const Context&) = default;
 };
 
-void to_json(Json& out, ContextType type);
-void from_json(const Json& in, ContextType& type);
-void to_json(Json& out, ContextRuleType type);
-void from_json(const Json& in, ContextRuleType& type);
 void to_json(Json& out, const ContextRule& rule);
 void from_json(const Json& in, ContextRule& rule);
 void to_json(Json& out, const Context& context);

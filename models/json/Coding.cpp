@@ -87,7 +87,9 @@ void decode(const Json& value, double& out) {
 void decode(const Json& value, float& out) {
     double wide = 0;
     decode(value, wide);
-    if (std::fabs(wide) > std::numeric_limits<float>::max()) numberOutOfRange(value, "float");
+    // Past FLT_MAX by half a step or more the number would round to infinity.
+    static const double limit = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+    if (!(std::fabs(wide) < limit)) numberOutOfRange(value, "float");
     out = static_cast<float>(wide);
 }
 
@@ -97,6 +99,13 @@ void decode(const Json& value, Bytes& out) {
     auto bytes = base64Decode(text);
     if (!bytes) throw DecodingError("", "Encountered Data is not valid Base64.");
     out = std::move(*bytes);
+}
+
+std::string indexComponent(std::size_t index) {
+    std::string component = "[";
+    component += std::to_string(index);
+    component += ']';
+    return component;
 }
 
 const Json* member(const Json& object, std::string_view key) {
@@ -135,7 +144,7 @@ void invalidRawValue(std::string_view typeName, const Json& raw) {
                                 (text ? raw.get<std::string>() : raw.dump()));
 }
 
-std::string_view payloadCase(const Json& object, std::initializer_list<std::string_view> cases) {
+std::string_view payloadCase(const Json& object, std::span<const std::string_view> cases) {
     expectObject(object);
     std::string_view found;
     int count = 0;

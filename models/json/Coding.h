@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,13 +103,16 @@ T decodeAt(const Json& value, std::string_view component) {
     }
 }
 
+// "[3]": how an array position shows in an error's path.
+std::string indexComponent(std::size_t index);
+
 template <class T>
 void decode(const Json& value, std::vector<T>& out) {
     if (!value.is_array()) typeMismatch("array", value);
     out.clear();
     out.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i)
-        out.push_back(decodeAt<T>(value[i], "[" + std::to_string(i) + "]"));
+        out.push_back(decodeAt<T>(value[i], indexComponent(i)));
 }
 
 template <class T>
@@ -251,11 +255,49 @@ Raw rawValue(E value, const std::array<RawCase<E, Raw>, N>& cases) {
     return cases.front().raw;  // unreachable for a value built from the table
 }
 
+// An enumeration gets its JSON form and raw conversions from one table:
+//   template <> struct coding::RawCoding<E> {
+//       static constexpr std::string_view typeName = "E";
+//       static constexpr std::array<coding::RawCase<E, int>, N> cases{...};
+//   };
+template <class E>
+struct RawCoding;
+
+template <class E>
+concept RawCoded = requires {
+    RawCoding<E>::cases;
+    RawCoding<E>::typeName;
+};
+
+// The case whose raw value is `raw`, or nothing.
+template <RawCoded E, class Key>
+std::optional<E> fromRaw(const Key& raw) {
+    return caseForRaw(raw, RawCoding<E>::cases);
+}
+
+template <RawCoded E>
+auto toRaw(E value) {
+    return rawValue(value, RawCoding<E>::cases);
+}
+
+// Every case, in declaration order.
+template <RawCoded E>
+auto allCases() {
+    std::array<E, RawCoding<E>::cases.size()> out{};
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = RawCoding<E>::cases[i].value;
+    return out;
+}
+
 // --- enumerations with payloads -------------------------------------------------
 
 // The single key of `object` that names one of `cases`; anything but exactly
 // one fails with "Invalid number of keys found, expected one.".
-std::string_view payloadCase(const Json& object, std::initializer_list<std::string_view> cases);
+std::string_view payloadCase(const Json& object, std::span<const std::string_view> cases);
+inline std::string_view payloadCase(const Json& object,
+                                    std::initializer_list<std::string_view> cases) {
+    return payloadCase(object, std::span(cases.begin(), cases.size()));
+}
 
 // The payload ("_0", required) of case `name`, whose value must be an object.
 template <class T>
@@ -282,4 +324,20 @@ Json caseValue(std::string_view name, const T& payload) {
 }
 
 }  // namespace coding
+
+// JSON of every table-coded enumeration: its raw value.
+template <coding::RawCoded E>
+void to_json(Json& out, E value) {
+    const auto raw = coding::toRaw(value);
+    if constexpr (std::is_integral_v<decltype(raw)>)
+        out = raw;
+    else
+        out = std::string(raw);
+}
+
+template <coding::RawCoded E>
+void from_json(const Json& in, E& value) {
+    value = coding::decodeRaw(in, coding::RawCoding<E>::cases, coding::RawCoding<E>::typeName);
+}
+
 }  // namespace qivra

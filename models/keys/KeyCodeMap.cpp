@@ -156,13 +156,13 @@ std::string KeyCodeMap::displayString(std::int64_t keycode, std::uint64_t modifi
     if (!label) label = currentCharacter(keycode);
     if (!label) return prefix + "Key" + std::to_string(keycode);
     if (text::isSingleLetter(*label))
-        label =
-            (modifiers & ModifierFlag::shift) ? text::uppercased(*label) : text::lowercased(*label);
+        label = (modifiers & ModifierFlag::shift) ? text::uppercased(*label)
+                                                  : platform::lowercased(*label);
     return prefix + *label;
 }
 
 std::optional<HotkeyStroke> KeyCodeMap::parse(std::string_view input) const {
-    std::string rest = text::trimmed(input);
+    std::string rest = platform::trimmedWhitespace(input);
     std::uint64_t modifiers = 0;
     for (bool stripped = true; stripped;) {
         stripped = false;
@@ -175,7 +175,7 @@ std::optional<HotkeyStroke> KeyCodeMap::parse(std::string_view input) const {
             }
         }
     }
-    rest = text::trimmed(rest);
+    rest = platform::trimmedWhitespace(rest);
     if (rest.empty()) return std::nullopt;
     const std::string key = text::uppercased(rest);
 

@@ -2,6 +2,20 @@
 
 namespace qivra {
 
+bool contextsAllow(const std::vector<ContextReference>& contexts,
+                   const EntityIDSet& activeContextIDs) {
+    if (contexts.empty()) return true;
+    for (const auto& reference : contexts)
+        if (reference.isActive && activeContextIDs.contains(reference.contextID)) return true;
+    return false;
+}
+
+bool referencesLauncher(const std::vector<LauncherReference>& launchers, EntityID launcherID) {
+    for (const auto& reference : launchers)
+        if (reference.isActive && reference.launcherID == launcherID) return true;
+    return false;
+}
+
 void to_json(Json& out, const LauncherReference& reference) {
     out = Json::object();
     coding::put(out, "launcherID", reference.launcherID);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "models/EntityID.h"
 
 namespace qivra {
@@ -20,6 +22,14 @@ struct ContextReference {
 
     friend bool operator==(const ContextReference&, const ContextReference&) = default;
 };
+
+// Whether something restricted by `contexts` is live: always with no
+// references, else when an active reference names an active context (so
+// all-inactive references mean never).
+bool contextsAllow(const std::vector<ContextReference>& contexts,
+                   const EntityIDSet& activeContextIDs);
+// Whether an active reference names `launcherID`.
+bool referencesLauncher(const std::vector<LauncherReference>& launchers, EntityID launcherID);
 
 void to_json(Json& out, const LauncherReference& reference);
 void from_json(const Json& in, LauncherReference& reference);

@@ -13,7 +13,7 @@
 namespace qivra {
 
 // What the user runs: an ordered chain of command references, started by its
-// launchers and live only while its contexts allow. Told apart by `id`.
+// launchers and live only while its contexts allow.
 struct Shortcut {
     EntityID id{};
     std::string name{};
@@ -26,6 +26,9 @@ struct Shortcut {
     ShortcutCreatorNote creatorNote{};
     std::int64_t repeatCount = 1;  // passes over the chain
     float repeatPause = 0;         // seconds between passes
+
+    // Field by field; lists of shortcuts still tell them apart by `id`.
+    friend bool operator==(const Shortcut&, const Shortcut&) = default;
 };
 
 // Only `id` and `name` are required; the rest take the defaults above.

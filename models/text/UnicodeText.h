@@ -1,25 +1,23 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
-// Locale-independent text rules on UTF-8, done by ICU: trimming, case
-// mapping, case-insensitive and numeric-aware comparison, grapheme clusters.
+#include "platform/text/CaseInsensitive.h"
+#include "platform/text/Graphemes.h"
+#include "platform/text/Trim.h"
+
+// Text rules of the data model beyond the shared ones of platform/text:
+// upper-casing, single-letter tests and Finder-like ordering, done by ICU.
 namespace qivra::text {
 
-// Without white space and line breaks (Unicode White_Space) at both ends.
-std::string trimmed(std::string_view text);
-bool isBlank(std::string_view text);
+// Only white space and line breaks.
+inline bool isBlank(std::string_view text) {
+    return platform::trimmedWhitespace(text).empty();
+}
 
+// Unicode's full, locale-independent upper-case mapping.
 std::string uppercased(std::string_view text);
-std::string lowercased(std::string_view text);
-// Equal after full case folding ("Safari.APP" and "safari.app").
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
-
-// The number of user-perceived characters, and the first `count` of them.
-std::size_t graphemeCount(std::string_view text);
-std::string graphemePrefix(std::string_view text, std::size_t count);
 // One user-perceived character that is a letter ("a", "é"; not "1" or "F1").
 bool isSingleLetter(std::string_view text);
 

@@ -117,6 +117,10 @@ TEST(CodingTest, FloatsPrintTheirShortestText) {
     EXPECT_THROW(coding::encode(std::nanf("")), EncodingError);
     EXPECT_THROW(coding::encode(-HUGE_VAL), EncodingError);
     EXPECT_NE(failure(R"({"name":"A","pause":1e39})"), "read succeeded");
+    // The largest float prints as 3.4028235e+38, a little above it, and reads back.
+    sample.pause = std::numeric_limits<float>::max();
+    EXPECT_EQ(read(coding::encode(sample).dump()).pause, std::numeric_limits<float>::max());
+    EXPECT_NE(failure(R"({"name":"A","pause":3.4028236e38})"), "read succeeded");
 }
 
 TEST(CodingTest, BytesAreStrictBase64) {

@@ -1,0 +1,134 @@
+#include "models/launchers/Launcher.h"
+
+#include "models/keys/KeyCodeMap.h"
+
+namespace qivra {
+
+namespace {
+
+// Reads the payload of alternative I when `name` is its case.
+template <std::size_t I = 0>
+TriggerType decodeCase(const Json& in, std::string_view name) {
+    if constexpr (I < triggerCaseNames.size()) {
+        if (name == triggerCaseNames[I])
+            return TriggerType(
+                std::in_place_index<I>,
+                coding::payload<std::variant_alternative_t<I, TriggerType>>(in, name));
+        return decodeCase<I + 1>(in, name);
+    } else {
+        throw DecodingError("", "Invalid number of keys found, expected one.");
+    }
+}
+
+template <class E>
+std::string_view labelOf(E value, std::initializer_list<std::pair<E, std::string_view>> labels) {
+    for (const auto& [key, label] : labels)
+        if (key == value) return label;
+    return {};
+}
+
+std::string hotkeyLabel(const HotkeyTrigger& hotkey, const KeyCodeMap& keys) {
+    // With no modifiers the key code may be a packed combination.
+    const std::string combination =
+        hotkey.modifiers != 0 ? keys.displayString(hotkey.keycode, hotkey.modifiers)
+                              : keys.displayString(KeyCodeMap::extractKeycode(hotkey.keycode),
+                                                   KeyCodeMap::extractModifiers(hotkey.keycode));
+    return combination + (hotkey.releaseOnly ? " (key up)" : " (key down)");
+}
+
+}  // namespace
+
+std::string menuDisplayName(const TriggerType& trigger, const KeyCodeMap& keys) {
+    struct Labeler {
+        const KeyCodeMap& keys;
+        std::string operator()(const HotkeyTrigger& hotkey) const {
+            return hotkeyLabel(hotkey, keys);
+        }
+        std::string operator()(const DateTrigger&) const { return "Date/Time"; }
+        std::string operator()(const AppTrigger&) const { return "Application"; }
+        std::string operator()(SystemEventType event) const {
+            return std::string(labelOf(event, {{SystemEventType::boot, "After Startup"},
+                                               {SystemEventType::sleep, "Before Sleep"},
+                                               {SystemEventType::wake, "After Wake From Sleep"},
+                                               {SystemEventType::shutdown, "Before Shutdown"}}));
+        }
+        std::string operator()(ContextTriggerMode mode) const {
+            return mode == ContextTriggerMode::any ? "At Each Activation" : "At First Activation";
+        }
+        std::string operator()(const USBTrigger&) const { return "USB Device"; }
+        std::string operator()(CalendarTriggerType change) const {
+            return std::string(
+                labelOf(change, {{CalendarTriggerType::calendar, "Any Calendar Changed"},
+                                 {CalendarTriggerType::toDo, "Any To Do Changed"},
+                                 {CalendarTriggerType::event, "Any Event Changed"}}));
+        }
+        std::string operator()(NetworkTriggerType change) const {
+            return change == NetworkTriggerType::gained ? "Gained Access" : "Lost Access";
+        }
+    };
+    return std::visit(Labeler{keys}, trigger);
+}
+
+std::string menuDisplayName(const TriggerType& trigger) {
+    return menuDisplayName(trigger, KeyCodeMap::shared());
+}
+
+void to_json(Json& out, const AppTrigger& trigger) {
+    out = Json::object();
+    coding::put(out, "eventType", trigger.eventType);
+    coding::put(out, "applicationPath", trigger.applicationPath);
+}
+
+void from_json(const Json& in, AppTrigger& trigger) {
+    trigger.eventType = coding::required<AppEventType>(in, "eventType");
+    trigger.applicationPath = coding::required<std::string>(in, "applicationPath");
+}
+
+void to_json(Json& out, const USBTrigger& trigger) {
+    out = Json::object();
+    coding::put(out, "usbType", trigger.usbType);
+    coding::put(out, "vendorID", trigger.vendorID);
+    coding::put(out, "productID", trigger.productID);
+    coding::putIfPresent(out, "productName", trigger.productName);
+    coding::putIfPresent(out, "cookie", trigger.cookie);
+    coding::putIfPresent(out, "modifiers", trigger.modifiers);
+    coding::putIfPresent(out, "params", trigger.params);
+}
+
+void from_json(const Json& in, USBTrigger& trigger) {
+    trigger.usbType = coding::required<USBTriggerType>(in, "usbType");
+    trigger.vendorID = coding::required<std::int64_t>(in, "vendorID");
+    trigger.productID = coding::required<std::int64_t>(in, "productID");
+    trigger.productName = coding::ifPresent<std::string>(in, "productName");
+    trigger.cookie = coding::ifPresent<std::int64_t>(in, "cookie");
+    trigger.modifiers = coding::ifPresent<std::int64_t>(in, "modifiers");
+    trigger.params = coding::ifPresent<AnyCodableMap>(in, "params");
+}
+
+void to_json(Json& out, const TriggerType& trigger) {
+    out = std::visit(
+        [&](const auto& payload) {
+            return coding::caseValue(triggerCaseNames[trigger.index()], payload);
+        },
+        trigger);
+}
+
+void from_json(const Json& in, TriggerType& trigger) {
+    const auto name = coding::payloadCase(in, triggerCaseNames);
+    trigger = decodeCase(in, name);
+}
+
+void to_json(Json& out, const Launcher& launcher) {
+    out = Json::object();
+    coding::put(out, "id", launcher.id);
+    coding::put(out, "trigger", launcher.trigger);
+    coding::putIfPresent(out, "editorRect", launcher.editorRect);
+}
+
+void from_json(const Json& in, Launcher& launcher) {
+    launcher.id = coding::required<EntityID>(in, "id");
+    launcher.trigger = coding::required<TriggerType>(in, "trigger");
+    launcher.editorRect = coding::ifPresent<std::string>(in, "editorRect");
+}
+
+}  // namespace qivra

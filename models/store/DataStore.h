@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "models/commands/Action.h"
+#include "models/contexts/Context.h"
+#include "models/launchers/Launcher.h"
+#include "models/menus/QVMenu.h"
+#include "models/palettes/Palette.h"
+#include "models/preferences/Preferences.h"
+#include "models/shortcuts/Shortcut.h"
+
+namespace qivra {
+
+// A counter that cannot hand out another identifier. Refused rather than
+// wrapped to 0, which would collide with existing records.
+class IdentifierExhausted : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What appLauncherShortcut needs to know of a running application.
+struct RunningApplicationInfo {
+    std::optional<std::string> localizedName{};
+    // The bundle path, or on Linux the desktop entry file.
+    std::optional<std::string> bundlePath{};
+};
+
+// The user's whole document. Identifiers are unique per kind; references are
+// not kept consistent, so every lookup may find nothing.
+struct DataStore {
+    std::vector<Action> actions{};
+    std::vector<Shortcut> shortcuts{};
+    std::vector<Launcher> launchers{};
+    std::vector<Context> contexts{};
+    std::vector<QVMenu> menus{};
+    std::vector<Palette> palettes{};
+    Preferences preferences{};
+    std::uint32_t nextActionID = 1;
+    std::uint32_t nextShortcutID = 1;
+    std::uint32_t nextLauncherID = 1;
+    std::uint32_t nextContextID = 1;
+    std::uint32_t nextMenuID = 1;
+    std::uint32_t nextPaletteID = 1;
+
+    // --- lookups: a copy of the first record with the id, or nothing ---
+    std::optional<Action> action(EntityID byID) const;
+    std::optional<Shortcut> shortcut(EntityID byID) const;
+    std::optional<Launcher> launcher(EntityID byID) const;
+    std::optional<Context> context(EntityID byID) const;
+    std::optional<QVMenu> menu(EntityID byID) const;
+    std::optional<Palette> palette(EntityID byID) const;
+
+    // --- identifiers: the counter's value, then the counter advances. The
+    // counters are trusted; only running out throws IdentifierExhausted. ---
+    EntityID nextAction();
+    EntityID nextShortcut();
+    EntityID nextLauncher();
+    EntityID nextContext();
+    EntityID nextMenu();
+    EntityID nextPalette();
+
+    // No records of any kind (settings and counters do not count).
+    bool isEffectivelyEmpty() const;
+    bool hasShortcutsOrActions() const;
+
+    // --- editing ---
+    // A new menu or palette with the user's default look, with an id handed
+    // out; the caller appends it.
+    QVMenu makeMenu(std::string name, std::vector<MenuItem> items);
+    Palette makePalette(std::string name, std::vector<PaletteItem> items);
+    // Appends the record, then links it from the first shortcut with the
+    // id; false when there is none (the record stays appended).
+    bool linkAction(Action action, EntityID toShortcut);
+    bool linkLauncher(Launcher launcher, EntityID toShortcut);
+    bool linkContext(Context context, EntityID toShortcut);
+    // Removes every command with the id, and its references from one shortcut.
+    void unlinkAction(EntityID actionID, EntityID fromShortcut);
+    // "<name> Copy" at the end of the list; its commands copied too when the
+    // preferences say so.
+    std::optional<EntityID> duplicateShortcut(EntityID id);
+    std::optional<QVMenu> mainMenu() const;
+    // Clears legacy menus, then makes sure a main menu exists and offers the
+    // running-applications entry; its id.
+    EntityID ensureMainMenu();
+    void sanitizeLegacyMenus();
+
+    static bool isLegacyMenuFillerAction(const Action& action);
+    static bool isLegacyMenuFillerShortcut(const Shortcut& shortcut,
+                                           const std::vector<Action>& actions);
+    bool isLegacyMenuFillerShortcut(const Shortcut& shortcut) const;
+    // Active, and its first command launches, switches to or shows an app.
+    bool isAppLauncherShortcut(const Shortcut& shortcut) const;
+    std::optional<Shortcut> appLauncherShortcut(const RunningApplicationInfo& application) const;
+
+    // The document as stored: pretty-printed JSON with sorted keys. Fails
+    // with EncodingError for a value JSON cannot hold.
+    std::string encodeDocument() const;
+    // Throws DecodingError naming what failed; never returns half a store.
+    static DataStore decodeDocument(std::string_view text);
+
+    friend bool operator==(const DataStore&, const DataStore&) = default;
+};
+
+// Exactly the thirteen keys, all required on reading.
+void to_json(Json& out, const DataStore& store);
+void from_json(const Json& in, DataStore& store);
+
+}  // namespace qivra

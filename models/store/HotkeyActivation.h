@@ -1,0 +1,17 @@
+#pragma once
+
+#include "models/store/DataStore.h"
+
+namespace qivra {
+
+// Whether a matched hotkey launcher would start anything now: only then
+// does the engine consume the key.
+class HotkeyActivation {
+public:
+    // An active shortcut, then an eligible menu, then a palette that the
+    // launcher reaches through an active reference under the active contexts.
+    static bool hasActiveTarget(EntityID launcherID, const DataStore& dataStore,
+                                const EntityIDSet& activeContextIDs);
+};
+
+}  // namespace qivra
