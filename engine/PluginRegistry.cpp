@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 
+#include "plugins/input-text-scripts/MessagePlugin.h"
+
 namespace qivra {
 
 const std::array<std::string_view, 31>& pluginClassKeys() {
@@ -28,9 +30,11 @@ std::optional<std::string> UnavailablePlugin::validate(const ActionData&) const 
     return classKey_ + " is not available yet";
 }
 
-void registerActionPlugins(PluginRunner& runner, const PluginSeams& /*seams*/) {
+void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
     // The plugins built so far, by class key; every other key gets a stand-in.
-    const std::map<std::string_view, std::function<std::shared_ptr<ActionPlugin>()>> built{};
+    const std::map<std::string_view, std::function<std::shared_ptr<ActionPlugin>()>> built{
+        {"MessageShortcut", [&] { return std::make_shared<plugins::MessagePlugin>(seams.alerts); }},
+    };
     for (const std::string_view key : pluginClassKeys()) {
         const auto factory = built.find(key);
         std::shared_ptr<ActionPlugin> plugin =

@@ -111,6 +111,9 @@ TEST_F(QVEngineTest, ThePluginRegistryHoldsExactlyTheThirtyOneKeysInOrder) {
     EXPECT_EQ(pluginClassKeys().front(), "KeyboardShortcut");
     EXPECT_EQ(pluginClassKeys()[23], "AIAction");
     EXPECT_EQ(pluginClassKeys().back(), "QivraShortcut");
+    const Action message{EntityID(2), "m", "MessageShortcut"};
+    EXPECT_NE(engine->pluginRunner().validate(message), "MessageShortcut is not available yet")
+        << "plugins already built are registered themselves";
     // A command of a kind not built yet fails clearly, not as a missing plugin.
     const Action mouse{EntityID(1), "m", "MouseShortcut"};
     EXPECT_EQ(engine->pluginRunner().run(mouse).failureMessage(),
