@@ -1,22 +1,93 @@
+#include <QApplication>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 
+#include "app/ShutdownSignals.h"
+#include "engine/CloudSyncManager.h"
+#include "engine/DebugLog.h"
+#include "engine/QVEngine.h"
+#include "platform/Environment.h"
+#include "platform/linux/CloudStorageFactory.h"
+#include "platform/linux/EventTapFactory.h"
+#include "platform/linux/SecretStoreFactory.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/qt/QtAlertPresenter.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtEventLoop.h"
+#include "platform/qt/QtUserDefaults.h"
+#include "platform/sim/SimAlertPresenter.h"
+#include "platform/sim/SimClipboard.h"
 
-// Until the engine lands the application only reports where it keeps its
-// files, so a fresh machine can check its set-up.
-int main() {
-    using qivra::platform::AppPaths;
+namespace {
+
+using namespace qivra;
+
+// The clipboard and alerts of the selected platform: the desktop's through
+// Qt, or the simulated ones for a simulated run.
+struct DesktopSeams {
+    DesktopSeams(platform::Backend backend, platform::MainQueue& queue) {
+        if (backend == platform::Backend::Simulated) {
+            clipboard = std::make_unique<platform::SimClipboard>(queue);
+            alerts = std::make_unique<platform::SimAlertPresenter>(queue);
+        } else {
+            clipboard = std::make_unique<platform::QtClipboard>(queue);
+            alerts = std::make_unique<platform::QtAlertPresenter>(queue);
+        }
+    }
+    std::unique_ptr<platform::Clipboard> clipboard;
+    std::unique_ptr<platform::AlertPresenter> alerts;
+};
+
+// Without a display there is no window yet to show: run on Qt's offscreen
+// platform instead of failing to start.
+void useOffscreenWithoutDisplay() {
+    const auto environment = platform::processEnvironment();  // empty counts as unset
+    if (!environment("QT_QPA_PLATFORM") && !environment("DISPLAY") &&
+        !environment("WAYLAND_DISPLAY")) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+}
+
+int run(int argc, char** argv) {
+    app::ShutdownSignals shutdownSignals;
+    useOffscreenWithoutDisplay();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Qivra Pro");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const platform::Backend backend = platform::selectedBackend();
+    const platform::AppPaths& paths = platform::AppPaths::shared();
+    platform::QtEventLoop loop;
+    const auto cloud = platform::makeCloudStorage(backend);
+    CloudSyncManager sync(*cloud, paths, loop);
+    const auto defaults = platform::makeUserDefaults(backend, paths);
+    DesktopSeams desktop(backend, loop);
+    const auto eventTap = platform::makeEventTap(backend);
+    LegacyPlistReader legacyReader;
+    LegacyAppDetector legacyDetector;
+
+    const auto engine = QVEngine::create({loop, sync, platform::sharedSecretStore(), *defaults,
+                                          *desktop.clipboard, *desktop.alerts, *eventTap,
+                                          DebugLog::shared(), legacyReader, legacyDetector});
+    sync.startMonitoring();
+    shutdownSignals.watch([&engine] {
+        // Stop the sources and running shortcuts, write pending edits, then
+        // quit once the queued activity entries have been written.
+        engine->stop();
+        engine->commitPendingEditsAndPersist();
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+    std::cerr << "Qivra Pro " << QIVRA_VERSION << " on " << sync.activeDirectory().string() << " ("
+              << platform::backendName(backend) << " platform)\n";
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
     try {
-        const AppPaths& paths = AppPaths::shared();
-        std::cout << "Qivra Pro " << QIVRA_VERSION << "\n"
-                  << "  data folder:     " << paths.localDataFolder().string() << "\n"
-                  << "  support folder:  " << paths.supportFolder().string() << "\n"
-                  << "  speech folder:   " << paths.speechSupportFolder().string() << "\n"
-                  << "  coach folder:    " << paths.coachFolder().string() << "\n"
-                  << "  log folder:      " << paths.logFolder().string() << "\n"
-                  << "  settings folder: " << paths.settingsFolder().string() << "\n";
-        return 0;
+        return run(argc, argv);
     } catch (const std::exception& error) {
         std::cerr << "qivra-pro: " << error.what() << "\n";
         return 1;

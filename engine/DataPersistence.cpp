@@ -1,0 +1,190 @@
+#include "engine/DataPersistence.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/files/AtomicFile.h"
+#include "platform/files/KeepAside.h"
+#include "platform/log/SystemLog.h"
+
+namespace qivra {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t maxSkipLines = 25;
+
+// The JSON reader's message ends with the text it last read, which may be
+// part of a secret: the log keeps only what comes before.
+std::string withoutQuotedText(std::string message) {
+    if (const auto at = message.find("; last read:"); at != std::string::npos) message.resize(at);
+    return message;
+}
+
+}  // namespace
+
+std::optional<DataStore> DataPersistence::readStoreFile(const fs::path& file) const {
+    const auto bytes = platform::readWholeFile(file);
+    if (!bytes || bytes->empty()) return std::nullopt;
+    try {
+        return DataStore::decodeDocument(*bytes);
+    } catch (const std::exception& error) {
+        // Counted as missing, so a default or another copy may be saved in
+        // its place next: move it out of the way first.
+        const std::string reason = withoutQuotedText(error.what());
+        try {
+            const fs::path kept = platform::keepAside(file, d_.clock.now());
+            platform::systemLog("[DataPersistence] " + file.string() +
+                                " could not be decoded and was kept as " + kept.string() + ": " +
+                                reason);
+        } catch (const std::exception& moveError) {
+            platform::systemLog("[DataPersistence] " + file.string() + " could not be decoded (" +
+                                reason + ") nor kept aside: " + moveError.what());
+        }
+        return std::nullopt;
+    }
+}
+
+std::optional<DataStore> DataPersistence::load() {
+    return readStoreFile(d_.sync.dataStoreURL());
+}
+
+void DataPersistence::save(const DataStore& store) {
+    DataStore copy = store;
+    d_.moveInlineCredentialsToKeychain(copy);
+    const fs::path folder = dataDirectory();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) throw std::system_error(error, "Cannot create the data folder " + folder.string());
+    const std::string bytes = copy.encodeDocument() + "\n";
+    platform::writeFileAtomically(folder / d_.sync.dataStoreFile, bytes);
+    markEstablished();
+    if (d_.sync.iCloudAvailable()) d_.sync.backupToLocal(bytes);
+}
+
+void DataPersistence::saveQuietly(const DataStore& store) {
+    try {
+        save(store);
+    } catch (const std::exception&) {
+        // Saves made while loading are best effort; the next edit saves again.
+    }
+}
+
+std::optional<platform::TimePoint> DataPersistence::storeModificationDate() const {
+    struct stat info {};
+    if (::stat(d_.sync.dataStoreURL().c_str(), &info) != 0) return std::nullopt;
+    return platform::TimePoint(std::chrono::duration_cast<platform::Duration>(
+        std::chrono::seconds(info.st_mtim.tv_sec) +
+        std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+}
+
+std::int64_t DataPersistence::contentScore(const DataStore& store) {
+    auto count = [](const auto& list) { return static_cast<std::int64_t>(list.size()); };
+    std::int64_t score =
+        8 * count(store.actions) + 8 * count(store.launchers) + 4 * count(store.shortcuts);
+    for (const auto& shortcut : store.shortcuts) {
+        score += 4 * (count(shortcut.actions) + count(shortcut.launchers));
+        if (!shortcut.actions.empty()) score += 2;
+        if (!shortcut.launchers.empty()) score += 2;
+    }
+    return score;
+}
+
+const DataStore& DataPersistence::pickRicher(const DataStore& first, const DataStore& second) {
+    const auto firstScore = contentScore(first);
+    const auto secondScore = contentScore(second);
+    if (firstScore != secondScore) return firstScore > secondScore ? first : second;
+    return first.shortcuts.size() < second.shortcuts.size() ? second : first;
+}
+
+bool DataPersistence::isEstablished() const {
+    std::error_code ignored;
+    return fs::exists(dataDirectory() / markerFile, ignored);
+}
+
+void DataPersistence::markEstablished() const {
+    std::error_code ignored;
+    const fs::path folder = dataDirectory();
+    fs::create_directories(folder, ignored);
+    const fs::path marker = folder / markerFile;
+    if (fs::exists(marker, ignored)) return;
+    try {
+        platform::writeFileAtomically(marker, "");
+    } catch (const std::exception&) {
+        // Without the marker a later launch may offer the migration again.
+    }
+}
+
+bool DataPersistence::shouldMigrateLegacyData(const std::optional<DataStore>& candidate) const {
+    const auto folder = d_.legacyReader.resolveLegacyDirectory();
+    if (!folder) return false;
+    if (d_.legacyReader.legacyItemCount(*folder) < 1) return false;
+    if (isEstablished()) return false;
+    if (!candidate || candidate->isEffectivelyEmpty()) return true;
+    const DataStore legacy = d_.legacyReader.loadDataStoreWithDetail().store;
+    if (candidate->shortcuts.empty() && !legacy.shortcuts.empty()) return true;
+    if (candidate->actions.empty() && !legacy.actions.empty()) return !legacy.shortcuts.empty();
+    return false;
+}
+
+DataStore DataPersistence::loadOrMigrate() {
+    lastMigrationReport.reset();
+    lastMigrationDetail.reset();
+
+    const auto active = readStoreFile(d_.sync.dataStoreURL());
+    // Without a container both name the same file; read it once.
+    const bool sameFile = d_.sync.dataStoreURL() == d_.sync.localMirrorURL();
+    const auto local = sameFile ? active : readStoreFile(d_.sync.localMirrorURL());
+
+    std::optional<DataStore> candidate;
+    if (active && local) {
+        candidate = pickRicher(*active, *local);
+        if (contentScore(*local) > contentScore(*active)) {
+            saveQuietly(*local);
+            platform::systemLog(
+                "[DataPersistence] Recovered richer local DataStore into active directory");
+        }
+    } else if (local) {
+        saveQuietly(*local);
+        candidate = local;
+    } else {
+        candidate = active;
+    }
+
+    if (candidate && candidate->isEffectivelyEmpty() && d_.sync.iCloudAvailable()) {
+        auto recovered = readStoreFile(d_.sync.localMirrorURL());
+        if (recovered && !recovered->isEffectivelyEmpty()) {
+            saveQuietly(*recovered);
+            platform::systemLog(
+                "[DataPersistence] Recovered local DataStore into active directory");
+            candidate = std::move(recovered);
+        }
+    }
+
+    if (shouldMigrateLegacyData(candidate)) {
+        LegacyMigrationDetail detail = d_.legacyReader.loadDataStoreWithDetail();
+        if (detail.store.hasShortcutsOrActions()) {
+            saveQuietly(detail.store);
+            platform::systemLog("[DataPersistence] Migrated legacy Qivra data: " +
+                                detail.fullSummary());
+            const std::size_t lines = std::min(detail.skipped.size(), maxSkipLines);
+            for (std::size_t i = 0; i < lines; ++i) {
+                const auto& item = detail.skipped[i];
+                platform::systemLog("[LegacyMigration] skipped " + item.category + " '" +
+                                    item.name + "': " + item.reason);
+            }
+            lastMigrationReport = detail.report;
+            lastMigrationDetail = detail;
+            return std::move(detail.store);
+        }
+    }
+
+    if (!candidate) return DataStore();
+    if (!candidate->isEffectivelyEmpty()) markEstablished();
+    return std::move(*candidate);
+}
+
+}  // namespace qivra

@@ -1,0 +1,46 @@
+#include "engine/PluginRegistry.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "plugins/input-text-scripts/MessagePlugin.h"
+
+namespace qivra {
+
+const std::array<std::string_view, 31>& pluginClassKeys() {
+    static constexpr std::array<std::string_view, 31> keys{
+        "KeyboardShortcut",  "KeyShortcut",         "AppleScriptShortcut", "ApplicationShortcut",
+        "ClipboardShortcut", "CommandShortcut",     "DocumentShortcut",    "FinderWindowShortcut",
+        "FolderShortcut",    "InterfaceShortcut",   "MenuShortcut",        "MessageShortcut",
+        "MouseShortcut",     "NetworkShortcut",     "PauseShortcut",       "PreferenceShortcut",
+        "SoundShortcut",     "SystemShortcut",      "URLShortcut",         "WindowShortcut",
+        "PrintShortcut",     "ShortcutsAppAction",  "WebAPIAction",        "AIAction",
+        "FocusModeAction",   "TextTransformAction", "FileOperationAction", "ConditionalAction",
+        "JavaScriptAction",  "SpeechAction",        "QivraShortcut",
+    };
+    return keys;
+}
+
+PluginResult UnavailablePlugin::execute(const ActionData& data) {
+    return PluginResult::failure(*validate(data));
+}
+
+std::optional<std::string> UnavailablePlugin::validate(const ActionData&) const {
+    return classKey_ + " is not available yet";
+}
+
+void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
+    // The plugins built so far, by class key; every other key gets a stand-in.
+    const std::map<std::string_view, std::function<std::shared_ptr<ActionPlugin>()>> built{
+        {"MessageShortcut", [&] { return std::make_shared<plugins::MessagePlugin>(seams.alerts); }},
+    };
+    for (const std::string_view key : pluginClassKeys()) {
+        const auto factory = built.find(key);
+        std::shared_ptr<ActionPlugin> plugin =
+            factory != built.end() ? factory->second() : std::make_shared<UnavailablePlugin>(key);
+        runner.registerPlugin(std::move(plugin), std::string(key));
+    }
+}
+
+}  // namespace qivra

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/PluginRunner.h"
+#include "models/commands/ActionPlugin.h"
+#include "platform/alerts/AlertPresenter.h"
+
+namespace qivra {
+
+// The class keys of the 31 action plugins, in the order they are registered.
+const std::array<std::string_view, 31>& pluginClassKeys();
+
+// Stands in for a plugin that is not built yet, so its commands fail with a
+// clear message instead of "No plugin registered for class".
+class UnavailablePlugin final : public ActionPlugin {
+public:
+    explicit UnavailablePlugin(std::string_view classKey) : classKey_(classKey) {}
+
+    std::string_view pluginClass() const override { return classKey_; }
+    PluginResult execute(const ActionData& data) override;
+    // "<class key> is not available yet".
+    std::optional<std::string> validate(const ActionData& data) const override;
+    bool requiresAccessibility(const ActionData&) const override { return false; }
+
+private:
+    std::string classKey_;
+};
+
+// What the plugins are built with.
+struct PluginSeams {
+    platform::AlertPresenter& alerts;
+};
+
+// Creates one plugin per class key, in the order of pluginClassKeys(), and
+// registers it with `runner`.
+void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams);
+
+}  // namespace qivra

@@ -1,0 +1,417 @@
+#include "engine/QVEngine.h"
+
+#include <algorithm>
+#include <system_error>
+#include <typeinfo>
+
+#include "engine/PluginRegistry.h"
+#include "engine/SecretMigration.h"
+#include "platform/log/SystemLog.h"
+
+namespace qivra {
+
+namespace {
+
+std::weak_ptr<QVEngine>& sharedEngine() {
+    static std::weak_ptr<QVEngine> engine;
+    return engine;
+}
+
+// The text that tells one save failure from another: domain, code and
+// description, as the platform's errors carry them.
+std::string failureKey(const std::exception& error) {
+    if (const auto* system = dynamic_cast<const std::system_error*>(&error)) {
+        return std::string(system->code().category().name()) + ":" +
+               std::to_string(system->code().value()) + ":" + system->what();
+    }
+    return std::string(typeid(error).name()) + ":0:" + error.what();
+}
+
+std::string monitoringText(HotkeyManager::MonitoringStatus status) {
+    using Status = HotkeyManager::MonitoringStatus;
+    switch (status) {
+        case Status::stopped:
+            return "Keyboard monitoring is stopped. Start the engine to enable shortcuts.";
+        case Status::accessibilityRequired:
+            return "Allow Qivra Pro in System Settings → Privacy & Security → Accessibility. "
+                   "Monitoring will resume automatically.";
+        case Status::secureInput:
+            return "macOS Secure Keyboard Entry is active. Finish password entry or close the app "
+                   "holding Secure Input; Qivra will resume automatically.";
+        case Status::recovering:
+            return "The keyboard listener is unavailable. Qivra is retrying automatically.";
+        case Status::active:
+            return "The keyboard listener is enabled and Accessibility permission is available.";
+    }
+    return {};
+}
+
+bool isErrorStatus(HotkeyManager::MonitoringStatus status) {
+    using Status = HotkeyManager::MonitoringStatus;
+    return status == Status::accessibilityRequired || status == Status::secureInput ||
+           status == Status::recovering;
+}
+
+}  // namespace
+
+std::function<void(const std::exception&)> QVEngine::onPersistFailure;
+
+template <class F>
+std::function<void()> QVEngine::weakly(F&& body) {
+    return [weak = weak_from_this(), body = std::forward<F>(body)]() mutable {
+        if (auto self = weak.lock()) body(*self);
+    };
+}
+
+QVEngine::QVEngine(Dependencies dependencies)
+    : hotkeyManager(dependencies.eventTap, dependencies.loop, dependencies.loop),
+      d_(dependencies),
+      activityLog_({d_.loop, d_.loop, [&sync = d_.sync] { return sync.activeDirectory(); },
+                    [this] { return static_cast<int>(dataStore->preferences.daysSaveReport); }},
+                   objectWillChange),
+      persistence_({d_.sync, d_.legacyReader, d_.loop,
+                    [this](DataStore& store) { return migrateSecretsToKeychain(store); }}),
+      aiKeys_(d_.secrets),
+      networkPasswords_(d_.secrets),
+      keychain_(d_.secrets),
+      urlSchemeSecurity_(keychain_),
+      pluginRunner_(d_.clipboard, d_.loop),
+      lastLocalEditTime_(d_.loop.now()),
+      persistTimer_(d_.loop),
+      menuRefreshTimer_(d_.loop),
+      snapshot_(std::make_shared<const DataStore>()) {
+    // Every change of the store replaces the workers' snapshot.
+    dataStore.stream().subscribe([this](const DataStore& store) {
+        auto snapshot = std::make_shared<const DataStore>(store);
+        std::lock_guard lock(snapshotMutex_);
+        snapshot_ = std::move(snapshot);
+    });
+}
+
+QVEngine::~QVEngine() {
+    d_.sync.onRemoteDataChanged = nullptr;
+}
+
+std::shared_ptr<QVEngine> QVEngine::create(Dependencies dependencies) {
+    std::shared_ptr<QVEngine> engine(new QVEngine(dependencies));
+    engine->initialize();
+    return engine;
+}
+
+std::shared_ptr<QVEngine> QVEngine::shared() {
+    return sharedEngine().lock();
+}
+
+void QVEngine::initialize() {
+    DataStore loaded = persistence_.loadOrMigrate();
+    loaded.ensureMainMenu();
+    dataStore.set(std::move(loaded));
+    migrateResultCodes();
+    activityLog_.load();
+    sharedEngine() = weak_from_this();
+    registerPlugins();
+
+    DataStore migrated = *dataStore;
+    if (migrateSecretsToKeychain(migrated)) {
+        dataStore.set(std::move(migrated));
+        try {
+            persistence_.save(*dataStore);
+        } catch (const std::exception&) {
+            // The secrets are in the keyring already; the next save writes the file.
+        }
+        d_.debugLog.write("Migrated action credentials from DataStore.json into the Keychain");
+    }
+
+    d_.sync.onRemoteDataChanged = weakly([](QVEngine& engine) { engine.reloadFromDisk(); });
+
+    d_.loop.post(weakly([](QVEngine& engine) {
+        if (*engine.isRunning) return;
+        if (engine.d_.legacyDetector.isLegacyQivraRunning()) {
+            engine.d_.legacyDetector.showConflictAlertIfNeeded();
+            return;
+        }
+        engine.start();
+    }));
+}
+
+void QVEngine::migrateResultCodes() {
+    if (d_.defaults.boolValue(resultCodesKey)) return;
+    if (dataStore->preferences.defaultCommandOnFailure == 2) {  // messageAndContinue
+        dataStore.edit([](DataStore& store) { store.preferences.defaultCommandOnFailure = 6; });
+    }
+    d_.defaults.setValue(resultCodesKey, true);
+}
+
+void QVEngine::registerPlugins() {
+    registerActionPlugins(pluginRunner_, {d_.alerts});
+}
+
+std::shared_ptr<const DataStore> QVEngine::dataStoreSnapshot() const {
+    std::lock_guard lock(snapshotMutex_);
+    return snapshot_;
+}
+
+ShortcutExecutor& QVEngine::executor() {
+    if (!executor_) {
+        executor_ =
+            ShortcutExecutor::create(pluginRunner_, d_.loop, d_.clipboard, d_.alerts, d_.debugLog);
+    }
+    return *executor_;
+}
+
+// --- start and stop -------------------------------------------------------------
+
+void QVEngine::start() {
+    if (*isRunning) return;
+    std::weak_ptr<QVEngine> weak = weak_from_this();
+
+    hotkeyManager.onMonitoringStatusChanged = [weak](MonitoringStatus status) {
+        if (auto engine = weak.lock()) engine->handleMonitoringStatus(status);
+    };
+    // Stroke matching is not built yet: no key is consumed.
+    hotkeyMonitoringActive.set(
+        hotkeyManager.start([](std::int64_t, std::uint64_t, bool) { return false; }));
+
+    processMonitor.onFrontAppChanged = [weak](const auto&, const ProcessMonitor::AppInfo& app) {
+        if (auto engine = weak.lock()) engine->frontApp.set(app);
+    };
+    processMonitor.start();
+    systemMonitor.start();
+
+    dateScheduler.start(dataStore->launchers, [weak](EntityID launcher) {
+        if (auto engine = weak.lock()) engine->fireShortcutsForLauncher(launcher);
+    });
+
+    urlHandler.onRunByID = [weak](EntityID id) {
+        auto engine = weak.lock();
+        if (!engine) return;
+        if (auto shortcut = engine->dataStore->shortcut(id))
+            engine->executor().execute(*shortcut, engine->dataStoreSnapshot()->actions);
+    };
+    urlHandler.onStart = [weak] {
+        if (auto engine = weak.lock()) engine->start();
+    };
+    urlHandler.onStop = [weak] {
+        if (auto engine = weak.lock()) engine->stop();
+    };
+    urlSchemeSecurity_.runToken();
+    urlHandler.registerHandler();
+
+    channelManager.start(*dataStoreSnapshot());
+
+    d_.loop.post(weakly([](QVEngine& engine) {
+        engine.paletteManager_ = std::make_shared<PaletteManager>();
+        engine.paletteManager_->pruneStalePanels(engine.dataStore->palettes);
+        engine.paletteManager_->applyContextChanges(engine.dataStore->palettes,
+                                                    engine.activeContextIDs_);
+    }));
+
+    // The executor reports before any launcher can run a shortcut, so the
+    // start-up shortcuts' failures reach the activity log too.
+    installExecutorCallbacks();
+    fireBootLaunchers();
+
+    isRunning.set(true);
+    appendLog("Engine", "Started", false, false);
+}
+
+void QVEngine::stop() {
+    hotkeyManager.stop();
+    hotkeyMonitoringActive.set(false);
+    processMonitor.stop();
+    systemMonitor.stop();
+    dateScheduler.stopAll();
+    channelManager.stop();
+    hotkeyManager.resetSequence();
+    // Running shortcuts end too; one that repeats until stopped would
+    // otherwise go on after the engine is off.
+    if (executor_) executor_->forceStop();
+    d_.loop.post(weakly([](QVEngine& engine) {
+        if (!engine.paletteManager_) return;
+        engine.paletteManager_->closeAllPanels();
+        engine.paletteManager_.reset();
+    }));
+    isRunning.set(false);
+    appendLog("Engine", "Stopped", false, false);
+}
+
+void QVEngine::retryPermissionDependentServices() {
+    if (!*isRunning) return;
+    hotkeyManager.refreshMonitoringStatus();
+    hotkeyMonitoringActive.set(hotkeyManager.isActive());
+}
+
+void QVEngine::handleMonitoringStatus(MonitoringStatus status) {
+    hotkeyMonitoringStatus.set(status);
+    hotkeyMonitoringActive.set(status == MonitoringStatus::active);
+    appendLog("Engine", monitoringText(status), isErrorStatus(status), false);
+}
+
+void QVEngine::installExecutorCallbacks() {
+    std::weak_ptr<QVEngine> weak = weak_from_this();
+    ShortcutExecutor& runs = executor();
+    runs.onError = [weak](EntityID id, const std::string& message) {
+        auto engine = weak.lock();
+        const std::string name = engine ? engine->shortcutName(id) : "Unknown";
+        if (!engine) return;
+        engine->appendLog(name, message, true, true);
+        std::string prompt = "My shortcut \"" + name + "\" failed with this error: " + message +
+                             ". How can I fix it?";
+        engine->d_.loop.post([weak, id, name, message, prompt = std::move(prompt)] {
+            auto engine = weak.lock();
+            if (!engine) return;
+            engine->pendingCoachPrompt.set(prompt);
+            if (engine->onShortcutExecutionError)
+                engine->onShortcutExecutionError(id, name, message);
+        });
+    };
+    runs.onReport = [weak](EntityID id, const std::string& text) {
+        if (auto engine = weak.lock())
+            engine->appendLog(engine->shortcutName(id), text, false, true);
+    };
+}
+
+std::string QVEngine::shortcutName(EntityID id) const {
+    // Called from the executor's workers as well: read the snapshot.
+    if (auto shortcut = dataStoreSnapshot()->shortcut(id)) return shortcut->name;
+    return "Unknown";
+}
+
+void QVEngine::fireBootLaunchers() {
+    std::vector<EntityID> boot;
+    for (const auto& launcher : dataStore->launchers) {
+        const auto* event = std::get_if<SystemEventType>(&launcher.trigger);
+        if (event && *event == SystemEventType::boot) boot.push_back(launcher.id);
+    }
+    for (EntityID id : boot)
+        fireShortcutsForLauncher(id);
+}
+
+void QVEngine::fireShortcutsForLauncher(EntityID launcher) {
+    d_.debugLog.write("fireShortcutsForLauncher: launcher=" + launcher.description());
+    const auto snapshot = dataStoreSnapshot();
+    for (const auto& shortcut : snapshot->shortcuts) {
+        if (!shortcut.isActive) continue;
+        const bool usesLauncher = std::any_of(
+            shortcut.launchers.begin(), shortcut.launchers.end(),
+            [&](const auto& ref) { return ref.isActive && ref.launcherID == launcher; });
+        if (!usesLauncher) continue;
+        const bool contextsAllow =
+            shortcut.contexts.empty() ||
+            std::any_of(shortcut.contexts.begin(), shortcut.contexts.end(), [&](const auto& ref) {
+                return ref.isActive && activeContextIDs_.contains(ref.contextID);
+            });
+        if (contextsAllow) executor().execute(shortcut, snapshot->actions);
+    }
+}
+
+// --- saving and reloading -----------------------------------------------------------
+
+bool QVEngine::migrateSecretsToKeychain(DataStore& store) {
+    return qivra::migrateSecretsToKeychain(store, aiKeys_, networkPasswords_);
+}
+
+void QVEngine::save() {
+    DataStore copy = *dataStore;
+    if (migrateSecretsToKeychain(copy)) dataStore.set(copy);
+    persistence_.save(copy);
+    lastLocalEditTime_ = d_.loop.now();
+}
+
+void QVEngine::saveReportingFailure() {
+    try {
+        save();
+        lastFailure_.reset();
+    } catch (const std::exception& error) {
+        std::string key = failureKey(error);
+        if (key == lastFailure_) return;
+        lastFailure_ = std::move(key);
+        platform::systemLog(std::string("[QVEngine] Failed to persist changes: ") + error.what());
+        if (onPersistFailure) onPersistFailure(error);
+    }
+}
+
+void QVEngine::persistChanges() {
+    saveReportingFailure();
+}
+
+void QVEngine::commitPendingEditsAndPersist() {
+    d_.loop.runOnMainAndWait(weakly([](QVEngine& engine) {
+        engine.objectWillChange.send();
+        engine.saveReportingFailure();
+    }));
+}
+
+void QVEngine::noteDataStoreEdited() {
+    lastLocalEditTime_ = d_.loop.now();
+    objectWillChange.send();
+    saveReportingFailure();
+}
+
+void QVEngine::schedulePersistChanges() {
+    persistTimer_.startOneShot(platform::seconds(persistDelaySeconds),
+                               [this] { saveReportingFailure(); });
+}
+
+void QVEngine::notePalettesEdited() {
+    lastLocalEditTime_ = d_.loop.now();
+    schedulePersistChanges();
+    d_.loop.post(weakly([contexts = activeContextIDs_](QVEngine& engine) {
+        if (engine.paletteManager_)
+            engine.paletteManager_->refresh(engine.dataStore->palettes, contexts);
+    }));
+}
+
+void QVEngine::noteMenusEdited() {
+    lastLocalEditTime_ = d_.loop.now();
+    schedulePersistChanges();
+    menuRefreshTimer_.startOneShot(platform::seconds(menuRefreshDelaySeconds), [this] {
+        if (onMenuContextsChanged) onMenuContextsChanged(activeContextIDs_);
+    });
+}
+
+void QVEngine::reloadFromDisk() {
+    auto loaded = persistence_.load();
+    if (!loaded) return;
+    const auto modified = persistence_.storeModificationDate();
+    if (modified && *modified <= lastLocalEditTime_) {
+        d_.debugLog.write("reloadFromDisk: skipped — in-memory edits are newer than disk");
+        return;
+    }
+    loaded->ensureMainMenu();
+    d_.loop.post(weakly([store = std::move(*loaded)](QVEngine& engine) mutable {
+        engine.dataStore.set(std::move(store));
+        if (engine.paletteManager_)
+            engine.paletteManager_->refresh(engine.dataStore->palettes, engine.activeContextIDs_);
+    }));
+}
+
+void QVEngine::persistSharedStore() {
+    if (auto engine = shared()) engine->persistChanges();
+}
+
+void QVEngine::commitSharedStore() {
+    if (auto engine = shared()) engine->commitPendingEditsAndPersist();
+}
+
+void QVEngine::noteSharedStoreEdited() {
+    if (auto engine = shared()) engine->noteDataStoreEdited();
+}
+
+// --- activity log ---------------------------------------------------------------------
+
+void QVEngine::appendLog(std::string shortcutName, std::string message, bool isError, bool notify) {
+    // May be called from the executor's workers: the snapshot is safe to read there.
+    const bool report = notify && dataStoreSnapshot()->preferences.reportEachItem;
+    activityLog_.append(std::move(shortcutName), std::move(message), isError,
+                        report ? weakly([](QVEngine& engine) {
+                            if (engine.onShowActivityReport) engine.onShowActivityReport();
+                        })
+                               : std::function<void()>{});
+}
+
+void QVEngine::applyReportRetention() {
+    activityLog_.applyRetention();
+}
+
+}  // namespace qivra

@@ -1,0 +1,187 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/ActivityLog.h"
+#include "engine/CloudSyncManager.h"
+#include "engine/DataPersistence.h"
+#include "engine/DateScheduler.h"
+#include "engine/DebugLog.h"
+#include "engine/HotkeyManager.h"
+#include "engine/LegacyAppDetector.h"
+#include "engine/PaletteManager.h"
+#include "engine/PluginRunner.h"
+#include "engine/ProcessMonitor.h"
+#include "engine/Published.h"
+#include "engine/QivraKeychain.h"
+#include "engine/ShortcutExecutor.h"
+#include "engine/SystemEventMonitor.h"
+#include "engine/URLSchemeHandler.h"
+#include "engine/URLSchemeSecurity.h"
+#include "engine/remote/ChannelManager.h"
+#include "engine/sharing/LegacyPlistReader.h"
+#include "models/store/DataStore.h"
+#include "platform/alerts/AlertPresenter.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/secrets/SecretStore.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/time/EventLoop.h"
+#include "platform/time/Timer.h"
+#include "plugins/files-system/NetworkCredentialStore.h"
+#include "plugins/input-text-scripts/AIActionKeyStore.h"
+
+namespace qivra {
+
+// The hub of the automation engine: owns the user's data store and every
+// runtime member, loads and saves the store, keeps the activity log, and
+// connects the trigger sources while it runs. All state lives on the main
+// thread; workers read immutable snapshots of the store.
+class QVEngine : public std::enable_shared_from_this<QVEngine> {
+public:
+    using LogEntry = qivra::LogEntry;
+    using MonitoringStatus = HotkeyManager::MonitoringStatus;
+
+    // Everything the engine needs from outside; all must outlive it.
+    struct Dependencies {
+        platform::EventLoop& loop;
+        CloudSyncManager& sync;
+        platform::SecretStore& secrets;
+        platform::UserDefaults& defaults;
+        platform::Clipboard& clipboard;
+        platform::AlertPresenter& alerts;
+        platform::EventTap& eventTap;
+        DebugLog& debugLog;
+        LegacyPlistReader& legacyReader;
+        LegacyAppDetector& legacyDetector;
+    };
+
+    // The debounce of the autosave and of the menu refresh after menu edits.
+    static constexpr double persistDelaySeconds = 0.4;
+    static constexpr double menuRefreshDelaySeconds = 0.3;
+    static constexpr const char* resultCodesKey = "qvShortcutResultCodes";
+
+    // Creates the engine: loads (or migrates) the store, loads the activity
+    // log, registers the plugins, moves plaintext credentials into the
+    // keyring and queues the automatic start on the main queue.
+    static std::shared_ptr<QVEngine> create(Dependencies dependencies);
+    ~QVEngine();
+    QVEngine(const QVEngine&) = delete;
+    QVEngine& operator=(const QVEngine&) = delete;
+
+    // The most recently created engine that still exists, or nothing.
+    static std::shared_ptr<QVEngine> shared();
+    // Called once for each new save failure; set by the application.
+    static std::function<void(const std::exception&)> onPersistFailure;
+
+    // --- published state (main thread) -------------------------------------
+    Signal<> objectWillChange;
+    Published<bool> isRunning{objectWillChange, false};
+    Published<bool> hotkeyMonitoringActive{objectWillChange, false};
+    Published<MonitoringStatus> hotkeyMonitoringStatus{objectWillChange, MonitoringStatus::stopped};
+    // Edit in place with dataStore.edit(...), then call a note operation.
+    Published<DataStore> dataStore{objectWillChange};
+    Published<std::optional<ProcessMonitor::AppInfo>> frontApp{objectWillChange};
+    Published<std::vector<std::string>> recentAppBundleIDs{objectWillChange};
+    Published<std::optional<std::string>> pendingCoachPrompt{objectWillChange};
+    // `executionLog`: the activity log, newest entry first.
+    Published<std::vector<LogEntry>>& executionLog() { return activityLog_.entries(); }
+
+    // The store as of the last change, for readers off the main thread.
+    std::shared_ptr<const DataStore> dataStoreSnapshot() const;
+
+    // Set by the application.
+    std::function<void(EntityID shortcut, const std::string& name, const std::string& message)>
+        onShortcutExecutionError;
+    std::function<void()> onShowActivityReport;
+    std::function<void(const std::vector<EntityID>& menus)> onShowMenus;
+    std::function<void(const std::set<EntityID>& contexts)> onMenuContextsChanged;
+
+    // --- start and stop ------------------------------------------------------
+    void start();
+    // Stops every source and every running shortcut (a "repeat until
+    // stopped" shortcut included); runs in full even when stopped.
+    void stop();
+    void retryPermissionDependentServices();
+
+    // --- saving and reloading -----------------------------------------------
+    // Moves credentials out of the store, then writes it; throws on failure.
+    void save();
+    bool migrateSecretsToKeychain(DataStore& store);
+    void persistChanges();
+    void commitPendingEditsAndPersist();
+    void noteDataStoreEdited();
+    void schedulePersistChanges();
+    void notePalettesEdited();
+    void noteMenusEdited();
+    void reloadFromDisk();
+    static void persistSharedStore();
+    static void commitSharedStore();
+    static void noteSharedStoreEdited();
+    platform::TimePoint lastLocalEditTime() const { return lastLocalEditTime_; }
+
+    // --- activity log ----------------------------------------------------------
+    // Makes the entry now and adds it on the main queue; `notify` opens the
+    // log window when the user asked for a report after each item.
+    void appendLog(std::string shortcutName, std::string message, bool isError, bool notify);
+    void applyReportRetention();
+
+    // --- members -----------------------------------------------------------------
+    HotkeyManager hotkeyManager;
+    ProcessMonitor processMonitor;
+    SystemEventMonitor systemMonitor;
+    DateScheduler dateScheduler;
+    URLSchemeHandler urlHandler;
+    ChannelManager channelManager;
+    PluginRunner& pluginRunner() { return pluginRunner_; }
+    // Created on first use.
+    ShortcutExecutor& executor();
+    URLSchemeSecurity& urlSchemeSecurity() { return urlSchemeSecurity_; }
+    DataPersistence& persistence() { return persistence_; }
+    const std::shared_ptr<PaletteManager>& paletteManager() const { return paletteManager_; }
+    std::set<EntityID> currentActiveContextIDs() const { return activeContextIDs_; }
+
+    // Fires the launcher: every active shortcut with an active reference to
+    // it whose contexts allow goes to the executor, in store order.
+    void fireShortcutsForLauncher(EntityID launcher);
+
+private:
+    explicit QVEngine(Dependencies dependencies);
+    void initialize();
+    void migrateResultCodes();
+    void registerPlugins();
+    void installExecutorCallbacks();
+    void fireBootLaunchers();
+    void handleMonitoringStatus(MonitoringStatus status);
+    void saveReportingFailure();
+    std::string shortcutName(EntityID id) const;
+    template <class F>
+    std::function<void()> weakly(F&& body);
+
+    Dependencies d_;
+    ActivityLog activityLog_;
+    DataPersistence persistence_;
+    plugins::AIActionKeyStore aiKeys_;
+    plugins::NetworkCredentialStore networkPasswords_;
+    QivraKeychain keychain_;
+    URLSchemeSecurity urlSchemeSecurity_;
+    PluginRunner pluginRunner_;
+    std::shared_ptr<ShortcutExecutor> executor_;
+    std::shared_ptr<PaletteManager> paletteManager_;
+    std::set<EntityID> activeContextIDs_;
+    platform::TimePoint lastLocalEditTime_;
+    platform::Timer persistTimer_;
+    platform::Timer menuRefreshTimer_;
+    std::optional<std::string> lastFailure_;  // the autosave's last reported failure key
+
+    mutable std::mutex snapshotMutex_;
+    std::shared_ptr<const DataStore> snapshot_;
+};
+
+}  // namespace qivra

@@ -1,0 +1,16 @@
+#include "platform/linux/EventTapFactory.h"
+
+#include <unistd.h>
+
+#include "platform/linux/UnavailableEventTap.h"
+#include "platform/sim/SimEventTap.h"
+
+namespace qivra::platform {
+
+std::unique_ptr<EventTap> makeEventTap(Backend backend) {
+    if (backend == Backend::Simulated)
+        return std::make_unique<SimEventTap>(static_cast<std::int32_t>(getpid()));
+    return std::make_unique<UnavailableEventTap>();
+}
+
+}  // namespace qivra::platform

@@ -1,0 +1,299 @@
+#include "engine/QVEngine.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "engine/PluginRegistry.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/log/SystemLog.h"
+#include "platform/sim/SimAlertPresenter.h"
+#include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimEventTap.h"
+#include "platform/sim/SimulatedCloudStorage.h"
+#include "platform/sim/SimulatedSecretStore.h"
+#include "platform/sim/VirtualTimeLoop.h"
+#include "tests/support/TempFolder.h"
+
+namespace qivra {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using platform::readWholeFile;
+
+class ClassicEditionRunning final : public LegacyAppDetector {
+public:
+    bool isLegacyQivraRunning() const override { return true; }
+    void showConflictAlertIfNeeded() override { ++alerts; }
+    int alerts = 0;
+};
+
+class Succeeds final : public ActionPlugin {
+public:
+    std::string_view pluginClass() const override { return "Succeeds"; }
+    PluginResult execute(const ActionData&) override { return PluginResult::success(); }
+};
+
+class QVEngineTest : public ::testing::Test {
+protected:
+    std::shared_ptr<QVEngine> makeEngine(LegacyAppDetector& legacyDetector) {
+        return QVEngine::create({loop, sync, keyring, defaults, clipboard, alerts, eventTap,
+                                 debugLog, legacyReader, legacyDetector});
+    }
+    std::shared_ptr<QVEngine> makeEngine() { return makeEngine(detector); }
+
+    fs::path dataFolder() const { return root / "data" / "Qivra2"; }
+    fs::path storeFile() const { return dataFolder() / "DataStore.json"; }
+    std::string debugText() const {
+        return readWholeFile(root / "logs" / "qivra_debug.log").value_or("");
+    }
+    std::vector<std::string> logMessages(QVEngine& engine) {
+        std::vector<std::string> messages;
+        for (const auto& entry : engine.executionLog().value())
+            messages.push_back(entry.message);
+        return messages;
+    }
+    void writeStore(const DataStore& store) {
+        fs::create_directories(dataFolder());
+        platform::writeFileAtomically(storeFile(), store.encodeDocument());
+    }
+    // Sets the data file's modification time.
+    void touchStore(platform::TimePoint at) {
+        const auto since = at.time_since_epoch();
+        const timespec time{
+            static_cast<time_t>(std::chrono::floor<std::chrono::seconds>(since).count()),
+            static_cast<long>((since % 1s).count())};
+        const timespec times[2] = {time, time};
+        ASSERT_EQ(utimensat(AT_FDCWD, storeFile().c_str(), times, 0), 0);
+    }
+    static DataStore storeWithAICommand(const std::string& apiKey) {
+        DataStore store;
+        store.actions.push_back(
+            {EntityID(1), "Ask", "AIAction", {{"apiKey", apiKey}, {"provider", "openai"}}});
+        return store;
+    }
+
+    testing::TempFolder root;
+    platform::VirtualTimeLoop loop;
+    platform::SimulatedCloudStorage storage;
+    CloudSyncManager sync{storage, platform::AppPaths::rootedAt(root.path()), loop};
+    platform::SimulatedSecretStore keyring;
+    platform::InMemoryUserDefaults defaults;
+    platform::SimClipboard clipboard{loop};
+    platform::SimAlertPresenter alerts{loop};
+    platform::SimEventTap eventTap;
+    DebugLog debugLog{root / "logs", loop};
+    LegacyPlistReader legacyReader;
+    LegacyAppDetector detector;
+    platform::SystemLogCapture log;
+};
+
+TEST_F(QVEngineTest, CreationWritesNoFileAndTheFirstEditWritesTheStoreAndMarker) {
+    auto engine = makeEngine();
+    EXPECT_EQ(sync.activeDirectory(), dataFolder());
+    EXPECT_TRUE(fs::is_empty(dataFolder()));
+    EXPECT_EQ(engine->dataStore->menus.size(), 1u) << "a main menu exists in memory";
+    EXPECT_EQ(QVEngine::shared(), engine);
+
+    engine->dataStore.edit([](DataStore& store) {
+        store.actions.push_back({EntityID(1), "a", "PauseShortcut"});
+    });
+    engine->noteDataStoreEdited();
+    EXPECT_EQ(DataStore::decodeDocument(*readWholeFile(storeFile())), *engine->dataStore);
+    EXPECT_TRUE(fs::exists(dataFolder() / ".qivrapro-established"));
+}
+
+TEST_F(QVEngineTest, ThePluginRegistryHoldsExactlyTheThirtyOneKeysInOrder) {
+    auto engine = makeEngine();
+    const auto& registered = engine->pluginRunner().plugins();
+    ASSERT_EQ(registered.size(), 31u);
+    for (const auto key : pluginClassKeys())
+        EXPECT_TRUE(registered.contains(std::string(key))) << key;
+    EXPECT_EQ(pluginClassKeys().front(), "KeyboardShortcut");
+    EXPECT_EQ(pluginClassKeys()[23], "AIAction");
+    EXPECT_EQ(pluginClassKeys().back(), "QivraShortcut");
+    const Action message{EntityID(2), "m", "MessageShortcut"};
+    EXPECT_NE(engine->pluginRunner().validate(message), "MessageShortcut is not available yet")
+        << "plugins already built are registered themselves";
+    // A command of a kind not built yet fails clearly, not as a missing plugin.
+    const Action mouse{EntityID(1), "m", "MouseShortcut"};
+    EXPECT_EQ(engine->pluginRunner().run(mouse).failureMessage(),
+              "MouseShortcut is not available yet");
+}
+
+TEST_F(QVEngineTest, CreationMovesAPlainApiKeyIntoTheKeyring) {
+    writeStore(storeWithAICommand("sk-test-123456"));
+    auto engine = makeEngine();
+    EXPECT_EQ(engine->dataStore->actions[0].data.at("apiKey"), AnyCodable("<keychain>"));
+    EXPECT_EQ(keyring.item("com.halvane.qivrapro", "ai-action-openai-api-key"), "sk-test-123456");
+    const std::string file = *readWholeFile(storeFile());
+    EXPECT_NE(file.find("<keychain>"), std::string::npos);
+    EXPECT_EQ(file.find("sk-test"), std::string::npos);
+    EXPECT_NE(debugText().find("Migrated action credentials from DataStore.json into the Keychain"),
+              std::string::npos);
+}
+
+TEST_F(QVEngineTest, AFailingKeyringLeavesTheKeyWhereItWas) {
+    writeStore(storeWithAICommand("sk-test-123456"));
+    keyring.setFailing(true);
+    auto engine = makeEngine();
+    EXPECT_EQ(engine->dataStore->actions[0].data.at("apiKey"), AnyCodable("sk-test-123456"));
+    EXPECT_EQ(debugText().find("Migrated action credentials"), std::string::npos);
+    EXPECT_EQ(log.count("[Secrets] Could not move the API key"), 1u);
+    for (const auto& line : log.lines())
+        EXPECT_EQ(line.find("sk-test"), std::string::npos);
+}
+
+TEST_F(QVEngineTest, ResultCodeMigrationRunsOncePerInstallation) {
+    DataStore store;
+    store.preferences.defaultCommandOnFailure = 2;
+    writeStore(store);
+    EXPECT_EQ(makeEngine()->dataStore->preferences.defaultCommandOnFailure, 6);
+    EXPECT_TRUE(defaults.boolValue("qvShortcutResultCodes"));
+    EXPECT_EQ(makeEngine()->dataStore->preferences.defaultCommandOnFailure, 2)
+        << "the flag is set: a 2 stays 2";
+}
+
+TEST_F(QVEngineTest, DebouncedEditsGiveOneSaveAfterTheLast) {
+    auto engine = makeEngine();
+    for (int i = 0; i < 3; ++i) {
+        engine->noteMenusEdited();
+        loop.advanceBy(100ms);
+    }
+    const auto lastEdit = engine->lastLocalEditTime();
+    EXPECT_FALSE(fs::exists(storeFile()));
+    loop.advanceBy(299ms);  // 0.399 s after the last edit
+    EXPECT_FALSE(fs::exists(storeFile()));
+    loop.advanceBy(1ms);
+    EXPECT_TRUE(fs::exists(storeFile()));
+    EXPECT_EQ(engine->lastLocalEditTime(), lastEdit + 400ms) << "the save moves the edit time on";
+}
+
+TEST_F(QVEngineTest, TheSameSaveFailureIsReportedOnce) {
+    auto engine = makeEngine();
+    int reported = 0;
+    QVEngine::onPersistFailure = [&](const std::exception&) { ++reported; };
+    // A folder where the data file belongs makes every write fail alike.
+    fs::create_directories(storeFile() / "blocker");
+    engine->persistChanges();
+    engine->persistChanges();
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(log.count("[QVEngine] Failed to persist changes: "), 1u);
+
+    fs::remove_all(storeFile());
+    engine->persistChanges();  // a success forgets the failure
+    fs::remove(storeFile());
+    fs::create_directories(storeFile() / "blocker");
+    engine->persistChanges();
+    EXPECT_EQ(reported, 2);
+    QVEngine::onPersistFailure = nullptr;
+}
+
+TEST_F(QVEngineTest, ReloadSkipsAFileNotNewerThanTheLastEdit) {
+    auto engine = makeEngine();
+    engine->noteDataStoreEdited();
+    DataStore remote = *engine->dataStore;
+    remote.actions.push_back({EntityID(7), "remote", "PauseShortcut"});
+    writeStore(remote);
+
+    touchStore(engine->lastLocalEditTime());
+    engine->reloadFromDisk();
+    loop.runUntilIdle();
+    EXPECT_TRUE(engine->dataStore->actions.empty());
+    EXPECT_NE(debugText().find("reloadFromDisk: skipped — in-memory edits are newer than disk"),
+              std::string::npos);
+
+    touchStore(engine->lastLocalEditTime() + 1s);
+    storage.setSignedIn(true);
+    sync.startMonitoring();
+    storage.triggerRemoteChange();  // the container's notice reaches reloadFromDisk
+    loop.runUntilIdle();
+    ASSERT_EQ(engine->dataStore->actions.size(), 1u);
+    EXPECT_EQ(engine->dataStore->actions[0].name, "remote");
+}
+
+TEST_F(QVEngineTest, StartAndStopLogAndKeepTheRunToken) {
+    auto engine = makeEngine();
+    loop.runUntilIdle();  // the queued automatic start
+    EXPECT_TRUE(*engine->isRunning);
+    const auto token = keyring.item("com.halvane.qivrapro", "urlSchemeRunToken");
+    ASSERT_TRUE(token);
+    EXPECT_EQ(token->size(), 32u);
+    EXPECT_TRUE(engine->urlSchemeSecurity().validateRunToken(*token));
+    EXPECT_FALSE(engine->urlSchemeSecurity().validateRunToken(token->substr(1) + "0"));
+
+    engine->start();  // a second start changes nothing
+    engine->stop();
+    engine->start();
+    loop.runUntilIdle();
+    EXPECT_EQ(keyring.item("com.halvane.qivrapro", "urlSchemeRunToken"), token);
+    const auto messages = logMessages(*engine);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Started"), 2);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Stopped"), 1);
+    EXPECT_EQ(messages.front(), "Started");
+}
+
+TEST_F(QVEngineTest, StopEndsRunningShortcuts) {
+    auto engine = makeEngine();
+    loop.runUntilIdle();
+    // A shortcut that repeats until it is stopped, a second between passes.
+    engine->pluginRunner().registerPlugin(std::make_shared<Succeeds>(), "Succeeds");
+    Shortcut forever;
+    forever.id = EntityID(1);
+    forever.name = "Forever";
+    forever.repeatCount = 0;
+    forever.repeatPause = 1;
+    forever.actions = {{EntityID(1)}};
+    const std::vector<Action> commands{{EntityID(1), "ok", "Succeeds"}};
+    engine->executor().execute(forever, commands);
+    loop.advanceBy(3s);
+    EXPECT_EQ(engine->executor().liveRuns(), 1u);
+    engine->stop();
+    loop.advanceBy(3s);
+    EXPECT_EQ(engine->executor().liveRuns(), 0u);
+}
+
+TEST_F(QVEngineTest, ClassicEditionKeepsTheEngineStopped) {
+    ClassicEditionRunning classic;
+    auto engine = makeEngine(classic);
+    loop.runUntilIdle();
+    EXPECT_FALSE(*engine->isRunning);
+    EXPECT_EQ(classic.alerts, 1);
+}
+
+TEST_F(QVEngineTest, BootLauncherFailuresReachTheActivityLog) {
+    DataStore store;
+    Launcher boot;
+    boot.id = EntityID(1);
+    boot.trigger = SystemEventType::boot;
+    store.launchers.push_back(boot);
+    store.actions.push_back({EntityID(1), "click", "MouseShortcut"});
+    Shortcut shortcut;
+    shortcut.id = EntityID(1);
+    shortcut.name = "At start";
+    shortcut.actions = {{EntityID(1)}};
+    shortcut.launchers = {{EntityID(1)}};
+    store.shortcuts.push_back(shortcut);
+    writeStore(store);
+
+    auto engine = makeEngine();
+    loop.runUntil([&] { return logMessages(*engine).size() >= 3; }, 5s);
+    bool failureLogged = false;
+    for (const auto& entry : engine->executionLog().value()) {
+        if (entry.shortcutName == "At start" && entry.isError) failureLogged = true;
+    }
+    EXPECT_TRUE(failureLogged)
+        << "the executor's callbacks were in place before the boot launcher fired";
+}
+
+TEST_F(QVEngineTest, ReleasedEngineIgnoresItsQueuedStart) {
+    auto engine = makeEngine();
+    engine.reset();
+    loop.runUntilIdle();
+    EXPECT_EQ(QVEngine::shared(), nullptr);
+    EXPECT_FALSE(keyring.item("com.halvane.qivrapro", "urlSchemeRunToken"));
+}
+
+}  // namespace
+}  // namespace qivra
