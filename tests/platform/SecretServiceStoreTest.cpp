@@ -4,37 +4,15 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
+#include <optional>
 
 #include "platform/linux/SecretServiceSchema.h"
 #include "platform/linux/SecretServiceStore.h"
+#include "tests/support/GnomeKeyring.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::platform {
 namespace {
-
-// The service's PID as the session bus knows it; 0 when nobody owns the name.
-pid_t secretServicePid() {
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (bus == nullptr) {
-        g_clear_error(&error);
-        return 0;
-    }
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "GetConnectionUnixProcessID", g_variant_new("(s)", "org.freedesktop.secrets"),
-        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
-    g_object_unref(bus);
-    if (reply == nullptr) {
-        g_clear_error(&error);
-        return 0;
-    }
-    guint32 pid = 0;
-    g_variant_get(reply, "(u)", &pid);
-    g_variant_unref(reply);
-    return static_cast<pid_t>(pid);
-}
 
 // Items with the given attributes, counted past the seam.
 int itemCount(const char* service, const char* account) {
@@ -48,38 +26,12 @@ int itemCount(const char* service, const char* account) {
     return count;
 }
 
-// Runs gnome-keyring with an unlocked login keyring inside this test's
-// private session bus, its files in a temporary folder, and stops it after.
 class SecretServiceStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto runtime = temp / "runtime";
-        std::filesystem::create_directories(runtime);
-        ::chmod(runtime.c_str(), 0700);
-        const std::string command = "printf 'test-pw' | env XDG_DATA_HOME='" +
-                                    (temp / "data").string() + "' XDG_RUNTIME_DIR='" +
-                                    runtime.string() + "' HOME='" + temp.path().string() +
-                                    "' gnome-keyring-daemon --daemonize --unlock "
-                                    "--components=secrets >/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        // The daemon may finish starting after its launcher returns.
-        for (int i = 0; i < 500 && daemon == 0; ++i) {
-            daemon = secretServicePid();
-            if (daemon == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ASSERT_NE(daemon, 0) << "gnome-keyring did not take the Secret Service name";
-    }
-
-    void TearDown() override {
-        if (daemon == 0) return;
-        ::kill(daemon, SIGTERM);
-        for (int i = 0; i < 500 && ::kill(daemon, 0) == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
+    void SetUp() override { ASSERT_NO_THROW(keyring.emplace(temp.path())); }
 
     testing::TempFolder temp;
-    pid_t daemon = 0;
+    std::optional<testing::GnomeKeyring> keyring;
     SecretServiceStore store;
 };
 

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/CloudSyncManager.h"
+#include "engine/DebugLog.h"
+#include "engine/QVEngine.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/linux/SecretServiceStore.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/sim/SimAlertPresenter.h"
+#include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimEventTap.h"
+#include "platform/sim/SimulatedCloudStorage.h"
+#include "platform/sim/VirtualTimeLoop.h"
+#include "tests/support/GnomeKeyring.h"
+#include "tests/support/TempFolder.h"
+
+namespace qivra {
+namespace {
+
+// The engine moves a typed API key into the desktop's real keyring.
+TEST(SecretMigrationKeyringTest, CreationMovesAPlainApiKeyIntoGnomeKeyring) {
+    testing::TempFolder root;
+    std::optional<testing::GnomeKeyring> gnomeKeyring;
+    ASSERT_NO_THROW(gnomeKeyring.emplace(root / "keyring"));
+
+    const auto dataFolder = root / "data" / "Qivra2";
+    DataStore store;
+    store.actions.push_back(
+        {EntityID(1), "Ask", "AIAction", {{"apiKey", "sk-live-987654"}, {"provider", "openai"}}});
+    std::filesystem::create_directories(dataFolder);
+    platform::writeFileAtomically(dataFolder / "DataStore.json", store.encodeDocument());
+
+    platform::VirtualTimeLoop loop;
+    platform::SimulatedCloudStorage storage;
+    CloudSyncManager sync{storage, platform::AppPaths::rootedAt(root.path()), loop};
+    platform::SecretServiceStore keyring;
+    platform::InMemoryUserDefaults defaults;
+    platform::SimClipboard clipboard{loop};
+    platform::SimAlertPresenter alerts{loop};
+    platform::SimEventTap eventTap;
+    DebugLog debugLog{root / "logs", loop};
+    LegacyPlistReader legacyReader;
+    LegacyAppDetector detector;
+    auto engine = QVEngine::create({loop, sync, keyring, defaults, clipboard, alerts, eventTap,
+                                    debugLog, legacyReader, detector});
+
+    EXPECT_EQ(engine->dataStore->actions[0].data.at("apiKey"), AnyCodable("<keychain>"));
+    EXPECT_EQ(keyring.read("com.halvane.qivrapro", "ai-action-openai-api-key").secret,
+              "sk-live-987654");
+    const std::string file = *platform::readWholeFile(dataFolder / "DataStore.json");
+    EXPECT_NE(file.find("<keychain>"), std::string::npos);
+    EXPECT_EQ(file.find("sk-live"), std::string::npos);
+    const std::string debug =
+        platform::readWholeFile(root / "logs" / "qivra_debug.log").value_or("");
+    EXPECT_NE(debug.find("Migrated action credentials from DataStore.json into the Keychain"),
+              std::string::npos);
+    EXPECT_EQ(debug.find("sk-live"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qivra
