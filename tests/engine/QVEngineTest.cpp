@@ -13,6 +13,7 @@
 #include "platform/sim/SimulatedCloudStorage.h"
 #include "platform/sim/SimulatedSecretStore.h"
 #include "platform/sim/VirtualTimeLoop.h"
+#include "tests/engine/SimulatedEngineSeams.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra {
@@ -35,11 +36,19 @@ public:
     PluginResult execute(const ActionData&) override { return PluginResult::success(); }
 };
 
-class QVEngineTest : public ::testing::Test {
+// The temporary folder comes first, so the seams can keep their files there.
+struct TempRoot {
+    testing::TempFolder root;
+};
+
+class QVEngineTest : public ::testing::Test,
+                     protected TempRoot,
+                     protected testing::SimulatedEngineSeams {
 protected:
+    QVEngineTest() : SimulatedEngineSeams(root.path()) {}
+
     std::shared_ptr<QVEngine> makeEngine(LegacyAppDetector& legacyDetector) {
-        return QVEngine::create({loop, sync, keyring, defaults, clipboard, alerts, eventTap,
-                                 debugLog, legacyReader, legacyDetector});
+        return QVEngine::create(dependencies(keyring, legacyDetector));
     }
     std::shared_ptr<QVEngine> makeEngine() { return makeEngine(detector); }
 
@@ -74,18 +83,7 @@ protected:
         return store;
     }
 
-    testing::TempFolder root;
-    platform::VirtualTimeLoop loop;
-    platform::SimulatedCloudStorage storage;
-    CloudSyncManager sync{storage, platform::AppPaths::rootedAt(root.path()), loop};
     platform::SimulatedSecretStore keyring;
-    platform::InMemoryUserDefaults defaults;
-    platform::SimClipboard clipboard{loop};
-    platform::SimAlertPresenter alerts{loop};
-    platform::SimEventTap eventTap;
-    DebugLog debugLog{root / "logs", loop};
-    LegacyPlistReader legacyReader;
-    LegacyAppDetector detector;
     platform::SystemLogCapture log;
 };
 

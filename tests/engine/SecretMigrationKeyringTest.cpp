@@ -2,17 +2,10 @@
 
 #include <optional>
 
-#include "engine/CloudSyncManager.h"
-#include "engine/DebugLog.h"
 #include "engine/QVEngine.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/linux/SecretServiceStore.h"
-#include "platform/settings/UserDefaults.h"
-#include "platform/sim/SimAlertPresenter.h"
-#include "platform/sim/SimClipboard.h"
-#include "platform/sim/SimEventTap.h"
-#include "platform/sim/SimulatedCloudStorage.h"
-#include "platform/sim/VirtualTimeLoop.h"
+#include "tests/engine/SimulatedEngineSeams.h"
 #include "tests/support/GnomeKeyring.h"
 #include "tests/support/TempFolder.h"
 
@@ -32,19 +25,9 @@ TEST(SecretMigrationKeyringTest, CreationMovesAPlainApiKeyIntoGnomeKeyring) {
     std::filesystem::create_directories(dataFolder);
     platform::writeFileAtomically(dataFolder / "DataStore.json", store.encodeDocument());
 
-    platform::VirtualTimeLoop loop;
-    platform::SimulatedCloudStorage storage;
-    CloudSyncManager sync{storage, platform::AppPaths::rootedAt(root.path()), loop};
+    testing::SimulatedEngineSeams seams(root.path());
     platform::SecretServiceStore keyring;
-    platform::InMemoryUserDefaults defaults;
-    platform::SimClipboard clipboard{loop};
-    platform::SimAlertPresenter alerts{loop};
-    platform::SimEventTap eventTap;
-    DebugLog debugLog{root / "logs", loop};
-    LegacyPlistReader legacyReader;
-    LegacyAppDetector detector;
-    auto engine = QVEngine::create({loop, sync, keyring, defaults, clipboard, alerts, eventTap,
-                                    debugLog, legacyReader, detector});
+    auto engine = QVEngine::create(seams.dependencies(keyring, seams.detector));
 
     EXPECT_EQ(engine->dataStore->actions[0].data.at("apiKey"), AnyCodable("<keychain>"));
     EXPECT_EQ(keyring.read("com.halvane.qivrapro", "ai-action-openai-api-key").secret,

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/CloudSyncManager.h"
+#include "engine/DebugLog.h"
+#include "engine/QVEngine.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/sim/SimAlertPresenter.h"
+#include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimEventTap.h"
+#include "platform/sim/SimulatedCloudStorage.h"
+#include "platform/sim/VirtualTimeLoop.h"
+
+namespace qivra::testing {
+
+// Everything an engine needs, simulated, with its files below `root`. The
+// keyring is left to the test, which may use a simulated or a real one.
+struct SimulatedEngineSeams {
+    explicit SimulatedEngineSeams(const std::filesystem::path& root) : seamsRoot(root) {}
+
+    QVEngine::Dependencies dependencies(platform::SecretStore& keyring,
+                                        LegacyAppDetector& legacyDetector) {
+        return {loop,   sync,     keyring,  defaults,     clipboard,
+                alerts, eventTap, debugLog, legacyReader, legacyDetector};
+    }
+
+    std::filesystem::path seamsRoot;
+    platform::VirtualTimeLoop loop;
+    platform::SimulatedCloudStorage storage;
+    CloudSyncManager sync{storage, platform::AppPaths::rootedAt(seamsRoot), loop};
+    platform::InMemoryUserDefaults defaults;
+    platform::SimClipboard clipboard{loop};
+    platform::SimAlertPresenter alerts{loop};
+    platform::SimEventTap eventTap;
+    DebugLog debugLog{seamsRoot / "logs", loop};
+    LegacyPlistReader legacyReader;
+    LegacyAppDetector detector;
+};
+
+}  // namespace qivra::testing
