@@ -1,5 +1,7 @@
 #include "engine/DebugLog.h"
 
+#include "models/json/Iso8601.h"
+
 #include <fcntl.h>
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
@@ -93,16 +95,6 @@ icu::UnicodeString maskedGroup(icu::RegexMatcher& matcher, int32_t index) {
     return icu::UnicodeString::fromUTF8(DebugLog::mask(utf8(group(matcher, index))));
 }
 
-std::string utcTimestamp(platform::TimePoint now) {
-    const std::time_t seconds =
-        std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(now));
-    std::tm parts{};
-    gmtime_r(&seconds, &parts);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return buffer;
-}
-
 }  // namespace
 
 DebugLog::DebugLog(std::filesystem::path folder, const platform::Clock& clock)
@@ -122,7 +114,7 @@ std::filesystem::path DebugLog::rotatedPath(const std::filesystem::path& file) {
 
 void DebugLog::write(std::string_view message, std::string_view fileName) {
     const std::string line =
-        "[" + utcTimestamp(clock_.now()) + "] " + redactSecrets(message) + "\n";
+        "[" + iso8601String(clock_.now()) + "] " + redactSecrets(message) + "\n";
     const auto file = folder_ / fileName;
     std::lock_guard lock(mutex_);
     std::error_code ignored;

@@ -12,7 +12,7 @@
 #include "models/commands/PluginType.h"
 #include "models/contexts/AppIdentity.h"
 #include "models/text/LocalizedContains.h"
-#include "models/text/UnicodeText.h"
+#include "platform/text/CaseInsensitive.h"
 #include "platform/text/Graphemes.h"
 #include "platform/text/Trim.h"
 
@@ -184,7 +184,7 @@ bool isUppercase(std::string_view character) {
 // becomes "SS"), the rest unchanged.
 std::string capitalized(std::string_view word) {
     const std::string first = platform::graphemePrefix(word, 1);
-    return text::uppercased(first).append(word.substr(first.size()));
+    return platform::uppercased(first).append(word.substr(first.size()));
 }
 
 // "waitLaunchApp" and "wait_launch-app" both say Wait Launch App; every

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "models/text/UnicodeText.h"
+#include "platform/text/CaseInsensitive.h"
 
 namespace qivra {
 
@@ -62,7 +63,7 @@ const std::unordered_map<std::string, std::int64_t>& reverseTable() {
     static const auto table = [] {
         std::unordered_map<std::string, std::int64_t> out;
         for (const auto& key : keyNames)
-            out.emplace(text::uppercased(key.name), key.code);
+            out.emplace(platform::uppercased(key.name), key.code);
         return out;
     }();
     return table;
@@ -141,9 +142,9 @@ std::optional<std::string> KeyCodeMap::currentCharacter(std::int64_t keycode) co
 
 std::string KeyCodeMap::keyName(std::int64_t keycode) const {
     if (isCharacterKey(keycode))
-        if (auto character = currentCharacter(keycode)) return text::uppercased(*character);
+        if (auto character = currentCharacter(keycode)) return platform::uppercased(*character);
     if (auto name = tableName(keycode)) return std::string(*name);
-    if (auto character = currentCharacter(keycode)) return text::uppercased(*character);
+    if (auto character = currentCharacter(keycode)) return platform::uppercased(*character);
     return "Key" + std::to_string(keycode);
 }
 
@@ -156,7 +157,7 @@ std::string KeyCodeMap::displayString(std::int64_t keycode, std::uint64_t modifi
     if (!label) label = currentCharacter(keycode);
     if (!label) return prefix + "Key" + std::to_string(keycode);
     if (text::isSingleLetter(*label))
-        label = (modifiers & ModifierFlag::shift) ? text::uppercased(*label)
+        label = (modifiers & ModifierFlag::shift) ? platform::uppercased(*label)
                                                   : platform::lowercased(*label);
     return prefix + *label;
 }
@@ -177,11 +178,12 @@ std::optional<HotkeyStroke> KeyCodeMap::parse(std::string_view input) const {
     }
     rest = platform::trimmedWhitespace(rest);
     if (rest.empty()) return std::nullopt;
-    const std::string key = text::uppercased(rest);
+    const std::string key = platform::uppercased(rest);
 
     for (std::int64_t code : characterKeys) {
         const auto character = currentCharacter(code);
-        if (character && text::uppercased(*character) == key) return HotkeyStroke{code, modifiers};
+        if (character && platform::uppercased(*character) == key)
+            return HotkeyStroke{code, modifiers};
     }
     const auto& reverse = reverseTable();
     const auto named = reverse.find(key);

@@ -18,12 +18,6 @@ icu::StringPiece piece(std::string_view text) {
 
 }  // namespace
 
-std::string uppercased(std::string_view text) {
-    std::string out;
-    icu::UnicodeString::fromUTF8(piece(text)).toUpper(icu::Locale::getRoot()).toUTF8String(out);
-    return out;
-}
-
 bool isSingleLetter(std::string_view text) {
     if (platform::graphemeCount(text) != 1) return false;
     return u_isalpha(icu::UnicodeString::fromUTF8(piece(text)).char32At(0));

@@ -16,8 +16,6 @@ inline bool isBlank(std::string_view text) {
     return platform::trimmedWhitespace(text).empty();
 }
 
-// Unicode's full, locale-independent upper-case mapping.
-std::string uppercased(std::string_view text);
 // One user-perceived character that is a letter ("a", "é"; not "1" or "F1").
 bool isSingleLetter(std::string_view text);
 

@@ -21,6 +21,14 @@ std::string lowercased(std::string_view text) {
     return out;
 }
 
+std::string uppercased(std::string_view text) {
+    std::string out;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()))
+        .toUpper(icu::Locale::getRoot())
+        .toUTF8String(out);
+    return out;
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a == b || foldedCase(a) == foldedCase(b);
 }

@@ -11,6 +11,8 @@ std::string foldedCase(std::string_view text);
 
 // `text` in lower case by Unicode's full, locale-independent mapping.
 std::string lowercased(std::string_view text);
+// `text` in upper case by the same mapping (so "ß" becomes "SS").
+std::string uppercased(std::string_view text);
 // Whether two texts are the same when letter case is ignored.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
