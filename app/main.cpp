@@ -8,35 +8,53 @@
 #include "engine/DebugLog.h"
 #include "engine/QVEngine.h"
 #include "platform/Environment.h"
+#include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/CloudStorageFactory.h"
 #include "platform/linux/EventTapFactory.h"
+#include "platform/linux/KeySynthFactory.h"
+#include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/SecretStoreFactory.h"
+#include "platform/linux/SoundPlayerFactory.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtUserDefaults.h"
+#include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
 #include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimWorkspace.h"
 
 namespace {
 
 using namespace qivra;
 
-// The clipboard and alerts of the selected platform: the desktop's through
-// Qt, or the simulated ones for a simulated run.
+// The desktop seams of the selected platform: the desktop's (through Qt,
+// X11 and AT-SPI), or the simulated ones for a simulated run.
 struct DesktopSeams {
-    DesktopSeams(platform::Backend backend, platform::MainQueue& queue) {
+    DesktopSeams(platform::Backend backend, platform::EventLoop& loop)
+        : eventTap(platform::makeEventTap(backend)),
+          keySynth(platform::makeKeySynth(backend, loop)),
+          sounds(platform::makeSoundPlayer(backend)) {
         if (backend == platform::Backend::Simulated) {
-            clipboard = std::make_unique<platform::SimClipboard>(queue);
-            alerts = std::make_unique<platform::SimAlertPresenter>(queue);
+            clipboard = std::make_unique<platform::SimClipboard>(loop);
+            alerts = std::make_unique<platform::SimAlertPresenter>(loop);
+            workspace = std::make_unique<platform::SimWorkspace>();
+            accessibility = std::make_unique<platform::SimAccessibility>();
         } else {
-            clipboard = std::make_unique<platform::QtClipboard>(queue);
-            alerts = std::make_unique<platform::QtAlertPresenter>(queue);
+            clipboard = std::make_unique<platform::QtClipboard>(loop);
+            alerts = std::make_unique<platform::QtAlertPresenter>(loop);
+            workspace = std::make_unique<platform::LinuxWorkspace>();
+            accessibility = std::make_unique<platform::AtspiAccessibility>();
         }
     }
     std::unique_ptr<platform::Clipboard> clipboard;
     std::unique_ptr<platform::AlertPresenter> alerts;
+    std::unique_ptr<platform::EventTap> eventTap;
+    std::unique_ptr<platform::KeySynth> keySynth;
+    std::unique_ptr<platform::Workspace> workspace;
+    std::unique_ptr<platform::Accessibility> accessibility;
+    std::unique_ptr<platform::SoundPlayer> sounds;
 };
 
 // Without a display there is no window yet to show: run on Qt's offscreen
@@ -63,13 +81,13 @@ int run(int argc, char** argv) {
     CloudSyncManager sync(*cloud, paths, loop);
     const auto defaults = platform::makeUserDefaults(backend, paths);
     DesktopSeams desktop(backend, loop);
-    const auto eventTap = platform::makeEventTap(backend);
     LegacyPlistReader legacyReader;
     LegacyAppDetector legacyDetector;
 
-    const auto engine = QVEngine::create({loop, sync, platform::sharedSecretStore(), *defaults,
-                                          *desktop.clipboard, *desktop.alerts, *eventTap,
-                                          DebugLog::shared(), legacyReader, legacyDetector});
+    const auto engine = QVEngine::create(
+        {loop, sync, platform::sharedSecretStore(), *defaults, *desktop.clipboard, *desktop.alerts,
+         *desktop.eventTap, *desktop.keySynth, *desktop.workspace, *desktop.accessibility,
+         *desktop.sounds, DebugLog::shared(), legacyReader, legacyDetector});
     sync.startMonitoring();
     shutdownSignals.watch([&engine] {
         // Stop the sources and running shortcuts, write pending edits, then

@@ -4,7 +4,11 @@
 #include <map>
 #include <memory>
 
+#include "plugins/input-text-scripts/ConditionalPlugin.h"
+#include "plugins/input-text-scripts/KeyShortcutPlugin.h"
 #include "plugins/input-text-scripts/MessagePlugin.h"
+#include "plugins/input-text-scripts/PausePlugin.h"
+#include "plugins/input-text-scripts/TypeTextPlugin.h"
 
 namespace qivra {
 
@@ -33,7 +37,27 @@ std::optional<std::string> UnavailablePlugin::validate(const ActionData&) const 
 void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
     // The plugins built so far, by class key; every other key gets a stand-in.
     const std::map<std::string_view, std::function<std::shared_ptr<ActionPlugin>()>> built{
+        {"KeyboardShortcut",
+         [&] {
+             return std::make_shared<plugins::TypeTextPlugin>(
+                 seams.loop, seams.keySynth, seams.workspace, seams.clipboard, seams.accessibility);
+         }},
+        {"KeyShortcut",
+         [&] {
+             return std::make_shared<plugins::KeyShortcutPlugin>(seams.keySynth, seams.loop,
+                                                                 seams.workspace);
+         }},
         {"MessageShortcut", [&] { return std::make_shared<plugins::MessagePlugin>(seams.alerts); }},
+        {"PauseShortcut",
+         [&] {
+             return std::make_shared<plugins::PausePlugin>(seams.loop, seams.workspace,
+                                                           seams.accessibility);
+         }},
+        {"ConditionalAction",
+         [&] {
+             return std::make_shared<plugins::ConditionalPlugin>(seams.clipboard, seams.workspace,
+                                                                 seams.loop);
+         }},
     };
     for (const std::string_view key : pluginClassKeys()) {
         const auto factory = built.find(key);

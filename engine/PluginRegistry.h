@@ -6,7 +6,12 @@
 
 #include "engine/PluginRunner.h"
 #include "models/commands/ActionPlugin.h"
+#include "platform/accessibility/Accessibility.h"
 #include "platform/alerts/AlertPresenter.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/keyboard/KeySynth.h"
+#include "platform/time/EventLoop.h"
+#include "platform/workspace/Workspace.h"
 
 namespace qivra {
 
@@ -31,7 +36,12 @@ private:
 
 // What the plugins are built with.
 struct PluginSeams {
+    platform::EventLoop& loop;
     platform::AlertPresenter& alerts;
+    platform::Clipboard& clipboard;
+    platform::KeySynth& keySynth;
+    platform::Workspace& workspace;
+    platform::Accessibility& accessibility;
 };
 
 // Creates one plugin per class key, in the order of pluginClassKeys(), and

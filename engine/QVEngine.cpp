@@ -143,7 +143,8 @@ void QVEngine::migrateResultCodes() {
 }
 
 void QVEngine::registerPlugins() {
-    registerActionPlugins(pluginRunner_, {d_.alerts});
+    registerActionPlugins(pluginRunner_, {d_.loop, d_.alerts, d_.clipboard, d_.keySynth,
+                                          d_.workspace, d_.accessibility});
 }
 
 std::shared_ptr<const DataStore> QVEngine::dataStoreSnapshot() const {
@@ -285,6 +286,12 @@ void QVEngine::fireBootLaunchers() {
     }
     for (EntityID id : boot)
         fireShortcutsForLauncher(id);
+}
+
+void QVEngine::playRunFeedbackSound() {
+    const Preferences& preferences = dataStoreSnapshot()->preferences;
+    if (Preferences::playsShortcutFeedback(preferences.soundEnabled, preferences.soundFeedback))
+        d_.sounds.play("Tink");
 }
 
 void QVEngine::fireShortcutsForLauncher(EntityID launcher) {

@@ -28,12 +28,16 @@
 #include "engine/remote/ChannelManager.h"
 #include "engine/sharing/LegacyPlistReader.h"
 #include "models/store/DataStore.h"
+#include "platform/accessibility/Accessibility.h"
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/clipboard/Clipboard.h"
+#include "platform/keyboard/KeySynth.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/settings/UserDefaults.h"
+#include "platform/sound/SoundPlayer.h"
 #include "platform/time/EventLoop.h"
 #include "platform/time/Timer.h"
+#include "platform/workspace/Workspace.h"
 #include "plugins/files-system/NetworkCredentialStore.h"
 #include "plugins/input-text-scripts/AIActionKeyStore.h"
 
@@ -57,6 +61,10 @@ public:
         platform::Clipboard& clipboard;
         platform::AlertPresenter& alerts;
         platform::EventTap& eventTap;
+        platform::KeySynth& keySynth;
+        platform::Workspace& workspace;
+        platform::Accessibility& accessibility;
+        platform::SoundPlayer& sounds;
         DebugLog& debugLog;
         LegacyPlistReader& legacyReader;
         LegacyAppDetector& legacyDetector;
@@ -146,6 +154,9 @@ public:
     DataPersistence& persistence() { return persistence_; }
     const std::shared_ptr<PaletteManager>& paletteManager() const { return paletteManager_; }
     std::set<EntityID> currentActiveContextIDs() const { return activeContextIDs_; }
+
+    // Plays "Tink" when the preferences ask for a sound on every run.
+    void playRunFeedbackSound();
 
     // Fires the launcher: every active shortcut with an active reference to
     // it whose contexts allow goes to the executor, in store order.

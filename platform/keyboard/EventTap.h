@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/keyboard/KeyEvent.h"
@@ -42,6 +43,11 @@ public:
     virtual void stop() = 0;
     // Enables the tap again when it is still valid; nothing otherwise.
     virtual void reenableTap() = 0;
+    // The strokes the handler may swallow, replacing the earlier list. A tap
+    // that sees every event before it is delivered only notes them; one that
+    // must claim keys in advance (X11 passive grabs) claims exactly these and
+    // observes every other key without holding it back.
+    virtual void setInterceptedKeys(std::vector<InterceptedKey> keys) = 0;
 };
 
 }  // namespace qivra::platform

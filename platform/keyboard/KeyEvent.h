@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,15 @@ struct KeyEvent {
     bool isAutoRepeat = false;
 
     bool operator==(const KeyEvent&) const = default;
+};
+
+// A key stroke the hotkey matcher may swallow: the key and the modifiers
+// (Shift, Control, Option, Command, Function) held with it, Caps Lock aside.
+struct InterceptedKey {
+    std::int64_t keyCode = 0;
+    std::uint64_t modifiers = 0;
+
+    auto operator<=>(const InterceptedKey&) const = default;
 };
 
 // Which key state a synthesized event starts from: the combined state of

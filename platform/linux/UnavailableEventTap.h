@@ -18,6 +18,7 @@ public:
     bool start(EventHandler, DisabledHandler) override { return false; }
     void stop() override {}
     void reenableTap() override {}
+    void setInterceptedKeys(std::vector<InterceptedKey>) override {}
 };
 
 }  // namespace qivra::platform

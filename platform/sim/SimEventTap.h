@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/keyboard/EventTap.h"
@@ -23,6 +24,9 @@ public:
     bool start(EventHandler onEvent, DisabledHandler onDisabled) override;
     void stop() override;
     void reenableTap() override;
+    void setInterceptedKeys(std::vector<InterceptedKey> keys) override {
+        interceptedKeys_ = std::move(keys);
+    }
 
     // What became of one injected event.
     struct Delivery {
@@ -44,6 +48,8 @@ public:
     // we are trusted and secure input is off; otherwise it just passes.
     Delivery inject(const KeyEvent& event);
     const std::vector<Delivery>& deliveries() const { return deliveries_; }
+    // The strokes last given to setInterceptedKeys.
+    const std::vector<InterceptedKey>& interceptedKeys() const { return interceptedKeys_; }
     // How many taps were installed so far.
     int tapsCreated() const { return tapsCreated_; }
 
@@ -59,6 +65,7 @@ private:
     EventHandler onEvent_;
     DisabledHandler onDisabled_;
     std::vector<Delivery> deliveries_;
+    std::vector<InterceptedKey> interceptedKeys_;
 };
 
 }  // namespace qivra::platform

@@ -6,9 +6,13 @@
 #include "engine/DebugLog.h"
 #include "engine/QVEngine.h"
 #include "platform/settings/UserDefaults.h"
+#include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimEventTap.h"
+#include "platform/sim/SimKeySynth.h"
+#include "platform/sim/SimSoundPlayer.h"
+#include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimulatedCloudStorage.h"
 #include "platform/sim/VirtualTimeLoop.h"
 
@@ -21,8 +25,9 @@ struct SimulatedEngineSeams {
 
     QVEngine::Dependencies dependencies(platform::SecretStore& keyring,
                                         LegacyAppDetector& legacyDetector) {
-        return {loop,   sync,     keyring,  defaults,     clipboard,
-                alerts, eventTap, debugLog, legacyReader, legacyDetector};
+        return {loop,   sync,     keyring,      defaults,      clipboard,
+                alerts, eventTap, keySynth,     workspace,     accessibility,
+                sounds, debugLog, legacyReader, legacyDetector};
     }
 
     std::filesystem::path seamsRoot;
@@ -33,6 +38,10 @@ struct SimulatedEngineSeams {
     platform::SimClipboard clipboard{loop};
     platform::SimAlertPresenter alerts{loop};
     platform::SimEventTap eventTap;
+    platform::SimKeySynth keySynth{loop};
+    platform::SimWorkspace workspace;
+    platform::SimAccessibility accessibility;
+    platform::SimSoundPlayer sounds;
     DebugLog debugLog{seamsRoot / "logs", loop};
     LegacyPlistReader legacyReader;
     LegacyAppDetector detector;
