@@ -56,13 +56,6 @@ bool isErrorStatus(HotkeyManager::MonitoringStatus status) {
 
 std::function<void(const std::exception&)> QVEngine::onPersistFailure;
 
-template <class F>
-std::function<void()> QVEngine::weakly(F&& body) {
-    return [weak = weak_from_this(), body = std::forward<F>(body)]() mutable {
-        if (auto self = weak.lock()) body(*self);
-    };
-}
-
 QVEngine::QVEngine(Dependencies dependencies)
     : hotkeyManager(dependencies.eventTap, dependencies.loop, dependencies.loop),
       d_(dependencies),
@@ -79,7 +72,8 @@ QVEngine::QVEngine(Dependencies dependencies)
       lastLocalEditTime_(d_.loop.now()),
       persistTimer_(d_.loop),
       menuRefreshTimer_(d_.loop),
-      snapshot_(std::make_shared<const DataStore>()) {
+      snapshot_(std::make_shared<const DataStore>()),
+      uiObservation_(d_.accessibility, d_.debugLog) {
     // Every change of the store replaces the workers' snapshot.
     dataStore.stream().subscribe([this](const DataStore& store) {
         auto snapshot = std::make_shared<const DataStore>(store);
@@ -269,6 +263,15 @@ void QVEngine::installExecutorCallbacks() {
     runs.onReport = [weak](EntityID id, const std::string& text) {
         if (auto engine = weak.lock())
             engine->appendLog(engine->shortcutName(id), text, false, true);
+    };
+    runs.onShortcutWillRun = [weak](const Shortcut& shortcut) {
+        auto engine = weak.lock();
+        if (!engine) return;
+        if (engine->d_.loop.isMainThread())
+            engine->recordShortcutRun(shortcut);
+        else
+            engine->d_.loop.post(
+                engine->weakly([shortcut](QVEngine& self) { self.recordShortcutRun(shortcut); }));
     };
 }
 
