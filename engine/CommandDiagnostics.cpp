@@ -7,13 +7,6 @@ namespace qivra {
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 std::string shortestDouble(double value) {
     char buffer[32];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -30,28 +23,34 @@ std::string quotedKeys(const ActionData& data) {
 }
 
 std::string printedForm(const AnyCodable& value) {
-    return std::visit(
-        Overloaded{
-            [](const std::string& text) { return "string(\"" + text + "\")"; },
-            [](std::int64_t number) { return "int(" + std::to_string(number) + ")"; },
-            [](double number) { return "double(" + shortestDouble(number) + ")"; },
-            [](bool flag) { return std::string(flag ? "bool(true)" : "bool(false)"); },
-            [](const Bytes& bytes) { return "data(" + std::to_string(bytes.size()) + " bytes)"; },
-            [](const AnyCodable::Array& array) {
-                std::string out = "array([";
-                for (std::size_t i = 0; i < array.size(); ++i)
-                    out += (i ? ", " : "") + printedForm(array[i]);
-                return out + "])";
-            },
-            [](const AnyCodable::Dictionary& dictionary) {
-                std::string out = "dictionary([";
-                for (const auto& [key, element] : dictionary)
-                    out += (out.size() > 12 ? ", \"" : "\"") + key + "\": " + printedForm(element);
-                return out + "])";
-            },
-            [](AnyCodable::Null) { return std::string("null"); },
-        },
-        value.storage());
+    const auto& storage = value.storage();
+    switch (value.kind()) {
+        case AnyCodable::Kind::String:
+            return "string(\"" + std::get<std::string>(storage) + "\")";
+        case AnyCodable::Kind::Int:
+            return "int(" + std::to_string(std::get<std::int64_t>(storage)) + ")";
+        case AnyCodable::Kind::Double:
+            return "double(" + shortestDouble(std::get<double>(storage)) + ")";
+        case AnyCodable::Kind::Bool:
+            return std::get<bool>(storage) ? "bool(true)" : "bool(false)";
+        case AnyCodable::Kind::Data:
+            return "data(" + std::to_string(std::get<Bytes>(storage).size()) + " bytes)";
+        case AnyCodable::Kind::Array: {
+            std::string out;
+            for (const auto& element : std::get<AnyCodable::Array>(storage))
+                out += (out.empty() ? "" : ", ") + printedForm(element);
+            return "array([" + out + "])";
+        }
+        case AnyCodable::Kind::Dictionary: {
+            std::string out;
+            for (const auto& [key, element] : std::get<AnyCodable::Dictionary>(storage))
+                out += (out.empty() ? "\"" : ", \"") + key + "\": " + printedForm(element);
+            return "dictionary([" + out + "])";
+        }
+        case AnyCodable::Kind::Null:
+            return "null";
+    }
+    return "null";
 }
 
 }  // namespace qivra
