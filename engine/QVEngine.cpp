@@ -293,8 +293,12 @@ void QVEngine::fireBootLaunchers() {
 
 void QVEngine::playRunFeedbackSound() {
     const Preferences& preferences = dataStoreSnapshot()->preferences;
-    if (Preferences::playsShortcutFeedback(preferences.soundEnabled, preferences.soundFeedback))
-        d_.sounds.play("Tink");
+    if (!Preferences::playsShortcutFeedback(preferences.soundEnabled, preferences.soundFeedback))
+        return;
+    // A desktop without a sound device stays silent; the log says why.
+    if (!d_.sounds.play("Tink"))
+        d_.debugLog.write("playRunFeedbackSound: Tink did not play — " +
+                          d_.sounds.status().message);
 }
 
 void QVEngine::fireShortcutsForLauncher(EntityID launcher) {

@@ -77,6 +77,10 @@ TEST_F(ManualRunsTest, TheFeedbackSoundNeedsBothPreferences) {
         EXPECT_TRUE(engine->runShortcut(EntityID(1)));
         EXPECT_EQ(sounds.played().size(), plays) << enabled << feedback;
     }
+    sounds.makeUnavailable("No sound card here.");
+    EXPECT_TRUE(engine->runShortcut(EntityID(1))) << "silence does not stop the run";
+    EXPECT_NE(debugText().find("playRunFeedbackSound: Tink did not play — No sound card here."),
+              std::string::npos);
 }
 
 TEST_F(ManualRunsTest, CommandsThatNeverNeedAccessibilityMakeNoTrustQuery) {
