@@ -217,7 +217,6 @@ private:
     void runSingleCommand(const Action& action);
     void logTestOutcome(const Action& action, const std::string& debugLine,
                         const std::string& message, bool isError);
-    bool isTrustedForAccessibility() const;
 
     explicit QVEngine(Dependencies dependencies);
     void initialize();

@@ -73,7 +73,7 @@ bool QVEngine::runShortcut(EntityID id, RunCompletion completion) {
     }
     appendLog(shortcut.name, "Triggered manually", false, true);
 
-    if (shortcutRequiresAccessibility(shortcut) && !isTrustedForAccessibility()) {
+    if (shortcutRequiresAccessibility(shortcut) && !d_.accessibility.isTrusted()) {
         appendLog(shortcut.name, accessibilityRefusal, true, true);
         d_.loop.post(weakly([completion = std::move(completion)](QVEngine& engine) {
             engine.uiObservation_.requestAccessibilityPermission();
@@ -120,10 +120,6 @@ bool QVEngine::shortcutRequiresAccessibility(const Shortcut& shortcut) const {
                        });
 }
 
-bool QVEngine::isTrustedForAccessibility() const {
-    return d_.accessibility.isTrusted();
-}
-
 // --- single commands -------------------------------------------------------------------
 
 void QVEngine::runAction(EntityID id) {
@@ -162,7 +158,7 @@ PluginResult QVEngine::testSingleAction(const Action& action) {
         logTestOutcome(action, "  → INCOMPLETE: " + *message, "Test: " + *message, true);
         return PluginResult::failure(*message);
     }
-    if (actionRequiresAccessibility(action) && !isTrustedForAccessibility()) {
+    if (actionRequiresAccessibility(action) && !d_.accessibility.isTrusted()) {
         const std::string refusal = testAccessibilityRefusal;
         logTestOutcome(action, "  → FAILED: " + refusal, "Test failed: " + refusal, true);
         d_.loop.post(weakly(

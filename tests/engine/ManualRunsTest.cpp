@@ -131,6 +131,9 @@ TEST_F(ManualRunsTest, MissingTrustRefusesTheRunAndAsksForThePermission) {
             EXPECT_EQ(outcome->output, "");
         }
     }
+    EXPECT_NE(debugText().find("requestAccessibilityPermission: still not allowed — Qivra Pro is "
+                               "not allowed to use accessibility."),
+              std::string::npos);
     EXPECT_TRUE(engine->runHistory.isEmpty()) << "a refused run never starts";
     EXPECT_TRUE(sounds.played().empty());
 }
