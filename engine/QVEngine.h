@@ -11,11 +11,13 @@
 
 #include "engine/ActivityLog.h"
 #include "engine/CloudSyncManager.h"
+#include "engine/ContextHotkeyPolicy.h"
 #include "engine/DataPersistence.h"
 #include "engine/DateScheduler.h"
 #include "engine/DebugLog.h"
 #include "engine/GlobalUIObservationCenter.h"
 #include "engine/HotkeyManager.h"
+#include "engine/HotkeyMatcher.h"
 #include "engine/LegacyAppDetector.h"
 #include "engine/PaletteManager.h"
 #include "engine/PluginRunner.h"
@@ -160,9 +162,24 @@ public:
     // Plays "Tink" when the preferences ask for a sound on every run.
     void playRunFeedbackSound();
 
-    // Fires the launcher: every active shortcut with an active reference to
-    // it whose contexts allow goes to the executor, in store order.
+    // --- hotkeys and launcher firing -----------------------------------------
+    // The combinations the active contexts silence.
+    ContextHotkeyPolicy hotkeyPolicy;
+    // The hotkey entry point (key code, the event's flags, key-up): true
+    // consumes the key event.
+    bool handleHotkey(std::int64_t keycode, std::uint64_t modifiers, bool isKeyUp);
+    HotkeyMatcher& hotkeyMatcher() { return hotkeyMatcher_; }
+    // Hands the hotkey strokes to the event tap and starts the hotkey
+    // manager with handleHotkey; answers whether the tap is active.
+    bool installHotkeyMonitoring();
+    // Opens the launcher's palettes and menus (queued) and hands every
+    // eligible shortcut to the executor, in store order.
     void fireShortcutsForLauncher(EntityID launcher);
+    // An active reference to the launcher, an active shortcut, and either no
+    // context references or an active one naming an active context.
+    bool isShortcutEligible(const Shortcut& shortcut, EntityID launcherID);
+    void showLauncherTargets(EntityID launcherID);
+    void fireContextLaunchers(const std::set<EntityID>& newlyActiveContextIDs);
 
     // --- running on request (any thread unless noted) -----------------------------
     using RunCompletion = ShortcutExecutor::Completion;
@@ -249,6 +266,11 @@ private:
     mutable std::mutex snapshotMutex_;
     std::shared_ptr<const DataStore> snapshot_;
     GlobalUIObservationCenter uiObservation_;
+
+    // Hotkeys: the matcher follows the store's launchers.
+    HotkeyMatcher hotkeyMatcher_;
+    void noteHotkeyLaunchers(const std::vector<Launcher>& launchers);
+    EntityIDSet activeContextSet() const;
 };
 
 // Queued work holds the engine weakly and does nothing once it is gone.
