@@ -49,6 +49,7 @@ void HotkeyManager::stop() {
     tap_.stop();
     handler_ = nullptr;
     currentModifiers_ = 0;
+    heldKeys_.clear();
     resetSequence();
     setStatus(MonitoringStatus::stopped);
 }
@@ -101,11 +102,19 @@ bool HotkeyManager::handleEvent(const platform::KeyEvent& event) {
     // Keys this product synthesizes never reach the handler.
     if (event.sourcePid == tap_.ownProcessId()) return false;
     switch (event.type) {
-        case platform::KeyEvent::Type::keyDown:
-        case platform::KeyEvent::Type::keyUp:
+        case platform::KeyEvent::Type::keyDown: {
             if (!handler_) return false;
-            return handler_(event.keyCode, event.flags,
-                            event.type == platform::KeyEvent::Type::keyUp);
+            if (event.isAutoRepeat)
+                if (auto held = heldKeys_.find(event.keyCode); held != heldKeys_.end())
+                    return held->second;
+            const bool swallowed = handler_(event.keyCode, event.flags, false);
+            heldKeys_[event.keyCode] = swallowed;
+            return swallowed;
+        }
+        case platform::KeyEvent::Type::keyUp:
+            heldKeys_.erase(event.keyCode);
+            if (!handler_) return false;
+            return handler_(event.keyCode, event.flags, true);
         case platform::KeyEvent::Type::flagsChanged:
             currentModifiers_ = event.flags;
             return false;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "models/keys/HotkeyTrigger.h"
@@ -90,6 +91,10 @@ private:
     std::optional<platform::TimePoint> sequenceBufferTime_;
     std::optional<std::int64_t> lastKeycode_;
     std::optional<platform::TimePoint> lastKeycodeTime_;
+    // Keys down now, each with whether its first press was swallowed: the
+    // system's repeats of a held key get that answer without matching, so
+    // they neither re-arm holds nor fire repeating launchers again.
+    std::unordered_map<std::int64_t, bool> heldKeys_;
 };
 
 }  // namespace qivra

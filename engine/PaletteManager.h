@@ -18,6 +18,10 @@ public:
     void refresh(const std::vector<Palette>& /*palettes*/,
                  const std::set<EntityID>& /*activeContextIDs*/) {}
     void closeAllPanels() {}
+    // Hides the visible palettes that list the launcher and shows the hidden
+    // ones that may show under the active contexts.
+    void togglePalettes(EntityID /*launcher*/, const std::vector<Palette>& /*palettes*/,
+                        const std::set<EntityID>& /*activeContextIDs*/) {}
 };
 
 }  // namespace qivra

@@ -1,11 +1,11 @@
 #include "engine/QVEngine.h"
 
-#include <algorithm>
 #include <system_error>
 #include <typeinfo>
 
 #include "engine/PluginRegistry.h"
 #include "engine/SecretMigration.h"
+#include "models/store/HotkeyActivation.h"
 #include "platform/log/SystemLog.h"
 
 namespace qivra {
@@ -27,25 +27,6 @@ std::string failureKey(const std::exception& error) {
     return std::string(typeid(error).name()) + ":0:" + error.what();
 }
 
-std::string monitoringText(HotkeyManager::MonitoringStatus status) {
-    using Status = HotkeyManager::MonitoringStatus;
-    switch (status) {
-        case Status::stopped:
-            return "Keyboard monitoring is stopped. Start the engine to enable shortcuts.";
-        case Status::accessibilityRequired:
-            return "Allow Qivra Pro in System Settings → Privacy & Security → Accessibility. "
-                   "Monitoring will resume automatically.";
-        case Status::secureInput:
-            return "macOS Secure Keyboard Entry is active. Finish password entry or close the app "
-                   "holding Secure Input; Qivra will resume automatically.";
-        case Status::recovering:
-            return "The keyboard listener is unavailable. Qivra is retrying automatically.";
-        case Status::active:
-            return "The keyboard listener is enabled and Accessibility permission is available.";
-    }
-    return {};
-}
-
 bool isErrorStatus(HotkeyManager::MonitoringStatus status) {
     using Status = HotkeyManager::MonitoringStatus;
     return status == Status::accessibilityRequired || status == Status::secureInput ||
@@ -55,13 +36,6 @@ bool isErrorStatus(HotkeyManager::MonitoringStatus status) {
 }  // namespace
 
 std::function<void(const std::exception&)> QVEngine::onPersistFailure;
-
-template <class F>
-std::function<void()> QVEngine::weakly(F&& body) {
-    return [weak = weak_from_this(), body = std::forward<F>(body)]() mutable {
-        if (auto self = weak.lock()) body(*self);
-    };
-}
 
 QVEngine::QVEngine(Dependencies dependencies)
     : hotkeyManager(dependencies.eventTap, dependencies.loop, dependencies.loop),
@@ -79,13 +53,22 @@ QVEngine::QVEngine(Dependencies dependencies)
       lastLocalEditTime_(d_.loop.now()),
       persistTimer_(d_.loop),
       menuRefreshTimer_(d_.loop),
-      snapshot_(std::make_shared<const DataStore>()) {
+      snapshot_(std::make_shared<const DataStore>()),
+      uiObservation_(d_.accessibility, d_.debugLog),
+      hotkeyMatcher_(hotkeyManager, d_.loop, d_.debugLog, hotkeyPolicy,
+                     {[this](EntityID launcher) {
+                          return HotkeyActivation::hasActiveTarget(launcher, *dataStore,
+                                                                   activeContextSet());
+                      },
+                      [this](EntityID launcher) { fireShortcutsForLauncher(launcher); }}) {
     // Every change of the store replaces the workers' snapshot.
     dataStore.stream().subscribe([this](const DataStore& store) {
         auto snapshot = std::make_shared<const DataStore>(store);
         std::lock_guard lock(snapshotMutex_);
         snapshot_ = std::move(snapshot);
     });
+    dataStore.stream().subscribe(
+        [this](const DataStore& store) { noteHotkeyLaunchers(store.launchers); });
 }
 
 QVEngine::~QVEngine() {
@@ -169,9 +152,7 @@ void QVEngine::start() {
     hotkeyManager.onMonitoringStatusChanged = [weak](MonitoringStatus status) {
         if (auto engine = weak.lock()) engine->handleMonitoringStatus(status);
     };
-    // Stroke matching is not built yet: no key is consumed.
-    hotkeyMonitoringActive.set(
-        hotkeyManager.start([](std::int64_t, std::uint64_t, bool) { return false; }));
+    hotkeyMonitoringActive.set(installHotkeyMonitoring());
 
     processMonitor.onFrontAppChanged = [weak](const auto&, const ProcessMonitor::AppInfo& app) {
         if (auto engine = weak.lock()) engine->frontApp.set(app);
@@ -224,6 +205,7 @@ void QVEngine::stop() {
     dateScheduler.stopAll();
     channelManager.stop();
     hotkeyManager.resetSequence();
+    hotkeyMatcher_.reset();
     // Running shortcuts end too; one that repeats until stopped would
     // otherwise go on after the engine is off.
     if (executor_) executor_->forceStop();
@@ -245,7 +227,7 @@ void QVEngine::retryPermissionDependentServices() {
 void QVEngine::handleMonitoringStatus(MonitoringStatus status) {
     hotkeyMonitoringStatus.set(status);
     hotkeyMonitoringActive.set(status == MonitoringStatus::active);
-    appendLog("Engine", monitoringText(status), isErrorStatus(status), false);
+    appendLog("Engine", std::string(HotkeyManager::detail(status)), isErrorStatus(status), false);
 }
 
 void QVEngine::installExecutorCallbacks() {
@@ -270,6 +252,15 @@ void QVEngine::installExecutorCallbacks() {
         if (auto engine = weak.lock())
             engine->appendLog(engine->shortcutName(id), text, false, true);
     };
+    runs.onShortcutWillRun = [weak](const Shortcut& shortcut) {
+        auto engine = weak.lock();
+        if (!engine) return;
+        if (engine->d_.loop.isMainThread())
+            engine->recordShortcutRun(shortcut);
+        else
+            engine->d_.loop.post(
+                engine->weakly([shortcut](QVEngine& self) { self.recordShortcutRun(shortcut); }));
+    };
 }
 
 std::string QVEngine::shortcutName(EntityID id) const {
@@ -290,26 +281,12 @@ void QVEngine::fireBootLaunchers() {
 
 void QVEngine::playRunFeedbackSound() {
     const Preferences& preferences = dataStoreSnapshot()->preferences;
-    if (Preferences::playsShortcutFeedback(preferences.soundEnabled, preferences.soundFeedback))
-        d_.sounds.play("Tink");
-}
-
-void QVEngine::fireShortcutsForLauncher(EntityID launcher) {
-    d_.debugLog.write("fireShortcutsForLauncher: launcher=" + launcher.description());
-    const auto snapshot = dataStoreSnapshot();
-    for (const auto& shortcut : snapshot->shortcuts) {
-        if (!shortcut.isActive) continue;
-        const bool usesLauncher = std::any_of(
-            shortcut.launchers.begin(), shortcut.launchers.end(),
-            [&](const auto& ref) { return ref.isActive && ref.launcherID == launcher; });
-        if (!usesLauncher) continue;
-        const bool contextsAllow =
-            shortcut.contexts.empty() ||
-            std::any_of(shortcut.contexts.begin(), shortcut.contexts.end(), [&](const auto& ref) {
-                return ref.isActive && activeContextIDs_.contains(ref.contextID);
-            });
-        if (contextsAllow) executor().execute(shortcut, snapshot->actions);
-    }
+    if (!Preferences::playsShortcutFeedback(preferences.soundEnabled, preferences.soundFeedback))
+        return;
+    // A desktop without a sound device stays silent; the log says why.
+    if (!d_.sounds.play("Tink"))
+        d_.debugLog.write("playRunFeedbackSound: Tink did not play — " +
+                          d_.sounds.status().message);
 }
 
 // --- saving and reloading -----------------------------------------------------------

@@ -276,12 +276,13 @@ TEST_F(QVEngineTest, BootLauncherFailuresReachTheActivityLog) {
     writeStore(store);
 
     auto engine = makeEngine();
-    loop.runUntil([&] { return logMessages(*engine).size() >= 3; }, 5s);
-    bool failureLogged = false;
-    for (const auto& entry : engine->executionLog().value()) {
-        if (entry.shortcutName == "At start" && entry.isError) failureLogged = true;
-    }
-    EXPECT_TRUE(failureLogged)
+    const auto failureLogged = [&] {
+        for (const auto& entry : engine->executionLog().value())
+            if (entry.shortcutName == "At start" && entry.isError) return true;
+        return false;
+    };
+    loop.runUntil(failureLogged, 5s);
+    EXPECT_TRUE(failureLogged())
         << "the executor's callbacks were in place before the boot launcher fired";
 }
 

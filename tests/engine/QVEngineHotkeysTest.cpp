@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "engine/QVEngine.h"
+#include "models/keys/ModifierFlags.h"
+#include "tests/engine/EngineSession.h"
+
+namespace qivra {
+namespace {
+
+using platform::InterceptedKey;
+using platform::KeyEvent;
+using Status = HotkeyManager::MonitoringStatus;
+namespace Mod = ModifierFlag;
+
+constexpr std::int64_t K = 40, J = 38, L = 37, eight = 28, F5 = 96;
+constexpr std::uint64_t cmd = Mod::command;
+constexpr std::int32_t otherPid = 77;
+
+KeyEvent down(std::int64_t key, std::uint64_t flags, std::int32_t pid = otherPid) {
+    return {KeyEvent::Type::keyDown, key, flags, pid, false};
+}
+KeyEvent up(std::int64_t key, std::uint64_t flags, std::int32_t pid = otherPid) {
+    return {KeyEvent::Type::keyUp, key, flags, pid, false};
+}
+
+Launcher hotkey(std::uint32_t id, HotkeyTrigger trigger) {
+    return {EntityID(id), trigger};
+}
+
+// Launcher 1 is Command-K; shortcut 1 types "Hello" when it fires.
+DataStore helloStore() {
+    DataStore store;
+    store.launchers.push_back(hotkey(1, {.keycode = K, .modifiers = cmd}));
+    store.actions.push_back(
+        {EntityID(1), "Hello", "KeyboardShortcut", {{"text", AnyCodable("Hello")}}});
+    Shortcut shortcut;
+    shortcut.id = EntityID(1);
+    shortcut.name = "Greet";
+    shortcut.actions = {{EntityID(1)}};
+    shortcut.launchers = {{EntityID(1)}};
+    store.shortcuts.push_back(shortcut);
+    return store;
+}
+
+class QVEngineHotkeysTest : public testing::EngineSession {
+protected:
+    std::string typed() const {
+        std::string text;
+        for (const auto& event : keySynth.events())
+            if (event.keyDown) text += event.text + "|";
+        return text;
+    }
+};
+
+TEST_F(QVEngineHotkeysTest, CommandKTypesHelloIntoTheFrontApplication) {
+    startEngine(helloStore());
+    ASSERT_EQ(*engine->hotkeyMonitoringStatus, Status::active);
+
+    // Our own synthesized keys never reach the matcher.
+    EXPECT_FALSE(eventTap.inject(down(K, cmd, eventTap.ownProcessId())).swallowed);
+    EXPECT_FALSE(eventTap.inject(up(K, cmd, eventTap.ownProcessId())).swallowed);
+    loop.runUntilIdle();
+    EXPECT_TRUE(keySynth.events().empty());
+
+    EXPECT_TRUE(eventTap.inject(down(K, cmd)).swallowed);
+    EXPECT_TRUE(eventTap.inject(up(K, cmd)).swallowed) << "with Command held it fires at release";
+    loop.runUntil([&] { return keySynth.events().size() >= 10; }, std::chrono::seconds(5));
+    EXPECT_EQ(typed(), "H|e|l|l|o|");
+    for (const auto& event : keySynth.events())
+        EXPECT_EQ(event.keyCode, 0) << "characters travel as Unicode text, not key codes";
+    EXPECT_EQ(workspace.frontmostApplication()->pid, editorPid);
+    const auto log = entries(*engine);
+    EXPECT_NE(std::find(log.begin(), log.end(), "Greet: Triggered"), log.end());
+}
+
+TEST_F(QVEngineHotkeysTest, MonitoringWaitsForTrustAndLogsOnlyChanges) {
+    eventTap.setTrusted(false);
+    startEngine({});
+    EXPECT_EQ(*engine->hotkeyMonitoringStatus, Status::accessibilityRequired);
+    EXPECT_FALSE(*engine->hotkeyMonitoringActive);
+    EXPECT_EQ(eventTap.tapsCreated(), 0);
+    const std::string required =
+        "Engine: !Allow Qivra Pro in System Settings → Privacy & Security → Accessibility. "
+        "Monitoring will resume automatically.";
+    EXPECT_EQ(entries(*engine), (std::vector<std::string>{required, "Engine: Started"}));
+
+    eventTap.setTrusted(true);
+    loop.advanceBy(std::chrono::seconds(3));
+    EXPECT_EQ(*engine->hotkeyMonitoringStatus, Status::active);
+    EXPECT_TRUE(*engine->hotkeyMonitoringActive);
+    const std::string enabled =
+        "Engine: The keyboard listener is enabled and Accessibility permission is available.";
+    EXPECT_EQ(entries(*engine).back(), enabled);
+
+    const auto before = entries(*engine).size();
+    engine->retryPermissionDependentServices();
+    loop.advanceBy(std::chrono::seconds(7));
+    EXPECT_EQ(entries(*engine).size(), before) << "refreshes without a change log nothing";
+}
+
+TEST_F(QVEngineHotkeysTest, AnExcludedComboPassesUnfiredEvenWithCapsLock) {
+    DataStore store = helloStore();
+    store.launchers[0] = hotkey(1, {.keycode = eight, .modifiers = cmd});
+    startEngine(store);
+    Context context;
+    context.rules = {
+        {true, ContextRuleType::excludeKeyCombo,
+         AnyCodableMap{{"ruleexcludekeycode", AnyCodable(std::to_string(cmd | eight))}}}};
+    engine->hotkeyPolicy = ContextHotkeyPolicy::compute({context});
+
+    for (const std::uint64_t flags : {cmd, cmd | Mod::capsLock}) {
+        EXPECT_FALSE(eventTap.inject(down(eight, flags)).swallowed);
+        EXPECT_FALSE(eventTap.inject(up(eight, flags)).swallowed);
+    }
+    loop.runUntilIdle();
+    EXPECT_TRUE(keySynth.events().empty());
+    EXPECT_EQ(debugText().find("fireShortcutsForLauncher"), std::string::npos);
+
+    engine->hotkeyPolicy = {};
+    EXPECT_TRUE(eventTap.inject(down(eight, cmd)).swallowed);
+}
+
+TEST_F(QVEngineHotkeysTest, TheTapInterceptsExactlyTheHotkeyStrokesAndFollowsEdits) {
+    DataStore store = helloStore();
+    HotkeyTrigger sequence{.keycode = J, .modifiers = cmd | Mod::capsLock | Mod::function};
+    sequence.sequenceStrokes = {{L, Mod::shift}, {K, cmd}};
+    store.launchers.push_back(hotkey(2, sequence));
+    store.launchers.push_back(hotkey(3, {}));  // not configured: never matched
+    store.launchers.push_back({EntityID(4), SystemEventType::wake});
+    startEngine(store);
+    EXPECT_EQ(eventTap.interceptedKeys(),
+              (std::vector<InterceptedKey>{{L, Mod::shift}, {J, cmd}, {K, cmd}}));
+
+    engine->dataStore.edit([](DataStore& edited) {
+        edited.launchers[0] = hotkey(1, {.keycode = F5, .modifiers = 0, .releaseOnly = true});
+        edited.launchers.erase(edited.launchers.begin() + 1);
+    });
+    EXPECT_EQ(eventTap.interceptedKeys(), (std::vector<InterceptedKey>{{F5, 0}}));
+    EXPECT_FALSE(eventTap.inject(down(K, cmd)).swallowed) << "the old hotkey is gone";
+    EXPECT_FALSE(eventTap.inject(down(F5, 0)).swallowed);
+    EXPECT_TRUE(eventTap.inject(up(F5, 0)).swallowed);
+}
+
+TEST_F(QVEngineHotkeysTest, AMenuAloneTakesTheKeyAndOpensWithoutARun) {
+    DataStore store = helloStore();
+    store.shortcuts[0].launchers[0].isActive = false;
+    QVMenu menu;
+    menu.id = EntityID(5);
+    menu.name = "Tools";
+    menu.launchers = {{EntityID(1)}};
+    store.menus.push_back(menu);
+    startEngine(store);
+    std::vector<EntityID> shown;
+    engine->onShowMenus = [&](const std::vector<EntityID>& menus) { shown = menus; };
+
+    EXPECT_TRUE(eventTap.inject(down(K, cmd)).swallowed);
+    EXPECT_TRUE(eventTap.inject(up(K, cmd)).swallowed);
+    loop.runUntilIdle();
+    EXPECT_EQ(shown, std::vector<EntityID>{EntityID(5)});
+    EXPECT_TRUE(keySynth.events().empty());
+    EXPECT_NE(debugText().find("eligible shortcuts: 0"), std::string::npos);
+}
+
+TEST_F(QVEngineHotkeysTest, StopEndsPendingHoldsAndRepeats) {
+    DataStore store = helloStore();
+    store.launchers[0] = hotkey(1, {.keycode = K, .modifiers = cmd, .holdDuration = 1.0f});
+    store.launchers.push_back(hotkey(2, {.keycode = F5, .repeatEnabled = true}));
+    store.shortcuts[0].launchers.push_back({EntityID(2)});
+    startEngine(store);
+    EXPECT_TRUE(eventTap.inject(down(F5, 0)).swallowed);
+    EXPECT_TRUE(eventTap.inject(down(K, cmd)).swallowed);
+    engine->stop();
+    loop.advanceBy(std::chrono::seconds(3));
+    const auto debug = debugText();
+    std::size_t firings = 0;
+    for (auto at = debug.find("fireShortcutsForLauncher"); at != std::string::npos;
+         at = debug.find("fireShortcutsForLauncher", at + 1))
+        ++firings;
+    EXPECT_EQ(firings, 1u) << "only the repeat's own press fired";
+}
+
+}  // namespace
+}  // namespace qivra
