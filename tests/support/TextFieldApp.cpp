@@ -54,7 +54,10 @@ int main(int argc, char** argv) {
     // Ready once focused: poll briefly, as focus comes from the window manager.
     QTimer ready;
     QObject::connect(&ready, &QTimer::timeout, [&] {
-        if (!field.hasFocus() || !field.isActiveWindow()) return;
+        if (!field.hasFocus() || !field.isActiveWindow()) {
+            field.activateWindow();
+            return;
+        }
         ready.stop();
         write();
     });
