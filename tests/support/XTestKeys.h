@@ -10,8 +10,7 @@
 namespace qivra::testing {
 
 // Key presses as another program would inject them: XTEST on a connection
-// of their own, never noted as the product's. Also tells whether a window
-// manager runs.
+// of their own, never noted as the product's.
 class XTestKeys {
 public:
     explicit XTestKeys(const char* display = nullptr) : display_(XOpenDisplay(display)) {
@@ -20,19 +19,6 @@ public:
     ~XTestKeys() { XCloseDisplay(display_); }
     XTestKeys(const XTestKeys&) = delete;
     XTestKeys& operator=(const XTestKeys&) = delete;
-
-    // Whether a window manager announced itself on the root window.
-    bool windowManagerRuns() const {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, remaining = 0;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(display_, DefaultRootWindow(display_),
-                           XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                           AnyPropertyType, &type, &format, &count, &remaining, &data);
-        if (data) XFree(data);
-        return count == 1;
-    }
 
     void press(KeySym keysym) { fake(keysym, true); }
     void release(KeySym keysym) { fake(keysym, false); }
