@@ -60,6 +60,21 @@ TEST_F(QivraProDesktopTest, AHotkeyTypesIntoTheFrontApplicationAndIsSwallowed) {
     EXPECT_EQ(desktop.textOnce(greeting + "x"), greeting + "x");
 }
 
+TEST_F(QivraProDesktopTest, TypingIgnoresTheModifiersTheUserStillHolds) {
+    startWith({.keycode = keyK, .modifiers = commandOption});
+    // As a person types it: K is let go first, and the shortcut starts
+    // while Ctrl and Alt are still down.
+    user.press(XK_Control_L);
+    user.press(XK_Alt_L);
+    user.chord({XK_k});
+    ASSERT_TRUE(testing::eventually([&] { return app->logged("Triggered"); }));
+    EXPECT_EQ(desktop.textOnce(greeting), greeting);
+    user.release(XK_Alt_L);
+    user.release(XK_Control_L);
+    user.chord({XK_x});
+    EXPECT_EQ(desktop.textOnce(greeting + "x"), greeting + "x");
+}
+
 TEST_F(QivraProDesktopTest, ATwoStrokeSequenceTypesOnlyWhenComplete) {
     startWith(
         {.keycode = keyK, .modifiers = commandOption, .sequenceStrokes = {{keyJ, commandOption}}});
