@@ -6,6 +6,7 @@
 #include "app/ShutdownSignals.h"
 #include "engine/CloudSyncManager.h"
 #include "engine/DebugLog.h"
+#include "engine/ProductControlObserver.h"
 #include "engine/QVEngine.h"
 #include "platform/Environment.h"
 #include "platform/linux/AtspiAccessibility.h"
@@ -15,6 +16,7 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
+#include "platform/log/SystemLog.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtClipboard.h"
@@ -89,13 +91,24 @@ int run(int argc, char** argv) {
          *desktop.eventTap, *desktop.keySynth, *desktop.workspace, *desktop.accessibility,
          *desktop.sounds, DebugLog::shared(), legacyReader, legacyDetector});
     sync.startMonitoring();
-    shutdownSignals.watch([&engine] {
+    // The editor and settings windows are not part of this build yet: say so
+    // instead of pretending they opened.
+    const auto windowMissing = [](const char* window) {
+        return [window] {
+            platform::systemLog(std::string("[Qivra Control] The ") + window +
+                                " window is not available in this build.");
+        };
+    };
+    const auto shutDown = [&engine] {
         // Stop the sources and running shortcuts, write pending edits, then
         // quit once the queued activity entries have been written.
         engine->stop();
         engine->commitPendingEditsAndPersist();
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    });
+    };
+    ProductControlObserver productControl(
+        {windowMissing("editor"), windowMissing("settings"), shutDown});
+    shutdownSignals.watch(shutDown);
     std::cerr << "Qivra Pro " << QIVRA_VERSION << " on " << sync.activeDirectory().string() << " ("
               << platform::backendName(backend) << " platform)\n";
     return QApplication::exec();

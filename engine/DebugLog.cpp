@@ -91,6 +91,21 @@ icu::UnicodeString group(icu::RegexMatcher& matcher, int32_t index) {
     return matcher.group(index, status);
 }
 
+// True for a value that mask() already produced: a line written from masked
+// parameters stays as it was instead of being masked a second time.
+bool isMaskedForm(const std::string& value) {
+    const auto bounds = platform::graphemeBoundaries(value);
+    const auto count = bounds.size() - 1;
+    auto grapheme = [&](std::size_t i) {
+        return std::string_view(value).substr(bounds[i], bounds[i + 1] - bounds[i]);
+    };
+    if (count == 5 && grapheme(2) == "\u2026") return true;
+    if (count < 3) return false;
+    for (std::size_t i = 0; i < count; ++i)
+        if (grapheme(i) != "\u2022") return false;
+    return true;
+}
+
 icu::UnicodeString maskedGroup(icu::RegexMatcher& matcher, int32_t index) {
     return icu::UnicodeString::fromUTF8(DebugLog::mask(utf8(group(matcher, index))));
 }
@@ -150,6 +165,7 @@ std::string DebugLog::redactSecrets(std::string_view text) {
     const auto keysMasked = replaceMatches(keyValueSecretPattern(), input, [](auto& matcher) {
         const auto value = group(matcher, 3);
         if (utf8(icu::UnicodeString(value).toLower()) == "bearer") return group(matcher, 0);
+        if (isMaskedForm(utf8(value))) return group(matcher, 0);
         const auto quote = group(matcher, 2);
         return group(matcher, 1) + quote + maskedGroup(matcher, 3) + quote;
     });

@@ -8,6 +8,7 @@
 #include "plugins/input-text-scripts/KeyShortcutPlugin.h"
 #include "plugins/input-text-scripts/MessagePlugin.h"
 #include "plugins/input-text-scripts/PausePlugin.h"
+#include "plugins/input-text-scripts/QivraPlugin.h"
 #include "plugins/input-text-scripts/TypeTextPlugin.h"
 
 namespace qivra {
@@ -58,6 +59,7 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
              return std::make_shared<plugins::ConditionalPlugin>(seams.clipboard, seams.workspace,
                                                                  seams.loop);
          }},
+        {"QivraShortcut", [&] { return std::make_shared<plugins::QivraPlugin>(seams.loop); }},
     };
     for (const std::string_view key : pluginClassKeys()) {
         const auto factory = built.find(key);

@@ -37,13 +37,6 @@ bool isErrorStatus(HotkeyManager::MonitoringStatus status) {
 
 std::function<void(const std::exception&)> QVEngine::onPersistFailure;
 
-template <class F>
-std::function<void()> QVEngine::weakly(F&& body) {
-    return [weak = weak_from_this(), body = std::forward<F>(body)]() mutable {
-        if (auto self = weak.lock()) body(*self);
-    };
-}
-
 QVEngine::QVEngine(Dependencies dependencies)
     : hotkeyManager(dependencies.eventTap, dependencies.loop, dependencies.loop),
       d_(dependencies),
@@ -61,6 +54,7 @@ QVEngine::QVEngine(Dependencies dependencies)
       persistTimer_(d_.loop),
       menuRefreshTimer_(d_.loop),
       snapshot_(std::make_shared<const DataStore>()),
+      uiObservation_(d_.accessibility, d_.debugLog),
       hotkeyMatcher_(hotkeyManager, d_.loop, d_.debugLog, hotkeyPolicy,
                      {[this](EntityID launcher) {
                           return HotkeyActivation::hasActiveTarget(launcher, *dataStore,
@@ -258,6 +252,15 @@ void QVEngine::installExecutorCallbacks() {
         if (auto engine = weak.lock())
             engine->appendLog(engine->shortcutName(id), text, false, true);
     };
+    runs.onShortcutWillRun = [weak](const Shortcut& shortcut) {
+        auto engine = weak.lock();
+        if (!engine) return;
+        if (engine->d_.loop.isMainThread())
+            engine->recordShortcutRun(shortcut);
+        else
+            engine->d_.loop.post(
+                engine->weakly([shortcut](QVEngine& self) { self.recordShortcutRun(shortcut); }));
+    };
 }
 
 std::string QVEngine::shortcutName(EntityID id) const {
@@ -278,8 +281,12 @@ void QVEngine::fireBootLaunchers() {
 
 void QVEngine::playRunFeedbackSound() {
     const Preferences& preferences = dataStoreSnapshot()->preferences;
-    if (Preferences::playsShortcutFeedback(preferences.soundEnabled, preferences.soundFeedback))
-        d_.sounds.play("Tink");
+    if (!Preferences::playsShortcutFeedback(preferences.soundEnabled, preferences.soundFeedback))
+        return;
+    // A desktop without a sound device stays silent; the log says why.
+    if (!d_.sounds.play("Tink"))
+        d_.debugLog.write("playRunFeedbackSound: Tink did not play — " +
+                          d_.sounds.status().message);
 }
 
 // --- saving and reloading -----------------------------------------------------------

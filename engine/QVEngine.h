@@ -15,6 +15,7 @@
 #include "engine/DataPersistence.h"
 #include "engine/DateScheduler.h"
 #include "engine/DebugLog.h"
+#include "engine/GlobalUIObservationCenter.h"
 #include "engine/HotkeyManager.h"
 #include "engine/HotkeyMatcher.h"
 #include "engine/LegacyAppDetector.h"
@@ -23,6 +24,7 @@
 #include "engine/ProcessMonitor.h"
 #include "engine/Published.h"
 #include "engine/QivraKeychain.h"
+#include "engine/RunHistory.h"
 #include "engine/ShortcutExecutor.h"
 #include "engine/SystemEventMonitor.h"
 #include "engine/URLSchemeHandler.h"
@@ -179,7 +181,60 @@ public:
     void showLauncherTargets(EntityID launcherID);
     void fireContextLaunchers(const std::set<EntityID>& newlyActiveContextIDs);
 
+    // --- running on request (any thread unless noted) -----------------------------
+    using RunCompletion = ShortcutExecutor::Completion;
+    // A manual run reaches the executor this long after the request.
+    static constexpr double manualRunDelaySeconds = 0.2;
+    static constexpr const char* accessibilityRefusal =
+        "Requires Accessibility — enable Qivra Pro in System Settings → Privacy & Security → "
+        "Accessibility";
+    static constexpr const char* testAccessibilityRefusal =
+        "Accessibility permission is required to test this command. Enable Qivra Pro in System "
+        "Settings → Privacy & Security → Accessibility.";
+    static constexpr const char* controlSource = "Qivra Control";
+
+    // Logs the request and hands the shortcut to the executor 0.2 s later;
+    // false when it does not exist or needs accessibility that is missing
+    // (then `completion` gets the refusal). Active or not, engine running or not.
+    bool runShortcut(EntityID id, RunCompletion completion = {});
+    // Runs the first shortcut whose name matches, ignoring case.
+    void runShortcut(const std::string& name);
+    bool actionRequiresAccessibility(const Action& action) const;
+    // True when an active command needs accessibility or is missing.
+    bool shortcutRequiresAccessibility(const Shortcut& shortcut) const;
+
+    // Runs one stored command on a worker (the caller's thread when that is
+    // a worker already) and logs its outcome as "Menu action: …".
+    void runAction(EntityID id);
+    // Notes a single command in the run history, on the main thread.
+    void recordActionRun(const Action& action);
+    // The editor's test: starts a stopped engine, dumps the parameters to the
+    // debug log, validates, checks accessibility, runs on the calling thread
+    // and returns the plugin's result. Never opens the activity window.
+    PluginResult testSingleAction(const Action& action);
+    std::optional<std::string> validationMessage(const Action& action) const;
+
+    // The last ten shortcuts and single commands run (main thread).
+    ShortcutRunHistory runHistory;
+    // The shortcut the editor shows, for "testEdited".
+    Published<std::optional<EntityID>> editedShortcutID{objectWillChange};
+
+    // Product control: "toggleEngine", "lastAction", "previousAction",
+    // "testEdited", "runByName"; other commands are ignored. Main thread.
+    void handleQivraControl(const std::string& command,
+                            const std::optional<std::string>& shortcutName);
+    // Runs history item `index` again (0 = last); refuses when there is none.
+    void rerunHistoryItem(std::int64_t index);
+    // Logs the refusal under "Qivra Control" and queues its alert.
+    void reportControlError(const std::string& text);
+    void showControlAlert(const std::string& text);
+
 private:
+    void recordShortcutRun(const Shortcut& shortcut);
+    void runSingleCommand(const Action& action);
+    void logTestOutcome(const Action& action, const std::string& debugLine,
+                        const std::string& message, bool isError);
+
     explicit QVEngine(Dependencies dependencies);
     void initialize();
     void migrateResultCodes();
@@ -210,11 +265,20 @@ private:
 
     mutable std::mutex snapshotMutex_;
     std::shared_ptr<const DataStore> snapshot_;
+    GlobalUIObservationCenter uiObservation_;
 
     // Hotkeys: the matcher follows the store's launchers.
     HotkeyMatcher hotkeyMatcher_;
     void noteHotkeyLaunchers(const std::vector<Launcher>& launchers);
     EntityIDSet activeContextSet() const;
 };
+
+// Queued work holds the engine weakly and does nothing once it is gone.
+template <class F>
+std::function<void()> QVEngine::weakly(F&& body) {
+    return [weak = weak_from_this(), body = std::forward<F>(body)]() mutable {
+        if (auto self = weak.lock()) body(*self);
+    };
+}
 
 }  // namespace qivra

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/CommandDiagnostics.h"
 #include "platform/text/Graphemes.h"
 
 namespace qivra {
@@ -40,14 +41,6 @@ struct ShortcutExecutor::Pass {
 namespace {
 
 constexpr std::string_view outputDestinationKey = "outputDestination";
-
-// "[\"a\", \"b\"]": the parameter keys as the debug lines show them.
-std::string quotedKeys(const AnyCodableMap& data) {
-    std::string list = "[";
-    for (const auto& [key, value] : data)
-        list += (list.size() > 1 ? ", \"" : "\"") + key + "\"";
-    return list + "]";
-}
 
 std::string idText(EntityID id) {
     return id.description();

@@ -16,6 +16,10 @@ public:
     // available: an accessibility bus exists; allowed: the user trusts us.
     virtual SeamStatus status() const = 0;
     bool isTrusted() const { return status().usable(); }
+    // Asks the user to let this process use accessibility, where the desktop
+    // has such a request, and answers the status afterwards; its message says
+    // what the user must do when no request can be made.
+    virtual SeamStatus requestPermission() = 0;
     // The "AXTitle" of the "AXFocusedWindow" of the application with `pid`;
     // nullopt when there is no such window, the read fails, or the title is
     // not text or empty.

@@ -51,6 +51,16 @@ SeamStatus AtspiAccessibility::status() const {
     return {true, true, {}};
 }
 
+SeamStatus AtspiAccessibility::requestPermission() {
+    SeamStatus current = status();
+    if (!current.usable())
+        current.message =
+            "Linux has no accessibility permission to grant: start the desktop's accessibility "
+            "bus (at-spi2-core) and turn on assistive technologies in the desktop settings, then "
+            "try again.";
+    return current;
+}
+
 std::optional<std::string> AtspiAccessibility::focusedWindowTitle(std::int32_t pid) {
     std::lock_guard lock(mutex_);
     if (!initialised_ || pid < 1) return std::nullopt;

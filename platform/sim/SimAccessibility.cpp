@@ -4,8 +4,27 @@ namespace qivra::platform {
 
 SeamStatus SimAccessibility::status() const {
     std::lock_guard lock(mutex_);
+    ++trustQueries_;
     if (trusted_) return {true, true, {}};
     return {true, false, "Qivra Pro is not allowed to use accessibility."};
+}
+
+SeamStatus SimAccessibility::requestPermission() {
+    {
+        std::lock_guard lock(mutex_);
+        ++permissionRequests_;
+    }
+    return status();
+}
+
+int SimAccessibility::trustQueries() const {
+    std::lock_guard lock(mutex_);
+    return trustQueries_;
+}
+
+int SimAccessibility::permissionRequests() const {
+    std::lock_guard lock(mutex_);
+    return permissionRequests_;
 }
 
 std::optional<std::string> SimAccessibility::focusedWindowTitle(std::int32_t pid) {

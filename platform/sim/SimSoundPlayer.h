@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,15 +12,19 @@ namespace qivra::platform {
 // Records the names of the sounds played instead of playing them.
 class SimSoundPlayer final : public SoundPlayer {
 public:
-    SeamStatus status() const override { return {true, true, {}}; }
+    SeamStatus status() const override;
+    // False, recording nothing, once made unavailable.
     bool play(std::string_view name) override;
 
     std::vector<std::string> played() const;
     void clear();
+    // Test driver: from now on no sound device is there, for `reason`.
+    void makeUnavailable(std::string reason);
 
 private:
     mutable std::mutex mutex_;
     std::vector<std::string> played_;
+    std::optional<std::string> unavailable_;
 };
 
 }  // namespace qivra::platform

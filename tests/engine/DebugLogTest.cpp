@@ -37,6 +37,9 @@ TEST(DebugLogMasking, RedactsSecretValuesAndBearerTokens) {
         {"keys=[name, apiKey]", "keys=[name, apiKey]"},
         // The words match by case folding: a Kelvin sign stands for "k".
         {"to\u212Aen=abcdefghij", "to\u212Aen=ab\u2026ij"},
+        // Values masked before writing are not masked again.
+        {"  token = ab\u202612", "  token = ab\u202612"},
+        {"password=\u2022\u2022\u2022", "password=\u2022\u2022\u2022"},
         {"a token=first and secret=secondsecond",
          "a token=\u2022\u2022\u2022\u2022\u2022 and secret=se\u2026nd"},
     };

@@ -84,6 +84,7 @@ TEST(AtspiAccessibility, ReadsTheTitleOfAnApplicationsActiveWindow) {
                                    "QT_QPA_PLATFORM=xcb", "QT_ACCESSIBILITY=1"});
     AtspiAccessibility accessibility;
     EXPECT_TRUE(accessibility.status().usable());
+    EXPECT_TRUE(accessibility.requestPermission().usable()) << "nothing to ask on a running bus";
     std::optional<std::string> title;
     for (int i = 0; i < 200 && title != "Probe Window"; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -1,0 +1,96 @@
+#include "platform/linux/AlsaSoundPlayer.h"
+
+#include <alsa/asoundlib.h>
+
+#include "platform/linux/BundledSounds.h"
+
+namespace qivra::platform {
+
+namespace {
+
+// Most of a second of buffering: enough for a busy desktop, short enough
+// that feedback still feels immediate.
+constexpr unsigned int latencyMicroseconds = 100'000;
+
+// ALSA prints its own complaints to standard error; ours go through status().
+void silentErrors(const char*, int, const char*, int, const char*, ...) {}
+
+struct PcmClose {
+    void operator()(snd_pcm_t* pcm) const { snd_pcm_close(pcm); }
+};
+using Pcm = std::unique_ptr<snd_pcm_t, PcmClose>;
+
+// Opens the device for playback without waiting for a busy one; the error
+// text on failure.
+Pcm openPlayback(const std::string& device, std::string& error) {
+    static const bool quiet = (snd_lib_error_set_handler(silentErrors), true);
+    (void)quiet;
+    snd_pcm_t* pcm = nullptr;
+    if (const int result =
+            snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+        result < 0) {
+        error = snd_strerror(result);
+        return nullptr;
+    }
+    return Pcm(pcm);
+}
+
+std::string unavailableMessage(const std::string& device, const std::string& error) {
+    return "No sound device is available to play feedback sounds (\"" + device + "\": " + error +
+           ").";
+}
+
+void playToEnd(Pcm pcm, const PcmSample& sample) {
+    const snd_pcm_uframes_t frames = sample.frames();
+    for (snd_pcm_uframes_t written = 0; written < frames;) {
+        snd_pcm_sframes_t result = snd_pcm_writei(
+            pcm.get(), sample.samples.data() + written * sample.channels, frames - written);
+        if (result < 0) result = snd_pcm_recover(pcm.get(), static_cast<int>(result), 1);
+        if (result < 0) return;
+        written += static_cast<snd_pcm_uframes_t>(result);
+    }
+    snd_pcm_drain(pcm.get());
+}
+
+}  // namespace
+
+AlsaSoundPlayer::AlsaSoundPlayer(std::string device) : device_(std::move(device)) {}
+
+AlsaSoundPlayer::~AlsaSoundPlayer() = default;  // the threads join as they go
+
+SeamStatus AlsaSoundPlayer::status() const {
+    std::string error;
+    if (!openPlayback(device_, error)) return {false, false, unavailableMessage(device_, error)};
+    return {true, true, {}};
+}
+
+std::optional<PcmSample> AlsaSoundPlayer::bundledSample(std::string_view name) {
+    const auto bytes = bundledSound(name);
+    if (bytes.empty()) return std::nullopt;
+    return decodeWav(bytes);
+}
+
+bool AlsaSoundPlayer::play(std::string_view name) {
+    auto sample = bundledSample(name);
+    if (!sample) return false;
+    std::string error;
+    Pcm pcm = openPlayback(device_, error);
+    if (!pcm) return false;
+    // Writes wait for room in the device's buffer from here on.
+    if (snd_pcm_nonblock(pcm.get(), 0) < 0 ||
+        snd_pcm_set_params(pcm.get(), SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED,
+                           sample->channels, sample->sampleRate, 1, latencyMicroseconds) < 0)
+        return false;
+
+    std::lock_guard lock(mutex_);
+    std::erase_if(playing_, [](const Playing& sound) { return sound.done->load(); });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    playing_.push_back(
+        {done, std::jthread([pcm = std::move(pcm), sample = std::move(*sample), done]() mutable {
+             playToEnd(std::move(pcm), sample);
+             done->store(true);
+         })});
+    return true;
+}
+
+}  // namespace qivra::platform

@@ -1,0 +1,43 @@
+#include "platform/linux/AlsaSoundPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace qivra::platform {
+namespace {
+
+TEST(AlsaSoundPlayer, TheBundledTinkIsAShortAudibleClick) {
+    const auto tink = AlsaSoundPlayer::bundledSample("Tink");
+    ASSERT_TRUE(tink);
+    EXPECT_EQ(tink->sampleRate, 44100u);
+    EXPECT_EQ(tink->channels, 1);
+    EXPECT_EQ(tink->frames(), 6615u) << "0.15 s";
+    const auto peak = std::max_element(tink->samples.begin(), tink->samples.end(),
+                                       [](auto a, auto b) { return std::abs(a) < std::abs(b); });
+    EXPECT_GT(std::abs(*peak), 8000);
+}
+
+TEST(AlsaSoundPlayer, UnknownSoundsAndMissingDevicesDoNotPlay) {
+    AlsaSoundPlayer player("qivra_no_such_device");
+    EXPECT_FALSE(player.play("Tink"));
+    EXPECT_FALSE(player.play("Basso")) << "no such sound is bundled";
+    const SeamStatus status = player.status();
+    EXPECT_FALSE(status.usable());
+    EXPECT_NE(status.message.find("No sound device is available to play feedback sounds"),
+              std::string::npos)
+        << status.message;
+    EXPECT_NE(status.message.find("qivra_no_such_device"), std::string::npos);
+}
+
+TEST(AlsaSoundPlayer, ADeviceThatTakesTheSoundPlaysIt) {
+    // ALSA's "null" device accepts and discards samples, like a card nobody hears.
+    AlsaSoundPlayer player("null");
+    EXPECT_TRUE(player.status().usable());
+    EXPECT_TRUE(player.play("Tink"));
+    EXPECT_TRUE(player.play("Tink")) << "a second sound may start while the first plays";
+}
+
+}  // namespace
+}  // namespace qivra::platform
