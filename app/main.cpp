@@ -16,6 +16,7 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
+#include "platform/linux/XkbKeyboardLayout.h"
 #include "platform/log/SystemLog.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/qt/QtAlertPresenter.h"
@@ -48,6 +49,7 @@ struct DesktopSeams {
             alerts = std::make_unique<platform::QtAlertPresenter>(loop);
             workspace = std::make_unique<platform::LinuxWorkspace>();
             accessibility = std::make_unique<platform::AtspiAccessibility>();
+            platform::installKeyboardLayout(std::make_shared<platform::XkbKeyboardLayout>());
         }
     }
     std::unique_ptr<platform::Clipboard> clipboard;

@@ -66,3 +66,14 @@ function(qivra_fuzzer name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
     add_dependencies(qivra-fuzzers ${name})
 endfunction()
+
+# qivra_text_field_app(): the test application with one text field that the
+# desktop tests and benchmarks type into (tests/support/TextFieldApp.cpp).
+function(qivra_text_field_app)
+    if(TARGET qivra-test-textfield)
+        return()
+    endif()
+    add_executable(qivra-test-textfield ${PROJECT_SOURCE_DIR}/tests/support/TextFieldApp.cpp)
+    qivra_target_defaults(qivra-test-textfield)
+    target_link_libraries(qivra-test-textfield PRIVATE QivraPlatform Qt6::Widgets)
+endfunction()

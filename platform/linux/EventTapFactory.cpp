@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "platform/linux/UnavailableEventTap.h"
+#include "platform/linux/X11EventTap.h"
 #include "platform/sim/SimEventTap.h"
 
 namespace qivra::platform {
@@ -10,7 +10,7 @@ namespace qivra::platform {
 std::unique_ptr<EventTap> makeEventTap(Backend backend) {
     if (backend == Backend::Simulated)
         return std::make_unique<SimEventTap>(static_cast<std::int32_t>(getpid()));
-    return std::make_unique<UnavailableEventTap>();
+    return std::make_unique<X11EventTap>();
 }
 
 }  // namespace qivra::platform

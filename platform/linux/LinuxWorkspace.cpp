@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "platform/linux/DesktopEntries.h"
+#include "platform/linux/X11Connection.h"
 
 namespace qivra::platform {
 
@@ -41,13 +42,15 @@ bool processEnded(std::int32_t pid) {
 }  // namespace
 
 struct LinuxWorkspace::Connection {
+    std::unique_ptr<X11Connection> x11;
     Display* display = nullptr;
 
-    explicit Connection(const Environment& environment) {
-        if (environment("DISPLAY")) display = XOpenDisplay(nullptr);
-    }
-    ~Connection() {
-        if (display) XCloseDisplay(display);
+    explicit Connection(const Environment& environment) { connect(environment); }
+
+    // Connects again when the display went away and came back.
+    bool connect(const Environment& environment) {
+        display = reconnect(x11, environment) ? x11->display() : nullptr;
+        return display != nullptr;
     }
 
     Atom atom(const char* name) const { return XInternAtom(display, name, False); }
@@ -108,7 +111,8 @@ LinuxWorkspace::LinuxWorkspace(std::optional<std::string> ownDesktopId, Environm
 LinuxWorkspace::~LinuxWorkspace() = default;
 
 SeamStatus LinuxWorkspace::status() const {
-    if (!connection_->display)
+    std::lock_guard lock(mutex_);
+    if (!connection_->connect(environment_))
         return {false, false, "Running applications can only be listed in an X11 session."};
     return {true, true, {}};
 }
@@ -116,7 +120,7 @@ SeamStatus LinuxWorkspace::status() const {
 std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
     std::lock_guard lock(mutex_);
     std::vector<RunningApplication> applications;
-    if (!connection_->display) return applications;
+    if (!connection_->connect(environment_)) return applications;
     const auto entries = installedDesktopEntries(environment_);
     const Window root = DefaultRootWindow(connection_->display);
     for (auto window : connection_->cardinals(root, "_NET_CLIENT_LIST", XA_WINDOW)) {
@@ -152,7 +156,7 @@ std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const {
     std::int32_t pid = 0;
     {
         std::lock_guard lock(mutex_);
-        if (!connection_->display) return std::nullopt;
+        if (!connection_->connect(environment_)) return std::nullopt;
         const Window root = DefaultRootWindow(connection_->display);
         const auto active = connection_->cardinals(root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
         if (active.empty() || active.front() == 0) return std::nullopt;
@@ -165,8 +169,8 @@ std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const {
 
 bool LinuxWorkspace::activate(std::int32_t pid) {
     std::lock_guard lock(mutex_);
+    if (!connection_->connect(environment_) || pid <= 0) return false;
     Display* display = connection_->display;
-    if (!display || pid <= 0) return false;
     const Window root = DefaultRootWindow(display);
     for (auto window : connection_->cardinals(root, "_NET_CLIENT_LIST", XA_WINDOW)) {
         if (connection_->describe(window).pid != pid) continue;

@@ -1,197 +1,119 @@
 #include "platform/linux/X11KeySynth.h"
 
 #include <X11/XKBlib.h>
-#include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <unicode/utf8.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
 #include <array>
-#include <map>
-#include <vector>
+
+#include "platform/linux/OwnKeyEvents.h"
+#include "platform/linux/X11Connection.h"
+#include "platform/linux/X11KeyTable.h"
 
 namespace qivra::platform {
 
 namespace {
 
-constexpr std::uint64_t capsLockFlag = 0x10000, shiftFlag = 0x20000, controlFlag = 0x40000,
-                        optionFlag = 0x80000, commandFlag = 0x100000;
+constexpr std::uint64_t capsLockFlag = 0x10000;
 
-struct ModifierKey {
-    std::uint16_t keyCode;  // the product's code of the modifier key
-    std::uint64_t flag;
-    KeySym keysym;
-};
+// The left-hand modifier keys pressed for flags a key event carries without
+// the caller pressing them (a pasting Command-V): Command, Shift, Option, Control.
+constexpr std::array<std::uint16_t, 4> flagKeys{55, 56, 58, 59};
+constexpr std::uint16_t shiftKey = 56;
 
-constexpr std::array<ModifierKey, 9> modifierKeys{{
-    {55, commandFlag, XK_Control_L},
-    {56, shiftFlag, XK_Shift_L},
-    {57, capsLockFlag, XK_Caps_Lock},
-    {58, optionFlag, XK_Alt_L},
-    {59, controlFlag, XK_Super_L},
-    {54, commandFlag, XK_Control_R},
-    {60, shiftFlag, XK_Shift_R},
-    {61, optionFlag, XK_Alt_R},
-    {62, controlFlag, XK_Super_R},
-}};
-
-// The product's key codes (the US ANSI positions) and the keys they name.
-const std::map<std::uint16_t, KeySym>& keysByCode() {
-    static const std::map<std::uint16_t, KeySym> table = {
-        {0, XK_a},
-        {1, XK_s},
-        {2, XK_d},
-        {3, XK_f},
-        {4, XK_h},
-        {5, XK_g},
-        {6, XK_z},
-        {7, XK_x},
-        {8, XK_c},
-        {9, XK_v},
-        {11, XK_b},
-        {12, XK_q},
-        {13, XK_w},
-        {14, XK_e},
-        {15, XK_r},
-        {16, XK_y},
-        {17, XK_t},
-        {18, XK_1},
-        {19, XK_2},
-        {20, XK_3},
-        {21, XK_4},
-        {22, XK_6},
-        {23, XK_5},
-        {24, XK_equal},
-        {25, XK_9},
-        {26, XK_7},
-        {27, XK_minus},
-        {28, XK_8},
-        {29, XK_0},
-        {30, XK_bracketright},
-        {31, XK_o},
-        {32, XK_u},
-        {33, XK_bracketleft},
-        {34, XK_i},
-        {35, XK_p},
-        {36, XK_Return},
-        {37, XK_l},
-        {38, XK_j},
-        {39, XK_apostrophe},
-        {40, XK_k},
-        {41, XK_semicolon},
-        {42, XK_backslash},
-        {43, XK_comma},
-        {44, XK_slash},
-        {45, XK_n},
-        {46, XK_m},
-        {47, XK_period},
-        {48, XK_Tab},
-        {49, XK_space},
-        {50, XK_grave},
-        {51, XK_BackSpace},
-        {53, XK_Escape},
-        {65, XK_KP_Decimal},
-        {67, XK_KP_Multiply},
-        {69, XK_KP_Add},
-        {71, XK_Num_Lock},
-        {75, XK_KP_Divide},
-        {76, XK_KP_Enter},
-        {78, XK_KP_Subtract},
-        {81, XK_KP_Equal},
-        {82, XK_KP_0},
-        {83, XK_KP_1},
-        {84, XK_KP_2},
-        {85, XK_KP_3},
-        {86, XK_KP_4},
-        {87, XK_KP_5},
-        {88, XK_KP_6},
-        {89, XK_KP_7},
-        {91, XK_KP_8},
-        {92, XK_KP_9},
-        {96, XK_F5},
-        {97, XK_F6},
-        {98, XK_F7},
-        {99, XK_F3},
-        {100, XK_F8},
-        {101, XK_F9},
-        {103, XK_F11},
-        {105, XK_F13},
-        {107, XK_F14},
-        {109, XK_F10},
-        {111, XK_F12},
-        {113, XK_F15},
-        {114, XK_Insert},
-        {115, XK_Home},
-        {116, XK_Prior},
-        {117, XK_Delete},
-        {118, XK_F4},
-        {119, XK_End},
-        {120, XK_F2},
-        {121, XK_Next},
-        {122, XK_F1},
-        {123, XK_Left},
-        {124, XK_Right},
-        {125, XK_Down},
-        {126, XK_Up},
-    };
-    return table;
+// The key codes the keymap leaves empty, to bind characters to.
+std::vector<unsigned char> emptyKeycodes(Display* display) {
+    int low = 0, high = 0;
+    XDisplayKeycodes(display, &low, &high);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(low), high - low + 1, &perCode);
+    std::vector<unsigned char> spare;
+    for (int code = high; map && code >= low; --code) {
+        const KeySym* syms = map + (code - low) * perCode;
+        if (std::all_of(syms, syms + perCode, [](KeySym s) { return s == NoSymbol; }))
+            spare.push_back(static_cast<unsigned char>(code));
+    }
+    if (map) XFree(map);
+    return spare;
 }
 
-const ModifierKey* modifierKey(std::uint16_t keyCode) {
-    for (const auto& key : modifierKeys)
-        if (key.keyCode == keyCode) return &key;
-    return nullptr;
+KeySym keysymOf(UChar32 character) {
+    switch (character) {
+        case '\n':
+        case '\r':
+            return XK_Return;
+        case '\t':
+            return XK_Tab;
+        default:
+            return xkb_utf32_to_keysym(static_cast<std::uint32_t>(character));
+    }
 }
 
 }  // namespace
 
-struct X11KeySynth::Connection {
-    Display* display = nullptr;
-    bool hasXTest = false;
+X11KeySynth::X11KeySynth(Environment environment) : environment_(std::move(environment)) {
+    std::lock_guard lock(mutex_);
+    refresh();
+}
 
-    explicit Connection(const Environment& environment) {
-        if (environment("DISPLAY")) display = XOpenDisplay(nullptr);
-        int event = 0, error = 0, major = 0, minor = 0;
-        if (display) hasXTest = XTestQueryExtension(display, &event, &error, &major, &minor);
+X11KeySynth::~X11KeySynth() {
+    std::lock_guard lock(mutex_);
+    if (!connection_ || connection_->isBroken() || !hasXTest_) return;
+    releaseHeldKeys();
+    KeySym none[2] = {NoSymbol, NoSymbol};
+    for (const auto& bound : boundSpares_)
+        XChangeKeyboardMapping(connection_->display(), bound.second, 2, none, 1);
+    XSync(connection_->display(), False);
+}
+
+bool X11KeySynth::refresh() {
+    const bool wasConnected = connection_ && !connection_->isBroken();
+    if (!reconnect(connection_, environment_)) return false;
+    Display* display = connection_->display();
+    if (!wasConnected) {
+        // A new server (or the first): nothing is held or bound there.
+        heldKeys_.clear();
+        boundSpares_.clear();
+        spareKeycodes_.clear();
+        int event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+        hasXTest_ = XTestQueryExtension(display, &event, &error, &major, &minor);
+        major = XkbMajorVersion;
+        minor = XkbMinorVersion;
+        XkbQueryExtension(display, nullptr, &xkbEventBase_, &error, &major, &minor);
+        table_ = std::make_unique<X11KeyTable>(display);
     }
-    ~Connection() {
-        if (display) XCloseDisplay(display);
+    if (!wasConnected)
+        XkbSelectEvents(display, XkbUseCoreKbd, XkbNewKeyboardNotifyMask | XkbMapNotifyMask,
+                        XkbNewKeyboardNotifyMask | XkbMapNotifyMask);
+    // A new layout or modifier map; our own bindings of one spare code aside.
+    bool changed = false;
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        const auto& xkb = reinterpret_cast<const XkbEvent&>(event);
+        if (event.type != xkbEventBase_) continue;
+        const bool ownBinding = xkb.any.xkb_type == XkbMapNotify && xkb.map.num_key_syms == 1 &&
+                                !(xkb.map.changed & XkbModifierMapMask) &&
+                                std::find(spareKeycodes_.begin(), spareKeycodes_.end(),
+                                          xkb.map.first_key_sym) != spareKeycodes_.end();
+        if (!ownBinding) changed = true;
     }
-
-    KeyCode keycodeOf(KeySym keysym) const { return XKeysymToKeycode(display, keysym); }
-
-    void fake(KeyCode keycode, bool down) const {
-        XTestFakeKeyEvent(display, keycode, down ? True : False, CurrentTime);
+    if (changed) {
+        table_ = std::make_unique<X11KeyTable>(display);
+        boundSpares_.clear();
+        spareKeycodes_.clear();
     }
-
-    // The key codes the keyboard map leaves empty, to bind characters to.
-    std::vector<KeyCode> spareKeycodes() const {
-        int low = 0, high = 0;
-        XDisplayKeycodes(display, &low, &high);
-        int perCode = 0;
-        KeySym* map =
-            XGetKeyboardMapping(display, static_cast<KeyCode>(low), high - low + 1, &perCode);
-        std::vector<KeyCode> spare;
-        for (int code = high; map && code >= low; --code) {
-            bool empty = true;
-            for (int i = 0; i < perCode; ++i)
-                if (map[(code - low) * perCode + i] != NoSymbol) empty = false;
-            if (empty) spare.push_back(static_cast<KeyCode>(code));
-        }
-        if (map) XFree(map);
-        return spare;
-    }
-};
-
-X11KeySynth::X11KeySynth(Environment environment)
-    : connection_(std::make_unique<Connection>(environment)) {}
-
-X11KeySynth::~X11KeySynth() = default;
+    return !connection_->isBroken();
+}
 
 SeamStatus X11KeySynth::status() const {
-    if (!connection_->display) return {false, false, "Keys can only be sent in an X11 session."};
-    if (!connection_->hasXTest)
+    std::lock_guard lock(mutex_);
+    if (!reconnect(connection_, environment_))
+        return {false, false, "Keys can only be sent in an X11 session."};
+    if (!hasXTest_)
         return {false, false, "The X server does not allow synthesized keys (no XTEST)."};
     return {true, true, {}};
 }
@@ -202,72 +124,120 @@ bool X11KeySynth::canCreateSource(KeySourceState) {
 
 bool X11KeySynth::post(const SynthesizedKeyEvent& event) {
     std::lock_guard lock(mutex_);
-    if (!connection_->display || !connection_->hasXTest) return false;
+    if (!refresh() || !hasXTest_) return false;
     // A text event types its characters on the down half; the up half is done.
     if (!event.text.empty()) return event.keyDown ? typeText(event.text) : true;
     return postKey(event);
 }
 
+void X11KeySynth::fake(unsigned char keycode, bool down) {
+    OwnKeyEvents::expect(keycode, down);
+    XTestFakeKeyEvent(connection_->display(), keycode, down ? True : False, CurrentTime);
+}
+
 bool X11KeySynth::postKey(const SynthesizedKeyEvent& event) {
-    if (const auto* modifier = modifierKey(event.keyCode)) {
-        const KeyCode keycode = connection_->keycodeOf(modifier->keysym);
-        if (keycode == 0) return false;
-        connection_->fake(keycode, event.keyDown);
+    const auto keycode = table_->keycodeFor(event.keyCode);
+    if (!keycode) return false;
+    Display* display = connection_->display();
+    if (table_->modifierOf(*keycode)) {
+        fake(*keycode, event.keyDown);
         if (event.keyDown)
-            heldModifiers_ |= modifier->flag;
+            heldKeys_.insert(*keycode);
         else
-            heldModifiers_ &= ~modifier->flag;
-        XFlush(connection_->display);
+            heldKeys_.erase(*keycode);
+        XSync(display, False);
         return true;
     }
-    const auto found = keysByCode().find(event.keyCode);
-    if (found == keysByCode().end()) return false;
-    const KeyCode keycode = connection_->keycodeOf(found->second);
-    if (keycode == 0) return false;
-    // Flags the caller did not press keys for (a pasting Command-V) are
-    // pressed around the key's down half; the first five rows are the
-    // left-hand keys, one per flag.
+    // Flags whose modifier no held key gives are pressed around the down half.
+    std::uint64_t held = 0;
+    for (unsigned char key : heldKeys_)
+        held |= table_->flagsFor(table_->modifierOf(key), {});
     std::vector<KeyCode> added;
     if (event.keyDown)
-        for (std::size_t i = 0; i < 5; ++i) {
-            const auto& modifier = modifierKeys[i];
-            if (!(event.flags & modifier.flag) || (heldModifiers_ & modifier.flag) ||
-                modifier.flag == capsLockFlag)
-                continue;
-            if (const KeyCode code = connection_->keycodeOf(modifier.keysym)) {
-                connection_->fake(code, true);
-                added.push_back(code);
-            }
+        for (std::uint16_t flagKey : flagKeys) {
+            const auto code = table_->keycodeFor(flagKey);
+            if (!code) continue;
+            const std::uint64_t flag = table_->flagsFor(table_->modifierOf(*code), {});
+            if (!flag || (flag & capsLockFlag) || !(event.flags & flag) || (held & flag)) continue;
+            fake(*code, true);
+            added.push_back(*code);
         }
-    connection_->fake(keycode, event.keyDown);
+    fake(*keycode, event.keyDown);
     for (auto code = added.rbegin(); code != added.rend(); ++code)
-        connection_->fake(*code, false);
-    XFlush(connection_->display);
+        fake(*code, false);
+    if (event.keyDown)
+        heldKeys_.insert(*keycode);
+    else
+        heldKeys_.erase(*keycode);
+    XSync(display, False);
     return true;
 }
 
+void X11KeySynth::releaseHeldKeys() {
+    for (unsigned char key : heldKeys_)
+        fake(key, false);
+    heldKeys_.clear();
+}
+
 bool X11KeySynth::typeText(const std::string& text) {
-    // Characters are bound to the key codes the keyboard map left empty, in
-    // turn, and stay bound until their code comes round again: a client
-    // translates a key press only when it reads it, perhaps much later.
-    if (spareKeycodes_.empty()) spareKeycodes_ = connection_->spareKeycodes();
-    if (spareKeycodes_.empty()) return false;
-    Display* display = connection_->display;
+    Display* display = connection_->display();
+    XkbStateRec state{};
+    XkbGetState(display, XkbUseCoreKbd, &state);
+    // Caps Lock would turn letters round, also those on spare keys: it is
+    // off while typing and locked again afterwards.
+    const unsigned int capsLock = state.locked_mods & LockMask;
+    if (capsLock) XkbLockModifiers(display, XkbUseCoreKbd, LockMask, 0);
     std::int32_t at = 0;
     const auto length = static_cast<std::int32_t>(text.size());
-    while (at < length) {
+    bool typed = true;
+    while (typed && at < length) {
         UChar32 character = 0;
         U8_NEXT(text.data(), at, length, character);
-        if (character < 0) return false;
-        KeySym keysym = character >= 0x20 && character < 0x100 ? character : 0x1000000 | character;
-        const KeyCode code = spareKeycodes_[nextSpare_++ % spareKeycodes_.size()];
-        XChangeKeyboardMapping(display, code, 1, &keysym, 1);
-        XSync(display, False);
-        connection_->fake(code, true);
-        connection_->fake(code, false);
-        XSync(display, False);
+        typed = character >= 0 && typeKeysym(keysymOf(character), state.group);
     }
+    if (capsLock) XkbLockModifiers(display, XkbUseCoreKbd, LockMask, LockMask);
+    XSync(display, False);
+    if (!typed) return false;
+    return !connection_->isBroken();
+}
+
+bool X11KeySynth::typeKeysym(unsigned long keysym, int group) {
+    if (keysym == NoSymbol) return false;
+    if (auto bound = boundSpares_.find(keysym); bound != boundSpares_.end()) {
+        fake(bound->second, true);
+        fake(bound->second, false);
+        return true;
+    }
+    const auto stroke = table_->strokeFor(keysym, group);
+    const bool onSpare = stroke && std::find(spareKeycodes_.begin(), spareKeycodes_.end(),
+                                             stroke->keycode) != spareKeycodes_.end();
+    if (!stroke || onSpare) {
+        const unsigned char code = spareFor(keysym);
+        if (code == 0) return false;
+        fake(code, true);
+        fake(code, false);
+        return true;
+    }
+    const auto shift = stroke->shifted ? table_->keycodeFor(shiftKey) : std::nullopt;
+    if (shift) fake(*shift, true);
+    fake(stroke->keycode, true);
+    fake(stroke->keycode, false);
+    if (shift) fake(*shift, false);
     return true;
+}
+
+unsigned char X11KeySynth::spareFor(unsigned long keysym) {
+    // Bound in turn and left bound until their turn comes round again: a
+    // client translates a key only when it reads it, perhaps much later.
+    if (spareKeycodes_.empty()) spareKeycodes_ = emptyKeycodes(connection_->display());
+    if (spareKeycodes_.empty()) return 0;
+    const unsigned char code = spareKeycodes_[nextSpare_++ % spareKeycodes_.size()];
+    std::erase_if(boundSpares_, [code](const auto& bound) { return bound.second == code; });
+    // On both levels, or the server makes a letter's first level lower case.
+    KeySym symbols[2] = {keysym, keysym};
+    XChangeKeyboardMapping(connection_->display(), code, 2, symbols, 1);
+    boundSpares_.emplace(keysym, code);
+    return code;
 }
 
 }  // namespace qivra::platform

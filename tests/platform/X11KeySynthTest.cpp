@@ -4,7 +4,14 @@
 #include "platform/sim/SimKeySynth.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "platform/text/Graphemes.h"
+#include "tests/support/FocusedLineEdit.h"
 // Xlib after gtest: its macros (None, Bool…) break gtest's headers.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -84,15 +91,74 @@ TEST_F(X11KeySynthTest, PressesKeysWithTheirModifiersAndTypesText) {
         ASSERT_TRUE(synth.post({own, 0, true, 0, character}));
         ASSERT_TRUE(synth.post({own, 0, false, 0, character}));
     }
-    EXPECT_FALSE(synth.post({hid, 10, true, 0, {}}));  // no key of its own on this layout
+    EXPECT_FALSE(synth.post({hid, 63, true, 0, {}}));  // fn: no key of its own on X11
 
     const auto seen = presses(7);
     const std::vector<Press> expected = {
         {XK_Control_L, 0}, {XK_Shift_L, ControlMask}, {XK_k, ControlMask | ShiftMask},
         {XK_Control_L, 0}, {XK_v, ControlMask},       {XK_eacute, 0},
-        {0x10020ac, 0},  // the Unicode keysym of €
+        {XK_EuroSign, 0},
     };
     EXPECT_EQ(seen, expected);
+}
+
+// A real text field translates what the synthesizer types.
+class X11KeySynthTypingTest : public ::testing::Test {
+protected:
+    void type(const std::string& text) {
+        const auto bounds = graphemeBoundaries(text);
+        for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+            const std::string character = text.substr(bounds[i], bounds[i + 1] - bounds[i]);
+            ASSERT_TRUE(synth.post({KeySourceState::privateState, 0, true, 0, character}));
+            ASSERT_TRUE(synth.post({KeySourceState::privateState, 0, false, 0, character}));
+        }
+    }
+
+    testing::QtTestApp<QApplication> app;
+    testing::FocusedLineEdit field;
+    X11KeySynth synth;
+};
+
+TEST_F(X11KeySynthTypingTest, TypesTextExactlyWhateverTheKeyboardState) {
+    const std::string text = "Hello, wörld ✓ — ÆØÅ ß €5 ñ Ωμ <>|{}~^`";
+    struct Case {
+        const char* what;
+        const char* command;  // run before typing
+    };
+    for (const Case& c : std::vector<Case>{
+             {"US layout", "true"},
+             {"German layout", "setxkbmap -layout de"},
+             {"Caps Lock on", "setxkbmap -layout us && xdotool key Caps_Lock"},
+             {"French layout, Caps Lock still on", "setxkbmap -layout fr"},
+         }) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(std::system(c.command), 0);
+        field.clear();
+        type(text);
+        EXPECT_EQ(field.waitFor(text), text);
+    }
+}
+
+TEST_F(X11KeySynthTypingTest, LetsGoOfHeldKeysAndFreesSpareKeysWhenDestroyed) {
+    auto own = std::make_unique<X11KeySynth>();
+    ASSERT_TRUE(own->post({KeySourceState::hidSystem, 55, true, 0x100000, {}}));
+    ASSERT_TRUE(own->post({KeySourceState::hidSystem, 56, true, 0x120000, {}}));
+    ASSERT_TRUE(own->post({KeySourceState::privateState, 0, true, 0, "✓"}));
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const KeySym check = 0xaf3;  // ✓, as the keysym table names it
+    XkbStateRec state{};
+    XkbGetState(display, XkbUseCoreKbd, &state);
+    EXPECT_EQ(state.mods, ControlMask | ShiftMask);
+    EXPECT_NE(XKeysymToKeycode(display, check), 0);
+
+    own.reset();
+    XkbGetState(display, XkbUseCoreKbd, &state);
+    EXPECT_EQ(state.mods, 0);
+    XCloseDisplay(display);
+    display = XOpenDisplay(nullptr);  // a fresh copy of the keymap
+    EXPECT_EQ(XKeysymToKeycode(display, check), 0);
+    XCloseDisplay(display);
 }
 
 TEST(KeySynthFactoryTest, PicksTheBackend) {

@@ -1,0 +1,318 @@
+#include "platform/linux/X11EventTap.h"
+
+// Qt before Xlib: its macros (Bool, Status) break Qt's headers.
+#include <QSocketNotifier>
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/XInput2.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "platform/linux/OwnKeyEvents.h"
+#include "platform/linux/X11Connection.h"
+#include "platform/linux/X11KeyTable.h"
+#include "platform/log/SystemLog.h"
+
+namespace qivra::platform {
+
+namespace {
+
+constexpr std::uint64_t functionFlag = 0x800000, capsLockFlag = 0x10000;
+
+}  // namespace
+
+// One live tap: two connections, since the server withholds raw events from
+// the client whose grab is active: one grabs and follows the keymap, the
+// other observes. Also the grabs and the keys held.
+class X11EventTap::Session {
+public:
+    Session(std::unique_ptr<X11Connection> grabber, std::unique_ptr<X11Connection> observer,
+            EventHandler onEvent, DisabledHandler onDisabled)
+        : connection_(std::move(grabber)),
+          observer_(std::move(observer)),
+          display_(connection_->display()),
+          onEvent_(std::move(onEvent)),
+          onDisabled_(std::move(onDisabled)) {}
+
+    ~Session() {
+        notifiers_.clear();
+        if (!connection_->isBroken()) {
+            XUngrabKey(display_, AnyKey, AnyModifier, DefaultRootWindow(display_));
+            XFlush(display_);
+        }
+    }
+
+    // Selects what the tap reads; false when the server lacks XInput 2.2 or XKB.
+    bool listen() {
+        int event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+        Display* observer = observer_->display();
+        if (!XQueryExtension(observer, "XInputExtension", &xiOpcode_, &event, &error)) return false;
+        int xiMajor = 2, xiMinor = 2;
+        if (XIQueryVersion(observer, &xiMajor, &xiMinor) != Success) return false;
+        if (!XkbQueryExtension(display_, nullptr, &xkbEventBase_, &error, &major, &minor))
+            return false;
+        Bool detectable = False;
+        XkbSetDetectableAutoRepeat(display_, True, &detectable);
+        XkbSelectEvents(display_, XkbUseCoreKbd, XkbNewKeyboardNotifyMask,
+                        XkbNewKeyboardNotifyMask);
+        XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbMapNotify, XkbModifierMapMask,
+                              XkbModifierMapMask);
+        XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify, XkbModifierLockMask,
+                              XkbModifierLockMask);
+        XkbStateRec state{};
+        XkbGetState(display_, XkbUseCoreKbd, &state);
+        lockedModifiers_ = state.locked_mods;
+
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_RawKeyPress);
+        XISetMask(bits, XI_RawKeyRelease);
+        XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+        XISelectEvents(observer, DefaultRootWindow(observer), &mask, 1);
+        table_ = std::make_unique<X11KeyTable>(display_);
+
+        for (Display* display : {display_, observer}) {
+            notifiers_.push_back(std::make_unique<QSocketNotifier>(ConnectionNumber(display),
+                                                                   QSocketNotifier::Read));
+            QObject::connect(notifiers_.back().get(), &QSocketNotifier::activated,
+                             [this] { drain(); });
+            // Listening once start returns.
+            XSync(display, False);
+        }
+        return isValid();
+    }
+
+    bool isValid() const { return !connection_->isBroken() && !observer_->isBroken(); }
+
+    // Claims exactly the strokes of `keys`, each also with Lock and NumLock.
+    void grab(const std::vector<InterceptedKey>& keys) {
+        if (draining_) {
+            pendingKeys_ = keys;
+            return;
+        }
+        const Window root = DefaultRootWindow(display_);
+        XUngrabKey(display_, AnyKey, AnyModifier, root);
+        grabs_.clear();
+        keys_ = keys;
+        const unsigned int numLock = table_->ignorableModifiers() & ~LockMask;
+        for (const auto& key : keys) {
+            const auto stroke = xStroke(key);
+            if (!stroke || grabs_.contains(*stroke)) continue;
+            const int error = connection_->checked([&] {
+                for (unsigned int extra : {0u, unsigned(LockMask), numLock, LockMask | numLock})
+                    XGrabKey(display_, stroke->first, stroke->second | extra, root, False,
+                             GrabModeAsync, GrabModeSync);
+            });
+            if (error == Success)
+                grabs_.insert(*stroke);
+            else
+                systemLog("[EventTap] Key " + std::to_string(key.keyCode) + " with modifiers " +
+                          std::to_string(key.modifiers) +
+                          " is taken by another program; it cannot be a hotkey here.");
+        }
+        XFlush(display_);
+    }
+
+    // Reads everything the server sent, in its order: before each event of
+    // the grabbing connection, every observed key, which the server sent first.
+    void drain() {
+        draining_ = true;
+        Display* observer = observer_->display();
+        XEvent event;
+        do {
+            while (isValid() && XPending(observer)) {
+                XNextEvent(observer, &event);
+                dispatch(observer, event);
+            }
+            if (!isValid() || !XPending(display_)) break;
+            XNextEvent(display_, &event);
+            dispatch(display_, event);
+        } while (true);
+        draining_ = false;
+        if (!isValid()) {
+            for (auto& notifier : notifiers_)
+                notifier->setEnabled(false);
+            if (onDisabled_) onDisabled_();
+            return;
+        }
+        if (pendingKeys_) grab(*std::exchange(pendingKeys_, std::nullopt));
+    }
+
+private:
+    using Stroke = std::pair<KeyCode, unsigned int>;
+
+    // The X key and modifiers of a stroke; nothing when X has no such stroke.
+    std::optional<Stroke> xStroke(const InterceptedKey& key) const {
+        if (key.keyCode < 0 || key.keyCode > 0xFFFF) return std::nullopt;
+        const auto keyCode = static_cast<std::uint16_t>(key.keyCode);
+        std::uint64_t flags = key.modifiers & ~capsLockFlag;
+        if (flags & functionFlag) {
+            if (!X11KeyTable::carriesFunctionFlag(keyCode)) return std::nullopt;
+            flags &= ~functionFlag;
+        }
+        const auto keycode = table_->keycodeFor(keyCode);
+        const auto modifiers = table_->modifiersFor(flags);
+        if (!keycode || !modifiers) return std::nullopt;
+        return Stroke{*keycode, *modifiers};
+    }
+
+    bool isGrabbed(KeyCode keycode, unsigned int state) const {
+        return grabs_.contains({keycode, state & ~table_->ignorableModifiers() & 0xFF});
+    }
+
+    // The modifiers of the keys held now, with Caps Lock as XKB has it locked.
+    unsigned int heldState() const {
+        unsigned int state = lockedModifiers_ & LockMask;
+        for (KeyCode keycode : down_)
+            state |= table_->modifierOf(keycode) & ~LockMask;
+        return state;
+    }
+
+    void dispatch(Display* display, XEvent& event) {
+        if (event.type == GenericEvent && event.xcookie.extension == xiOpcode_) {
+            if (XGetEventData(display, &event.xcookie)) {
+                const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
+                if (raw->evtype == XI_RawKeyPress || raw->evtype == XI_RawKeyRelease)
+                    observe(static_cast<KeyCode>(raw->detail), raw->evtype == XI_RawKeyPress);
+                XFreeEventData(display, &event.xcookie);
+            }
+        } else if (event.type == KeyPress) {
+            answerGrab(event.xkey);
+        } else if (event.type == xkbEventBase_) {
+            const auto& xkb = reinterpret_cast<const XkbEvent&>(event);
+            if (xkb.any.xkb_type == XkbStateNotify)
+                lockedModifiers_ = xkb.state.locked_mods;
+            else
+                reloadKeymap();
+        } else if (event.type == MappingNotify) {
+            XRefreshKeyboardMapping(&event.xmapping);
+            if (event.xmapping.request == MappingModifier) reloadKeymap();
+        }
+        // Core releases of swallowed keys are seen as raw releases already.
+    }
+
+    // A key every client may receive: reported, never held back. A press
+    // that a grab delivers is left to answerGrab.
+    void observe(KeyCode keycode, bool press) {
+        const bool repeat = press && down_.contains(keycode);
+        const unsigned int before = heldState();
+        if (press)
+            down_.insert(keycode);
+        else {
+            down_.erase(keycode);
+            grabbedDown_.erase(keycode);
+        }
+        const auto keyCode = table_->keyCodeFor(keycode);
+        if (table_->modifierOf(keycode)) {
+            if (repeat) return;
+            report(keycode, press,
+                   {KeyEvent::Type::flagsChanged, keyCode.value_or(0),
+                    table_->flagsFor(heldState(), std::nullopt)});
+            return;
+        }
+        if (!keyCode || (press && isGrabbed(keycode, before))) return;
+        report(keycode, press,
+               {press ? KeyEvent::Type::keyDown : KeyEvent::Type::keyUp, *keyCode,
+                table_->flagsFor(before, keyCode), 0, repeat});
+    }
+
+    // A grabbed press, with the keyboard frozen until it is answered.
+    void answerGrab(const XKeyEvent& key) {
+        const auto keycode = static_cast<KeyCode>(key.keycode);
+        const auto keyCode = table_->keyCodeFor(keycode);
+        bool swallow = false;
+        // Presses of other keys while a swallowed key holds the keyboard
+        // were reported as raw events.
+        if (keyCode && isGrabbed(keycode, key.state)) {
+            const bool repeat = grabbedDown_.contains(keycode);
+            grabbedDown_.insert(keycode);
+            swallow = report(keycode, true,
+                             {KeyEvent::Type::keyDown, *keyCode,
+                              table_->flagsFor(key.state, keyCode), 0, repeat});
+        }
+        XAllowEvents(display_, swallow ? AsyncKeyboard : ReplayKeyboard, CurrentTime);
+        XFlush(display_);
+    }
+
+    bool report(KeyCode keycode, bool press, KeyEvent event) {
+        if (OwnKeyEvents::claim(keycode, press)) event.sourcePid = getpid();
+        return onEvent_ && onEvent_(event);
+    }
+
+    void reloadKeymap() {
+        table_ = std::make_unique<X11KeyTable>(display_);
+        grab(keys_);
+    }
+
+    std::unique_ptr<X11Connection> connection_, observer_;
+    Display* display_;
+    EventHandler onEvent_;
+    DisabledHandler onDisabled_;
+    std::unique_ptr<X11KeyTable> table_;
+    std::vector<std::unique_ptr<QSocketNotifier>> notifiers_;
+    int xiOpcode_ = 0, xkbEventBase_ = 0;
+    unsigned int lockedModifiers_ = 0;
+    std::vector<InterceptedKey> keys_;
+    std::optional<std::vector<InterceptedKey>> pendingKeys_;
+    bool draining_ = false;
+    std::set<Stroke> grabs_;
+    // Keys held, by raw events; keys whose press a grab delivered.
+    std::set<KeyCode> down_, grabbedDown_;
+};
+
+X11EventTap::X11EventTap(Environment environment) : environment_(std::move(environment)) {}
+
+X11EventTap::~X11EventTap() = default;
+
+SeamStatus X11EventTap::status() const {
+    if (!isTrusted())
+        return {false, false,
+                "Global hotkeys need an X11 display, and none is reachable (a Wayland session "
+                "without X11 access cannot deliver them)."};
+    return {true, true, {}};
+}
+
+bool X11EventTap::isTrusted() const {
+    if (session_ && session_->isValid()) return true;
+    return reconnect(probe_, environment_);
+}
+
+std::int32_t X11EventTap::ownProcessId() const {
+    return static_cast<std::int32_t>(getpid());
+}
+
+bool X11EventTap::isTapValid() const {
+    return session_ && session_->isValid();
+}
+
+bool X11EventTap::isTapEnabled() const {
+    return isTapValid();
+}
+
+bool X11EventTap::start(EventHandler onEvent, DisabledHandler onDisabled) {
+    stop();
+    if (!reconnect(probe_, environment_)) return false;
+    auto observer = X11Connection::open(environment_);
+    if (!observer) return false;
+    auto session = std::make_unique<Session>(std::move(probe_), std::move(observer),
+                                             std::move(onEvent), std::move(onDisabled));
+    if (!session->listen()) return false;
+    session->grab(keys_);
+    session_ = std::move(session);
+    // Events read while setting up wait in Xlib's queue, not on the socket.
+    session_->drain();
+    return isTapEnabled();
+}
+
+void X11EventTap::stop() {
+    session_.reset();
+}
+
+void X11EventTap::setInterceptedKeys(std::vector<InterceptedKey> keys) {
+    keys_ = std::move(keys);
+    if (session_) session_->grab(keys_);
+}
+
+}  // namespace qivra::platform

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Environment.h"
+#include "platform/keyboard/EventTap.h"
+
+namespace qivra::platform {
+
+class X11Connection;
+
+// The keyboard listener of an X11 display (docs/X11_INPUT.md): synchronous
+// passive key grabs for the strokes the handler may swallow, XInput 2 raw
+// events to observe every other key. Trusted while a display is reachable;
+// a connection that breaks makes the tap invalid, and the next start
+// connects anew. Lives on the main thread and reads its connection there
+// through Qt's event loop.
+class X11EventTap final : public EventTap {
+public:
+    explicit X11EventTap(Environment environment = processEnvironment());
+    ~X11EventTap() override;
+
+    SeamStatus status() const override;
+    bool isTrusted() const override;
+    bool isSecureInputEnabled() const override { return false; }
+    std::int32_t ownProcessId() const override;
+    bool isTapValid() const override;
+    bool isTapEnabled() const override;
+    bool start(EventHandler onEvent, DisabledHandler onDisabled) override;
+    void stop() override;
+    void reenableTap() override {}
+    void setInterceptedKeys(std::vector<InterceptedKey> keys) override;
+
+private:
+    class Session;
+
+    const Environment environment_;
+    // A connection made to answer isTrusted, handed to the next session.
+    mutable std::unique_ptr<X11Connection> probe_;
+    std::unique_ptr<Session> session_;
+    std::vector<InterceptedKey> keys_;
+};
+
+}  // namespace qivra::platform

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <string>
+
+#include "tests/support/ProductDesktop.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/TempFolder.h"
+// Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
+#include <X11/keysym.h>
+
+#include "tests/support/XTestKeys.h"
+
+namespace qivra {
+namespace {
+
+constexpr const char* accessibilityRequired =
+    "Allow Qivra Pro in System Settings → Privacy & Security → Accessibility. Monitoring will "
+    "resume automatically.";
+
+TEST(QivraProWithoutDisplayTest, RunsAndLogsThatKeysCannotBeHeard) {
+    testing::TempFolder home;
+    testing::GnomeKeyring keyring(home.path() / "keyring");
+    testing::QivraPro app(QIVRA_PRO, home.path(),
+                          {"DISPLAY=", "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="});
+    ASSERT_TRUE(testing::eventually([&] { return app.logged(accessibilityRequired); }));
+    ASSERT_TRUE(testing::eventually([&] { return app.logged("Started"); }));
+    EXPECT_TRUE(app.process().running());
+    app.process().stop();
+    EXPECT_TRUE(WIFEXITED(app.process().status()));
+    EXPECT_EQ(WEXITSTATUS(app.process().status()), 0);
+}
+
+constexpr std::uint64_t commandOption = 0x180000;  // Ctrl+Alt on X11
+constexpr std::int64_t keyK = 40, keyJ = 38;
+const std::string greeting = "Hello, wörld ✓";
+
+// A desktop with our text field in front, and qivra-pro typing the greeting
+// when `hotkey` is pressed.
+class QivraProDesktopTest : public ::testing::Test {
+protected:
+    void startWith(HotkeyTrigger hotkey, bool paste = false) {
+        app = desktop.startQivraPro(QIVRA_PRO, testing::typingStore(hotkey, greeting, paste));
+    }
+
+    testing::TempFolder home;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::XTestKeys user;
+    std::unique_ptr<testing::QivraPro> app;
+};
+
+TEST_F(QivraProDesktopTest, AHotkeyTypesIntoTheFrontApplicationAndIsSwallowed) {
+    startWith({.keycode = keyK, .modifiers = commandOption});
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    EXPECT_EQ(desktop.textOnce(greeting), greeting);
+    // A key that matches nothing goes through unchanged.
+    user.chord({XK_x});
+    EXPECT_EQ(desktop.textOnce(greeting + "x"), greeting + "x");
+}
+
+TEST_F(QivraProDesktopTest, ATwoStrokeSequenceTypesOnlyWhenComplete) {
+    startWith(
+        {.keycode = keyK, .modifiers = commandOption, .sequenceStrokes = {{keyJ, commandOption}}});
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    user.chord({XK_x});
+    EXPECT_EQ(desktop.textOnce("x"), "x");
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    user.chord({XK_Control_L, XK_Alt_L, XK_j});
+    EXPECT_EQ(desktop.textOnce("x" + greeting), "x" + greeting);
+}
+
+TEST_F(QivraProDesktopTest, ThePasteRouteRestoresTheClipboard) {
+    testing::QtTestApp<QApplication> qt;
+    QGuiApplication::clipboard()->setText("kept on the clipboard");
+    startWith({.keycode = keyK, .modifiers = commandOption}, true);
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    EXPECT_EQ(desktop.textOnce(greeting), greeting);
+    EXPECT_TRUE(testing::eventually(
+        [] { return QGuiApplication::clipboard()->text() == "kept on the clipboard"; }));
+}
+
+}  // namespace
+}  // namespace qivra

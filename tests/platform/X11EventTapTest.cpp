@@ -1,0 +1,216 @@
+#include "platform/linux/X11EventTap.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/linux/X11KeySynth.h"
+#include "tests/support/FakeEnvironment.h"
+#include "tests/support/FocusedLineEdit.h"
+#include "tests/support/QtTestApp.h"
+// Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
+#include <X11/keysym.h>
+
+#include "tests/support/XTestKeys.h"
+#include "tests/support/XvfbServer.h"
+
+namespace qivra::platform {
+namespace {
+
+using Type = KeyEvent::Type;
+using testing::QtTestApp;
+
+constexpr std::int64_t keyK = 40, keyX = 7, keyF5 = 96;
+constexpr std::uint64_t command = 0x100000, option = 0x80000, control = 0x40000, shift = 0x20000,
+                        function = 0x800000;
+
+// Under Xvfb: our own focused text field receives what the tap lets through;
+// keys come through XTEST as another program would send them.
+class X11EventTapTest : public ::testing::Test {
+protected:
+    void startTap(std::vector<InterceptedKey> claimed,
+                  std::function<bool(const KeyEvent&)> swallow) {
+        tap.setInterceptedKeys(std::move(claimed));
+        ASSERT_TRUE(tap.start(
+            [this, swallow](const KeyEvent& event) {
+                seen.push_back(event);
+                return swallow(event);
+            },
+            [] {}));
+    }
+    // The key downs and ups the handler saw, as (type, key code).
+    std::vector<std::pair<Type, std::int64_t>> keys() const {
+        std::vector<std::pair<Type, std::int64_t>> out;
+        for (const auto& event : seen)
+            if (event.type != Type::flagsChanged) out.emplace_back(event.type, event.keyCode);
+        return out;
+    }
+    void waitForEvents(std::size_t count) {
+        QtTestApp<QApplication>::spinUntil([&] { return seen.size() >= count; });
+    }
+
+    QtTestApp<QApplication> app;
+    testing::FocusedLineEdit field;
+    testing::XTestKeys user;
+    X11EventTap tap;
+    std::vector<KeyEvent> seen;
+};
+
+TEST_F(X11EventTapTest, SwallowsOnlyClaimedStrokesTheHandlerConsumes) {
+    struct Case {
+        const char* what;
+        std::vector<InterceptedKey> claimed;
+        bool handlerSwallows;
+        bool numLockOn;
+        std::string fieldHolds;
+    };
+    const auto always = [](bool answer) { return answer; };
+    for (const Case& c : std::vector<Case>{
+             {"claimed and consumed", {{keyK, 0}}, true, false, "x"},
+             {"claimed with NumLock on", {{keyK, 0}}, true, true, "x"},
+             {"claimed but passed on", {{keyK, 0}}, false, false, "kx"},
+             {"claimed with other modifiers", {{keyK, command}}, true, false, "kx"},
+             {"not claimed", {}, true, false, "kx"},
+         }) {
+        SCOPED_TRACE(c.what);
+        field.clear();
+        seen.clear();
+        const bool answer = always(c.handlerSwallows);
+        startTap(c.claimed, [answer](const KeyEvent& event) {
+            return answer && event.type == Type::keyDown && event.keyCode == keyK;
+        });
+        if (c.numLockOn) user.chord({XK_Num_Lock});
+        user.chord({XK_k});
+        user.chord({XK_x});
+        EXPECT_EQ(field.waitFor(c.fieldHolds), c.fieldHolds);
+        // Each stroke reaches the handler once, grabbed or observed.
+        waitForEvents(4 + (c.numLockOn ? 2 : 0));
+        const std::vector<std::pair<Type, std::int64_t>> expected{
+            {Type::keyDown, keyK}, {Type::keyUp, keyK}, {Type::keyDown, keyX}, {Type::keyUp, keyX}};
+        EXPECT_EQ(keys(), expected);
+        if (c.numLockOn) user.chord({XK_Num_Lock});
+        tap.stop();
+    }
+}
+
+TEST_F(X11EventTapTest, GrabsFollowTheClaimedList) {
+    startTap({{keyK, 0}}, [](const KeyEvent& event) { return event.keyCode != keyX; });
+    user.chord({XK_k});
+    waitForEvents(2);
+    tap.setInterceptedKeys({{keyX, 0}});
+    user.chord({XK_k});
+    user.chord({XK_x});
+    EXPECT_EQ(field.waitFor("kx"), "kx");
+    waitForEvents(6);
+    tap.setInterceptedKeys({{keyX, 0}, {keyK, 0}});
+    user.chord({XK_k});
+    user.chord({XK_x});
+    EXPECT_EQ(field.waitFor("kxx"), "kxx");
+}
+
+TEST_F(X11EventTapTest, ReportsModifiersInTheProductsUnits) {
+    startTap({{keyK, command | option}, {keyF5, control | shift | function}},
+             [](const KeyEvent& event) { return event.type != Type::flagsChanged; });
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    user.chord({XK_Super_L, XK_Shift_L, XK_F5});
+    waitForEvents(12);
+    const std::vector<KeyEvent> expected{
+        {Type::flagsChanged, 55, command},
+        {Type::flagsChanged, 58, command | option},
+        {Type::keyDown, keyK, command | option},
+        {Type::keyUp, keyK, command | option},
+        {Type::flagsChanged, 58, command},
+        {Type::flagsChanged, 55, 0},
+        {Type::flagsChanged, 59, control},
+        {Type::flagsChanged, 56, control | shift},
+        {Type::keyDown, keyF5, control | shift | function},
+        {Type::keyUp, keyF5, control | shift | function},
+        {Type::flagsChanged, 56, control},
+        {Type::flagsChanged, 59, 0},
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(field.text(), "");
+}
+
+TEST_F(X11EventTapTest, MarksHeldKeysAsRepeatsAndOwnKeysAsOurs) {
+    startTap({{keyK, 0}}, [](const KeyEvent& event) { return event.keyCode == keyK; });
+    // A held key repeats once the server's repeat delay has passed.
+    user.press(XK_k);
+    QtTestApp<QApplication>::spinUntil([&] { return seen.size() >= 2; });
+    user.release(XK_k);
+    user.chord({XK_x});
+    QtTestApp<QApplication>::spinUntil(
+        [&] { return !seen.empty() && seen.back().keyCode == keyX; });
+    X11KeySynth synth;
+    ASSERT_TRUE(synth.post({KeySourceState::hidSystem, keyK, true, 0, {}}));
+    ASSERT_TRUE(synth.post({KeySourceState::hidSystem, keyK, false, 0, {}}));
+    QtTestApp<QApplication>::spinUntil([&] { return seen.back().sourcePid != 0; });
+    QtTestApp<QApplication>::spinUntil([&] { return seen.back().type == Type::keyUp; });
+
+    using Seen = std::tuple<Type, std::int64_t, bool, bool>;  // + repeat, ours
+    std::vector<Seen> observed;
+    for (const auto& event : seen)
+        observed.emplace_back(event.type, event.keyCode, event.isAutoRepeat,
+                              event.sourcePid == tap.ownProcessId());
+    ASSERT_GE(observed.size(), 7u);
+    EXPECT_EQ(observed.front(), Seen(Type::keyDown, keyK, false, false));
+    const auto repeats = observed.size() - 6;
+    for (std::size_t i = 1; i <= repeats; ++i)
+        EXPECT_EQ(observed[i], Seen(Type::keyDown, keyK, true, false));
+    const std::vector<Seen> rest{
+        {Type::keyUp, keyK, false, false}, {Type::keyDown, keyX, false, false},
+        {Type::keyUp, keyX, false, false}, {Type::keyDown, keyK, false, true},
+        {Type::keyUp, keyK, false, true},
+    };
+    EXPECT_EQ(std::vector<Seen>(observed.begin() + 1 + repeats, observed.end()), rest);
+    EXPECT_EQ(field.waitFor("x"), "x");
+}
+
+TEST(X11EventTapDisplayTest, WithoutADisplayItIsUntrustedAndSaysWhy) {
+    X11EventTap tap(testing::fakeEnvironment({}));
+    EXPECT_FALSE(tap.isTrusted());
+    EXPECT_FALSE(tap.status().usable());
+    EXPECT_NE(tap.status().message.find("X11 display"), std::string::npos);
+    EXPECT_FALSE(tap.start([](const KeyEvent&) { return false; }, [] {}));
+    EXPECT_FALSE(tap.isTapValid());
+}
+
+TEST(X11EventTapDisplayTest, SurvivesTheDisplayGoingAndConnectsWhenItReturns) {
+    QtTestApp<QCoreApplication> app;
+    auto server = std::make_unique<testing::XvfbServer>();
+    const int number = server->number();
+    const auto environment = testing::fakeEnvironment({{"DISPLAY", server->display()}});
+    X11EventTap tap(environment);
+    X11KeySynth synth(environment);
+    int disabled = 0;
+    std::vector<KeyEvent> seen;
+    const auto record = [&](const KeyEvent& event) {
+        seen.push_back(event);
+        return true;
+    };
+    tap.setInterceptedKeys({{keyK, 0}});
+    ASSERT_TRUE(tap.start(record, [&] { ++disabled; }));
+
+    server->stop();
+    QtTestApp<QCoreApplication>::spinUntil([&] { return disabled > 0; });
+    EXPECT_FALSE(tap.isTapValid());
+    EXPECT_FALSE(tap.isTrusted());
+    EXPECT_FALSE(synth.post({KeySourceState::hidSystem, keyK, true, 0, {}}));
+
+    server = std::make_unique<testing::XvfbServer>(number);
+    EXPECT_TRUE(tap.isTrusted());
+    ASSERT_TRUE(tap.start(record, [&] { ++disabled; }));
+    testing::XTestKeys user(server->display().c_str());
+    user.chord({XK_k});
+    QtTestApp<QCoreApplication>::spinUntil([&] { return seen.size() >= 2; });
+    EXPECT_EQ(seen[0].keyCode, keyK);
+    EXPECT_TRUE(synth.post({KeySourceState::hidSystem, keyK, true, 0, {}}));
+    EXPECT_TRUE(synth.post({KeySourceState::hidSystem, keyK, false, 0, {}}));
+}
+
+}  // namespace
+}  // namespace qivra::platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QApplication>
+#include <QLineEdit>
+#include <chrono>
+#include <string>
+
+#include "tests/support/QtTestApp.h"
+
+namespace qivra::testing {
+
+// A text field of our own, shown and holding the keyboard focus on the
+// test's X display, that keys typed on the desktop land in.
+class FocusedLineEdit {
+public:
+    FocusedLineEdit() {
+        field_.resize(300, 40);
+        field_.show();
+        field_.activateWindow();
+        field_.setFocus();
+        QtTestApp<QApplication>::spinUntil(
+            [this] { return field_.isActiveWindow() && field_.hasFocus(); });
+    }
+
+    std::string text() const { return field_.text().toStdString(); }
+    void clear() { field_.clear(); }
+
+    // Runs Qt's loop until the field holds `expected` or two seconds pass,
+    // and answers what it holds then.
+    std::string waitFor(const std::string& expected) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (text() != expected && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return text();
+    }
+
+private:
+    QLineEdit field_;
+};
+
+}  // namespace qivra::testing

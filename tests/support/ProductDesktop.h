@@ -1,0 +1,166 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "models/store/DataStore.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FakeEnvironment.h"
+#include "tests/support/GnomeKeyring.h"
+
+namespace qivra::testing {
+
+// Waits up to `seconds` for `done`, running Qt's loop (when there is one)
+// every 5 ms, so a clipboard of ours keeps answering.
+template <class F>
+bool eventually(F done, int seconds = 10) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+inline constexpr const char* listeningText =
+    "The keyboard listener is enabled and Accessibility permission is available.";
+
+// qivra-pro (the program at `program`) on the data folders below `home`.
+class QivraPro {
+public:
+    QivraPro(const std::string& program, const std::filesystem::path& home,
+             const std::vector<std::string>& environment = {})
+        : home_(home) {
+        std::filesystem::create_directories(home / "runtime");
+        std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
+        std::vector<std::string> overrides{"XDG_DATA_HOME=" + (home / "data").string(),
+                                           "XDG_STATE_HOME=" + (home / "state").string(),
+                                           "XDG_CONFIG_HOME=" + (home / "config").string(),
+                                           "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
+                                           "QIVRA_PLATFORM="};
+        overrides.insert(overrides.end(), environment.begin(), environment.end());
+        process_ = std::make_unique<ChildProcess>(std::vector<std::string>{program}, overrides);
+    }
+
+    static std::filesystem::path dataFolder(const std::filesystem::path& home) {
+        return home / "data/Qivra2";
+    }
+    std::string activityLog() const {
+        return platform::readWholeFile(dataFolder(home_) / "ActivityReport.json").value_or("");
+    }
+    // Whether the activity log holds an entry with `message`.
+    bool logged(const std::string& message) const {
+        const auto entries = nlohmann::json::parse(activityLog(), nullptr, false);
+        if (!entries.is_array()) return false;
+        for (const auto& entry : entries)
+            if (entry.value("message", "") == message) return true;
+        return false;
+    }
+
+    ChildProcess& process() { return *process_; }
+
+private:
+    std::filesystem::path home_;
+    std::unique_ptr<ChildProcess> process_;
+};
+
+// One hotkey launcher runs one shortcut that types `text`, or pastes it.
+inline DataStore typingStore(HotkeyTrigger hotkey, const std::string& text, bool paste) {
+    DataStore store;
+    const EntityID shortcut = store.nextShortcut();
+    store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Greeting"});
+    store.linkAction({store.nextAction(), "Greet", "KeyboardShortcut",
+                      ActionData{{"text", text}, {"usePaste", paste}}},
+                     shortcut);
+    store.linkLauncher({store.nextLauncher(), hotkey}, shortcut);
+    return store;
+}
+
+// A desktop as a user has it, on the current X display: openbox, an unlocked
+// keyring, and our text field application (tests/support/TextFieldApp.cpp),
+// installed with a desktop entry and in front. Throws when it does not come up.
+class FieldDesktop {
+public:
+    FieldDesktop(const std::filesystem::path& home, const std::string& fieldProgram)
+        : home_(home), fieldFile_(home / "field.txt") {
+        // Installed as applications are, so the workspace knows who it is.
+        std::filesystem::create_directories(home / "data/applications");
+        std::ofstream(home / "data/applications/org.qivra.TestField.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Test Field\nExec=" << fieldProgram
+            << " %f\n";
+        platform::LinuxWorkspace workspace(
+            "qivra-pro", fakeEnvironment({{"DISPLAY", std::getenv("DISPLAY")},
+                                          {"XDG_DATA_HOME", (home / "data").string()},
+                                          {"XDG_DATA_DIRS", "/nonexistent"}}));
+        if (!eventually([&] { return workspace.status().usable(); }))
+            throw std::runtime_error("no X display");
+        openbox_ = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox"});
+        // The field maps once openbox manages windows, so openbox focuses it.
+        if (!eventually([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }))
+            throw std::runtime_error("openbox did not start");
+        field_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{fieldProgram, fieldFile_.string()});
+        if (!eventually([&] {
+                const auto front = workspace.frontmostApplication();
+                return std::filesystem::exists(fieldFile_) && front &&
+                       front->pid == field_->pid() &&
+                       front->bundleIdentifier == "org.qivra.TestField";
+            }))
+            throw std::runtime_error("the text field did not come to the front");
+    }
+
+    // The field's text, and when it last went from empty to holding text
+    // (CLOCK_MONOTONIC nanoseconds).
+    std::string text() const { return read().second; }
+    long long filledAt() const { return read().first; }
+    // What the field holds once it holds `expected`, or after ten seconds.
+    std::string textOnce(const std::string& expected, int seconds = 10) const {
+        std::string now;
+        eventually(
+            [&] {
+                now = text();
+                return now == expected;
+            },
+            seconds);
+        return now;
+    }
+
+    // qivra-pro on `store`, listening to the keyboard.
+    std::unique_ptr<QivraPro> startQivraPro(const std::string& program, const DataStore& store) {
+        std::filesystem::create_directories(QivraPro::dataFolder(home_));
+        platform::writeFileAtomically(QivraPro::dataFolder(home_) / "DataStore.json",
+                                      Json(store).dump(2));
+        auto app = std::make_unique<QivraPro>(program, home_);
+        if (!eventually([&] { return app->logged(listeningText); }))
+            throw std::runtime_error("qivra-pro is not listening: " + app->activityLog());
+        return app;
+    }
+
+private:
+    std::pair<long long, std::string> read() const {
+        const auto contents = platform::readWholeFile(fieldFile_).value_or("");
+        const auto line = contents.find('\n');
+        if (line == std::string::npos) return {0, ""};
+        return {std::atoll(contents.substr(0, line).c_str()), contents.substr(line + 1)};
+    }
+
+    std::filesystem::path home_, fieldFile_;
+    GnomeKeyring keyring_{home_ / "keyring"};
+    std::unique_ptr<ChildProcess> openbox_, field_;
+};
+
+}  // namespace qivra::testing

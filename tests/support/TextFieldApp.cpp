@@ -1,0 +1,66 @@
+// A window with one text field, standing in for the application a user types
+// into. Its text is written to the file named by the first argument
+// (atomically, once the changes of a burst have been read): the first line is
+// the CLOCK_MONOTONIC time in nanoseconds when the field last went from empty
+// to holding text, the rest the text. The file first appears, empty, once the
+// field holds the keyboard focus.
+#include <time.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <iostream>
+#include <string>
+
+#include "platform/files/AtomicFile.h"
+
+namespace {
+
+long long monotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: qivra-test-textfield OUTPUT\n";
+        return 2;
+    }
+    QApplication app(argc, argv);
+    const std::filesystem::path output = argv[1];
+    QLineEdit field;
+    field.setWindowTitle("Qivra test field");
+    field.setMaxLength(1 << 20);
+    field.resize(400, 40);
+    long long filled = 0;
+    bool scheduled = false;
+    const auto write = [&] {
+        scheduled = false;
+        const std::string contents = std::to_string(filled) + "\n" + field.text().toStdString();
+        qivra::platform::writeFileAtomically(output, contents);
+    };
+    QString before;
+    QObject::connect(&field, &QLineEdit::textChanged, [&](const QString& text) {
+        if (before.isEmpty() && !text.isEmpty()) filled = monotonicNanoseconds();
+        before = text;
+        if (!scheduled) QTimer::singleShot(0, write);
+        scheduled = true;
+    });
+    field.show();
+    field.activateWindow();
+    // Ready once focused: poll briefly, as focus comes from the window manager.
+    QTimer ready;
+    QObject::connect(&ready, &QTimer::timeout, [&] {
+        if (!field.hasFocus() || !field.isActiveWindow()) {
+            field.activateWindow();
+            return;
+        }
+        ready.stop();
+        write();
+    });
+    ready.start(10);
+    return QApplication::exec();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+
+namespace qivra::testing {
+
+// Key presses as another program would inject them: XTEST on a connection
+// of their own, never noted as the product's.
+class XTestKeys {
+public:
+    explicit XTestKeys(const char* display = nullptr) : display_(XOpenDisplay(display)) {
+        if (!display_) throw std::runtime_error("no X display");
+    }
+    ~XTestKeys() { XCloseDisplay(display_); }
+    XTestKeys(const XTestKeys&) = delete;
+    XTestKeys& operator=(const XTestKeys&) = delete;
+
+    void press(KeySym keysym) { fake(keysym, true); }
+    void release(KeySym keysym) { fake(keysym, false); }
+    // Presses the keys in order and releases them in reverse.
+    void chord(std::initializer_list<KeySym> keys) {
+        for (KeySym key : keys)
+            press(key);
+        for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+            release(*key);
+    }
+
+private:
+    void fake(KeySym keysym, bool down) {
+        const KeyCode keycode = XKeysymToKeycode(display_, keysym);
+        if (keycode == 0) throw std::runtime_error("no key for keysym " + std::to_string(keysym));
+        XTestFakeKeyEvent(display_, keycode, down, CurrentTime);
+        XSync(display_, False);
+    }
+
+    Display* display_;
+};
+
+}  // namespace qivra::testing
