@@ -111,10 +111,16 @@ bool HotkeyManager::handleEvent(const platform::KeyEvent& event) {
             heldKeys_[event.keyCode] = swallowed;
             return swallowed;
         }
-        case platform::KeyEvent::Type::keyUp:
-            heldKeys_.erase(event.keyCode);
+        case platform::KeyEvent::Type::keyUp: {
+            const auto held = heldKeys_.find(event.keyCode);
+            const bool downReachedApplication = held != heldKeys_.end() && !held->second;
+            if (held != heldKeys_.end()) heldKeys_.erase(held);
             if (!handler_) return false;
-            return handler_(event.keyCode, event.flags, true);
+            const bool swallowed = handler_(event.keyCode, event.flags, true);
+            // The application that saw the key go down must see it come up,
+            // or it would take the key for held; the handler has still fired.
+            return swallowed && !downReachedApplication;
+        }
         case platform::KeyEvent::Type::flagsChanged:
             currentModifiers_ = event.flags;
             return false;

@@ -25,7 +25,8 @@ struct KeyEvent {
 };
 
 // A key stroke the hotkey matcher may swallow: the key and the modifiers
-// (Shift, Control, Option, Command, Function) held with it, Caps Lock aside.
+// (Shift, Control, Option, Command) held with it. Caps Lock and Function
+// never count: the stroke matches whether they are held or not.
 struct InterceptedKey {
     std::int64_t keyCode = 0;
     std::uint64_t modifiers = 0;

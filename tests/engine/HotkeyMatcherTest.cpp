@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "models/keys/HotkeyRecordingState.h"
 #include "models/keys/ModifierFlags.h"
 #include "platform/files/AtomicFile.h"
@@ -102,6 +104,18 @@ protected:
     }
     void advanceTo(int ms) { loop.advanceBy(std::chrono::milliseconds(ms - elapsedMs())); }
 
+    // A tap that claims keys in advance claims this one: a key down with its
+    // modifiers, a key up by its key (the modifiers may be gone by then).
+    void expectIntercepted(const KeyEvent& event) const {
+        const auto keys = matcher.index().interceptedKeys();
+        const bool claimed = std::any_of(keys.begin(), keys.end(), [&](const auto& key) {
+            return key.keyCode == event.keyCode &&
+                   (event.type == KeyEvent::Type::keyUp ||
+                    key.modifiers == HotkeyIndex::matchedModifiers(event.flags));
+        });
+        EXPECT_TRUE(claimed) << "key " << event.keyCode << " flags " << event.flags;
+    }
+
     void play(const MatchCase& match) {
         withoutTarget = match.withoutTarget;
         matcher.updateLaunchers(match.launchers);
@@ -110,6 +124,7 @@ protected:
             advanceTo(step.ms);
             EXPECT_EQ(eventTap.inject(step.event).swallowed, step.swallowed)
                 << "step " << i << " at " << step.ms << " ms";
+            if (step.swallowed) expectIntercepted(step.event);
         }
         advanceTo(3000);
         EXPECT_EQ(firings, match.firings);
@@ -201,9 +216,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {tap(1, K, cmd)},
                   {{0, down(K, Mod::shift), false}, {10, down(J, cmd), false}, {20, up(J), false}},
                   {}},
-        MatchCase{"ReleaseOnlyStrokeLetsTheDownThroughAndTakesTheUp",
+        MatchCase{"ReleaseOnlyStrokeFiresButLetsTheUpFollowTheDown",
                   {onRelease(1, K, cmd)},
-                  {{0, down(K, cmd), false}, {200, up(K, cmd), true}},
+                  {{0, down(K, cmd), false}, {200, up(K, cmd), false}},
                   {{1, 200}}},
         MatchCase{"ReleasingTheModifierFirstIsNoRelease",
                   {onRelease(1, K, cmd)},

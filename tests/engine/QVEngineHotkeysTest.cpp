@@ -138,7 +138,11 @@ TEST_F(QVEngineHotkeysTest, TheTapInterceptsExactlyTheHotkeyStrokesAndFollowsEdi
     EXPECT_EQ(eventTap.interceptedKeys(), (std::vector<InterceptedKey>{{F5, 0}}));
     EXPECT_FALSE(eventTap.inject(down(K, cmd)).swallowed) << "the old hotkey is gone";
     EXPECT_FALSE(eventTap.inject(down(F5, 0)).swallowed);
-    EXPECT_TRUE(eventTap.inject(up(F5, 0)).swallowed);
+    // Its down reached the application, so the up does too; the edited
+    // launcher still fires and types.
+    EXPECT_FALSE(eventTap.inject(up(F5, 0)).swallowed);
+    loop.runUntilIdle();
+    EXPECT_FALSE(keySynth.events().empty());
 }
 
 TEST_F(QVEngineHotkeysTest, AMenuAloneTakesTheKeyAndOpensWithoutARun) {
