@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <thread>
 
 #include "platform/linux/OwnKeyEvents.h"
 #include "platform/linux/X11Connection.h"
@@ -23,6 +25,8 @@ constexpr std::uint64_t capsLockFlag = 0x10000;
 // the caller pressing them (a pasting Command-V): Command, Shift, Option, Control.
 constexpr std::array<std::uint16_t, 4> flagKeys{55, 56, 58, 59};
 constexpr std::uint16_t shiftKey = 56;
+// How long typing waits for the user to let go of a key.
+constexpr auto userKeyWait = std::chrono::seconds(1);
 
 // The key codes the keymap leaves empty, to bind characters to.
 std::vector<unsigned char> emptyKeycodes(Display* display) {
@@ -125,9 +129,36 @@ bool X11KeySynth::canCreateSource(KeySourceState) {
 bool X11KeySynth::post(const SynthesizedKeyEvent& event) {
     std::lock_guard lock(mutex_);
     if (!refresh() || !hasXTest_) return false;
+    if (event.source == KeySourceState::privateState && event.keyDown) setAsideUserKeys();
     // A text event types its characters on the down half; the up half is done.
     if (!event.text.empty()) return event.keyDown ? typeText(event.text) : true;
     return postKey(event);
+}
+
+void X11KeySynth::setAsideUserKeys() {
+    // A key the user still holds (the last key of a hotkey) keeps the
+    // keyboard grabbed by whoever claimed it; what is typed meanwhile would
+    // go there instead of to the front application.
+    Display* display = connection_->display();
+    const auto userHolds = [&](bool modifiers) {
+        char keys[32] = {};
+        XQueryKeymap(display, keys);
+        std::vector<unsigned char> held;
+        for (int code = 8; code < 256; ++code)
+            if ((keys[code / 8] >> (code % 8)) & 1 && !heldKeys_.contains(code) &&
+                (table_->modifierOf(static_cast<KeyCode>(code)) != 0) == modifiers)
+                held.push_back(static_cast<unsigned char>(code));
+        return held;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + userKeyWait;
+    while (!userHolds(false).empty() && std::chrono::steady_clock::now() < deadline &&
+           !connection_->isBroken())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Events of the private state ignore the modifiers the user holds. They
+    // are let go, never pressed again: pressing them again after the user
+    // released them would leave them stuck.
+    for (unsigned char code : userHolds(true))
+        if (!(table_->modifierOf(code) & LockMask)) fake(code, false);
 }
 
 void X11KeySynth::fake(unsigned char keycode, bool down) {

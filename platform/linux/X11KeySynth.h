@@ -19,7 +19,8 @@ class X11KeyTable;
 // Key synthesis in an X11 session through the XTEST extension and the key
 // table (docs/X11_INPUT.md): Command is Ctrl, Control is Super, Option is
 // Alt. Text is typed on the keys of the current layout where it has them,
-// else on spare key codes bound for the moment. Every key it posts is noted
+// else on spare key codes bound for the moment. Events of the private state
+// ignore what the user holds (docs/X11_INPUT.md). Every key it posts is noted
 // for the event tap as the product's own. Callable from any thread.
 class X11KeySynth final : public KeySynth {
 public:
@@ -35,6 +36,9 @@ private:
     // Connects when needed and follows keymap changes; false without a display.
     bool refresh();
     void fake(unsigned char keycode, bool down);
+    // Before a private-state event: waits (a bounded while) for the user to
+    // let go of other keys, and lets go of the modifiers the user holds.
+    void setAsideUserKeys();
     bool typeText(const std::string& text);
     bool typeKeysym(unsigned long keysym, int group);
     unsigned char spareFor(unsigned long keysym);

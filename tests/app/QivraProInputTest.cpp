@@ -41,8 +41,9 @@ const std::string greeting = "Hello, wörld ✓";
 class QivraProDesktopTest : public ::testing::Test {
 protected:
     void startWith(HotkeyTrigger hotkey, bool paste = false) {
-        app = desktop.startQivraPro(QIVRA_PRO, testing::typingStore(hotkey, greeting, paste));
+        startWith(testing::typingStore(hotkey, greeting, paste));
     }
+    void startWith(const DataStore& store) { app = desktop.startQivraPro(QIVRA_PRO, store); }
 
     testing::TempFolder home;
     testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
@@ -55,6 +56,21 @@ TEST_F(QivraProDesktopTest, AHotkeyTypesIntoTheFrontApplicationAndIsSwallowed) {
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
     EXPECT_EQ(desktop.textOnce(greeting), greeting);
     // A key that matches nothing goes through unchanged.
+    user.chord({XK_x});
+    EXPECT_EQ(desktop.textOnce(greeting + "x"), greeting + "x");
+}
+
+TEST_F(QivraProDesktopTest, TypingIgnoresTheModifiersTheUserStillHolds) {
+    startWith({.keycode = keyK, .modifiers = commandOption});
+    // As a person types it: K is let go first, and the shortcut starts
+    // while Ctrl and Alt are still down.
+    user.press(XK_Control_L);
+    user.press(XK_Alt_L);
+    user.chord({XK_k});
+    ASSERT_TRUE(testing::eventually([&] { return app->logged("Triggered"); }));
+    EXPECT_EQ(desktop.textOnce(greeting), greeting);
+    user.release(XK_Alt_L);
+    user.release(XK_Control_L);
     user.chord({XK_x});
     EXPECT_EQ(desktop.textOnce(greeting + "x"), greeting + "x");
 }
@@ -78,6 +94,19 @@ TEST_F(QivraProDesktopTest, ThePasteRouteRestoresTheClipboard) {
     EXPECT_EQ(desktop.textOnce(greeting), greeting);
     EXPECT_TRUE(testing::eventually(
         [] { return QGuiApplication::clipboard()->text() == "kept on the clipboard"; }));
+}
+
+TEST_F(QivraProDesktopTest, AKeyWithoutAnXKeyFailsClearlyAndLetsGoOfItsModifiers) {
+    // Command-fn: Ctrl is pressed, fn has no key on X11.
+    startWith(testing::hotkeyStore({.keycode = keyK, .modifiers = commandOption}, "KeyShortcut",
+                                   {{"keycode", 63}, {"command", true}, {"hasKey", true}}));
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    EXPECT_TRUE(testing::eventually([&] {
+        return app->logged("Greet: Failed to create key down event for keycode 63");
+    })) << app->activityLog();
+    // Ctrl is up again: x types x.
+    user.chord({XK_x});
+    EXPECT_EQ(desktop.textOnce("x"), "x");
 }
 
 }  // namespace

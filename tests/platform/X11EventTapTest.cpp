@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -110,6 +111,19 @@ TEST_F(X11EventTapTest, GrabsFollowTheClaimedList) {
     user.chord({XK_k});
     user.chord({XK_x});
     EXPECT_EQ(field.waitFor("kxx"), "kxx");
+}
+
+TEST_F(X11EventTapTest, KeysKeepTheirPlaceWhenTheLayoutChanges) {
+    // Key 16 is the key right of T: Y on a US keyboard, Z on a German one.
+    startTap({{16, command}}, [](const KeyEvent& event) { return event.keyCode == 16; });
+    ASSERT_EQ(std::system("setxkbmap -layout de"), 0);
+    user.chord({XK_Control_L, XK_z});
+    user.chord({XK_y});
+    QtTestApp<QApplication>::spinUntil([&] { return keys().size() >= 4; });
+    const std::vector<std::pair<Type, std::int64_t>> expected{
+        {Type::keyDown, 16}, {Type::keyUp, 16}, {Type::keyDown, 6}, {Type::keyUp, 6}};
+    EXPECT_EQ(keys(), expected);
+    EXPECT_EQ(field.waitFor("y"), "y");  // the key left of X, Y on the German layout
 }
 
 TEST_F(X11EventTapTest, ReportsModifiersInTheProductsUnits) {

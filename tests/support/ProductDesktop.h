@@ -78,16 +78,20 @@ private:
     std::unique_ptr<ChildProcess> process_;
 };
 
-// One hotkey launcher runs one shortcut that types `text`, or pastes it.
-inline DataStore typingStore(HotkeyTrigger hotkey, const std::string& text, bool paste) {
+// One hotkey launcher runs one shortcut of one command.
+inline DataStore hotkeyStore(HotkeyTrigger hotkey, std::string pluginClass, ActionData data) {
     DataStore store;
     const EntityID shortcut = store.nextShortcut();
     store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Greeting"});
-    store.linkAction({store.nextAction(), "Greet", "KeyboardShortcut",
-                      ActionData{{"text", text}, {"usePaste", paste}}},
+    store.linkAction({store.nextAction(), "Greet", std::move(pluginClass), std::move(data)},
                      shortcut);
     store.linkLauncher({store.nextLauncher(), hotkey}, shortcut);
     return store;
+}
+
+// The hotkey types `text`, or pastes it.
+inline DataStore typingStore(HotkeyTrigger hotkey, const std::string& text, bool paste) {
+    return hotkeyStore(hotkey, "KeyboardShortcut", {{"text", text}, {"usePaste", paste}});
 }
 
 // A desktop as a user has it, on the current X display: openbox, an unlocked

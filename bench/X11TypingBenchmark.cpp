@@ -1,0 +1,159 @@
+// Typing on an X11 desktop: 2,000 characters into our own text field through
+// the product's key synthesizer, against `xdotool type --delay 0` on the same
+// text in the same run; then the time from an injected hotkey press to the
+// first key qivra-pro types. Runs under scripts/desktop-session.
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/linux/X11KeySynth.h"
+#include "platform/text/Graphemes.h"
+#include "tests/support/ProductDesktop.h"
+#include "tests/support/TempFolder.h"
+// Xlib last: its macros (None, Bool…) break the headers above.
+#include <X11/keysym.h>
+
+#include "tests/support/XTestKeys.h"
+
+namespace {
+
+using namespace qivra;
+
+constexpr std::size_t characters = 2000;
+constexpr int latencyRounds = 40;
+
+long long monotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+// `pattern` repeated to `characters` characters.
+std::string benchmarkText(const std::string& pattern) {
+    std::string text;
+    while (platform::graphemeCount(text) < characters)
+        text += pattern;
+    return platform::graphemePrefix(text, characters);
+}
+
+void post(platform::X11KeySynth& synth, std::uint16_t key, std::uint64_t flags) {
+    synth.post({platform::KeySourceState::hidSystem, key, true, flags, {}});
+    synth.post({platform::KeySourceState::hidSystem, key, false, flags, {}});
+}
+
+// Select all, delete; true once the field is empty.
+bool clear(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop) {
+    post(synth, 0, 0x100000);  // Command-A: Ctrl+A
+    post(synth, 51, 0);        // Delete: BackSpace
+    return desktop.textOnce("", 5).empty();
+}
+
+struct Run {
+    double seconds = 0;
+    bool exact = false;
+};
+
+// Starts typing with `type`, and waits for the field to hold `text`, or to
+// stand still for two seconds once `type` returned.
+template <class F>
+Run timeTyping(const testing::FieldDesktop& desktop, const std::string& text, F type) {
+    const long long start = monotonicNanoseconds();
+    type();
+    std::string seen = desktop.text();
+    long long changed = monotonicNanoseconds();
+    while (seen != text && monotonicNanoseconds() - changed < 2'000'000'000LL) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (std::string now = desktop.text(); now != seen) {
+            seen = std::move(now);
+            changed = monotonicNanoseconds();
+        }
+    }
+    return {(changed - start) / 1e9, seen == text};
+}
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[at];
+}
+
+// Types `text` with xdotool and with the synthesizer; whether both were exact.
+bool typeBoth(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop, const char* label,
+              const std::string& text) {
+    const auto bounds = platform::graphemeBoundaries(text);
+    if (!clear(synth, desktop)) throw std::runtime_error("the field does not clear");
+    const Run xdotool = timeTyping(desktop, text, [&] {
+        testing::ChildProcess program({"xdotool", "type", "--delay", "0", text});
+        while (program.running())
+            std::this_thread::yield();
+    });
+    if (!clear(synth, desktop)) throw std::runtime_error("the field does not clear");
+    const Run ours = timeTyping(desktop, text, [&] {
+        for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+            const std::string character = text.substr(bounds[i], bounds[i + 1] - bounds[i]);
+            synth.post({platform::KeySourceState::privateState, 0, true, 0, character});
+            synth.post({platform::KeySourceState::privateState, 0, false, 0, character});
+        }
+    });
+    const double oursRate = characters / ours.seconds, xdotoolRate = characters / xdotool.seconds;
+    std::printf("typing %zu characters of %s into a text field\n", characters, label);
+    std::printf("  X11KeySynth        %8.0f chars/s  %s\n", oursRate,
+                ours.exact ? "exact" : "LOST OR REORDERED");
+    std::printf("  xdotool --delay 0  %8.0f chars/s  %s\n", xdotoolRate,
+                xdotool.exact ? "exact" : "LOST OR REORDERED");
+    std::printf("  ratio              %8.2f\n", oursRate / xdotoolRate);
+    return ours.exact && xdotool.exact;
+}
+
+int run() {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    platform::X11KeySynth synth;
+    bool allExact = true;
+    allExact = typeBoth(synth, desktop, "ASCII prose",
+                        benchmarkText("The quick brown fox jumps over the lazy dog, 42 times! ")) &&
+               allExact;
+    allExact =
+        typeBoth(synth, desktop, "prose with ö and ✓ (outside the US keymap)",
+                 benchmarkText("The quick brown fox jumps over the lazy dög, 42 times! ✓ ")) &&
+        allExact;
+
+    // Ctrl+Alt+K (Command-Option-K) types one character.
+    const auto app = desktop.startQivraPro(
+        QIVRA_PRO, testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "x", false));
+    testing::XTestKeys user;
+    std::vector<double> latencies;
+    for (int round = 0; round < latencyRounds; ++round) {
+        if (!clear(synth, desktop)) throw std::runtime_error("the field does not clear");
+        user.press(XK_Control_L);
+        user.press(XK_Alt_L);
+        const long long pressed = monotonicNanoseconds();
+        user.press(XK_k);
+        user.release(XK_k);
+        user.release(XK_Alt_L);
+        user.release(XK_Control_L);
+        if (desktop.textOnce("x", 10) != "x") throw std::runtime_error("the hotkey typed nothing");
+        latencies.push_back((desktop.filledAt() - pressed) / 1e6);
+    }
+    std::printf("hotkey press to first typed key, %d presses\n", latencyRounds);
+    std::printf("  median %.2f ms, p99 %.2f ms\n", percentile(latencies, 0.5),
+                percentile(latencies, 0.99));
+    return allExact ? 0 : 1;
+}
+
+}  // namespace
+
+int main() {
+    try {
+        return run();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "X11TypingBenchmark: %s\n", error.what());
+        return 1;
+    }
+}
