@@ -108,14 +108,15 @@ bool typeBoth(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop
     std::printf("  xdotool --delay 0  %8.0f chars/s  %s\n", xdotoolRate,
                 xdotool.exact ? "exact" : "LOST OR REORDERED");
     std::printf("  ratio              %8.2f\n", oursRate / xdotoolRate);
-    return ours.exact && xdotool.exact;
+    // Only our own losses fail the run; xdotool's are the baseline's to report.
+    return ours.exact;
 }
 
 int run() {
     testing::TempFolder home;
     testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
     platform::X11KeySynth synth;
-    bool allExact = true;
+    bool allExact = true;  // everything we typed arrived, in order
     allExact = typeBoth(synth, desktop, "ASCII prose",
                         benchmarkText("The quick brown fox jumps over the lazy dog, 42 times! ")) &&
                allExact;
