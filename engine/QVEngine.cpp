@@ -176,7 +176,12 @@ void QVEngine::start() {
     urlHandler.onStop = [weak] {
         if (auto engine = weak.lock()) engine->stop();
     };
-    urlSchemeSecurity_.runToken();
+    // The keyring may wait for the user to unlock it, or for a D-Bus time-out
+    // when nobody can: never on the main thread, where keys held by the
+    // event tap would stay frozen meanwhile.
+    d_.loop.async([weak] {
+        if (auto engine = weak.lock()) engine->urlSchemeSecurity_.runToken();
+    });
     urlHandler.registerHandler();
 
     channelManager.start(*dataStoreSnapshot());

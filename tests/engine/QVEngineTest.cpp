@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <atomic>
 
 #include "engine/PluginRegistry.h"
 #include "platform/files/AtomicFile.h"
@@ -230,6 +231,45 @@ TEST_F(QVEngineTest, StartAndStopLogAndKeepTheRunToken) {
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Started"), 2);
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "Stopped"), 1);
     EXPECT_EQ(messages.front(), "Started");
+}
+
+// Records on which thread the keyring is used.
+class ThreadNotingKeyring final : public platform::SecretStore {
+public:
+    ThreadNotingKeyring(platform::SecretStore& inner, const platform::MainQueue& queue)
+        : inner_(inner), queue_(queue) {}
+    platform::SeamStatus status() override { return note(), inner_.status(); }
+    platform::SecretResult read(std::string_view service, std::string_view account) override {
+        return note(), inner_.read(service, account);
+    }
+    platform::SecretResult store(std::string_view service, std::string_view account,
+                                 std::string_view secret) override {
+        return note(), inner_.store(service, account, secret);
+    }
+    platform::SecretResult remove(std::string_view service, std::string_view account) override {
+        return note(), inner_.remove(service, account);
+    }
+    std::atomic<int> callsOnMain = 0;
+    std::atomic<int> calls = 0;
+
+private:
+    void note() {
+        ++calls;
+        if (queue_.isMainThread()) ++callsOnMain;
+    }
+    platform::SecretStore& inner_;
+    const platform::MainQueue& queue_;
+};
+
+TEST_F(QVEngineTest, StartingLeavesTheKeyringToAWorker) {
+    ThreadNotingKeyring noting(keyring, loop);
+    auto engine = QVEngine::create(dependencies(noting, detector));
+    noting.callsOnMain = 0;
+    loop.runUntilIdle();  // the queued automatic start and its worker
+    ASSERT_TRUE(*engine->isRunning);
+    EXPECT_GT(noting.calls.load(), 0);
+    EXPECT_EQ(noting.callsOnMain.load(), 0);
+    EXPECT_TRUE(keyring.item("com.halvane.qivrapro", "urlSchemeRunToken"));
 }
 
 TEST_F(QVEngineTest, StopEndsRunningShortcuts) {
