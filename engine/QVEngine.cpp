@@ -178,9 +178,12 @@ void QVEngine::start() {
     };
     // The keyring may wait for the user to unlock it, or for a D-Bus time-out
     // when nobody can: never on the main thread, where keys held by the
-    // event tap would stay frozen meanwhile.
-    d_.loop.async([weak] {
-        if (auto engine = weak.lock()) engine->urlSchemeSecurity_.runToken();
+    // event tap would stay frozen meanwhile. The worker holds only the
+    // keyring, which outlives the loop's workers, so a quit during the wait
+    // cannot leave the engine to be destroyed there.
+    d_.loop.async([&secrets = d_.secrets] {
+        QivraKeychain keychain(secrets);
+        URLSchemeSecurity(keychain).runToken();
     });
     urlHandler.registerHandler();
 

@@ -45,13 +45,9 @@ public:
 };
 
 // The temporary folder comes first, so the seams can keep their files there.
-struct EngineRunRoot {
-    TempFolder root;
-};
-
 // A started engine on simulated seams with the scripted plugin registered.
 class EngineRunTest : public ::testing::Test,
-                      protected EngineRunRoot,
+                      protected EngineSeamsRoot,
                       protected SimulatedEngineSeams {
 protected:
     EngineRunTest() : SimulatedEngineSeams(root.path()) {
@@ -92,7 +88,6 @@ protected:
         return texts;
     }
 
-    platform::SimulatedSecretStore keyring;
     std::shared_ptr<ScriptedPlugin> scripted = std::make_shared<ScriptedPlugin>();
     std::shared_ptr<QVEngine> engine;
 };

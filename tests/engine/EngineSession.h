@@ -13,14 +13,10 @@
 
 namespace qivra::testing {
 
-struct SessionRoot {
-    TempFolder root;
-};
-
 // An engine on simulated seams, started on a given store, with an editor
 // (pid 10) in front of this product (pid 4242, the tap's own).
 class EngineSession : public ::testing::Test,
-                      protected SessionRoot,
+                      protected EngineSeamsRoot,
                       protected SimulatedEngineSeams {
 protected:
     static constexpr std::int32_t editorPid = 10;
@@ -70,7 +66,6 @@ protected:
         return lines;
     }
 
-    platform::SimulatedSecretStore keyring;
     std::shared_ptr<QVEngine> engine;
 };
 

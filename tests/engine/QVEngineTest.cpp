@@ -38,12 +38,8 @@ public:
 };
 
 // The temporary folder comes first, so the seams can keep their files there.
-struct TempRoot {
-    testing::TempFolder root;
-};
-
 class QVEngineTest : public ::testing::Test,
-                     protected TempRoot,
+                     protected testing::EngineSeamsRoot,
                      protected testing::SimulatedEngineSeams {
 protected:
     QVEngineTest() : SimulatedEngineSeams(root.path()) {}
@@ -84,7 +80,6 @@ protected:
         return store;
     }
 
-    platform::SimulatedSecretStore keyring;
     platform::SystemLogCapture log;
 };
 

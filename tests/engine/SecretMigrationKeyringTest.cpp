@@ -25,8 +25,8 @@ TEST(SecretMigrationKeyringTest, CreationMovesAPlainApiKeyIntoGnomeKeyring) {
     std::filesystem::create_directories(dataFolder);
     platform::writeFileAtomically(dataFolder / "DataStore.json", store.encodeDocument());
 
+    platform::SecretServiceStore keyring;  // outlives the seams' workers
     testing::SimulatedEngineSeams seams(root.path());
-    platform::SecretServiceStore keyring;
     auto engine = QVEngine::create(seams.dependencies(keyring, seams.detector));
 
     EXPECT_EQ(engine->dataStore->actions[0].data.at("apiKey"), AnyCodable("<keychain>"));

@@ -14,9 +14,19 @@
 #include "platform/sim/SimSoundPlayer.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimulatedCloudStorage.h"
+#include "platform/sim/SimulatedSecretStore.h"
 #include "platform/sim/VirtualTimeLoop.h"
+#include "tests/support/TempFolder.h"
 
 namespace qivra::testing {
+
+// What must outlive an engine's seams: the folder they write into, and the
+// keyring the loop's workers may still be using while the seams go. Listed
+// as a base before SimulatedEngineSeams.
+struct EngineSeamsRoot {
+    TempFolder root;
+    platform::SimulatedSecretStore keyring;
+};
 
 // Everything an engine needs, simulated, with its files below `root`. The
 // keyring is left to the test, which may use a simulated or a real one.
