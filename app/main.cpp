@@ -113,7 +113,11 @@ int run(int argc, char** argv) {
     shutdownSignals.watch(shutDown);
     std::cerr << "Qivra Pro " << QIVRA_VERSION << " on " << sync.activeDirectory().string() << " ("
               << platform::backendName(backend) << " platform)\n";
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Commands still running on workers use the engine and the seams: let
+    // them end while everything they use is still here.
+    loop.finishWorkers();
+    return status;
 }
 
 }  // namespace

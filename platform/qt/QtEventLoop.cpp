@@ -15,12 +15,16 @@ QtEventLoop::QtEventLoop()
 }
 
 QtEventLoop::~QtEventLoop() {
+    finishWorkers();
+    QCoreApplication::sendPostedEvents(receiver_.get());
+}
+
+void QtEventLoop::finishWorkers() {
     // Workers may be waiting for the main thread: keep serving it until they
-    // have all ended, then let ThreadWorkers join them.
+    // have all ended; ThreadWorkers joins them.
     workers_.shutdown();
     while (!workers_.allFinished())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::sendPostedEvents(receiver_.get());
 }
 
 void QtEventLoop::post(Task task) {

@@ -29,6 +29,10 @@ public:
     bool isMainThread() const override;
     bool sleepFor(Duration duration, std::stop_token stop = {}) override;
     void async(Task task) override;
+    // Wakes sleeping workers, takes no new ones and serves the main thread
+    // until every worker has ended. The program calls it before the objects
+    // the workers use go away; the destructor calls it too.
+    void finishWorkers();
 
 private:
     void startTimer(TaskId id, Duration delay);

@@ -47,6 +47,15 @@ TEST_F(QtEventLoopTest, WorkerRunsWorkOnTheMainThreadAndWaitsForIt) {
     EXPECT_TRUE(onMain);
 }
 
+TEST_F(QtEventLoopTest, FinishingWorkersWakesSleepersAndServesTheMainThreadUntilAllEnd) {
+    std::atomic<bool> slept = false, served = false;
+    loop.async([&] { slept = !loop.sleepFor(seconds(3600)); });
+    loop.async([&] { loop.runOnMainAndWait([&] { served = true; }); });
+    loop.finishWorkers();
+    EXPECT_TRUE(slept) << "the sleep was cut short";
+    EXPECT_TRUE(served);
+}
+
 TEST_F(QtEventLoopTest, RunOnMainAndWaitFromTheMainThreadRunsInline) {
     bool ran = false;
     loop.runOnMainAndWait([&] { ran = true; });
