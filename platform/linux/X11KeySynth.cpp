@@ -169,22 +169,13 @@ void X11KeySynth::fake(unsigned char keycode, bool down) {
 bool X11KeySynth::postKey(const SynthesizedKeyEvent& event) {
     const auto keycode = table_->keycodeFor(event.keyCode);
     if (!keycode) return false;
-    Display* display = connection_->display();
-    if (table_->modifierOf(*keycode)) {
-        fake(*keycode, event.keyDown);
-        if (event.keyDown)
-            heldKeys_.insert(*keycode);
-        else
-            heldKeys_.erase(*keycode);
-        XSync(display, False);
-        return true;
-    }
-    // Flags whose modifier no held key gives are pressed around the down half.
-    std::uint64_t held = 0;
-    for (unsigned char key : heldKeys_)
-        held |= table_->flagsFor(table_->modifierOf(key), {});
+    // Flags whose modifier no held key gives are pressed around the down half
+    // of an ordinary key; a modifier key is pressed or released as it is.
     std::vector<KeyCode> added;
-    if (event.keyDown)
+    if (event.keyDown && !table_->modifierOf(*keycode)) {
+        std::uint64_t held = 0;
+        for (unsigned char key : heldKeys_)
+            held |= table_->flagsFor(table_->modifierOf(key), {});
         for (std::uint16_t flagKey : flagKeys) {
             const auto code = table_->keycodeFor(flagKey);
             if (!code) continue;
@@ -193,6 +184,7 @@ bool X11KeySynth::postKey(const SynthesizedKeyEvent& event) {
             fake(*code, true);
             added.push_back(*code);
         }
+    }
     fake(*keycode, event.keyDown);
     for (auto code = added.rbegin(); code != added.rend(); ++code)
         fake(*code, false);
@@ -200,7 +192,7 @@ bool X11KeySynth::postKey(const SynthesizedKeyEvent& event) {
         heldKeys_.insert(*keycode);
     else
         heldKeys_.erase(*keycode);
-    XSync(display, False);
+    XSync(connection_->display(), False);
     return true;
 }
 
