@@ -62,11 +62,7 @@ void ActivityLog::applyRetention() {
         log.entries_.set(std::move(kept));
         log.write();
     };
-    if (dependencies_.mainQueue.isMainThread()) {
-        body();
-    } else {
-        dependencies_.mainQueue.post(body);
-    }
+    dependencies_.mainQueue.runOnMain(body);
 }
 
 void ActivityLog::write() const {

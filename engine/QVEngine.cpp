@@ -243,8 +243,8 @@ void QVEngine::installExecutorCallbacks() {
     ShortcutExecutor& runs = executor();
     runs.onError = [weak](EntityID id, const std::string& message) {
         auto engine = weak.lock();
-        const std::string name = engine ? engine->shortcutName(id) : "Unknown";
         if (!engine) return;
+        const std::string name = engine->shortcutName(id);
         engine->appendLog(name, message, true, true);
         std::string prompt = "My shortcut \"" + name + "\" failed with this error: " + message +
                              ". How can I fix it?";
@@ -261,12 +261,8 @@ void QVEngine::installExecutorCallbacks() {
             engine->appendLog(engine->shortcutName(id), text, false, true);
     };
     runs.onShortcutWillRun = [weak](const Shortcut& shortcut) {
-        auto engine = weak.lock();
-        if (!engine) return;
-        if (engine->d_.loop.isMainThread())
-            engine->recordShortcutRun(shortcut);
-        else
-            engine->d_.loop.post(
+        if (auto engine = weak.lock())
+            engine->d_.loop.runOnMain(
                 engine->weakly([shortcut](QVEngine& self) { self.recordShortcutRun(shortcut); }));
     };
 }

@@ -197,8 +197,9 @@ public:
     // false when it does not exist or needs accessibility that is missing
     // (then `completion` gets the refusal). Active or not, engine running or not.
     bool runShortcut(EntityID id, RunCompletion completion = {});
-    // Runs the first shortcut whose name matches, ignoring case.
-    void runShortcut(const std::string& name);
+    // Runs the first shortcut whose name matches, ignoring case; false when
+    // no shortcut has that name.
+    bool runShortcut(const std::string& name);
     bool actionRequiresAccessibility(const Action& action) const;
     // True when an active command needs accessibility or is missing.
     bool shortcutRequiresAccessibility(const Shortcut& shortcut) const;

@@ -92,12 +92,14 @@ bool QVEngine::runShortcut(EntityID id, RunCompletion completion) {
     return true;
 }
 
-void QVEngine::runShortcut(const std::string& name) {
+bool QVEngine::runShortcut(const std::string& name) {
     const auto store = dataStoreSnapshot();
     const auto found =
         std::find_if(store->shortcuts.begin(), store->shortcuts.end(),
                      [&](const Shortcut& s) { return platform::equalsIgnoringCase(s.name, name); });
-    if (found != store->shortcuts.end()) runShortcut(found->id);
+    if (found == store->shortcuts.end()) return false;
+    runShortcut(found->id);
+    return true;
 }
 
 bool QVEngine::actionRequiresAccessibility(const Action& action) const {

@@ -29,10 +29,7 @@ void QVEngine::recordShortcutRun(const Shortcut& shortcut) {
 void QVEngine::recordActionRun(const Action& action) {
     if (isHistoryControl(action)) return;
     const auto item = ShortcutRunHistory::Item::action(action.id);
-    if (d_.loop.isMainThread())
-        runHistory.record(item);
-    else
-        d_.loop.post(weakly([item](QVEngine& engine) { engine.runHistory.record(item); }));
+    d_.loop.runOnMain(weakly([item](QVEngine& engine) { engine.runHistory.record(item); }));
 }
 
 }  // namespace qivra

@@ -1,7 +1,4 @@
-#include <algorithm>
-
 #include "engine/QVEngine.h"
-#include "platform/text/CaseInsensitive.h"
 #include "platform/text/Trim.h"
 
 namespace qivra {
@@ -25,14 +22,7 @@ void QVEngine::handleQivraControl(const std::string& command,
             reportControlError("Select a shortcut in the editor first.");
     } else if (command == "runByName") {
         const std::string name = platform::trimmedWhitespace(shortcutName.value_or(""));
-        if (name.empty()) return;
-        const auto& shortcuts = dataStore->shortcuts;
-        const bool known = std::any_of(shortcuts.begin(), shortcuts.end(), [&](const Shortcut& s) {
-            return platform::equalsIgnoringCase(s.name, name);
-        });
-        if (known)
-            runShortcut(name);
-        else
+        if (!name.empty() && !runShortcut(name))
             reportControlError("No shortcut named \u201c" + name + "\u201d.");
     }
 }

@@ -4,6 +4,13 @@
 
 namespace qivra::platform {
 
+void MainQueue::runOnMain(Task task) {
+    if (isMainThread())
+        task();
+    else
+        post(std::move(task));
+}
+
 void MainQueue::runOnMainAndWait(const std::function<void()>& fn) {
     if (isMainThread()) {
         fn();

@@ -33,6 +33,8 @@ public:
     // Never call this from a worker while the main thread waits on that
     // worker: that deadlocks.
     virtual void runOnMainAndWait(const std::function<void()>& fn);
+    // Runs `task` at once when called on the main thread, otherwise posts it.
+    void runOnMain(Task task);
 
     // runOnMainAndWait with a result.
     template <class F>

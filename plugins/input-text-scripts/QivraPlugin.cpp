@@ -95,10 +95,7 @@ PluginResult QivraPlugin::execute(const AnyCodableMap& data) {
     if (code == runByNameCode) info["shortcutName"] = shortcutName(data);
 
     // Observers touch the application's state: they always run on the main thread.
-    if (mainQueue_.isMainThread())
-        center_.post(notificationName, info);
-    else
-        mainQueue_.post([&center = center_, info] { center.post(notificationName, info); });
+    mainQueue_.runOnMain([&center = center_, info] { center.post(notificationName, info); });
 
     if (const char* text = resultText(code)) return PluginResult::successWithOutput(text);
     return PluginResult::success();

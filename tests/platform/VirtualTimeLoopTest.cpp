@@ -89,6 +89,23 @@ TEST_F(VirtualTimeLoopTest, RunOnMainAndWaitFromTheMainThreadRunsInlineWithoutDe
     EXPECT_EQ(loop.callOnMain([] { return 7; }), 7);
 }
 
+TEST_F(VirtualTimeLoopTest, RunOnMainRunsInlineOnTheMainThreadAndFromAWorkerOnTheMainThread) {
+    bool inline_ = false;
+    loop.runOnMain([&] { inline_ = true; });
+    EXPECT_TRUE(inline_);
+
+    std::atomic<bool> ran = false, ranOnMain = false;
+    loop.async([&] {
+        loop.runOnMain([&] {
+            ranOnMain = loop.isMainThread();
+            ran = true;
+        });
+    });
+    loop.runUntilIdle();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(ranOnMain) << "a worker's task is posted, not run on the worker";
+}
+
 TEST_F(VirtualTimeLoopTest, ExceptionOnTheMainThreadReachesTheWaitingWorker) {
     std::string caught;
     loop.async([&] {
