@@ -8,7 +8,7 @@ namespace qivra::platform {
 
 namespace {
 
-// Most of a second of buffering: enough for a busy desktop, short enough
+// A tenth of a second of buffering: enough for a busy desktop, short enough
 // that feedback still feels immediate.
 constexpr unsigned int latencyMicroseconds = 100'000;
 
