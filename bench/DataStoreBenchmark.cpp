@@ -1,12 +1,21 @@
 // Loading and saving a large data store, measured against a plain nlohmann
-// parse and dump of the same bytes in the same run.
+// parse and dump of the same bytes in the same run; and the memory a loaded
+// store keeps, against the size of its file.
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <time.h>
+
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "models/store/DataStore.h"
+#include "platform/memory/FreedMemory.h"
 
 namespace qivra {
 namespace {
@@ -67,10 +76,18 @@ const std::string& documentText() {
     return text;
 }
 
+// The processor time the calling thread spends on `work`: on a busy machine
+// the wall clock mostly measures the other processes.
+double threadSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 double secondsOf(auto&& work) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadSeconds() - start;
 }
 
 void BM_LoadDataStore(benchmark::State& state) {
@@ -98,6 +115,61 @@ void BM_SaveDataStore(benchmark::State& state) {
     state.counters["saveVsPlainDump"] = save / plain;
 }
 BENCHMARK(BM_SaveDataStore)->Unit(benchmark::kMillisecond);
+
+// The resident memory of this process, in bytes.
+double residentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+// How much resident memory `load` keeps while what it returns lives, measured
+// in a child process so earlier benchmarks leave nothing behind.
+double residentGrowth(const std::string& text, auto load) {
+    int channel[2];
+    if (::pipe(channel) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::malloc_trim(0);
+        const double before = residentBytes();
+        auto kept = load(text);
+        benchmark::DoNotOptimize(kept);
+        const double growth = residentBytes() - before;
+        [[maybe_unused]] auto written = ::write(channel[1], &growth, sizeof growth);
+        ::_exit(0);
+    }
+    double growth = -1;
+    ::close(channel[1]);
+    [[maybe_unused]] auto read = ::read(channel[0], &growth, sizeof growth);
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return growth;
+}
+
+// What the engine keeps of a loaded store: the store itself and the
+// snapshot its workers read.
+void BM_LoadedStoreMemory(benchmark::State& state) {
+    const std::string& text = documentText();
+    double store = 0;
+    double plain = 0;
+    for (auto _ : state) {
+        store = residentGrowth(text, [](const std::string& bytes) {
+            // As the engine loads it: decoded, the parse's pages handed back.
+            auto live = std::make_unique<DataStore>(DataStore::decodeDocument(bytes));
+            platform::releaseFreedMemory();
+            auto snapshot = std::make_shared<const DataStore>(*live);
+            return std::make_pair(std::move(live), std::move(snapshot));
+        });
+        plain = residentGrowth(text, [](const std::string& bytes) { return Json::parse(bytes); });
+    }
+    const auto bytes = static_cast<double>(text.size());
+    state.counters["residentVsFile"] = store / bytes;
+    state.counters["plainParseVsFile"] = plain / bytes;
+}
+BENCHMARK(BM_LoadedStoreMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace qivra

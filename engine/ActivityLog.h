@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/ActivityReportFile.h"
 #include "engine/LogEntry.h"
 #include "engine/Published.h"
+#include "platform/time/BackgroundQueue.h"
 #include "platform/time/Clock.h"
 #include "platform/time/MainQueue.h"
 
@@ -15,17 +18,20 @@ namespace qivra {
 
 // The user-visible history of what the engine did, newest entry first, kept
 // in memory and mirrored whole into "ActivityReport.json" beside the data
-// document after every change. Entries older than the retention setting are
-// dropped when the log is loaded, when an entry is added and when the
-// setting changes. All changes happen on the main queue.
+// document after every change, by a worker (ActivityReportFile). Entries
+// older than the retention setting are dropped when the log is loaded, when
+// an entry is added and when the setting changes. All changes happen on the
+// main queue; adding an entry costs the main thread the same however long
+// the log is.
 class ActivityLog {
 public:
     static constexpr const char* fileName = "ActivityReport.json";
 
     struct Dependencies {
         platform::MainQueue& mainQueue;
+        platform::BackgroundQueue& workers;
         const platform::Clock& clock;
-        // The active data folder, asked at every write.
+        // The active data folder, asked at every write (on the writer's worker).
         std::function<std::filesystem::path()> folder;
         // The retention in calendar days (below 1 keeps everything).
         std::function<int()> retentionDays;
@@ -41,8 +47,9 @@ public:
     void load();
 
     // Makes the entry now, on the calling thread, and queues its insertion
-    // on the main queue: put first, retention applied, file written, then
-    // `afterWrite` (when given). Dropped when the log is gone by then.
+    // on the main queue: put first, retention applied, file write queued;
+    // `afterWrite` (when given) runs on the main queue once the file holds
+    // the entry. Dropped when the log is gone by then.
     void append(std::string shortcutName, std::string message, bool isError,
                 std::function<void()> afterWrite = {});
 
@@ -56,11 +63,17 @@ public:
     std::filesystem::path fileURL() const { return dependencies_.folder() / fileName; }
 
 private:
-    void insert(LogEntry entry);
-    void write() const;
+    void insert(LogEntry entry, std::function<void()> afterWrite);
+    // The entries the retention rule keeps, when it removes any.
+    std::optional<std::vector<LogEntry>> pruned() const;
+    void setPruned(std::vector<LogEntry> kept);
 
     Dependencies dependencies_;
     Published<std::vector<LogEntry>> entries_;
+    // The earliest start of day among the entries: while the retention
+    // cutoff is not past it, no entry can go and the list is not scanned.
+    std::optional<platform::TimePoint> oldestDayStart_;
+    ActivityReportFile file_;
     // Queued work holds this weakly and does nothing once the log is gone.
     std::shared_ptr<ActivityLog*> self_;
 };

@@ -8,6 +8,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/KeepAside.h"
 #include "platform/log/SystemLog.h"
+#include "platform/memory/FreedMemory.h"
 
 namespace qivra {
 
@@ -27,10 +28,14 @@ std::string withoutQuotedText(std::string message) {
 }  // namespace
 
 std::optional<DataStore> DataPersistence::readStoreFile(const fs::path& file) const {
-    const auto bytes = platform::readWholeFile(file);
+    auto bytes = platform::readWholeFile(file);
     if (!bytes || bytes->empty()) return std::nullopt;
     try {
-        return DataStore::decodeDocument(*bytes);
+        DataStore store = DataStore::decodeDocument(*bytes);
+        // The parse tree and the text are gone: give their pages back.
+        bytes.reset();
+        platform::releaseFreedMemory();
+        return store;
     } catch (const std::exception& error) {
         // Counted as missing, so a default or another copy may be saved in
         // its place next: move it out of the way first.
@@ -55,11 +60,16 @@ std::optional<DataStore> DataPersistence::load() {
 void DataPersistence::save(const DataStore& store) {
     DataStore copy = store;
     d_.moveInlineCredentialsToKeychain(copy);
+    write(copy);
+}
+
+void DataPersistence::write(const DataStore& store) {
     const fs::path folder = dataDirectory();
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) throw std::system_error(error, "Cannot create the data folder " + folder.string());
-    const std::string bytes = copy.encodeDocument() + "\n";
+    std::string bytes = store.encodeDocument();
+    bytes += '\n';
     platform::writeFileAtomically(folder / d_.sync.dataStoreFile, bytes);
     markEstablished();
     if (d_.sync.iCloudAvailable()) d_.sync.backupToLocal(bytes);

@@ -47,6 +47,9 @@ public:
     // local mirror. Throws std::system_error or EncodingError; the previous
     // file then stays as it was.
     void save(const DataStore& store);
+    // The same write for a store whose credentials were moved already.
+    // Any thread; the engine calls it from its save worker.
+    void write(const DataStore& store);
     // The modification time of the active document, or nothing.
     std::optional<platform::TimePoint> storeModificationDate() const;
 

@@ -3,6 +3,7 @@
 #include "models/json/Iso8601.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 #include <unistd.h>
@@ -127,31 +128,50 @@ std::filesystem::path DebugLog::rotatedPath(const std::filesystem::path& file) {
     return rotated;
 }
 
+DebugLog::~DebugLog() {
+    for (const auto& [file, fd] : open_)
+        ::close(fd);
+}
+
 void DebugLog::write(std::string_view message, std::string_view fileName) {
     const std::string line =
         "[" + iso8601String(clock_.now()) + "] " + redactSecrets(message) + "\n";
-    const auto file = folder_ / fileName;
     std::lock_guard lock(mutex_);
-    std::error_code ignored;
-    std::filesystem::create_directories(folder_, ignored);
-    rotateIfNeeded(file);
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = openFile(folder_ / fileName);
     if (fd < 0) return;
     for (size_t written = 0; written < line.size();) {
         const ssize_t n = ::write(fd, line.data() + written, line.size() - written);
         if (n <= 0) break;
         written += static_cast<size_t>(n);
     }
-    ::close(fd);
 }
 
-void DebugLog::rotateIfNeeded(const std::filesystem::path& file) {
+int DebugLog::openFile(const std::filesystem::path& file) {
+    auto known = open_.find(file);
+    if (known != open_.end()) {
+        // Still the file at that name (not moved aside or removed by someone
+        // else), and small enough: keep appending to it.
+        struct stat byName {};
+        struct stat byDescriptor {};
+        const bool same =
+            ::stat(file.c_str(), &byName) == 0 && ::fstat(known->second, &byDescriptor) == 0 &&
+            byName.st_ino == byDescriptor.st_ino && byName.st_dev == byDescriptor.st_dev;
+        if (same && static_cast<std::uintmax_t>(byDescriptor.st_size) <= rotationSize)
+            return known->second;
+        ::close(known->second);
+        open_.erase(known);
+    }
     std::error_code error;
+    std::filesystem::create_directories(folder_, error);
     const auto size = std::filesystem::file_size(file, error);
-    if (error || size <= rotationSize) return;
-    const auto rotated = rotatedPath(file);
-    std::filesystem::remove(rotated, error);
-    std::filesystem::rename(file, rotated, error);  // on failure the write goes on
+    if (!error && size > rotationSize) {
+        const auto rotated = rotatedPath(file);
+        std::filesystem::remove(rotated, error);
+        std::filesystem::rename(file, rotated, error);  // on failure the write goes on
+    }
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) open_.emplace(file, fd);
+    return fd;
 }
 
 std::string DebugLog::redactSecrets(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -12,7 +13,9 @@ namespace qivra {
 
 // The engine's diagnostic log: one time-stamped line per call, secrets
 // masked, and the file moved aside once it grows past about 2 MB so a support
-// case can be read without the system journal. The masking helpers are the
+// case can be read without the system journal. Each file stays open between
+// lines (a line costs one append, no open or close), and is opened again
+// when it was moved or removed under the log. The masking helpers are the
 // one vocabulary wherever command parameters are logged or shown.
 class DebugLog {
 public:
@@ -22,6 +25,7 @@ public:
     static constexpr std::uintmax_t rotationSize = 2'000'000;
 
     DebugLog(std::filesystem::path folder, const platform::Clock& clock);
+    ~DebugLog();
     DebugLog(const DebugLog&) = delete;
     DebugLog& operator=(const DebugLog&) = delete;
 
@@ -45,11 +49,14 @@ public:
     static std::string mask(std::string_view value);
 
 private:
-    void rotateIfNeeded(const std::filesystem::path& file);
+    // The open descriptor for `file`, rotated first when it is too large;
+    // -1 when it cannot be opened. With mutex_ held.
+    int openFile(const std::filesystem::path& file);
 
     const std::filesystem::path folder_;
     const platform::Clock& clock_;
     std::mutex mutex_;
+    std::map<std::filesystem::path, int> open_;
 };
 
 }  // namespace qivra

@@ -1,11 +1,13 @@
 #include "engine/QVEngine.h"
 
+#include <algorithm>
 #include <system_error>
 #include <typeinfo>
 
 #include "engine/PluginRegistry.h"
 #include "engine/SecretMigration.h"
 #include "models/store/HotkeyActivation.h"
+#include "models/store/RecordLookup.h"
 #include "platform/log/SystemLog.h"
 
 namespace qivra {
@@ -40,7 +42,7 @@ std::function<void(const std::exception&)> QVEngine::onPersistFailure;
 QVEngine::QVEngine(Dependencies dependencies)
     : hotkeyManager(dependencies.eventTap, dependencies.loop, dependencies.loop),
       d_(dependencies),
-      activityLog_({d_.loop, d_.loop, [&sync = d_.sync] { return sync.activeDirectory(); },
+      activityLog_({d_.loop, d_.loop, d_.loop, [&sync = d_.sync] { return sync.activeDirectory(); },
                     [this] { return static_cast<int>(dataStore->preferences.daysSaveReport); }},
                    objectWillChange),
       persistence_({d_.sync, d_.legacyReader, d_.loop,
@@ -55,12 +57,19 @@ QVEngine::QVEngine(Dependencies dependencies)
       menuRefreshTimer_(d_.loop),
       snapshot_(std::make_shared<const DataStore>()),
       uiObservation_(d_.accessibility, d_.debugLog),
-      hotkeyMatcher_(hotkeyManager, d_.loop, d_.debugLog, hotkeyPolicy,
-                     {[this](EntityID launcher) {
-                          return HotkeyActivation::hasActiveTarget(launcher, *dataStore,
-                                                                   activeContextSet());
-                      },
-                      [this](EntityID launcher) { fireShortcutsForLauncher(launcher); }}) {
+      hotkeyMatcher_(
+          hotkeyManager, d_.loop, d_.debugLog, hotkeyPolicy,
+          {[this](EntityID launcher) {
+               return HotkeyActivation::hasActiveTarget(launcher, *dataStore, activeContextSet());
+           },
+           // Fired after the key event has been answered, never inside
+           // the tap's handler while the keyboard waits.
+           [this](EntityID launcher) {
+               d_.loop.post(weakly(
+                   [launcher](QVEngine& engine) { engine.fireShortcutsForLauncher(launcher); }));
+           }}),
+      feedbackSounds_(d_.loop),
+      saves_(d_.loop) {
     // Every change of the store replaces the workers' snapshot.
     dataStore.stream().subscribe([this](const DataStore& store) {
         auto snapshot = std::make_shared<const DataStore>(store);
@@ -94,16 +103,9 @@ void QVEngine::initialize() {
     sharedEngine() = weak_from_this();
     registerPlugins();
 
-    DataStore migrated = *dataStore;
-    if (migrateSecretsToKeychain(migrated)) {
-        dataStore.set(std::move(migrated));
-        try {
-            persistence_.save(*dataStore);
-        } catch (const std::exception&) {
-            // The secrets are in the keyring already; the next save writes the file.
-        }
-        d_.debugLog.write("Migrated action credentials from DataStore.json into the Keychain");
-    }
+    // Typed credentials move into the keyring on the save worker, which
+    // writes the file only when some moved.
+    queueSave(SaveKind::onlyWhenCredentialsMoved);
 
     d_.sync.onRemoteDataChanged = weakly([](QVEngine& engine) { engine.reloadFromDisk(); });
 
@@ -287,10 +289,13 @@ void QVEngine::playRunFeedbackSound() {
     const Preferences& preferences = dataStoreSnapshot()->preferences;
     if (!Preferences::playsShortcutFeedback(preferences.soundEnabled, preferences.soundFeedback))
         return;
-    // A desktop without a sound device stays silent; the log says why.
-    if (!d_.sounds.play("Tink"))
-        d_.debugLog.write("playRunFeedbackSound: Tink did not play — " +
-                          d_.sounds.status().message);
+    // Opening a sound device may wait for the sound server: never on the
+    // main thread. A desktop without a sound device stays silent; the log
+    // says why.
+    feedbackSounds_.async([&sounds = d_.sounds, &debugLog = d_.debugLog] {
+        if (!sounds.play("Tink"))
+            debugLog.write("playRunFeedbackSound: Tink did not play — " + sounds.status().message);
+    });
 }
 
 // --- saving and reloading -----------------------------------------------------------
@@ -299,17 +304,103 @@ bool QVEngine::migrateSecretsToKeychain(DataStore& store) {
     return qivra::migrateSecretsToKeychain(store, aiKeys_, networkPasswords_);
 }
 
-void QVEngine::save() {
-    DataStore copy = *dataStore;
-    if (migrateSecretsToKeychain(copy)) dataStore.set(copy);
-    persistence_.save(copy);
-    lastLocalEditTime_ = d_.loop.now();
+struct QVEngine::SaveOutcome {
+    std::shared_ptr<const DataStore> saved;  // the snapshot the save began with
+    SecretMigrationOutcome credentials;
+    std::vector<Action> movedCommands;  // the changed commands, as written
+    bool wrote = false;
+    std::exception_ptr failure;
+};
+
+QVEngine::SaveOutcome QVEngine::writeSnapshot(std::shared_ptr<const DataStore> snapshot,
+                                              SaveKind kind) {
+    SaveOutcome outcome;
+    outcome.saved = std::move(snapshot);
+    const DataStore& saved = *outcome.saved;
+    try {
+        const bool holdsCredentials =
+            std::any_of(saved.actions.begin(), saved.actions.end(), [](const Action& action) {
+                return action.pluginClass == "AIAction" || action.pluginClass == "NetworkShortcut";
+            });
+        // Only a store with credentials to move is copied.
+        std::optional<DataStore> moved;
+        if (holdsCredentials) {
+            moved.emplace(saved);
+            outcome.credentials = moveSecretsToKeychain(*moved, aiKeys_, networkPasswords_);
+            for (EntityID id : outcome.credentials.changed)
+                outcome.movedCommands.push_back(*store::firstWithID(moved->actions, id));
+        }
+        if (kind == SaveKind::onlyWhenCredentialsMoved && outcome.movedCommands.empty())
+            return outcome;
+        persistence_.write(moved ? *moved : saved);
+        outcome.wrote = true;
+        if (kind == SaveKind::onlyWhenCredentialsMoved)
+            d_.debugLog.write("Migrated action credentials from DataStore.json into the Keychain");
+    } catch (const std::exception&) {
+        outcome.failure = std::current_exception();
+    }
+    return outcome;
 }
 
-void QVEngine::saveReportingFailure() {
-    try {
-        save();
+void QVEngine::queueSave(SaveKind kind) {
+    const std::uint64_t ticket = ++savesQueued_;
+    saves_.async([this, weak = weak_from_this(), snapshot = dataStoreSnapshot(), kind, ticket] {
+        // A newer save is queued: its snapshot holds this one's edits too.
+        if (kind == SaveKind::always && ticket != savesQueued_.load()) return;
+        auto outcome = std::make_shared<SaveOutcome>(writeSnapshot(snapshot, kind));
+        d_.loop.post([weak, outcome] {
+            if (auto engine = weak.lock()) engine->finishSave(*outcome);
+        });
+    });
+}
+
+void QVEngine::applySaveOutcome(const SaveOutcome& outcome) {
+    if (!outcome.movedCommands.empty()) {
+        dataStore.edit([&](DataStore& store) {
+            for (const Action& moved : outcome.movedCommands) {
+                const Action* before = store::firstWithID(outcome.saved->actions, moved.id);
+                for (Action& live : store.actions)
+                    if (live.id == moved.id && before && live.data == before->data)
+                        live.data = moved.data;
+            }
+        });
+    }
+    // One error entry per command whose secret stays in the file; a command
+    // that no longer keeps one may be named again later.
+    const std::set<EntityID> kept(outcome.credentials.keptInFile.begin(),
+                                  outcome.credentials.keptInFile.end());
+    std::erase_if(keptSecretsReported_, [&](EntityID id) { return !kept.contains(id); });
+    for (EntityID id : outcome.credentials.keptInFile) {
+        if (!keptSecretsReported_.insert(id).second) continue;
+        const Action* command = store::firstWithID(outcome.saved->actions, id);
+        appendLog("Engine",
+                  "The keyring did not take the secret of the command \"" +
+                      (command ? command->name : id.description()) +
+                      "\": it stays in the data file until a Secret Service answers.",
+                  true, false);
+    }
+    if (outcome.wrote) lastLocalEditTime_ = d_.loop.now();
+}
+
+void QVEngine::save() {
+    ++savesQueued_;  // the saves queued before need not write: this one is newer
+    std::optional<SaveOutcome> outcome;
+    saves_.async([this, &outcome, snapshot = dataStoreSnapshot()] {
+        outcome.emplace(writeSnapshot(snapshot, SaveKind::always));
+    });
+    saves_.waitUntilIdle();
+    applySaveOutcome(*outcome);
+    if (outcome->failure) std::rethrow_exception(outcome->failure);
+}
+
+void QVEngine::finishSave(const SaveOutcome& outcome) {
+    applySaveOutcome(outcome);
+    if (!outcome.failure) {
         lastFailure_.reset();
+        return;
+    }
+    try {
+        std::rethrow_exception(outcome.failure);
     } catch (const std::exception& error) {
         std::string key = failureKey(error);
         if (key == lastFailure_) return;
@@ -317,6 +408,10 @@ void QVEngine::saveReportingFailure() {
         platform::systemLog(std::string("[QVEngine] Failed to persist changes: ") + error.what());
         if (onPersistFailure) onPersistFailure(error);
     }
+}
+
+void QVEngine::saveReportingFailure() {
+    queueSave(SaveKind::always);
 }
 
 void QVEngine::persistChanges() {
@@ -328,6 +423,9 @@ void QVEngine::commitPendingEditsAndPersist() {
         engine.objectWillChange.send();
         engine.saveReportingFailure();
     }));
+    // A caller off the main thread returns once the file is written; on the
+    // main thread (quitting) the loop waits for the save worker instead.
+    if (!d_.loop.isMainThread()) saves_.waitUntilIdle();
 }
 
 void QVEngine::noteDataStoreEdited() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -40,6 +41,7 @@
 #include "platform/settings/UserDefaults.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/time/EventLoop.h"
+#include "platform/time/SerialQueue.h"
 #include "platform/time/Timer.h"
 #include "platform/workspace/Workspace.h"
 #include "plugins/files-system/NetworkCredentialStore.h"
@@ -123,7 +125,15 @@ public:
     void retryPermissionDependentServices();
 
     // --- saving and reloading -----------------------------------------------
+    // Every write of the data file happens on one save worker, in the order
+    // the saves were asked for, from the snapshot of the store at that
+    // moment; credentials move into the keyring there too. The note
+    // operations, the debounced save and the commit only queue the save and
+    // report its failure later on the main thread; the program's loop waits
+    // for the last save before it quits.
+    //
     // Moves credentials out of the store, then writes it; throws on failure.
+    // Waits for the save worker: the program itself never calls it.
     void save();
     bool migrateSecretsToKeychain(DataStore& store);
     void persistChanges();
@@ -231,6 +241,19 @@ public:
     void showControlAlert(const std::string& text);
 
 private:
+    struct SaveOutcome;
+    enum class SaveKind { always, onlyWhenCredentialsMoved };
+    // On the save worker: moves the credentials of a copy and writes it.
+    SaveOutcome writeSnapshot(std::shared_ptr<const DataStore> snapshot, SaveKind kind);
+    // On the main thread: queues a save whose outcome comes back to
+    // finishSave on the main queue.
+    void queueSave(SaveKind kind);
+    // Puts the markers of moved credentials into the store (where the
+    // command was not edited meanwhile), logs secrets the keyring refused
+    // once each, and stamps a successful save.
+    void applySaveOutcome(const SaveOutcome& outcome);
+    void finishSave(const SaveOutcome& outcome);
+
     void recordShortcutRun(const Shortcut& shortcut);
     void runSingleCommand(const Action& action);
     void logTestOutcome(const Action& action, const std::string& debugLine,
@@ -272,6 +295,15 @@ private:
     HotkeyMatcher hotkeyMatcher_;
     void noteHotkeyLaunchers(const std::vector<Launcher>& launchers);
     EntityIDSet activeContextSet() const;
+
+    // Commands whose secret the keyring refused, already named in the log.
+    std::set<EntityID> keptSecretsReported_;
+    // The number of saves queued: a save that is not the last queued skips
+    // its write, since a newer snapshot follows it.
+    std::atomic<std::uint64_t> savesQueued_ = 0;
+    // Last: their tasks use the members above, and destruction waits for them.
+    platform::SerialQueue feedbackSounds_;
+    platform::SerialQueue saves_;
 };
 
 // Queued work holds the engine weakly and does nothing once it is gone.

@@ -30,12 +30,20 @@ std::optional<TimePoint> shiftedLocal(TimePoint instant, int dayOffset, bool toM
 
 }  // namespace
 
+std::optional<TimePoint> localDayStart(TimePoint instant) {
+    return shiftedLocal(instant, 0, true);
+}
+
+std::optional<TimePoint> retentionCutoff(int days, TimePoint now) {
+    if (days < 1) return std::nullopt;
+    return shiftedLocal(now, -days, false);
+}
+
 std::vector<LogEntry> applyReportRetention(std::vector<LogEntry> entries, int days, TimePoint now) {
-    if (days < 1) return entries;
-    const auto cutoff = shiftedLocal(now, -days, false);
+    const auto cutoff = retentionCutoff(days, now);
     if (!cutoff) return entries;
     std::erase_if(entries, [&](const LogEntry& entry) {
-        const auto dayStart = shiftedLocal(entry.date, 0, true);
+        const auto dayStart = localDayStart(entry.date);
         return dayStart && *dayStart < *cutoff;
     });
     return entries;

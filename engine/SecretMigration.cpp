@@ -2,19 +2,34 @@
 
 namespace qivra {
 
-bool migrateSecretsToKeychain(DataStore& store, plugins::AIActionKeyStore& aiKeys,
-                              plugins::NetworkCredentialStore& networkPasswords) {
-    bool changed = false;
-    for (auto& action : store.actions) {
-        if (action.pluginClass == "AIAction" && aiKeys.migrate(action.data)) changed = true;
+SecretMigrationOutcome moveSecretsToKeychain(DataStore& store, plugins::AIActionKeyStore& aiKeys,
+                                             plugins::NetworkCredentialStore& networkPasswords) {
+    SecretMigrationOutcome outcome;
+    std::vector<bool> changed(store.actions.size(), false);
+    for (std::size_t i = 0; i < store.actions.size(); ++i) {
+        Action& action = store.actions[i];
+        if (action.pluginClass != "AIAction") continue;
+        changed[i] = aiKeys.migrate(action.data);
+        if (plugins::AIActionKeyStore::holdsTypedKey(action.data))
+            outcome.keptInFile.push_back(action.id);
     }
-    for (auto& action : store.actions) {
+    for (std::size_t i = 0; i < store.actions.size(); ++i) {
+        Action& action = store.actions[i];
         if (action.pluginClass != "NetworkShortcut") continue;
         const AnyCodableMap before = action.data;
         networkPasswords.migrate(action.data);
-        if (action.data != before) changed = true;
+        changed[i] = action.data != before;
+        if (plugins::NetworkCredentialStore::holdsTypedPassword(action.data))
+            outcome.keptInFile.push_back(action.id);
     }
-    return changed;
+    for (std::size_t i = 0; i < store.actions.size(); ++i)
+        if (changed[i]) outcome.changed.push_back(store.actions[i].id);
+    return outcome;
+}
+
+bool migrateSecretsToKeychain(DataStore& store, plugins::AIActionKeyStore& aiKeys,
+                              plugins::NetworkCredentialStore& networkPasswords) {
+    return !moveSecretsToKeychain(store, aiKeys, networkPasswords).changed.empty();
 }
 
 }  // namespace qivra

@@ -3,7 +3,10 @@
 namespace qivra {
 
 void to_json(Json& out, const EntityID& id) {
-    out = Json{{"rawValue", id.rawValue}};
+    // Built member by member: an initializer list costs several copies, and
+    // every record holds identifiers.
+    out = Json::object();
+    out["rawValue"] = id.rawValue;
 }
 
 void from_json(const Json& in, EntityID& id) {

@@ -2,6 +2,7 @@
 
 #include "models/store/RecordLookup.h"
 
+#include <atomic>
 #include <limits>
 
 namespace qivra {
@@ -82,8 +83,17 @@ bool DataStore::hasShortcutsOrActions() const {
 
 std::string DataStore::encodeDocument() const {
     const Json document = coding::encode(*this);
+    // Most of a dump's time goes into growing its text: start at about the
+    // size the last document had.
+    static std::atomic<std::size_t> lastSize{0};
+    std::string text;
+    text.reserve(lastSize.load(std::memory_order_relaxed) * 9 / 8);
     try {
-        return document.dump(2);
+        nlohmann::detail::serializer<Json> serializer(nlohmann::detail::output_adapter<char>(text),
+                                                      ' ', Json::error_handler_t::strict);
+        serializer.dump(document, true, false, 2);
+        lastSize.store(text.size(), std::memory_order_relaxed);
+        return text;
     } catch (const nlohmann::json::exception& error) {
         throw EncodingError(std::string("The data store cannot be written: ") + error.what());
     }

@@ -83,6 +83,12 @@ std::string NetworkCredentialStore::resolve(const AnyCodableMap& data) {
     return load(server, username);
 }
 
+bool NetworkCredentialStore::holdsTypedPassword(const AnyCodableMap& data) {
+    const auto password = plainPassword(data);
+    return password && !password->empty() && *password != SecretMarker::keychain &&
+           !firstString(data, {"server", "Server"}).empty();
+}
+
 bool NetworkCredentialStore::migrate(AnyCodableMap& data) {
     for (const auto& [oldKey, newKey] :
          {std::pair{"Server", "server"}, std::pair{"Directory", "directory"},

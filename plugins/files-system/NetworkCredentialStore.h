@@ -39,6 +39,9 @@ public:
     // and leaves the marker. True when a password moved. When the keyring
     // cannot keep it, the password stays in the parameters.
     bool migrate(AnyCodableMap& data);
+    // Whether the parameters hold a typed password (not the marker) that
+    // migrate() can move: after it, one the keyring did not take.
+    static bool holdsTypedPassword(const AnyCodableMap& data);
 
 private:
     platform::SecretStore& store_;

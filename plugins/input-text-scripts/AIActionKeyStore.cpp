@@ -58,12 +58,18 @@ std::string AIActionKeyStore::resolveKey(std::string_view provider, const AnyCod
     return trimmed;
 }
 
-bool AIActionKeyStore::migrate(AnyCodableMap& data) {
-    const std::string provider = textParameter(data, "provider").value_or("openai");
+bool AIActionKeyStore::holdsTypedKey(const AnyCodableMap& data) {
     const auto typed = textParameter(data, std::string(dataKey));
     if (!typed) return false;
     const std::string trimmed = platform::trimmedWhitespace(*typed);
-    if (trimmed.empty() || trimmed == SecretMarker::keychain) return false;
+    return !trimmed.empty() && trimmed != SecretMarker::keychain;
+}
+
+bool AIActionKeyStore::migrate(AnyCodableMap& data) {
+    const std::string provider = textParameter(data, "provider").value_or("openai");
+    if (!holdsTypedKey(data)) return false;
+    const std::string trimmed =
+        platform::trimmedWhitespace(*textParameter(data, std::string(dataKey)));
 
     const std::string keyAccount = account(provider);
     const auto current = store_.read(SecretMarker::service, keyAccount);

@@ -42,6 +42,9 @@ public:
     // for the provider, that one stays and the typed one is dropped. When
     // the keyring cannot keep the key, the parameter is left as it was.
     bool migrate(AnyCodableMap& data);
+    // Whether the parameters hold a typed key (not the marker): after
+    // migrate(), one the keyring did not take.
+    static bool holdsTypedKey(const AnyCodableMap& data);
 
 private:
     platform::SecretStore& store_;

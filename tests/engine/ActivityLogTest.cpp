@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -69,9 +70,17 @@ protected:
 
     void makeLog() {
         log = std::make_unique<ActivityLog>(
-            ActivityLog::Dependencies{loop, loop, [this] { return root / "Qivra2"; },
+            ActivityLog::Dependencies{loop, loop, loop, [this] { return folder(); },
                                       [this] { return retentionDays; }},
             willChange);
+    }
+    // The data folder; counts how often the writer asks for it, and on which thread.
+    fs::path folder() {
+        ++folderAsked;
+        if (loop.isMainThread()) ++folderAskedOnMain;
+        while (holdWrites && !loop.isMainThread())
+            std::this_thread::yield();
+        return root / "Qivra2";
     }
     fs::path file() const { return root / "Qivra2" / "ActivityReport.json"; }
     void writeFile(const std::vector<LogEntry>& entries) {
@@ -92,6 +101,9 @@ protected:
     VirtualTimeLoop loop;
     Signal<> willChange;
     int retentionDays = 0;
+    std::atomic<int> folderAsked = 0;
+    std::atomic<int> folderAskedOnMain = 0;
+    std::atomic<bool> holdWrites = false;  // a write waits while this is set
     std::unique_ptr<ActivityLog> log;
 };
 
@@ -175,6 +187,7 @@ TEST_F(ActivityLogTest, LoadingRewritesTheFileOnlyWhenRetentionRemovedEntries) {
     makeLog();
     log->load();
     EXPECT_EQ(messagesOf(log->value()), std::vector<std::string>{"today"});
+    loop.runUntilIdle();  // the writer's worker
     EXPECT_EQ(messagesOf(fileEntries()), std::vector<std::string>{"today"});
 }
 
@@ -195,6 +208,47 @@ TEST_F(ActivityLogTest, ApplyRetentionWritesOnlyWhenItRemovesEntries) {
     loop.runUntilIdle();
     EXPECT_EQ(messagesOf(log->value()), std::vector<std::string>{"today"});
     EXPECT_EQ(messagesOf(fileEntries()), std::vector<std::string>{"today"});
+}
+
+TEST_F(ActivityLogTest, TheFileIsWrittenOffTheMainThreadAndABurstIsWrittenTwice) {
+    log->load();
+    loop.runUntilIdle();
+    folderAsked = 0;
+    folderAskedOnMain = 0;
+    // The first write is held up while thirty more entries arrive: they are
+    // written together by the next write, not one write each.
+    holdWrites = true;
+    for (int i = 0; i < 31; ++i)
+        log->append("Shortcut", "run " + std::to_string(i), false);
+    loop.post([&] { holdWrites = false; });
+    loop.runUntilIdle();
+    EXPECT_EQ(folderAskedOnMain.load(), 0) << "the main thread never touched the file";
+    EXPECT_GE(folderAsked.load(), 1);
+    EXPECT_LE(folderAsked.load(), 2);
+    ASSERT_EQ(log->value().size(), 31u);
+    EXPECT_EQ(log->value().front().message, "run 30");
+    EXPECT_EQ(fileEntries(), log->value());
+}
+
+TEST_F(ActivityLogTest, WithRetentionOffEveryEntryStaysAndTheFileKeepsUpWithAGrowingLog) {
+    loop.advanceBy(15h);
+    writeFile({entryAt(today(-24h * 400), "a year ago")});
+    retentionDays = 0;
+    log->load();
+    for (int i = 0; i < 500; ++i) {
+        log->append("Shortcut", "run " + std::to_string(i), i % 7 == 0);
+        if (i % 50 == 0) loop.runUntilIdle();
+    }
+    loop.runUntilIdle();
+    ASSERT_EQ(log->value().size(), 501u);
+    EXPECT_EQ(log->value().back().message, "a year ago");
+    EXPECT_EQ(fileEntries(), log->value());
+
+    retentionDays = 1;  // now the year-old entry goes, from memory and file
+    log->applyRetention();
+    loop.runUntilIdle();
+    EXPECT_EQ(log->value().size(), 500u);
+    EXPECT_EQ(fileEntries(), log->value());
 }
 
 }  // namespace

@@ -109,6 +109,31 @@ TEST_F(DebugLogFileTest, RotatesOnlyAFileLargerThanTwoMillionBytes) {
     EXPECT_EQ(readFile(logFile()), "[2026-01-01T00:00:00Z] fresh\n");
 }
 
+// The descriptors of this process open on `file`.
+int openDescriptorsOn(const std::filesystem::path& file) {
+    int count = 0;
+    std::error_code error;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        std::error_code ignored;
+        if (std::filesystem::equivalent(fd.path(), file, ignored)) ++count;
+    }
+    return count;
+}
+
+TEST_F(DebugLogFileTest, KeepsTheFileOpenBetweenLinesAndFollowsItWhenMoved) {
+    log.write("first");
+    EXPECT_EQ(openDescriptorsOn(logFile()), 1) << "a line does not open and close the file";
+    log.write("second");
+    EXPECT_EQ(openDescriptorsOn(logFile()), 1);
+    EXPECT_EQ(readFile(logFile()), "[2026-01-01T00:00:00Z] first\n[2026-01-01T00:00:00Z] second\n");
+
+    // Someone moves the file away: the next line starts a new file by that name.
+    std::filesystem::rename(logFile(), folder / "Logs" / "moved.log");
+    log.write("third");
+    EXPECT_EQ(readFile(logFile()), "[2026-01-01T00:00:00Z] third\n");
+    EXPECT_EQ(openDescriptorsOn(folder / "Logs" / "moved.log"), 0);
+}
+
 TEST_F(DebugLogFileTest, ConcurrentWritersLoseNoLine) {
     constexpr int perThread = 10'000;
     auto writer = [&](char tag) {

@@ -50,9 +50,9 @@ TEST_F(ManualRunsTest, AKnownShortcutIsLoggedAndRunsAfterTheDelayWithOneTink) {
     EXPECT_NE(debug.find("  action: 'Say hi' class=Scripted keys=[\"b\", \"result\"]\n"),
               std::string::npos);
     EXPECT_NE(debug.find("  action 11 — NOT FOUND in dataStore!\n"), std::string::npos);
-    EXPECT_EQ(sounds.played(), std::vector<std::string>{"Tink"});
 
     loop.advanceBy(190ms);
+    EXPECT_EQ(sounds.played(), std::vector<std::string>{"Tink"});
     EXPECT_EQ(messages(), std::vector<std::string>{"Triggered manually"});
     EXPECT_EQ(scripted->calls, 0) << "the run waits 0.2 s";
     loop.advanceBy(10ms);
@@ -75,10 +75,12 @@ TEST_F(ManualRunsTest, TheFeedbackSoundNeedsBothPreferences) {
         useStore(store);
         sounds.clear();
         EXPECT_TRUE(engine->runShortcut(EntityID(1)));
+        loop.runUntilIdle();  // the sound plays on a worker
         EXPECT_EQ(sounds.played().size(), plays) << enabled << feedback;
     }
     sounds.makeUnavailable("No sound card here.");
     EXPECT_TRUE(engine->runShortcut(EntityID(1))) << "silence does not stop the run";
+    loop.runUntilIdle();
     EXPECT_NE(debugText().find("playRunFeedbackSound: Tink did not play — No sound card here."),
               std::string::npos);
 }

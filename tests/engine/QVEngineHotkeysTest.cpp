@@ -73,6 +73,30 @@ TEST_F(QVEngineHotkeysTest, CommandKTypesHelloIntoTheFrontApplication) {
     EXPECT_NE(std::find(log.begin(), log.end(), "Greet: Triggered"), log.end());
 }
 
+TEST_F(QVEngineHotkeysTest, TheKeyIsAnsweredBeforeAnythingFires) {
+    DataStore store = helloStore();
+    store.launchers[0].trigger = HotkeyTrigger{.keycode = F5, .modifiers = 0};  // fires on key-down
+    store.preferences.soundEnabled = true;
+    store.preferences.soundFeedback = true;
+    startEngine(store);
+    const std::size_t linesBefore = debugLines().size();
+
+    // The handler only decides: the firing, its log lines, its activity
+    // entry and its sound all come after the answer.
+    EXPECT_TRUE(eventTap.inject(down(F5, 0)).swallowed);
+    const auto lines = debugLines();
+    for (std::size_t i = linesBefore; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].find("fireShortcutsForLauncher"), std::string::npos) << lines[i];
+    EXPECT_TRUE(sounds.played().empty());
+    eventTap.inject(up(F5, 0));
+
+    loop.runUntil([&] { return keySynth.events().size() >= 10; }, std::chrono::seconds(5));
+    EXPECT_EQ(typed(), "H|e|l|l|o|");
+    EXPECT_EQ(sounds.played(), std::vector<std::string>{"Tink"});
+    const auto log = entries(*engine);
+    EXPECT_NE(std::find(log.begin(), log.end(), "Greet: Triggered"), log.end());
+}
+
 TEST_F(QVEngineHotkeysTest, MonitoringWaitsForTrustAndLogsOnlyChanges) {
     eventTap.setTrusted(false);
     startEngine({});

@@ -94,6 +94,7 @@ TEST_F(QVEngineTest, CreationWritesNoFileAndTheFirstEditWritesTheStoreAndMarker)
         store.actions.push_back({EntityID(1), "a", "PauseShortcut"});
     });
     engine->noteDataStoreEdited();
+    loop.runUntilIdle();  // the save worker
     EXPECT_EQ(DataStore::decodeDocument(*readWholeFile(storeFile())), *engine->dataStore);
     EXPECT_TRUE(fs::exists(dataFolder() / ".qivrapro-established"));
 }
@@ -119,6 +120,7 @@ TEST_F(QVEngineTest, ThePluginRegistryHoldsExactlyTheThirtyOneKeysInOrder) {
 TEST_F(QVEngineTest, CreationMovesAPlainApiKeyIntoTheKeyring) {
     writeStore(storeWithAICommand("sk-test-123456"));
     auto engine = makeEngine();
+    loop.runUntilIdle();  // the keyring is used on the save worker
     EXPECT_EQ(engine->dataStore->actions[0].data.at("apiKey"), AnyCodable("<keychain>"));
     EXPECT_EQ(keyring.item("com.halvane.qivrapro", "ai-action-openai-api-key"), "sk-test-123456");
     const std::string file = *readWholeFile(storeFile());
@@ -128,15 +130,41 @@ TEST_F(QVEngineTest, CreationMovesAPlainApiKeyIntoTheKeyring) {
               std::string::npos);
 }
 
-TEST_F(QVEngineTest, AFailingKeyringLeavesTheKeyWhereItWas) {
+TEST_F(QVEngineTest, AFailingKeyringLeavesTheKeyWhereItWasAndSaysSoOnce) {
     writeStore(storeWithAICommand("sk-test-123456"));
     keyring.setFailing(true);
     auto engine = makeEngine();
+    loop.runUntilIdle();
     EXPECT_EQ(engine->dataStore->actions[0].data.at("apiKey"), AnyCodable("sk-test-123456"));
     EXPECT_EQ(debugText().find("Migrated action credentials"), std::string::npos);
     EXPECT_EQ(log.count("[Secrets] Could not move the API key"), 1u);
     for (const auto& line : log.lines())
         EXPECT_EQ(line.find("sk-test"), std::string::npos);
+
+    // Saved again and again: the key stays in the file, and one error entry
+    // names the command.
+    engine->noteDataStoreEdited();
+    loop.runUntilIdle();
+    engine->save();
+    engine->persistChanges();
+    loop.runUntilIdle();
+    EXPECT_NE(readWholeFile(storeFile())->find("sk-test-123456"), std::string::npos);
+    std::vector<LogEntry> errors;
+    for (const auto& entry : engine->executionLog().value())
+        if (entry.isError) errors.push_back(entry);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message,
+              "The keyring did not take the secret of the command \"Ask\": it stays in the data "
+              "file until a Secret Service answers.");
+    for (const auto& entry : engine->executionLog().value())
+        EXPECT_EQ(entry.message.find("sk-test"), std::string::npos);
+
+    // Once the keyring answers, the key moves and the marker takes its place.
+    keyring.setFailing(false);
+    engine->noteDataStoreEdited();
+    loop.runUntilIdle();
+    EXPECT_EQ(engine->dataStore->actions[0].data.at("apiKey"), AnyCodable("<keychain>"));
+    EXPECT_EQ(readWholeFile(storeFile())->find("sk-test"), std::string::npos);
 }
 
 TEST_F(QVEngineTest, ResultCodeMigrationRunsOncePerInstallation) {
@@ -171,15 +199,19 @@ TEST_F(QVEngineTest, TheSameSaveFailureIsReportedOnce) {
     // A folder where the data file belongs makes every write fail alike.
     fs::create_directories(storeFile() / "blocker");
     engine->persistChanges();
+    loop.runUntilIdle();
     engine->persistChanges();
+    loop.runUntilIdle();
     EXPECT_EQ(reported, 1);
     EXPECT_EQ(log.count("[QVEngine] Failed to persist changes: "), 1u);
 
     fs::remove_all(storeFile());
     engine->persistChanges();  // a success forgets the failure
+    loop.runUntilIdle();
     fs::remove(storeFile());
     fs::create_directories(storeFile() / "blocker");
     engine->persistChanges();
+    loop.runUntilIdle();
     EXPECT_EQ(reported, 2);
     QVEngine::onPersistFailure = nullptr;
 }
@@ -187,6 +219,7 @@ TEST_F(QVEngineTest, TheSameSaveFailureIsReportedOnce) {
 TEST_F(QVEngineTest, ReloadSkipsAFileNotNewerThanTheLastEdit) {
     auto engine = makeEngine();
     engine->noteDataStoreEdited();
+    loop.runUntilIdle();
     DataStore remote = *engine->dataStore;
     remote.actions.push_back({EntityID(7), "remote", "PauseShortcut"});
     writeStore(remote);
@@ -327,6 +360,47 @@ TEST_F(QVEngineTest, ReleasedEngineIgnoresItsQueuedStart) {
     loop.runUntilIdle();
     EXPECT_EQ(QVEngine::shared(), nullptr);
     EXPECT_FALSE(keyring.item("com.halvane.qivrapro", "urlSchemeRunToken"));
+}
+
+TEST_F(QVEngineTest, SavesWriteOnTheSaveWorkerInOrderAndUseTheKeyringThere) {
+    writeStore(storeWithAICommand("sk-test-123456"));
+    ThreadNotingKeyring noting(keyring, loop);
+    auto engine = QVEngine::create(dependencies(noting, detector));
+    loop.runUntilIdle();
+    noting.callsOnMain = 0;
+
+    // Edits saved one after the other: the file ends with the last one, and
+    // the main thread never waited for the keyring or the disk.
+    for (int i = 2; i <= 6; ++i) {
+        engine->dataStore.edit([i](DataStore& store) {
+            store.actions.push_back({EntityID(static_cast<std::uint32_t>(i)),
+                                     "edit",
+                                     "AIAction",
+                                     {{"apiKey", "sk-" + std::to_string(i)}}});
+        });
+        engine->noteDataStoreEdited();
+        EXPECT_EQ(noting.callsOnMain.load(), 0);
+    }
+    loop.runUntilIdle();
+    EXPECT_EQ(noting.callsOnMain.load(), 0);
+    const DataStore written = DataStore::decodeDocument(*readWholeFile(storeFile()));
+    ASSERT_EQ(written.actions.size(), 6u);
+    EXPECT_EQ(written, *engine->dataStore) << "memory holds the markers the file holds";
+    EXPECT_EQ(readWholeFile(storeFile())->find("sk-"), std::string::npos);
+}
+
+TEST_F(QVEngineTest, AnEditMadeWhileItsCredentialsMoveKeepsTheNewerValue) {
+    auto engine = makeEngine();
+    loop.runUntilIdle();
+    engine->dataStore.edit([](DataStore& store) {
+        store.actions.push_back({EntityID(1), "Ask", "AIAction", {{"apiKey", "sk-old"}}});
+    });
+    engine->noteDataStoreEdited();
+    // Edited again before the save's result comes back: the newer text stays.
+    engine->dataStore.edit(
+        [](DataStore& store) { store.actions[0].data["apiKey"] = AnyCodable("sk-newer"); });
+    loop.runUntilIdle();
+    EXPECT_EQ(engine->dataStore->actions[0].data.at("apiKey"), AnyCodable("sk-newer"));
 }
 
 }  // namespace

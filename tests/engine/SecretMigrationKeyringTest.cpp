@@ -28,6 +28,7 @@ TEST(SecretMigrationKeyringTest, CreationMovesAPlainApiKeyIntoGnomeKeyring) {
     platform::SecretServiceStore keyring;  // outlives the seams' workers
     testing::SimulatedEngineSeams seams(root.path());
     auto engine = QVEngine::create(seams.dependencies(keyring, seams.detector));
+    seams.loop.runUntilIdle();  // the keyring is used on the save worker
 
     EXPECT_EQ(engine->dataStore->actions[0].data.at("apiKey"), AnyCodable("<keychain>"));
     EXPECT_EQ(keyring.read("com.halvane.qivrapro", "ai-action-openai-api-key").secret,
