@@ -3,9 +3,7 @@
 #include <system_error>
 
 #include "engine/SpeechCorrectionEntry.h"
-#include "platform/Backend.h"
 #include "platform/files/AtomicFile.h"
-#include "platform/linux/CloudStorageFactory.h"
 #include "platform/log/SystemLog.h"
 
 namespace qivra {
@@ -23,13 +21,6 @@ CloudSyncManager::CloudSyncManager(platform::CloudStorage& storage, platform::Ap
 
 CloudSyncManager::~CloudSyncManager() {
     stopMonitoring();
-}
-
-CloudSyncManager& CloudSyncManager::shared(platform::MainQueue& mainQueue) {
-    static std::unique_ptr<platform::CloudStorage> storage =
-        platform::makeCloudStorage(platform::selectedBackend());
-    static CloudSyncManager instance(*storage, platform::AppPaths::shared(), mainQueue);
-    return instance;
 }
 
 std::optional<fs::path> CloudSyncManager::iCloudContainerURL() const {

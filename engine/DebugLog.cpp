@@ -12,7 +12,6 @@
 #include <ctime>
 #include <memory>
 
-#include "platform/paths/AppPaths.h"
 #include "platform/text/CaseInsensitive.h"
 #include "platform/text/Graphemes.h"
 #include "platform/text/Trim.h"
@@ -114,12 +113,6 @@ icu::UnicodeString maskedGroup(icu::RegexMatcher& matcher, int32_t index) {
 
 DebugLog::DebugLog(std::filesystem::path folder, const platform::Clock& clock)
     : folder_(std::move(folder)), clock_(clock) {}
-
-DebugLog& DebugLog::shared() {
-    static const platform::SystemClock clock;
-    static DebugLog log(platform::AppPaths::shared().logFolder(), clock);
-    return log;
-}
 
 std::filesystem::path DebugLog::rotatedPath(const std::filesystem::path& file) {
     auto rotated = file;

@@ -53,11 +53,6 @@ fs::path AppPaths::homeFolder(const Environment& environment) {
     return passwdHome();
 }
 
-const AppPaths& AppPaths::shared() {
-    static const AppPaths instance = fromEnvironment();
-    return instance;
-}
-
 fs::path AppPaths::ensureFolder(const fs::path& folder) {
     std::error_code error;
     fs::create_directories(folder, error);

@@ -17,8 +17,6 @@ public:
     static AppPaths fromEnvironment(const Environment& environment = processEnvironment());
     // Test mode: everything below `root` (root/data, root/state, root/config).
     static AppPaths rootedAt(const std::filesystem::path& root);
-    // The process-wide instance, from the real environment.
-    static const AppPaths& shared();
     // The user's home folder: HOME when it is absolute, else the passwd entry's.
     static std::filesystem::path homeFolder(const Environment& environment = processEnvironment());
 

@@ -230,7 +230,8 @@ TEST_F(CoachSettingsStoreTest, ConfigTrimsAndEndpointFollowsTheCurrentProvider) 
     EXPECT_EQ(store->config().model, "claude-x");
     EXPECT_EQ(store->config().customEndpoint, "");
     UnsupportedOnDeviceRuntime runtime;
-    LLMClient client(qivra::platform::CurlHttpClient::shared(), runtime);
+    qivra::platform::CurlHttpClient http;
+    LLMClient client(http, runtime);
     EXPECT_EQ(store->endpoint(Provider::gemini, client), "https://api.anthropic.com/v1/messages");
 }
 
