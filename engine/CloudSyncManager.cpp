@@ -4,6 +4,7 @@
 
 #include "engine/SpeechCorrectionEntry.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/PrivateFolder.h"
 #include "platform/log/SystemLog.h"
 
 namespace qivra {
@@ -40,10 +41,10 @@ fs::path CloudSyncManager::activeDirectory() const {
 
 void CloudSyncManager::ensureDirectoriesExist() {
     std::error_code ignored;
-    fs::create_directories(localDirectory(), ignored);
+    platform::createPrivateFolders(localDirectory());  // a failure shows in the first save
     const auto documents = iCloudDocumentsURL();
     if (!documents) return;
-    fs::create_directories(*documents, ignored);
+    platform::createPrivateFolders(*documents);
 
     const fs::path cloudStore = *documents / dataStoreFile;
     if (fs::exists(cloudStore, ignored) || !fs::exists(localMirrorURL(), ignored)) return;

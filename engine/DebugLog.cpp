@@ -12,6 +12,7 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/files/PrivateFolder.h"
 #include "platform/text/CaseInsensitive.h"
 #include "platform/text/Graphemes.h"
 #include "platform/text/Trim.h"
@@ -125,8 +126,7 @@ void DebugLog::write(std::string_view message, std::string_view fileName) {
         "[" + iso8601String(clock_.now()) + "] " + redactSecrets(message) + "\n";
     const auto file = folder_ / fileName;
     std::lock_guard lock(mutex_);
-    std::error_code ignored;
-    std::filesystem::create_directories(folder_, ignored);
+    platform::createPrivateFolders(folder_);  // a failure shows in the open
     rotateIfNeeded(file);
     const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return;

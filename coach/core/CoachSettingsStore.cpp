@@ -9,6 +9,7 @@
 #include "coach/core/LLMClient.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/KeepAside.h"
+#include "platform/files/PrivateFolder.h"
 
 namespace tovira {
 
@@ -173,8 +174,7 @@ std::string CoachSettingsStore::savedAPIKey(Provider provider) const {
 }
 
 std::filesystem::path CoachSettingsStore::storageDirectory() const {
-    std::error_code ignored;  // a failure shows in the next read or write
-    std::filesystem::create_directories(storageFolder_, ignored);
+    qivra::platform::createPrivateFolders(storageFolder_);  // a failure shows in the next write
     return storageFolder_;
 }
 

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/files/PrivateFolder.h"
+
 namespace qivra::platform {
 
 namespace fs = std::filesystem;
@@ -54,9 +56,7 @@ fs::path AppPaths::homeFolder(const Environment& environment) {
 }
 
 fs::path AppPaths::ensureFolder(const fs::path& folder) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) {
+    if (const auto error = createPrivateFolders(folder)) {
         throw std::runtime_error("Cannot create folder " + folder.string() + ": " +
                                  error.message());
     }
