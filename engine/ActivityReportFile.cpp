@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/PrivateFolder.h"
 
 namespace qivra {
 
@@ -78,8 +79,7 @@ void ActivityReportFile::flush() {
         }
         bytes += ']';
         const std::filesystem::path file = file_();
-        std::error_code ignored;
-        std::filesystem::create_directories(file.parent_path(), ignored);
+        platform::createPrivateFolders(file.parent_path());  // a failure shows in the write
         try {
             platform::writeFileAtomically(file, bytes);
         } catch (const std::exception&) {

@@ -13,7 +13,7 @@
 #include <ctime>
 #include <memory>
 
-#include "platform/paths/AppPaths.h"
+#include "platform/files/PrivateFolder.h"
 #include "platform/text/CaseInsensitive.h"
 #include "platform/text/Graphemes.h"
 #include "platform/text/Trim.h"
@@ -116,12 +116,6 @@ icu::UnicodeString maskedGroup(icu::RegexMatcher& matcher, int32_t index) {
 DebugLog::DebugLog(std::filesystem::path folder, const platform::Clock& clock)
     : folder_(std::move(folder)), clock_(clock) {}
 
-DebugLog& DebugLog::shared() {
-    static const platform::SystemClock clock;
-    static DebugLog log(platform::AppPaths::shared().logFolder(), clock);
-    return log;
-}
-
 std::filesystem::path DebugLog::rotatedPath(const std::filesystem::path& file) {
     auto rotated = file;
     rotated.replace_filename(file.stem().string() + ".old.log");
@@ -161,8 +155,8 @@ int DebugLog::openFile(const std::filesystem::path& file) {
         ::close(known->second);
         open_.erase(known);
     }
+    platform::createPrivateFolders(folder_);  // a failure shows in the open
     std::error_code error;
-    std::filesystem::create_directories(folder_, error);
     const auto size = std::filesystem::file_size(file, error);
     if (!error && size > rotationSize) {
         const auto rotated = rotatedPath(file);
