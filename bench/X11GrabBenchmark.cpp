@@ -150,7 +150,7 @@ int run(int argc, char** argv) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
-    std::vector<double> grabbed, baseline;
+    std::vector<double> grabbed, quiet, baseline;
     std::atomic<bool> failed = false;
     std::thread measuring([&] {
         try {
@@ -167,6 +167,9 @@ int run(int argc, char** argv) {
                 grabbed.push_back(receiver.pressThenZ(XK_F5));
                 baseline.push_back(receiver.pressThenZ(XK_F6));
                 // The run ends, its entry and sound go out, the save lands.
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                // The same press with only the previous run's entry and sound about.
+                quiet.push_back(receiver.pressThenZ(XK_F5));
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         } catch (const std::exception& error) {
@@ -185,6 +188,8 @@ int run(int argc, char** argv) {
     std::printf("with an activity entry, a sound and a save of 10,000 commands in flight\n");
     std::printf("  grabbed (F5, fires)   median %7.3f ms, p99 %7.3f ms\n", percentile(grabbed, 0.5),
                 percentile(grabbed, 0.99));
+    std::printf("  the same, no save     median %7.3f ms, p99 %7.3f ms\n", percentile(quiet, 0.5),
+                percentile(quiet, 0.99));
     std::printf("  ungrabbed (F6)        median %7.3f ms, p99 %7.3f ms\n",
                 percentile(baseline, 0.5), percentile(baseline, 0.99));
     std::printf("  grab to answer: the difference (goal: p99 under 1 ms)\n");
