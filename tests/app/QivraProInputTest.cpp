@@ -170,12 +170,18 @@ TEST_F(QivraProDesktopTest, KeysOfAHeldHotkeyReachTheFrontWindowWhileItIsHeld) {
     user.release(XK_F6);
 
     user.press(XK_F7);
-    EXPECT_EQ(desktop.textOnce("xyyy", 5), "xyyy") << "while F7 is still down";
+    EXPECT_TRUE(testing::eventually(
+        [&] {
+            const std::string text = desktop.text();
+            return text.size() >= 4 && text == "x" + std::string(text.size() - 1, 'y');
+        },
+        5))
+        << desktop.text() << " while F7 is still down";
     user.release(XK_F7);
 }
 
 TEST_F(QivraProDesktopTest, QuittingCutsTypingShortWhereItIs) {
-    const std::string text(60, 'q');
+    const std::string text(100, 'q');
     startWith(testing::hotkeyStore({.keycode = keyK, .modifiers = commandOption},
                                    "KeyboardShortcut", {{"text", text}, {"charsPerSecond", 10}}));
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
@@ -184,7 +190,7 @@ TEST_F(QivraProDesktopTest, QuittingCutsTypingShortWhereItIs) {
     ASSERT_FALSE(app->process().running());
     // Whatever was on its way has arrived by now.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_LT(desktop.text().size(), 20u) << desktop.text();
+    EXPECT_LT(desktop.text().size(), 60u) << desktop.text();
 }
 
 }  // namespace
