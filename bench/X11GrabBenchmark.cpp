@@ -23,6 +23,7 @@
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
 #include "platform/linux/X11EventTap.h"
+#include "platform/notifications/NotificationCenter.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/sim/SimAccessibility.h"
@@ -140,9 +141,10 @@ int run(int argc, char** argv) {
     DebugLog debugLog(home.path() / "logs", loop);
     LegacyPlistReader legacyReader;
     LegacyAppDetector legacyDetector;
+    platform::NotificationCenter notifications;
     auto engine = QVEngine::create({loop, sync, *secrets, defaults, clipboard, alerts, tap,
                                     keySynth, workspace, accessibility, *sounds, debugLog,
-                                    legacyReader, legacyDetector});
+                                    legacyReader, legacyDetector, notifications});
 
     const long long deadline = monotonicNanoseconds() + 10'000'000'000LL;
     while (!*engine->hotkeyMonitoringActive) {
