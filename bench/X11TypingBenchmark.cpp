@@ -124,6 +124,10 @@ int run() {
         typeBoth(synth, desktop, "prose with ö and ✓ (outside the US keymap)",
                  benchmarkText("The quick brown fox jumps over the lazy dög, 42 times! ✓ ")) &&
         allExact;
+    allExact = typeBoth(synth, desktop, "Greek prose (every letter outside the US keymap)",
+                        benchmarkText("Η γρήγορη καφέ αλεπού πηδά πάνω από τον τεμπέλη σκύλο, "
+                                      "42 φορές! ")) &&
+               allExact;
 
     // Ctrl+Alt+K (Command-Option-K) types one character.
     const auto app = desktop.startQivraPro(

@@ -1,7 +1,5 @@
 #include "engine/HotkeyIndex.h"
 
-#include <set>
-
 #include "models/keys/KeyCodeMap.h"
 
 namespace qivra {
@@ -14,8 +12,10 @@ HotkeyIndex::HotkeyIndex(const std::vector<Launcher>& launchers) {
                     trigger->allStrokes(),  trigger->releaseOnly,
                     trigger->repeatEnabled, trigger->repeatDelay,
                     trigger->holdDuration};
-        for (auto& stroke : entry.strokes)
+        for (auto& stroke : entry.strokes) {
             stroke.modifiers = matchedModifiers(stroke.modifiers);
+            intercepted_.insert({stroke.keycode, stroke.modifiers});
+        }
         byFirstKeycode_[entry.strokes.front().keycode].push_back(std::move(entry));
     }
 }
@@ -31,12 +31,11 @@ std::span<const HotkeyIndex::Entry> HotkeyIndex::startingWith(std::int64_t keyco
 }
 
 std::vector<platform::InterceptedKey> HotkeyIndex::interceptedKeys() const {
-    std::set<platform::InterceptedKey> keys;
-    for (const auto& [keycode, entries] : byFirstKeycode_)
-        for (const auto& entry : entries)
-            for (const auto& stroke : entry.strokes)
-                keys.insert({stroke.keycode, stroke.modifiers});
-    return {keys.begin(), keys.end()};
+    return {intercepted_.begin(), intercepted_.end()};
+}
+
+bool HotkeyIndex::intercepts(std::int64_t keycode, std::uint64_t modifiers) const {
+    return intercepted_.contains({keycode, matchedModifiers(modifiers)});
 }
 
 }  // namespace qivra

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -46,9 +47,13 @@ public:
     // Every stroke of every indexed launcher, each once, in ascending order:
     // the only keys the matcher may swallow.
     std::vector<platform::InterceptedKey> interceptedKeys() const;
+    // Whether the stroke is one of interceptedKeys(): one that can start or
+    // continue a hotkey.
+    bool intercepts(std::int64_t keycode, std::uint64_t modifiers) const;
 
 private:
     std::unordered_map<std::int64_t, std::vector<Entry>> byFirstKeycode_;
+    std::set<platform::InterceptedKey> intercepted_;
 };
 
 }  // namespace qivra

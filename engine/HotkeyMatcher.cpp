@@ -51,7 +51,10 @@ bool HotkeyMatcher::handleHotkey(std::int64_t keycode, std::uint64_t modifiers, 
         manager_.resetSequence();
         return false;
     }
-    if (!isKeyUp && HotkeyIndex::matchedModifiers(modifiers) != 0)
+    // Only strokes a hotkey uses: the tap sees every key of the session, and
+    // the log must not become a record of what the user types.
+    if (!isKeyUp && HotkeyIndex::matchedModifiers(modifiers) != 0 &&
+        index_.intercepts(keycode, modifiers))
         debugLog_.write("handleHotkey: keycode=" + std::to_string(keycode) + " modifiers=0x" +
                         lowerHex(modifiers) + " isKeyUp=false");
     if (policy_.shouldBlockHotkey(keycode, modifiers)) return false;

@@ -8,7 +8,8 @@ namespace qivra {
 
 // Whether two application paths denote the same application. Paths are macOS
 // bundle paths in stored data and desktop entry files on Linux
-// (/usr/share/applications/org.gnome.TextEditor.desktop); both work.
+// (/usr/share/applications/org.gnome.TextEditor.desktop), or the executable
+// of a program no entry describes (/usr/bin/xterm); all work.
 class AppIdentity {
 public:
     // The last path component without its ".app" (or ".desktop") extension,

@@ -14,7 +14,9 @@ namespace qivra::platform {
 // application does, and may swallow them. Used on the main thread.
 class EventTap {
 public:
-    // Called on the main thread for each event; true swallows it.
+    // Called on the main thread for each event; true swallows it. A tap may
+    // hold the whole keyboard until the handler returns (X11 grabs), so the
+    // handler decides from memory and posts the work a key starts.
     using EventHandler = std::function<bool(const KeyEvent&)>;
     // Called, possibly off the main thread, when the system disabled the tap
     // (a handler that took too long, or user input).

@@ -13,8 +13,6 @@ namespace qivra::platform {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 std::vector<fs::path> applicationFolders(const Environment& environment) {
     std::vector<fs::path> folders;
     const auto dataHome = environment("XDG_DATA_HOME");
@@ -26,6 +24,8 @@ std::vector<fs::path> applicationFolders(const Environment& environment) {
         if (fs::path(dir).is_absolute()) folders.push_back(fs::path(dir) / "applications");
     return folders;
 }
+
+namespace {
 
 std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id) {
     std::ifstream in(file);

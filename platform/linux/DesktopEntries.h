@@ -20,6 +20,11 @@ struct DesktopEntry {
     std::string startupWMClass;  // empty when the entry names none
 };
 
+// $XDG_DATA_HOME/applications and $XDG_DATA_DIRS/*/applications, in the
+// order their entries count.
+std::vector<std::filesystem::path> applicationFolders(
+    const Environment& environment = processEnvironment());
+
 // The application entries of $XDG_DATA_HOME/applications and
 // $XDG_DATA_DIRS/*/applications; an id found twice keeps the first (the
 // user's own entries shadow the system's). Hidden entries are left out.

@@ -4,13 +4,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 
-#include "platform/linux/DesktopEntries.h"
+#include "platform/linux/DesktopEntryCatalog.h"
 #include "platform/linux/X11Connection.h"
 
 namespace qivra::platform {
@@ -25,14 +26,21 @@ struct ClientWindow {
     bool skipsTaskbar = false;
 };
 
-std::string executableName(std::int32_t pid) {
+// A process's executable: its path when /proc shows it (our user's
+// processes), else only its name.
+struct Executable {
+    std::optional<std::filesystem::path> path;
+    std::string name;
+};
+
+Executable executableOf(std::int32_t pid) {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
-    if (!error) return exe.filename().string();
+    if (!error) return {exe, exe.filename().string()};
     std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
     std::string name;
     std::getline(comm, name);
-    return name;
+    return {std::nullopt, name};
 }
 
 bool processEnded(std::int32_t pid) {
@@ -106,6 +114,7 @@ struct LinuxWorkspace::Connection {
 LinuxWorkspace::LinuxWorkspace(std::optional<std::string> ownDesktopId, Environment environment)
     : own_(std::move(ownDesktopId)),
       environment_(std::move(environment)),
+      entries_(std::make_unique<DesktopEntryCatalog>(environment_)),
       connection_(std::make_unique<Connection>(environment_)) {}
 
 LinuxWorkspace::~LinuxWorkspace() = default;
@@ -121,7 +130,7 @@ std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
     std::lock_guard lock(mutex_);
     std::vector<RunningApplication> applications;
     if (!connection_->connect(environment_)) return applications;
-    const auto entries = installedDesktopEntries(environment_);
+    const auto entries = entries_->entries();
     const Window root = DefaultRootWindow(connection_->display);
     for (auto window : connection_->cardinals(root, "_NET_CLIENT_LIST", XA_WINDOW)) {
         const ClientWindow client = connection_->describe(window);
@@ -139,13 +148,20 @@ std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
         application.pid = client.pid;
         application.activationPolicy = policy;
         application.terminated = processEnded(client.pid);
-        if (const auto* entry =
-                desktopEntryFor(entries, client.windowClass, executableName(client.pid))) {
+        const Executable executable = executableOf(client.pid);
+        if (const auto* entry = desktopEntryFor(*entries, client.windowClass, executable.name)) {
             application.bundleIdentifier = entry->id;
             application.bundlePath = entry->file.string();
             application.localizedName = entry->name;
-        } else if (!client.windowClass.empty()) {
-            application.localizedName = client.windowClass;
+        } else {
+            // A program without an entry (started from a shell, a script,
+            // an AppImage) is still an application to type into.
+            const std::string name =
+                !client.windowClass.empty() ? client.windowClass : executable.name;
+            if (!name.empty()) application.bundleIdentifier = application.localizedName = name;
+            if (executable.path) application.bundlePath = executable.path->string();
+            // Without an entry of its own, this product is still itself.
+            if (client.pid == getpid()) application.bundleIdentifier = own_;
         }
         applications.push_back(std::move(application));
     }

@@ -8,11 +8,16 @@
 
 namespace qivra::platform {
 
+class DesktopEntryCatalog;
+
 // The running applications of an X11 session, as the window manager lists
 // them (EWMH: _NET_CLIENT_LIST, _NET_ACTIVE_WINDOW, _NET_WM_PID), each
-// matched to its desktop entry. A program with a task-bar window is a regular
-// application; one whose windows all skip the task bar is an accessory.
-// Processes without windows are not listed.
+// matched to its desktop entry. A program no entry describes is known by its
+// window's class (else its executable's name) and its executable's path. A
+// program with a task-bar window is a regular application; one whose windows
+// all skip the task bar is an accessory. Processes without windows are not
+// listed. Make it on the main thread: the desktop entries are read again when
+// their folders change, as its Qt loop reports.
 class LinuxWorkspace final : public Workspace {
 public:
     explicit LinuxWorkspace(std::optional<std::string> ownDesktopId = "qivra-pro",
@@ -31,6 +36,7 @@ private:
 
     const std::optional<std::string> own_;
     const Environment environment_;
+    const std::unique_ptr<DesktopEntryCatalog> entries_;
     mutable std::mutex mutex_;
     std::unique_ptr<Connection> connection_;
 };

@@ -232,7 +232,13 @@ private:
                              {KeyEvent::Type::keyDown, *keyCode,
                               table_->flagsFor(key.state, keyCode), 0, repeat});
         }
-        XAllowEvents(display_, swallow ? AsyncKeyboard : ReplayKeyboard, CurrentTime);
+        // A swallowed press ends the grab at once rather than at the key's
+        // release: keys a shortcut posts meanwhile (a hold, a repeat, a tap
+        // firing at the press) then reach the focused window, not us.
+        if (swallow)
+            XUngrabKeyboard(display_, CurrentTime);
+        else
+            XAllowEvents(display_, ReplayKeyboard, CurrentTime);
         XFlush(display_);
     }
 

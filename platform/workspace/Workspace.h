@@ -16,7 +16,9 @@ enum class ActivationPolicy { Regular, Accessory, Prohibited };
 
 // One running application as the workspace reports it. On Linux the bundle
 // identifier is the desktop-file id ("org.gnome.gedit") and the bundle path
-// the desktop entry file (".../applications/org.gnome.gedit.desktop").
+// the desktop entry file (".../applications/org.gnome.gedit.desktop"); a
+// program no entry describes has its window's class (else its executable's
+// name) as identifier and its executable ("/usr/bin/xterm") as path.
 struct RunningApplication {
     std::optional<std::string> bundleIdentifier;
     std::optional<std::string> localizedName;

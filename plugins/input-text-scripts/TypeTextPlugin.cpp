@@ -160,7 +160,8 @@ PluginResult TypeTextPlugin::typeTextWithKeyEvents(const std::string& text, doub
         // Key 0 carries the character itself, whatever the keyboard layout.
         if (!synth_.post({source, 0, true, 0, character})) continue;
         synth_.post({source, 0, false, 0, character});
-        if (delay > 0) loop_.sleepFor(platform::seconds(delay));
+        // A quit cuts typing where it is, rather than typing the rest at once.
+        if (delay > 0 && !loop_.sleepFor(platform::seconds(delay))) return PluginResult::stopped();
     }
     return PluginResult::success();
 }

@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <chrono>
 #include <string>
+#include <thread>
+
+#include "platform/files/AtomicFile.h"
 
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/QtTestApp.h"
@@ -108,6 +112,86 @@ TEST_F(QivraProDesktopTest, AKeyWithoutAnXKeyFailsClearlyAndLetsGoOfItsModifiers
     // Ctrl is up again: x types x.
     user.chord({XK_x});
     EXPECT_EQ(desktop.textOnce("x"), "x");
+}
+
+TEST_F(QivraProDesktopTest, KeysTypedWithShiftHeldStayOutOfTheDebugLog) {
+    constexpr std::uint64_t commandShift = 0x120000;  // Ctrl+Shift on X11
+    startWith({.keycode = keyK, .modifiers = commandShift});
+    // A password typed with Shift held through it, into the front window.
+    user.press(XK_Shift_L);
+    for (KeySym key : {XK_p, XK_a, XK_s, XK_s, XK_w, XK_o, XK_r, XK_d, XK_1})
+        user.chord({key});
+    user.release(XK_Shift_L);
+    ASSERT_EQ(desktop.textOnce("PASSWORD!"), "PASSWORD!");
+    user.chord({XK_Control_L, XK_Shift_L, XK_k});
+    EXPECT_EQ(desktop.textOnce("PASSWORD!" + greeting), "PASSWORD!" + greeting);
+
+    const auto debugLog = [&] {
+        return platform::readWholeFile(home.path() / "state/QivraPro/qivra_debug.log").value_or("");
+    };
+    // The hotkey's own stroke is logged; none of the password's keys are.
+    EXPECT_TRUE(testing::eventually([&] {
+        return debugLog().find("handleHotkey: keycode=40 modifiers=0x120000") != std::string::npos;
+    })) << debugLog();
+    for (int key : {35, 0, 1, 13, 31, 15, 2, 18})
+        EXPECT_EQ(debugLog().find("handleHotkey: keycode=" + std::to_string(key) + " "),
+                  std::string::npos)
+            << "key " << key << " in " << debugLog();
+}
+
+TEST_F(QivraProDesktopTest, KeysOfAHeldHotkeyReachTheFrontWindowWhileItIsHeld) {
+    constexpr std::int64_t keyF6 = 97, keyF7 = 98;
+    DataStore store;
+    // Holding F6: Command-A (Ctrl+A) selects everything, then "x" replaces it.
+    const EntityID replace = store.nextShortcut();
+    store.shortcuts.push_back(Shortcut{.id = replace, .name = "Replace"});
+    store.linkAction({store.nextAction(),
+                      "Select all",
+                      "KeyShortcut",
+                      {{"keycode", 0}, {"command", true}, {"hasKey", true}}},
+                     replace);
+    store.linkAction({store.nextAction(), "Type x", "KeyboardShortcut", {{"text", "x"}}}, replace);
+    store.linkLauncher(
+        {store.nextLauncher(), HotkeyTrigger{.keycode = keyF6, .holdDuration = 0.3f}}, replace);
+    // F7 types "y" at the press and again every 0.2 s while held.
+    const EntityID repeat = store.nextShortcut();
+    store.shortcuts.push_back(Shortcut{.id = repeat, .name = "Repeat"});
+    store.linkAction({store.nextAction(), "Type y", "KeyboardShortcut", {{"text", "y"}}}, repeat);
+    store.linkLauncher(
+        {store.nextLauncher(),
+         HotkeyTrigger{.keycode = keyF7, .repeatEnabled = true, .repeatDelay = 0.2f}},
+        repeat);
+    startWith(store);
+
+    user.chord({XK_a});
+    user.chord({XK_b});
+    ASSERT_EQ(desktop.textOnce("ab"), "ab");
+    user.press(XK_F6);
+    EXPECT_EQ(desktop.textOnce("x", 5), "x") << "while F6 is still down";
+    user.release(XK_F6);
+
+    user.press(XK_F7);
+    EXPECT_TRUE(testing::eventually(
+        [&] {
+            const std::string text = desktop.text();
+            return text.size() >= 4 && text == "x" + std::string(text.size() - 1, 'y');
+        },
+        5))
+        << desktop.text() << " while F7 is still down";
+    user.release(XK_F7);
+}
+
+TEST_F(QivraProDesktopTest, QuittingCutsTypingShortWhereItIs) {
+    const std::string text(100, 'q');
+    startWith(testing::hotkeyStore({.keycode = keyK, .modifiers = commandOption},
+                                   "KeyboardShortcut", {{"text", text}, {"charsPerSecond", 10}}));
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    ASSERT_TRUE(testing::eventually([&] { return desktop.text().size() >= 3; }));
+    app->process().stop();
+    ASSERT_FALSE(app->process().running());
+    // Whatever was on its way has arrived by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LT(desktop.text().size(), 60u) << desktop.text();
 }
 
 }  // namespace

@@ -360,13 +360,24 @@ TEST_F(HotkeyMatcherTest, ABlockedKeyPassesAndLeavesTheSequence) {
     EXPECT_FALSE(eventTap.inject(down(K, cmd)).swallowed);
 }
 
-TEST_F(HotkeyMatcherTest, LogsKeyDownsWithAModifier) {
+TEST_F(HotkeyMatcherTest, LogsOnlyModifiedKeyDownsAHotkeyUses) {
+    matcher.updateLaunchers({sequence(1, {{K, cmd}, {J, cmd}}), tap(2, F5, 0)});
     eventTap.inject(down(K, cmd | Mod::capsLock));
     eventTap.inject(up(K, cmd));
+    eventTap.inject(down(J, cmd));
+    // Typing with Shift or Command held that no hotkey uses stays unrecorded.
+    for (std::int64_t key : {35, 0, 1, 1, 13, 31, 15, 2})
+        eventTap.inject(down(key, Mod::shift));
+    eventTap.inject(down(L, cmd));
+    eventTap.inject(down(J, Mod::shift));
     eventTap.inject(down(F5, Mod::function));
     const auto lines = platform::readWholeFile(root / "qivra_debug.log").value_or("");
     EXPECT_NE(lines.find("handleHotkey: keycode=40 modifiers=0x110000 isKeyUp=false"),
               std::string::npos);
+    EXPECT_NE(lines.find("handleHotkey: keycode=38 modifiers=0x100000 isKeyUp=false"),
+              std::string::npos);
+    EXPECT_EQ(lines.find("modifiers=0x20000"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("keycode=37"), std::string::npos);
     EXPECT_EQ(lines.find("keycode=96"), std::string::npos);
     EXPECT_EQ(lines.find("isKeyUp=true"), std::string::npos);
 }

@@ -1,7 +1,9 @@
 #include "platform/linux/LinuxWorkspace.h"
 
 #include <gtest/gtest.h>
-// Xlib after gtest: its macros (None, Bool…) break gtest's headers.
+
+#include "tests/support/QtTestApp.h"
+// Xlib after gtest and Qt: its macros (None, Bool…) break gtest's headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FakeEnvironment.h"
 #include "tests/support/TempFolder.h"
 
@@ -39,11 +42,12 @@ protected:
         waitpid(openbox, nullptr, 0);
     }
 
+    // A window of `pid`, of class `windowClass` unless that is null.
     Window openWindow(const char* windowClass, long pid, bool skipTaskbar) {
         const Window window =
             XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, 200, 100, 0, 0, 0);
         XClassHint hint{const_cast<char*>("probe"), const_cast<char*>(windowClass)};
-        XSetClassHint(display, window, &hint);
+        if (windowClass) XSetClassHint(display, window, &hint);
         XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL,
                         32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
         if (skipTaskbar) {
@@ -65,14 +69,20 @@ protected:
         return false;
     }
 
+    Environment environment() const {
+        return testing::fakeEnvironment({{"DISPLAY", std::getenv("DISPLAY")},
+                                         {"HOME", folder.path().string()},
+                                         {"XDG_DATA_HOME", (folder / "data").string()},
+                                         {"XDG_DATA_DIRS", (folder / "none").string()}});
+    }
+    static std::string executable(pid_t pid) {
+        return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe").string();
+    }
+
     pid_t openbox = 0;
     testing::TempFolder folder;
     Display* display = nullptr;
-    LinuxWorkspace workspace{
-        "qivra-pro", testing::fakeEnvironment({{"DISPLAY", std::getenv("DISPLAY")},
-                                               {"HOME", folder.path().string()},
-                                               {"XDG_DATA_HOME", (folder / "data").string()},
-                                               {"XDG_DATA_DIRS", (folder / "none").string()}})};
+    LinuxWorkspace workspace{"qivra-pro", environment()};
 };
 
 TEST_F(LinuxWorkspaceTest, ListsWindowedProgramsWithTheirDesktopEntries) {
@@ -91,7 +101,8 @@ TEST_F(LinuxWorkspaceTest, ListsWindowedProgramsWithTheirDesktopEntries) {
     const auto& mine = applications[0].pid == self ? applications[0] : applications[1];
     EXPECT_EQ(tray.activationPolicy, ActivationPolicy::Accessory);
     EXPECT_EQ(tray.localizedName, "TrayThing");
-    EXPECT_EQ(tray.bundleIdentifier, std::nullopt);
+    EXPECT_EQ(tray.bundleIdentifier, "TrayThing");
+    EXPECT_EQ(tray.bundlePath, executable(openbox));
     EXPECT_EQ(mine.activationPolicy, ActivationPolicy::Regular);
     EXPECT_EQ(mine.bundleIdentifier, "org.example.Probe");
     EXPECT_EQ(mine.localizedName, "Probe Tool");
@@ -129,6 +140,40 @@ TEST_F(LinuxWorkspaceTest, ActivatesAnApplicationByPid) {
             return front && front->pid == pid;
         }));
     }
+}
+
+TEST_F(LinuxWorkspaceTest, KnowsProgramsWithoutAnEntryAndReadsNewEntries) {
+    ASSERT_NE(display, nullptr);
+    testing::QtTestApp<QCoreApplication> app;
+    LinuxWorkspace watching("qivra-pro", environment());
+    testing::ChildProcess sleeper({"sleep", "60"});
+    openWindow("Scratchpad", openbox, false);
+    openWindow(nullptr, sleeper.pid(), false);
+    openWindow("Unlisted", getpid(), false);
+    const auto byPid = [&](pid_t pid) {
+        for (auto& application : watching.runningApplications())
+            if (application.pid == pid) return std::optional(application);
+        return std::optional<RunningApplication>();
+    };
+    ASSERT_TRUE(eventually([&] { return watching.runningApplications().size() == 3; }));
+    const auto scratchpad = byPid(openbox), classless = byPid(sleeper.pid());
+    ASSERT_TRUE(scratchpad && classless);
+    // The window's class, else the executable's name; the executable's path.
+    EXPECT_EQ(scratchpad->bundleIdentifier, "Scratchpad");
+    EXPECT_EQ(scratchpad->localizedName, "Scratchpad");
+    EXPECT_EQ(scratchpad->bundlePath, executable(openbox));
+    EXPECT_EQ(classless->bundleIdentifier, "sleep");
+    EXPECT_EQ(classless->bundlePath, executable(sleeper.pid()));
+    EXPECT_EQ(byPid(getpid())->bundleIdentifier, "qivra-pro") << "this product stays itself";
+
+    // An entry installed later is read once its folder changes.
+    std::ofstream(folder / "data/applications/org.example.Scratch.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Scratch Pad\nExec=scratch\n"
+           "StartupWMClass=Scratchpad\n";
+    testing::QtTestApp<QCoreApplication>::spinUntil(
+        [&] { return byPid(openbox)->bundleIdentifier == "org.example.Scratch"; });
+    EXPECT_EQ(byPid(openbox)->bundlePath,
+              (folder / "data/applications/org.example.Scratch.desktop").string());
 }
 
 }  // namespace

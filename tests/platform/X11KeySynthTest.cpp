@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/text/Graphemes.h"
+#include "tests/support/FakeEnvironment.h"
 #include "tests/support/FocusedLineEdit.h"
 // Xlib after gtest: its macros (None, Bool…) break gtest's headers.
 #include <X11/XKBlib.h>
@@ -19,6 +20,8 @@
 #include <chrono>
 #include <thread>
 #include <vector>
+
+#include "tests/support/XvfbServer.h"
 
 namespace qivra::platform {
 namespace {
@@ -158,6 +161,42 @@ TEST_F(X11KeySynthTypingTest, LetsGoOfHeldKeysAndFreesSpareKeysWhenDestroyed) {
     XCloseDisplay(display);
     display = XOpenDisplay(nullptr);  // a fresh copy of the keymap
     EXPECT_EQ(XKeysymToKeycode(display, check), 0);
+    XCloseDisplay(display);
+}
+
+TEST(X11KeySynthDisplayTest, TypesOnADisplayThatAppearsAfterStart) {
+    // A free display number: taken by a server that then goes away.
+    const int number = testing::XvfbServer().number();
+    X11KeySynth synth(testing::fakeEnvironment({{"DISPLAY", ":" + std::to_string(number)}}));
+    EXPECT_FALSE(synth.status().usable());
+    EXPECT_FALSE(synth.post({KeySourceState::privateState, 0, true, 0, "a"}));
+
+    testing::XvfbServer server(number);
+    Display* display = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(display, nullptr);
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0, 0, 0);
+    XSelectInput(display, window, KeyPressMask);
+    XMapWindow(display, window);
+    XSync(display, False);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    // As a command checks before it types: the check connects and sets up.
+    ASSERT_TRUE(synth.canCreateSource(KeySourceState::privateState)) << synth.status().message;
+    for (const char* character : {"a", "\u00e9"}) {
+        EXPECT_TRUE(synth.post({KeySourceState::privateState, 0, true, 0, character}));
+        EXPECT_TRUE(synth.post({KeySourceState::privateState, 0, false, 0, character}));
+    }
+    std::vector<KeySym> typed;
+    for (int i = 0; i < 500 && typed.size() < 2; ++i) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == KeyPress) typed.push_back(XLookupKeysym(&event.xkey, 0));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(typed, (std::vector<KeySym>{XK_a, XK_eacute}));
     XCloseDisplay(display);
 }
 
