@@ -39,20 +39,8 @@ AICoach::~AICoach() {
 
 // --- published state ---------------------------------------------------------
 
-int AICoach::addObserver(Observer observer) {
-    observers_.emplace(nextObserverId_, std::move(observer));
-    return nextObserverId_++;
-}
-
-void AICoach::removeObserver(int id) {
-    observers_.erase(id);
-}
-
 void AICoach::changed(Property property) {
-    // A copy: an observer may remove itself.
-    const auto observers = observers_;
-    for (const auto& [id, observer] : observers)
-        observer(property);
+    observers_.notify(property);
 }
 
 void AICoach::setError(std::optional<std::string> error) {

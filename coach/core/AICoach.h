@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -13,6 +12,7 @@
 #include "coach/core/CoachReplyEnrichment.h"
 #include "coach/core/CoachSettingsStore.h"
 #include "coach/core/LLMClient.h"
+#include "coach/core/ObserverList.h"
 #include "platform/time/BackgroundQueue.h"
 #include "platform/time/Clock.h"
 #include "platform/time/MainQueue.h"
@@ -37,7 +37,7 @@ public:
         manualReady,
         error
     };
-    using Observer = std::function<void(Property)>;
+    using Observer = ObserverList<Property>::Observer;
     using LocalActionResolver =
         std::function<std::optional<CoachLocalActionResult>(const std::string& question)>;
     using EnrichmentReply = std::function<void(std::optional<CoachReplyEnrichment>)>;
@@ -81,8 +81,8 @@ public:
     CoachSettingsStore& settings() const { return services_.settings; }
 
     // Observers run after each change of a published property.
-    int addObserver(Observer observer);
-    void removeObserver(int id);
+    int addObserver(Observer observer) { return observers_.add(std::move(observer)); }
+    void removeObserver(int id) { observers_.remove(id); }
 
     void setOnLocalLessonDelivered(std::function<void(const CoachLesson&)> callback);
     void setReplyEnrichmentProvider(ReplyEnrichmentProvider provider);
@@ -156,8 +156,7 @@ private:
     // would replace the user's conversations with less.
     bool fileHeldBack_ = false;
 
-    std::map<int, Observer> observers_;
-    int nextObserverId_ = 1;
+    ObserverList<Property> observers_;
     // Work posted to the main queue holds a weak reference and ends without
     // effect once the coach is gone.
     std::shared_ptr<AICoach*> self_;
