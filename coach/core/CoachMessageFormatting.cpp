@@ -17,7 +17,7 @@ using icu::UnicodeString;
 // Work limit of one match, in ICU's units of about ten thousand steps: far
 // above what a megabyte of ordinary text needs, and it stops the
 // backtracking of hostile input.
-constexpr int32_t matchTimeLimit = 1000;
+constexpr int32_t matchTimeLimit = 200;
 
 constexpr std::array<std::string_view, 22> actionPhrases = {
     "Click",    "Select",    "Open",   "In the", "Name your", "Add a",  "Add an", "Press",
@@ -92,6 +92,22 @@ std::string escapedForPattern(std::string_view phrase) {
     return out;
 }
 
+// One pass for all action phrases glued to the text before them. Every
+// phrase starts with the only capital letter it has, so no phrase starts
+// inside another's match, and one pass inserts the line feeds that one pass
+// per phrase, in list order, would.
+const std::string& actionPhrasePattern() {
+    static const std::string pattern = [] {
+        std::string alternatives;
+        for (std::string_view phrase : actionPhrases) {
+            if (!alternatives.empty()) alternatives += '|';
+            alternatives += escapedForPattern(phrase);
+        }
+        return "(?<=[a-zA-Z0-9!)])(" + alternatives + ")";
+    }();
+    return pattern;
+}
+
 UnicodeString normalized(std::string_view text) {
     UnicodeString result = unicode(text);
     result.findAndReplace(unicode("\r\n"), unicode("\n"));
@@ -101,9 +117,7 @@ UnicodeString normalized(std::string_view text) {
     result = replacing(result, "(?<!\\n)(Step\\s+\\d+\\s*:)", "\n\n$1\n");
     result = replacing(result, "(?<!\\n)(\\d+\\.\\s)", "\n\n$1");
     result = replacing(result, "([:.!?])(Step\\s+\\d+)", "$1\n\n$2");
-    for (std::string_view phrase : actionPhrases) {
-        result = replacing(result, "([a-zA-Z0-9!)])(" + escapedForPattern(phrase) + ")", "$1\n$2");
-    }
+    result = replacing(result, actionPhrasePattern(), "\n$1");
     result = withoutHashOnlyLines(result);
     result = replacing(result, "\\n{3,}", "\n\n");
     return trimmed(result);

@@ -12,6 +12,8 @@ TEST(CoachMessageFormattingTest, NormalizeTable) {
         {"Do this:Step 1:Open the app Step 2: Click Save",
          "Do this:\n\nStep 1:\n\nOpen the app \n\nStep 2:\n Click Save"},
         {"Done!Click OK", "Done!\nClick OK"},
+        {"xOpenClick it)Add an item", "x\nOpen\nClick it)\nAdd an item"},
+        {"Wait 2Now press", "Wait 2\nNow press"},
         {"Click the button", "Click the button"},
         {"Do it before Click", "Do it before Click"},
         {"1. First 2. Second", "1. First \n\n2. Second"},
