@@ -88,7 +88,6 @@ void AICoach::loadConversations() {
         try {
             platform::keepAside(file, services_.clock.now());
         } catch (const std::exception& aside) {
-            fileHeldBack_ = true;
             platform::systemLog(std::string("[Tovira] Failed to keep the conversations aside: ") +
                                 aside.what());
         }
@@ -96,12 +95,6 @@ void AICoach::loadConversations() {
 }
 
 void AICoach::saveConversations() {
-    if (fileHeldBack_) {
-        platform::systemLog(
-            "[Tovira] Failed to save conversations: the stored file could not be read or kept "
-            "aside, so it is left as it was");
-        return;
-    }
     try {
         platform::writeFileAtomically(conversationFile(),
                                       CoachConversationFile::encode(conversations_));

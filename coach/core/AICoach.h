@@ -152,9 +152,6 @@ private:
     std::function<void(const CoachLesson&)> onLocalLessonDelivered_;
     ReplyEnrichmentProvider replyEnrichmentProvider_;
     std::shared_ptr<LLMTask> activeLLMTask_;
-    // Set when the stored file could not be read nor moved aside: saving
-    // would replace the user's conversations with less.
-    bool fileHeldBack_ = false;
 
     ObserverList<Property> observers_;
     // Work posted to the main queue holds a weak reference and ends without
