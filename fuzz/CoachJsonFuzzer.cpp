@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "coach/core/CoachConversation.h"
+#include "coach/core/CoachConversationFile.h"
 #include "coach/core/CoachJson.h"
 #include "coach/core/CoachLLMError.h"
 #include "coach/core/LLMDialect.h"
@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (data[0] < 4) {
             (void)tovira::readDialectReply(static_cast<tovira::LLMDialect>(data[0]), text);
         } else {
-            (void)tovira::decodeValue<std::vector<tovira::CoachConversation>>(
-                nlohmann::json::parse(text));
+            // The conversation file as the coach reads it, written back.
+            (void)tovira::CoachConversationFile::encode(
+                tovira::CoachConversationFile::decode(text));
         }
     } catch (const tovira::CoachLLMError&) {
     } catch (const tovira::DecodingError&) {

@@ -113,19 +113,7 @@ void CoachSettingsStore::changed(Field field) {
                 break;
         }
     }
-    // Copy: an observer may add or remove observers.
-    const auto observers = observers_;
-    for (const auto& [id, observer] : observers)
-        observer(field);
-}
-
-int CoachSettingsStore::addObserver(Observer observer) {
-    observers_.emplace(nextObserverId_, std::move(observer));
-    return nextObserverId_++;
-}
-
-void CoachSettingsStore::removeObserver(int id) {
-    observers_.erase(id);
+    observers_.notify(field);
 }
 
 void CoachSettingsStore::selectProvider(Provider provider) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "coach/core/CoachConfig.h"
+#include "coach/core/ObserverList.h"
 #include "platform/secrets/SecretStore.h"
 
 namespace tovira {
@@ -21,7 +22,7 @@ class LLMClient;
 class CoachSettingsStore {
 public:
     enum class Field { provider, model, customEndpoint, temperature, maxTokens, apiKey };
-    using Observer = std::function<void(Field)>;
+    using Observer = ObserverList<Field>::Observer;
 
     static constexpr const char* sharedKeychainService = "com.halvane.tovira";
     static constexpr const char* sharedKeychainAccount = "coach-api-key";
@@ -69,8 +70,8 @@ public:
 
     // Observers run after every change of a published value, in the thread
     // that made it. Returns an id for removeObserver.
-    int addObserver(Observer observer);
-    void removeObserver(int id);
+    int addObserver(Observer observer) { return observers_.add(std::move(observer)); }
+    void removeObserver(int id) { observers_.remove(id); }
 
 private:
     struct ProviderProfile {
@@ -103,8 +104,7 @@ private:
     const std::string keychainAccount_;
     std::map<std::string, ProviderProfile> providerProfiles_;
     bool isApplyingProvider_ = false;
-    std::map<int, Observer> observers_;
-    int nextObserverId_ = 1;
+    ObserverList<Field> observers_;
 };
 
 }  // namespace tovira

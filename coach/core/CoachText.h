@@ -11,6 +11,7 @@ namespace tovira {
 // or a letter with combining marks counts once and is never split.
 using qivra::platform::graphemeCount;
 using qivra::platform::graphemePrefix;
+using qivra::platform::hasMoreGraphemesThan;
 using qivra::platform::isValidUtf8;
 using qivra::platform::lowercased;
 using qivra::platform::trimmedWhitespace;

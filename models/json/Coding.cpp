@@ -1,31 +1,19 @@
 #include "models/json/Coding.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/text/JsonNesting.h"
+
 namespace qivra::coding {
 
 Json parseJson(std::string_view text, int maxDepth) {
-    // One pass over the bytes: brackets outside strings set the depth.
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth)
-                throw DecodingError("", "The data is nested more than " + std::to_string(maxDepth) +
-                                            " levels deep.");
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
+    if (qivra::platform::jsonNestsDeeperThan(text,
+                                             static_cast<std::size_t>(std::max(maxDepth, 0)))) {
+        throw DecodingError(
+            "", "The data is nested more than " + std::to_string(maxDepth) + " levels deep.");
     }
     try {
         return Json::parse(text);

@@ -7,7 +7,10 @@
 
 namespace qivra::platform {
 
-std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
+namespace {
+
+// The boundaries of at most the first `limit` clusters.
+std::vector<std::size_t> boundariesUpTo(std::string_view text, std::size_t limit) {
     // One prototype; clones are cheap and each caller gets its own.
     static const std::unique_ptr<icu::BreakIterator> prototype = [] {
         UErrorCode status = U_ZERO_ERROR;
@@ -25,19 +28,32 @@ std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
         return bounds;
     }
     characters->setText(utext, status);
-    for (int32_t at = characters->next(); at != icu::BreakIterator::DONE; at = characters->next())
+    for (int32_t at = characters->next(); at != icu::BreakIterator::DONE && bounds.size() <= limit;
+         at = characters->next())
         bounds.push_back(static_cast<std::size_t>(at));
     utext_close(utext);
-    if (bounds.back() != text.size()) bounds.push_back(text.size());
+    if (bounds.back() != text.size() && bounds.size() <= limit) bounds.push_back(text.size());
     return bounds;
+}
+
+}  // namespace
+
+std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
+    return boundariesUpTo(text, text.size());
 }
 
 std::size_t graphemeCount(std::string_view text) {
     return graphemeBoundaries(text).size() - 1;
 }
 
+bool hasMoreGraphemesThan(std::string_view text, std::size_t count) {
+    // Every cluster takes at least one byte.
+    return text.size() > count && boundariesUpTo(text, count + 1).size() > count + 1;
+}
+
 std::string graphemePrefix(std::string_view text, std::size_t count) {
-    const auto bounds = graphemeBoundaries(text);
+    if (text.size() <= count) return std::string(text);
+    const auto bounds = boundariesUpTo(text, count + 1);
     if (count + 1 >= bounds.size()) return std::string(text);
     return std::string(text.substr(0, bounds[count]));
 }

@@ -15,6 +15,9 @@ std::vector<std::size_t> graphemeBoundaries(std::string_view text);
 // The number of user-perceived characters: an emoji or a letter with
 // combining marks counts once.
 std::size_t graphemeCount(std::string_view text);
+// Whether `text` has more than `count` user-perceived characters; reads no
+// further than needed to tell.
+bool hasMoreGraphemesThan(std::string_view text, std::size_t count);
 // The first `count` user-perceived characters of `text` (all of it when it
 // has no more).
 std::string graphemePrefix(std::string_view text, std::size_t count);

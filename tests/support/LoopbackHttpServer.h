@@ -60,6 +60,11 @@ public:
         std::lock_guard lock(mutex_);
         hanging_ = true;
     }
+    // Later requests are answered again; those already held wait on.
+    void stopHanging() {
+        std::lock_guard lock(mutex_);
+        hanging_ = false;
+    }
 
     std::vector<Recorded> requests() const {
         std::lock_guard lock(mutex_);

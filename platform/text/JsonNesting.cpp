@@ -1,0 +1,27 @@
+#include "platform/text/JsonNesting.h"
+
+namespace qivra::platform {
+
+bool jsonNestsDeeperThan(std::string_view text, std::size_t maxDepth) {
+    // Brackets outside strings set the depth.
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace qivra::platform
