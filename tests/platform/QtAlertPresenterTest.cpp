@@ -47,7 +47,7 @@ QMessageBox* openBox() {
     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
 }
 
-TEST(QtAlertPresenter, EscapeAndAStopAnswerTheCancelButtonAndReturnPressesTheDefault) {
+TEST(QtAlertPresenter, EscapeAndAStopAnswerTheCancelButtonWhichCanBeTheDefault) {
     testing::QtTestApp<QApplication> app;
     QtEventLoop loop;
     QtAlertPresenter alerts(loop);
