@@ -81,8 +81,12 @@ int run(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     const platform::Backend backend = platform::selectedBackend();
-    const platform::AppPaths& paths = platform::AppPaths::shared();
+    const platform::AppPaths paths = platform::AppPaths::fromEnvironment();
     platform::QtEventLoop loop;
+    platform::NotificationCenter notifications;
+    const platform::SystemClock clock;
+    DebugLog debugLog(paths.logFolder(), clock);
+    const auto secrets = platform::makeSecretStore(backend);
     const auto cloud = platform::makeCloudStorage(backend);
     CloudSyncManager sync(*cloud, paths, loop);
     const auto defaults = platform::makeUserDefaults(backend, paths);
@@ -91,9 +95,9 @@ int run(int argc, char** argv) {
     LegacyAppDetector legacyDetector;
 
     const auto engine = QVEngine::create(
-        {loop, sync, platform::sharedSecretStore(), *defaults, *desktop.clipboard, *desktop.alerts,
-         *desktop.eventTap, *desktop.keySynth, *desktop.workspace, *desktop.accessibility,
-         *desktop.sounds, DebugLog::shared(), legacyReader, legacyDetector});
+        {loop, sync, *secrets, *defaults, *desktop.clipboard, *desktop.alerts, *desktop.eventTap,
+         *desktop.keySynth, *desktop.workspace, *desktop.accessibility, *desktop.sounds, debugLog,
+         legacyReader, legacyDetector, notifications});
     sync.startMonitoring();
     // The editor and settings windows are not part of this build yet: say so
     // instead of pretending they opened.
@@ -111,12 +115,11 @@ int run(int argc, char** argv) {
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     };
     ProductControlObserver productControl(
-        {windowMissing("editor"), windowMissing("settings"), shutDown});
+        {windowMissing("editor"), windowMissing("settings"), shutDown}, notifications);
     shutdownSignals.watch(shutDown);
     // The MCP server's approval socket: open once the application runs,
     // closed on the main thread as it ends.
-    remote::MCPApprovalService approval(paths, *desktop.alerts, loop,
-                                        platform::NotificationCenter::shared(), loop);
+    remote::MCPApprovalService approval(paths, *desktop.alerts, loop, notifications, loop);
     loop.post([&approval] { approval.start(); });
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
                      [&approval] { approval.stop(); });
