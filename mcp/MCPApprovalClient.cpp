@@ -107,9 +107,12 @@ ApprovalOutcome MCPApprovalClient::requestApproval(const std::string& tool,
     } catch (const std::exception&) {
         return refused("approval request encode failed", invalidCode);
     }
-    if (!remote::sendOnce(connection.fd(), line))
-        return refused("approval request send failed", connectFailedCode);
-    const std::string reply = remote::readMessage(connection.fd(), maxReplyBytes, timeout_);
+    // A full service answers at once and closes, maybe before the request
+    // went out: its busy reply still waits to be read.
+    const bool sent = remote::sendOnce(connection.fd(), line);
+    const std::string reply = remote::readMessage(connection.fd(), maxReplyBytes,
+                                                  sent ? timeout_ : std::chrono::milliseconds(0));
+    if (!sent && reply.empty()) return refused("approval request send failed", connectFailedCode);
     if (reply.empty())
         return refused("approval timed out or connection closed (was the dialog answered?)",
                        "POLICY_ASK_TIMEOUT");

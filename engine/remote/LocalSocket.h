@@ -55,7 +55,8 @@ std::optional<pid_t> parsePid(std::string_view text);
 // Reads one message: stops at a line feed that follows something other than
 // white space (blank lines before the message do not end it), at end of
 // file, once `limit` bytes have come, or when `timeout` has passed since
-// the call. Returns what was read; empty when nothing came.
+// the call (bytes already waiting then are still taken). Returns what was
+// read; empty when nothing came.
 std::string readMessage(int fd, std::size_t limit, std::chrono::milliseconds timeout);
 
 // Sends `bytes` with one call, never raising SIGPIPE for a vanished peer.

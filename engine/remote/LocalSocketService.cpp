@@ -76,10 +76,8 @@ void LocalSocketService::stop() {
     done.get_future().wait();
 }
 
-int LocalSocketService::pendingCount() {
-    std::promise<int> count;
-    onIoQueue([&] { count.set_value(pendingCount_); });
-    return count.get_future().get();
+int LocalSocketService::pendingCount() const {
+    return pendingCount_;
 }
 
 void LocalSocketService::setUp() {
@@ -114,7 +112,6 @@ void LocalSocketService::setUp() {
         return;
     }
     serverFD_ = fd;
-    pendingCount_ = 0;
     try {
         platform::writeFileAtomically(pidPath(), std::to_string(::getpid()), 0600);
     } catch (const std::exception&) {
@@ -181,9 +178,7 @@ void LocalSocketService::admit(int fd) {
     workQueue_.async([this, fd] {
         if (!closing_) setup_.handle(fd);
         ::close(fd);
-        onIoQueue([this] {
-            if (pendingCount_ > 0) --pendingCount_;
-        });
+        --pendingCount_;
     });
 }
 

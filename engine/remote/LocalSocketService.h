@@ -55,8 +55,9 @@ public:
 
     std::filesystem::path socketPath() const;
     std::filesystem::path pidPath() const;
-    // Connections accepted and not yet finished.
-    int pendingCount();
+    // Connections accepted and not yet finished (connections still inside
+    // across a restart stay counted).
+    int pendingCount() const;
 
 private:
     // Each of these runs on the I/O queue.
@@ -90,10 +91,12 @@ private:
     std::atomic<bool> closing_ = false;
     // I/O queue state.
     int serverFD_ = -1;
-    int pendingCount_ = 0;
     bool watchQueued_ = false;
-    // Declared last: the work queue goes first and may still queue the
-    // count's decrease on the I/O queue.
+    // Raised on the I/O queue, lowered by the work queue the moment a
+    // connection is finished, so a caller's next connection never finds
+    // its last one still counted.
+    std::atomic<int> pendingCount_ = 0;
+    // Declared last: the work queue goes first.
     mcp::TaskQueue queue_;
     mcp::TaskQueue workQueue_;
 };

@@ -21,6 +21,14 @@ using testing::ClientSocket;
 constexpr const char* rejectionLine =
     "[MCPApproval] Rejected approval connection from another user";
 
+// Polls `done` for up to five seconds.
+template <class F>
+bool eventually(F done) {
+    for (int i = 0; i < 5000 && !done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+}
+
 struct stat statOf(const fs::path& path) {
     struct stat info {};
     ::lstat(path.c_str(), &info);
@@ -40,9 +48,8 @@ TEST(LocalSocketService, ListensInAPrivateFolderAndLeavesNothingAfterStop) {
     EXPECT_EQ(probeStatus(socket, pidFile), BridgeStatus::reachable);
 
     // Starting again replaces the socket; stopping removes both files.
-    host.service->start();
-    EXPECT_EQ(host.service->socket().pendingCount(), 0);  // queued behind the start
-    EXPECT_TRUE(testing::ClientSocket(socket).connected());
+    host.service->start();  // returns before the new socket listens
+    EXPECT_TRUE(eventually([&] { return testing::ClientSocket(socket).connected(); }));
     host.service->stop();
     EXPECT_FALSE(fs::exists(socket));
     EXPECT_FALSE(fs::exists(pidFile));
@@ -103,7 +110,7 @@ TEST(LocalSocketService, RefusesASocketPathThatDoesNotFitTheAddress) {
     service.start();
     service.stop();  // runs after the start on the I/O queue
     service.start();
-    EXPECT_EQ(service.pendingCount(), 0);  // the start has run
+    EXPECT_TRUE(eventually([&] { return log.count("too long for a Unix socket") == 2; }));
     EXPECT_FALSE(fs::exists(service.socketPath()));
     EXPECT_FALSE(fs::exists(service.pidPath()));
     EXPECT_EQ(log.count("too long for a Unix socket"), 2u);
