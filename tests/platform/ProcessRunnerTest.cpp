@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -41,10 +42,15 @@ ProcessResult shell(const std::string& script) {
 
 TEST(ProcessRunnerTest, ChildrenStartWithNoSignalBlockedOrIgnored) {
     const ShutdownMask shutdown;
-    // Read by a program that leaves its mask alone (a shell would clear it).
+    // Read by a program that leaves its mask alone (a shell would clear it);
+    // the standard signals are the low 31 bits, the rest belong to the C library.
     const auto masks =
         ProcessRunner().run({{"grep", "-E", "^Sig(Blk|Ign):", "/proc/self/status"}, {}});
-    EXPECT_EQ(masks.output, "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+    std::istringstream lines(masks.output);
+    int read = 0;
+    for (std::string name, value; lines >> name >> value; ++read)
+        EXPECT_EQ(std::stoull(value, nullptr, 16) & 0x7fffffffull, 0u) << name << " " << value;
+    EXPECT_EQ(read, 2);
 
     // So a child that must end on SIGTERM does, long before the grace runs out.
     const auto started = std::chrono::steady_clock::now();
