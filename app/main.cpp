@@ -8,6 +8,7 @@
 #include "engine/DebugLog.h"
 #include "engine/ProductControlObserver.h"
 #include "engine/QVEngine.h"
+#include "engine/remote/MCPApprovalService.h"
 #include "platform/Environment.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/CloudStorageFactory.h"
@@ -116,6 +117,12 @@ int run(int argc, char** argv) {
     ProductControlObserver productControl(
         {windowMissing("editor"), windowMissing("settings"), shutDown}, notifications);
     shutdownSignals.watch(shutDown);
+    // The MCP server's approval socket: open once the application runs,
+    // closed on the main thread as it ends.
+    remote::MCPApprovalService approval(paths, *desktop.alerts, loop, notifications, loop);
+    loop.post([&approval] { approval.start(); });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit,
+                     [&approval] { approval.stop(); });
     std::cerr << "Qivra Pro " << QIVRA_VERSION << " on " << sync.activeDirectory().string() << " ("
               << platform::backendName(backend) << " platform)\n";
     const int status = QApplication::exec();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ struct Alert {
     std::string text;
     std::vector<std::string> buttons;
     AlertStyle style = AlertStyle::Informational;
+    // The button Return presses.
+    int defaultButton = 0;
+    // The answer when the alert is closed without a button: Escape, the
+    // window's close button, or a stop. A question whose first button
+    // grants something names a refusing button here.
+    int cancelButton = 0;
 };
 
 // Shows modal alerts. Callable from any thread: a backend runs the alert on
@@ -26,8 +33,10 @@ class AlertPresenter {
 public:
     virtual ~AlertPresenter() = default;
     virtual SeamStatus status() const = 0;
-    // The index of the button the user chose (0 for the first).
-    virtual int runModal(const Alert& alert) = 0;
+    // The index of the button the user chose (0 for the first). A stop
+    // request closes the alert as if escaped: the answer is `cancelButton`.
+    virtual int runModal(const Alert& alert, std::stop_token stop) = 0;
+    int runModal(const Alert& alert) { return runModal(alert, {}); }
 };
 
 }  // namespace qivra::platform

@@ -81,14 +81,19 @@ fs::path writeTarget(const fs::path& file) {
 
 void writeFileAtomically(const fs::path& requested, std::string_view bytes) {
     const fs::path file = writeTarget(requested);
-    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    TemporaryFile temporary(folder / file.filename());
-    writeAll(temporary.fd(), bytes, file);
     // Keep the mode the file had, so a rewrite never widens or narrows access.
     struct stat existing {};
     const mode_t mode =
         ::stat(file.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode;
+    writeFileAtomically(file, bytes, mode);
+}
+
+void writeFileAtomically(const fs::path& requested, std::string_view bytes, mode_t mode) {
+    const fs::path file = writeTarget(requested);
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    TemporaryFile temporary(folder / file.filename());
     if (::fchmod(temporary.fd(), mode) != 0) fail(errno, "Cannot set the mode of", file);
+    writeAll(temporary.fd(), bytes, file);
     if (::fsync(temporary.fd()) != 0) fail(errno, "Cannot flush", file);
     if (temporary.close() != 0) fail(errno, "Cannot close", file);
     if (::rename(temporary.path().c_str(), file.c_str()) != 0) fail(errno, "Cannot replace", file);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 namespace qivra::platform {
 
 // Replaces `file` with `bytes` so that a reader (or a crash) sees either the
@@ -17,6 +19,10 @@ namespace qivra::platform {
 // fails; the old file is then left as it was and no temporary file stays
 // behind.
 void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+// The same with an explicit mode, which the temporary file already has
+// before the rename: a private file is never readable by others, not even
+// for a moment.
+void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, mode_t mode);
 
 // The whole content of `file`, or nothing when it cannot be read (missing,
 // no access, a folder).

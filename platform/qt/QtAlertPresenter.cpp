@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <memory>
+#include <stop_token>
 #include <vector>
 
 namespace qivra::platform {
@@ -29,9 +32,9 @@ SeamStatus QtAlertPresenter::status() const {
     return {true, true, {}};
 }
 
-int QtAlertPresenter::runModal(const Alert& alert) {
+int QtAlertPresenter::runModal(const Alert& alert, std::stop_token stop) {
     return queue_.callOnMain([&]() -> int {
-        if (!status().usable()) return 0;
+        if (!status().usable() || stop.stop_requested()) return alert.cancelButton;
         QMessageBox box;
         box.setIcon(icon(alert.style));
         box.setTextFormat(Qt::PlainText);
@@ -44,12 +47,28 @@ int QtAlertPresenter::runModal(const Alert& alert) {
             buttons.push_back(
                 box.addButton(QString::fromStdString(title), QMessageBox::AcceptRole));
         if (buttons.empty()) buttons.push_back(box.addButton(QMessageBox::Ok));
-        box.setDefaultButton(buttons.front());
+        const auto button = [&](int index) {
+            return buttons[static_cast<std::size_t>(index) < buttons.size() ? index : 0];
+        };
+        box.setDefaultButton(button(alert.defaultButton));
+        box.setEscapeButton(button(alert.cancelButton));
+        // A stop closes the box from the main thread; the shared pointer lets
+        // a stop that comes after the box has gone find nothing to close.
+        const auto open = std::make_shared<QPointer<QMessageBox>>(&box);
+        std::stop_callback closeOnStop(stop, [this, open] {
+            queue_.post([open] {
+                if (*open) (*open)->reject();
+            });
+        });
+        box.show();
+        box.raise();
         box.activateWindow();
         box.exec();
+        open->clear();
+        if (stop.stop_requested()) return alert.cancelButton;
         for (std::size_t i = 0; i < buttons.size(); ++i)
             if (box.clickedButton() == buttons[i]) return static_cast<int>(i);
-        return 0;  // closed without a button: the first one, as a user's Return would choose
+        return alert.cancelButton;  // closed without a button
     });
 }
 

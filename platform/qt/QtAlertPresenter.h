@@ -13,7 +13,8 @@ public:
     explicit QtAlertPresenter(MainQueue& queue) : queue_(queue) {}
 
     SeamStatus status() const override;
-    int runModal(const Alert& alert) override;
+    using AlertPresenter::runModal;
+    int runModal(const Alert& alert, std::stop_token stop) override;
 
 private:
     MainQueue& queue_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <atomic>
 
 #include "platform/sim/SimAlertPresenter.h"
@@ -32,10 +34,27 @@ TEST(SimSeams, AlertsTakeScriptedAnswersInOrderAndRecordWhatWasShown) {
     alerts.scriptAnswer(1);
     const Alert question{"Continue?", "Go on?", {"Continue", "Stop"}, AlertStyle::Warning};
     EXPECT_EQ(alerts.runModal(question), 1);
-    EXPECT_EQ(alerts.runModal({"Note", "", {"OK"}}), 0);  // unscripted: first button
+    // Unscripted: closed as Escape would close it.
+    EXPECT_EQ(alerts.runModal({"Allow?", "", {"Allow", "Deny"}, AlertStyle::Warning, 1, 1}), 1);
     ASSERT_EQ(alerts.shown().size(), 2u);
     EXPECT_EQ(alerts.shown()[0].buttons, (std::vector<std::string>{"Continue", "Stop"}));
-    EXPECT_EQ(alerts.shown()[1].title, "Note");
+    EXPECT_EQ(alerts.shown()[1].title, "Allow?");
+}
+
+TEST(SimSeams, AnUnansweredAlertHoldsTheMainThreadUntilItsStopClosesIt) {
+    VirtualTimeLoop loop;
+    SimAlertPresenter alerts(loop);
+    alerts.scriptNoAnswer();
+    std::stop_source stop;
+    std::thread closer([&] {
+        while (alerts.shown().empty())
+            std::this_thread::yield();
+        stop.request_stop();
+    });
+    EXPECT_EQ(alerts.runModal({"Allow?", "", {"Allow", "Deny"}, AlertStyle::Warning, 1, 1},
+                              stop.get_token()),
+              1);
+    closer.join();
 }
 
 }  // namespace

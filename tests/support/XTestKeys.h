@@ -9,8 +9,8 @@
 
 namespace qivra::testing {
 
-// Key presses as another program would inject them: XTEST on a connection
-// of their own, never noted as the product's.
+// Key presses and clicks as another program would inject them: XTEST on a
+// connection of their own, never noted as the product's.
 class XTestKeys {
 public:
     explicit XTestKeys(const char* display = nullptr) : display_(XOpenDisplay(display)) {
@@ -28,6 +28,14 @@ public:
             press(key);
         for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
             release(*key);
+    }
+
+    // A left click at the screen point (x, y).
+    void click(int x, int y) {
+        XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        XSync(display_, False);
     }
 
 private:

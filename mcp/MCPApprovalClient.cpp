@@ -1,0 +1,125 @@
+#include "mcp/MCPApprovalClient.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "engine/remote/MCPApprovalMessages.h"
+#include "mcp/Utf8Text.h"
+#include "platform/text/Utf8.h"
+
+namespace qivra::mcp {
+
+namespace {
+
+constexpr std::size_t maxReplyBytes = 4096;
+constexpr const char* connectFailedCode = "APPROVAL_UNAVAILABLE_CONNECT_FAILED";
+constexpr const char* invalidCode = "APPROVAL_RESPONSE_INVALID";
+
+ApprovalOutcome refused(std::string reason, std::string code) {
+    return {false, std::move(reason), std::move(code)};
+}
+
+ApprovalOutcome unreachable(remote::BridgeStatus status) {
+    switch (status) {
+        case remote::BridgeStatus::appNotRunning:
+            return refused("requires approval (Qivra app not running)",
+                           "APPROVAL_UNAVAILABLE_APP_NOT_RUNNING");
+        case remote::BridgeStatus::staleSocket:
+            return refused(
+                "requires approval (Qivra app crashed or was force-stopped (stale approval "
+                "socket))",
+                "APPROVAL_UNAVAILABLE_STALE_SOCKET");
+        default:
+            return refused("requires approval (Qivra app not accepting approval connections)",
+                           connectFailedCode);
+    }
+}
+
+// The first line that is not blank, where lines end at any Unicode line
+// break (LF, VT, FF, CR, NEL, U+2028, U+2029).
+std::string_view firstLine(std::string_view text) {
+    static constexpr std::string_view breaks[] = {"\n",     "\v",     "\f",    "\r",
+                                                  "\u0085", "\u2028", "\u2029"};
+    while (!text.empty()) {
+        std::size_t end = text.size(), width = 0;
+        for (const auto separator : breaks) {
+            const auto at = text.find(separator);
+            if (at < end) {
+                end = at;
+                width = separator.size();
+            }
+        }
+        const std::string_view line = trimWhitespace(text.substr(0, end));
+        if (!line.empty()) return line;
+        text.remove_prefix(std::min(text.size(), end + width));
+    }
+    return {};
+}
+
+// Closes the connection however the call ends.
+class Connection {
+public:
+    Connection() : fd_(remote::newStreamSocket()) {}
+    ~Connection() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+MCPApprovalClient::MCPApprovalClient(const platform::AppPaths& paths,
+                                     std::chrono::milliseconds timeout, remote::PeerCredential peer)
+    : paths_(paths), timeout_(timeout), peer_(std::move(peer)) {}
+
+std::filesystem::path MCPApprovalClient::socketPath() const {
+    return paths_.supportFolder() / remote::approvalSocketName;
+}
+
+std::filesystem::path MCPApprovalClient::pidfilePath() const {
+    return paths_.supportFolder() / remote::approvalPidName;
+}
+
+remote::BridgeStatus MCPApprovalClient::probeStatus() const {
+    return remote::probeStatus(socketPath(), pidfilePath(), peer_);
+}
+
+ApprovalOutcome MCPApprovalClient::requestApproval(const std::string& tool,
+                                                   const std::string& summary,
+                                                   const std::vector<std::string>& argKeys) const {
+    const auto status = probeStatus();
+    if (status != remote::BridgeStatus::reachable) return unreachable(status);
+    Connection connection;
+    if (connection.fd() < 0) return refused("approval connection failed", connectFailedCode);
+    if (!remote::connectSocket(connection.fd(), socketPath(), peer_))
+        return refused("requires approval (Qivra app not accepting connections)",
+                       connectFailedCode);
+    remote::setSocketTimeouts(connection.fd(), timeout_);
+    std::string line;
+    try {
+        line = Json(remote::MCPApprovalRequest{tool, summary, argKeys}).dump() + "\n";
+    } catch (const std::exception&) {
+        return refused("approval request encode failed", invalidCode);
+    }
+    // A full service answers at once and closes, maybe before the request
+    // went out: its busy reply still waits to be read.
+    const bool sent = remote::sendOnce(connection.fd(), line);
+    const std::string reply = remote::readMessage(connection.fd(), maxReplyBytes,
+                                                  sent ? timeout_ : std::chrono::milliseconds(0));
+    if (!sent && reply.empty()) return refused("approval request send failed", connectFailedCode);
+    if (reply.empty())
+        return refused("approval timed out or connection closed (was the dialog answered?)",
+                       "POLICY_ASK_TIMEOUT");
+    if (!platform::isValidUtf8(reply)) return refused("approval response invalid", invalidCode);
+    const auto response = remote::decodeMessage<remote::MCPApprovalResponse>(firstLine(reply));
+    if (!response) return refused("approval response invalid", invalidCode);
+    return {response->approved, response->reason, response->approved ? "OK" : "DENIED_BY_USER"};
+}
+
+}  // namespace qivra::mcp

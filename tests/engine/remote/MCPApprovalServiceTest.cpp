@@ -1,0 +1,234 @@
+#include "engine/remote/MCPApprovalService.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <future>
+#include <memory>
+#include <vector>
+
+#include "engine/remote/MCPPolicyStore.h"
+#include "platform/files/AtomicFile.h"
+#include "tests/engine/remote/RemoteTestSupport.h"
+#include "tests/support/ApprovalServicesHost.h"
+
+namespace qivra::remote {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::ApprovalServicesHost;
+using testing::ClientSocket;
+
+constexpr const char* clickRequest =
+    R"json({"tool":"click","summary":"click(x, y)","argKeys":["x","y"]})json"
+    "\n";
+constexpr const char* busyReply =
+    R"({"approved":false,"reason":"APPROVAL_BUSY: too many approval prompts are already waiting"})"
+    "\n";
+constexpr int allowOnce = 0, alwaysAllow = 1, deny = 2, confirm = 0, cancel = 1;
+
+// Short limits, so the unanswered cases take a moment.
+ApprovalLimits quick() {
+    return {std::chrono::milliseconds(500), std::chrono::milliseconds(700)};
+}
+
+std::string ask(const ApprovalServicesHost& host, std::string_view request) {
+    ClientSocket client(host.service->socket().socketPath());
+    client.send(request);
+    return client.reply();
+}
+
+std::string policyFile(const ApprovalServicesHost& host) {
+    return platform::readWholeFile(host.paths.supportFolder() / "mcp-policy.json").value_or("");
+}
+
+TEST(MCPApprovalService, TheUsersAnswerBecomesTheReply) {
+    const std::string prompt =
+        "Cursor (or another MCP client) wants to run this tool on this computer.\n\n"
+        "click(x, y)\n\nParameters: x, y";
+    const std::string clickConfirmation =
+        "Any MCP client connected to Qivra Pro will be able to run \u201Cclick\u201D silently "
+        "from now on.\n\nYou can change this in Preferences \u2192 Permissions.";
+    const struct {
+        std::vector<std::optional<int>> answers;  // nothing: the user never answers
+        std::string reply;
+        std::size_t alerts;
+        std::string policy;
+        int notifications;
+    } cases[] = {
+        {{allowOnce}, R"({"approved":true,"reason":"approved once"})", 1, "", 0},
+        {{deny}, R"({"approved":false,"reason":"denied by user"})", 1, "", 0},
+        {{alwaysAllow, confirm},
+         R"({"approved":true,"reason":"approved always"})",
+         2,
+         R"({"globalLevel":"balanced","tools":{"click":"always"}})",
+         1},
+        {{alwaysAllow, cancel},
+         R"({"approved":false,"reason":"always-allow cancelled"})",
+         2,
+         "",
+         0},
+        {{std::nullopt}, R"({"approved":false,"reason":"denied by user"})", 1, "", 0},
+        {{alwaysAllow, std::nullopt}, R"({"approved":false,"reason":"denied by user"})", 2, "", 0},
+        {{}, R"({"approved":false,"reason":"denied by user"})", 1, "", 0},  // closed
+    };
+    for (const auto& c : cases) {
+        ApprovalServicesHost host(quick());
+        for (const auto& answer : c.answers)
+            answer ? host.alerts.scriptAnswer(*answer) : host.alerts.scriptNoAnswer();
+        EXPECT_EQ(ask(host, clickRequest), c.reply + "\n");
+        const auto shown = host.alerts.shown();
+        ASSERT_EQ(shown.size(), c.alerts) << c.reply;
+        EXPECT_EQ(shown[0].title, "Allow MCP tool \u201Cclick\u201D?");
+        EXPECT_EQ(shown[0].text, prompt);
+        EXPECT_EQ(shown[0].buttons,
+                  (std::vector<std::string>{"Allow Once", "Always Allow", "Deny"}));
+        EXPECT_EQ(shown[0].style, platform::AlertStyle::Warning);
+        EXPECT_EQ(shown[0].defaultButton, deny);
+        EXPECT_EQ(shown[0].cancelButton, deny);
+        if (c.alerts == 2) {
+            EXPECT_EQ(shown[1].title,
+                      "Always allow \u201Cclick\u201D for every agent, without asking?");
+            EXPECT_EQ(shown[1].text, clickConfirmation);
+            EXPECT_EQ(shown[1].buttons, (std::vector<std::string>{"Always Allow", "Cancel"}));
+            EXPECT_EQ(shown[1].style, platform::AlertStyle::Critical);
+            EXPECT_EQ(shown[1].cancelButton, cancel);
+        }
+        EXPECT_EQ(policyFile(host), c.policy) << c.reply;
+        EXPECT_EQ(host.policyChanges(), c.notifications) << c.reply;
+        if (!c.policy.empty()) {
+            struct stat info {};
+            ::stat((host.paths.supportFolder() / "mcp-policy.json").c_str(), &info);
+            EXPECT_EQ(info.st_mode & 0777, 0600u);
+        }
+    }
+}
+
+TEST(MCPApprovalService, ShellPowerGetsTheStrongWarning) {
+    for (const char* tool : {"run_shell", "shell_session", "launch_app", "kill_app",
+                             "qivra_create_action", "qivra_run_shortcut"}) {
+        const auto text = alwaysAllowConfirmation(tool).text;
+        EXPECT_EQ(text.rfind("Warning: \u201C" + std::string(tool) +
+                                 "\u201D lets agents run arbitrary commands",
+                             0),
+                  0u)
+            << text;
+        EXPECT_TRUE(text.ends_with("\n\nYou can change this in Preferences \u2192 Permissions."));
+    }
+    EXPECT_EQ(alwaysAllowConfirmation("read_screen").text,
+              "Any MCP client connected to Qivra Pro will be able to run \u201Cread_screen\u201D "
+              "silently from now on.\n\nYou can change this in Preferences \u2192 Permissions.");
+    EXPECT_TRUE(approvalAlert({"noop", "noop()", {}}).text.ends_with("\n\nParameters: (none)"));
+    EXPECT_TRUE(approvalAlert({"t", "s", {"b", "a"}}).text.ends_with("Parameters: b, a"));
+}
+
+TEST(MCPApprovalService, UnreadableRequestsAreRefusedWithoutAnAlert) {
+    ApprovalServicesHost host(quick());
+    const std::string invalid = R"({"approved":false,"reason":"invalid request"})"
+                                "\n";
+    const std::string cases[] = {
+        R"({"tool":"click","summary":"s"})"
+        "\n",
+        R"({"tool":"click","summary":"s","argKeys":"x"})"
+        "\n",
+        R"({"tool":"click","summary":"s","argKeys":[1]})"
+        "\n",
+        R"({"tool":null,"summary":"s","argKeys":[]})"
+        "\n",
+        std::string(clickRequest) + "second line\n",
+        "{\"tool\":\"cl\xFFick\",\"summary\":\"s\",\"argKeys\":[]}\n",
+        "  \n\t\n",
+        "not json\n",
+        R"({"tool":"click","summary":")" + std::string(9000, 'x') + R"(","argKeys":[]})" + "\n",
+    };
+    for (const auto& request : cases)
+        EXPECT_EQ(ask(host, request), invalid) << request.substr(0, 80);
+    EXPECT_TRUE(host.alerts.shown().empty());
+}
+
+TEST(MCPApprovalService, AProbeThatSendsNothingIsClosedUnanswered) {
+    ApprovalServicesHost host(quick());
+    {
+        ClientSocket probe(host.service->socket().socketPath());
+        ASSERT_TRUE(probe.connected());
+    }
+    ClientSocket silent(host.service->socket().socketPath());
+    EXPECT_EQ(silent.reply(), "");  // after the request limit
+    EXPECT_TRUE(host.alerts.shown().empty());
+}
+
+TEST(MCPApprovalService, ARequestMayArriveInPieces) {
+    ApprovalServicesHost host(quick());
+    host.alerts.scriptAnswer(allowOnce);
+    ClientSocket client(host.service->socket().socketPath());
+    const std::string request = clickRequest;
+    client.send(request.substr(0, 20));
+    std::this_thread::sleep_for(50ms);
+    client.send(request.substr(20));
+    EXPECT_EQ(client.reply(), R"({"approved":true,"reason":"approved once"})"
+                              "\n");
+}
+
+TEST(MCPApprovalService, AlwaysAllowKeepsTheRestOfThePolicyAndSetsAnUndecodableFileAside) {
+    ApprovalServicesHost host(quick());
+    const auto file = MCPPolicyStore::policyURL(host.paths);
+    platform::writeFileAtomically(
+        file,
+        R"({"globalLevel":"strict","tools":{"click":"deny","type":"ask"},"rateLimitPerMinute":60})",
+        0644);
+    host.alerts.scriptAnswer(alwaysAllow);
+    host.alerts.scriptAnswer(confirm);
+    EXPECT_EQ(ask(host, clickRequest), R"({"approved":true,"reason":"approved always"})"
+                                       "\n");
+    EXPECT_EQ(policyFile(host), R"({"globalLevel":"strict","rateLimitPerMinute":60,)"
+                                R"("tools":{"click":"always","type":"ask"}})");
+
+    // A hand edit that no longer decodes is kept beside the new file.
+    const std::string handEdit = R"({"globalLevel":"strict","tools":{"click":"deny"},})";
+    platform::writeFileAtomically(file, handEdit);
+    host.alerts.scriptAnswer(alwaysAllow);
+    host.alerts.scriptAnswer(confirm);
+    EXPECT_EQ(ask(host, clickRequest), R"({"approved":true,"reason":"approved always"})"
+                                       "\n");
+    EXPECT_EQ(policyFile(host), R"({"globalLevel":"balanced","tools":{"click":"always"}})");
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(host.paths.supportFolder()))
+        if (entry.path().filename().string().starts_with("mcp-policy.undecodable-"))
+            kept.push_back(platform::readWholeFile(entry.path()).value_or(""));
+    EXPECT_EQ(kept, std::vector<std::string>{handEdit});
+    EXPECT_EQ(host.policyChanges(), 2);
+}
+
+TEST(MCPApprovalService, FourConnectionsWaitWhileAPromptIsOpenAndAFifthIsTurnedAway) {
+    ApprovalServicesHost host({std::chrono::seconds(5), std::chrono::seconds(2)});
+    host.alerts.scriptNoAnswer();  // the first prompt stays open until its time is up
+    const auto path = host.service->socket().socketPath();
+    std::vector<std::unique_ptr<ClientSocket>> inside;
+    inside.push_back(std::make_unique<ClientSocket>(path));
+    inside.front()->send(clickRequest);
+    while (host.alerts.shown().empty())
+        std::this_thread::sleep_for(1ms);
+    for (int i = 0; i < 3; ++i) {
+        inside.push_back(std::make_unique<ClientSocket>(path));
+        inside.back()->send(clickRequest);
+    }
+    while (host.service->socket().pendingCount() < 4)
+        std::this_thread::sleep_for(1ms);
+
+    const auto before = std::chrono::steady_clock::now();
+    ClientSocket fifth(path);
+    fifth.send(clickRequest);
+    EXPECT_EQ(fifth.reply(), busyReply);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+
+    // The open prompt is denied and closed when its time is up; the next
+    // ones (unscripted: closed as Escape would) follow in turn.
+    for (const auto& client : inside)
+        EXPECT_EQ(client->reply(), R"({"approved":false,"reason":"denied by user"})"
+                                   "\n");
+    EXPECT_EQ(host.alerts.shown().size(), 4u);
+}
+
+}  // namespace
+}  // namespace qivra::remote
