@@ -187,7 +187,15 @@ void QVEngine::start() {
     });
     urlHandler.registerHandler();
 
-    channelManager.start(*dataStoreSnapshot());
+    if (d_.channels) {
+        // Runs are started from the main thread, where the engine lives.
+        d_.channels->setOnRunShortcut([weak, &loop = d_.loop](EntityID id) {
+            loop.post([weak, id] {
+                if (auto engine = weak.lock()) engine->runShortcut(id);
+            });
+        });
+        d_.channels->start(*dataStoreSnapshot());
+    }
 
     d_.loop.post(weakly([](QVEngine& engine) {
         engine.paletteManager_ = std::make_shared<PaletteManager>();
@@ -211,7 +219,7 @@ void QVEngine::stop() {
     processMonitor.stop();
     systemMonitor.stop();
     dateScheduler.stopAll();
-    channelManager.stop();
+    if (d_.channels) d_.channels->stop();
     hotkeyManager.resetSequence();
     hotkeyMatcher_.reset();
     // Running shortcuts end too; one that repeats until stopped would

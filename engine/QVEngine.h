@@ -72,6 +72,9 @@ public:
         DebugLog& debugLog;
         LegacyPlistReader& legacyReader;
         LegacyAppDetector& legacyDetector;
+        // The remote channels, started and stopped with the engine; none in
+        // runs without them.
+        ChannelManager* channels = nullptr;
     };
 
     // The debounce of the autosave and of the menu refresh after menu edits.
@@ -150,7 +153,6 @@ public:
     SystemEventMonitor systemMonitor;
     DateScheduler dateScheduler;
     URLSchemeHandler urlHandler;
-    ChannelManager channelManager;
     PluginRunner& pluginRunner() { return pluginRunner_; }
     // Created on first use.
     ShortcutExecutor& executor();

@@ -66,16 +66,17 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
-}  // namespace
-
-void writeFileAtomically(const fs::path& file, std::string_view bytes) {
+// Writes through a temporary file of `mode` (or, without one, the mode the
+// file had, so a rewrite never widens or narrows access).
+void replaceFile(const fs::path& file, std::string_view bytes, std::optional<mode_t> forcedMode) {
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     TemporaryFile temporary(folder / file.filename());
     writeAll(temporary.fd(), bytes, file);
-    // Keep the mode the file had, so a rewrite never widens or narrows access.
     struct stat existing {};
     const mode_t mode =
-        ::stat(file.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode();
+        forcedMode
+            ? *forcedMode
+            : (::stat(file.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode());
     if (::fchmod(temporary.fd(), mode) != 0) fail(errno, "Cannot set the mode of", file);
     if (::fsync(temporary.fd()) != 0) fail(errno, "Cannot flush", file);
     if (temporary.close() != 0) fail(errno, "Cannot close", file);
@@ -88,6 +89,16 @@ void writeFileAtomically(const fs::path& file, std::string_view bytes) {
     const int error = errno;
     ::close(folderFd);
     if (synced != 0) fail(error, "Cannot flush the folder of", file);
+}
+
+}  // namespace
+
+void writeFileAtomically(const fs::path& file, std::string_view bytes) {
+    replaceFile(file, bytes, std::nullopt);
+}
+
+void writePrivateFileAtomically(const fs::path& file, std::string_view bytes) {
+    replaceFile(file, bytes, 0600);
 }
 
 std::optional<std::string> readWholeFile(const fs::path& file) {

@@ -14,6 +14,9 @@ namespace qivra::platform {
 // std::system_error naming the file when any step fails; the old file is then
 // left as it was and no temporary file stays behind.
 void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+// The same for a file that must stay private: the new content is mode 0600
+// from the moment it appears, whatever mode the old file had.
+void writePrivateFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
 // The whole content of `file`, or nothing when it cannot be read (missing,
 // no access, a folder).

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -64,6 +65,18 @@ fs::path AppPaths::ensureFolder(const fs::path& folder) {
     if (error) {
         throw std::runtime_error("Cannot create folder " + folder.string() + ": " +
                                  error.message());
+    }
+    return folder;
+}
+
+fs::path AppPaths::ensurePrivateFolder(const fs::path& folder) {
+    std::error_code error;
+    if (fs::is_directory(folder, error)) return folder;
+    if (folder.has_parent_path() && folder.parent_path() != folder)
+        ensurePrivateFolder(folder.parent_path());
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        throw std::runtime_error("Cannot create folder " + folder.string() + ": " +
+                                 std::generic_category().message(errno));
     }
     return folder;
 }

@@ -31,6 +31,8 @@ public:
     // Service files of the application and the MCP server: policy, audit,
     // channel settings, and the two sockets.
     std::filesystem::path supportFolder() const { return dataHome_ / "QivraPro"; }
+    // The remote channels' settings, ChannelStore.json.
+    std::filesystem::path channelFolder() const { return dataHome_ / "Qivra"; }
     // Speech assets such as the whisper models.
     std::filesystem::path speechSupportFolder() const { return dataHome_ / "Qivra Pro"; }
     // The coach library's settings and conversations.
@@ -42,6 +44,9 @@ public:
 
     // Creates `folder` (and parents) when missing and returns it.
     static std::filesystem::path ensureFolder(const std::filesystem::path& folder);
+    // Creates `folder` when missing, with mode 0700 for every folder it makes
+    // (existing ones keep theirs), and returns it; throws like ensureFolder.
+    static std::filesystem::path ensurePrivateFolder(const std::filesystem::path& folder);
     // Creates the socket folder with mode 0700 and checks that it is a real
     // folder owned by this user; throws std::runtime_error when it is not, so
     // no socket is ever put where another user can reach it.
