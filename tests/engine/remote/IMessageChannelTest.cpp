@@ -74,6 +74,22 @@ TEST(IMessageChannel, PollsTheBridgeAndSkipsHandledMessages) {
     EXPECT_EQ(scripts[1], imessage::sendScript("+111", "Running 'Hello'."));
 }
 
+TEST(IMessageChannel, NoReplyWhenTheChannelKeepsResultsToItself) {
+    ChannelFixture fixture;
+    Json config = channelJson("iMessage", true, {"+111"});
+    config["sendResultsBack"] = false;
+    fixture.writeStore(storeJson(Json::array({config})));
+    fixture.messages.setScriptOutput("g1\t+111\t!qivra hello");
+    ChannelManager& manager = fixture.build();
+    manager.start(testing::helloStore());
+    manager.waitUntilIdle();
+    fixture.loop.advanceBy(platform::seconds(2));
+    manager.waitUntilIdle();
+    fixture.loop.runUntilIdle();
+    EXPECT_EQ(fixture.runs().size(), 1u);
+    EXPECT_EQ(fixture.messages.scripts(), std::vector<std::string>{imessage::readScript()});
+}
+
 TEST(IMessageChannel, DoesNotStartOnLinuxAndSaysSoOnce) {
     platform::SystemLogCapture log;
     platform::NoMessagesBridge linuxBridge;
