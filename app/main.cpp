@@ -22,6 +22,7 @@
 #include "platform/log/SystemLog.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/HttplibListener.h"
+#include "platform/notifications/NotificationCenter.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtClipboard.h"
@@ -84,8 +85,12 @@ int run(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     const platform::Backend backend = platform::selectedBackend();
-    const platform::AppPaths& paths = platform::AppPaths::shared();
+    const platform::AppPaths paths = platform::AppPaths::fromEnvironment();
     platform::QtEventLoop loop;
+    platform::NotificationCenter notifications;
+    const platform::SystemClock clock;
+    DebugLog debugLog(paths.logFolder(), clock);
+    const auto secrets = platform::makeSecretStore(backend);
     const auto cloud = platform::makeCloudStorage(backend);
     CloudSyncManager sync(*cloud, paths, loop);
     const auto defaults = platform::makeUserDefaults(backend, paths);
@@ -94,20 +99,20 @@ int run(int argc, char** argv) {
     LegacyAppDetector legacyDetector;
     // The remote channels: Telegram and replies over libcurl, the webhook on
     // cpp-httplib; Linux has no Messages application to script.
+    platform::CurlHttpClient http;
     platform::HttplibListener webhookListener;
     std::unique_ptr<platform::MessagesBridge> messages;
     if (backend == platform::Backend::Simulated)
         messages = std::make_unique<platform::SimMessagesBridge>();
     else
         messages = std::make_unique<platform::NoMessagesBridge>();
-    ChannelManager channels({platform::sharedSecretStore(), platform::CurlHttpClient::shared(),
-                             webhookListener, *messages, loop, loop, loop,
+    ChannelManager channels({*secrets, http, webhookListener, *messages, loop, loop, loop,
                              paths.channelFolder() / "ChannelStore.json"});
 
     const auto engine = QVEngine::create(
-        {loop, sync, platform::sharedSecretStore(), *defaults, *desktop.clipboard, *desktop.alerts,
-         *desktop.eventTap, *desktop.keySynth, *desktop.workspace, *desktop.accessibility,
-         *desktop.sounds, DebugLog::shared(), legacyReader, legacyDetector, &channels});
+        {loop, sync, *secrets, *defaults, *desktop.clipboard, *desktop.alerts, *desktop.eventTap,
+         *desktop.keySynth, *desktop.workspace, *desktop.accessibility, *desktop.sounds, debugLog,
+         legacyReader, legacyDetector, notifications, &channels});
     sync.startMonitoring();
     // The editor and settings windows are not part of this build yet: say so
     // instead of pretending they opened.
@@ -125,7 +130,7 @@ int run(int argc, char** argv) {
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     };
     ProductControlObserver productControl(
-        {windowMissing("editor"), windowMissing("settings"), shutDown});
+        {windowMissing("editor"), windowMissing("settings"), shutDown}, notifications);
     shutdownSignals.watch(shutDown);
     std::cerr << "Qivra Pro " << QIVRA_VERSION << " on " << sync.activeDirectory().string() << " ("
               << platform::backendName(backend) << " platform)\n";

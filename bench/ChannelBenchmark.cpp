@@ -52,8 +52,7 @@ public:
                                                  {"webhookAuthToken", token}}
                                                 .dump());
         manager = std::make_unique<ChannelManager>(ChannelManager::Dependencies{
-            keyring, platform::CurlHttpClient::shared(), listener, messages, threads, threads,
-            clock, file, botAPI.baseURL()});
+            keyring, http, listener, messages, threads, threads, clock, file, botAPI.baseURL()});
         manager->setOnRunShortcut([this](EntityID) {
             std::lock_guard lock(mutex);
             ++runs;
@@ -77,7 +76,7 @@ public:
         std::unique_lock lock(mutex);
         const int before = runs;
         lock.unlock();
-        platform::CurlHttpClient::shared().send(request);
+        http.send(request);
         lock.lock();
         ran.wait(lock, [&] { return runs > before; });
     }
@@ -86,6 +85,7 @@ private:
     testing::TempFolder folder;
     testing::LoopbackHttpServer botAPI;
     platform::SimulatedSecretStore keyring;
+    platform::CurlHttpClient http;
     platform::HttplibListener listener;
     platform::SimMessagesBridge messages;
     platform::ThreadWorkers threads;

@@ -181,7 +181,7 @@ std::uint16_t ChannelManager::webhookPort() const {
 
 void ChannelManager::load() {
     try {
-        platform::AppPaths::ensurePrivateFolder(d_.storeFile.parent_path());
+        platform::AppPaths::ensureFolder(d_.storeFile.parent_path());
     } catch (const std::exception&) {
         // Saving reports the folder's trouble when it matters.
     }

@@ -4,11 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "platform/files/PrivateFolder.h"
 
 namespace qivra::platform {
 
@@ -54,29 +55,10 @@ fs::path AppPaths::homeFolder(const Environment& environment) {
     return passwdHome();
 }
 
-const AppPaths& AppPaths::shared() {
-    static const AppPaths instance = fromEnvironment();
-    return instance;
-}
-
 fs::path AppPaths::ensureFolder(const fs::path& folder) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) {
+    if (const auto error = createPrivateFolders(folder)) {
         throw std::runtime_error("Cannot create folder " + folder.string() + ": " +
                                  error.message());
-    }
-    return folder;
-}
-
-fs::path AppPaths::ensurePrivateFolder(const fs::path& folder) {
-    std::error_code error;
-    if (fs::is_directory(folder, error)) return folder;
-    if (folder.has_parent_path() && folder.parent_path() != folder)
-        ensurePrivateFolder(folder.parent_path());
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        throw std::runtime_error("Cannot create folder " + folder.string() + ": " +
-                                 std::generic_category().message(errno));
     }
     return folder;
 }

@@ -52,9 +52,9 @@ public:
         platform::Sleeper& sleeper = realTime ? static_cast<platform::Sleeper&>(threads) : loop;
         const platform::Clock& clock =
             realTime ? static_cast<const platform::Clock&>(systemClock) : loop;
-        manager = std::make_unique<ChannelManager>(ChannelManager::Dependencies{
-            keyring, platform::CurlHttpClient::shared(), listener, messages, workers, sleeper,
-            clock, storeFile(), std::move(telegramBase)});
+        manager = std::make_unique<ChannelManager>(
+            ChannelManager::Dependencies{keyring, http, listener, messages, workers, sleeper, clock,
+                                         storeFile(), std::move(telegramBase)});
         manager->setOnRunShortcut([this](EntityID id) {
             std::lock_guard lock(mutex_);
             runs_.push_back(id);
@@ -70,6 +70,7 @@ public:
 
     TempFolder folder;
     platform::SimulatedSecretStore keyring;
+    platform::CurlHttpClient http;
     platform::HttplibListener listener;
     platform::SimMessagesBridge messages;
     platform::VirtualTimeLoop loop;

@@ -95,9 +95,8 @@ TEST(IMessageChannel, DoesNotStartOnLinuxAndSaysSoOnce) {
     platform::NoMessagesBridge linuxBridge;
     ChannelFixture fixture;
     fixture.writeStore(storeJson(Json::array({channelJson("iMessage", true, {"+111"})})));
-    ChannelManager manager({fixture.keyring, platform::CurlHttpClient::shared(), fixture.listener,
-                            linuxBridge, fixture.loop, fixture.loop, fixture.loop,
-                            fixture.storeFile()});
+    ChannelManager manager({fixture.keyring, fixture.http, fixture.listener, linuxBridge,
+                            fixture.loop, fixture.loop, fixture.loop, fixture.storeFile()});
     for (int i = 0; i < 2; ++i) {
         manager.start(testing::helloStore());
         manager.stop();
