@@ -9,16 +9,20 @@
 #include "engine/ProductControlObserver.h"
 #include "engine/QVEngine.h"
 #include "engine/remote/MCPApprovalService.h"
+#include "engine/remote/ChannelManager.h"
 #include "platform/Environment.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/CloudStorageFactory.h"
 #include "platform/linux/EventTapFactory.h"
 #include "platform/linux/KeySynthFactory.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/NoMessagesBridge.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 #include "platform/log/SystemLog.h"
+#include "platform/net/CurlHttpClient.h"
+#include "platform/net/HttplibListener.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/qt/QtAlertPresenter.h"
@@ -28,6 +32,7 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
 #include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimMessagesBridge.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace {
@@ -93,11 +98,22 @@ int run(int argc, char** argv) {
     DesktopSeams desktop(backend, loop);
     LegacyPlistReader legacyReader;
     LegacyAppDetector legacyDetector;
+    // The remote channels: Telegram and replies over libcurl, the webhook on
+    // cpp-httplib; Linux has no Messages application to script.
+    platform::CurlHttpClient http;
+    platform::HttplibListener webhookListener;
+    std::unique_ptr<platform::MessagesBridge> messages;
+    if (backend == platform::Backend::Simulated)
+        messages = std::make_unique<platform::SimMessagesBridge>();
+    else
+        messages = std::make_unique<platform::NoMessagesBridge>();
+    ChannelManager channels({*secrets, http, webhookListener, *messages, loop, loop, loop,
+                             paths.channelFolder() / "ChannelStore.json"});
 
     const auto engine = QVEngine::create(
         {loop, sync, *secrets, *defaults, *desktop.clipboard, *desktop.alerts, *desktop.eventTap,
          *desktop.keySynth, *desktop.workspace, *desktop.accessibility, *desktop.sounds, debugLog,
-         legacyReader, legacyDetector, notifications});
+         legacyReader, legacyDetector, notifications, &channels});
     sync.startMonitoring();
     // The editor and settings windows are not part of this build yet: say so
     // instead of pretending they opened.

@@ -190,7 +190,15 @@ void QVEngine::start() {
     });
     urlHandler_.registerHandler();
 
-    channelManager_.start(*dataStoreSnapshot());
+    if (d_.channels) {
+        // Runs are started from the main thread, where the engine lives.
+        d_.channels->setOnRunShortcut([weak, &loop = d_.loop](EntityID id) {
+            loop.post([weak, id] {
+                if (auto engine = weak.lock()) engine->runShortcut(id);
+            });
+        });
+        d_.channels->start(*dataStoreSnapshot());
+    }
 
     d_.loop.post(weakly([](QVEngine& engine) {
         engine.paletteManager_ = std::make_shared<PaletteManager>();
@@ -214,7 +222,7 @@ void QVEngine::stop() {
     processMonitor_.stop();
     systemMonitor_.stop();
     dateScheduler_.stopAll();
-    channelManager_.stop();
+    if (d_.channels) d_.channels->stop();
     hotkeyManager_.resetSequence();
     hotkeyMatcher_.reset();
     // Running shortcuts end too; one that repeats until stopped would

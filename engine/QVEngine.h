@@ -77,6 +77,9 @@ public:
         LegacyPlistReader& legacyReader;
         LegacyAppDetector& legacyDetector;
         platform::NotificationCenter& notifications;
+        // The remote channels, started and stopped with the engine; none in
+        // runs without them.
+        ChannelManager* channels = nullptr;
     };
 
     // The debounce of the autosave and of the menu refresh after menu edits.
@@ -264,7 +267,6 @@ private:
     SystemEventMonitor systemMonitor_;
     DateScheduler dateScheduler_;
     URLSchemeHandler urlHandler_;
-    ChannelManager channelManager_;
     // The combinations the active contexts silence.
     ContextHotkeyPolicy hotkeyPolicy_;
     ShortcutRunHistory runHistory_;

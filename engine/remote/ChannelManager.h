@@ -1,26 +1,133 @@
 // Placeholder until the remote channels are built: it receives nothing.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
+#include "engine/remote/ChannelSecretStore.h"
+#include "engine/remote/IMessageRecords.h"
+#include "engine/remote/PollingWorker.h"
+#include "mcp/TaskQueue.h"
 #include "models/EntityID.h"
+#include "models/channels/ChannelMessage.h"
+#include "models/channels/ChannelStore.h"
 #include "models/store/DataStore.h"
+#include "platform/messages/MessagesBridge.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/HttpListener.h"
+#include "platform/secrets/SecretStore.h"
+#include "platform/time/BackgroundQueue.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Sleeper.h"
 
 namespace qivra {
 
-// Runs shortcuts named in messages of the remote channels. The channels
-// themselves are not built yet: between start and stop it is connected but
-// receives nothing.
+// Runs shortcuts named in chat messages: owns ChannelStore.json, starts and
+// stops the Telegram, iMessage and webhook adapters, and decides for every
+// message whether its sender may run anything and what the reply is.
+//
+// Threads: every state change happens on one serial worker,
+// "com.qivra.channelmanager"; the public operations hand their work to it.
+// start, stop, save and the setters return at once; the readers and
+// processIncomingMessage wait for the worker's answer (never call them from
+// a callback, which runs on that worker). Long polls wait on background
+// workers and hand what they fetched to the serial worker in order, so a
+// pending poll never holds up a webhook message.
 class ChannelManager {
 public:
-    void start(const DataStore& /*store*/) { running_ = true; }
-    void stop() { running_ = false; }
+    struct Dependencies {
+        platform::SecretStore& secrets;
+        platform::HttpClient& http;
+        platform::HttpListener& webhookListener;
+        platform::MessagesBridge& messages;
+        platform::BackgroundQueue& workers;
+        platform::Sleeper& sleeper;
+        const platform::Clock& clock;
+        // ChannelStore.json; its folder is made (0700) when missing.
+        std::filesystem::path storeFile;
+        std::string telegramBaseURL = "https://api.telegram.org";
+    };
+
+    // Reads the settings (defaults when missing or bad) and moves plain
+    // tokens into the keyring, on the worker.
+    explicit ChannelManager(Dependencies dependencies);
+    // Stops the adapters and ends the worker.
+    ~ChannelManager();
+    ChannelManager(const ChannelManager&) = delete;
+    ChannelManager& operator=(const ChannelManager&) = delete;
+
+    // Called on the worker with the shortcut a message asked for.
+    void setOnRunShortcut(std::function<void(EntityID)> callback);
+    // Called on the worker with each accepted message, and with every message
+    // while no data store is held.
+    void setOnMessageReceived(std::function<void(const ChannelMessage&)> callback);
+
+    // Holds `store` for name look-ups (a snapshot: later edits count from
+    // the next start) and starts the enabled adapters, unless globally off.
+    void start(const DataStore& store);
+    void stop();
     bool isRunning() const { return running_; }
 
-    std::function<void(EntityID shortcut)> onRunShortcut;
+    void save();
+    void updateConfig(ChannelConfig config);
+    void setAPIToken(std::optional<std::string> token, ChannelType type);
+
+    ChannelStore channelStore();
+    std::optional<ChannelConfig> config(ChannelType type);
+    std::optional<std::string> apiToken(ChannelType type);
+    std::optional<std::string> resolvedWebhookAuthToken();
+    // Decides about one message (and runs what it names); the reply text,
+    // or nothing when the message is not meant for us.
+    std::optional<std::string> processIncomingMessage(const ChannelMessage& message,
+                                                      const DataStore& store);
+    // Delivers `text` to the message's sender over its channel.
+    void sendReply(const ChannelMessage& message, const std::string& text);
+
+    // Waits until the worker has handled everything handed to it so far.
+    void waitUntilIdle();
+    // Where the webhook listens, once it does (0 before).
+    std::uint16_t webhookPort() const;
+
+    static constexpr const char* logPrefix = "[ChannelManager] ";
 
 private:
-    bool running_ = false;
+    // Everything below runs on the worker.
+    void load();
+    void saveNow();
+    void startAdapters();
+    void stopAdapters();
+    void startTelegram(const ChannelConfig& config);
+    void startIMessage();
+    void startWebhookListener();
+    void handOver(const ChannelMessage& message);
+    void deliverReply(const ChannelMessage& message, const std::string& text);
+    void post(platform::HttpRequest request, std::string what);
+    // On the polling workers.
+    void pollTelegram(const std::string& token, std::stop_token stop);
+    void pollIMessage();
+
+    template <class F>
+    auto onWorker(F work) -> decltype(work());
+
+    Dependencies d_;
+    ChannelSecretStore secrets_;
+    ChannelStore store_;
+    std::optional<DataStore> dataStore_;
+    std::function<void(EntityID)> onRunShortcut_;
+    std::function<void(const ChannelMessage&)> onMessageReceived_;
+    std::atomic<bool> running_{false};
+    std::atomic<std::int64_t> telegramOffset_{0};
+    imessage::HandledIds handledMessageIDs_;  // the iMessage poller's alone
+    bool iMessageUnavailableLogged_ = false;
+    PollingWorker telegram_;
+    PollingWorker iMessage_;
+    // Declared last: destroyed first, running what is still queued while
+    // everything it uses is still here.
+    mcp::TaskQueue queue_{"com.qivra.channelmanager", 1};
 };
 
 }  // namespace qivra

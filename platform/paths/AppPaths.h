@@ -29,6 +29,8 @@ public:
     // Service files of the application and the MCP server: policy, audit,
     // channel settings, and the two sockets.
     std::filesystem::path supportFolder() const { return dataHome_ / "QivraPro"; }
+    // The remote channels' settings, ChannelStore.json.
+    std::filesystem::path channelFolder() const { return dataHome_ / "Qivra"; }
     // Speech assets such as the whisper models.
     std::filesystem::path speechSupportFolder() const { return dataHome_ / "Qivra Pro"; }
     // The coach library's settings and conversations.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/random/SecureRandom.h"
+#include "platform/text/HexDigits.h"
 
 namespace qivra::platform {
 namespace {
@@ -10,13 +11,6 @@ namespace {
 // Byte positions after which the text form has a hyphen.
 bool hyphenAfter(std::size_t byteIndex) {
     return byteIndex == 3 || byteIndex == 5 || byteIndex == 7 || byteIndex == 9;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -34,8 +28,8 @@ std::optional<Uuid> Uuid::fromString(std::string_view text) {
     Bytes bytes;
     std::size_t at = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        int high = hexDigit(text[at]);
-        int low = hexDigit(text[at + 1]);
+        int high = hexDigitValue(text[at]);
+        int low = hexDigitValue(text[at + 1]);
         if (high < 0 || low < 0) return std::nullopt;
         bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
         at += 2;

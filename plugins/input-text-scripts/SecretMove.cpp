@@ -8,8 +8,8 @@ namespace qivra::plugins {
 void SecretMove::noteFailure(const platform::SecretResult& result) {
     if (failureLogged_.exchange(true)) return;
     platform::systemLog(
-        "[Secrets] Could not move the " + what_ +
-        " into the keyring; it stays in the command until the keyring answers: " +
+        "[Secrets] Could not move the " + what_ + " into the keyring; it stays in " + place_ +
+        " until the keyring answers: " +
         (result.message.empty() ? "the stored value did not read back" : result.message));
 }
 

@@ -13,10 +13,12 @@ namespace qivra::plugins {
 // keyring holds exactly it (read back): only then may the caller replace the
 // parameter with the marker, so a failing keyring never costs the user the
 // secret. Failures go to the system log once (never with the secret) until a
-// move succeeds again.
+// move succeeds again. `place` names where the secret stays meanwhile.
 class SecretMove {
 public:
-    SecretMove(platform::SecretStore& store, std::string_view what) : store_(store), what_(what) {}
+    SecretMove(platform::SecretStore& store, std::string_view what,
+               std::string_view place = "the command")
+        : store_(store), what_(what), place_(place) {}
 
     bool moveIntoKeyring(std::string_view account, std::string_view secret);
     // Logs a keyring that failed otherwise (a read), under the same rule.
@@ -25,6 +27,7 @@ public:
 private:
     platform::SecretStore& store_;
     std::string what_;
+    std::string place_;
     std::atomic<bool> failureLogged_{false};
 };
 

@@ -11,10 +11,11 @@
 
 namespace qivra::testing {
 
-// An HTTP server on 127.0.0.1 and an ephemeral port that records every
-// request and answers with a scripted response. With `hang()`, handlers wait
-// (without sleeping on a timer) until the server goes, so clients see a
-// server that never answers.
+// An HTTP server on 127.0.0.1 and an ephemeral port that records every GET
+// and POST and answers with a scripted response: the queued ones first, in
+// order (a fake Bot API hands out its updates so), then the standing one.
+// With `hang()`, handlers wait (without sleeping on a timer) until the
+// server goes or `release()`, so clients see a server that never answers.
 class LoopbackHttpServer {
 public:
     struct Recorded {
@@ -25,9 +26,11 @@ public:
     };
 
     LoopbackHttpServer() {
-        server_.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
             handle(request, response);
-        });
+        };
+        server_.Post(".*", handler);
+        server_.Get(".*", handler);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running())
@@ -56,6 +59,11 @@ public:
         body_ = std::move(body);
         contentType_ = std::move(contentType);
     }
+    // Answered once, before the standing response.
+    void queueResponse(int status, std::string body) {
+        std::lock_guard lock(mutex_);
+        queued_.push_back({status, std::move(body)});
+    }
     void hang() {
         std::lock_guard lock(mutex_);
         hanging_ = true;
@@ -64,6 +72,15 @@ public:
     void stopHanging() {
         std::lock_guard lock(mutex_);
         hanging_ = false;
+    }
+    // Lets hanging and later requests answer again.
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            hanging_ = false;
+            released_ = true;
+        }
+        wake_.notify_all();
     }
 
     std::vector<Recorded> requests() const {
@@ -82,6 +99,12 @@ private:
         requests_.push_back({request.method, request.target, request.headers, request.body});
         arrived_.notify_all();
         if (hanging_) wake_.wait(lock, [&] { return released_; });
+        if (!queued_.empty()) {
+            response.status = queued_.front().first;
+            response.set_content(queued_.front().second, contentType_.c_str());
+            queued_.erase(queued_.begin());
+            return;
+        }
         response.status = status_;
         response.set_content(body_, contentType_.c_str());
     }
@@ -93,6 +116,7 @@ private:
     std::condition_variable wake_;
     std::condition_variable arrived_;
     std::vector<Recorded> requests_;
+    std::vector<std::pair<int, std::string>> queued_;
     int status_ = 200;
     std::string body_ = "{}";
     std::string contentType_ = "application/json";

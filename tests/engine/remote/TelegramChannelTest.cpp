@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/remote/TelegramUpdates.h"
+#include "platform/log/SystemLog.h"
+#include "tests/engine/remote/ChannelFixture.h"
+#include "tests/support/LoopbackHttpServer.h"
+
+namespace qivra {
+namespace {
+
+using testing::ChannelFixture;
+using testing::channelJson;
+using testing::LoopbackHttpServer;
+using testing::storeJson;
+
+constexpr const char* sentinel = "SENTINEL-4242:token";
+constexpr const char* noUpdates = R"({"ok":true,"result":[]})";
+
+Json update(std::int64_t id, Json message) {
+    return {{"update_id", id}, {"message", std::move(message)}};
+}
+
+Json textMessage(std::int64_t chat, std::int64_t from, const std::string& text) {
+    return {{"chat", {{"id", chat}}},
+            {"from", {{"id", from}, {"first_name", "Alice"}}},
+            {"text", text}};
+}
+
+std::string updatesBody(Json updates) {
+    return Json{{"ok", true}, {"result", std::move(updates)}}.dump();
+}
+
+// Telegram on, allowed 12345 and the group -1001, the bot token in the keyring.
+class TelegramChannel : public ::testing::Test {
+protected:
+    ChannelManager& startTelegram(bool realTime = false) {
+        Json telegram = channelJson("telegram", true, {"12345", "-1001"});
+        telegram["apiToken"] = sentinel;
+        fixture.writeStore(storeJson(Json::array({telegram})));
+        ChannelManager& manager = fixture.build(api.baseURL(), realTime);
+        manager.start(testing::helloStore());
+        manager.waitUntilIdle();
+        return manager;
+    }
+    // Lets the next poll happen and its messages be handled.
+    void nextPoll() {
+        fixture.loop.advanceBy(platform::seconds(1));
+        fixture.manager->waitUntilIdle();
+        fixture.loop.runUntilIdle();
+    }
+    std::vector<std::string> polls() const {
+        std::vector<std::string> paths;
+        for (const auto& request : api.requests())
+            if (request.method == "GET") paths.push_back(request.path);
+        return paths;
+    }
+
+    platform::SystemLogCapture log;
+    LoopbackHttpServer api;
+    ChannelFixture fixture;
+};
+
+TEST_F(TelegramChannel, PollsWithTheOffsetAndRunsAllowedMessages) {
+    api.respond(200, noUpdates);
+    api.queueResponse(200,
+                      updatesBody(Json::array(
+                          {update(7, textMessage(12345, 12345, "!qivra hello")),
+                           update(8, {{"chat", {{"id", 12345}}}, {"sticker", Json::object()}})})));
+    startTelegram();
+    EXPECT_TRUE(polls().empty());
+    nextPoll();
+    nextPoll();
+    const auto paths = polls();
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(paths[0], std::string("/bot") + sentinel + "/getUpdates?offset=0&timeout=30");
+    EXPECT_EQ(paths[1], std::string("/bot") + sentinel + "/getUpdates?offset=9&timeout=30");
+    ASSERT_EQ(fixture.runs().size(), 1u);
+    EXPECT_EQ(log.count("[ChannelManager] Telegram from 12345 (Alice): !qivra hello"), 1u);
+    // The reply goes to the sender.
+    const auto requests = api.requests();
+    const auto reply = std::find_if(requests.begin(), requests.end(),
+                                    [](const auto& r) { return r.method == "POST"; });
+    ASSERT_NE(reply, requests.end());
+    EXPECT_EQ(reply->path, std::string("/bot") + sentinel + "/sendMessage");
+    EXPECT_EQ(Json::parse(reply->body), (Json{{"chat_id", "12345"}, {"text", "Running 'Hello'."}}));
+    for (const auto& line : log.lines())
+        EXPECT_EQ(line.find(sentinel), std::string::npos) << line;
+}
+
+TEST_F(TelegramChannel, ARefusedPollIsSilentAndPollingGoesOn) {
+    api.respond(200, noUpdates);
+    api.queueResponse(200, R"({"ok":false,"error_code":401,"description":"Unauthorized"})");
+    startTelegram();
+    const auto linesBefore = log.lines().size();
+    nextPoll();
+    EXPECT_EQ(log.lines().size(), linesBefore);
+    EXPECT_EQ(polls().size(), 1u);
+    nextPoll();
+    EXPECT_EQ(polls().size(), 2u);
+    EXPECT_TRUE(fixture.runs().empty());
+}
+
+TEST_F(TelegramChannel, AGroupMemberIsJudgedByTheirOwnId) {
+    api.respond(200, noUpdates);
+    api.queueResponse(
+        200, updatesBody(Json::array({update(1, textMessage(-1001, 777, "!qivra hello")),
+                                      update(2, textMessage(-1001, 12345, "!qivra hello"))})));
+    startTelegram();
+    nextPoll();
+    EXPECT_EQ(log.count("[ChannelManager] Sender '777' not in allowed list for telegram"), 1u);
+    EXPECT_EQ(fixture.runs().size(), 1u);
+    // The stranger hears nothing; the allowed member is answered in person.
+    std::vector<std::string> chats;
+    for (const auto& request : api.requests())
+        if (request.method == "POST") chats.push_back(Json::parse(request.body)["chat_id"]);
+    EXPECT_EQ(chats, std::vector<std::string>{"12345"});
+}
+
+TEST_F(TelegramChannel, TransportErrorsNeverLogTheToken) {
+    Json telegram = channelJson("telegram", true, {"12345"});
+    telegram["apiToken"] = sentinel;
+    fixture.writeStore(storeJson(Json::array({telegram})));
+    ChannelManager& manager = fixture.build("http://127.0.0.1:9");  // nothing listens there
+    manager.start(testing::helloStore());
+    manager.waitUntilIdle();
+    for (int i = 0; i < 3; ++i)
+        nextPoll();
+    manager.sendReply({platform::Uuid::random(), ChannelType::telegram, "12345", {}, "x", {}, true},
+                      "reply");
+    manager.waitUntilIdle();
+    fixture.loop.runUntilIdle();
+    EXPECT_EQ(log.count("Telegram reply error"), 1u);
+    for (const auto& line : log.lines())
+        EXPECT_EQ(line.find("SENTINEL"), std::string::npos) << line;
+}
+
+TEST_F(TelegramChannel, StopCancelsAPendingPoll) {
+    api.hang();
+    ChannelManager& manager = startTelegram(true);
+    api.waitForRequests(1);
+    const auto began = std::chrono::steady_clock::now();
+    manager.stop();
+    manager.waitUntilIdle();
+    // Well inside the 35 s the poll could otherwise take.
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+    api.release();
+}
+
+TEST(TelegramUpdates, SkipsWhatIsNoTextMessageFromAUser) {
+    const std::string body = updatesBody(Json::array(
+        {update(3, {{"chat", {{"id", 5}}}, {"text", "no sender"}}), Json{{"update_id", "4"}},
+         Json{{"update_id", 5}, {"edited_message", textMessage(5, 5, "x")}}, Json(42)}));
+    const auto updates = telegram::parseUpdates(body, {});
+    EXPECT_TRUE(updates.messages.empty());
+    EXPECT_EQ(updates.nextOffset, 6);
+    EXPECT_FALSE(telegram::parseUpdates("[]", {}).nextOffset);
+    EXPECT_FALSE(telegram::parseUpdates(R"({"ok":true,"result":{}})", {}).nextOffset);
+}
+
+}  // namespace
+}  // namespace qivra
