@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <QQuickItem>
@@ -21,35 +19,10 @@
 #include "tests/support/FakeEnvironment.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/XTestKeys.h"
+#include "tests/support/XTestPointer.h"
 
 namespace qivra::editor {
 namespace {
-
-// The pointer as a person moves it, on a connection of its own.
-class XTestPointer {
-public:
-    XTestPointer() : display_(XOpenDisplay(nullptr)) {
-        if (!display_) throw std::runtime_error("no X display");
-    }
-    ~XTestPointer() { XCloseDisplay(display_); }
-    void click(QPoint screen) {
-        XTestFakeMotionEvent(display_, -1, screen.x(), screen.y(), CurrentTime);
-        XSync(display_, False);
-        wait(300);  // a click right after a move can be lost
-        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
-        XSync(display_, False);
-        wait(200);
-    }
-    static void wait(int milliseconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-
-private:
-    Display* display_;
-};
 
 QPoint centre(QQuickItem* item) {
     return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -64,6 +37,18 @@ QQuickItem* itemWithText(QQuickItem* root, const QString& text) {
         return root;
     for (auto* child : root->childItems())
         if (auto* found = itemWithText(child, text)) return found;
+    return nullptr;
+}
+
+// The name of a list entry of the folder dialog (not one of its path buttons).
+QQuickItem* itemWithDelegateText(QQuickItem* root, const QString& text) {
+    if (!root || !root->isVisible()) return nullptr;
+
+    if (root->property("text").toString() == text && root->inherits("QQuickLabel") &&
+        root->parentItem() && !root->parentItem()->inherits("QQuickAbstractButton"))
+        return root;
+    for (auto* child : root->childItems())
+        if (auto* found = itemWithDelegateText(child, text)) return found;
     return nullptr;
 }
 
@@ -94,7 +79,8 @@ TEST_F(EditorDesktopTest, RowsWriteWhatThePersonEntersIntoTheStoredCommand) {
     startEngine(store);
     const auto folder = root / "Projects.2024";
     std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
+    // The folder dialog starts in the working folder.
+    std::filesystem::current_path(root.path());
 
     ActionDataModel command(engine, 1, loop);
     platform::QuickFilePanels quickPanels;
@@ -107,7 +93,7 @@ TEST_F(EditorDesktopTest, RowsWriteWhatThePersonEntersIntoTheStoredCommand) {
     ASSERT_NE(window, nullptr) << qml.warnings().join("\n").toStdString();
     ASSERT_TRUE(testing::eventually([&] { return window->isExposed(); }));
     loop.runUntilIdle();  // the form has appeared: renaming starts
-    XTestPointer pointer;
+    testing::XTestPointer pointer;
     testing::XTestKeys keys;
     auto* content = window->contentItem();
     auto find = [&](const char* name) { return testing::QmlWindows::findItem(content, name); };
@@ -124,20 +110,20 @@ TEST_F(EditorDesktopTest, RowsWriteWhatThePersonEntersIntoTheStoredCommand) {
     pointer.click(centre(find("commandPickerBox")));
     QQuickItem* entry = nullptr;
     ASSERT_TRUE(testing::eventually([&] {
-        entry = itemWithText(window->contentItem()->parentItem(), "Type file contents");
+        entry = itemWithText(window->contentItem(), "Type file contents");
         return entry != nullptr;
     }));
     pointer.click(centre(entry));
     ASSERT_TRUE(testing::eventually([&] { return command.actionTypeValue() == 3; }));
 
     pointer.click(centre(find("folderRowButton")));
-    QQuickItem* choose = nullptr;
+    QQuickItem* listed = nullptr;
     ASSERT_TRUE(testing::eventually([&] {
-        for (auto text : {"Choose", "Select Folder", "OK", "Open"})
-            if ((choose = itemWithText(window->contentItem()->parentItem(), text))) return true;
-        return false;
-    })) << "the folder dialog did not open";
-    pointer.click(centre(choose));
+        listed = itemWithDelegateText(window->contentItem(), "Projects.2024");
+        return listed != nullptr;
+    })) << "the folder dialog did not list the folder";
+    pointer.click(centre(listed));
+    pointer.click(centre(itemWithText(window->contentItem(), "Open")));
     ASSERT_TRUE(testing::eventually([&] { return !command.stringValue("folder", "").isEmpty(); }));
 
     const auto stored = *engine->dataStore->action(1);
