@@ -1,3 +1,4 @@
+// Placeholder until the earlier product's property lists are read: it finds no earlier data.
 #pragma once
 
 #include <cstdint>
