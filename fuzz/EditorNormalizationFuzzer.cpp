@@ -14,24 +14,14 @@
 #include "plugins/input-text-scripts/CommandParameters.h"
 #include "plugins/input-text-scripts/PausePlugin.h"
 #include "plugins/input-text-scripts/QivraPlugin.h"
+#include "tests/editor/CountedData.h"
 
 namespace {
 
 using namespace qivra;
 using namespace qivra::editor;
 
-// A map behind a binding that counts writes.
-struct Form {
-    ActionData data;
-    int writes = 0;
-    DataBinding binding() {
-        return {[this] { return data; },
-                [this](ActionData value) {
-                    data = std::move(value);
-                    ++writes;
-                }};
-    }
-};
+using Form = testing::CountedData;
 
 template <class Normalize>
 void twice(const ActionData& start, Normalize normalize) {

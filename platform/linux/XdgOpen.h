@@ -4,9 +4,10 @@
 
 namespace qivra::platform {
 
-// Starts xdg-open with `url` as its one argument, detached and never through
-// a shell; an address xdg-open would take for an option (a leading "-") or an
-// empty one is refused. False when xdg-open could not be started.
+// Starts xdg-open with `url` as its one argument through ProcessRunner (never
+// a shell) and returns at once; an address xdg-open would take for an option
+// (a leading "-") or an empty one is refused. False when xdg-open is not
+// installed.
 bool openWithXdgOpen(const std::string& url);
 
 }  // namespace qivra::platform

@@ -2,21 +2,16 @@
 
 #include "editor/action-editors/MouseMovements.h"
 #include "plugins/apps-windows-ui/mouse/MousePlugin.h"
+#include "tests/editor/CountedData.h"
 
 namespace qivra::editor {
 namespace {
 
 using Dict = AnyCodable::Dictionary;
 
-struct MouseForm {
-    explicit MouseForm(ActionData initial) : data(std::move(initial)) {}
-    ActionData data;
-    int writes = 0;
-    MouseMovements movements{{[this] { return data; },
-                              [this](ActionData value) {
-                                  data = std::move(value);
-                                  ++writes;
-                              }}};
+struct MouseForm : testing::CountedData {
+    explicit MouseForm(ActionData initial) : CountedData{std::move(initial)} {}
+    MouseMovements movements{binding()};
 };
 
 MouseMovement parsed(const Dict& stored) {

@@ -6,22 +6,12 @@
 #include "editor/action-editors/ParameterBindings.h"
 #include "plugins/input-text-scripts/PausePlugin.h"
 #include "plugins/input-text-scripts/QivraPlugin.h"
+#include "tests/editor/CountedData.h"
 
 namespace qivra::editor {
 namespace {
 
-// A parameter map behind a binding that counts its writes.
-struct Form {
-    ActionData data;
-    int writes = 0;
-    DataBinding binding() {
-        return {[this] { return data; },
-                [this](ActionData value) {
-                    data = std::move(value);
-                    ++writes;
-                }};
-    }
-};
+using Form = testing::CountedData;
 
 TEST(ParameterBindings, ReadsTakeOnlyUsableValuesOfTheirType) {
     const ActionData data{{"digits", "12"},    {"spaced", "1 2"}, {"letters", "12a"},
