@@ -84,7 +84,9 @@ TEST_F(ActionDataModelTest, ReadsAndWritesGoThroughTheStoreInPlace) {
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[2].toMap().value("value").toString(), "\"Hi\"");
     // In memory only: nothing was saved.
-    EXPECT_EQ(engine->persistence().load()->action(commandID)->data.contains("subAction"), false);
+    const auto saved = platform::readWholeFile(root / "data/Qivra2/DataStore.json").value_or("");
+    EXPECT_NE(saved.find("\"Hi\""), std::string::npos);
+    EXPECT_EQ(saved.find("\"subAction\""), std::string::npos);
 }
 
 TEST_F(ActionDataModelTest, WithoutTheEngineReadsGiveDefaultsAndWritesNothing) {
