@@ -21,9 +21,9 @@ ProductControlObserver::ProductControlObserver(WindowRequests requests,
                                    [this](const platform::UserInfo& info) { receive(info); })) {}
 
 void ProductControlObserver::receive(const platform::UserInfo& info) {
-    const auto action = info.find("action");
-    if (action == info.end()) return;
-    const std::string& command = action->second;
+    const auto action = platform::textValue(info, "action");
+    if (!action) return;
+    const std::string& command = *action;
     if (command == "openEditor") {
         call(requests_.showEditor);
     } else if (command == "openPreferences") {
@@ -34,9 +34,7 @@ void ProductControlObserver::receive(const platform::UserInfo& info) {
         center_.post(openEditorRequested, {{"auxSection", "log"}});
         call(requests_.showEditor);
     } else if (auto engine = QVEngine::shared()) {
-        const auto name = info.find("shortcutName");
-        engine->handleQivraControl(
-            command, name == info.end() ? std::nullopt : std::optional<std::string>(name->second));
+        engine->handleQivraControl(command, platform::textValue(info, "shortcutName"));
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/linux/DesktopEntryCatalog.h"
 #include "platform/linux/X11Connection.h"
+#include "platform/linux/XdgOpen.h"
 
 namespace qivra::platform {
 
@@ -202,6 +203,10 @@ bool LinuxWorkspace::activate(std::int32_t pid) {
         return true;
     }
     return false;
+}
+
+bool LinuxWorkspace::openURL(const std::string& url) {
+    return openWithXdgOpen(url);
 }
 
 }  // namespace qivra::platform

@@ -30,6 +30,9 @@ public:
     std::optional<std::string> ownBundleIdentifier() const override { return own_; }
     // Asks the window manager to activate the first listed window of `pid`.
     bool activate(std::int32_t pid) override;
+    // Starts xdg-open with the address as its one argument (never through a
+    // shell); an address that xdg-open would take for an option is refused.
+    bool openURL(const std::string& url) override;
 
 private:
     struct Connection;

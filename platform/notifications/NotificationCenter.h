@@ -8,10 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace qivra::platform {
+#include "platform/notifications/UserInfo.h"
 
-// The text keys and values a notification carries.
-using UserInfo = std::map<std::string, std::string>;
+namespace qivra::platform {
 
 // The process's named notifications (the program makes one center and hands
 // it to every part that posts or observes): a part that must not know its receiver

@@ -51,4 +51,15 @@ void SimWorkspace::bringToFront(std::int32_t pid) {
     frontPid_ = pid;
 }
 
+bool SimWorkspace::openURL(const std::string& url) {
+    std::lock_guard lock(mutex_);
+    openedURLs_.push_back(url);
+    return true;
+}
+
+std::vector<std::string> SimWorkspace::openedURLs() const {
+    std::lock_guard lock(mutex_);
+    return openedURLs_;
+}
+
 }  // namespace qivra::platform

@@ -18,6 +18,8 @@ public:
     std::optional<std::string> ownBundleIdentifier() const override { return own_; }
     // Brings a running application to the front at once.
     bool activate(std::int32_t pid) override;
+    // Records the address; refuses nothing.
+    bool openURL(const std::string& url) override;
 
     // Test drivers. `launch` appends (or replaces the entry with the same
     // pid); `quit` removes it; `markTerminated` keeps it listed as ended.
@@ -26,12 +28,15 @@ public:
     void markTerminated(std::int32_t pid);
     // The frontmost application by pid; 0 leaves none in front.
     void bringToFront(std::int32_t pid);
+    // Every address handed to openURL, in order.
+    std::vector<std::string> openedURLs() const;
 
 private:
     const std::optional<std::string> own_;
     mutable std::mutex mutex_;
     std::vector<RunningApplication> applications_;
     std::int32_t frontPid_ = 0;
+    std::vector<std::string> openedURLs_;
 };
 
 }  // namespace qivra::platform

@@ -44,6 +44,10 @@ public:
     // Asks for the application with `pid` to come to the front; false when
     // no such application runs. It may take a moment to arrive there.
     virtual bool activate(std::int32_t pid) = 0;
+    // Hands `url` to the user's default application for it (a web address
+    // to the browser); false when it could not even be handed over. Whether
+    // an application then opens it is not reported.
+    virtual bool openURL(const std::string& url) = 0;
 };
 
 }  // namespace qivra::platform

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+#include "editor/action-editors/ParameterBindings.h"
+#include "editor/action-editors/SuggestedNameFollower.h"
+#include "engine/QVEngine.h"
+
+namespace qivra::editor {
+
+// The command a form edits: one Action of the engine's store, found by its
+// identifier at every read. Every write is an edit of the store in place
+// (no save; the command sheet saves); after each change of the parameters
+// the command's name follows them (SuggestedNameFollower). QML binds to the
+// readers with `revision` in the binding, so they re-read after every
+// change of the store. Holds the engine weakly: without it reads give the
+// defaults and writes do nothing. Main thread only.
+class ActionDataModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int revision READ revision NOTIFY dataChanged)
+    Q_PROPERTY(bool exists READ exists NOTIFY dataChanged)
+    Q_PROPERTY(QString name READ name NOTIFY dataChanged)
+    Q_PROPERTY(QString pluginClass READ pluginClass NOTIFY dataChanged)
+    // The form for the command's class (EditorHost).
+    Q_PROPERTY(QString formName READ formName NOTIFY dataChanged)
+    // [{key, value}] sorted by key, values as JSON text.
+    Q_PROPERTY(QVariantList parameterRows READ parameterRows NOTIFY dataChanged)
+
+public:
+    ActionDataModel(std::weak_ptr<QVEngine> engine, EntityID actionID, platform::MainQueue& queue,
+                    QObject* parent = nullptr);
+    ~ActionDataModel() override;
+
+    EntityID actionID() const { return actionID_; }
+    // The command's parameter map, and the whole command.
+    DataBinding dataBinding();
+    ActionBinding actionBinding();
+
+    int revision() const { return revision_; }
+    bool exists() const { return current().has_value(); }
+    QString name() const;
+    QString pluginClass() const;
+    QString formName() const;
+    QVariantList parameterRows() const;
+
+    Q_INVOKABLE QString stringValue(const QString& key, const QString& fallback) const;
+    Q_INVOKABLE qint64 intValue(const QString& key, qint64 fallback) const;
+    Q_INVOKABLE double doubleValue(const QString& key, double fallback) const;
+    Q_INVOKABLE bool boolValue(const QString& key, bool fallback) const;
+    Q_INVOKABLE void setString(const QString& key, const QString& value);
+    Q_INVOKABLE void setInt(const QString& key, qint64 value);
+    Q_INVOKABLE void setDouble(const QString& key, double value);
+    Q_INVOKABLE void setBool(const QString& key, bool value);
+    // A "Command:" picker's choice: "actionType" and "subAction" together.
+    Q_INVOKABLE void setCommand(qint64 code, const QString& subActionName);
+    Q_INVOKABLE qint64 actionTypeValue() const;
+    // The form is shown: its normalisation runs now; renaming starts with
+    // the next turn of the main queue.
+    Q_INVOKABLE void formAppeared();
+
+Q_SIGNALS:
+    void dataChanged();
+
+private:
+    std::optional<Action> current() const;
+    ActionData data() const;
+    void writeData(ActionData data);
+
+    std::weak_ptr<QVEngine> engine_;
+    EntityID actionID_;
+    SuggestedNameFollower follower_;
+    Signal<DataStore>::SubscriptionId subscription_ = 0;
+    int revision_ = 0;
+};
+
+}  // namespace qivra::editor

@@ -1,0 +1,4 @@
+// Picks a folder; its name keeps any dots.
+BrowseRow {
+    kind: "folder"
+}

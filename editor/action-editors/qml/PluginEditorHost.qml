@@ -1,0 +1,18 @@
+import QtQuick
+
+// Shows the form for the command's class (model.formName), or the stand-in
+// while that form is not built. `model` is an ActionDataModel; the host
+// tells it when the form appears so that the name starts following.
+Loader {
+    id: host
+
+    required property var model
+    // The forms this build has, by name.
+    readonly property var builtForms: []
+
+    source: Qt.resolvedUrl((builtForms.indexOf(model.formName) >= 0 ? model.formName : "StandInForm") + ".qml")
+    onLoaded: {
+        item.model = host.model
+        host.model.formAppeared()
+    }
+}

@@ -1,0 +1,135 @@
+#include "editor/shell/SymbolIcons.h"
+
+#include <QIcon>
+#include <QStringList>
+
+namespace qivra::editor::SymbolIcons {
+
+namespace {
+
+using Row = std::pair<std::string_view, std::string_view>;
+
+}  // namespace
+
+const std::vector<Row>& table() {
+    static const std::vector<Row> rows{
+        // list footers and item commands
+        {"plus", "list-add-symbolic"},
+        {"minus", "list-remove-symbolic"},
+        {"plus.circle.fill", "list-add-symbolic"},
+        {"minus.circle", "list-remove-symbolic"},
+        {"plus.square.on.square", "edit-copy-symbolic"},
+        {"trash", "user-trash-symbolic"},
+        {"pencil", "document-edit-symbolic"},
+        {"pencil.and.outline", "document-edit-symbolic"},
+        // workspace tabs and search
+        {"magnifyingglass", "system-search-symbolic"},
+        {"keyboard", "input-keyboard-symbolic"},
+        {"keyboard.badge.ellipsis", "preferences-desktop-keyboard-shortcuts-symbolic"},
+        {"filemenu.and.cursorarrow", "open-menu-symbolic"},
+        {"menubar.rectangle", "open-menu-symbolic"},
+        {"menubar.dock.rectangle", "open-menu-symbolic"},
+        {"square.grid.3x3", "view-app-grid-symbolic"},
+        // sidebar and auxiliary areas
+        {"list.bullet", "view-list-bullet-symbolic"},
+        {"list.bullet.rectangle", "view-list-symbolic"},
+        {"list.bullet.clipboard", "view-list-ordered-symbolic"},
+        {"globe", "web-browser-symbolic"},
+        {"scope", "find-location-symbolic"},
+        {"bubble.left.and.text.bubble.right", "chat-message-new-symbolic"},
+        {"waveform.circle", "audio-input-microphone-symbolic"},
+        {"mic.fill", "audio-input-microphone-symbolic"},
+        {"ear.fill", "audio-input-microphone-symbolic"},
+        {"rectangle.dashed.badge.record", "media-record-symbolic"},
+        {"sparkles.rectangle.stack", "view-paged-symbolic"},
+        {"shield.checkered", "security-high-symbolic"},
+        {"checkmark.shield.fill", "security-high-symbolic"},
+        {"xmark.shield.fill", "security-low-symbolic"},
+        // engine and toolbar
+        {"bolt.fill", "system-run-symbolic"},
+        {"bolt.circle.fill", "system-run-symbolic"},
+        {"bolt.horizontal.fill", "system-run-symbolic"},
+        {"play.fill", "media-playback-start-symbolic"},
+        {"play.circle", "media-playback-start-symbolic"},
+        {"stop.fill", "media-playback-stop-symbolic"},
+        {"stop.circle", "media-playback-stop-symbolic"},
+        {"square.and.arrow.down.on.square", "document-open-symbolic"},
+        {"square.and.arrow.down.on.square.fill", "document-open-symbolic"},
+        {"square.and.arrow.up.on.square", "document-send-symbolic"},
+        {"tray.full", "document-open-recent-symbolic"},
+        {"tray.full.fill", "document-open-recent-symbolic"},
+        {"gearshape.fill", "emblem-system-symbolic"},
+        {"wrench.fill", "applications-engineering-symbolic"},
+        {"clock.arrow.circlepath", "document-open-recent-symbolic"},
+        {"calendar.badge.clock", "x-office-calendar-symbolic"},
+        // states and notices
+        {"checkmark.circle.fill", "emblem-ok-symbolic"},
+        {"checkmark.seal.fill", "emblem-ok-symbolic"},
+        {"checkmark.square.fill", "emblem-ok-symbolic"},
+        {"xmark.circle", "window-close-symbolic"},
+        {"xmark.circle.fill", "window-close-symbolic"},
+        {"exclamationmark.triangle", "dialog-warning-symbolic"},
+        {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
+        {"info.circle", "dialog-information-symbolic"},
+        {"questionmark.circle", "help-about-symbolic"},
+        {"questionmark.circle.fill", "help-about-symbolic"},
+        {"lightbulb.fill", "dialog-information-symbolic"},
+        {"hand.raised.fill", "action-unavailable-symbolic"},
+        {"eye.slash", "view-conceal-symbolic"},
+        {"star.fill", "starred-symbolic"},
+        {"heart.fill", "emote-love-symbolic"},
+        {"flag.fill", "mail-mark-important-symbolic"},
+        {"chevron.up", "go-up-symbolic"},
+        {"chevron.down", "go-down-symbolic"},
+        {"chevron.up.chevron.down", "pan-down-symbolic"},
+        {"arrow.right", "go-next-symbolic"},
+        {"arrow.right.circle", "go-next-symbolic"},
+        {"arrow.up.circle.fill", "go-up-symbolic"},
+        {"ellipsis.circle", "view-more-symbolic"},
+        // files, applications and commands
+        {"folder", "folder-symbolic"},
+        {"folder.fill", "folder-symbolic"},
+        {"doc", "text-x-generic-symbolic"},
+        {"doc.badge.gearshape", "document-properties-symbolic"},
+        {"app.fill", "application-x-executable-symbolic"},
+        {"app.dashed", "application-x-executable-symbolic"},
+        {"terminal.fill", "utilities-terminal-symbolic"},
+        {"key.fill", "dialog-password-symbolic"},
+        {"person.fill", "avatar-default-symbolic"},
+        {"person.wave.2.fill", "system-users-symbolic"},
+        {"speaker.wave.2", "audio-volume-high-symbolic"},
+        {"speaker.wave.2.fill", "audio-volume-high-symbolic"},
+        {"speaker.wave.2.circle.fill", "audio-volume-high-symbolic"},
+        {"paperplane.fill", "mail-send-symbolic"},
+        {"paintbrush.pointed", "applications-graphics-symbolic"},
+        {"book.pages", "help-contents-symbolic"},
+        {"cable.connector", "drive-harddisk-usb-symbolic"},
+        {"icloud.fill", "emblem-synchronizing-symbolic"},
+        {"cylinder.fill", "drive-harddisk-symbolic"},
+        {"switch.2", "preferences-other-symbolic"},
+        {"figure.walk.motion", "input-mouse-symbolic"},
+        {"flame.fill", "dialog-warning-symbolic"},
+        {"largecircle.fill.circle", "media-record-symbolic"},
+        {"apple.intelligence", "starred-symbolic"},
+    };
+    return rows;
+}
+
+std::string themeIconName(std::string_view symbol) {
+    for (const auto& [name, icon] : table())
+        if (name == symbol) return std::string(icon);
+    return missingIcon;
+}
+
+void installTheme() {
+    auto paths = QIcon::themeSearchPaths();
+    const QString system = QStringLiteral("/usr/share/icons");
+    if (!paths.contains(system)) {
+        paths.append(system);
+        QIcon::setThemeSearchPaths(paths);
+    }
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+}
+
+}  // namespace qivra::editor::SymbolIcons

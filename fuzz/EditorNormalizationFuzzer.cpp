@@ -1,0 +1,59 @@
+// Reads arbitrary JSON as a command's parameter map and runs the editor's
+// normalisations over it (the mouse form's, the command-code and run-mode
+// ones with the built plugins' resolvers). None may crash, and a second
+// normalisation of the result must write nothing.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "editor/action-editors/CommandCodes.h"
+#include "editor/action-editors/MouseMovements.h"
+#include "models/commands/Action.h"
+#include "models/json/Coding.h"
+#include "plugins/input-text-scripts/CommandParameters.h"
+#include "plugins/input-text-scripts/PausePlugin.h"
+#include "plugins/input-text-scripts/QivraPlugin.h"
+#include "tests/editor/CountedData.h"
+
+namespace {
+
+using namespace qivra;
+using namespace qivra::editor;
+
+using Form = testing::CountedData;
+
+template <class Normalize>
+void twice(const ActionData& start, Normalize normalize) {
+    Form form{start};
+    normalize(form);
+    Form again{form.data};
+    normalize(again);
+    if (again.writes != 0) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    ActionData data;
+    try {
+        data = coding::decodeValue<ActionData>(
+            coding::parseJson(std::string_view(reinterpret_cast<const char*>(bytes), size)));
+    } catch (const DecodingError&) {
+        return 0;
+    }
+    twice(data, [](Form& form) {
+        MouseMovements movements(form.binding());
+        movements.normalizeCommand();
+    });
+    twice(data, [](Form& form) {
+        normalizeCommandKeys(form.binding(), plugins::QivraPlugin::resolvedActionType,
+                             plugins::QivraPlugin::subAction);
+    });
+    twice(data, [](Form& form) {
+        normalizeCommandKeys(form.binding(), plugins::PausePlugin::resolvedActionType,
+                             plugins::PausePlugin::subAction);
+    });
+    twice(data, [](Form& form) { normalizeRunMode(form.binding(), plugins::commandNumber); });
+    return 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qivra::platform {
+
+// What the user is asked to choose.
+enum class FilePanelKind { OpenFile, SaveFile, ChooseFolder };
+
+// One request for the platform's file panel.
+struct FilePanelRequest {
+    FilePanelKind kind = FilePanelKind::OpenFile;
+    std::string title;
+    // Name filters such as "Applications (*.desktop)"; empty: every file.
+    std::vector<std::string> nameFilters;
+    // Where the panel starts; nothing or a missing folder: its own default.
+    std::optional<std::filesystem::path> startFolder;
+    // The name a save panel proposes.
+    std::string suggestedName;
+
+    bool operator==(const FilePanelRequest&) const = default;
+};
+
+// The platform's open, save and folder panels. A panel never blocks its
+// caller: `present` returns at once and `done` runs later on the main thread
+// with the chosen absolute path, or nothing when the user cancels. Main
+// thread only.
+class FilePanels {
+public:
+    using Completion = std::function<void(std::optional<std::filesystem::path>)>;
+
+    virtual ~FilePanels() = default;
+    virtual void present(FilePanelRequest request, Completion done) = 0;
+};
+
+}  // namespace qivra::platform

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "editor/action-editors/ActionDataModel.h"
+#include "editor/action-editors/CommandCodes.h"
+#include "models/commands/CommandNaming.h"
+#include "tests/engine/EngineSession.h"
+
+namespace qivra::editor {
+namespace {
+
+// A form on one typing command of an engine on simulated seams.
+class ActionDataModelTest : public testing::EngineSession {
+protected:
+    static constexpr EntityID commandID = 1;
+
+    void start(bool suggestNames) {
+        DataStore store;
+        store.preferences.suggestNameModified = suggestNames;
+        const EntityID shortcut = store.nextShortcut();
+        store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Greeting"});
+        store.linkAction({store.nextAction(),
+                          "Typed by hand",
+                          "KeyboardShortcut",
+                          {{"actionType", 1}, {"text", "Hi"}}},
+                         shortcut);
+        startEngine(store);
+        model = std::make_unique<ActionDataModel>(engine, commandID, loop);
+    }
+    Action command() const { return *engine->dataStore->action(commandID); }
+    std::string suggested() const {
+        return CommandNaming::suggestedName(command().pluginClass, command().data);
+    }
+
+    std::unique_ptr<ActionDataModel> model;
+};
+
+TEST_F(ActionDataModelTest, TheNameFollowsChangesMadeAfterTheFormAppeared) {
+    start(true);
+    model->formAppeared();
+    // The form's normalisation, while it is being shown.
+    model->setInt("actionType", 1);
+    EXPECT_EQ(command().name, "Typed by hand");
+
+    loop.runUntilIdle();
+    model->setString("text", "Hello");
+    EXPECT_EQ(command().data.at("text"), AnyCodable("Hello"));
+    EXPECT_EQ(command().name, suggested());
+    EXPECT_NE(command().name, "Typed by hand");
+    EXPECT_EQ(model->name().toStdString(), suggested());
+}
+
+TEST_F(ActionDataModelTest, AnEqualSuggestionWritesNothing) {
+    start(true);
+    model->formAppeared();
+    loop.runUntilIdle();
+    model->setString("text", "Hello");
+    int storeWrites = 0;
+    const auto id = engine->dataStore.stream().subscribe([&](const DataStore&) { ++storeWrites; });
+    model->setString("text", "Hello");
+    EXPECT_EQ(storeWrites, 1);  // the parameter alone, no rename
+    engine->dataStore.stream().unsubscribe(id);
+}
+
+TEST_F(ActionDataModelTest, WithThePreferenceOffTheNameStays) {
+    start(false);
+    model->formAppeared();
+    loop.runUntilIdle();
+    model->setBool("usePaste", true);
+    EXPECT_EQ(command().name, "Typed by hand");
+    EXPECT_EQ(command().data.at("usePaste"), AnyCodable(true));
+}
+
+TEST_F(ActionDataModelTest, ReadsAndWritesGoThroughTheStoreInPlace) {
+    start(true);
+    EXPECT_EQ(model->formName(), "TypeTextEditor");
+    EXPECT_EQ(model->stringValue("text", "none"), "Hi");
+    EXPECT_EQ(model->intValue("text", 5), 5);
+    model->setCommand(3, "file");
+    EXPECT_EQ(command().data.at("actionType"), AnyCodable(3));
+    EXPECT_EQ(command().data.at("subAction"), AnyCodable("file"));
+    EXPECT_EQ(model->actionTypeValue(), 3);
+    EXPECT_EQ(model->revision(), 1);
+    const auto rows = model->parameterRows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[2].toMap().value("value").toString(), "\"Hi\"");
+    // In memory only: nothing was saved.
+    const auto saved = platform::readWholeFile(root / "data/Qivra2/DataStore.json").value_or("");
+    EXPECT_NE(saved.find("\"Hi\""), std::string::npos);
+    EXPECT_EQ(saved.find("\"subAction\""), std::string::npos);
+}
+
+TEST_F(ActionDataModelTest, WithoutTheEngineReadsGiveDefaultsAndWritesNothing) {
+    start(true);
+    std::weak_ptr<QVEngine> gone;
+    ActionDataModel orphan(gone, commandID, loop);
+    EXPECT_FALSE(orphan.exists());
+    EXPECT_EQ(orphan.stringValue("text", "none"), "none");
+    orphan.setString("text", "lost");
+    EXPECT_EQ(command().data.at("text"), AnyCodable("Hi"));
+}
+
+// The rule itself: with no engine running, names follow as if asked to.
+TEST(SuggestedNameFollower, WithoutAnEngineNamesFollow) {
+    platform::VirtualTimeLoop loop;
+    std::optional<Action> action =
+        Action{1, "Mine", "PauseShortcut", {{"actionType", 1}, {"duration", 2.0}}};
+    int writes = 0;
+    SuggestedNameFollower follower(loop,
+                                   {[&] { return action; },
+                                    [&](std::optional<Action> value) {
+                                        action = std::move(value);
+                                        ++writes;
+                                    }},
+                                   [] { return std::nullopt; });
+    follower.formAppeared();
+    follower.dataChanged(action->data);
+    EXPECT_EQ(writes, 0);
+    loop.runUntilIdle();
+    EXPECT_TRUE(follower.acceptsEdits());
+    action->data["duration"] = 0.5;
+    follower.dataChanged(action->data);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(action->name, CommandNaming::suggestedName("PauseShortcut", action->data));
+    EXPECT_EQ(action->data.at("duration"), AnyCodable(0.5));
+}
+
+}  // namespace
+}  // namespace qivra::editor

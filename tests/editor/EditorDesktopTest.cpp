@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <fstream>
+#include <thread>
+
+#include "editor/action-editors/ActionDataModel.h"
+#include "editor/action-editors/BrowseRows.h"
+#include "editor/shell/ManualLinks.h"
+#include "models/commands/CommandNaming.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "platform/qt/QuickFilePanels.h"
+#include "tests/editor/QmlWindows.h"
+#include "tests/engine/EngineSession.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FakeEnvironment.h"
+#include "tests/support/ProductDesktop.h"
+#include "tests/support/XTestKeys.h"
+#include "tests/support/XTestPointer.h"
+
+namespace qivra::editor {
+namespace {
+
+QPoint centre(QQuickItem* item) {
+    return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// The first visible item below `root` whose text is `text` and that is a
+// button or a list entry.
+QQuickItem* itemWithText(QQuickItem* root, const QString& text) {
+    if (!root || !root->isVisible()) return nullptr;
+    if (root->property("text").toString() == text && root->width() > 0 &&
+        (root->inherits("QQuickAbstractButton") || root->inherits("QQuickItemDelegate")))
+        return root;
+    for (auto* child : root->childItems())
+        if (auto* found = itemWithText(child, text)) return found;
+    return nullptr;
+}
+
+// The name of a list entry of the folder dialog (not one of its path buttons).
+QQuickItem* itemWithDelegateText(QQuickItem* root, const QString& text) {
+    if (!root || !root->isVisible()) return nullptr;
+
+    if (root->property("text").toString() == text && root->inherits("QQuickLabel") &&
+        root->parentItem() && !root->parentItem()->inherits("QQuickAbstractButton"))
+        return root;
+    for (auto* child : root->childItems())
+        if (auto* found = itemWithDelegateText(child, text)) return found;
+    return nullptr;
+}
+
+class EditorDesktopTest : public testing::EngineSession {
+protected:
+    EditorDesktopTest() {
+        testing::ensureGuiApplication();
+        openbox = std::make_unique<testing::ChildProcess>(std::vector<std::string>{"openbox"});
+        EXPECT_TRUE(
+            testing::eventually([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }));
+    }
+
+    std::unique_ptr<testing::ChildProcess> openbox;
+};
+
+// The rows of one command, driven as a person would: typed text, a tick, a
+// picked command and a folder from the real folder dialog end up in the
+// store's command, which is named after them.
+TEST_F(EditorDesktopTest, RowsWriteWhatThePersonEntersIntoTheStoredCommand) {
+    DataStore store;
+    const EntityID shortcut = store.nextShortcut();
+    store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Greeting"});
+    store.linkAction({store.nextAction(),
+                      "Command1",
+                      "KeyboardShortcut",
+                      {{"actionType", 1}, {"text", ""}, {"usePaste", false}}},
+                     shortcut);
+    startEngine(store);
+    const auto folder = root / "Projects.2024";
+    std::filesystem::create_directories(folder);
+    // The folder dialog starts in the working folder.
+    std::filesystem::current_path(root.path());
+
+    ActionDataModel command(engine, 1, loop);
+    platform::QuickFilePanels quickPanels;
+    BrowsePanels browser(quickPanels, root / "applications");
+    testing::QmlWindows qml;
+    qml.context().setContextProperty("command", &command);
+    qml.context().setContextProperty("browserPanels", &browser);
+    qml.context().setContextProperty("quickPanels", &quickPanels);
+    auto* window = qml.load("Harness.qml");
+    ASSERT_NE(window, nullptr) << qml.warnings().join("\n").toStdString();
+    ASSERT_TRUE(testing::eventually([&] { return window->isExposed(); }));
+    loop.runUntilIdle();  // the form has appeared: renaming starts
+    testing::XTestPointer pointer;
+    testing::XTestKeys keys;
+    auto* content = window->contentItem();
+    auto find = [&](const char* name) { return testing::QmlWindows::findItem(content, name); };
+
+    pointer.click(centre(find("textRow")));
+    keys.chord({XK_Shift_L, XK_H});
+    for (KeySym key : {XK_e, XK_l, XK_l, XK_o})
+        keys.chord({key});
+    ASSERT_TRUE(testing::eventually([&] { return command.stringValue("text", "") == "Hello"; }));
+
+    pointer.click(centre(find("usePasteRow")));
+    ASSERT_TRUE(testing::eventually([&] { return command.boolValue("usePaste", false); }));
+
+    pointer.click(centre(find("commandPickerBox")));
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(testing::eventually([&] {
+        entry = itemWithText(window->contentItem(), "Type file contents");
+        return entry != nullptr;
+    }));
+    pointer.click(centre(entry));
+    ASSERT_TRUE(testing::eventually([&] { return command.actionTypeValue() == 3; }));
+
+    pointer.click(centre(find("folderRowButton")));
+    QQuickItem* listed = nullptr;
+    ASSERT_TRUE(testing::eventually([&] {
+        listed = itemWithDelegateText(window->contentItem(), "Projects.2024");
+        return listed != nullptr;
+    })) << "the folder dialog did not list the folder";
+    pointer.click(centre(listed));
+    pointer.click(centre(itemWithText(window->contentItem(), "Open")));
+    ASSERT_TRUE(testing::eventually([&] { return !command.stringValue("folder", "").isEmpty(); }));
+
+    const auto stored = *engine->dataStore->action(1);
+    const ActionData expected{{"actionType", 3},
+                              {"subAction", "file"},
+                              {"text", "Hello"},
+                              {"usePaste", true},
+                              {"folder", folder.string()}};
+    EXPECT_EQ(stored.data, expected);
+    EXPECT_EQ(stored.name, CommandNaming::suggestedName("KeyboardShortcut", expected));
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+// The manual opens in the user's browser: xdg-open hands the address, as one
+// argument, to the program BROWSER names.
+TEST(ManualLinksDesktop, OpeningAChapterReachesTheBrowser) {
+    testing::TempFolder home;
+    const auto script = home / "browser.sh";
+    const auto record = home / "opened.txt";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record.string() << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    setenv("BROWSER", script.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_DATA_DIRS", (home / "none").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    for (auto name :
+         {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+        unsetenv(name);
+
+    platform::LinuxWorkspace workspace;
+    ManualLinks::open(workspace, ManualLinks::contexts());
+    ASSERT_TRUE(testing::eventually([&] { return std::filesystem::exists(record); }));
+    std::string opened;
+    ASSERT_TRUE(testing::eventually([&] {
+        opened = platform::readWholeFile(record).value_or("");
+        return !opened.empty();
+    }));
+    EXPECT_EQ(opened, ManualLinks::contexts());
+    EXPECT_FALSE(workspace.openURL("--help"));
+}
+
+}  // namespace
+}  // namespace qivra::editor

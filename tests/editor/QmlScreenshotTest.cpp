@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "editor/action-editors/ActionDataModel.h"
+#include "editor/action-editors/BrowseRows.h"
+#include "editor/shell/AlertModel.h"
+#include "editor/shell/EditingSheet.h"
+#include "platform/sim/SimFilePanels.h"
+#include "tests/editor/QmlWindows.h"
+#include "tests/engine/EngineSession.h"
+
+namespace qivra::editor {
+namespace {
+
+// The components and the stand-in form, rendered offscreen into the build
+// tree's screenshots/ for a person to look at; loading them warns of nothing.
+class QmlScreenshotTest : public testing::EngineSession {
+protected:
+    // The windows go first, before the objects they show.
+    AlertModel alerts;
+    SheetPresentation sheet;
+    platform::SimFilePanels panels;
+    BrowsePanels browser{panels, "/usr/share/applications"};
+    std::unique_ptr<ActionDataModel> command;
+    testing::QmlWindows qml;
+};
+
+TEST_F(QmlScreenshotTest, ComponentGalleryInItsStates) {
+    qml.context().setContextProperty("alertModel", &alerts);
+    qml.context().setContextProperty("sheetPresentation", &sheet);
+    qml.context().setContextProperty("browserPanels", &browser);
+    auto* window = qml.load("Gallery.qml");
+    ASSERT_NE(window, nullptr) << qml.warnings().join("\n").toStdString();
+    EXPECT_EQ(window->title(), "Qivra Pro - Editor");
+    EXPECT_EQ(window->minimumSize(), QSize(900, 600));
+    EXPECT_EQ(window->size(), QSize(1100, 700));
+    testing::QmlWindows::screenshot(*window, "editor-gallery");
+
+    alerts.show({"Import Result",
+                 "Import failed: <b>not markup</b> stays plain text.",
+                 {"OK", "Show Details"},
+                 platform::AlertStyle::Warning});
+    testing::QmlWindows::screenshot(*window, "editor-gallery-alert");
+    alerts.answer(0);
+
+    sheet.present(QString("Context 5"), QPointF(100, 100), true);
+    testing::QmlWindows::screenshot(*window, "editor-gallery-sheet");
+    EXPECT_EQ(sheet.growths(), 0);
+    sheet.dismiss();
+    sheet.present(QString("Context 6"), QPointF(100, 100), false);
+    testing::QmlWindows::settle();
+    EXPECT_EQ(sheet.growths(), 1);
+
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+TEST_F(QmlScreenshotTest, StandInFormListsTheParameters) {
+    DataStore store;
+    const EntityID shortcut = store.nextShortcut();
+    store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Greeting"});
+    store.linkAction({store.nextAction(),
+                      "Greet",
+                      "KeyboardShortcut",
+                      {{"actionType", 1}, {"text", "Hello"}, {"usePaste", false}}},
+                     shortcut);
+    startEngine(store);
+    command = std::make_unique<ActionDataModel>(engine, 1, loop);
+    qml.context().setContextProperty("command", command.get());
+    auto* window = qml.load("StandIn.qml");
+    ASSERT_NE(window, nullptr) << qml.warnings().join("\n").toStdString();
+    auto* notice = testing::QmlWindows::findItem(window->contentItem(), "standInNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->property("text").toString(),
+              "The editor for this kind of command is not available yet.");
+    testing::QmlWindows::screenshot(*window, "editor-stand-in-form");
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+}  // namespace
+}  // namespace qivra::editor

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStringList>
+#include <filesystem>
+
+#include "editor/shell/SymbolIcons.h"
+#include "editor/shell/SymbolImageProvider.h"
+
+namespace qivra::testing {
+
+// The process's one QGuiApplication, made on first use (tests of one
+// program may run in one process) and left to the end of the process:
+// destroying it after the static objects it uses have gone crashes.
+inline void ensureGuiApplication() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "tests";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QGuiApplication(argc, argv);
+    (void)app;
+    editor::SymbolIcons::installTheme();
+}
+
+// The QML engine of one test: Fusion style, the editor's symbols, and
+// every warning the QML engine reports collected.
+class QmlWindows {
+public:
+    QmlWindows() : engine_(init()) {
+        engine_.addImageProvider(editor::SymbolImageProvider::providerId,
+                                 new editor::SymbolImageProvider);
+        QObject::connect(&engine_, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const auto& warning : list)
+                warnings_.append(warning.toString());
+        });
+    }
+
+    QQmlApplicationEngine& engine() { return engine_; }
+    QQmlContext& context() { return *engine_.rootContext(); }
+    const QStringList& warnings() const { return warnings_; }
+
+    // Loads a test window from tests/editor/qml/ and shows it.
+    QQuickWindow* load(const QString& file) {
+        engine_.load(QUrl::fromLocalFile(QStringLiteral(QIVRA_TEST_QML_DIR "/") + file));
+        if (engine_.rootObjects().isEmpty()) return nullptr;
+        auto* window = qobject_cast<QQuickWindow*>(engine_.rootObjects().constLast());
+        settle();
+        return window;
+    }
+    static void settle() {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // Saves what `window` shows to the build tree's screenshots/<name>.png.
+    static std::filesystem::path screenshot(QQuickWindow& window, const QString& name) {
+        settle();
+        const std::filesystem::path folder = QIVRA_SCREENSHOT_DIR;
+        std::filesystem::create_directories(folder);
+        const auto file = folder / (name.toStdString() + ".png");
+        const QImage image = window.grabWindow();
+        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(QString::fromStdString(file.string())));
+        return file;
+    }
+
+    // The item named `name` below `root`, by the visual tree (items a Loader
+    // makes are not QObject children of the window).
+    static QQuickItem* findItem(QQuickItem* root, const QString& name) {
+        if (!root) return nullptr;
+        if (root->objectName() == name) return root;
+        for (auto* child : root->childItems())
+            if (auto* found = findItem(child, name)) return found;
+        return nullptr;
+    }
+
+private:
+    static QObject* init() {
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+        ensureGuiApplication();
+        return nullptr;
+    }
+
+    QQmlApplicationEngine engine_;
+    QStringList warnings_;
+};
+
+}  // namespace qivra::testing
