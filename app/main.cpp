@@ -85,7 +85,7 @@ int run(int argc, char** argv) {
     CloudSyncManager sync(*cloud, paths, loop);
     const auto defaults = platform::makeUserDefaults(backend, paths);
     DesktopSeams desktop(backend, loop);
-    LegacyPlistReader legacyReader;
+    LegacyPlistReader legacyReader(LegacyFolders::of(paths));
     LegacyAppDetector legacyDetector;
 
     const auto engine = QVEngine::create(
