@@ -67,28 +67,31 @@ std::optional<Action> LegacyPlistReader::parseAction(const legacy::Record& recor
     action.pluginClass = legacy::text(record, "actionclass").value_or("TNAction");
     action.editorRect = legacy::text(record, "actioneditorrect");
 
-    legacy::Record parameters;
-    if (const auto* data = legacy::dictionary(record, "actiondata")) parameters = *data;
+    static const legacy::Record noParameters;
+    const legacy::Record* found = legacy::dictionary(record, "actiondata");
+    const legacy::Record& parameters = found ? *found : noParameters;
+    ActionData& data = action.data;
+    data = legacy::anyValues(parameters);
     // In table order, so the first earlier name present wins.
     for (const auto& [earlier, current] : legacyParameterKeyRenames) {
-        const PlainValue* value = legacy::member(parameters, earlier);
-        if (value != nullptr && legacy::member(parameters, current) == nullptr)
-            parameters.emplace(std::string(current), *value);
+        const auto value = data.find(std::string(earlier));
+        if (value != data.end() && !data.contains(std::string(current)))
+            data.emplace(std::string(current), value->second);
     }
 
+    // Read from the stored parameters: a copied "applicationPath" is "AppPath".
     auto givenPath = legacy::text(parameters, "applicationPath");
     if (!givenPath) givenPath = legacy::text(parameters, "AppPath");
     const PlainValue* fileReference = legacy::member(parameters, "appFSRef");
     if (fileReference == nullptr) fileReference = legacy::member(parameters, "AppFSRef");
     if (const auto resolved =
             LegacyPathResolver::resolveApplicationPath(givenPath, fileReference)) {
-        parameters.insert_or_assign("applicationPath", PlainValue{*resolved});
+        data.insert_or_assign("applicationPath", AnyCodable(*resolved));
     } else if (fileReference != nullptr && (!givenPath || givenPath->empty()) && collector) {
         collector->skipped.push_back({"action", action.name,
                                       "Could not resolve AppFSRef to application path",
                                       id->rawValue});
     }
-    action.data = legacy::anyValues(parameters);
     return action;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/sharing/LegacyValues.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -14,6 +15,16 @@ constexpr double twoTo63 = 9223372036854775808.0;
 std::optional<double> realOf(const PlainValue& value) {
     if (const auto* real = std::get_if<double>(&value.value)) return *real;
     return std::nullopt;
+}
+
+bool allFinite(const PlainValue& value) {
+    if (const auto* real = std::get_if<double>(&value.value)) return std::isfinite(*real);
+    if (const auto* array = std::get_if<PlainValue::Array>(&value.value))
+        return std::all_of(array->begin(), array->end(), allFinite);
+    if (const auto* map = std::get_if<PlainValue::Map>(&value.value))
+        return std::all_of(map->begin(), map->end(),
+                           [](const auto& entry) { return allFinite(entry.second); });
+    return true;
 }
 
 PlainValue finiteOnly(const PlainValue& value) {
@@ -168,7 +179,8 @@ std::optional<std::vector<std::int64_t>> integerList(const Record& record, std::
 }
 
 AnyCodable anyValue(const PlainValue& value) {
-    return AnyCodable::from(finiteOnly(value));
+    // Copied only in the rare case that needs it.
+    return allFinite(value) ? AnyCodable::from(value) : AnyCodable::from(finiteOnly(value));
 }
 
 AnyCodableMap anyValues(const Record& record) {

@@ -351,7 +351,8 @@ std::optional<PlainValue> readPropertyList(std::string_view bytes, const PlistLi
         return std::nullopt;
     plist_t root = nullptr;
     const auto length = static_cast<std::uint32_t>(bytes.size());
-    if (bytes.starts_with(binaryMagic)) {
+    const bool binary = bytes.starts_with(binaryMagic);
+    if (binary) {
         if (!BinaryPrecheck(bytes, limits).passes()) return std::nullopt;
         plist_from_bin(bytes.data(), length, &root);
     } else {
@@ -361,8 +362,9 @@ std::optional<PlainValue> readPropertyList(std::string_view bytes, const PlistLi
     // libplist 2.2.0 reports a failure only by handing back no tree.
     if (root == nullptr) return std::nullopt;
     PlistHandle handle(root);
+    // The binary precheck has counted the tree already.
     std::size_t nodes = 0;
-    if (!withinLimits(root, 1, limits, nodes)) return std::nullopt;
+    if (!binary && !withinLimits(root, 1, limits, nodes)) return std::nullopt;
     return convert(root);
 }
 
