@@ -11,7 +11,8 @@ namespace qivra::app {
 // where the engine can be stopped and pending edits written. Construct it
 // before any other thread starts (it blocks the two signals for the whole
 // process, so they arrive only through a signal descriptor), and `watch`
-// once the Qt application exists.
+// once the Qt application exists. Children must not inherit the blocked
+// signals: start them through platform::ProcessRunner, which clears the mask.
 class ShutdownSignals {
 public:
     ShutdownSignals();

@@ -18,6 +18,7 @@
 #include "platform/linux/SoundPlayerFactory.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 #include "platform/log/SystemLog.h"
+#include "platform/notifications/NotificationCenter.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtClipboard.h"
@@ -79,8 +80,12 @@ int run(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     const platform::Backend backend = platform::selectedBackend();
-    const platform::AppPaths& paths = platform::AppPaths::shared();
+    const platform::AppPaths paths = platform::AppPaths::fromEnvironment();
     platform::QtEventLoop loop;
+    platform::NotificationCenter notifications;
+    const platform::SystemClock clock;
+    DebugLog debugLog(paths.logFolder(), clock);
+    const auto secrets = platform::makeSecretStore(backend);
     const auto cloud = platform::makeCloudStorage(backend);
     CloudSyncManager sync(*cloud, paths, loop);
     const auto defaults = platform::makeUserDefaults(backend, paths);
@@ -89,9 +94,9 @@ int run(int argc, char** argv) {
     LegacyAppDetector legacyDetector;
 
     const auto engine = QVEngine::create(
-        {loop, sync, platform::sharedSecretStore(), *defaults, *desktop.clipboard, *desktop.alerts,
-         *desktop.eventTap, *desktop.keySynth, *desktop.workspace, *desktop.accessibility,
-         *desktop.sounds, DebugLog::shared(), legacyReader, legacyDetector});
+        {loop, sync, *secrets, *defaults, *desktop.clipboard, *desktop.alerts, *desktop.eventTap,
+         *desktop.keySynth, *desktop.workspace, *desktop.accessibility, *desktop.sounds, debugLog,
+         legacyReader, legacyDetector, notifications});
     sync.startMonitoring();
     // The editor and settings windows are not part of this build yet: say so
     // instead of pretending they opened.
@@ -109,7 +114,7 @@ int run(int argc, char** argv) {
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     };
     ProductControlObserver productControl(
-        {windowMissing("editor"), windowMissing("settings"), shutDown});
+        {windowMissing("editor"), windowMissing("settings"), shutDown}, notifications);
     shutdownSignals.watch(shutDown);
     std::cerr << "Qivra Pro " << QIVRA_VERSION << " on " << sync.activeDirectory().string() << " ("
               << platform::backendName(backend) << " platform)\n";

@@ -77,8 +77,6 @@ struct Session {
                                       storeWith(launchers).encodeDocument());
         engine = QVEngine::create(seams.dependencies(keyring, seams.detector));
         seams.loop.runUntilIdle();
-        std::vector<Context> contexts = engine->dataStore->contexts;
-        engine->hotkeyPolicy = ContextHotkeyPolicy::compute(contexts);
     }
     ~Session() {
         engine->stop();
@@ -125,7 +123,7 @@ void handleHotkey(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         // Untimed: release the key, end the sequence, let the runs finish.
         engine.handleHotkey(key, 0, true);
-        engine.hotkeyManager.resetSequence();
+        session.seams.loop.advanceBy(platform::seconds(1));  // past any sequence time-out
         if (event == Event::singleStroke) session.seams.loop.runUntilIdle();
     }
     if (consumed != (event != Event::unmatched)) state.SkipWithError("unexpected match result");

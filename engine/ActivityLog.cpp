@@ -5,6 +5,7 @@
 #include "engine/ReportRetention.h"
 #include "models/json/Coding.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/PrivateFolder.h"
 
 namespace qivra {
 
@@ -66,8 +67,7 @@ void ActivityLog::applyRetention() {
 }
 
 void ActivityLog::write() const {
-    std::error_code ignored;
-    std::filesystem::create_directories(dependencies_.folder(), ignored);
+    platform::createPrivateFolders(dependencies_.folder());  // a failure shows in the write
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& entry : entries_.value())
         list.push_back(entry);

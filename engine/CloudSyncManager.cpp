@@ -3,9 +3,8 @@
 #include <system_error>
 
 #include "engine/SpeechCorrectionEntry.h"
-#include "platform/Backend.h"
 #include "platform/files/AtomicFile.h"
-#include "platform/linux/CloudStorageFactory.h"
+#include "platform/files/PrivateFolder.h"
 #include "platform/log/SystemLog.h"
 
 namespace qivra {
@@ -25,13 +24,6 @@ CloudSyncManager::~CloudSyncManager() {
     stopMonitoring();
 }
 
-CloudSyncManager& CloudSyncManager::shared(platform::MainQueue& mainQueue) {
-    static std::unique_ptr<platform::CloudStorage> storage =
-        platform::makeCloudStorage(platform::selectedBackend());
-    static CloudSyncManager instance(*storage, platform::AppPaths::shared(), mainQueue);
-    return instance;
-}
-
 std::optional<fs::path> CloudSyncManager::iCloudContainerURL() const {
     return storage_.containerFolder();
 }
@@ -49,10 +41,10 @@ fs::path CloudSyncManager::activeDirectory() const {
 
 void CloudSyncManager::ensureDirectoriesExist() {
     std::error_code ignored;
-    fs::create_directories(localDirectory(), ignored);
+    platform::createPrivateFolders(localDirectory());  // a failure shows in the first save
     const auto documents = iCloudDocumentsURL();
     if (!documents) return;
-    fs::create_directories(*documents, ignored);
+    platform::createPrivateFolders(*documents);
 
     const fs::path cloudStore = *documents / dataStoreFile;
     if (fs::exists(cloudStore, ignored) || !fs::exists(localMirrorURL(), ignored)) return;

@@ -30,10 +30,6 @@ public:
     CloudSyncManager(const CloudSyncManager&) = delete;
     CloudSyncManager& operator=(const CloudSyncManager&) = delete;
 
-    // The process-wide instance on the selected platform backend and the
-    // user's folders. `mainQueue` is taken on the first call only.
-    static CloudSyncManager& shared(platform::MainQueue& mainQueue);
-
     const std::string containerID = "iCloud.com.halvane.qivrapro";
     const std::string dataStoreFile = "DataStore.json";
     const std::string speechDictionaryFile = "SpeechDictionary.json";

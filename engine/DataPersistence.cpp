@@ -7,6 +7,7 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/KeepAside.h"
+#include "platform/files/PrivateFolder.h"
 #include "platform/log/SystemLog.h"
 
 namespace qivra {
@@ -56,9 +57,8 @@ void DataPersistence::save(const DataStore& store) {
     DataStore copy = store;
     d_.moveInlineCredentialsToKeychain(copy);
     const fs::path folder = dataDirectory();
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) throw std::system_error(error, "Cannot create the data folder " + folder.string());
+    if (const auto error = platform::createPrivateFolders(folder))
+        throw std::system_error(error, "Cannot create the data folder " + folder.string());
     const std::string bytes = copy.encodeDocument() + "\n";
     platform::writeFileAtomically(folder / d_.sync.dataStoreFile, bytes);
     markEstablished();
@@ -108,7 +108,7 @@ bool DataPersistence::isEstablished() const {
 void DataPersistence::markEstablished() const {
     std::error_code ignored;
     const fs::path folder = dataDirectory();
-    fs::create_directories(folder, ignored);
+    platform::createPrivateFolders(folder);  // a failure shows in the write
     const fs::path marker = folder / markerFile;
     if (fs::exists(marker, ignored)) return;
     try {

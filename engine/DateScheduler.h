@@ -1,3 +1,4 @@
+// Placeholder until date launchers are scheduled: it arms no timer.
 #pragma once
 
 #include <functional>

@@ -12,7 +12,7 @@
 #include <ctime>
 #include <memory>
 
-#include "platform/paths/AppPaths.h"
+#include "platform/files/PrivateFolder.h"
 #include "platform/text/CaseInsensitive.h"
 #include "platform/text/Graphemes.h"
 #include "platform/text/Trim.h"
@@ -115,12 +115,6 @@ icu::UnicodeString maskedGroup(icu::RegexMatcher& matcher, int32_t index) {
 DebugLog::DebugLog(std::filesystem::path folder, const platform::Clock& clock)
     : folder_(std::move(folder)), clock_(clock) {}
 
-DebugLog& DebugLog::shared() {
-    static const platform::SystemClock clock;
-    static DebugLog log(platform::AppPaths::shared().logFolder(), clock);
-    return log;
-}
-
 std::filesystem::path DebugLog::rotatedPath(const std::filesystem::path& file) {
     auto rotated = file;
     rotated.replace_filename(file.stem().string() + ".old.log");
@@ -132,8 +126,7 @@ void DebugLog::write(std::string_view message, std::string_view fileName) {
         "[" + iso8601String(clock_.now()) + "] " + redactSecrets(message) + "\n";
     const auto file = folder_ / fileName;
     std::lock_guard lock(mutex_);
-    std::error_code ignored;
-    std::filesystem::create_directories(folder_, ignored);
+    platform::createPrivateFolders(folder_);  // a failure shows in the open
     rotateIfNeeded(file);
     const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return;

@@ -25,9 +25,6 @@ public:
     DebugLog(const DebugLog&) = delete;
     DebugLog& operator=(const DebugLog&) = delete;
 
-    // The process-wide log in AppPaths::logFolder(), stamped by the system clock.
-    static DebugLog& shared();
-
     // Appends "[<UTC time>] <masked message>\n". Never fails towards the
     // caller; writers on any thread are serialised, so no line is lost or torn.
     void write(std::string_view message, std::string_view fileName = defaultFileName);

@@ -2,16 +2,15 @@
 
 namespace qivra {
 
-std::string_view HotkeyManager::detail(MonitoringStatus status) {
+std::string HotkeyManager::detail(MonitoringStatus status) const {
     switch (status) {
         case MonitoringStatus::stopped:
             return "Keyboard monitoring is stopped. Start the engine to enable shortcuts.";
         case MonitoringStatus::accessibilityRequired:
-            return "Allow Qivra Pro in System Settings → Privacy & Security → Accessibility. "
-                   "Monitoring will resume automatically.";
+            return tap_.status().message + " Monitoring will resume automatically.";
         case MonitoringStatus::secureInput:
-            return "macOS Secure Keyboard Entry is active. Finish password entry or close the app "
-                   "holding Secure Input; Qivra will resume automatically.";
+            return "Another program holds the keyboard for password entry. Finish password entry "
+                   "or close that program; Qivra will resume automatically.";
         case MonitoringStatus::recovering:
             return "The keyboard listener is unavailable. Qivra is retrying automatically.";
         case MonitoringStatus::active:

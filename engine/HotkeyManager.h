@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -30,8 +31,9 @@ public:
 
     static constexpr double accessibilityRetryInterval = 3.0;  // seconds between health checks
 
-    // The user-facing text of a status.
-    static std::string_view detail(MonitoringStatus status);
+    // The user-facing text of a status; when the keyboard cannot be
+    // listened to, the tap's own account of why.
+    std::string detail(MonitoringStatus status) const;
 
     HotkeyManager(platform::EventTap& tap, platform::MainQueue& queue,
                   const platform::Clock& clock);

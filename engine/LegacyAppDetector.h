@@ -1,3 +1,4 @@
+// Placeholder until the running applications are looked at: it finds no classic edition.
 #pragma once
 
 namespace qivra {

@@ -1,3 +1,4 @@
+// Placeholder until palette panels are built: it shows nothing.
 #pragma once
 
 #include <set>

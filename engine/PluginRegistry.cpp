@@ -51,15 +51,16 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
         {"MessageShortcut", [&] { return std::make_shared<plugins::MessagePlugin>(seams.alerts); }},
         {"PauseShortcut",
          [&] {
-             return std::make_shared<plugins::PausePlugin>(seams.loop, seams.workspace,
-                                                           seams.accessibility);
+             return std::make_shared<plugins::PausePlugin>(
+                 seams.loop, seams.workspace, seams.accessibility, seams.frontApplication);
          }},
         {"ConditionalAction",
          [&] {
              return std::make_shared<plugins::ConditionalPlugin>(seams.clipboard, seams.workspace,
                                                                  seams.loop);
          }},
-        {"QivraShortcut", [&] { return std::make_shared<plugins::QivraPlugin>(seams.loop); }},
+        {"QivraShortcut",
+         [&] { return std::make_shared<plugins::QivraPlugin>(seams.loop, seams.notifications); }},
     };
     for (const std::string_view key : pluginClassKeys()) {
         const auto factory = built.find(key);

@@ -10,8 +10,10 @@
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/keyboard/KeySynth.h"
+#include "platform/notifications/NotificationCenter.h"
 #include "platform/time/EventLoop.h"
 #include "platform/workspace/Workspace.h"
+#include "plugins/apps-windows-ui/applications/FrontApplicationRecord.h"
 
 namespace qivra {
 
@@ -42,6 +44,8 @@ struct PluginSeams {
     platform::KeySynth& keySynth;
     platform::Workspace& workspace;
     platform::Accessibility& accessibility;
+    platform::NotificationCenter& notifications;
+    plugins::FrontApplicationRecord& frontApplication;
 };
 
 // Creates one plugin per class key, in the order of pluginClassKeys(), and

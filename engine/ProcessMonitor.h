@@ -1,3 +1,4 @@
+// Placeholder until watching the desktop's applications is built: it reports nothing.
 #pragma once
 
 #include <filesystem>

@@ -20,9 +20,7 @@ public:
         std::function<void()> quit;
     };
 
-    explicit ProductControlObserver(
-        WindowRequests requests,
-        platform::NotificationCenter& center = platform::NotificationCenter::shared());
+    ProductControlObserver(WindowRequests requests, platform::NotificationCenter& center);
 
 private:
     void receive(const platform::UserInfo& info);

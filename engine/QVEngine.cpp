@@ -38,7 +38,7 @@ bool isErrorStatus(HotkeyManager::MonitoringStatus status) {
 std::function<void(const std::exception&)> QVEngine::onPersistFailure;
 
 QVEngine::QVEngine(Dependencies dependencies)
-    : hotkeyManager(dependencies.eventTap, dependencies.loop, dependencies.loop),
+    : hotkeyManager_(dependencies.eventTap, dependencies.loop, dependencies.loop),
       d_(dependencies),
       activityLog_({d_.loop, d_.loop, [&sync = d_.sync] { return sync.activeDirectory(); },
                     [this] { return static_cast<int>(dataStore->preferences.daysSaveReport); }},
@@ -55,7 +55,7 @@ QVEngine::QVEngine(Dependencies dependencies)
       menuRefreshTimer_(d_.loop),
       snapshot_(std::make_shared<const DataStore>()),
       uiObservation_(d_.accessibility, d_.debugLog),
-      hotkeyMatcher_(hotkeyManager, d_.loop, d_.debugLog, hotkeyPolicy,
+      hotkeyMatcher_(hotkeyManager_, d_.loop, d_.debugLog, hotkeyPolicy_,
                      {[this](EntityID launcher) {
                           return HotkeyActivation::hasActiveTarget(launcher, *dataStore,
                                                                    activeContextSet());
@@ -126,8 +126,9 @@ void QVEngine::migrateResultCodes() {
 }
 
 void QVEngine::registerPlugins() {
-    registerActionPlugins(pluginRunner_, {d_.loop, d_.alerts, d_.clipboard, d_.keySynth,
-                                          d_.workspace, d_.accessibility});
+    registerActionPlugins(pluginRunner_,
+                          {d_.loop, d_.alerts, d_.clipboard, d_.keySynth, d_.workspace,
+                           d_.accessibility, d_.notifications, frontApplication_});
 }
 
 std::shared_ptr<const DataStore> QVEngine::dataStoreSnapshot() const {
@@ -149,31 +150,31 @@ void QVEngine::start() {
     if (*isRunning) return;
     std::weak_ptr<QVEngine> weak = weak_from_this();
 
-    hotkeyManager.onMonitoringStatusChanged = [weak](MonitoringStatus status) {
+    hotkeyManager_.onMonitoringStatusChanged = [weak](MonitoringStatus status) {
         if (auto engine = weak.lock()) engine->handleMonitoringStatus(status);
     };
     hotkeyMonitoringActive.set(installHotkeyMonitoring());
 
-    processMonitor.onFrontAppChanged = [weak](const auto&, const ProcessMonitor::AppInfo& app) {
+    processMonitor_.onFrontAppChanged = [weak](const auto&, const ProcessMonitor::AppInfo& app) {
         if (auto engine = weak.lock()) engine->frontApp.set(app);
     };
-    processMonitor.start();
-    systemMonitor.start();
+    processMonitor_.start();
+    systemMonitor_.start();
 
-    dateScheduler.start(dataStore->launchers, [weak](EntityID launcher) {
+    dateScheduler_.start(dataStore->launchers, [weak](EntityID launcher) {
         if (auto engine = weak.lock()) engine->fireShortcutsForLauncher(launcher);
     });
 
-    urlHandler.onRunByID = [weak](EntityID id) {
+    urlHandler_.onRunByID = [weak](EntityID id) {
         auto engine = weak.lock();
         if (!engine) return;
         if (auto shortcut = engine->dataStore->shortcut(id))
             engine->executor().execute(*shortcut, engine->dataStoreSnapshot()->actions);
     };
-    urlHandler.onStart = [weak] {
+    urlHandler_.onStart = [weak] {
         if (auto engine = weak.lock()) engine->start();
     };
-    urlHandler.onStop = [weak] {
+    urlHandler_.onStop = [weak] {
         if (auto engine = weak.lock()) engine->stop();
     };
     // The keyring may wait for the user to unlock it, or for a D-Bus time-out
@@ -185,9 +186,9 @@ void QVEngine::start() {
         QivraKeychain keychain(secrets);
         URLSchemeSecurity(keychain).runToken();
     });
-    urlHandler.registerHandler();
+    urlHandler_.registerHandler();
 
-    channelManager.start(*dataStoreSnapshot());
+    channelManager_.start(*dataStoreSnapshot());
 
     d_.loop.post(weakly([](QVEngine& engine) {
         engine.paletteManager_ = std::make_shared<PaletteManager>();
@@ -206,13 +207,13 @@ void QVEngine::start() {
 }
 
 void QVEngine::stop() {
-    hotkeyManager.stop();
+    hotkeyManager_.stop();
     hotkeyMonitoringActive.set(false);
-    processMonitor.stop();
-    systemMonitor.stop();
-    dateScheduler.stopAll();
-    channelManager.stop();
-    hotkeyManager.resetSequence();
+    processMonitor_.stop();
+    systemMonitor_.stop();
+    dateScheduler_.stopAll();
+    channelManager_.stop();
+    hotkeyManager_.resetSequence();
     hotkeyMatcher_.reset();
     // Running shortcuts end too; one that repeats until stopped would
     // otherwise go on after the engine is off.
@@ -228,14 +229,14 @@ void QVEngine::stop() {
 
 void QVEngine::retryPermissionDependentServices() {
     if (!*isRunning) return;
-    hotkeyManager.refreshMonitoringStatus();
-    hotkeyMonitoringActive.set(hotkeyManager.isActive());
+    hotkeyManager_.refreshMonitoringStatus();
+    hotkeyMonitoringActive.set(hotkeyManager_.isActive());
 }
 
 void QVEngine::handleMonitoringStatus(MonitoringStatus status) {
     hotkeyMonitoringStatus.set(status);
     hotkeyMonitoringActive.set(status == MonitoringStatus::active);
-    appendLog("Engine", std::string(HotkeyManager::detail(status)), isErrorStatus(status), false);
+    appendLog("Engine", hotkeyManager_.detail(status), isErrorStatus(status), false);
 }
 
 void QVEngine::installExecutorCallbacks() {

@@ -36,12 +36,14 @@
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/keyboard/KeySynth.h"
+#include "platform/notifications/NotificationCenter.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/time/EventLoop.h"
 #include "platform/time/Timer.h"
 #include "platform/workspace/Workspace.h"
+#include "plugins/apps-windows-ui/applications/FrontApplicationRecord.h"
 #include "plugins/files-system/NetworkCredentialStore.h"
 #include "plugins/input-text-scripts/AIActionKeyStore.h"
 
@@ -72,6 +74,7 @@ public:
         DebugLog& debugLog;
         LegacyPlistReader& legacyReader;
         LegacyAppDetector& legacyDetector;
+        platform::NotificationCenter& notifications;
     };
 
     // The debounce of the autosave and of the menu refresh after menu edits.
@@ -145,30 +148,20 @@ public:
     void applyReportRetention();
 
     // --- members -----------------------------------------------------------------
-    HotkeyManager hotkeyManager;
-    ProcessMonitor processMonitor;
-    SystemEventMonitor systemMonitor;
-    DateScheduler dateScheduler;
-    URLSchemeHandler urlHandler;
-    ChannelManager channelManager;
+    // The runner the plugins are registered with (tests add their own).
     PluginRunner& pluginRunner() { return pluginRunner_; }
     // Created on first use.
     ShortcutExecutor& executor();
     URLSchemeSecurity& urlSchemeSecurity() { return urlSchemeSecurity_; }
-    DataPersistence& persistence() { return persistence_; }
-    const std::shared_ptr<PaletteManager>& paletteManager() const { return paletteManager_; }
     std::set<EntityID> currentActiveContextIDs() const { return activeContextIDs_; }
 
     // Plays "Tink" when the preferences ask for a sound on every run.
     void playRunFeedbackSound();
 
     // --- hotkeys and launcher firing -----------------------------------------
-    // The combinations the active contexts silence.
-    ContextHotkeyPolicy hotkeyPolicy;
     // The hotkey entry point (key code, the event's flags, key-up): true
     // consumes the key event.
     bool handleHotkey(std::int64_t keycode, std::uint64_t modifiers, bool isKeyUp);
-    HotkeyMatcher& hotkeyMatcher() { return hotkeyMatcher_; }
     // Hands the hotkey strokes to the event tap and starts the hotkey
     // manager with handleHotkey; answers whether the tap is active.
     bool installHotkeyMonitoring();
@@ -185,12 +178,6 @@ public:
     using RunCompletion = ShortcutExecutor::Completion;
     // A manual run reaches the executor this long after the request.
     static constexpr double manualRunDelaySeconds = 0.2;
-    static constexpr const char* accessibilityRefusal =
-        "Requires Accessibility — enable Qivra Pro in System Settings → Privacy & Security → "
-        "Accessibility";
-    static constexpr const char* testAccessibilityRefusal =
-        "Accessibility permission is required to test this command. Enable Qivra Pro in System "
-        "Settings → Privacy & Security → Accessibility.";
     static constexpr const char* controlSource = "Qivra Control";
 
     // Logs the request and hands the shortcut to the executor 0.2 s later;
@@ -216,7 +203,7 @@ public:
     std::optional<std::string> validationMessage(const Action& action) const;
 
     // The last ten shortcuts and single commands run (main thread).
-    ShortcutRunHistory runHistory;
+    const ShortcutRunHistory& runHistory() const { return runHistory_; }
     // The shortcut the editor shows, for "testEdited".
     Published<std::optional<EntityID>> editedShortcutID{objectWillChange};
 
@@ -248,12 +235,24 @@ private:
     template <class F>
     std::function<void()> weakly(F&& body);
 
+    // The sources; the hotkey manager's key handler is the engine's.
+    HotkeyManager hotkeyManager_;
+    ProcessMonitor processMonitor_;
+    SystemEventMonitor systemMonitor_;
+    DateScheduler dateScheduler_;
+    URLSchemeHandler urlHandler_;
+    ChannelManager channelManager_;
+    // The combinations the active contexts silence.
+    ContextHotkeyPolicy hotkeyPolicy_;
+    ShortcutRunHistory runHistory_;
+
     Dependencies d_;
     ActivityLog activityLog_;
     DataPersistence persistence_;
     plugins::AIActionKeyStore aiKeys_;
     plugins::NetworkCredentialStore networkPasswords_;
     QivraKeychain keychain_;
+    plugins::FrontApplicationRecord frontApplication_;
     URLSchemeSecurity urlSchemeSecurity_;
     PluginRunner pluginRunner_;
     std::shared_ptr<ShortcutExecutor> executor_;

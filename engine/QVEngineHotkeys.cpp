@@ -9,7 +9,7 @@ bool QVEngine::handleHotkey(std::int64_t keycode, std::uint64_t modifiers, bool 
 bool QVEngine::installHotkeyMonitoring() {
     // A tap that claims keys in advance must know them before it starts.
     d_.eventTap.setInterceptedKeys(hotkeyMatcher_.index().interceptedKeys());
-    return hotkeyManager.start(
+    return hotkeyManager_.start(
         [weak = weak_from_this()](std::int64_t keycode, std::uint64_t modifiers, bool isKeyUp) {
             auto engine = weak.lock();
             return engine && engine->handleHotkey(keycode, modifiers, isKeyUp);

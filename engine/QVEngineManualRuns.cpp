@@ -73,13 +73,18 @@ bool QVEngine::runShortcut(EntityID id, RunCompletion completion) {
     }
     appendLog(shortcut.name, "Triggered manually", false, true);
 
-    if (shortcutRequiresAccessibility(shortcut) && !d_.accessibility.isTrusted()) {
-        appendLog(shortcut.name, accessibilityRefusal, true, true);
-        d_.loop.post(weakly([completion = std::move(completion)](QVEngine& engine) {
-            engine.uiObservation_.requestAccessibilityPermission();
-            if (completion) completion({"", std::string(accessibilityRefusal)});
-        }));
-        return false;
+    if (shortcutRequiresAccessibility(shortcut)) {
+        if (const auto access = d_.accessibility.status(); !access.usable()) {
+            std::string refusal =
+                platform::accessibilityRefusal("Requires Accessibility —", access);
+            appendLog(shortcut.name, refusal, true, true);
+            d_.loop.post(weakly([completion = std::move(completion),
+                                 refusal = std::move(refusal)](QVEngine& engine) {
+                engine.uiObservation_.requestAccessibilityPermission();
+                if (completion) completion({"", refusal});
+            }));
+            return false;
+        }
     }
     playRunFeedbackSound();
     // The shortcut is the one asked for now; its commands are those of the
@@ -160,12 +165,15 @@ PluginResult QVEngine::testSingleAction(const Action& action) {
         logTestOutcome(action, "  → INCOMPLETE: " + *message, "Test: " + *message, true);
         return PluginResult::failure(*message);
     }
-    if (actionRequiresAccessibility(action) && !d_.accessibility.isTrusted()) {
-        const std::string refusal = testAccessibilityRefusal;
-        logTestOutcome(action, "  → FAILED: " + refusal, "Test failed: " + refusal, true);
-        d_.loop.post(weakly(
-            [](QVEngine& engine) { engine.uiObservation_.requestAccessibilityPermission(); }));
-        return PluginResult::failure(refusal);
+    if (actionRequiresAccessibility(action)) {
+        if (const auto access = d_.accessibility.status(); !access.usable()) {
+            const std::string refusal = platform::accessibilityRefusal(
+                "Accessibility permission is required to test this command.", access);
+            logTestOutcome(action, "  → FAILED: " + refusal, "Test failed: " + refusal, true);
+            d_.loop.post(weakly(
+                [](QVEngine& engine) { engine.uiObservation_.requestAccessibilityPermission(); }));
+            return PluginResult::failure(refusal);
+        }
     }
     recordActionRun(action);
     PluginResult result = pluginRunner_.run(action);

@@ -23,13 +23,13 @@ void QVEngine::recordShortcutRun(const Shortcut& shortcut) {
             const auto action = store.action(reference.actionID);
             return action && isHistoryControl(*action);
         });
-    if (!replaysOthers) runHistory.record(ShortcutRunHistory::Item::shortcut(shortcut.id));
+    if (!replaysOthers) runHistory_.record(ShortcutRunHistory::Item::shortcut(shortcut.id));
 }
 
 void QVEngine::recordActionRun(const Action& action) {
     if (isHistoryControl(action)) return;
     const auto item = ShortcutRunHistory::Item::action(action.id);
-    d_.loop.runOnMain(weakly([item](QVEngine& engine) { engine.runHistory.record(item); }));
+    d_.loop.runOnMain(weakly([item](QVEngine& engine) { engine.runHistory_.record(item); }));
 }
 
 }  // namespace qivra

@@ -28,7 +28,7 @@ void QVEngine::handleQivraControl(const std::string& command,
 }
 
 void QVEngine::rerunHistoryItem(std::int64_t index) {
-    const auto item = runHistory.item(index);
+    const auto item = runHistory_.item(index);
     if (!item) {
         reportControlError(index == 0
                                ? "No recently run shortcut. Run another shortcut first, then try "

@@ -55,7 +55,7 @@ public:
     static std::shared_ptr<ShortcutExecutor> create(PluginRunner& runner, platform::EventLoop& loop,
                                                     platform::Clipboard& clipboard,
                                                     platform::AlertPresenter& alerts,
-                                                    DebugLog& log = DebugLog::shared());
+                                                    DebugLog& log);
 
     // Starts a run of `shortcut` over copies of it and of the store's
     // commands (edits made meanwhile are not seen) and returns at once;

@@ -1,3 +1,4 @@
+// Placeholder until the desktop's sleep, power and network sources are built: it reports nothing.
 #pragma once
 
 #include <functional>

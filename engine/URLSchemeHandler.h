@@ -1,3 +1,4 @@
+// Placeholder until qivra:// links are received: no link ever arrives.
 #pragma once
 
 #include <functional>

@@ -124,22 +124,12 @@ Provider CoachConfig::preferredDefaultProvider(PlatformVersion version) {
     return version >= onDeviceFrameworkVersion ? Provider::apple : Provider::openai;
 }
 
-Provider CoachConfig::preferredDefaultProvider() {
-    return preferredDefaultProvider(OnDeviceModelRuntime::shared().platformVersion());
-}
-
 CoachConfig CoachConfig::defaultConfig(PlatformVersion version) {
     CoachConfig config;
     config.provider = preferredDefaultProvider(version);
     config.model = defaultModel(config.provider);
     config.temperature = 0.3;
     config.maxTokens = 4096;
-    return config;
-}
-
-const CoachConfig& CoachConfig::defaultConfig() {
-    static const CoachConfig config =
-        defaultConfig(OnDeviceModelRuntime::shared().platformVersion());
     return config;
 }
 

@@ -34,13 +34,11 @@ struct CoachConfig {
     // The model to send: the trimmed model, else the provider's default.
     std::string resolvedModel() const;
 
-    // The configuration of a fresh installation on a system of `version`.
+    // The configuration of a fresh installation on a system of `version`
+    // (the on-device runtime's platformVersion()).
     static CoachConfig defaultConfig(PlatformVersion version);
-    // ... on this system, computed once.
-    static const CoachConfig& defaultConfig();
     // apple from version 26.0 on, else openai.
     static Provider preferredDefaultProvider(PlatformVersion version);
-    static Provider preferredDefaultProvider();
 
     static const std::array<Provider, 6> allCases;
     static const std::array<Provider, 6>& selectableProviders() { return allCases; }

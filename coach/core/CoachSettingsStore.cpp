@@ -9,8 +9,7 @@
 #include "coach/core/LLMClient.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/KeepAside.h"
-#include "platform/linux/SecretStoreFactory.h"
-#include "platform/paths/AppPaths.h"
+#include "platform/files/PrivateFolder.h"
 
 namespace tovira {
 
@@ -62,14 +61,6 @@ CoachSettingsStore::CoachSettingsStore(qivra::platform::SecretStore& secrets,
     }
     migrateOldKey();
     apiKey_ = readKey(accountName(provider_)).value_or("");
-}
-
-CoachSettingsStore& CoachSettingsStore::shared() {
-    static CoachSettingsStore instance(qivra::platform::sharedSecretStore(),
-                                       qivra::platform::AppPaths::shared().coachFolder(),
-                                       OnDeviceModelRuntime::shared().platformVersion(),
-                                       sharedKeychainService, sharedKeychainAccount);
-    return instance;
 }
 
 // --- published values -------------------------------------------------------
@@ -183,8 +174,7 @@ std::string CoachSettingsStore::savedAPIKey(Provider provider) const {
 }
 
 std::filesystem::path CoachSettingsStore::storageDirectory() const {
-    std::error_code ignored;  // a failure shows in the next read or write
-    std::filesystem::create_directories(storageFolder_, ignored);
+    qivra::platform::createPrivateFolders(storageFolder_);  // a failure shows in the next write
     return storageFolder_;
 }
 
@@ -199,10 +189,6 @@ std::filesystem::path CoachSettingsStore::conversationURL(
 
 std::optional<std::string> CoachSettingsStore::endpoint(Provider, const LLMClient& client) const {
     return client.endpointURL(config());
-}
-
-std::optional<std::string> CoachSettingsStore::endpoint(Provider provider) const {
-    return endpoint(provider, LLMClient::shared());
 }
 
 // --- keyring ----------------------------------------------------------------

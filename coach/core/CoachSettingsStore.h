@@ -32,7 +32,6 @@ public:
     CoachSettingsStore(qivra::platform::SecretStore& secrets, std::filesystem::path storageFolder,
                        PlatformVersion platformVersion, std::string keychainService,
                        std::string keychainAccount);
-    static CoachSettingsStore& shared();
 
     CoachConfig::Provider provider() const { return provider_; }
     const std::string& model() const { return model_; }
@@ -67,7 +66,6 @@ public:
     // The URL the current configuration would use, whichever provider is given.
     std::optional<std::string> endpoint(CoachConfig::Provider provider,
                                         const LLMClient& client) const;
-    std::optional<std::string> endpoint(CoachConfig::Provider provider) const;
 
     // Observers run after every change of a published value, in the thread
     // that made it. Returns an id for removeObserver.

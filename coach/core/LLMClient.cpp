@@ -4,7 +4,6 @@
 #include "coach/core/AppleIntelligenceInfo.h"
 #include "coach/core/CoachText.h"
 #include "coach/core/LLMDialect.h"
-#include "platform/net/CurlHttpClient.h"
 #include "platform/net/Url.h"
 
 namespace tovira {
@@ -57,11 +56,6 @@ std::optional<std::optional<std::string>> customEndpointOf(const CoachConfig& co
 LLMClient::LLMClient(platform::HttpClient& http, OnDeviceModelRuntime& onDevice,
                      LLMClientOptions options)
     : http_(http), onDevice_(onDevice), options_(std::move(options)) {}
-
-LLMClient& LLMClient::shared() {
-    static LLMClient instance(platform::CurlHttpClient::shared(), OnDeviceModelRuntime::shared());
-    return instance;
-}
 
 std::optional<std::string> LLMClient::endpointFor(const CoachConfig& config,
                                                   const std::string& model) const {

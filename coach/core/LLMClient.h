@@ -42,7 +42,6 @@ class LLMClient {
 public:
     LLMClient(qivra::platform::HttpClient& http, OnDeviceModelRuntime& onDevice,
               LLMClientOptions options = {});
-    static LLMClient& shared();
 
     // Blocks until the reply arrives, so call it from a worker. Throws
     // CoachLLMError, the HTTP client's HttpError (no connection, time-out,

@@ -74,9 +74,6 @@ public:
     virtual std::shared_ptr<OnDeviceModel> adapterFileModel(const std::filesystem::path& file) = 0;
 
     bool isPlatformSupported() const { return platformVersion() >= onDeviceFrameworkVersion; }
-
-    // The runtime of this process: on Linux the unsupported one.
-    static OnDeviceModelRuntime& shared();
 };
 
 }  // namespace tovira

@@ -33,9 +33,4 @@ std::shared_ptr<OnDeviceModel> UnsupportedOnDeviceRuntime::adapterFileModel(
     return nullptr;
 }
 
-OnDeviceModelRuntime& OnDeviceModelRuntime::shared() {
-    static UnsupportedOnDeviceRuntime instance;
-    return instance;
-}
-
 }  // namespace tovira

@@ -1,3 +1,4 @@
+// Placeholder until the remote channels are built: it receives nothing.
 #pragma once
 
 #include <functional>

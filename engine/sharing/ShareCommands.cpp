@@ -10,7 +10,7 @@
 #include "engine/sharing/ShortcutSupportReport.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/BoundedRead.h"
-#include "platform/paths/AppPaths.h"
+#include "platform/files/PrivateFolder.h"
 
 namespace qivra {
 
@@ -156,7 +156,9 @@ ShareCommands::Outcome ShareCommands::run(const std::vector<std::string>& words)
             if (d_.storeInUse(file))
                 throw std::runtime_error(file.string() +
                                          " is in use by a running Qivra Pro; quit it first.");
-            if (file.has_parent_path()) platform::AppPaths::ensureFolder(file.parent_path());
+            if (file.has_parent_path())
+                if (const auto error = platform::createPrivateFolders(file.parent_path()))
+                    throw std::system_error(error, "Cannot create " + file.parent_path().string());
             platform::writeFileAtomically(file, store.encodeDocument());
         };
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Backend.h"
 
@@ -25,5 +26,11 @@ public:
     // not text or empty.
     virtual std::optional<std::string> focusedWindowTitle(std::int32_t pid) = 0;
 };
+
+// The refusal of something that needs accessibility: `need` (a sentence
+// saying what needs it), then what the seam reports missing and how to mend
+// it (on Linux, the accessibility bus) — never a settings pane of another
+// system.
+std::string accessibilityRefusal(std::string_view need, const SeamStatus& status);
 
 }  // namespace qivra::platform

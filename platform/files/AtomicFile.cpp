@@ -59,23 +59,35 @@ void writeAll(int fd, std::string_view bytes, const fs::path& file) {
     }
 }
 
-// The file mode a new file gets under the process umask; mkstemp makes 0600.
-mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// Users keep passwords and keys in what the product writes: a new file is
+// readable by its owner only.
+constexpr mode_t newFileMode = 0600;
+
+// The file a write to `file` replaces: `file` itself, or, when it is a
+// symbolic link, the file the link leads to, so the link stays in place.
+fs::path writeTarget(const fs::path& file) {
+    fs::path target = file;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!fs::is_symlink(target, error)) return target;
+        const fs::path next = fs::read_symlink(target, error);
+        if (error) fail(error.value(), "Cannot read the link", file);
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    fail(ELOOP, "Too many links lead from", file);
 }
 
 }  // namespace
 
-void writeFileAtomically(const fs::path& file, std::string_view bytes) {
+void writeFileAtomically(const fs::path& requested, std::string_view bytes) {
+    const fs::path file = writeTarget(requested);
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     TemporaryFile temporary(folder / file.filename());
     writeAll(temporary.fd(), bytes, file);
     // Keep the mode the file had, so a rewrite never widens or narrows access.
     struct stat existing {};
     const mode_t mode =
-        ::stat(file.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode();
+        ::stat(file.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode;
     if (::fchmod(temporary.fd(), mode) != 0) fail(errno, "Cannot set the mode of", file);
     if (::fsync(temporary.fd()) != 0) fail(errno, "Cannot flush", file);
     if (temporary.close() != 0) fail(errno, "Cannot close", file);

@@ -47,7 +47,10 @@ AtspiAccessibility::AtspiAccessibility() {
 SeamStatus AtspiAccessibility::status() const {
     std::lock_guard lock(mutex_);
     if (!initialised_ || atspi_get_desktop_count() < 1)
-        return {false, false, "No accessibility bus is running in this session."};
+        return {false, false,
+                "No accessibility bus is running in this session: start the desktop's "
+                "accessibility bus (at-spi2-core) and turn on assistive technologies in the "
+                "desktop settings."};
     return {true, true, {}};
 }
 

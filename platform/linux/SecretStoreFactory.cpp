@@ -10,9 +10,4 @@ std::unique_ptr<SecretStore> makeSecretStore(Backend backend) {
     return std::make_unique<SecretServiceStore>();
 }
 
-SecretStore& sharedSecretStore() {
-    static const std::unique_ptr<SecretStore> instance = makeSecretStore(selectedBackend());
-    return *instance;
-}
-
 }  // namespace qivra::platform

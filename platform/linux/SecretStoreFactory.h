@@ -9,7 +9,5 @@ namespace qivra::platform {
 
 // Built into QivraPlatformSecretService, which holds both backends.
 std::unique_ptr<SecretStore> makeSecretStore(Backend backend);
-// The process-wide keyring of the selected backend.
-SecretStore& sharedSecretStore();
 
 }  // namespace qivra::platform

@@ -112,11 +112,6 @@ CurlHttpClient::CurlHttpClient() {
     }
 }
 
-CurlHttpClient& CurlHttpClient::shared() {
-    static CurlHttpClient instance;
-    return instance;
-}
-
 HttpResponse CurlHttpClient::send(const HttpRequest& request, std::stop_token stop) {
     Sink sink;
     sink.limit = request.maxResponseBytes;

@@ -10,8 +10,6 @@ class CurlHttpClient final : public HttpClient {
 public:
     CurlHttpClient();
     HttpResponse send(const HttpRequest& request, std::stop_token stop = {}) override;
-
-    static CurlHttpClient& shared();
 };
 
 }  // namespace qivra::platform

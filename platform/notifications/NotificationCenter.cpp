@@ -22,11 +22,6 @@ NotificationCenter::Registration::~Registration() {
     if (center_) center_->remove(id_);
 }
 
-NotificationCenter& NotificationCenter::shared() {
-    static NotificationCenter center;
-    return center;
-}
-
 NotificationCenter::Registration NotificationCenter::observe(std::string name, Observer observer) {
     std::lock_guard lock(mutex_);
     const std::uint64_t id = nextID_++;

@@ -13,7 +13,8 @@ namespace qivra::platform {
 // The text keys and values a notification carries.
 using UserInfo = std::map<std::string, std::string>;
 
-// The process's named notifications: a part that must not know its receiver
+// The process's named notifications (the program makes one center and hands
+// it to every part that posts or observes): a part that must not know its receiver
 // (a plugin asking the application for something) posts by name, and whoever
 // observes that name gets it. Observers run synchronously on the posting
 // thread, in the order they were added; posters that need the main thread
@@ -39,9 +40,6 @@ public:
     NotificationCenter() = default;
     NotificationCenter(const NotificationCenter&) = delete;
     NotificationCenter& operator=(const NotificationCenter&) = delete;
-
-    // The process's default center.
-    static NotificationCenter& shared();
 
     [[nodiscard]] Registration observe(std::string name, Observer observer);
     void post(std::string_view name, const UserInfo& info = {}) const;

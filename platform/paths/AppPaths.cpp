@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/files/PrivateFolder.h"
+
 namespace qivra::platform {
 
 namespace fs = std::filesystem;
@@ -53,15 +55,8 @@ fs::path AppPaths::homeFolder(const Environment& environment) {
     return passwdHome();
 }
 
-const AppPaths& AppPaths::shared() {
-    static const AppPaths instance = fromEnvironment();
-    return instance;
-}
-
 fs::path AppPaths::ensureFolder(const fs::path& folder) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) {
+    if (const auto error = createPrivateFolders(folder)) {
         throw std::runtime_error("Cannot create folder " + folder.string() + ": " +
                                  error.message());
     }

@@ -17,8 +17,6 @@ public:
     static AppPaths fromEnvironment(const Environment& environment = processEnvironment());
     // Test mode: everything below `root` (root/data, root/state, root/config).
     static AppPaths rootedAt(const std::filesystem::path& root);
-    // The process-wide instance, from the real environment.
-    static const AppPaths& shared();
     // The user's home folder: HOME when it is absolute, else the passwd entry's.
     static std::filesystem::path homeFolder(const Environment& environment = processEnvironment());
 
@@ -40,7 +38,7 @@ public:
     // QSettings-style user defaults.
     std::filesystem::path settingsFolder() const { return configHome_ / "QivraPro"; }
 
-    // Creates `folder` (and parents) when missing and returns it.
+    // Creates `folder` (and parents) with mode 0700 when missing and returns it.
     static std::filesystem::path ensureFolder(const std::filesystem::path& folder);
     // Creates the socket folder with mode 0700 and checks that it is a real
     // folder owned by this user; throws std::runtime_error when it is not, so

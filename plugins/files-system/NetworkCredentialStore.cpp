@@ -4,7 +4,6 @@
 #include <cctype>
 #include <initializer_list>
 
-#include "platform/linux/SecretStoreFactory.h"
 #include "platform/text/Utf16.h"
 #include "plugins/input-text-scripts/SecretMarker.h"
 
@@ -30,11 +29,6 @@ std::string firstString(const AnyCodableMap& data, std::initializer_list<const c
 }
 
 }  // namespace
-
-NetworkCredentialStore& NetworkCredentialStore::shared() {
-    static NetworkCredentialStore instance(platform::sharedSecretStore());
-    return instance;
-}
 
 std::string NetworkCredentialStore::account(std::string_view server, std::string_view username) {
     return "network." + lowercased(server) + "|" + lowercased(username);

@@ -18,9 +18,6 @@ public:
     explicit NetworkCredentialStore(platform::SecretStore& store)
         : store_(store), move_(store, "password of a network-volume command") {}
 
-    // The process-wide store over the selected platform's keyring.
-    static NetworkCredentialStore& shared();
-
     static std::string account(std::string_view server, std::string_view username);
     // The password in the clear or the marker, from "password" then
     // "Password": text, else bytes holding UTF-16 text.

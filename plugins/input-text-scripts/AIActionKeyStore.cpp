@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/linux/SecretStoreFactory.h"
 #include "platform/text/Trim.h"
 #include "plugins/input-text-scripts/SecretMarker.h"
 
@@ -17,11 +16,6 @@ std::optional<std::string> textParameter(const AnyCodableMap& data, const std::s
 }
 
 }  // namespace
-
-AIActionKeyStore& AIActionKeyStore::shared() {
-    static AIActionKeyStore instance(platform::sharedSecretStore());
-    return instance;
-}
 
 std::string AIActionKeyStore::account(std::string_view provider) {
     std::string normalised = platform::trimmedWhitespace(provider);

@@ -20,9 +20,6 @@ public:
     explicit AIActionKeyStore(platform::SecretStore& store)
         : store_(store), move_(store, "API key of an AI command") {}
 
-    // The process-wide store over the selected platform's keyring.
-    static AIActionKeyStore& shared();
-
     // "ai-action-" + the provider trimmed and lower-cased ("openai" when
     // that leaves nothing) + "-api-key".
     static std::string account(std::string_view provider);

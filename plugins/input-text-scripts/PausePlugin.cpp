@@ -22,9 +22,6 @@ constexpr double pollInterval = 0.25;  // seconds between checks of a wait
 constexpr double pauseSlice = 0.25;    // longest single sleep of a pause
 
 constexpr const char* unknownCommand = "Unknown Pause / Wait command. Choose one from the menu.";
-constexpr const char* accessibilityRequired =
-    "Accessibility is required to wait for windows. Enable Qivra Pro in System Settings → "
-    "Privacy & Security → Accessibility.";
 
 const std::map<std::string, std::int64_t, std::less<>>& codesByName() {
     static const std::map<std::string, std::int64_t, std::less<>> codes = {
@@ -292,8 +289,10 @@ PluginResult PausePlugin::wait(std::int64_t code, const AnyCodableMap& data) {
     const bool ignoreCase = firstFlag(data, {"ignoreCase", "IgnoreCase"}).value_or(true);
     const std::string name = appName(data);
     const std::string pattern = windowTitle(data);
-    if (code >= 9 && !accessibility_.isTrusted())
-        return PluginResult::failure(accessibilityRequired);
+    if (code >= 9)
+        if (const auto access = accessibility_.status(); !access.usable())
+            return PluginResult::failure(platform::accessibilityRefusal(
+                "Accessibility is required to wait for windows.", access));
 
     std::set<std::int32_t> startPids;
     if (code == 3)

@@ -24,8 +24,7 @@ public:
     using Random = std::function<double(double lo, double hi)>;
 
     PausePlugin(platform::EventLoop& loop, platform::Workspace& workspace,
-                platform::Accessibility& accessibility,
-                FrontApplicationRecord& record = FrontApplicationRecord::shared(),
+                platform::Accessibility& accessibility, FrontApplicationRecord& record,
                 Random random = {});
 
     static constexpr const char* className = "PauseShortcut";

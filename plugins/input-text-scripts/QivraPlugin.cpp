@@ -41,20 +41,26 @@ std::optional<std::int64_t> codeForName(const std::string& name) {
     return std::nullopt;
 }
 
-const char* resultText(std::int64_t code) {
+// The editor (which also shows the activity report) and the settings window
+// are not part of this build: the commands that open them fail instead of
+// claiming the window opened.
+constexpr const char* editorMissing = "The editor window is not available in this build.";
+constexpr const char* settingsMissing = "The settings window is not available in this build.";
+
+PluginResult resultOf(std::int64_t code) {
     switch (code) {
         case 1:
-            return "Opened the editor.";
-        case 2:
-            return "Opened Preferences.";
-        case 3:
-            return "Quitting Qivra.";
         case 4:
-            return "Opened the activity report.";
+            return PluginResult::failure(editorMissing);
+        case 2:
+            return PluginResult::failure(settingsMissing);
+        case 3:
+            return PluginResult::successWithOutput("Quitting Qivra.");
         case 5:
-            return "Toggled the engine (shortcuts pause or resume).";
+            return PluginResult::successWithOutput(
+                "Toggled the engine (shortcuts pause or resume).");
         default:
-            return nullptr;
+            return PluginResult::success();
     }
 }
 
@@ -97,8 +103,7 @@ PluginResult QivraPlugin::execute(const AnyCodableMap& data) {
     // Observers touch the application's state: they always run on the main thread.
     mainQueue_.runOnMain([&center = center_, info] { center.post(notificationName, info); });
 
-    if (const char* text = resultText(code)) return PluginResult::successWithOutput(text);
-    return PluginResult::success();
+    return resultOf(code);
 }
 
 }  // namespace qivra::plugins

@@ -19,8 +19,7 @@ public:
     static constexpr const char* className = "QivraShortcut";
     static constexpr const char* notificationName = "qvQivraPluginAction";
 
-    explicit QivraPlugin(platform::MainQueue& mainQueue, platform::NotificationCenter& center =
-                                                             platform::NotificationCenter::shared())
+    QivraPlugin(platform::MainQueue& mainQueue, platform::NotificationCenter& center)
         : mainQueue_(mainQueue), center_(center) {}
 
     std::string_view pluginClass() const override { return className; }

@@ -135,10 +135,9 @@ std::optional<std::string> TypeTextPlugin::validate(const AnyCodableMap& data) c
 }
 
 PluginResult TypeTextPlugin::execute(const AnyCodableMap& data) {
-    if (!accessibility_.isTrusted())
-        return PluginResult::failure(
-            "Accessibility permission is required to type or paste text. Enable Qivra Pro in "
-            "System Settings → Privacy & Security → Accessibility.");
+    if (const auto access = accessibility_.status(); !access.usable())
+        return PluginResult::failure(platform::accessibilityRefusal(
+            "Accessibility permission is required to type or paste text.", access));
     auto result = preview(data, loop_.now());
     if (auto* message = result.failure()) return PluginResult::failure(*message);
     const double delay = characterDelay(data);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "coach/core/CoachConfig.h"
+#include "coach/core/UnsupportedOnDeviceRuntime.h"
 
 namespace tovira {
 namespace {
@@ -72,7 +73,8 @@ TEST(CoachConfig, DefaultDependsOnThePlatformVersion) {
         EXPECT_TRUE(config.customEndpoint.empty());
     }
     // Linux has no on-device model.
-    EXPECT_EQ(CoachConfig::defaultConfig().provider, Provider::openai);
+    EXPECT_EQ(CoachConfig::defaultConfig(UnsupportedOnDeviceRuntime().platformVersion()).provider,
+              Provider::openai);
 }
 
 TEST(CoachConfig, EqualityIncludesTheKey) {

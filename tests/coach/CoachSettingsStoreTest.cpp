@@ -9,6 +9,7 @@
 #include "coach/core/UnsupportedOnDeviceRuntime.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/sim/SimulatedSecretStore.h"
+#include "tests/support/ScopedUmask.h"
 #include "tests/support/TempFolder.h"
 
 namespace tovira {
@@ -58,6 +59,19 @@ TEST_F(CoachSettingsStoreTest, FirstRunWithoutOnDeviceModelWritesNothing) {
     store->selectProvider(Provider::openai);  // the current one: nothing happens
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
     EXPECT_EQ(store->conversationURL("qivra"), folder / "qivra-conversations.json");
+}
+
+TEST_F(CoachSettingsStoreTest, TheFolderAndSettingsAreTheUsersAlone) {
+    const qivra::testing::ScopedUmask umask(022);
+    auto store = makeStore();
+    store->setModel("gpt-4o");
+    const auto modeOf = [](const std::filesystem::path& path) {
+        return std::filesystem::status(path).permissions() & std::filesystem::perms::all;
+    };
+    using std::filesystem::perms;
+    EXPECT_EQ(modeOf(temp / "data" / "Halvane"), perms::owner_all);
+    EXPECT_EQ(modeOf(folder), perms::owner_all);
+    EXPECT_EQ(modeOf(settingsFile()), perms::owner_read | perms::owner_write);
 }
 
 TEST_F(CoachSettingsStoreTest, SwitchingBackRestoresModelEndpointAndKey) {
@@ -230,7 +244,8 @@ TEST_F(CoachSettingsStoreTest, ConfigTrimsAndEndpointFollowsTheCurrentProvider) 
     EXPECT_EQ(store->config().model, "claude-x");
     EXPECT_EQ(store->config().customEndpoint, "");
     UnsupportedOnDeviceRuntime runtime;
-    LLMClient client(qivra::platform::CurlHttpClient::shared(), runtime);
+    qivra::platform::CurlHttpClient http;
+    LLMClient client(http, runtime);
     EXPECT_EQ(store->endpoint(Provider::gemini, client), "https://api.anthropic.com/v1/messages");
 }
 

@@ -30,7 +30,7 @@ const std::vector<LLMMessage> conversation = {
 
 class LLMClientTest : public ::testing::Test {
 protected:
-    LLMClientTest() : client(qivra::platform::CurlHttpClient::shared(), runtime, options()) {}
+    LLMClientTest() : client(http, runtime, options()) {}
 
     LLMClientOptions options(qivra::platform::Duration timeout = qivra::platform::seconds(20)) {
         LLMClientOptions result;
@@ -51,6 +51,7 @@ protected:
     }
 
     LoopbackHttpServer server;
+    qivra::platform::CurlHttpClient http;
     UnsupportedOnDeviceRuntime runtime;
     LLMClient client;
 };
@@ -190,7 +191,7 @@ TEST_F(LLMClientTest, EndpointResolution) {
               server.baseURL() + "/v1/messages");
     EXPECT_EQ(client.endpointURL(configFor(Provider::gemini)),
               server.baseURL() + "/v1beta/models/gemini-2.0-flash:generateContent");
-    LLMClient real(qivra::platform::CurlHttpClient::shared(), runtime);
+    LLMClient real(http, runtime);
     EXPECT_EQ(real.endpointURL(configFor(Provider::openai)),
               "https://api.openai.com/v1/chat/completions");
     EXPECT_EQ(real.endpointURL(configFor(Provider::local)), "http://localhost:11434/api/chat");
@@ -285,8 +286,7 @@ TEST_F(LLMClientTest, TransportFailuresAreTheHttpClientsErrors) {
     }
 
     server.hang();
-    LLMClient impatient(qivra::platform::CurlHttpClient::shared(), runtime,
-                        options(qivra::platform::seconds(0.2)));
+    LLMClient impatient(http, runtime, options(qivra::platform::seconds(0.2)));
     try {
         impatient.complete(conversation, configFor(Provider::local));
         ADD_FAILURE() << "no error";

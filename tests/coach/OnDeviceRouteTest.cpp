@@ -157,7 +157,8 @@ TEST_F(AppleFoundationModelClientTest, RoutesToTheNamedModel) {
 }
 
 TEST_F(AppleFoundationModelClientTest, LLMClientHandsAppleWithoutEndpointToTheRoute) {
-    LLMClient llm(qivra::platform::CurlHttpClient::shared(), runtime);
+    qivra::platform::CurlHttpClient http;
+    LLMClient llm(http, runtime);
     EXPECT_EQ(llm.complete({{"user", "Q"}}, config(), std::string("ignored-override")),
               "reply from default");
 }

@@ -78,9 +78,9 @@ TEST_F(HotkeyManagerTest, WaitsForTrustAndRecoversWithinOneHealthCheck) {
     EXPECT_EQ(manager.status(), Status::accessibilityRequired);
     EXPECT_EQ(tap.tapsCreated(), 0);
     EXPECT_EQ(reports, std::vector{Status::accessibilityRequired});
-    EXPECT_EQ(HotkeyManager::detail(manager.status()),
-              "Allow Qivra Pro in System Settings → Privacy & Security → Accessibility. "
-              "Monitoring will resume automatically.");
+    // The tap's own reason, never a macOS settings pane.
+    EXPECT_EQ(manager.detail(manager.status()),
+              "Keyboard monitoring is not allowed. Monitoring will resume automatically.");
 
     // Refreshing without a change stays silent.
     loop.advanceBy(platform::seconds(6));
@@ -91,7 +91,7 @@ TEST_F(HotkeyManagerTest, WaitsForTrustAndRecoversWithinOneHealthCheck) {
     EXPECT_EQ(manager.status(), Status::accessibilityRequired);
     loop.advanceBy(platform::seconds(0.001));
     EXPECT_EQ(reports, (std::vector{Status::accessibilityRequired, Status::active}));
-    EXPECT_EQ(HotkeyManager::detail(Status::active),
+    EXPECT_EQ(manager.detail(Status::active),
               "The keyboard listener is enabled and Accessibility permission is available.");
     EXPECT_TRUE(manager.isActive());
 

@@ -9,9 +9,9 @@ namespace {
 using namespace std::chrono_literals;
 using Item = ShortcutRunHistory::Item;
 
+// The seam's own reason, never a macOS settings pane.
 const std::string refusal =
-    "Requires Accessibility — enable Qivra Pro in System Settings → Privacy & Security → "
-    "Accessibility";
+    "Requires Accessibility — Qivra Pro is not allowed to use accessibility.";
 
 Action pauseCommand(std::uint32_t id, std::int64_t code) {
     return {EntityID(id),
@@ -60,7 +60,7 @@ TEST_F(ManualRunsTest, AKnownShortcutIsLoggedAndRunsAfterTheDelayWithOneTink) {
     EXPECT_EQ(scripted->calls, 1);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->output, "hi");
-    EXPECT_EQ(engine->runHistory.items, std::vector{Item::shortcut(1)});
+    EXPECT_EQ(engine->runHistory().items, std::vector{Item::shortcut(1)});
     EXPECT_EQ(sounds.played().size(), 1u);
 }
 
@@ -134,7 +134,7 @@ TEST_F(ManualRunsTest, MissingTrustRefusesTheRunAndAsksForThePermission) {
     EXPECT_NE(debugText().find("requestAccessibilityPermission: still not allowed — Qivra Pro is "
                                "not allowed to use accessibility."),
               std::string::npos);
-    EXPECT_TRUE(engine->runHistory.isEmpty()) << "a refused run never starts";
+    EXPECT_TRUE(engine->runHistory().isEmpty()) << "a refused run never starts";
     EXPECT_TRUE(sounds.played().empty());
 }
 
@@ -147,7 +147,7 @@ TEST_F(ManualRunsTest, ByNameTheFirstShortcutMatchingInAnyCaseRuns) {
     loop.advanceBy(1s);
     ASSERT_EQ(entries().size(), 1u);
     EXPECT_EQ(entries()[0].shortcutName, "Daily");
-    EXPECT_EQ(engine->runHistory.items, std::vector{Item::shortcut(1)});
+    EXPECT_EQ(engine->runHistory().items, std::vector{Item::shortcut(1)});
 }
 
 TEST_F(ManualRunsTest, ASingleCommandLogsItsOutcomeAsAMenuAction) {
@@ -178,13 +178,13 @@ TEST_F(ManualRunsTest, ASingleCommandLogsItsOutcomeAsAMenuAction) {
     loop.runUntilIdle();
     EXPECT_EQ(entries().back().message, "Menu action: No plugin registered for class: Nope");
     EXPECT_TRUE(entries().back().isError);
-    EXPECT_EQ(engine->runHistory.item(0), Item::action(50)) << "recorded before it ran";
+    EXPECT_EQ(engine->runHistory().item(0), Item::action(50)) << "recorded before it ran";
 
     const auto before = entries().size();
     engine->runAction(EntityID(99));
     loop.runUntilIdle();
     EXPECT_EQ(entries().size(), before);
-    EXPECT_EQ(engine->runHistory.item(0), Item::action(50));
+    EXPECT_EQ(engine->runHistory().item(0), Item::action(50));
 }
 
 TEST_F(ManualRunsTest, AWaitRunFromTheMenuLeavesTheMainLoopFree) {
@@ -230,13 +230,13 @@ TEST_F(ManualRunsTest, ATestStartsAStoppedEngineAndMasksSecretsInItsDump) {
     loop.runUntilIdle();
     EXPECT_EQ(messages(), std::vector<std::string>{"Test: success"});
     EXPECT_EQ(reportsShown, 0) << "a test never opens the activity window";
-    EXPECT_EQ(engine->runHistory.items, std::vector{Item::action(3)});
+    EXPECT_EQ(engine->runHistory().items, std::vector{Item::action(3)});
 }
 
 TEST_F(ManualRunsTest, ATestRefusesIncompleteAndUntrustedCommandsWithoutRunningThem) {
     const std::string untrusted =
-        "Accessibility permission is required to test this command. Enable Qivra Pro in System "
-        "Settings → Privacy & Security → Accessibility.";
+        "Accessibility permission is required to test this command. Qivra Pro is not allowed to "
+        "use accessibility.";
     Action incomplete = scriptedCommand(1, "Half", "");
     incomplete.data["incomplete"] = AnyCodable(true);
     accessibility.setTrusted(false);
@@ -260,7 +260,7 @@ TEST_F(ManualRunsTest, ATestRefusesIncompleteAndUntrustedCommandsWithoutRunningT
     EXPECT_NE(debug.find("  → FAILED: " + untrusted + "\n"), std::string::npos);
     EXPECT_EQ(scripted->calls, 0);
     EXPECT_EQ(accessibility.permissionRequests(), 1);
-    EXPECT_TRUE(engine->runHistory.isEmpty());
+    EXPECT_TRUE(engine->runHistory().isEmpty());
     EXPECT_EQ(engine->validationMessage({EntityID(4), "x", "Nope"}),
               "No plugin registered for class: Nope");
 }
@@ -327,7 +327,7 @@ TEST_F(ManualRunsTest, ShortcutsThatReplayOthersStayOutOfTheHistory) {
     loop.advanceBy(1s);
     engine->runAction(EntityID(1));
     loop.runUntilIdle();
-    EXPECT_EQ(engine->runHistory.items, std::vector{Item::shortcut(2)});
+    EXPECT_EQ(engine->runHistory().items, std::vector{Item::shortcut(2)});
 }
 
 }  // namespace

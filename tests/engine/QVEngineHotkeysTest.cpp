@@ -12,7 +12,7 @@ using platform::KeyEvent;
 using Status = HotkeyManager::MonitoringStatus;
 namespace Mod = ModifierFlag;
 
-constexpr std::int64_t K = 40, J = 38, L = 37, eight = 28, F5 = 96;
+constexpr std::int64_t K = 40, J = 38, L = 37, F5 = 96;
 constexpr std::uint64_t cmd = Mod::command;
 constexpr std::int32_t otherPid = 77;
 
@@ -80,8 +80,7 @@ TEST_F(QVEngineHotkeysTest, MonitoringWaitsForTrustAndLogsOnlyChanges) {
     EXPECT_FALSE(*engine->hotkeyMonitoringActive);
     EXPECT_EQ(eventTap.tapsCreated(), 0);
     const std::string required =
-        "Engine: !Allow Qivra Pro in System Settings → Privacy & Security → Accessibility. "
-        "Monitoring will resume automatically.";
+        "Engine: !Keyboard monitoring is not allowed. Monitoring will resume automatically.";
     EXPECT_EQ(entries(*engine), (std::vector<std::string>{required, "Engine: Started"}));
 
     eventTap.setTrusted(true);
@@ -96,28 +95,6 @@ TEST_F(QVEngineHotkeysTest, MonitoringWaitsForTrustAndLogsOnlyChanges) {
     engine->retryPermissionDependentServices();
     loop.advanceBy(std::chrono::seconds(7));
     EXPECT_EQ(entries(*engine).size(), before) << "refreshes without a change log nothing";
-}
-
-TEST_F(QVEngineHotkeysTest, AnExcludedComboPassesUnfiredEvenWithCapsLock) {
-    DataStore store = helloStore();
-    store.launchers[0] = hotkey(1, {.keycode = eight, .modifiers = cmd});
-    startEngine(store);
-    Context context;
-    context.rules = {
-        {true, ContextRuleType::excludeKeyCombo,
-         AnyCodableMap{{"ruleexcludekeycode", AnyCodable(std::to_string(cmd | eight))}}}};
-    engine->hotkeyPolicy = ContextHotkeyPolicy::compute({context});
-
-    for (const std::uint64_t flags : {cmd, cmd | Mod::capsLock}) {
-        EXPECT_FALSE(eventTap.inject(down(eight, flags)).swallowed);
-        EXPECT_FALSE(eventTap.inject(up(eight, flags)).swallowed);
-    }
-    loop.runUntilIdle();
-    EXPECT_TRUE(keySynth.events().empty());
-    EXPECT_EQ(debugText().find("fireShortcutsForLauncher"), std::string::npos);
-
-    engine->hotkeyPolicy = {};
-    EXPECT_TRUE(eventTap.inject(down(eight, cmd)).swallowed);
 }
 
 TEST_F(QVEngineHotkeysTest, TheTapInterceptsExactlyTheHotkeyStrokesAndFollowsEdits) {

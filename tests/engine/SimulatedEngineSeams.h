@@ -35,9 +35,9 @@ struct SimulatedEngineSeams {
 
     QVEngine::Dependencies dependencies(platform::SecretStore& keyring,
                                         LegacyAppDetector& legacyDetector) {
-        return {loop,   sync,     keyring,      defaults,      clipboard,
-                alerts, eventTap, keySynth,     workspace,     accessibility,
-                sounds, debugLog, legacyReader, legacyDetector};
+        return {loop,   sync,     keyring,      defaults,       clipboard,
+                alerts, eventTap, keySynth,     workspace,      accessibility,
+                sounds, debugLog, legacyReader, legacyDetector, notifications};
     }
 
     std::filesystem::path seamsRoot;
@@ -55,6 +55,7 @@ struct SimulatedEngineSeams {
     DebugLog debugLog{seamsRoot / "logs", loop};
     LegacyPlistReader legacyReader;
     LegacyAppDetector detector;
+    platform::NotificationCenter notifications;
 };
 
 }  // namespace qivra::testing

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "platform/files/KeepAside.h"
+#include "platform/files/PrivateFolder.h"
 #include "platform/sim/VirtualTimeLoop.h"
+#include "tests/support/ScopedUmask.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::platform {
@@ -41,6 +45,91 @@ TEST(AtomicFileTest, WritesNewAndReplacesExistingKeepingItsMode) {
     EXPECT_EQ(readWholeFile(file), std::string("second\0with nul", 15));
     EXPECT_EQ(modeOf(file), 0600u);
     EXPECT_EQ(entriesIn(folder.path()), 1u) << "no temporary file stays behind";
+}
+
+TEST(AtomicFileTest, NewFilesAreOwnerOnlyWhateverTheUmask) {
+    for (const mode_t mask : {022, 0, 077}) {
+        const testing::ScopedUmask umask(mask);
+        TempFolder folder;
+        writeFileAtomically(folder / "new.json", "x");
+        EXPECT_EQ(modeOf(folder / "new.json"), 0600u) << "umask " << mask;
+        // An existing file keeps the mode its owner gave it.
+        chmod((folder / "new.json").c_str(), 0644);
+        writeFileAtomically(folder / "new.json", "y");
+        EXPECT_EQ(modeOf(folder / "new.json"), 0644u);
+    }
+}
+
+// The umask belongs to the whole process: changing it even for a moment
+// gives the files other threads create meanwhile the wrong mode.
+TEST(AtomicFileTest, NeverChangesTheProcessUmask) {
+    const testing::ScopedUmask umask(022);
+    const auto currentUmask = [] {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("Umask:", 0) == 0) return std::stoi(line.substr(6), nullptr, 8);
+        return -1;
+    };
+    ASSERT_EQ(currentUmask(), 022);
+    TempFolder folder;
+    std::atomic<bool> done = false;
+    std::atomic<int> changes = 0;
+    std::thread watcher([&] {
+        while (!done)
+            if (currentUmask() != 022) ++changes;
+    });
+    for (int i = 0; i < 300; ++i)
+        writeFileAtomically(folder / ("file" + std::to_string(i)), "x");
+    done = true;
+    watcher.join();
+    EXPECT_EQ(changes, 0);
+}
+
+TEST(AtomicFileTest, ALinkIsWrittenThroughToItsTargetInTheTargetsFolder) {
+    TempFolder folder;
+    fs::create_directory(folder / "data");
+    fs::create_directory(folder / "synced");
+    const fs::path target = folder / "synced" / "DataStore.json";
+    const fs::path link = folder / "data" / "DataStore.json";
+    writePlain(target, "old");
+    chmod(target.c_str(), 0640);
+    fs::create_symlink("../synced/DataStore.json", link);
+
+    writeFileAtomically(link, "new");
+    EXPECT_TRUE(fs::is_symlink(link)) << "the user's link stays";
+    EXPECT_EQ(readWholeFile(target), "new");
+    EXPECT_EQ(modeOf(target), 0640u);
+    EXPECT_EQ(entriesIn(folder / "data"), 1u);
+    EXPECT_EQ(entriesIn(folder / "synced"), 1u) << "no temporary file stays behind";
+
+    // A link whose target is gone gets the target back.
+    fs::remove(target);
+    writeFileAtomically(link, "again");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readWholeFile(target), "again");
+    EXPECT_EQ(modeOf(target), 0600u);
+
+    // Links in a circle are refused, and stay as they were.
+    fs::create_symlink("b", folder / "a");
+    fs::create_symlink("a", folder / "b");
+    EXPECT_THROW(writeFileAtomically(folder / "a", "x"), std::system_error);
+    EXPECT_TRUE(fs::is_symlink(folder / "a"));
+}
+
+TEST(PrivateFolderTest, CreatesMissingFoldersOwnerOnlyAndLeavesExistingOnes) {
+    const testing::ScopedUmask umask(0277);  // would leave even the owner without access
+    TempFolder root;
+    chmod(root.path().c_str(), 0755);
+    const fs::path coach = root / "data" / "Halvane" / "Tovira";
+    EXPECT_FALSE(createPrivateFolders(coach));
+    for (const fs::path& folder : {root / "data", root / "data" / "Halvane", coach})
+        EXPECT_EQ(modeOf(folder), 0700u) << folder;
+    EXPECT_EQ(modeOf(root.path()), 0755u) << "an existing folder keeps its mode";
+    EXPECT_FALSE(createPrivateFolders(coach)) << "nothing to do the second time";
+
+    writePlain(root / "file", "");
+    EXPECT_EQ(createPrivateFolders(root / "file" / "below"),
+              std::make_error_code(std::errc::not_a_directory));
 }
 
 TEST(AtomicFileTest, FailedWriteThrowsAndLeavesTheFolderAsItWas) {

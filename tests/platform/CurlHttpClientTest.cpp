@@ -14,7 +14,7 @@ TEST(CurlHttpClient, SendsMethodHeadersAndBodyAndReadsStatus) {
     request.url = server.baseURL() + "/path?q=1";
     request.headers = {{"X-Test", "yes"}};
     request.body = std::string("a\0b", 3);
-    const auto response = CurlHttpClient::shared().send(request);
+    const auto response = CurlHttpClient().send(request);
     EXPECT_EQ(response.status, 201);
     EXPECT_EQ(response.body, "created");
     const auto recorded = server.requests().at(0);
@@ -30,11 +30,11 @@ TEST(CurlHttpClient, OversizedRepliesAndOtherSchemesFail) {
     HttpRequest request;
     request.url = server.baseURL() + "/";
     request.maxResponseBytes = 1024;
-    EXPECT_THROW(CurlHttpClient::shared().send(request), HttpError);
+    EXPECT_THROW(CurlHttpClient().send(request), HttpError);
 
     request.url = "file:///etc/hostname";
     try {
-        CurlHttpClient::shared().send(request);
+        CurlHttpClient().send(request);
         ADD_FAILURE() << "file URL was read";
     } catch (const HttpError& error) {
         EXPECT_EQ(error.kind(), HttpError::Kind::transport);
@@ -49,7 +49,7 @@ TEST(CurlHttpClient, LoopbackRequestsBypassProxies) {
     HttpRequest request;
     request.url = server.baseURL() + "/";
     request.timeout = seconds(20);
-    const auto response = CurlHttpClient::shared().send(request);
+    const auto response = CurlHttpClient().send(request);
     ::unsetenv("http_proxy");
     EXPECT_EQ(response.body, "direct");
 }

@@ -185,8 +185,8 @@ TEST_F(PausePluginTest, WindowWaitsNeedAccessibilityAndMatchTitles) {
     accessibility.setTrusted(false);
     EXPECT_EQ(
         run({{"subAction", AnyCodable("waitWindow")}}).result,
-        PluginResult::failure("Accessibility is required to wait for windows. Enable Qivra "
-                              "Pro in System Settings → Privacy & Security → Accessibility."));
+        PluginResult::failure("Accessibility is required to wait for windows. Qivra Pro is not "
+                              "allowed to use accessibility."));
     accessibility.setTrusted(true);
 
     at(0.4, [&] { accessibility.setFocusedWindowTitle(20, "cab"); });

@@ -67,9 +67,14 @@ TEST_F(QivraPluginTest, RunByNamePostsTheTrimmedNameOnTheMainThread) {
 }
 
 TEST_F(QivraPluginTest, CommandsOneToFiveReportTheirTextAndTheOthersPlainSuccess) {
+    const auto editorMissing =
+        PluginResult::failure("The editor window is not available in this build.");
     const std::vector<std::pair<std::int64_t, PluginResult>> cases = {
-        {1, PluginResult::successWithOutput("Opened the editor.")},
+        // No editor or settings window exists yet: opening one fails.
+        {1, editorMissing},
+        {2, PluginResult::failure("The settings window is not available in this build.")},
         {3, PluginResult::successWithOutput("Quitting Qivra.")},
+        {4, editorMissing},
         {5, PluginResult::successWithOutput("Toggled the engine (shortcuts pause or resume).")},
         {6, PluginResult::success()},
         {8, PluginResult::success()},
@@ -78,8 +83,8 @@ TEST_F(QivraPluginTest, CommandsOneToFiveReportTheirTextAndTheOthersPlainSuccess
         EXPECT_EQ(plugin.execute({{"actionType", AnyCodable(code)}}), expected) << code;
     // On the main thread the post is immediate.
     ASSERT_EQ(posts.size(), cases.size());
-    EXPECT_EQ(posts[1], (UserInfo{{"action", "quit"}}));
-    EXPECT_EQ(posts[3], (UserInfo{{"action", "lastAction"}}));
+    EXPECT_EQ(posts[2], (UserInfo{{"action", "quit"}}));
+    EXPECT_EQ(posts[5], (UserInfo{{"action", "lastAction"}}));
 }
 
 TEST_F(QivraPluginTest, RefusesUnknownCodesAndNamelessRunsWithoutPosting) {

@@ -151,8 +151,8 @@ TEST_F(TypeTextPluginTest, ClipboardSource) {
 TEST_F(TypeTextPluginTest, PermissionAndTarget) {
     accessibility.setTrusted(false);
     EXPECT_EQ(run({{"text", AnyCodable("x")}}).result.failureMessage(),
-              "Accessibility permission is required to type or paste text. Enable Qivra Pro in "
-              "System Settings → Privacy & Security → Accessibility.");
+              "Accessibility permission is required to type or paste text. Qivra Pro is not "
+              "allowed to use accessibility.");
     accessibility.setTrusted(true);
     workspace.bringToFront(ownPid);
     const auto outcome = run({{"text", AnyCodable("x")}});

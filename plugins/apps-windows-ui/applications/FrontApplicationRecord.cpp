@@ -2,11 +2,6 @@
 
 namespace qivra::plugins {
 
-FrontApplicationRecord& FrontApplicationRecord::shared() {
-    static FrontApplicationRecord record;
-    return record;
-}
-
 std::optional<ProcessRef> FrontApplicationRecord::lastUserApplication() const {
     std::lock_guard lock(mutex_);
     return lastUserApplication_;

@@ -1,0 +1,109 @@
+#include "platform/process/ProcessRunner.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+namespace qivra::platform {
+namespace {
+
+// The application's state when it starts children: SIGINT and SIGTERM
+// blocked in every thread (they arrive through a signal descriptor) and
+// SIGPIPE ignored.
+class ShutdownMask {
+public:
+    ShutdownMask() {
+        sigset_t shutdown;
+        sigemptyset(&shutdown);
+        sigaddset(&shutdown, SIGINT);
+        sigaddset(&shutdown, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &shutdown, &previous_);
+        previousPipe_ = signal(SIGPIPE, SIG_IGN);
+    }
+    ~ShutdownMask() {
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+        signal(SIGPIPE, previousPipe_);
+    }
+
+private:
+    sigset_t previous_;
+    sighandler_t previousPipe_;
+};
+
+ProcessResult shell(const std::string& script) {
+    return ProcessRunner().run({{"sh", "-c", script}, {}});
+}
+
+TEST(ProcessRunnerTest, ChildrenStartWithNoSignalBlockedOrIgnored) {
+    const ShutdownMask shutdown;
+    // Read by a program that leaves its mask alone (a shell would clear it);
+    // the standard signals are the low 31 bits, the rest belong to the C library.
+    const auto masks =
+        ProcessRunner().run({{"grep", "-E", "^Sig(Blk|Ign):", "/proc/self/status"}, {}});
+    std::istringstream lines(masks.output);
+    int read = 0;
+    for (std::string name, value; lines >> name >> value; ++read)
+        EXPECT_EQ(std::stoull(value, nullptr, 16) & 0x7fffffffull, 0u) << name << " " << value;
+    EXPECT_EQ(read, 2);
+
+    // So a child that must end on SIGTERM does, long before the grace runs out.
+    const auto started = std::chrono::steady_clock::now();
+    const auto result = ProcessRunner().run({{"sleep", "30"}, seconds(0.2)});
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_EQ(result.signal, SIGTERM);
+    EXPECT_LT(std::chrono::steady_clock::now() - started,
+              std::chrono::duration_cast<std::chrono::nanoseconds>(
+                  seconds(0.2) + ProcessRunner::terminationGrace));
+}
+
+TEST(ProcessRunnerTest, ChildrenGetOnlyTheStandardDescriptorsAndNoInput) {
+    // Opened without close-on-exec, as libraries sometimes do.
+    const int leaked = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(leaked, 3);
+    const auto result = shell("test -e /proc/$$/fd/" + std::to_string(leaked) +
+                              " && echo inherited || echo closed; cat; echo end");
+    ::close(leaked);
+    EXPECT_EQ(result.output, "closed\nend\n") << "standard input is empty";
+    EXPECT_EQ(result.exitStatus, 0);
+}
+
+TEST(ProcessRunnerTest, ReportsExitStatusAndBothOutputsAndRunsNoShell) {
+    const auto result = shell("echo out; echo err >&2; exit 3");
+    EXPECT_EQ(result.exitStatus, 3);
+    EXPECT_EQ(result.signal, std::nullopt);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.output, "out\n");
+    EXPECT_EQ(result.errorOutput, "err\n");
+
+    // Arguments reach the program as they are: no shell splits or expands them.
+    const auto echoed = ProcessRunner().run({{"echo", "a b", "$HOME", "*"}, {}});
+    EXPECT_EQ(echoed.output, "a b $HOME *\n");
+
+    // Output larger than a pipe holds is drained while the child runs.
+    EXPECT_EQ(shell("head -c 1000000 /dev/zero").output.size(), 1000000u);
+
+    EXPECT_THROW(ProcessRunner().run({{"qivra-no-such-program"}, {}}), std::system_error);
+}
+
+TEST(ProcessRunnerTest, AStopEndsTheWholeGroup) {
+    std::stop_source stop;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        stop.request_stop();
+    });
+    // The shell's own child keeps the pipe open; the group ends with it.
+    const auto result =
+        ProcessRunner().run({{"sh", "-c", "sleep 30 & wait"}, {}}, stop.get_token());
+    stopper.join();
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(result.signal, SIGTERM);
+}
+
+}  // namespace
+}  // namespace qivra::platform
