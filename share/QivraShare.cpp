@@ -26,7 +26,7 @@ bool sameFile(const fs::path& a, const fs::path& b) {
 
 int main(int argc, char** argv) {
     try {
-        const platform::AppPaths& paths = platform::AppPaths::shared();
+        const platform::AppPaths paths = platform::AppPaths::fromEnvironment();
         const fs::path liveStore = paths.localDataFolder() / "DataStore.json";
         const fs::path instanceLock = paths.localDataFolder() / "QivraPro.instance.lock";
         platform::SystemClock clock;
