@@ -96,7 +96,7 @@ int run(int argc, char** argv) {
     CloudSyncManager sync(*cloud, paths, loop);
     const auto defaults = platform::makeUserDefaults(backend, paths);
     DesktopSeams desktop(backend, loop);
-    LegacyPlistReader legacyReader;
+    LegacyPlistReader legacyReader(LegacyFolders::of(paths));
     LegacyAppDetector legacyDetector;
     // The remote channels: Telegram and replies over libcurl, the webhook on
     // cpp-httplib; Linux has no Messages application to script.

@@ -1,30 +1,14 @@
 #include "models/store/DataStore.h"
 
+#include "models/json/PrettyText.h"
+#include "models/store/IdentifierHandOut.h"
 #include "models/store/RecordLookup.h"
 
 #include <atomic>
-#include <limits>
 
 namespace qivra {
 
-namespace store {
-
-void requireIdentifiers(std::uint32_t counter, std::size_t count, std::string_view kind) {
-    // The last value stays unused: the counter could not move past it.
-    if (count > std::numeric_limits<std::uint32_t>::max() - static_cast<std::size_t>(counter))
-        throw IdentifierExhausted("No more " + std::string(kind) +
-                                  " identifiers can be handed out: the counter is at " +
-                                  std::to_string(counter) + ".");
-}
-
-}  // namespace store
-
 namespace {
-
-EntityID handOut(std::uint32_t& counter, std::string_view kind) {
-    store::requireIdentifiers(counter, 1, kind);
-    return EntityID(counter++);
-}
 
 template <class Record>
 std::optional<Record> copyWithID(const std::vector<Record>& records, EntityID id) {
@@ -54,22 +38,22 @@ std::optional<Palette> DataStore::palette(EntityID byID) const {
 }
 
 EntityID DataStore::nextAction() {
-    return handOut(nextActionID, "command");
+    return IdentifierHandOut(nextActionID, actions, "command").next();
 }
 EntityID DataStore::nextShortcut() {
-    return handOut(nextShortcutID, "shortcut");
+    return IdentifierHandOut(nextShortcutID, shortcuts, "shortcut").next();
 }
 EntityID DataStore::nextLauncher() {
-    return handOut(nextLauncherID, "launcher");
+    return IdentifierHandOut(nextLauncherID, launchers, "launcher").next();
 }
 EntityID DataStore::nextContext() {
-    return handOut(nextContextID, "context");
+    return IdentifierHandOut(nextContextID, contexts, "context").next();
 }
 EntityID DataStore::nextMenu() {
-    return handOut(nextMenuID, "menu");
+    return IdentifierHandOut(nextMenuID, menus, "menu").next();
 }
 EntityID DataStore::nextPalette() {
-    return handOut(nextPaletteID, "palette");
+    return IdentifierHandOut(nextPaletteID, palettes, "palette").next();
 }
 
 bool DataStore::isEffectivelyEmpty() const {
@@ -82,21 +66,12 @@ bool DataStore::hasShortcutsOrActions() const {
 }
 
 std::string DataStore::encodeDocument() const {
-    const Json document = coding::encode(*this);
-    // Most of a dump's time goes into growing its text: start at about the
-    // size the last document had.
+    // Start the text at about the size the last document had.
     static std::atomic<std::size_t> lastSize{0};
-    std::string text;
-    text.reserve(lastSize.load(std::memory_order_relaxed) * 9 / 8);
-    try {
-        nlohmann::detail::serializer<Json> serializer(nlohmann::detail::output_adapter<char>(text),
-                                                      ' ', Json::error_handler_t::strict);
-        serializer.dump(document, true, false, 2);
-        lastSize.store(text.size(), std::memory_order_relaxed);
-        return text;
-    } catch (const nlohmann::json::exception& error) {
-        throw EncodingError(std::string("The data store cannot be written: ") + error.what());
-    }
+    std::string text = coding::prettyText(coding::encode(*this), "The data store",
+                                          lastSize.load(std::memory_order_relaxed));
+    lastSize.store(text.size(), std::memory_order_relaxed);
+    return text;
 }
 
 DataStore DataStore::decodeDocument(std::string_view text) {

@@ -56,8 +56,9 @@ struct DataStore {
     std::optional<QVMenu> menu(EntityID byID) const;
     std::optional<Palette> palette(EntityID byID) const;
 
-    // --- identifiers: the counter's value, then the counter advances. The
-    // counters are trusted; only running out throws IdentifierExhausted. ---
+    // --- identifiers: the counter's value, skipping any a record of the kind
+    // already carries, then the counter advances past it. Running out throws
+    // IdentifierExhausted (see IdentifierHandOut). ---
     EntityID nextAction();
     EntityID nextShortcut();
     EntityID nextLauncher();

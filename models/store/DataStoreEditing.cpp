@@ -4,6 +4,7 @@
 #include "models/commands/PluginType.h"
 #include "models/contexts/AppIdentity.h"
 #include "models/store/DataStore.h"
+#include "models/store/IdentifierHandOut.h"
 #include "models/store/RecordLookup.h"
 #include "models/text/UnicodeText.h"
 
@@ -105,17 +106,19 @@ std::optional<EntityID> DataStore::duplicateShortcut(EntityID id) {
     if (preferences.copyCommandsOnDuplicate)
         for (const auto& reference : copy.actions)
             if (store::firstWithID(actions, reference.actionID)) ++commandsToCopy;
-    store::requireIdentifiers(nextShortcutID, 1, "shortcut");
-    store::requireIdentifiers(nextActionID, commandsToCopy, "command");
+    IdentifierHandOut shortcutIDs(nextShortcutID, shortcuts, "shortcut");
+    IdentifierHandOut commandIDs(nextActionID, actions, "command");
+    shortcutIDs.require(1);
+    commandIDs.require(commandsToCopy);
 
-    copy.id = nextShortcut();
+    copy.id = shortcutIDs.next();
     copy.name += " Copy";
     if (preferences.copyCommandsOnDuplicate) {
         for (auto& reference : copy.actions) {
             const Action* command = store::firstWithID(actions, reference.actionID);
             if (command == nullptr) continue;
             Action commandCopy = *command;
-            commandCopy.id = nextAction();
+            commandCopy.id = commandIDs.next();
             reference.actionID = commandCopy.id;
             actions.push_back(std::move(commandCopy));
         }

@@ -26,8 +26,4 @@ const Record* firstWithID(const std::vector<Record>& records, EntityID id) {
     return nullptr;
 }
 
-// Throws IdentifierExhausted unless `counter` can hand out `count` more
-// identifiers and still advance.
-void requireIdentifiers(std::uint32_t counter, std::size_t count, std::string_view kind);
-
 }  // namespace qivra::store

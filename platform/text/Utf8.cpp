@@ -2,6 +2,7 @@
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -17,6 +18,33 @@ bool isValidUtf8(std::string_view text) {
         if (c < 0) return false;
     }
     return true;
+}
+
+std::string repairedUtf8(std::string_view text) {
+    if (isValidUtf8(text)) return std::string(text);
+    static constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size() + 8);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    // Works in chunks that fit ICU's 32-bit offsets.
+    std::size_t base = 0;
+    while (base < text.size()) {
+        const auto length = static_cast<int32_t>(
+            std::min<std::size_t>(text.size() - base, std::numeric_limits<int32_t>::max()));
+        int32_t at = 0;
+        while (at < length) {
+            const int32_t start = at;
+            UChar32 c;
+            U8_NEXT(bytes + base, at, length, c);
+            if (c < 0)
+                out += replacement;
+            else
+                out.append(text.substr(base + static_cast<std::size_t>(start),
+                                       static_cast<std::size_t>(at - start)));
+        }
+        base += static_cast<std::size_t>(length);
+    }
+    return out;
 }
 
 }  // namespace qivra::platform

@@ -37,6 +37,32 @@ TEST(QivraProWithoutDisplayTest, RunsAndLogsThatKeysCannotBeHeard) {
     EXPECT_EQ(WEXITSTATUS(app.process().status()), 0);
 }
 
+TEST(QivraProLegacyMigrationTest, FirstStartMigratesTheEarlierDataFolder) {
+    testing::TempFolder home;
+    testing::GnomeKeyring keyring(home.path() / "keyring");
+    std::filesystem::create_directories(home.path() / "data/Qivra");
+    std::filesystem::copy(std::filesystem::path(QIVRA_SHARING_FIXTURES) / "binary/full",
+                          home.path() / "data/Qivra", std::filesystem::copy_options::recursive);
+    const auto errors = home.path() / "stderr.log";
+    testing::QivraPro app(QIVRA_PRO, home.path(),
+                          {"DISPLAY=", "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="}, errors);
+    const std::string line =
+        "[DataPersistence] Migrated legacy Qivra data: 3 shortcuts, 5 actions, 1 trigger, "
+        "1 context, 1 menu, 1 palette; 5 items skipped";
+    ASSERT_TRUE(testing::eventually([&] {
+        return platform::readWholeFile(errors).value_or("").find(line) != std::string::npos;
+    }));
+    const auto dataFile = testing::QivraPro::dataFolder(home.path()) / "DataStore.json";
+    ASSERT_TRUE(testing::eventually([&] { return std::filesystem::exists(dataFile); }));
+    const DataStore stored = DataStore::decodeDocument(*platform::readWholeFile(dataFile));
+    EXPECT_EQ(stored.shortcuts.size(), 3u);
+    EXPECT_EQ(stored.actions.size(), 5u);
+    EXPECT_EQ(stored.shortcuts[0].name, "Morning");
+    // The earlier folder is only read.
+    EXPECT_TRUE(std::filesystem::exists(home.path() / "data/Qivra/Actions.plist"));
+    app.process().stop();
+}
+
 constexpr std::uint64_t commandOption = 0x180000;  // Ctrl+Alt on X11
 constexpr std::int64_t keyK = 40, keyJ = 38;
 const std::string greeting = "Hello, wörld ✓";

@@ -107,10 +107,21 @@ TEST(DataStoreTest, CountersHandOutAndRefuseToWrap) {
     EXPECT_EQ(store.nextShortcutID, 2u);
     EXPECT_EQ(store.nextShortcut(), EntityID(2));
 
-    // The counters are trusted, even when a record already has the id.
+    // A counter lagging behind its records skips the identifiers they carry.
     store.actions.push_back({5, "five", "PauseShortcut", {}, std::nullopt});
+    store.actions.push_back({6, "six", "PauseShortcut", {}, std::nullopt});
+    store.actions.push_back({9, "nine", "PauseShortcut", {}, std::nullopt});
     store.nextActionID = 5;
-    EXPECT_EQ(store.nextAction(), EntityID(5));
+    EXPECT_EQ(store.nextAction(), EntityID(7));
+    EXPECT_EQ(store.nextAction(), EntityID(8));
+    EXPECT_EQ(store.nextAction(), EntityID(10));
+    EXPECT_EQ(store.nextActionID, 11u);
+
+    // A taken identifier near the end leaves one fewer to hand out.
+    store.launchers.push_back({4294967294u, HotkeyTrigger{}, std::nullopt});
+    store.nextLauncherID = 4294967293u;
+    EXPECT_EQ(store.nextLauncher(), EntityID(4294967293u));
+    EXPECT_THROW(store.nextLauncher(), IdentifierExhausted);
 
     store.nextPaletteID = std::numeric_limits<std::uint32_t>::max() - 1;
     EXPECT_EQ(store.nextPalette(), EntityID(4294967294u));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,12 +18,14 @@ extern char** environ;
 namespace qivra::testing {
 
 // A program a test runs beside itself, found on PATH, with this process's
-// environment plus `overrides` ("NAME=value"; "NAME=" removes NAME). Ended
-// by its PID when the object goes.
+// environment plus `overrides` ("NAME=value"; "NAME=" removes NAME), its
+// standard error into `errorFile` when one is given. Ended by its PID when
+// the object goes.
 class ChildProcess {
 public:
     explicit ChildProcess(const std::vector<std::string>& argv,
-                          const std::vector<std::string>& overrides = {}) {
+                          const std::vector<std::string>& overrides = {},
+                          const std::string& errorFile = {}) {
         std::vector<std::string> environment;
         for (char** entry = environ; *entry; ++entry) {
             const std::string text = *entry;
@@ -40,8 +43,15 @@ public:
             env.push_back(const_cast<char*>(entry.c_str()));
         args.push_back(nullptr);
         env.push_back(nullptr);
-        if (posix_spawnp(&pid_, args[0], nullptr, nullptr, args.data(), env.data()) != 0)
-            throw std::runtime_error("cannot start " + argv.front());
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!errorFile.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int spawned =
+            posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), env.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) throw std::runtime_error("cannot start " + argv.front());
     }
     ~ChildProcess() { stop(); }
     ChildProcess(const ChildProcess&) = delete;

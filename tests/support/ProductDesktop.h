@@ -42,8 +42,10 @@ inline constexpr const char* listeningText =
 // qivra-pro (the program at `program`) on the data folders below `home`.
 class QivraPro {
 public:
+    // Its standard error goes to `errorFile` when one is given.
     QivraPro(const std::string& program, const std::filesystem::path& home,
-             const std::vector<std::string>& environment = {})
+             const std::vector<std::string>& environment = {},
+             const std::filesystem::path& errorFile = {})
         : home_(home) {
         std::filesystem::create_directories(home / "runtime");
         std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
@@ -53,7 +55,8 @@ public:
                                            "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
                                            "QIVRA_PLATFORM="};
         overrides.insert(overrides.end(), environment.begin(), environment.end());
-        process_ = std::make_unique<ChildProcess>(std::vector<std::string>{program}, overrides);
+        process_ = std::make_unique<ChildProcess>(std::vector<std::string>{program}, overrides,
+                                                  errorFile.string());
     }
 
     static std::filesystem::path dataFolder(const std::filesystem::path& home) {

@@ -1,0 +1,190 @@
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+#include "engine/sharing/ImportExport.h"
+#include "models/store/IdentifierHandOut.h"
+
+namespace qivra {
+
+namespace {
+
+using IdentifierMap = std::unordered_map<EntityID, EntityID>;
+
+// The incoming identifiers and the fresh ones they received, per kind. The
+// later of two incoming records with one identifier wins the mapping.
+struct Renumbering {
+    IdentifierMap actions;
+    IdentifierMap launchers;
+    IdentifierMap contexts;
+    IdentifierMap shortcuts;
+    IdentifierMap menus;
+    std::int64_t dropped = 0;
+
+    // The fresh identifier, or nothing (counted) when the document did not
+    // carry the record: its number would name an unrelated record here.
+    std::optional<EntityID> map(const IdentifierMap& map, EntityID id) {
+        const auto found = map.find(id);
+        if (found != map.end()) return found->second;
+        ++dropped;
+        return std::nullopt;
+    }
+
+    template <class Reference>
+    void rewrite(std::vector<Reference>& references, const IdentifierMap& map,
+                 EntityID Reference::*field) {
+        std::erase_if(references, [&](Reference& reference) {
+            const auto fresh = this->map(map, reference.*field);
+            if (!fresh) return true;
+            reference.*field = *fresh;
+            return false;
+        });
+    }
+
+    template <class Record>
+    void rewriteContextsAndLaunchers(Record& record) {
+        rewrite(record.contexts, contexts, &ContextReference::contextID);
+        rewrite(record.launchers, launchers, &LauncherReference::launcherID);
+    }
+};
+
+// Puts the store's lists and counters back unless the merge completed, so a
+// failure part way leaves the store as it was. The merge only appends and
+// advances counters, so cutting the lists back restores them exactly.
+class MergeGuard {
+public:
+    explicit MergeGuard(DataStore& store)
+        : store_(store),
+          sizes_{store.actions.size(),  store.shortcuts.size(), store.launchers.size(),
+                 store.contexts.size(), store.menus.size(),     store.palettes.size()},
+          counters_{store.nextActionID,  store.nextShortcutID, store.nextLauncherID,
+                    store.nextContextID, store.nextMenuID,     store.nextPaletteID} {}
+    ~MergeGuard() {
+        if (committed_) return;
+        store_.actions.resize(sizes_[0]);
+        store_.shortcuts.resize(sizes_[1]);
+        store_.launchers.resize(sizes_[2]);
+        store_.contexts.resize(sizes_[3]);
+        store_.menus.resize(sizes_[4]);
+        store_.palettes.resize(sizes_[5]);
+        store_.nextActionID = counters_[0];
+        store_.nextShortcutID = counters_[1];
+        store_.nextLauncherID = counters_[2];
+        store_.nextContextID = counters_[3];
+        store_.nextMenuID = counters_[4];
+        store_.nextPaletteID = counters_[5];
+    }
+    MergeGuard(const MergeGuard&) = delete;
+    MergeGuard& operator=(const MergeGuard&) = delete;
+    void commit() { committed_ = true; }
+
+private:
+    DataStore& store_;
+    std::array<std::size_t, 6> sizes_;
+    std::array<std::uint32_t, 6> counters_;
+    bool committed_ = false;
+};
+
+// Copies the records under fresh identifiers, recording the mapping.
+template <class Record>
+void addRenumbered(const std::vector<Record>& incoming, std::vector<Record>& into,
+                   IdentifierHandOut& identifiers, IdentifierMap* map) {
+    into.reserve(into.size() + incoming.size());
+    for (const auto& record : incoming) {
+        Record copy = record;
+        copy.id = identifiers.next();
+        if (map) (*map)[record.id] = copy.id;
+        into.push_back(std::move(copy));
+    }
+}
+
+}  // namespace
+
+ImportReport ImportExport::mergeBundle(const ExportBundle& bundle, DataStore& store) {
+    IdentifierHandOut actionIDs(store.nextActionID, store.actions, "command");
+    IdentifierHandOut shortcutIDs(store.nextShortcutID, store.shortcuts, "shortcut");
+    IdentifierHandOut launcherIDs(store.nextLauncherID, store.launchers, "launcher");
+    IdentifierHandOut contextIDs(store.nextContextID, store.contexts, "context");
+    IdentifierHandOut menuIDs(store.nextMenuID, store.menus, "menu");
+    IdentifierHandOut paletteIDs(store.nextPaletteID, store.palettes, "palette");
+    // All or nothing: refuse before anything is added.
+    if (actionIDs.available() < bundle.actions.size() ||
+        shortcutIDs.available() < bundle.shortcuts.size() ||
+        launcherIDs.available() < bundle.launchers.size() ||
+        contextIDs.available() < bundle.contexts.size() ||
+        menuIDs.available() < bundle.menus.size() ||
+        paletteIDs.available() < bundle.palettes.size())
+        throw ImportError(ImportError::Case::notEnoughIdentifiers);
+
+    MergeGuard guard(store);
+    Renumbering ids;
+    addRenumbered(bundle.actions, store.actions, actionIDs, &ids.actions);
+    addRenumbered(bundle.launchers, store.launchers, launcherIDs, &ids.launchers);
+    addRenumbered(bundle.contexts, store.contexts, contextIDs, &ids.contexts);
+
+    const std::size_t firstShortcut = store.shortcuts.size();
+    addRenumbered(bundle.shortcuts, store.shortcuts, shortcutIDs, &ids.shortcuts);
+    for (std::size_t i = firstShortcut; i < store.shortcuts.size(); ++i) {
+        Shortcut& shortcut = store.shortcuts[i];
+        ids.rewrite(shortcut.actions, ids.actions, &ActionReference::actionID);
+        ids.rewriteContextsAndLaunchers(shortcut);
+    }
+
+    // Every menu is numbered first, so a submenu placed later resolves.
+    const std::size_t firstMenu = store.menus.size();
+    addRenumbered(bundle.menus, store.menus, menuIDs, &ids.menus);
+    for (std::size_t i = firstMenu; i < store.menus.size(); ++i) {
+        QVMenu& menu = store.menus[i];
+        std::erase_if(menu.items, [&](MenuItem& item) {
+            const IdentifierMap* map = nullptr;
+            switch (item.params.kind) {
+                case MenuItemParams::Case::shortcutRef:
+                    map = &ids.shortcuts;
+                    break;
+                case MenuItemParams::Case::actionRef:
+                    map = &ids.actions;
+                    break;
+                case MenuItemParams::Case::submenuRef:
+                    map = &ids.menus;
+                    break;
+                default:
+                    return false;  // separators and built-in items stay as they are
+            }
+            const auto fresh = ids.map(*map, item.params.id);
+            if (!fresh) return true;
+            item.params.id = *fresh;
+            return false;
+        });
+        ids.rewriteContextsAndLaunchers(menu);
+    }
+
+    const std::size_t firstPalette = store.palettes.size();
+    addRenumbered(bundle.palettes, store.palettes, paletteIDs, nullptr);
+    for (std::size_t i = firstPalette; i < store.palettes.size(); ++i) {
+        Palette& palette = store.palettes[i];
+        std::erase_if(palette.items, [&](PaletteItem& item) {
+            const IdentifierMap& map = item.params.kind == PaletteItemParams::Case::shortcutRef
+                                           ? ids.shortcuts
+                                           : ids.actions;
+            const auto fresh = ids.map(map, item.params.id);
+            if (!fresh) return true;
+            item.params.id = *fresh;
+            return false;
+        });
+        ids.rewriteContextsAndLaunchers(palette);
+    }
+    guard.commit();
+
+    ImportReport report;
+    auto count = [](const auto& list) { return static_cast<std::int64_t>(list.size()); };
+    report.actionsImported = count(bundle.actions);
+    report.shortcutsImported = count(bundle.shortcuts);
+    report.launchersImported = count(bundle.launchers);
+    report.contextsImported = count(bundle.contexts);
+    report.menusImported = count(bundle.menus);
+    report.palettesImported = count(bundle.palettes);
+    report.referencesDropped = ids.dropped;
+    return report;
+}
+
+}  // namespace qivra

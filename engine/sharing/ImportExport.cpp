@@ -1,0 +1,210 @@
+#include "engine/sharing/ImportExport.h"
+
+#include <unordered_set>
+
+#include "engine/sharing/LegacyPlistReader.h"
+#include "models/json/PrettyText.h"
+#include "platform/text/CaseInsensitive.h"
+
+namespace qivra {
+
+namespace {
+
+const char* errorText(ImportError::Case which) {
+    switch (which) {
+        case ImportError::Case::unsupportedFormat:
+            return "The file is not a recognized Qivra export format (neither JSON nor legacy "
+                   "plist).";
+        case ImportError::Case::notEnoughIdentifiers:
+            return "Not enough free identifiers for this import.";
+    }
+    return "";
+}
+
+// "2 shortcuts, 3 actions": the counts of 1 or more, joined.
+std::string joinCounts(std::initializer_list<std::pair<std::int64_t, const char*>> parts) {
+    std::string text;
+    for (const auto& [count, suffix] : parts) {
+        if (count < 1) continue;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(count) + suffix;
+    }
+    return text;
+}
+
+// The first record of each wanted identifier, in store order.
+template <class Record>
+void appendReferenced(const std::vector<Record>& records, std::unordered_set<EntityID> wanted,
+                      std::vector<Record>& out) {
+    for (const auto& record : records)
+        if (wanted.erase(record.id) > 0) out.push_back(record);
+}
+
+template <class T, class Convert>
+void convertExported(const legacy::Record& top, const char* key, std::vector<T>& out,
+                     Convert convert) {
+    const auto records = legacy::recordList(top, key);
+    if (!records) return;
+    for (const legacy::Record* record : *records)
+        if (auto converted = convert(*record)) out.push_back(std::move(*converted));
+}
+
+}  // namespace
+
+ImportError::ImportError(Case which) : std::runtime_error(errorText(which)), which_(which) {}
+
+std::string ImportPreview::summary() const {
+    const std::string text = joinCounts({{shortcuts, " shortcuts"},
+                                         {actions, " actions"},
+                                         {launchers, " triggers"},
+                                         {contexts, " contexts"},
+                                         {menus, " menus"},
+                                         {palettes, " palettes"}});
+    return text.empty() ? "Nothing to import" : text;
+}
+
+void ImportReport::add(const ImportReport& other) {
+    actionsImported += other.actionsImported;
+    shortcutsImported += other.shortcutsImported;
+    shortcutsUpdated += other.shortcutsUpdated;
+    launchersImported += other.launchersImported;
+    contextsImported += other.contextsImported;
+    menusImported += other.menusImported;
+    palettesImported += other.palettesImported;
+    referencesDropped += other.referencesDropped;
+}
+
+std::int64_t ImportReport::totalImported() const {
+    return actionsImported + shortcutsImported + launchersImported + contextsImported +
+           menusImported + palettesImported;
+}
+
+std::int64_t ImportReport::totalChanged() const {
+    return totalImported() + shortcutsUpdated;
+}
+
+std::string ImportReport::summary() const {
+    const std::string text = joinCounts({{shortcutsImported, " shortcuts"},
+                                         {shortcutsUpdated, " shortcut notes updated"},
+                                         {actionsImported, " actions"},
+                                         {launchersImported, " triggers"},
+                                         {contextsImported, " contexts"},
+                                         {menusImported, " menus"},
+                                         {palettesImported, " palettes"}});
+    return text.empty() ? "Nothing imported" : "Imported " + text;
+}
+
+const std::set<std::string>& ImportExport::importableExtensions() {
+    static const std::set<std::string> extensions{"qvex", "tnex", "json"};
+    return extensions;
+}
+
+bool ImportExport::isImportableFileExtension(std::string_view extension) {
+    return importableExtensions().contains(platform::lowercased(extension));
+}
+
+std::string ImportExport::exportShortcuts(const std::vector<EntityID>& ids, const DataStore& store,
+                                          Date now) {
+    ExportBundle bundle;
+    bundle.exportDate = now;
+    std::unordered_set<EntityID> actions;
+    std::unordered_set<EntityID> launchers;
+    std::unordered_set<EntityID> contexts;
+    for (const EntityID id : ids) {
+        auto shortcut = store.shortcut(id);
+        if (!shortcut) continue;
+        for (const auto& reference : shortcut->actions)
+            actions.insert(reference.actionID);
+        for (const auto& reference : shortcut->launchers)
+            launchers.insert(reference.launcherID);
+        for (const auto& reference : shortcut->contexts)
+            contexts.insert(reference.contextID);
+        bundle.shortcuts.push_back(std::move(*shortcut));
+    }
+    appendReferenced(store.actions, actions, bundle.actions);
+    appendReferenced(store.launchers, launchers, bundle.launchers);
+    appendReferenced(store.contexts, contexts, bundle.contexts);
+    return coding::prettyText(coding::encode(bundle), "The file");
+}
+
+std::string ImportExport::exportAll(const DataStore& store, Date now) {
+    return coding::prettyText(coding::encode(ExportBundle::of(store, now)), "The file");
+}
+
+const std::set<std::string>& ImportExport::dangerousPluginClasses() {
+    static const std::set<std::string> classes{"CommandShortcut", "AppleScriptShortcut",
+                                               "JavaScriptAction", "AIAction"};
+    return classes;
+}
+
+std::optional<ExportBundle> ImportExport::legacyBundle(std::string_view bytes, Date now) {
+    const auto top = LegacyPlistReader::readTopLevel(bytes);
+    if (!top) return std::nullopt;
+    using Reader = LegacyPlistReader;
+    ExportBundle bundle;
+    bundle.exportDate = now;
+    convertExported(*top, "exportedactions", bundle.actions,
+                    [](const legacy::Record& r) { return Reader::parseAction(r, nullptr); });
+    convertExported(*top, "exportedshortcuts", bundle.shortcuts,
+                    [](const legacy::Record& r) { return Reader::parseShortcut(r); });
+    convertExported(*top, "exportedlaunchers", bundle.launchers,
+                    [](const legacy::Record& r) { return Reader::parseLauncher(r, nullptr); });
+    convertExported(*top, "exportedcontexts", bundle.contexts,
+                    [](const legacy::Record& r) { return Reader::parseContext(r, nullptr); });
+    convertExported(*top, "exportedmenus", bundle.menus,
+                    [](const legacy::Record& r) { return Reader::parseMenu(r, nullptr); });
+    convertExported(*top, "exportedpalettes", bundle.palettes,
+                    [](const legacy::Record& r) { return Reader::parsePalette(r); });
+    if (bundle.actions.empty() && bundle.shortcuts.empty()) return std::nullopt;
+    return bundle;
+}
+
+std::optional<ExportBundle> ImportExport::readDocument(std::string_view bytes, Date now) {
+    if (auto bundle = ExportBundle::read(bytes)) return bundle;
+    return legacyBundle(bytes, now);
+}
+
+ImportPreview ImportExport::previewBundle(std::string_view bytes, Date now) {
+    const auto bundle = readDocument(bytes, now);
+    if (!bundle) throw ImportError(ImportError::Case::unsupportedFormat);
+    ImportPreview preview;
+    auto count = [](const auto& list) { return static_cast<std::int64_t>(list.size()); };
+    preview.shortcuts = count(bundle->shortcuts);
+    preview.actions = count(bundle->actions);
+    preview.launchers = count(bundle->launchers);
+    preview.contexts = count(bundle->contexts);
+    preview.menus = count(bundle->menus);
+    preview.palettes = count(bundle->palettes);
+    for (const auto& action : bundle->actions)
+        if (dangerousPluginClasses().contains(action.pluginClass))
+            preview.dangerousActions.push_back({action.name, action.pluginClass});
+    return preview;
+}
+
+ImportPreview ImportExport::previewBundles(const std::vector<std::string>& documents, Date now) {
+    ImportPreview total;
+    for (const auto& document : documents) {
+        ImportPreview one = previewBundle(document, now);
+        total.shortcuts += one.shortcuts;
+        total.actions += one.actions;
+        total.launchers += one.launchers;
+        total.contexts += one.contexts;
+        total.menus += one.menus;
+        total.palettes += one.palettes;
+        total.dangerousActions.insert(total.dangerousActions.end(), one.dangerousActions.begin(),
+                                      one.dangerousActions.end());
+    }
+    return total;
+}
+
+ImportReport ImportExport::importBundle(std::string_view bytes, DataStore& store, Date now) {
+    const auto bundle = readDocument(bytes, now);
+    if (!bundle) throw ImportError(ImportError::Case::unsupportedFormat);
+    return mergeBundle(*bundle, store);
+}
+
+ImportReport ImportExport::mergeStore(const DataStore& other, DataStore& store, Date now) {
+    return mergeBundle(ExportBundle::of(other, now), store);
+}
+
+}  // namespace qivra

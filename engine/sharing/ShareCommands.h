@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/time/Clock.h"
+
+namespace qivra {
+
+// The commands of `qivra-share`, run in-process so tests drive them without
+// a child process. The program's main chooses what they depend on.
+class ShareCommands {
+public:
+    struct Dependencies {
+        const platform::Clock& clock;
+        // True when `store` must not be written now (the running application
+        // owns it).
+        std::function<bool(const std::filesystem::path& store)> storeInUse;
+        // Facts about this machine for the support report.
+        std::function<std::map<std::string, std::string>()> environment;
+    };
+
+    struct Outcome {
+        int status = 0;   // 0 done, 1 failed
+        std::string out;  // the summary or document
+        std::string err;  // the error text
+    };
+
+    explicit ShareCommands(Dependencies dependencies) : d_(std::move(dependencies)) {}
+
+    // `arguments` without the program name. Stores are written atomically,
+    // and only after the whole operation succeeded.
+    Outcome run(const std::vector<std::string>& arguments) const;
+
+    static std::string usage();
+
+private:
+    Dependencies d_;
+};
+
+}  // namespace qivra

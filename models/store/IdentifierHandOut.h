@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "models/EntityID.h"
+
+namespace qivra {
+
+// Hands out the identifiers of one kind from the store's counter. A counter
+// can lag behind the identifiers its records carry (imported or hand-edited
+// data), so every identifier a record of the kind already holds is skipped.
+// The counter's last value stays unused, so it can always advance; running
+// out throws IdentifierExhausted instead of wrapping to 0.
+class IdentifierHandOut {
+public:
+    template <class Record>
+    IdentifierHandOut(std::uint32_t& counter, const std::vector<Record>& records,
+                      std::string_view kind)
+        : counter_(counter), kind_(kind) {
+        for (const auto& record : records)
+            if (record.id.rawValue >= counter_ && record.id.rawValue < maxCounter)
+                taken_.insert(record.id.rawValue);
+    }
+
+    // How many identifiers can still be handed out.
+    std::uint64_t available() const;
+    // Throws IdentifierExhausted unless `count` more can be handed out.
+    void require(std::uint64_t count) const;
+    // The next free identifier; the counter moves past it.
+    EntityID next();
+
+private:
+    static constexpr std::uint32_t maxCounter = 0xFFFFFFFFu;
+
+    std::uint32_t& counter_;
+    std::string kind_;
+    std::unordered_set<std::uint32_t> taken_;  // taken values from the counter on
+};
+
+}  // namespace qivra

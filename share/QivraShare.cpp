@@ -1,0 +1,48 @@
+// qivra-share: the composition root of the sharing commands. It chooses the
+// real clock, the user's folders and the kernel's lock table; the commands
+// themselves live in the engine library.
+
+#include <exception>
+#include <iostream>
+#include <system_error>
+
+#include "engine/sharing/ShareCommands.h"
+#include "platform/files/FileLocks.h"
+#include "platform/paths/AppPaths.h"
+#include "share/SupportEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qivra;
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    if (fs::equivalent(a, b, error)) return true;
+    return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error) && !error;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const platform::AppPaths paths = platform::AppPaths::fromEnvironment();
+        const fs::path liveStore = paths.localDataFolder() / "DataStore.json";
+        const fs::path instanceLock = paths.localDataFolder() / "QivraPro.instance.lock";
+        platform::SystemClock clock;
+        const ShareCommands commands({
+            clock,
+            [&](const fs::path& store) {
+                return sameFile(store, liveStore) && platform::isFileLocked(instanceLock);
+            },
+            [&] { return share::supportEnvironment(platform::isFileLocked(instanceLock)); },
+        });
+        const auto outcome = commands.run({argv + 1, argv + argc});
+        std::cout << outcome.out << std::flush;
+        std::cerr << outcome.err << std::flush;
+        return outcome.status;
+    } catch (const std::exception& error) {
+        std::cerr << "qivra-share: " << error.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,160 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "engine/sharing/ImportExport.h"
+#include "engine/sharing/ShareCommands.h"
+#include "models/json/Iso8601.h"
+#include "platform/files/FileLocks.h"
+#include "tests/engine/sharing/SharingTestSupport.h"
+
+namespace qivra {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qivra::testing;
+
+class FixedClock final : public platform::Clock {
+public:
+    platform::TimePoint now() const override { return *parseIso8601("2025-03-01T09:30:00Z"); }
+};
+
+class ShareCommandsTest : public ::testing::Test {
+protected:
+    ShareCommandsTest() {
+        folder_ = fs::temp_directory_path() / ("qivra-share-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    ~ShareCommandsTest() override { fs::remove_all(folder_); }
+
+    ShareCommands::Outcome run(std::vector<std::string> words) {
+        const ShareCommands commands(
+            {clock_, [this](const fs::path& store) { return store == busyStore; },
+             [] {
+                 return std::map<std::string, std::string>{{"architecture", "test"}};
+             }});
+        return commands.run(words);
+    }
+    fs::path file(const std::string& name) const { return folder_ / name; }
+    std::string write(const std::string& name, const std::string& text) {
+        writeText(file(name), text);
+        return file(name).string();
+    }
+
+    fs::path busyStore;
+
+private:
+    FixedClock clock_;
+    fs::path folder_;
+};
+
+std::string bundleOf(std::vector<Shortcut> shortcuts, std::vector<Action> actions) {
+    ExportBundle bundle;
+    bundle.shortcuts = std::move(shortcuts);
+    bundle.actions = std::move(actions);
+    return coding::encode(bundle).dump();
+}
+
+TEST_F(ShareCommandsTest, LegacyReadPrintsTheFullSummaryAndSkippedItems) {
+    const auto outcome = run({"legacy-read", (fixtureFolder("binary") / "full").string()});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(outcome.out.starts_with(
+        "3 shortcuts, 5 actions, 1 trigger, 1 context, 1 menu, 1 palette; 5 items skipped\n"));
+    EXPECT_NE(outcome.out.find("skipped launcher 'Bad date': Could not parse launcher\n"),
+              std::string::npos);
+    EXPECT_EQ(run({"legacy-read", file("absent").string()}).status, 1);
+}
+
+TEST_F(ShareCommandsTest, ImportWritesOnlyAfterEverythingSucceeded) {
+    const std::string good =
+        write("good.qvex", bundleOf({shortcut(1, "a", {1}), shortcut(2, "b", {1})},
+                                    {command(1, "x"), command(2, "y")}));
+    const std::string bad = write("bad.qvex", "{}");
+    const std::string store = file("store/DataStore.json").string();
+
+    const auto failed = run({"import", good, bad, "--store", store});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err,
+              "The file is not a recognized Qivra export format (neither JSON nor legacy "
+              "plist).\n");
+    EXPECT_FALSE(fs::exists(store));
+
+    const auto imported = run({"import", good, "--store", store});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, "Imported 2 shortcuts, 2 actions\n");
+    const std::string written = fileText(store);
+    EXPECT_EQ(DataStore::decodeDocument(written).shortcuts.size(), 2u);
+
+    // A store the running application owns is never written.
+    busyStore = store;
+    const auto refused = run({"import", good, "--store", store});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("in use by a running Qivra Pro"), std::string::npos);
+    EXPECT_EQ(fileText(store), written);
+
+    // An unreadable store is reported, never replaced.
+    busyStore.clear();
+    const std::string broken = write("broken.json", "{\"actions\": [");
+    EXPECT_EQ(run({"import", good, "--store", broken}).status, 1);
+    EXPECT_EQ(fileText(broken), "{\"actions\": [");
+}
+
+TEST_F(ShareCommandsTest, ExportPreviewInstallAndReport) {
+    DataStore data;
+    data.actions = {command(1, "x", "CommandShortcut")};
+    data.shortcuts = {shortcut(1, "a", {1}), shortcut(2, "b")};
+    data.nextActionID = 2;
+    data.nextShortcutID = 3;
+    const std::string store = write("DataStore.json", data.encodeDocument());
+
+    const auto all = run({"export", "--all", store});
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_TRUE(all.out.starts_with("{\n  \"actions\""));
+    EXPECT_NE(all.out.find("2025-03-01T09:30:00Z"), std::string::npos);
+    const auto some = run({"export", "--shortcuts", "2", store});
+    EXPECT_EQ(ExportBundle::read(some.out)->shortcuts.size(), 1u);
+    EXPECT_EQ(run({"export", "--shortcuts", "x", store}).status, 1);
+    EXPECT_EQ(run({"export", store}).status, 1);
+
+    const std::string bundle = write("all.qvex", all.out);
+    const auto preview = run({"preview", bundle});
+    EXPECT_EQ(preview.out, "2 shortcuts, 1 actions\nruns code: x (CommandShortcut)\n");
+    EXPECT_EQ(run({"preview", store}).status, 1);
+
+    const std::string other = file("other.json").string();
+    EXPECT_EQ(run({"install-missing", bundle, "--store", other}).out,
+              "Imported 2 shortcuts, 1 actions\n");
+    EXPECT_FALSE(DataStore::decodeDocument(fileText(other)).shortcuts[0].isActive);
+    EXPECT_EQ(run({"install-missing", bundle, "--store", other}).out, "Nothing imported\n");
+
+    const auto report = run({"support-report", store});
+    ASSERT_EQ(report.status, 0);
+    EXPECT_EQ(Json::parse(report.out)["environment"]["architecture"], "test");
+    EXPECT_EQ(Json::parse(run({"support-report", store, "--with-contents"}).out).size(), 15u);
+
+    const auto merged =
+        run({"merge-legacy", (fixtureFolder("xml") / "full").string(), "--store", other});
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    EXPECT_NE(merged.out.find("Imported 3 shortcuts, 5 actions, 1 triggers"), std::string::npos);
+    EXPECT_EQ(run({"frobnicate"}).status, 1);
+}
+
+TEST(FileLocksTest, SeesLocksOfAnyProcessWithoutTakingOne) {
+    const fs::path lock = fs::temp_directory_path() / ("qivra-lock-" + std::to_string(::getpid()));
+    EXPECT_FALSE(platform::isFileLocked(lock));
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    EXPECT_FALSE(platform::isFileLocked(lock));
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(platform::isFileLocked(lock));
+    ::flock(fd, LOCK_UN);
+    EXPECT_FALSE(platform::isFileLocked(lock));
+    ::close(fd);
+    fs::remove(lock);
+    EXPECT_FALSE(platform::isFileLocked(lock, "1: FLOCK  ADVISORY  WRITE 1 00:00:0 0 EOF\n"));
+}
+
+}  // namespace
+}  // namespace qivra
