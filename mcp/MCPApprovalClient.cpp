@@ -6,6 +6,7 @@
 
 #include "engine/remote/MCPApprovalMessages.h"
 #include "mcp/Utf8Text.h"
+#include "platform/files/FileDescriptor.h"
 #include "platform/text/Utf8.h"
 
 namespace qivra::mcp {
@@ -57,21 +58,6 @@ std::string_view firstLine(std::string_view text) {
     return {};
 }
 
-// Closes the connection however the call ends.
-class Connection {
-public:
-    Connection() : fd_(remote::newStreamSocket()) {}
-    ~Connection() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
 MCPApprovalClient::MCPApprovalClient(const platform::AppPaths& paths,
@@ -95,12 +81,12 @@ ApprovalOutcome MCPApprovalClient::requestApproval(const std::string& tool,
                                                    const std::vector<std::string>& argKeys) const {
     const auto status = probeStatus();
     if (status != remote::BridgeStatus::reachable) return unreachable(status);
-    Connection connection;
-    if (connection.fd() < 0) return refused("approval connection failed", connectFailedCode);
-    if (!remote::connectSocket(connection.fd(), socketPath(), peer_))
+    const platform::FileDescriptor connection(remote::newStreamSocket());
+    if (connection.get() < 0) return refused("approval connection failed", connectFailedCode);
+    if (!remote::connectSocket(connection.get(), socketPath(), peer_))
         return refused("requires approval (Qivra app not accepting connections)",
                        connectFailedCode);
-    remote::setSocketTimeouts(connection.fd(), timeout_);
+    remote::setSocketTimeouts(connection.get(), timeout_);
     std::string line;
     try {
         line = Json(remote::MCPApprovalRequest{tool, summary, argKeys}).dump() + "\n";
@@ -109,8 +95,8 @@ ApprovalOutcome MCPApprovalClient::requestApproval(const std::string& tool,
     }
     // A full service answers at once and closes, maybe before the request
     // went out: its busy reply still waits to be read.
-    const bool sent = remote::sendOnce(connection.fd(), line);
-    const std::string reply = remote::readMessage(connection.fd(), maxReplyBytes,
+    const bool sent = remote::sendOnce(connection.get(), line);
+    const std::string reply = remote::readMessage(connection.get(), maxReplyBytes,
                                                   sent ? timeout_ : std::chrono::milliseconds(0));
     if (!sent && reply.empty()) return refused("approval request send failed", connectFailedCode);
     if (reply.empty())

@@ -7,30 +7,16 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/files/FileDescriptor.h"
+
 namespace qivra::platform {
 
-namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 BoundedRead readFileUpTo(const std::filesystem::path& file, std::size_t maxBytes) {
     using Status = BoundedRead::Status;
     // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
-    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) return {errno == ENOENT ? Status::missing : Status::unreadable, {}};
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {Status::unreadable, {}};

@@ -12,6 +12,8 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/files/FileDescriptor.h"
+
 extern char** environ;
 
 namespace qivra::platform {
@@ -30,23 +32,6 @@ constexpr int exitPollMs = 2;
     throw std::system_error(error, std::generic_category(), what);
 }
 
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    void reset() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_ = -1;
-};
-
 struct Pipe {
     Pipe() {
         int fds[2];
@@ -54,10 +39,10 @@ struct Pipe {
         if (::pipe2(fds, O_CLOEXEC) != 0) fail(errno, "Cannot make a pipe for a child");
         // Reads never wait: a program the child left running may hold the pipe open.
         ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
-        read = std::make_unique<Descriptor>(fds[0]);
-        write = std::make_unique<Descriptor>(fds[1]);
+        read = std::make_unique<FileDescriptor>(fds[0]);
+        write = std::make_unique<FileDescriptor>(fds[1]);
     }
-    std::unique_ptr<Descriptor> read, write;
+    std::unique_ptr<FileDescriptor> read, write;
 };
 
 // The attributes that make the child start clean: an empty signal mask,
