@@ -25,7 +25,8 @@ CoachLesson speechSetup() {
     lesson.title = "Set Up Speech";
     lesson.subtitle = "Voice input, spoken replies, and a system-wide listen hotkey";
     lesson.summary =
-        "Open Speech in the sidebar, grant three permissions, then test hold-to-talk or ⌃⌥Space.";
+        "Open Speech in the sidebar, grant three permissions, then test hold-to-talk or "
+        "Super+Alt+Space.";
     lesson.blocks = {
         steps("Open the Speech view",
               {numbered("In the editor sidebar, click **Speech** (waveform icon)."),
@@ -44,19 +45,20 @@ CoachLesson speechSetup() {
         steps("Test listening",
               {numbered("Press and hold **Hold to talk** — red while listening, transcribes on "
                         "release."),
-               numbered("Optional: enable the hotkey (default **⌃⌥Space**) — tap once to start, "
-                        "tap again to stop.")}),
+               numbered(
+                   "Optional: enable the hotkey (default **Super+Alt+Space**) — tap once to start, "
+                   "tap again to stop.")}),
         steps(
             "Tune settings (optional)",
-            {numbered("Open **Preferences → Speech** (menu bar ⚡ → Preferences)."),
+            {numbered("Open **Preferences → Speech** (the ⚡ tray icon → Preferences)."),
              numbered("Choose:"), bullet("**STT Provider** — Apple (default) or Whisper (offline)"),
              bullet("**TTS Voice** — any installed voice"),
              bullet("**Speech Rate** — default 180 wpm")}),
-        CoachLesson::Block::callout(
-            {"Verification",
-             "Press **⌃⌥Space** (or hold **Hold to talk**) and say a short phrase — it should "
-             "appear in the conversation log.",
-             CoachLesson::Callout::Tone::verification}),
+        CoachLesson::Block::callout({"Verification",
+                                     "Press **Super+Alt+Space** (or hold **Hold to talk**) and say "
+                                     "a short phrase — it should "
+                                     "appear in the conversation log.",
+                                     CoachLesson::Callout::Tone::verification}),
     };
     lesson.suggestions = {"What permissions do I need for voice?", "How do I test speech safely?",
                           "What is Teach in Qivra?"};
@@ -64,7 +66,7 @@ CoachLesson speechSetup() {
         "Speech Setup",
         {"Open Speech in the editor sidebar",
          "Grant Microphone, Speech Recognition, and Accessibility",
-         "Test hold-to-talk or the ⌃⌥Space hotkey",
+         "Test hold-to-talk or the Super+Alt+Space hotkey",
          "Optional: tune voice and STT in Preferences → Speech"},
         "Say a short phrase — it should appear in the Speech conversation log."};
     return lesson;

@@ -85,10 +85,10 @@ std::string build(CoachContextProvider* provider, const CoachConfig& config, std
         }
     }
     if (enrichment && !enrichment->systemPromptSection.empty()) {
-        addSection(prompt, "\n\n--- LIVE MAC OBSERVATION (read-only) ---\n\n",
+        addSection(prompt, "\n\n--- LIVE DESKTOP OBSERVATION (read-only) ---\n\n",
                    enrichment->systemPromptSection,
                    "\n\nUse this observation to ground your answer. Do not claim you clicked or "
-                   "typed anything.\n\n--- END LIVE MAC OBSERVATION ---\n");
+                   "typed anything.\n\n--- END LIVE DESKTOP OBSERVATION ---\n");
     }
     return prompt;
 }

@@ -381,10 +381,11 @@ TEST_F(AICoachTest, EnrichmentAddsItsSectionAndCardsLandOnTheReply) {
     section = "A Save button.";
     ask(*coach, "And now?");
     const std::string system = json::parse(server.requests().back().body)["messages"][0]["content"];
-    EXPECT_EQ(system, CoachSystemPrompt::persona() +
-                          "\n\n--- LIVE MAC OBSERVATION (read-only) ---\n\nA Save button.\n\nUse "
-                          "this observation to ground your answer. Do not claim you clicked or "
-                          "typed anything.\n\n--- END LIVE MAC OBSERVATION ---\n");
+    EXPECT_EQ(system,
+              CoachSystemPrompt::persona() +
+                  "\n\n--- LIVE DESKTOP OBSERVATION (read-only) ---\n\nA Save button.\n\nUse "
+                  "this observation to ground your answer. Do not claim you clicked or "
+                  "typed anything.\n\n--- END LIVE DESKTOP OBSERVATION ---\n");
 }
 
 TEST_F(AICoachTest, SystemPromptTable) {

@@ -130,7 +130,7 @@ TEST(CoachBuiltInTest, TheSpeechLesson) {
     // Read back whole, and no line sends a Linux user to a macOS place.
     EXPECT_EQ(encoded.get<CoachLesson>(), lesson);
     const std::string text = encoded.dump();
-    for (const char* place : {"Privacy & Security", "macOS", "Mac voice"}) {
+    for (const char* place : {"Privacy & Security", "macOS", "Mac voice", "menu bar", "⌃⌥"}) {
         EXPECT_EQ(text.find(place), std::string::npos) << place;
     }
 }
