@@ -10,7 +10,6 @@
 
 #include <time.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 

@@ -118,9 +118,9 @@ bool DataPersistence::isEstablished() const {
 void DataPersistence::markEstablished() const {
     std::error_code ignored;
     const fs::path folder = dataDirectory();
-    platform::createPrivateFolders(folder);  // a failure shows in the write
     const fs::path marker = folder / markerFile;
     if (fs::exists(marker, ignored)) return;
+    platform::createPrivateFolders(folder);  // a failure shows in the write
     try {
         platform::writeFileAtomically(marker, "");
     } catch (const std::exception&) {

@@ -344,7 +344,7 @@ QVEngine::SaveOutcome QVEngine::writeSnapshot(std::shared_ptr<const DataStore> s
         persistence_.write(moved ? *moved : saved);
         outcome.wrote = true;
         if (kind == SaveKind::onlyWhenCredentialsMoved)
-            d_.debugLog.write("Migrated action credentials from DataStore.json into the Keychain");
+            d_.debugLog.write("Migrated action credentials from DataStore.json into the keyring");
     } catch (const std::exception&) {
         outcome.failure = std::current_exception();
     }

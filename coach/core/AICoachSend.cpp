@@ -51,10 +51,6 @@ void AICoach::sendAndReturnReply(const std::string& question, ReplyHandler done)
         return;
     }
     if (!currentConversation_) newConversation();
-    if (!currentConversation_) {
-        if (done) done(std::nullopt);
-        return;
-    }
     CoachConversation conversation = *currentConversation_;
     conversation.append(
         CoachMessage::make(Role::user, trimmed, std::nullopt, std::nullopt, services_.clock),

@@ -48,12 +48,12 @@ CoachLesson speechSetup() {
                numbered(
                    "Optional: enable the hotkey (default **Super+Alt+Space**) — tap once to start, "
                    "tap again to stop.")}),
-        steps(
-            "Tune settings (optional)",
-            {numbered("Open **Preferences → Speech** (the ⚡ tray icon → Preferences)."),
-             numbered("Choose:"), bullet("**STT Provider** — Apple (default) or Whisper (offline)"),
-             bullet("**TTS Voice** — any installed voice"),
-             bullet("**Speech Rate** — default 180 wpm")}),
+        steps("Tune settings (optional)",
+              {numbered("Open **Preferences → Speech** (the ⚡ tray icon → Preferences)."),
+               numbered("Choose:"),
+               bullet("**STT Provider** — Whisper (offline) or a cloud service with your API key"),
+               bullet("**TTS Voice** — any installed voice"),
+               bullet("**Speech Rate** — default 180 wpm")}),
         CoachLesson::Block::callout({"Verification",
                                      "Press **Super+Alt+Space** (or hold **Hold to talk**) and say "
                                      "a short phrase — it should "

@@ -17,8 +17,6 @@ public:
     std::optional<std::string> shortcutInfo(const std::string& name) override;
     std::string recentActivity(int limit) override;
 
-    const std::string& title() const { return title_; }
-
 private:
     const std::string title_;
     const std::string summary_;

@@ -33,18 +33,18 @@ constexpr std::array<const char*, 14> pauseHelp{
 
 constexpr std::array<const char*, 8> interfaceHelp{
     "Presses a button by name in the front app (Calculator keys, OK, Cancel, …).",
-    "Replaces the text in a text field. For TextEdit Find, Title can be Find — the field’s name "
-    "is often the placeholder, not a label.",
-    "Turns a checkbox on or off. Value 1 = on, 0 = off. In TextEdit Settings stay on the New "
-    "Document tab; Title can be a short word such as spelling or Wrap to page.",
+    "Replaces the text in a text field. For a text editor’s Find bar, Title can be Find — the "
+    "field’s name is often the placeholder, not a label.",
+    "Turns a checkbox on or off. Value 1 = on, 0 = off. Title can be a short word such as the "
+    "checkbox’s label.",
     "Selects a radio button by its title.",
-    "Sets a slider. Value 0–1 or 0–100. For Sound, Title can be Volume — that slider often has "
-    "no Accessibility name.",
+    "Sets a slider. Value 0–1 or 0–100. For a volume slider, Title can be Volume — such sliders "
+    "often have no accessible name.",
     "Clicks the center of the control. For Calculator, Title can be + or Add. Use this if Press "
     "Button does nothing.",
     "Reads the element’s value and copies it to the clipboard so you can paste it.",
     "Waits until the element is visible, then continues. Does not freeze the computer — open "
-    "TextEdit and press Command-F while it waits.",
+    "a text editor and press Ctrl+F while it waits.",
 };
 
 constexpr std::array<const char*, 9> qivraHelp{
@@ -52,7 +52,7 @@ constexpr std::array<const char*, 9> qivraHelp{
     "Opens Qivra Preferences.",
     "Quits Qivra Pro.",
     "Opens the editor to the Activity Log.",
-    "Pauses or resumes hotkeys and other engine triggers. The bolt menu still works.",
+    "Pauses or resumes hotkeys and other engine triggers. The tray menu still works.",
     "Runs the shortcut or command that ran most recently (not counting this command).",
     "Runs the shortcut or command that ran before the most recent one.",
     "Runs the shortcut currently selected in the editor.",
@@ -73,12 +73,10 @@ constexpr std::array<const char*, 9> fileOperationHelp{
 };
 
 constexpr std::array<std::pair<std::string_view, const char*>, 11> speechHelp{{
-    {"speak", "Speaks the text aloud. Leave Voice blank to use Speech settings."},
+    {"speak", "Speaks the text aloud. Leave Voice blank to use the default voice."},
     {"speakClipboard", "Reads the current clipboard contents aloud."},
     {"cancelSpeech", "Stops any text currently being spoken."},
-    {"startListening",
-     "Turns on the microphone for speech-to-text. Needs Microphone and Speech Recognition "
-     "permission."},
+    {"startListening", "Turns on the microphone for speech-to-text. Needs a working microphone."},
     {"stopListening", "Stops speech-to-text recognition."},
     {"toggleListen", "Turns listening on or off. Useful as a hotkey."},
     {"startVoiceWake", "Starts always-on listening for the wake phrase (Hey Qivra)."},

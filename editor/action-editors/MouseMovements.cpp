@@ -43,11 +43,6 @@ AnyCodable stored(const MouseMovement& movement) {
 
 }  // namespace
 
-bool MouseMovement::sameValues(const MouseMovement& other) const {
-    return moveType == other.moveType && x == other.x && y == other.y && origin == other.origin &&
-           pauseAfter == other.pauseAfter;
-}
-
 MouseMovement MouseMovements::made(std::int64_t type, double x, double y, std::string origin,
                                    double pause) {
     return {++lastID_, type, x, y, std::move(origin), pause};

@@ -21,8 +21,6 @@ struct MouseMovement {
     double y = 0;
     std::string origin = "TL";  // "TL", "TR", "BR", "BL"; other read texts kept
     double pauseAfter = 0.2;
-
-    bool sameValues(const MouseMovement& other) const;
 };
 
 // The mouse form's list of movements, kept in step with the command's

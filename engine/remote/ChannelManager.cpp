@@ -188,7 +188,7 @@ void ChannelManager::load() {
     store_ = ChannelStoreFile::load(d_.storeFile);
     if (secrets_.migrate(store_)) {
         saveNow();
-        log("Migrated channel tokens into the Keychain");
+        log("Migrated channel tokens into the keyring");
     }
 }
 
@@ -319,8 +319,8 @@ void ChannelManager::startWebhookListener() {
         const std::string token = ChannelStore::generateWebhookAuthToken();
         if (secrets_.save(ChannelSecretStore::webhookAuthTokenAccount, token))
             store_.webhookAuthToken = std::string(SecretMarker::keychain);
+        saveNow();
     }
-    saveNow();
     const auto expected = secrets_.webhookAuthToken(store_);
     if (!expected) {
         log("Webhook listener not started — missing auth token");

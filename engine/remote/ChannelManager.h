@@ -1,4 +1,3 @@
-// Placeholder until the remote channels are built: it receives nothing.
 #pragma once
 
 #include <atomic>

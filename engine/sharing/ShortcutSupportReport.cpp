@@ -12,11 +12,11 @@ namespace qivra {
 namespace {
 
 constexpr const char* privacyWithoutContents =
-    "Shortcut names, command contents, paths, context rule values, keychain items, history "
+    "Shortcut names, command contents, paths, context rule values, keyring secrets, history "
     "and logs are omitted from this report.";
 constexpr const char* privacyWithContents =
     "This report includes your full shortcut library. Please review scripts, typed text, "
-    "paths and embedded credentials before sharing it. No keychain items, conversation "
+    "paths and embedded credentials before sharing it. No keyring secrets, conversation "
     "history or logs are collected.";
 
 template <class Record, class Describe>

@@ -11,8 +11,6 @@
 
 namespace qivra::platform {
 
-namespace {}  // namespace
-
 BoundedRead readFileUpTo(const std::filesystem::path& file, std::size_t maxBytes) {
     using Status = BoundedRead::Status;
     // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.

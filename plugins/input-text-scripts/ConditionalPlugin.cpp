@@ -88,7 +88,7 @@ std::optional<std::string> ConditionalPlugin::validate(const AnyCodableMap& data
             return std::nullopt;
         case 3:
             if (trimmedText(data, "appName").empty())
-                return "Enter an application name, for example Finder.";
+                return "Enter an application name, for example Firefox.";
             return std::nullopt;
         case 4:
             if (trimmedText(data, "envVar").empty())

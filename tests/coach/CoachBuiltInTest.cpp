@@ -64,7 +64,7 @@ TEST(CoachBuiltInTest, ManualLookupTable) {
             << c.name;
     }
     EXPECT_TRUE(CoachBundledManual::isCompleteManual(completeManual));
-    EXPECT_EQ(CoachBundledManual::completenessMarker.size(), 29u);
+    EXPECT_FALSE(CoachBundledManual::isCompleteManual("## 19. Speech & Voice"));
 }
 
 TEST(CoachBuiltInTest, ABundleGivenTwiceIsSearchedOnce) {
@@ -130,7 +130,8 @@ TEST(CoachBuiltInTest, TheSpeechLesson) {
     // Read back whole, and no line sends a Linux user to a macOS place.
     EXPECT_EQ(encoded.get<CoachLesson>(), lesson);
     const std::string text = encoded.dump();
-    for (const char* place : {"Privacy & Security", "macOS", "Mac voice", "menu bar", "⌃⌥"}) {
+    for (const char* place :
+         {"Privacy & Security", "macOS", "Mac voice", "menu bar", "⌃⌥", "Apple"}) {
         EXPECT_EQ(text.find(place), std::string::npos) << place;
     }
 }

@@ -16,7 +16,6 @@
 #include "tests/editor/QmlWindows.h"
 #include "tests/engine/EngineSession.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/FakeEnvironment.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/XTestKeys.h"
 #include "tests/support/XTestPointer.h"

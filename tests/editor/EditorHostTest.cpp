@@ -42,9 +42,6 @@ TEST(DefaultActionData, NewCommandsStartWithTypedDefaults) {
     EXPECT_EQ(defaultActionData("FolderShortcut").size(), 12u);
     EXPECT_EQ(defaultActionData("PauseShortcut").size(), 10u);
 
-    auto first = defaultActionData("KeyShortcut");
-    first["keycode"] = 12;
-    first.erase("hasKey");
     EXPECT_EQ(defaultActionData("KeyShortcut"),
               (ActionData{{"actionType", 1}, {"keycode", 0}, {"modifiers", 0}, {"hasKey", false}}));
 }

@@ -26,7 +26,6 @@ TEST(ManualLinks, ChaptersAreTheBaseWithAnAnchor) {
     EXPECT_EQ(ManualLinks::chapter("no such #anchor"),
               ManualLinks::base() + "#no%20such%20%23anchor");
     EXPECT_EQ(ManualLinks::aiCoach(), ManualLinks::chapter(ManualLinks::installationAnchor));
-    EXPECT_EQ(&ManualLinks::contexts(), &ManualLinks::contexts());
     EXPECT_EQ(ManualLinks::contexts(),
               ManualLinks::base() + "#10-contexts--where-shortcuts-are-active");
 

@@ -126,7 +126,7 @@ TEST_F(QVEngineTest, CreationMovesAPlainApiKeyIntoTheKeyring) {
     const std::string file = *readWholeFile(storeFile());
     EXPECT_NE(file.find("<keychain>"), std::string::npos);
     EXPECT_EQ(file.find("sk-test"), std::string::npos);
-    EXPECT_NE(debugText().find("Migrated action credentials from DataStore.json into the Keychain"),
+    EXPECT_NE(debugText().find("Migrated action credentials from DataStore.json into the keyring"),
               std::string::npos);
 }
 

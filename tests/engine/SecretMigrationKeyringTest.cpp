@@ -38,7 +38,7 @@ TEST(SecretMigrationKeyringTest, CreationMovesAPlainApiKeyIntoGnomeKeyring) {
     EXPECT_EQ(file.find("sk-live"), std::string::npos);
     const std::string debug =
         platform::readWholeFile(root / "logs" / "qivra_debug.log").value_or("");
-    EXPECT_NE(debug.find("Migrated action credentials from DataStore.json into the Keychain"),
+    EXPECT_NE(debug.find("Migrated action credentials from DataStore.json into the keyring"),
               std::string::npos);
     EXPECT_EQ(debug.find("sk-live"), std::string::npos);
 }

@@ -52,7 +52,7 @@ TEST_F(ConditionalPluginTest, ValidationMessages) {
          "Enter a regular expression to match against the clipboard."},
         {{{"conditionType", AnyCodable("2")}, {"path", AnyCodable(" ")}},
          "Enter a file or folder path to check."},
-        {{{"conditionType", integer(3)}}, "Enter an application name, for example Finder."},
+        {{{"conditionType", integer(3)}}, "Enter an application name, for example Firefox."},
         {{{"conditionType", integer(4)}}, "Enter an environment variable name, for example HOME."},
         {{{"conditionType", integer(5)}, {"startHour", integer(25)}},
          "Hours must be between 0 and 24."},

@@ -108,11 +108,4 @@ inline DataStore helloStore() {
     return store;
 }
 
-// Every captured log line that contains `text`.
-inline bool anyLineContains(const std::vector<std::string>& lines, const std::string& text) {
-    for (const auto& line : lines)
-        if (line.find(text) != std::string::npos) return true;
-    return false;
-}
-
 }  // namespace qivra::testing

@@ -33,7 +33,7 @@ TEST(ChannelManager, BuildingMovesPlainTokensIntoTheKeyring) {
     EXPECT_EQ(fixture.fileMode(), 0600u);
     EXPECT_EQ(fixture.keyring.item(keyringService, "channel-telegram-api-token"), "abc");
     EXPECT_EQ(fixture.keyring.item(keyringService, "channel-webhook-auth-token"), "plainhook");
-    EXPECT_EQ(log.count("[ChannelManager] Migrated channel tokens into the Keychain"), 1u);
+    EXPECT_EQ(log.count("[ChannelManager] Migrated channel tokens into the keyring"), 1u);
     EXPECT_EQ(fixture.manager->apiToken(ChannelType::telegram), "abc");
     // Pretty with sorted keys.
     const std::string text = platform::readWholeFile(fixture.storeFile()).value();

@@ -27,7 +27,6 @@ public:
     ClientSocket& operator=(const ClientSocket&) = delete;
 
     bool connected() const { return connected_; }
-    int fd() const { return fd_; }
     void send(std::string_view bytes) const {
         ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     }

@@ -29,6 +29,7 @@ DataStore sampleStore() {
 ImportError::Case importFailure(const std::string& bytes, DataStore& store) {
     try {
         ImportExport::importBundle(bytes, store, march1);
+        ADD_FAILURE() << "the import went ahead";
     } catch (const ImportError& error) {
         return error.which();
     }
@@ -95,10 +96,8 @@ TEST(ImportExportTest, PreviewCountsAndFlags) {
     ExportBundle bundle;
     bundle.shortcuts = {shortcut(1, "a"), shortcut(2, "b")};
     bundle.actions = {command(1, "sh one", "CommandShortcut"), command(2, "quiet"),
-                      command(3, "osa", "AppleScriptShortcut"),
-                      command(4, "lower", "commandshortcut")};
+                      command(3, "osa", "AppleScriptShortcut")};
     bundle.launchers = {hotkeyLauncher(1)};
-    bundle.actions.pop_back();
     const auto preview = ImportExport::previewBundle(coding::encode(bundle).dump(), march1);
     EXPECT_EQ(preview.summary(), "2 shortcuts, 3 actions, 1 triggers");
     EXPECT_EQ(preview.dangerousActions,
