@@ -11,6 +11,8 @@
 #include "engine/remote/ChannelManager.h"
 #include "engine/remote/MCPApprovalService.h"
 #include "platform/Environment.h"
+#include "platform/files/FileLocks.h"
+#include "platform/files/PrivateFolder.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/CloudStorageFactory.h"
 #include "platform/linux/EventTapFactory.h"
@@ -91,6 +93,11 @@ int run(int argc, char** argv) {
     platform::NotificationCenter notifications;
     const platform::SystemClock clock;
     DebugLog debugLog(paths.logFolder(), clock);
+    // While this lock is held, qivra-share leaves the live data file alone.
+    platform::createPrivateFolders(paths.localDataFolder());
+    const auto instanceLock = platform::holdFileLock(paths.instanceLockFile());
+    if (!instanceLock)
+        platform::systemLog("[Qivra Pro] Another copy holds " + paths.instanceLockFile().string());
     const auto secrets = platform::makeSecretStore(backend);
     const auto cloud = platform::makeCloudStorage(backend);
     CloudSyncManager sync(*cloud, paths, loop);

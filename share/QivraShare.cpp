@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     try {
         const platform::AppPaths paths = platform::AppPaths::fromEnvironment();
         const fs::path liveStore = paths.localDataFolder() / "DataStore.json";
-        const fs::path instanceLock = paths.localDataFolder() / "QivraPro.instance.lock";
+        const fs::path instanceLock = paths.instanceLockFile();
         platform::SystemClock clock;
         const ShareCommands commands({
             clock,

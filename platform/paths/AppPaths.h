@@ -26,6 +26,10 @@ public:
 
     // The local data folder: DataStore.json, ActivityReport.json, ...
     std::filesystem::path localDataFolder() const { return dataHome_ / "Qivra2"; }
+    // Held by the running application; other programs read it, never take it.
+    std::filesystem::path instanceLockFile() const {
+        return localDataFolder() / "QivraPro.instance.lock";
+    }
     // Service files of the application and the MCP server: policy, audit,
     // channel settings, and the two sockets.
     std::filesystem::path supportFolder() const { return dataHome_ / "QivraPro"; }

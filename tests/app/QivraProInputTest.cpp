@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/FileLocks.h"
 
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/QtTestApp.h"
@@ -32,7 +33,11 @@ TEST(QivraProWithoutDisplayTest, RunsAndLogsThatKeysCannotBeHeard) {
     ASSERT_TRUE(testing::eventually([&] { return app.logged(accessibilityRequired); }));
     ASSERT_TRUE(testing::eventually([&] { return app.logged("Started"); }));
     EXPECT_TRUE(app.process().running());
+    // The lock qivra-share reads before it touches the live data file.
+    const auto instanceLock = testing::QivraPro::dataFolder(home.path()) / "QivraPro.instance.lock";
+    EXPECT_TRUE(platform::isFileLocked(instanceLock));
     app.process().stop();
+    EXPECT_FALSE(platform::isFileLocked(instanceLock));
     EXPECT_TRUE(WIFEXITED(app.process().status()));
     EXPECT_EQ(WEXITSTATUS(app.process().status()), 0);
 }

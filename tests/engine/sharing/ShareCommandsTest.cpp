@@ -152,6 +152,13 @@ TEST(FileLocksTest, SeesLocksOfAnyProcessWithoutTakingOne) {
     ::flock(fd, LOCK_UN);
     EXPECT_FALSE(platform::isFileLocked(lock));
     ::close(fd);
+
+    auto held = platform::holdFileLock(lock);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(platform::isFileLocked(lock));
+    EXPECT_FALSE(platform::holdFileLock(lock)) << "a second holder while the first lives";
+    held.reset();
+    EXPECT_FALSE(platform::isFileLocked(lock));
     fs::remove(lock);
     EXPECT_FALSE(platform::isFileLocked(lock, "1: FLOCK  ADVISORY  WRITE 1 00:00:0 0 EOF\n"));
 }
