@@ -75,9 +75,11 @@ void DataPersistence::write(const DataStore& store) {
     if (d_.sync.iCloudAvailable()) d_.sync.backupToLocal(bytes);
 }
 
+// Loading runs on the main thread: credentials move on the engine's save
+// worker right after, never here.
 void DataPersistence::saveQuietly(const DataStore& store) {
     try {
-        save(store);
+        write(store);
     } catch (const std::exception&) {
         // Saves made while loading are best effort; the next edit saves again.
     }
