@@ -159,7 +159,8 @@ ShareCommands::Outcome ShareCommands::run(const std::vector<std::string>& words)
             if (file.has_parent_path())
                 if (const auto error = platform::createPrivateFolders(file.parent_path()))
                     throw std::system_error(error, "Cannot create " + file.parent_path().string());
-            platform::writeFileAtomically(file, store.encodeDocument());
+            // The same bytes the application saves: the document and a final newline.
+            platform::writeFileAtomically(file, store.encodeDocument() + "\n");
         };
 
         if (command == "legacy-read") {
