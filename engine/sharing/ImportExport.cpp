@@ -3,7 +3,7 @@
 #include <unordered_set>
 
 #include "engine/sharing/LegacyPlistReader.h"
-#include "models/json/PrettyText.h"
+#include "models/json/Fields.h"
 #include "platform/text/CaseInsensitive.h"
 
 namespace qivra {
@@ -124,11 +124,11 @@ std::string ImportExport::exportShortcuts(const std::vector<EntityID>& ids, cons
     appendReferenced(store.actions, actions, bundle.actions);
     appendReferenced(store.launchers, launchers, bundle.launchers);
     appendReferenced(store.contexts, contexts, bundle.contexts);
-    return coding::prettyText(coding::encode(bundle), "The file");
+    return coding::documentText(bundle, "The file");
 }
 
 std::string ImportExport::exportAll(const DataStore& store, Date now) {
-    return coding::prettyText(coding::encode(ExportBundle::of(store, now)), "The file");
+    return coding::documentText(ExportBundle::of(store, now), "The file");
 }
 
 const std::set<std::string>& ImportExport::dangerousPluginClasses() {

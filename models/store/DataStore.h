@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "models/json/Fields.h"
 #include "models/commands/Action.h"
 #include "models/contexts/Context.h"
 #include "models/launchers/Launcher.h"
@@ -109,7 +110,7 @@ struct DataStore {
 };
 
 // Exactly the thirteen keys, all required on reading.
-void to_json(Json& out, const DataStore& store);
+void encodeFields(coding::Fields& out, const DataStore& store);
 void from_json(const Json& in, DataStore& store);
 
 }  // namespace qivra
