@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "models/json/Fields.h"
 #include "models/EntityID.h"
 #include "models/commands/ResultAction.h"
+#include "models/json/Fields.h"
 
 namespace qivra {
 

@@ -154,5 +154,4 @@ void expectPayloadless(const Json& object, std::string_view name) {
     }
 }
 
-
 }  // namespace qivra::coding

@@ -38,11 +38,15 @@ namespace qivra::coding {
 
 // A record whose fields are listed by encodeFields.
 template <class T>
-concept FieldCoded = requires(Fields& fields, const T& value) { encodeFields(fields, value); };
+concept FieldCoded = requires(Fields& fields, const T& value) {
+    encodeFields(fields, value);
+};
 
 // A value with its own text form besides its to_json (see AnyCodable).
 template <class T>
-concept TextCoded = requires(DocumentWriter& writer, const T& value) { writeText(writer, value); };
+concept TextCoded = requires(DocumentWriter& writer, const T& value) {
+    writeText(writer, value);
+};
 
 // Writes values into `text`, at the nesting where the writer stands. Every
 // object and array is pretty-printed with two spaces, keys in byte order.

@@ -104,8 +104,9 @@ void from_json(const Json& in, USBTrigger& trigger) {
 }
 
 void encodeFields(coding::Fields& out, const TriggerType& trigger) {
-    std::visit([&](const auto& payload) { out.putCase(triggerCaseNames[trigger.index()], payload); },
-               trigger);
+    std::visit(
+        [&](const auto& payload) { out.putCase(triggerCaseNames[trigger.index()], payload); },
+        trigger);
 }
 
 void from_json(const Json& in, TriggerType& trigger) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "models/json/Fields.h"
 #include "models/EntityID.h"
+#include "models/json/Fields.h"
 #include "models/menus/BuiltInMenuItem.h"
 #include "models/shortcuts/References.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "models/json/Fields.h"
 #include "models/EntityID.h"
+#include "models/json/Fields.h"
 #include "models/shortcuts/References.h"
 
 namespace qivra {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "models/json/Fields.h"
 #include "models/EntityID.h"
+#include "models/json/Fields.h"
 
 namespace qivra {
 

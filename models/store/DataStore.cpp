@@ -67,8 +67,8 @@ bool DataStore::hasShortcutsOrActions() const {
 std::string DataStore::encodeDocument() const {
     // Start the text at about the size the last document had.
     static std::atomic<std::size_t> lastSize{0};
-    std::string text = coding::documentText(*this, "The data store",
-                                            lastSize.load(std::memory_order_relaxed));
+    std::string text =
+        coding::documentText(*this, "The data store", lastSize.load(std::memory_order_relaxed));
     lastSize.store(text.size(), std::memory_order_relaxed);
     return text;
 }

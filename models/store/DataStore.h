@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "models/json/Fields.h"
 #include "models/commands/Action.h"
 #include "models/contexts/Context.h"
+#include "models/json/Fields.h"
 #include "models/launchers/Launcher.h"
 #include "models/menus/QVMenu.h"
 #include "models/palettes/Palette.h"
