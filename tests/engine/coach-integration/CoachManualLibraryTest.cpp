@@ -258,7 +258,7 @@ TEST_F(HelpImportTest, ExplainsMissingApplicationsAndBooks) {
               "“Writer” does not include a built-in Help book Qivra can import. Add a Markdown or "
               "text manual file instead.");
     write(book("C") / "image.png", "png");
-    EXPECT_EQ(message("Writer").substr(0, 10), "“Writer”");
+    EXPECT_TRUE(message("Writer").starts_with("“Writer” does not include"));
     // A display name with separators stays one file name in a private folder.
     write(root / "system/help/C/bare/index.md", "Bare help");
     EXPECT_EQ(message("org.example.Bare"), "imported");
