@@ -72,8 +72,8 @@ TEST(CoachDesktopTest, AHotkeyTheCoachCreatedFiresInQivraPro) {
              {},
              nullptr,
              &persistence});
-        const auto answer =
-            coach.handleLocalActionRequest("Create a hotkey shortcut to run Field Demo");
+        // ("Create a hotkey shortcut to run …" asks how to make a first shortcut.)
+        const auto answer = coach.handleLocalActionRequest("Add a hotkey to launch Field Demo");
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->message,
                   "I created a Qivra shortcut named \"Launch Field Demo\" with ⌃⌥⇧F.\n"

@@ -106,7 +106,7 @@ TEST_F(CreateLaunchShortcutTest, WritesACommandAHotkeyAndAShortcutThatTheEngineK
 
     const auto document = savedDocument();
     const auto& action = document["actions"].back();
-    EXPECT_EQ(action["id"], 5);
+    EXPECT_EQ(action["id"]["rawValue"], 5);
     EXPECT_EQ(action["name"], "Launch Mail");
     EXPECT_EQ(action["pluginClass"], "ApplicationShortcut");
     EXPECT_EQ(action["data"]["actionType"], 1);
