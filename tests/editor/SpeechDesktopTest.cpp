@@ -29,6 +29,24 @@ std::string run(const std::vector<std::string>& arguments) {
     return platform::ProcessRunner().run({arguments, platform::seconds(10)}).output;
 }
 
+// Seconds from the first to the last audible sample of a file of 16-bit
+// mono samples at 22,050 Hz that start at `offset`.
+double audibleSeconds(const std::filesystem::path& file, std::size_t offset) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::optional<std::size_t> first;
+    std::size_t last = 0;
+    for (std::size_t i = offset; i + 1 < bytes.size(); i += 2) {
+        std::int16_t sample;
+        std::memcpy(&sample, bytes.data() + i, 2);
+        if (std::abs(sample) > 300) {
+            if (!first) first = i;
+            last = i;
+        }
+    }
+    return first ? double(last - *first) / 2 / 22050 : 0;
+}
+
 // A private PulseAudio daemon: two null sinks ("First", "Second") and a
 // microphone fed from a pipe. Clients of this process reach it through
 // PULSE_SERVER; stopped by its PID.
@@ -116,7 +134,7 @@ TEST(SpeechDesktop, EspeakSpeechReachesTheDefaultSpeaker) {
         platform::ProcessRunner().run({{"espeak-ng", "-v", "en-us", "-s", "180", "-w",
                                         (files / "cli.wav").string(), "Hello world"},
                                        platform::seconds(30)});
-        return double(std::filesystem::file_size(files / "cli.wav") - 44) / 2 / 22050;
+        return audibleSeconds(files / "cli.wav", 44);
     }();
     ChildProcess recorder({"parec", "--device=first.monitor", "--format=s16le", "--rate=22050",
                            "--channels=1", "--raw", "--latency-msec=20", "--file-format=raw",
@@ -136,21 +154,9 @@ TEST(SpeechDesktop, EspeakSpeechReachesTheDefaultSpeaker) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     recorder.stop(SIGINT);
 
-    std::ifstream in(recording, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    std::size_t first = 0, last = 0;
-    bool any = false;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        std::int16_t sample;
-        std::memcpy(&sample, bytes.data() + i, 2);
-        if (std::abs(sample) > 300) {
-            if (!any) first = i / 2;
-            last = i / 2;
-            any = true;
-        }
-    }
-    ASSERT_TRUE(any);
-    EXPECT_NEAR(double(last - first) / 22050, expected, expected * 0.15);
+    const double heard = audibleSeconds(recording, 0);
+    ASSERT_GT(heard, 0);
+    EXPECT_NEAR(heard, expected, expected * 0.15);
 }
 
 TEST(SpeechDesktop, WithoutASoundServerTheMicrophoneIsRestrictedAndSpeakingFails) {
