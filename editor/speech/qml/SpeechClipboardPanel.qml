@@ -22,12 +22,14 @@ Window {
         spacing: 12
 
         Label {
+            Layout.fillWidth: true
             text: "Dictated text is on the clipboard"
             font.bold: true
             font.pointSize: 13
         }
         Label {
             Layout.fillWidth: true
+            Layout.preferredWidth: 1
             text: "Qivra tried to paste into " + panel.model.targetAppName
                   + ". You can edit the text here, copy it again, or paste it manually wherever you need it."
             wrapMode: Text.WordWrap
@@ -54,22 +56,30 @@ Window {
         Label {
             objectName: "status"
             Layout.fillWidth: true
+            Layout.preferredWidth: 1
             text: panel.model.statusMessage
             font.pointSize: 9
             color: palette.placeholderText
             elide: Text.ElideRight
         }
         RowLayout {
-            spacing: 8
+            Layout.fillWidth: true
+            spacing: 6
             Button {
                 objectName: "copyAgain"
                 text: "Copy Again"
+                font.pixelSize: 12
+                leftPadding: 6
+                rightPadding: 6
                 onClicked: panel.model.copyAgain()
             }
             Button {
                 objectName: "paste"
                 visible: panel.model.canPasteIntoTargetApp
                 text: panel.model.pasteButtonTitle
+                font.pixelSize: 12
+                leftPadding: 6
+                rightPadding: 6
                 highlighted: true
                 onClicked: panel.model.pasteAgain()
             }
@@ -77,12 +87,18 @@ Window {
                 objectName: "restore"
                 visible: panel.model.canRestorePreviousClipboard
                 text: "Restore Previous Clipboard"
+                font.pixelSize: 12
+                leftPadding: 6
+                rightPadding: 6
                 onClicked: panel.model.restorePreviousClipboard()
             }
             Item { Layout.fillWidth: true }
             Button {
                 objectName: "done"
                 text: "Done"
+                font.pixelSize: 12
+                leftPadding: 6
+                rightPadding: 6
                 onClicked: panel.model.close()
             }
         }

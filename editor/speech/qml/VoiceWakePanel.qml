@@ -23,7 +23,7 @@ Window {
 
         RowLayout {
             spacing: 8
-            Label { text: "👂"; color: "green" }
+            Rectangle { width: 12; height: 12; radius: 6; color: "green" }
             Label { text: "Listening for wake phrase"; font.bold: true; font.pointSize: 13 }
         }
         Label {
