@@ -17,8 +17,10 @@ Window {
     color: palette.window
 
     ColumnLayout {
-        anchors.fill: parent
-        anchors.margins: 16
+        x: 16
+        y: 16
+        width: panel.width - 32
+        height: panel.height - 32
         spacing: 12
 
         Label {
@@ -29,7 +31,7 @@ Window {
         }
         Label {
             Layout.fillWidth: true
-            Layout.preferredWidth: 1
+            Layout.maximumWidth: panel.width - 32
             text: "Qivra tried to paste into " + panel.model.targetAppName
                   + ". You can edit the text here, copy it again, or paste it manually wherever you need it."
             wrapMode: Text.WordWrap
@@ -56,7 +58,7 @@ Window {
         Label {
             objectName: "status"
             Layout.fillWidth: true
-            Layout.preferredWidth: 1
+            Layout.maximumWidth: panel.width - 32
             text: panel.model.statusMessage
             font.pointSize: 9
             color: palette.placeholderText
