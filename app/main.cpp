@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "app/ShutdownSignals.h"
+#include "editor/speech/PermissionHelper.h"
+#include "editor/speech/SpeechManager.h"
 #include "engine/CloudSyncManager.h"
 #include "engine/DebugLog.h"
 #include "engine/ProductControlObserver.h"
@@ -15,10 +17,14 @@
 #include "platform/files/PrivateFolder.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/CloudStorageFactory.h"
+#include "platform/linux/DesktopSettingsOpener.h"
+#include "platform/linux/EspeakSynthesizer.h"
 #include "platform/linux/EventTapFactory.h"
 #include "platform/linux/KeySynthFactory.h"
+#include "platform/linux/LinuxSpeechPermissionProbe.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/NoMessagesBridge.h"
+#include "platform/linux/PulseAudio.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
 #include "platform/linux/XkbKeyboardLayout.h"
@@ -30,11 +36,17 @@
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtEventLoop.h"
+#include "platform/qt/QtFileManager.h"
 #include "platform/qt/QtUserDefaults.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
+#include "platform/sim/SimAudio.h"
 #include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimFileManager.h"
 #include "platform/sim/SimMessagesBridge.h"
+#include "platform/sim/SimSettingsOpener.h"
+#include "platform/sim/SimSpeechPermissionProbe.h"
+#include "platform/sim/SimSpeechSynthesizer.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace {
@@ -68,6 +80,35 @@ struct DesktopSeams {
     std::unique_ptr<platform::Workspace> workspace;
     std::unique_ptr<platform::Accessibility> accessibility;
     std::unique_ptr<platform::SoundPlayer> sounds;
+};
+
+// The speech seams: espeak-ng speaking through the sound server
+// (PulseAudio protocol), the desktop's settings pages and file manager; or
+// the simulated ones.
+struct SpeechSeams {
+    SpeechSeams(platform::Backend backend, platform::EventLoop& loop) {
+        if (backend == platform::Backend::Simulated) {
+            synthesizer = std::make_unique<platform::SimSpeechSynthesizer>();
+            output = std::make_unique<platform::SimAudioOutput>(loop);
+            devices = std::make_unique<platform::SimAudioDevices>();
+            permissions = std::make_unique<platform::SimSpeechPermissionProbe>();
+            settings = std::make_unique<platform::SimSettingsOpener>();
+            fileManager = std::make_unique<platform::SimFileManager>();
+        } else {
+            synthesizer = std::make_unique<platform::EspeakSynthesizer>();
+            output = std::make_unique<platform::PulseAudioOutput>();
+            devices = std::make_unique<platform::PulseAudioDevices>();
+            permissions = std::make_unique<platform::LinuxSpeechPermissionProbe>(*devices);
+            settings = std::make_unique<platform::DesktopSettingsOpener>();
+            fileManager = std::make_unique<platform::QtFileManager>();
+        }
+    }
+    std::unique_ptr<platform::SpeechSynthesizer> synthesizer;
+    std::unique_ptr<platform::AudioOutput> output;
+    std::unique_ptr<platform::AudioDevices> devices;
+    std::unique_ptr<platform::SpeechPermissionProbe> permissions;
+    std::unique_ptr<platform::SettingsOpener> settings;
+    std::unique_ptr<platform::FileManager> fileManager;
 };
 
 // Without a display there is no window yet to show: run on Qt's offscreen
@@ -124,6 +165,27 @@ int run(int argc, char** argv) {
          *desktop.keySynth, *desktop.workspace, *desktop.accessibility, *desktop.sounds, debugLog,
          legacyReader, legacyDetector, notifications, &channels, &editorLinks});
     sync.startMonitoring();
+    // Speech: the launch defaults, then the one manager of the process.
+    SpeechSeams speech(backend, loop);
+    editor::SpeechManager::applyLaunchDefaults(*defaults);
+    std::error_code noExecutable;
+    editor::PermissionHelper permissionHelper(
+        {*speech.fileManager, *desktop.clipboard, *speech.settings,
+         std::filesystem::read_symlink("/proc/self/exe", noExecutable), std::nullopt});
+    const std::weak_ptr<QVEngine> weakEngine = engine;
+    editor::SpeechManager speechManager(
+        {*defaults, loop, *speech.synthesizer, *speech.output, *speech.permissions,
+         *desktop.accessibility, permissionHelper, [&sync] { return sync.loadSpeechDictionary(); },
+         // Observing other applications joins with the coach's agent loop;
+         // until then the request is only recorded.
+         [&debugLog] {
+             debugLog.write("Speech coach mode asked for cross-application observation.");
+         },
+         [weakEngine]() -> std::optional<double> {
+             if (const auto live = weakEngine.lock())
+                 return live->dataStore->preferences.speechVolume;
+             return std::nullopt;
+         }});
     // The editor and settings windows are not part of this build yet: say so
     // instead of pretending they opened.
     const auto windowMissing = [](const char* window) {
