@@ -140,6 +140,7 @@ protected:
         return packageText(skill);
     }();
     std::vector<SkillCatalogueEntry> entries_;
+    platform::Duration timeout_ = std::chrono::seconds(20);
 };
 
 TEST_F(SkillDownloadTest, A200InstallsWithShortcutsOffAndTheSource) {
@@ -164,7 +165,9 @@ TEST_F(SkillDownloadTest, OtherStatusesBadBodiesAndDigestsFailWithoutChanges) {
     EXPECT_NE(failureText(entry("/notjson", "not json")).find("isn't valid JSON"),
               std::string::npos);
     EXPECT_NE(failureText(entry("/big")).find("larger than"), std::string::npos);
+    timeout_ = std::chrono::seconds(1);
     EXPECT_NE(failureText(entry("/stall")).find("timed out"), std::string::npos);
+    timeout_ = std::chrono::seconds(20);
     const SkillManifest tampered = entry("/ok", "other bytes");
     EXPECT_EQ(failureText(tampered), "Failed to download skill from " + tampered.downloadURL + ".");
 }
