@@ -30,11 +30,13 @@
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtEventLoop.h"
+#include "platform/qt/QtPopupMenuPresenter.h"
 #include "platform/qt/QtUserDefaults.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimMessagesBridge.h"
+#include "platform/sim/SimPopupMenuPresenter.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace {
@@ -52,11 +54,13 @@ struct DesktopSeams {
             clipboard = std::make_unique<platform::SimClipboard>(loop);
             alerts = std::make_unique<platform::SimAlertPresenter>(loop);
             workspace = std::make_unique<platform::SimWorkspace>();
+            popupMenus = std::make_unique<platform::SimPopupMenuPresenter>();
             accessibility = std::make_unique<platform::SimAccessibility>();
         } else {
             clipboard = std::make_unique<platform::QtClipboard>(loop);
             alerts = std::make_unique<platform::QtAlertPresenter>(loop);
             workspace = std::make_unique<platform::LinuxWorkspace>();
+            popupMenus = std::make_unique<platform::QtPopupMenuPresenter>();
             accessibility = std::make_unique<platform::AtspiAccessibility>();
             platform::installKeyboardLayout(std::make_shared<platform::XkbKeyboardLayout>());
         }
@@ -66,6 +70,7 @@ struct DesktopSeams {
     std::unique_ptr<platform::EventTap> eventTap;
     std::unique_ptr<platform::KeySynth> keySynth;
     std::unique_ptr<platform::Workspace> workspace;
+    std::unique_ptr<platform::PopupMenuPresenter> popupMenus;
     std::unique_ptr<platform::Accessibility> accessibility;
     std::unique_ptr<platform::SoundPlayer> sounds;
 };
@@ -120,7 +125,7 @@ int run(int argc, char** argv) {
     const auto engine = QVEngine::create(
         {loop, sync, *secrets, *defaults, *desktop.clipboard, *desktop.alerts, *desktop.eventTap,
          *desktop.keySynth, *desktop.workspace, *desktop.accessibility, *desktop.sounds, debugLog,
-         legacyReader, legacyDetector, notifications, &channels});
+         legacyReader, legacyDetector, notifications, &channels, desktop.popupMenus.get()});
     sync.startMonitoring();
     // The editor and settings windows are not part of this build yet: say so
     // instead of pretending they opened.

@@ -77,3 +77,14 @@ function(qivra_text_field_app)
     qivra_target_defaults(qivra-test-textfield)
     target_link_libraries(qivra-test-textfield PRIVATE QivraPlatform Qt6::Widgets)
 endfunction()
+
+# qivra_keeper_app(): the test application that refuses to close its window
+# (as one asking to save would) and ends on SIGTERM (tests/support/KeeperApp.cpp).
+function(qivra_keeper_app)
+    if(TARGET qivra-test-keeper)
+        return()
+    endif()
+    add_executable(qivra-test-keeper ${PROJECT_SOURCE_DIR}/tests/support/KeeperApp.cpp)
+    qivra_target_defaults(qivra-test-keeper)
+    target_link_libraries(qivra-test-keeper PRIVATE Qt6::Widgets)
+endfunction()

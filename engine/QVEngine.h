@@ -37,6 +37,7 @@
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/keyboard/KeySynth.h"
+#include "platform/menus/PopupMenuPresenter.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/settings/UserDefaults.h"
@@ -80,6 +81,8 @@ public:
         // The remote channels, started and stopped with the engine; none in
         // runs without them.
         ChannelManager* channels = nullptr;
+        // Pop-up menus (the application menus); none in runs without a screen.
+        platform::PopupMenuPresenter* popupMenus = nullptr;
     };
 
     // The debounce of the autosave and of the menu refresh after menu edits.
