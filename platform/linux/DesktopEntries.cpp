@@ -164,7 +164,7 @@ std::optional<std::vector<std::string>> execArguments(const DesktopEntry& entry,
             }
         }
         std::string text;
-        bool dropped = false;
+        bool dropped = false;  // a code expanded to nothing: an empty word is left out
         for (std::size_t i = 0; i < word.text.size(); ++i) {
             if (word.text[i] != '%' || word.quoted) {
                 text += word.text[i];
@@ -200,7 +200,8 @@ std::optional<std::vector<std::string>> execArguments(const DesktopEntry& entry,
                 case 'N':
                 case 'v':
                 case 'm':
-                    break;  // deprecated
+                    dropped = true;  // deprecated: expands to nothing
+                    break;
                 default:
                     return std::nullopt;
             }

@@ -278,22 +278,23 @@ std::optional<std::string> SimWorkspace::applicationPath(
     return std::nullopt;
 }
 
-std::optional<std::string> SimWorkspace::displayName(const std::string& path) const {
+std::optional<RunningApplication> SimWorkspace::bundleAt(const std::string& path) const {
     std::lock_guard lock(mutex_);
     for (const auto& installed : installed_)
-        if (installed.bundle.bundlePath == path) return installed.bundle.localizedName;
+        if (installed.bundle.bundlePath == path) return installed.bundle;
     for (const auto& entry : applications_)
-        if (entry.application.bundlePath == path) return entry.application.localizedName;
+        if (entry.application.bundlePath == path) return entry.application;
     return std::nullopt;
 }
 
+std::optional<std::string> SimWorkspace::displayName(const std::string& path) const {
+    const auto bundle = bundleAt(path);
+    return bundle ? bundle->localizedName : std::nullopt;
+}
+
 std::optional<std::string> SimWorkspace::bundleIdentifier(const std::string& path) const {
-    std::lock_guard lock(mutex_);
-    for (const auto& installed : installed_)
-        if (installed.bundle.bundlePath == path) return installed.bundle.bundleIdentifier;
-    for (const auto& entry : applications_)
-        if (entry.application.bundlePath == path) return entry.application.bundleIdentifier;
-    return std::nullopt;
+    const auto bundle = bundleAt(path);
+    return bundle ? bundle->bundleIdentifier : std::nullopt;
 }
 
 std::vector<std::string> SimWorkspace::standardApplicationFolders() const {

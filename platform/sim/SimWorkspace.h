@@ -94,6 +94,8 @@ private:
         bool asked = false;  // a forced quit was asked for once
     };
 
+    // The installed (else running) application whose bundle is at `path`.
+    std::optional<RunningApplication> bundleAt(const std::string& path) const;
     std::vector<RunningApplication> snapshot() const;  // with mutex_ held
     Entry* find(std::int32_t pid);                     // with mutex_ held
     void record(std::string call);                     // with mutex_ held

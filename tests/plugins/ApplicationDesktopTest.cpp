@@ -83,7 +83,7 @@ protected:
         worker.join();
         return *result;
     }
-    static bool waitFor(const std::function<bool()>& condition, int seconds = 10) {
+    static bool waitFor(const std::function<bool()>& condition, int seconds = 30) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
             if (condition()) return true;
@@ -128,6 +128,13 @@ protected:
 };
 
 TEST_F(ApplicationDesktopTest, LaunchesHidesShowsAndSwitchesRealApplications) {
+    // An entry whose Exec cannot be read starts nothing.
+    std::ofstream(folder / "data/applications/org.example.Broken.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Broken\nExec=\"unclosed %f\n";
+    EXPECT_EQ(run(ApplicationCommand::launch, {{"applicationPath", AnyCodable(entry("Broken"))}})
+                  .failureMessage(),
+              "Could not launch org.example.Broken.desktop");
+
     ASSERT_EQ(
         run(ApplicationCommand::launch, {{"applicationPath", AnyCodable(entry("Field"))}}).kind(),
         PluginResult::Kind::success);

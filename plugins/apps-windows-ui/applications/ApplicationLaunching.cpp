@@ -23,7 +23,31 @@ std::string lastComponent(const std::string& path) {
     return std::filesystem::path(trimmed).filename().string();
 }
 
+struct ReportLine {
+    std::string lead;
+    std::vector<std::string> names;
+    std::string tail;
+};
+
+// The lines whose list of names is not empty, joined with line feeds.
+std::string report(const std::vector<ReportLine>& lines) {
+    std::string text;
+    for (const auto& line : lines)
+        if (!line.names.empty())
+            text += (text.empty() ? "" : "\n") + line.lead + joinedNameList(line.names) + line.tail;
+    return text;
+}
+
 }  // namespace
+
+bool ApplicationPlugin::pollUntil(double timeout, const std::function<bool()>& done) {
+    const auto deadline = loop_.now() + platform::seconds(timeout);
+    while (loop_.now() < deadline) {
+        if (loop_.callOnMain(done)) return true;
+        if (!pause(pollInterval)) return false;
+    }
+    return false;
+}
 
 bool ApplicationPlugin::pause(double seconds) {
     return loop_.sleepFor(platform::seconds(seconds));
@@ -138,20 +162,14 @@ void ApplicationPlugin::sendQuitRequest(std::int32_t pid, bool force) {
 void ApplicationPlugin::waitForApplicationQuit(std::int32_t pid,
                                                const std::optional<std::string>& bundlePath,
                                                double timeout) {
-    const auto deadline = loop_.now() + platform::seconds(timeout);
-    while (loop_.now() < deadline) {
-        const bool still = loop_.callOnMain([&] {
-            return isProcessRunning(workspace_, pid) ||
-                   (bundlePath && isApplicationRunning(workspace_, *bundlePath));
-        });
-        if (!still || !pause(pollInterval)) return;
-    }
+    pollUntil(timeout, [&] {
+        return !isProcessRunning(workspace_, pid) &&
+               !(bundlePath && isApplicationRunning(workspace_, *bundlePath));
+    });
 }
 
 void ApplicationPlugin::waitForProcessExit(std::int32_t pid, double timeout) {
-    const auto deadline = loop_.now() + platform::seconds(timeout);
-    while (loop_.now() < deadline)
-        if (!isRunning(pid) || !pause(pollInterval)) return;
+    pollUntil(timeout, [&] { return !isProcessRunning(workspace_, pid); });
 }
 
 PluginResult ApplicationPlugin::quitAndReport(const App& application, bool force) {
@@ -171,12 +189,9 @@ PluginResult ApplicationPlugin::quitBackgroundApplications(bool force) {
         const PluginResult result = quitApplication(application, force, true, quitWait);
         (result.isSuccess() && !isRunning(application.pid) ? quit : stillRunning).push_back(name);
     }
-    std::string report;
-    if (!quit.empty()) report = "Quit " + joinedNameList(quit) + ".";
-    if (!stillRunning.empty())
-        report += (report.empty() ? "" : "\n") + std::string("Still running: ") +
-                  joinedNameList(stillRunning) + " (may be asking to save documents).";
-    return PluginResult::successWithOutput(report);
+    return PluginResult::successWithOutput(
+        report({{"Quit ", quit, "."},
+                {"Still running: ", stillRunning, " (may be asking to save documents)."}}));
 }
 
 bool ApplicationPlugin::openApplication(const std::string& bundlePath) {
@@ -186,18 +201,13 @@ bool ApplicationPlugin::openApplication(const std::string& bundlePath) {
 
 void ApplicationPlugin::waitForNewInstance(const std::string& bundlePath, std::int32_t oldPid,
                                            double timeout) {
-    const auto deadline = loop_.now() + platform::seconds(timeout);
-    while (loop_.now() < deadline) {
-        const bool arrived = loop_.callOnMain([&] {
-            for (const auto& application : regularRunningApplications(workspace_))
-                if (!application.terminated && application.pid != oldPid &&
-                    application.bundlePath &&
-                    platform::standardizedPath(*application.bundlePath) == bundlePath)
-                    return true;
-            return false;
-        });
-        if (arrived || !pause(pollInterval)) return;
-    }
+    pollUntil(timeout, [&] {
+        for (const auto& application : regularRunningApplications(workspace_))
+            if (!application.terminated && application.pid != oldPid && application.bundlePath &&
+                platform::standardizedPath(*application.bundlePath) == bundlePath)
+                return true;
+        return false;
+    });
 }
 
 PluginResult ApplicationPlugin::relaunchApplication(const std::optional<App>& application,
@@ -249,12 +259,8 @@ PluginResult ApplicationPlugin::relaunchBackgroundApplications(bool force) {
         const std::string name = displayName(application);
         (relaunchApplication(application, force).isSuccess() ? relaunched : failed).push_back(name);
     }
-    std::string report;
-    if (!relaunched.empty()) report = "Relaunched " + joinedNameList(relaunched) + ".";
-    if (!failed.empty())
-        report += (report.empty() ? "" : "\n") + std::string("Could not relaunch ") +
-                  joinedNameList(failed) + ".";
-    return PluginResult::successWithOutput(report);
+    return PluginResult::successWithOutput(
+        report({{"Relaunched ", relaunched, "."}, {"Could not relaunch ", failed, "."}}));
 }
 
 }  // namespace qivra::plugins

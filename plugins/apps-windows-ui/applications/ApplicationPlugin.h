@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -124,6 +125,9 @@ private:
     // Opens the bundle; whether the bundle's file exists.
     bool openApplication(const std::string& bundlePath);
     bool isRunning(std::int32_t pid);  // looks on the main thread
+    // Looks on the main thread every poll interval until `done` holds
+    // (true) or `timeout` seconds have passed (false).
+    bool pollUntil(double timeout, const std::function<bool()>& done);
     // Sleeps the worker; false when the loop is shutting down.
     bool pause(double seconds);
     static std::string didNotQuitText(const std::string& name);
