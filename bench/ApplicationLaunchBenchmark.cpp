@@ -33,13 +33,14 @@ std::int32_t listedPid(const platform::LinuxWorkspace& workspace) {
 }
 
 // Seconds from `launch` until the field's window is listed; ends it after.
-double measure(platform::LinuxWorkspace& workspace, const std::function<void()>& launch) {
+double measure(platform::LinuxWorkspace& workspace, const char* how,
+               const std::function<void()>& launch) {
     const auto start = Clock::now();
     launch();
     std::int32_t pid = 0;
     while ((pid = listedPid(workspace)) == 0) {
         if (Clock::now() - start > std::chrono::seconds(20))
-            throw std::runtime_error("never listed");
+            throw std::runtime_error(std::string("never listed after ") + how);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -75,9 +76,12 @@ int main() {
                                                    {"XDG_DATA_DIRS", (folder / "none").string()}}));
         std::vector<double> ours, gio;
         for (int round = 0; round < rounds; ++round) {
-            ours.push_back(measure(workspace, [&] { workspace.openApplication(entry, {}); }));
-            gio.push_back(measure(workspace, [&] {
-                platform::ProcessRunner().run({{"gio", "launch", entry}, platform::seconds(20)});
+            ours.push_back(measure(workspace, "openApplication",
+                                   [&] { workspace.openApplication(entry, {}); }));
+            gio.push_back(measure(workspace, "gio launch", [&] {
+                // Its output goes to /dev/null as ours does: an application
+                // writing into a closed pipe would die of SIGPIPE.
+                platform::ProcessRunner().start({"gio", "launch", entry});
             }));
         }
         const double mine = median(ours), theirs = median(gio);
