@@ -30,7 +30,7 @@ namespace {
 
 std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id) {
     std::ifstream in(file);
-    DesktopEntry entry{std::move(id), file, {}, {}, {}, {}};
+    DesktopEntry entry{std::move(id), file, {}, {}, {}, {}, {}};
     bool inMainGroup = false, hidden = false, isApplication = false;
     for (std::string line; std::getline(in, line);) {
         line = trimmedWhitespace(line);
@@ -46,6 +46,7 @@ std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id) {
         if (key == "Exec") entry.exec = value;
         if (key == "StartupWMClass") entry.startupWMClass = value;
         if (key == "Icon") entry.icon = value;
+        if (key == "X-GNOME-DocPath") entry.docPath = value;
         if (key == "Type") isApplication = value == "Application";
         if (key == "Hidden") hidden = value == "true";
     }
@@ -53,12 +54,16 @@ std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id) {
     return entry;
 }
 
+}  // namespace
+
 std::string executableOf(const std::string& exec) {
     std::string first = exec.substr(0, exec.find(' '));
     if (first.size() >= 2 && first.front() == '"' && first.back() == '"')
         first = first.substr(1, first.size() - 2);
     return fs::path(first).filename().string();
 }
+
+namespace {
 
 // The value of a string key with its escapes (\s \n \t \r \\) read.
 std::string unescapedValue(std::string_view value) {

@@ -15,7 +15,8 @@ DesktopEntry withExec(std::string exec) {
             "Viewer",
             std::move(exec),
             {},
-            "viewer-icon"};
+            "viewer-icon",
+            {}};
 }
 
 using Arguments = std::vector<std::string>;
