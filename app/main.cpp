@@ -37,6 +37,7 @@
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtFileManager.h"
+#include "platform/qt/QtPopupMenuPresenter.h"
 #include "platform/qt/QtUserDefaults.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
@@ -44,6 +45,7 @@
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimFileManager.h"
 #include "platform/sim/SimMessagesBridge.h"
+#include "platform/sim/SimPopupMenuPresenter.h"
 #include "platform/sim/SimSettingsOpener.h"
 #include "platform/sim/SimSpeechPermissionProbe.h"
 #include "platform/sim/SimSpeechSynthesizer.h"
@@ -64,11 +66,13 @@ struct DesktopSeams {
             clipboard = std::make_unique<platform::SimClipboard>(loop);
             alerts = std::make_unique<platform::SimAlertPresenter>(loop);
             workspace = std::make_unique<platform::SimWorkspace>();
+            popupMenus = std::make_unique<platform::SimPopupMenuPresenter>();
             accessibility = std::make_unique<platform::SimAccessibility>();
         } else {
             clipboard = std::make_unique<platform::QtClipboard>(loop);
             alerts = std::make_unique<platform::QtAlertPresenter>(loop);
             workspace = std::make_unique<platform::LinuxWorkspace>();
+            popupMenus = std::make_unique<platform::QtPopupMenuPresenter>();
             accessibility = std::make_unique<platform::AtspiAccessibility>();
             platform::installKeyboardLayout(std::make_shared<platform::XkbKeyboardLayout>());
         }
@@ -78,6 +82,7 @@ struct DesktopSeams {
     std::unique_ptr<platform::EventTap> eventTap;
     std::unique_ptr<platform::KeySynth> keySynth;
     std::unique_ptr<platform::Workspace> workspace;
+    std::unique_ptr<platform::PopupMenuPresenter> popupMenus;
     std::unique_ptr<platform::Accessibility> accessibility;
     std::unique_ptr<platform::SoundPlayer> sounds;
 };
@@ -163,7 +168,8 @@ int run(int argc, char** argv) {
     const auto engine = QVEngine::create(
         {loop, sync, *secrets, *defaults, *desktop.clipboard, *desktop.alerts, *desktop.eventTap,
          *desktop.keySynth, *desktop.workspace, *desktop.accessibility, *desktop.sounds, debugLog,
-         legacyReader, legacyDetector, notifications, &channels, &editorLinks});
+         legacyReader, legacyDetector, notifications, &channels, &editorLinks,
+         desktop.popupMenus.get()});
     sync.startMonitoring();
     // Speech: the launch defaults, then the one manager of the process.
     SpeechSeams speech(backend, loop);

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "plugins/apps-windows-ui/applications/ApplicationPlugin.h"
 #include "plugins/input-text-scripts/ConditionalPlugin.h"
 #include "plugins/input-text-scripts/KeyShortcutPlugin.h"
 #include "plugins/input-text-scripts/MessagePlugin.h"
@@ -47,6 +48,11 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
          [&] {
              return std::make_shared<plugins::KeyShortcutPlugin>(seams.keySynth, seams.loop,
                                                                  seams.workspace);
+         }},
+        {"ApplicationShortcut",
+         [&] {
+             return std::make_shared<plugins::ApplicationPlugin>(
+                 seams.loop, seams.workspace, seams.frontApplication, seams.popupMenus);
          }},
         {"MessageShortcut", [&] { return std::make_shared<plugins::MessagePlugin>(seams.alerts); }},
         {"PauseShortcut",

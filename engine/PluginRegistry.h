@@ -10,6 +10,7 @@
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/keyboard/KeySynth.h"
+#include "platform/menus/PopupMenuPresenter.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/time/EventLoop.h"
 #include "platform/workspace/Workspace.h"
@@ -46,6 +47,7 @@ struct PluginSeams {
     platform::Accessibility& accessibility;
     platform::NotificationCenter& notifications;
     plugins::FrontApplicationRecord& frontApplication;
+    platform::PopupMenuPresenter* popupMenus = nullptr;
 };
 
 // Creates one plugin per class key, in the order of pluginClassKeys(), and

@@ -38,6 +38,7 @@
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/keyboard/KeySynth.h"
+#include "platform/menus/PopupMenuPresenter.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/settings/UserDefaults.h"
@@ -83,6 +84,8 @@ public:
         ChannelManager* channels = nullptr;
         // Where editor links wait for the editor; none: they are dropped.
         EditorDeepLinkCenter* editorLinks = nullptr;
+        // Pop-up menus (the application menus); none in runs without a screen.
+        platform::PopupMenuPresenter* popupMenus = nullptr;
     };
 
     // The debounce of the autosave and of the menu refresh after menu edits.

@@ -130,6 +130,8 @@ public:
             throw std::runtime_error("the text field did not come to the front");
     }
 
+    pid_t fieldPid() const { return field_->pid(); }
+
     // The field's text, and when it last went from empty to holding text
     // (CLOCK_MONOTONIC nanoseconds).
     std::string text() const { return read().second; }
