@@ -121,10 +121,12 @@ int run(int argc, char** argv) {
     ChannelManager channels({*secrets, http, webhookListener, *messages, loop, loop, loop,
                              paths.channelFolder() / "ChannelStore.json"});
 
+    // Editor links wait here until the editor takes them up.
+    EditorDeepLinkCenter editorLinks(notifications);
     const auto engine = QVEngine::create(
         {loop, sync, *secrets, *defaults, *desktop.clipboard, *desktop.alerts, *desktop.eventTap,
          *desktop.keySynth, *desktop.workspace, *desktop.accessibility, *desktop.sounds, debugLog,
-         legacyReader, legacyDetector, notifications, &channels});
+         legacyReader, legacyDetector, notifications, &channels, &editorLinks});
     sync.startMonitoring();
     // The editor and settings windows are not part of this build yet: say so
     // instead of pretending they opened.
