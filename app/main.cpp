@@ -2,7 +2,9 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <string_view>
 
+#include "app/MCPTokenCommand.h"
 #include "app/ShutdownSignals.h"
 #include "editor/speech/PermissionHelper.h"
 #include "editor/speech/SpeechManager.h"
@@ -145,6 +147,8 @@ int run(int argc, char** argv) {
     if (!instanceLock)
         platform::systemLog("[Qivra Pro] Another copy holds " + paths.instanceLockFile().string());
     const auto secrets = platform::makeSecretStore(backend);
+    QivraKeychain keychain(*secrets);
+    loop.async([&keychain, &paths] { app::issueMCPToken(keychain, paths); });
     const auto cloud = platform::makeCloudStorage(backend);
     CloudSyncManager sync(*cloud, paths, loop);
     const auto defaults = platform::makeUserDefaults(backend, paths);
@@ -225,10 +229,19 @@ int run(int argc, char** argv) {
     return status;
 }
 
+// `qivra-pro --mcp-token`: the token to put in an MCP client's configuration.
+int printMCPToken() {
+    const auto secrets = platform::makeSecretStore(platform::selectedBackend());
+    QivraKeychain keychain(*secrets);
+    return app::printMCPToken(keychain, platform::AppPaths::fromEnvironment(), std::cout,
+                              std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
+        if (argc == 2 && std::string_view(argv[1]) == "--mcp-token") return printMCPToken();
         return run(argc, argv);
     } catch (const std::exception& error) {
         std::cerr << "qivra-pro: " << error.what() << "\n";
