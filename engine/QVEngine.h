@@ -166,6 +166,8 @@ public:
     // Created on first use.
     ShortcutExecutor& executor();
     URLSchemeSecurity& urlSchemeSecurity() { return urlSchemeSecurity_; }
+    // The receiver of `qivra://` links (main thread).
+    URLSchemeHandler& urlHandler() { return urlHandler_; }
     std::set<EntityID> currentActiveContextIDs() const { return activeContextIDs_; }
 
     // Plays "Tink" when the preferences ask for a sound on every run.

@@ -20,6 +20,11 @@ public:
     std::function<void(const std::string& description, std::function<void(bool allowed)>)>
         onConfirmRun;
 
+    // One link's raw text as the desktop delivered it (another launch's
+    // argument, an intent's editor link), on the main thread. Parsing is not
+    // built yet: nothing happens.
+    void handleURL(const std::string& /*url*/) {}
+
     // Makes this handler the receiver of the product's links; a later
     // registration replaces the earlier one.
     void registerHandler() { registered_ = true; }

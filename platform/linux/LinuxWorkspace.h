@@ -33,6 +33,8 @@ public:
     // Starts xdg-open with the address as its one argument (never through a
     // shell); an address that xdg-open would take for an option is refused.
     bool openURL(const std::string& url) override;
+    // The processes in /proc owned by this user, by their comm names.
+    std::vector<RunningProcess> userProcesses() const override;
 
 private:
     struct Connection;

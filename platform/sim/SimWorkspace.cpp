@@ -29,7 +29,24 @@ void SimWorkspace::launch(RunningApplication application) {
 void SimWorkspace::quit(std::int32_t pid) {
     std::lock_guard lock(mutex_);
     std::erase_if(applications_, [&](const RunningApplication& a) { return a.pid == pid; });
+    std::erase_if(processes_, [&](const RunningProcess& p) { return p.pid == pid; });
     if (frontPid_ == pid) frontPid_ = 0;
+}
+
+void SimWorkspace::startProcess(RunningProcess process) {
+    std::lock_guard lock(mutex_);
+    processes_.push_back(std::move(process));
+}
+
+std::vector<RunningProcess> SimWorkspace::userProcesses() const {
+    std::lock_guard lock(mutex_);
+    std::vector<RunningProcess> processes;
+    for (const auto& application : applications_) {
+        if (!application.terminated)
+            processes.push_back({application.pid, application.localizedName.value_or("")});
+    }
+    processes.insert(processes.end(), processes_.begin(), processes_.end());
+    return processes;
 }
 
 void SimWorkspace::markTerminated(std::int32_t pid) {

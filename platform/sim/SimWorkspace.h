@@ -20,12 +20,16 @@ public:
     bool activate(std::int32_t pid) override;
     // Records the address; refuses nothing.
     bool openURL(const std::string& url) override;
+    // The launched applications by name, and the processes started.
+    std::vector<RunningProcess> userProcesses() const override;
 
     // Test drivers. `launch` appends (or replaces the entry with the same
     // pid); `quit` removes it; `markTerminated` keeps it listed as ended.
     void launch(RunningApplication application);
     void quit(std::int32_t pid);
     void markTerminated(std::int32_t pid);
+    // A process without an application (an engine); `quit` ends it too.
+    void startProcess(RunningProcess process);
     // The frontmost application by pid; 0 leaves none in front.
     void bringToFront(std::int32_t pid);
     // Every address handed to openURL, in order.
@@ -37,6 +41,7 @@ private:
     std::vector<RunningApplication> applications_;
     std::int32_t frontPid_ = 0;
     std::vector<std::string> openedURLs_;
+    std::vector<RunningProcess> processes_;
 };
 
 }  // namespace qivra::platform

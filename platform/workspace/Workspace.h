@@ -30,6 +30,15 @@ struct RunningApplication {
     bool operator==(const RunningApplication&) const = default;
 };
 
+// One process of the user, by the name the kernel keeps for it
+// (/proc/<pid>/comm on Linux, at most 15 bytes).
+struct RunningProcess {
+    std::int32_t pid = 0;
+    std::string name;
+
+    bool operator==(const RunningProcess&) const = default;
+};
+
 // The running applications of the user's session. Queries may be made from
 // any thread and always ask afresh.
 class Workspace {
@@ -48,6 +57,8 @@ public:
     // to the browser); false when it could not even be handed over. Whether
     // an application then opens it is not reported.
     virtual bool openURL(const std::string& url) = 0;
+    // Every process of this user, windowless ones included.
+    virtual std::vector<RunningProcess> userProcesses() const = 0;
 };
 
 }  // namespace qivra::platform
