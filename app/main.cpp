@@ -148,10 +148,12 @@ int run(int argc, char** argv) {
     ChannelManager channels({*secrets, http, webhookListener, *messages, loop, loop, loop,
                              paths.channelFolder() / "ChannelStore.json"});
 
+    // Editor links wait here until the editor takes them up.
+    EditorDeepLinkCenter editorLinks(notifications);
     const auto engine = QVEngine::create(
         {loop, sync, *secrets, *defaults, *desktop.clipboard, *desktop.alerts, *desktop.eventTap,
          *desktop.keySynth, *desktop.workspace, *desktop.accessibility, *desktop.sounds, debugLog,
-         legacyReader, legacyDetector, notifications, &channels});
+         legacyReader, legacyDetector, notifications, &channels, &editorLinks});
     sync.startMonitoring();
 
     app::EditorWindowPolicy editorWindows(*desktop.windows, loop, *defaults);
@@ -173,13 +175,14 @@ int run(int argc, char** argv) {
                               [&](const platform::UserInfo&) { editorWindows.showEditorWindow(); });
 
     // The intents and links other processes of the user send over the bus.
-    app::AppIntents intents(&QVEngine::shared,
-                            {[&] { desktop.windows->activateApplication(); },
-                             [&](const std::string& link) { engine->urlHandler().handleURL(link); },
-                             [&] { editorWindows.showEditorWindow(); }});
+    app::AppIntents intents(&QVEngine::shared, {[&] { desktop.windows->activateApplication(); },
+                                                [&](const std::string& link) {
+                                                    engine->urlSchemeHandler().handle(link);
+                                                },
+                                                [&] { editorWindows.showEditorWindow(); }});
     app::ProductBus productBus(
         *desktop.bus, intents,
-        {[&](const std::string& link) { engine->urlHandler().handleURL(link); },
+        {[&](const std::string& link) { engine->urlSchemeHandler().handle(link); },
          [&loop, &secrets](std::optional<std::string> token, std::function<void(bool)> done) {
              // The keyring may block: never on the main thread.
              loop.async([&loop, &secrets, token = std::move(token), done = std::move(done)] {

@@ -30,6 +30,7 @@
 #include "engine/SystemEventMonitor.h"
 #include "engine/URLSchemeHandler.h"
 #include "engine/URLSchemeSecurity.h"
+#include "engine/coach-integration/EditorDeepLink.h"
 #include "engine/remote/ChannelManager.h"
 #include "engine/sharing/LegacyPlistReader.h"
 #include "models/store/DataStore.h"
@@ -80,6 +81,8 @@ public:
         // The remote channels, started and stopped with the engine; none in
         // runs without them.
         ChannelManager* channels = nullptr;
+        // Where editor links wait for the editor; none: they are dropped.
+        EditorDeepLinkCenter* editorLinks = nullptr;
     };
 
     // The debounce of the autosave and of the menu refresh after menu edits.
@@ -166,8 +169,8 @@ public:
     // Created on first use.
     ShortcutExecutor& executor();
     URLSchemeSecurity& urlSchemeSecurity() { return urlSchemeSecurity_; }
-    // The receiver of `qivra://` links (main thread).
-    URLSchemeHandler& urlHandler() { return urlHandler_; }
+    // The receiver of the product's links (main thread).
+    URLSchemeHandler& urlSchemeHandler() { return urlHandler_; }
     std::set<EntityID> currentActiveContextIDs() const { return activeContextIDs_; }
 
     // Plays "Tink" when the preferences ask for a sound on every run.

@@ -29,7 +29,7 @@ namespace {
 
 std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id) {
     std::ifstream in(file);
-    DesktopEntry entry{std::move(id), file, {}, {}, {}};
+    DesktopEntry entry{std::move(id), file, {}, {}, {}, {}};
     bool inMainGroup = false, hidden = false, isApplication = false;
     for (std::string line; std::getline(in, line);) {
         line = trimmedWhitespace(line);
@@ -44,6 +44,7 @@ std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id) {
         if (key == "Name") entry.name = value;
         if (key == "Exec") entry.exec = value;
         if (key == "StartupWMClass") entry.startupWMClass = value;
+        if (key == "X-GNOME-DocPath") entry.docPath = value;
         if (key == "Type") isApplication = value == "Application";
         if (key == "Hidden") hidden = value == "true";
     }
@@ -51,14 +52,14 @@ std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id) {
     return entry;
 }
 
+}  // namespace
+
 std::string executableOf(const std::string& exec) {
     std::string first = exec.substr(0, exec.find(' '));
     if (first.size() >= 2 && first.front() == '"' && first.back() == '"')
         first = first.substr(1, first.size() - 2);
     return fs::path(first).filename().string();
 }
-
-}  // namespace
 
 std::vector<DesktopEntry> installedDesktopEntries(const Environment& environment) {
     std::vector<DesktopEntry> entries;

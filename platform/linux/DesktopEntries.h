@@ -18,6 +18,7 @@ struct DesktopEntry {
     std::string name;
     std::string exec;            // the Exec line, field codes kept
     std::string startupWMClass;  // empty when the entry names none
+    std::string docPath;         // X-GNOME-DocPath: its help id, empty when none
 };
 
 // $XDG_DATA_HOME/applications and $XDG_DATA_DIRS/*/applications, in the
@@ -30,6 +31,10 @@ std::vector<std::filesystem::path> applicationFolders(
 // user's own entries shadow the system's). Hidden entries are left out.
 std::vector<DesktopEntry> installedDesktopEntries(
     const Environment& environment = processEnvironment());
+
+// The file name of the program an Exec line starts ("/usr/bin/gedit %U"
+// gives "gedit").
+std::string executableOf(const std::string& exec);
 
 // The entry of a running program: by its window class (StartupWMClass, else
 // the entry id, ignoring case), else by its executable's file name against
