@@ -140,7 +140,7 @@ int run(int argc, char** argv) {
     const auto secrets = platform::makeSecretStore(platform::Backend::Linux);
     DebugLog debugLog(home.path() / "logs", loop);
     LegacyPlistReader legacyReader;
-    LegacyAppDetector legacyDetector;
+    LegacyAppDetector legacyDetector(workspace);
     platform::NotificationCenter notifications;
     auto engine = QVEngine::create({loop, sync, *secrets, defaults, clipboard, alerts, tap,
                                     keySynth, workspace, accessibility, *sounds, debugLog,

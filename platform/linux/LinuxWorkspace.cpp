@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -256,6 +257,23 @@ bool LinuxWorkspace::activate(std::int32_t pid) {
         return true;
     }
     return false;
+}
+
+std::vector<RunningProcess> LinuxWorkspace::userProcesses() const {
+    std::vector<RunningProcess> processes;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
+        struct stat info {};
+        if (::stat(entry.path().c_str(), &info) != 0 || info.st_uid != ::getuid()) continue;
+        // The kernel reports a size of 0 for it: read the one line it holds.
+        std::ifstream comm(entry.path() / "comm");
+        std::string command;
+        if (!std::getline(comm, command)) continue;
+        processes.push_back({std::stoi(name), std::move(command)});
+    }
+    return processes;
 }
 
 bool LinuxWorkspace::openURL(const std::string& url) {

@@ -61,6 +61,8 @@ public:
     std::string bundleSuffix() const override { return ".desktop"; }
     ApplicationObserverToken addApplicationObserver(ApplicationObserver observer) override;
     void removeApplicationObserver(ApplicationObserverToken token) override;
+    // The processes in /proc owned by this user, by their comm names.
+    std::vector<RunningProcess> userProcesses() const override;
 
 private:
     struct Connection;

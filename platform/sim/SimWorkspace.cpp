@@ -135,6 +135,10 @@ void SimWorkspace::install(RunningApplication bundle, QuitBehaviour quitBehaviou
 }
 
 void SimWorkspace::quit(std::int32_t pid) {
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(processes_, [&](const RunningProcess& p) { return p.pid == pid; });
+    }
     end(pid);
 }
 
@@ -151,6 +155,23 @@ void SimWorkspace::end(std::int32_t pid) {
         if (frontPid_ == pid) frontPid_ = 0;
     }
     notify(ApplicationEvent::Kind::Terminated, *ended);
+}
+
+void SimWorkspace::startProcess(RunningProcess process) {
+    std::lock_guard lock(mutex_);
+    processes_.push_back(std::move(process));
+}
+
+std::vector<RunningProcess> SimWorkspace::userProcesses() const {
+    std::lock_guard lock(mutex_);
+    std::vector<RunningProcess> processes;
+    for (const auto& entry : applications_) {
+        if (!entry.application.terminated)
+            processes.push_back(
+                {entry.application.pid, entry.application.localizedName.value_or("")});
+    }
+    processes.insert(processes.end(), processes_.begin(), processes_.end());
+    return processes;
 }
 
 void SimWorkspace::markTerminated(std::int32_t pid) {

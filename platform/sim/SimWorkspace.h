@@ -65,12 +65,16 @@ public:
     std::string bundleSuffix() const override { return ".app"; }
     ApplicationObserverToken addApplicationObserver(ApplicationObserver observer) override;
     void removeApplicationObserver(ApplicationObserverToken token) override;
+    // The launched applications by name, and the processes started.
+    std::vector<RunningProcess> userProcesses() const override;
 
     // Test drivers. `launch` appends (or replaces the entry with the same
     // pid); `quit` removes it; `markTerminated` keeps it listed as ended.
     void launch(RunningApplication application, QuitBehaviour quitBehaviour = QuitBehaviour::Quits);
     void quit(std::int32_t pid);
     void markTerminated(std::int32_t pid);
+    // A process without an application (an engine); `quit` ends it too.
+    void startProcess(RunningProcess process);
     // The frontmost application by pid; 0 leaves none in front. Observers
     // hear of it as an activation.
     void bringToFront(std::int32_t pid);
@@ -112,6 +116,7 @@ private:
     std::vector<std::string> calls_;
     std::map<ApplicationObserverToken, ApplicationObserver> observers_;
     ApplicationObserverToken nextToken_ = 1;
+    std::vector<RunningProcess> processes_;
 };
 
 }  // namespace qivra::platform

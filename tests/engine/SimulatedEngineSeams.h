@@ -54,7 +54,7 @@ struct SimulatedEngineSeams {
     platform::SimSoundPlayer sounds;
     DebugLog debugLog{seamsRoot / "logs", loop};
     LegacyPlistReader legacyReader;
-    LegacyAppDetector detector;
+    LegacyAppDetector detector{workspace};
     platform::NotificationCenter notifications;
 };
 

@@ -7,6 +7,8 @@
 #include "engine/sharing/ShareCommands.h"
 #include "models/json/Iso8601.h"
 #include "platform/files/FileLocks.h"
+#include "platform/files/InstanceLock.h"
+#include "tests/engine/sharing/SharingTestSupport.h"
 #include "tests/engine/sharing/SkillTestSupport.h"
 
 namespace qivra {
@@ -150,11 +152,12 @@ TEST(FileLocksTest, SeesLocksOfAnyProcessWithoutTakingOne) {
     EXPECT_FALSE(platform::isFileLocked(lock));
     ::close(fd);
 
-    auto held = platform::holdFileLock(lock);
-    ASSERT_TRUE(held);
+    auto held = platform::InstanceLock::acquire(lock);
+    ASSERT_TRUE(held.isHeld());
     EXPECT_TRUE(platform::isFileLocked(lock));
-    EXPECT_FALSE(platform::holdFileLock(lock)) << "a second holder while the first lives";
-    held.reset();
+    EXPECT_FALSE(platform::InstanceLock::acquire(lock).isHeld())
+        << "a second holder while the first lives";
+    held.release();
     EXPECT_FALSE(platform::isFileLocked(lock));
     fs::remove(lock);
     EXPECT_FALSE(platform::isFileLocked(lock, "1: FLOCK  ADVISORY  WRITE 1 00:00:0 0 EOF\n"));
