@@ -39,7 +39,6 @@ struct RunningApplication {
     bool operator==(const RunningApplication&) const = default;
 };
 
-<<<<<<< HEAD
 // What happened to an application, as the application observers hear it.
 struct ApplicationEvent {
     enum class Kind { Activated, Launched, Terminated };
@@ -50,7 +49,6 @@ struct ApplicationEvent {
 using ApplicationObserver = std::function<void(const ApplicationEvent&)>;
 using ApplicationObserverToken = std::uint64_t;
 
-=======
 // One process of the user, by the name the kernel keeps for it
 // (/proc/<pid>/comm on Linux, at most 15 bytes).
 struct RunningProcess {
@@ -60,7 +58,6 @@ struct RunningProcess {
     bool operator==(const RunningProcess&) const = default;
 };
 
->>>>>>> tray
 // The running applications of the user's session. Queries may be made from
 // any thread and always ask afresh; the actions (hide, quit, open…) too, but
 // the plugins make them on the main thread.
@@ -80,7 +77,6 @@ public:
     // to the browser); false when it could not even be handed over. Whether
     // an application then opens it is not reported.
     virtual bool openURL(const std::string& url) = 0;
-<<<<<<< HEAD
 
     // The application of `pid` whatever its activation policy; nullopt when
     // no such application is listed.
@@ -122,10 +118,8 @@ public:
     // remove observers on the main thread.
     virtual ApplicationObserverToken addApplicationObserver(ApplicationObserver observer) = 0;
     virtual void removeApplicationObserver(ApplicationObserverToken token) = 0;
-=======
     // Every process of this user, windowless ones included.
     virtual std::vector<RunningProcess> userProcesses() const = 0;
->>>>>>> tray
 };
 
 }  // namespace qivra::platform
