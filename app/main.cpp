@@ -314,39 +314,40 @@ int printMCPToken() {
     QivraKeychain keychain(*secrets);
     return app::printMCPToken(keychain, platform::AppPaths::fromEnvironment(), std::cout,
                               std::cerr);
+}
 
-    // A verb or a link for the running copy: sent over the session bus, the
-    // answer printed. With no copy running, one is started first.
-    int runVerb(const app::VerbCall& call, int argc, char** argv) {
-        QCoreApplication application(argc, argv);
-        platform::QtSessionBus bus;
-        const auto startApplication = [&bus] {
-            // Detached from this verb's output, which a caller may be reading
-            // to its end.
-            QProcess application;
-            application.setProgram(QCoreApplication::applicationFilePath());
-            application.setStandardOutputFile(QProcess::nullDevice());
-            application.setStandardErrorFile(QProcess::nullDevice());
-            if (!application.startDetached()) return false;
-            for (int waited = 0; waited < 200; ++waited) {
-                if (bus.hasOtherOwner(LegacyAppDetector::busName)) return true;
-                QThread::msleep(50);
-            }
-            return false;
-        };
-        int status = 1;
-        bool answered = false;
-        app::runVerb(call, bus, startApplication, [&](app::VerbResult result) {
-            std::cout << result.out << std::flush;
-            std::cerr << result.err << std::flush;
-            status = result.status;
-            answered = true;
-            QCoreApplication::exit(result.status);
-        });
-        // The answer may have come at once (no copy to ask).
-        if (!answered) QCoreApplication::exec();
-        return status;
-    }
+// A verb or a link for the running copy: sent over the session bus, the
+// answer printed. With no copy running, one is started first.
+int runVerb(const app::VerbCall& call, int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    platform::QtSessionBus bus;
+    const auto startApplication = [&bus] {
+        // Detached from this verb's output, which a caller may be reading
+        // to its end.
+        QProcess application;
+        application.setProgram(QCoreApplication::applicationFilePath());
+        application.setStandardOutputFile(QProcess::nullDevice());
+        application.setStandardErrorFile(QProcess::nullDevice());
+        if (!application.startDetached()) return false;
+        for (int waited = 0; waited < 200; ++waited) {
+            if (bus.hasOtherOwner(LegacyAppDetector::busName)) return true;
+            QThread::msleep(50);
+        }
+        return false;
+    };
+    int status = 1;
+    bool answered = false;
+    app::runVerb(call, bus, startApplication, [&](app::VerbResult result) {
+        std::cout << result.out << std::flush;
+        std::cerr << result.err << std::flush;
+        status = result.status;
+        answered = true;
+        QCoreApplication::exit(result.status);
+    });
+    // The answer may have come at once (no copy to ask).
+    if (!answered) QCoreApplication::exec();
+    return status;
+}
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "mcp/ToolResults.h"
 
-#include "models/json/PrettyText.h"
+#include "models/json/Fields.h"
 
 #include <cmath>
 
@@ -95,7 +95,7 @@ ToolResult toolErrorResult(std::string_view message, std::string_view code) {
 
 ToolResult toolJsonResult(const nlohmann::json& value) {
     try {
-        return toolTextResult(coding::prettyText(value, "tool result"));
+        return toolTextResult(coding::documentText(value, "tool result"));
     } catch (const std::exception&) {
         return toolTextResult("{}");
     }
