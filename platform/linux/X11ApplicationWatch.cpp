@@ -90,29 +90,33 @@ void X11ApplicationWatch::drain() {
     Display* display = connection_->display();
     const Atom activeAtom = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
     const Atom clientsAtom = XInternAtom(display, "_NET_CLIENT_LIST", False);
-    bool activeChanged = false, clientsChanged = false;
-    while (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type != PropertyNotify) continue;
-        activeChanged |= event.xproperty.atom == activeAtom;
-        clientsChanged |= event.xproperty.atom == clientsAtom;
-    }
-    // Launches first, so an application that starts in front is known when
-    // its activation is told.
-    if (clientsChanged) {
-        const auto now = clientPids();
-        for (auto pid : now)
-            if (!clientPids_.contains(pid) && handlers_.launched) handlers_.launched(pid);
-        for (auto pid : clientPids_)
-            if (!now.contains(pid) && handlers_.terminated) handlers_.terminated(pid);
-        clientPids_ = now;
-    }
-    if (activeChanged) {
-        const auto pid = activePid();
-        if (pid != activePid_ && pid > 0 && handlers_.activated) handlers_.activated(pid);
-        activePid_ = pid;
-    }
+    // The round trips below may read further events into Xlib's queue, where
+    // the socket notifier never sees them: go on until the queue is empty.
+    do {
+        bool activeChanged = false, clientsChanged = false;
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type != PropertyNotify) continue;
+            activeChanged |= event.xproperty.atom == activeAtom;
+            clientsChanged |= event.xproperty.atom == clientsAtom;
+        }
+        // Launches first, so an application that starts in front is known when
+        // its activation is told.
+        if (clientsChanged) {
+            const auto now = clientPids();
+            for (auto pid : now)
+                if (!clientPids_.contains(pid) && handlers_.launched) handlers_.launched(pid);
+            for (auto pid : clientPids_)
+                if (!now.contains(pid) && handlers_.terminated) handlers_.terminated(pid);
+            clientPids_ = now;
+        }
+        if (activeChanged) {
+            const auto pid = activePid();
+            if (pid != activePid_ && pid > 0 && handlers_.activated) handlers_.activated(pid);
+            activePid_ = pid;
+        }
+    } while (XQLength(display) > 0);
 }
 
 }  // namespace qivra::platform
