@@ -19,6 +19,7 @@
 #include "platform/linux/KeySynthFactory.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/NoMessagesBridge.h"
+#include "platform/linux/NoScriptHost.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
 #include "platform/linux/XkbKeyboardLayout.h"
@@ -30,11 +31,13 @@
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtEventLoop.h"
+#include "platform/qt/QtJavaScriptRuntime.h"
 #include "platform/qt/QtUserDefaults.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimMessagesBridge.h"
+#include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace {
@@ -53,11 +56,13 @@ struct DesktopSeams {
             alerts = std::make_unique<platform::SimAlertPresenter>(loop);
             workspace = std::make_unique<platform::SimWorkspace>();
             accessibility = std::make_unique<platform::SimAccessibility>();
+            scripts = std::make_unique<platform::SimScriptHost>();
         } else {
             clipboard = std::make_unique<platform::QtClipboard>(loop);
             alerts = std::make_unique<platform::QtAlertPresenter>(loop);
             workspace = std::make_unique<platform::LinuxWorkspace>();
             accessibility = std::make_unique<platform::AtspiAccessibility>();
+            scripts = std::make_unique<platform::NoScriptHost>();
             platform::installKeyboardLayout(std::make_shared<platform::XkbKeyboardLayout>());
         }
     }
@@ -68,6 +73,7 @@ struct DesktopSeams {
     std::unique_ptr<platform::Workspace> workspace;
     std::unique_ptr<platform::Accessibility> accessibility;
     std::unique_ptr<platform::SoundPlayer> sounds;
+    std::unique_ptr<platform::ScriptHost> scripts;
 };
 
 // Without a display there is no window yet to show: run on Qt's offscreen
@@ -117,10 +123,12 @@ int run(int argc, char** argv) {
     ChannelManager channels({*secrets, http, webhookListener, *messages, loop, loop, loop,
                              paths.channelFolder() / "ChannelStore.json"});
 
+    // JavaScript commands run on the engine's workers, each in its own engine.
+    platform::QtJavaScriptRuntime javaScript;
     const auto engine = QVEngine::create(
         {loop, sync, *secrets, *defaults, *desktop.clipboard, *desktop.alerts, *desktop.eventTap,
          *desktop.keySynth, *desktop.workspace, *desktop.accessibility, *desktop.sounds, debugLog,
-         legacyReader, legacyDetector, notifications, &channels});
+         legacyReader, legacyDetector, notifications, *desktop.scripts, javaScript, &channels});
     sync.startMonitoring();
     // The editor and settings windows are not part of this build yet: say so
     // instead of pretending they opened.

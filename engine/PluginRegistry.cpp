@@ -4,11 +4,14 @@
 #include <map>
 #include <memory>
 
+#include "plugins/input-text-scripts/ClipboardPlugin.h"
 #include "plugins/input-text-scripts/ConditionalPlugin.h"
+#include "plugins/input-text-scripts/JavaScriptPlugin.h"
 #include "plugins/input-text-scripts/KeyShortcutPlugin.h"
 #include "plugins/input-text-scripts/MessagePlugin.h"
 #include "plugins/input-text-scripts/PausePlugin.h"
 #include "plugins/input-text-scripts/QivraPlugin.h"
+#include "plugins/input-text-scripts/TextTransformPlugin.h"
 #include "plugins/input-text-scripts/TypeTextPlugin.h"
 
 namespace qivra {
@@ -47,6 +50,23 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
          [&] {
              return std::make_shared<plugins::KeyShortcutPlugin>(seams.keySynth, seams.loop,
                                                                  seams.workspace);
+         }},
+        {"ClipboardShortcut",
+         [&] {
+             return std::make_shared<plugins::ClipboardPlugin>(seams.loop, seams.keySynth,
+                                                               seams.workspace, seams.clipboard,
+                                                               seams.accessibility, seams.scripts);
+         }},
+        {"TextTransformAction",
+         [&] {
+             return std::make_shared<plugins::TextTransformPlugin>(
+                 seams.loop, seams.keySynth, seams.workspace, seams.clipboard, seams.accessibility);
+         }},
+        {"JavaScriptAction",
+         [&] {
+             return std::make_shared<plugins::JavaScriptPlugin>(
+                 seams.loop, seams.keySynth, seams.workspace, seams.clipboard, seams.accessibility,
+                 seams.javaScript);
          }},
         {"MessageShortcut", [&] { return std::make_shared<plugins::MessagePlugin>(seams.alerts); }},
         {"PauseShortcut",

@@ -11,6 +11,8 @@
 #include "platform/clipboard/Clipboard.h"
 #include "platform/keyboard/KeySynth.h"
 #include "platform/notifications/NotificationCenter.h"
+#include "platform/script/JavaScriptRuntime.h"
+#include "platform/script/ScriptHost.h"
 #include "platform/time/EventLoop.h"
 #include "platform/workspace/Workspace.h"
 #include "plugins/apps-windows-ui/applications/FrontApplicationRecord.h"
@@ -46,6 +48,8 @@ struct PluginSeams {
     platform::Accessibility& accessibility;
     platform::NotificationCenter& notifications;
     plugins::FrontApplicationRecord& frontApplication;
+    platform::ScriptHost& scripts;
+    platform::JavaScriptRuntime& javaScript;
 };
 
 // Creates one plugin per class key, in the order of pluginClassKeys(), and

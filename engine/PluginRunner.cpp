@@ -71,20 +71,24 @@ bool PluginRunner::requiresAccessibility(const Action& action) const {
 }
 
 PluginResult PluginRunner::run(const Action& action,
-                               const std::optional<std::string>& previousResult) {
+                               const std::optional<std::string>& previousResult,
+                               std::stop_token stop) {
     const std::string previous = previousResult.value_or("");
     Action resolved = action;
     resolved.data[std::string(previousResultKey)] = AnyCodable(previous);
     for (auto& [key, value] : resolved.data)
         value = resolveTemplates(value, previous);
-    return runRaw(resolved);
+    return runRaw(resolved, std::move(stop));
 }
 
-PluginResult PluginRunner::runRaw(const Action& action) {
+PluginResult PluginRunner::runRaw(const Action& action, std::stop_token stop) {
     auto* found = plugin(action);
     if (found == nullptr) return PluginResult::failure(noPluginMessage(action.pluginClass));
     if (willExecute) willExecute();
-    PluginResult result = found->execute(action.data);
+    PluginResult result = [&] {
+        ActionPlugin::StopScope scope(std::move(stop));
+        return found->execute(action.data);
+    }();
     if (didExecute) didExecute();
     return result;
 }

@@ -128,9 +128,9 @@ void QVEngine::migrateResultCodes() {
 }
 
 void QVEngine::registerPlugins() {
-    registerActionPlugins(pluginRunner_,
-                          {d_.loop, d_.alerts, d_.clipboard, d_.keySynth, d_.workspace,
-                           d_.accessibility, d_.notifications, frontApplication_});
+    registerActionPlugins(pluginRunner_, {d_.loop, d_.alerts, d_.clipboard, d_.keySynth,
+                                          d_.workspace, d_.accessibility, d_.notifications,
+                                          frontApplication_, d_.scripts, d_.javaScript});
 }
 
 std::shared_ptr<const DataStore> QVEngine::dataStoreSnapshot() const {
