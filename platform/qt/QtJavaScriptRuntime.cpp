@@ -1,5 +1,6 @@
 #include "platform/qt/QtJavaScriptRuntime.h"
 
+#include <QCoreApplication>
 #include <QJSEngine>
 #include <QJSValue>
 #include <QStringList>
@@ -55,6 +56,10 @@ JavaScriptOutcome QtJavaScriptRuntime::evaluate(const std::string& program,
                                                 const JavaScriptGlobals& globals,
                                                 std::stop_token stop) {
     JavaScriptOutcome outcome;
+    if (!QCoreApplication::instance()) {
+        outcome.ending = JavaScriptOutcome::Ending::noContext;
+        return outcome;
+    }
     QJSEngine engine;
     // setInterrupted is the one engine call made from another thread.
     std::stop_callback interrupt(stop, [&engine] { engine.setInterrupted(true); });
