@@ -55,13 +55,7 @@ RegularExpression::RegularExpression(RegularExpression&&) noexcept = default;
 RegularExpression& RegularExpression::operator=(RegularExpression&&) noexcept = default;
 
 bool RegularExpression::finds(std::string_view text, std::stop_token stop) const {
-    const auto subject = unicode(text);
-    Watch watch{std::move(stop)};
-    auto matcher = matcherFor(*pattern_, subject, watch);
-    UErrorCode status = U_ZERO_ERROR;
-    const bool found = matcher->find(status);
-    check(status, watch);
-    return found;
+    return firstMatch(text, std::move(stop)).has_value();
 }
 
 std::optional<std::string> RegularExpression::firstMatch(std::string_view text,

@@ -16,8 +16,10 @@ namespace {
 
 constexpr double beforePaste = 0.05;  // seconds
 
+constexpr const char* scriptKeys[] = {"script", "Source", "source", "javascript", "code"};
+
 std::optional<std::string> scriptText(const AnyCodableMap& data) {
-    for (const char* key : {"script", "Source", "source", "javascript", "code"})
+    for (const char* key : scriptKeys)
         if (auto text = stringParameter(data, key))
             if (auto trimmed = platform::trimmedWhitespace(*text); !trimmed.empty()) return trimmed;
     return std::nullopt;
@@ -79,6 +81,10 @@ std::optional<std::string> JavaScriptPlugin::validate(const AnyCodableMap& data)
     return "Enter JavaScript to run, for example: clipboard.toUpperCase()";
 }
 
+std::vector<std::string> JavaScriptPlugin::programTextKeys() const {
+    return {std::begin(scriptKeys), std::end(scriptKeys)};
+}
+
 bool JavaScriptPlugin::requiresAccessibility(const AnyCodableMap& data) const {
     return firstFlag(data, {"pasteAfter"}).value_or(false);
 }
@@ -97,11 +103,16 @@ PluginResult JavaScriptPlugin::execute(const AnyCodableMap& data) {
         return PluginResult::failure(
             "No app to paste into. Click into the app that should receive the text, then click "
             "Test again.");
-    return runJavaScript(program, write, paste);
+    return runJavaScript(program, data, write, paste);
 }
 
-PluginResult JavaScriptPlugin::runJavaScript(const std::string& program, bool write, bool paste) {
+PluginResult JavaScriptPlugin::runJavaScript(const std::string& program, const AnyCodableMap& data,
+                                             bool write, bool paste) {
     platform::JavaScriptGlobals globals;
+    if (const AnyCodable* values = parameter(data, programTextValuesKey))
+        for (const auto& [name, value] :
+             values->dictionaryValue().value_or(AnyCodable::Dictionary{}))
+            if (auto text = value.stringValue()) globals.constants.emplace_back(name, *text);
     globals.clipboard = clipboard_.plainText().value_or("");
     for (const auto& key : allowedEnvironmentKeys())
         if (auto value = environment_(key)) globals.environment.emplace_back(key, *value);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "models/commands/ActionPlugin.h"
+#include "models/commands/ProgramText.h"
 #include "platform/Environment.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/clipboard/Clipboard.h"
@@ -22,7 +23,7 @@ namespace qivra::plugins {
 // on the clipboard and pasted when asked. The program runs on the calling
 // worker, never the main thread, and a stop of the run interrupts it.
 // Keeps no state.
-class JavaScriptPlugin final : public ActionPlugin {
+class JavaScriptPlugin final : public ActionPlugin, public ProgramTextParameters {
 public:
     static constexpr const char* className = "JavaScriptAction";
 
@@ -35,6 +36,9 @@ public:
     PluginResult execute(const AnyCodableMap& data) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap& data) const override;
+    // The script text's keys: templates there become read-only globals.
+    std::vector<std::string> programTextKeys() const override;
+    Language programLanguage() const override { return Language::javaScript; }
 
     static const std::set<std::string, std::less<>>& allowedEnvironmentKeys();
     // The program: the first non-blank script text, else the script file's
@@ -42,7 +46,8 @@ public:
     static std::string scriptSource(const AnyCodableMap& data);
 
 private:
-    PluginResult runJavaScript(const std::string& program, bool write, bool paste);
+    PluginResult runJavaScript(const std::string& program, const AnyCodableMap& data, bool write,
+                               bool paste);
 
     platform::EventLoop& loop_;
     platform::Workspace& workspace_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "models/json/Base64.h"
+#include "platform/text/CaseInsensitive.h"
 #include "platform/text/Graphemes.h"
 #include "platform/text/JsonNesting.h"
 #include "platform/text/PercentEncoding.h"
@@ -77,17 +78,6 @@ constexpr Alias aliases[] = {
     {"regexextract", Transform::regexExtract},
     {"extract", Transform::regexExtract},
 };
-
-icu::UnicodeString unicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-}
-
-std::string utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
 
 // Reads the code point at `at` and moves past it; invalid bytes read as a
 // negative value, one byte at a time.
@@ -279,13 +269,19 @@ platform::RegularExpression compiled(std::string_view pattern) {
     return std::move(std::get<platform::RegularExpression>(made));
 }
 
+// Each word's first letter upper case and the rest lower case, words as
+// ICU's root-locale word breaks find them.
 std::string titleCased(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> words(
         icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
-    auto result = unicode(text);
-    if (U_FAILURE(status)) return utf8(result.toUpper(icu::Locale::getRoot()));
-    return utf8(result.toTitle(words.get(), icu::Locale::getRoot()));
+    if (U_FAILURE(status)) return platform::uppercased(text);
+    std::string out;
+    icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
+        .toTitle(words.get(), icu::Locale::getRoot())
+        .toUTF8String(out);
+    return out;
 }
 
 }  // namespace
@@ -328,11 +324,7 @@ std::optional<Transform> TextTransforms::named(std::string_view name) {
         const std::size_t here = at;
         const UChar32 c = nextCodePoint(name, at);
         if (c < 0 || !u_isalnum(c)) continue;
-        if (c < 0x80)
-            normalised += static_cast<char>(u_tolower(c));
-        else
-            normalised +=
-                utf8(unicode(name.substr(here, at - here)).toLower(icu::Locale::getRoot()));
+        normalised += platform::lowercased(name.substr(here, at - here));
     }
     for (const auto& alias : aliases)
         if (alias.name == normalised) return alias.transform;
@@ -354,9 +346,9 @@ std::string TextTransforms::apply(Transform transform, std::string_view text,
                                   std::stop_token stop) {
     switch (transform) {
         case Transform::uppercase:
-            return utf8(unicode(text).toUpper(icu::Locale::getRoot()));
+            return platform::uppercased(text);
         case Transform::lowercase:
-            return utf8(unicode(text).toLower(icu::Locale::getRoot()));
+            return platform::lowercased(text);
         case Transform::titleCase:
             return titleCased(text);
         case Transform::trimWhitespace:

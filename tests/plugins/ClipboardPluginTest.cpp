@@ -29,12 +29,7 @@ protected:
         return runOnWorker(loop, [&] { return plugin.execute(data); });
     }
     PluginResult result(const AnyCodableMap& data) { return run(data).result; }
-    std::string textOf(const PluginResult& result) {
-        if (auto output = result.output()) return *output;
-        if (auto failure = result.failureMessage()) return "failure: " + *failure;
-        return "(plain success)";
-    }
-    std::string outputOf(const AnyCodableMap& data) { return textOf(result(data)); }
+    std::string outputOf(const AnyCodableMap& data) { return testing::described(result(data)); }
     std::vector<platform::SynthesizedKeyEvent> commandKeys() const {
         std::vector<platform::SynthesizedKeyEvent> keys;
         for (const auto& event : synth.events())
@@ -96,7 +91,8 @@ TEST_F(ClipboardPluginTest, SetTextAppendsPastesAndShortens) {
 TEST_F(ClipboardPluginTest, WithoutTrustNothingChanges) {
     accessibility.setTrusted(false);
     clipboard.setContent("mine");
-    const auto refused = textOf(result({{"text", AnyCodable("new")}, {"pasteAfter", integer(1)}}));
+    const auto refused =
+        testing::described(result({{"text", AnyCodable("new")}, {"pasteAfter", integer(1)}}));
     EXPECT_TRUE(refused.starts_with(
         "failure: Accessibility permission is required for clipboard commands that send "
         "keystrokes."))
@@ -127,7 +123,7 @@ TEST_F(ClipboardPluginTest, CopyAndCut) {
 TEST_F(ClipboardPluginTest, CopyFailures) {
     app.ignoreCopies();
     const auto outcome = run(command(3));
-    EXPECT_EQ(textOf(outcome.result),
+    EXPECT_EQ(testing::described(outcome.result),
               "failure: Nothing was copied. Select some text in the target app first (the app in "
               "front before you clicked Test), then try again.");
     EXPECT_NEAR(outcome.seconds, 0.1 + 1.0, 1e-9);

@@ -26,12 +26,7 @@ protected:
     PluginResult result(const AnyCodableMap& data) {
         return runOnWorker(loop, [&] { return plugin.execute(data); }).result;
     }
-    std::string outputOf(const AnyCodableMap& data) {
-        const auto outcome = result(data);
-        if (auto output = outcome.output()) return *output;
-        if (auto failure = outcome.failureMessage()) return "failure: " + *failure;
-        return "(plain success)";
-    }
+    std::string outputOf(const AnyCodableMap& data) { return testing::described(result(data)); }
     static AnyCodableMap script(const char* program, AnyCodableMap more = {}) {
         more["script"] = AnyCodable(program);
         return more;

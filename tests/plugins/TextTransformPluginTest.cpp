@@ -18,12 +18,7 @@ protected:
     PluginResult result(const AnyCodableMap& data) {
         return runOnWorker(loop, [&] { return plugin.execute(data); }).result;
     }
-    std::string outputOf(const AnyCodableMap& data) {
-        const auto outcome = result(data);
-        if (auto output = outcome.output()) return *output;
-        if (auto failure = outcome.failureMessage()) return "failure: " + *failure;
-        return "(plain success)";
-    }
+    std::string outputOf(const AnyCodableMap& data) { return testing::described(result(data)); }
 
     platform::SimClipboard clipboard{loop};
     platform::SimAccessibility accessibility;
