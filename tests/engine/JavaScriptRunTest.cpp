@@ -35,7 +35,7 @@ TEST_F(JavaScriptRunTest, AnEndlessProgramLeavesTheMainLoopServingAndEndsOnStop)
     std::optional<ExecutionOutcome> outcome;
     engine->executor().execute(shortcut, {endless},
                                [&](const ExecutionOutcome& done) { outcome = done; });
-    loop.runUntilIdle();
+    // (Not runUntilIdle: idle never comes while the program runs.)
     ASSERT_EQ(engine->executor().liveRuns(), 1u);
 
     // The program runs on its worker: work posted to the main thread is done
