@@ -7,7 +7,7 @@ FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 GENERATOR := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all setup build run test fuzz bench format clean
+.PHONY: all setup build run test fuzz bench format clean install-desktop uninstall-desktop
 
 all: build
 
@@ -34,6 +34,13 @@ bench: setup
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQIVRA_BENCH=ON -DQIVRA_TESTS=OFF
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	bash scripts/run-benchmarks $(BENCH_DIR)
+
+# The desktop entry: applications menu, qivra:// links and autostart.
+install-desktop: build
+	bash scripts/install-desktop $(BUILD_DIR)/app/qivra-pro
+
+uninstall-desktop:
+	bash scripts/install-desktop --uninstall
 
 format:
 	bash scripts/format

@@ -1,9 +1,23 @@
 #include <QApplication>
+#include <QProcess>
+#include <QThread>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <string_view>
 
+#include "app/AppIntents.h"
+#include "app/EditorWindowPolicy.h"
+#include "app/MCPTokenCommand.h"
+#include "app/MenuEntries.h"
+#include "app/PlaceholderWindows.h"
+#include "app/ProductBus.h"
 #include "app/ShutdownSignals.h"
+#include "app/Verbs.h"
+#include "editor/shell/ManualLinks.h"
+#include "editor/speech/PermissionHelper.h"
+#include "editor/speech/SpeechManager.h"
 #include "engine/CloudSyncManager.h"
 #include "engine/DebugLog.h"
 #include "engine/ProductControlObserver.h"
@@ -11,15 +25,18 @@
 #include "engine/remote/ChannelManager.h"
 #include "engine/remote/MCPApprovalService.h"
 #include "platform/Environment.h"
-#include "platform/files/FileLocks.h"
 #include "platform/files/PrivateFolder.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/CloudStorageFactory.h"
+#include "platform/linux/DesktopSettingsOpener.h"
+#include "platform/linux/EspeakSynthesizer.h"
 #include "platform/linux/EventTapFactory.h"
 #include "platform/linux/KeySynthFactory.h"
+#include "platform/linux/LinuxSpeechPermissionProbe.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/NoMessagesBridge.h"
 #include "platform/linux/NoScriptHost.h"
+#include "platform/linux/PulseAudio.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
 #include "platform/linux/XkbKeyboardLayout.h"
@@ -29,15 +46,31 @@
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/qt/QtAlertPresenter.h"
+#include "platform/qt/QtAppWindows.h"
 #include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtConflictWindow.h"
 #include "platform/qt/QtEventLoop.h"
+#include "platform/qt/QtFileManager.h"
 #include "platform/qt/QtJavaScriptRuntime.h"
+#include "platform/qt/QtPopupMenuPresenter.h"
+#include "platform/qt/QtSessionBus.h"
+#include "platform/qt/QtStatusBar.h"
 #include "platform/qt/QtUserDefaults.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
+#include "platform/sim/SimAppWindows.h"
+#include "platform/sim/SimAudio.h"
 #include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimConflictWindow.h"
+#include "platform/sim/SimFileManager.h"
 #include "platform/sim/SimMessagesBridge.h"
+#include "platform/sim/SimPopupMenuPresenter.h"
 #include "platform/sim/SimScriptHost.h"
+#include "platform/sim/SimSessionBus.h"
+#include "platform/sim/SimSettingsOpener.h"
+#include "platform/sim/SimSpeechPermissionProbe.h"
+#include "platform/sim/SimSpeechSynthesizer.h"
+#include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace {
@@ -55,25 +88,71 @@ struct DesktopSeams {
             clipboard = std::make_unique<platform::SimClipboard>(loop);
             alerts = std::make_unique<platform::SimAlertPresenter>(loop);
             workspace = std::make_unique<platform::SimWorkspace>();
+            popupMenus = std::make_unique<platform::SimPopupMenuPresenter>();
             accessibility = std::make_unique<platform::SimAccessibility>();
+            bus = std::make_unique<platform::SimSessionBus>(busDaemon);
+            conflictWindow = std::make_unique<platform::SimConflictWindow>();
             scripts = std::make_unique<platform::SimScriptHost>();
+            statusBar = std::make_unique<platform::SimStatusBar>();
+            windows = std::make_unique<platform::SimAppWindows>();
         } else {
             clipboard = std::make_unique<platform::QtClipboard>(loop);
             alerts = std::make_unique<platform::QtAlertPresenter>(loop);
             workspace = std::make_unique<platform::LinuxWorkspace>();
+            popupMenus = std::make_unique<platform::QtPopupMenuPresenter>();
             accessibility = std::make_unique<platform::AtspiAccessibility>();
             scripts = std::make_unique<platform::NoScriptHost>();
             platform::installKeyboardLayout(std::make_shared<platform::XkbKeyboardLayout>());
+            bus = std::make_unique<platform::QtSessionBus>();
+            conflictWindow = std::make_unique<platform::QtConflictWindow>();
+            windows = std::make_unique<platform::QtAppWindows>();
+            statusBar = std::make_unique<platform::QtStatusBar>();
         }
     }
+    // A simulated run's bus reaches this process only.
+    platform::SimBusDaemon busDaemon;
+    std::unique_ptr<platform::SessionBus> bus;
+    std::unique_ptr<platform::ConflictWindow> conflictWindow;
+    std::unique_ptr<platform::AppWindows> windows;
+    std::unique_ptr<platform::StatusBar> statusBar;
     std::unique_ptr<platform::Clipboard> clipboard;
     std::unique_ptr<platform::AlertPresenter> alerts;
     std::unique_ptr<platform::EventTap> eventTap;
     std::unique_ptr<platform::KeySynth> keySynth;
     std::unique_ptr<platform::Workspace> workspace;
+    std::unique_ptr<platform::PopupMenuPresenter> popupMenus;
     std::unique_ptr<platform::Accessibility> accessibility;
     std::unique_ptr<platform::SoundPlayer> sounds;
     std::unique_ptr<platform::ScriptHost> scripts;
+};
+
+// The speech seams: espeak-ng speaking through the sound server
+// (PulseAudio protocol), the desktop's settings pages and file manager; or
+// the simulated ones.
+struct SpeechSeams {
+    SpeechSeams(platform::Backend backend, platform::EventLoop& loop) {
+        if (backend == platform::Backend::Simulated) {
+            synthesizer = std::make_unique<platform::SimSpeechSynthesizer>();
+            output = std::make_unique<platform::SimAudioOutput>(loop);
+            devices = std::make_unique<platform::SimAudioDevices>();
+            permissions = std::make_unique<platform::SimSpeechPermissionProbe>();
+            settings = std::make_unique<platform::SimSettingsOpener>();
+            fileManager = std::make_unique<platform::SimFileManager>();
+        } else {
+            synthesizer = std::make_unique<platform::EspeakSynthesizer>();
+            output = std::make_unique<platform::PulseAudioOutput>();
+            devices = std::make_unique<platform::PulseAudioDevices>();
+            permissions = std::make_unique<platform::LinuxSpeechPermissionProbe>(*devices);
+            settings = std::make_unique<platform::DesktopSettingsOpener>();
+            fileManager = std::make_unique<platform::QtFileManager>();
+        }
+    }
+    std::unique_ptr<platform::SpeechSynthesizer> synthesizer;
+    std::unique_ptr<platform::AudioOutput> output;
+    std::unique_ptr<platform::AudioDevices> devices;
+    std::unique_ptr<platform::SpeechPermissionProbe> permissions;
+    std::unique_ptr<platform::SettingsOpener> settings;
+    std::unique_ptr<platform::FileManager> fileManager;
 };
 
 // Without a display there is no window yet to show: run on Qt's offscreen
@@ -98,19 +177,21 @@ int run(int argc, char** argv) {
     platform::QtEventLoop loop;
     platform::NotificationCenter notifications;
     const platform::SystemClock clock;
+    DesktopSeams desktop(backend, loop);
+    // One copy per user: a second launch hands over to the first and ends.
+    // While the lock is held, qivra-share leaves the live data file alone.
+    LegacyAppDetector legacyDetector(*desktop.workspace, desktop.conflictWindow.get(), &loop);
+    if (!legacyDetector.enforceSingleInstanceAtLaunch(*desktop.bus, paths.instanceLockFile(),
+                                                      [](int status) { std::exit(status); }))
+        return 0;
     DebugLog debugLog(paths.logFolder(), clock);
-    // While this lock is held, qivra-share leaves the live data file alone.
-    platform::createPrivateFolders(paths.localDataFolder());
-    const auto instanceLock = platform::holdFileLock(paths.instanceLockFile());
-    if (!instanceLock)
-        platform::systemLog("[Qivra Pro] Another copy holds " + paths.instanceLockFile().string());
     const auto secrets = platform::makeSecretStore(backend);
+    QivraKeychain keychain(*secrets);
+    loop.async([&keychain, &paths] { app::issueMCPToken(keychain, paths); });
     const auto cloud = platform::makeCloudStorage(backend);
     CloudSyncManager sync(*cloud, paths, loop);
     const auto defaults = platform::makeUserDefaults(backend, paths);
-    DesktopSeams desktop(backend, loop);
     LegacyPlistReader legacyReader(LegacyFolders::of(paths));
-    LegacyAppDetector legacyDetector;
     // The remote channels: Telegram and replies over libcurl, the webhook on
     // cpp-httplib; Linux has no Messages application to script.
     platform::CurlHttpClient http;
@@ -125,19 +206,86 @@ int run(int argc, char** argv) {
 
     // JavaScript commands run on the engine's workers, each in its own engine.
     platform::QtJavaScriptRuntime javaScript;
-    const auto engine = QVEngine::create(
-        {loop, sync, *secrets, *defaults, *desktop.clipboard, *desktop.alerts, *desktop.eventTap,
-         *desktop.keySynth, *desktop.workspace, *desktop.accessibility, *desktop.sounds, debugLog,
-         legacyReader, legacyDetector, notifications, *desktop.scripts, javaScript, &channels});
+    // Editor links wait here until the editor takes them up.
+    EditorDeepLinkCenter editorLinks(notifications);
+    const auto engine = QVEngine::create({loop,
+                                          sync,
+                                          *secrets,
+                                          *defaults,
+                                          *desktop.clipboard,
+                                          *desktop.alerts,
+                                          *desktop.eventTap,
+                                          *desktop.keySynth,
+                                          *desktop.workspace,
+                                          *desktop.accessibility,
+                                          *desktop.sounds,
+                                          debugLog,
+                                          legacyReader,
+                                          legacyDetector,
+                                          notifications,
+                                          *desktop.scripts,
+                                          javaScript,
+                                          &channels,
+                                          &editorLinks,
+                                          desktop.popupMenus.get()});
     sync.startMonitoring();
-    // The editor and settings windows are not part of this build yet: say so
-    // instead of pretending they opened.
-    const auto windowMissing = [](const char* window) {
-        return [window] {
-            platform::systemLog(std::string("[Qivra Control] The ") + window +
-                                " window is not available in this build.");
-        };
+    // Speech: the launch defaults, then the one manager of the process.
+    SpeechSeams speech(backend, loop);
+    editor::SpeechManager::applyLaunchDefaults(*defaults);
+    std::error_code noExecutable;
+    editor::PermissionHelper permissionHelper(
+        {*speech.fileManager, *desktop.clipboard, *speech.settings,
+         std::filesystem::read_symlink("/proc/self/exe", noExecutable), std::nullopt});
+    const std::weak_ptr<QVEngine> weakEngine = engine;
+    editor::SpeechManager speechManager(
+        {*defaults, loop, *speech.synthesizer, *speech.output, *speech.permissions,
+         *desktop.accessibility, permissionHelper, [&sync] { return sync.loadSpeechDictionary(); },
+         // Observing other applications joins with the coach's agent loop;
+         // until then the request is only recorded.
+         [&debugLog] {
+             debugLog.write("Speech coach mode asked for cross-application observation.");
+         },
+         [weakEngine]() -> std::optional<double> {
+             if (const auto live = weakEngine.lock())
+                 return live->dataStore->preferences.speechVolume;
+             return std::nullopt;
+         }});
+
+    app::EditorWindowPolicy editorWindows(*desktop.windows, loop, *defaults);
+    const auto openManual = [&] {
+        editor::ManualLinks::open(*desktop.workspace, editor::ManualLinks::base());
     };
+    app::PlaceholderWindows placeholders({[&] { placeholders.openPreferences(); },
+                                          [&] {
+                                              defaults->setValue("qvPendingSupportReport", true);
+                                              placeholders.openPreferences();
+                                              notifications.post("qvSupportReportRequested");
+                                          },
+                                          openManual});
+    editorWindows.openEditorWindowHook = [&] { placeholders.openEditor(); };
+    desktop.bus->subscribe(LegacyAppDetector::handoffInterface, LegacyAppDetector::handoffMember,
+                           [&] { editorWindows.showEditorWindow(); });
+    const auto editorRequests =
+        notifications.observe(ProductControlObserver::openEditorRequested,
+                              [&](const platform::UserInfo&) { editorWindows.showEditorWindow(); });
+
+    // The intents and links other processes of the user send over the bus.
+    app::AppIntents intents(&QVEngine::shared, {[&] { desktop.windows->activateApplication(); },
+                                                [&](const std::string& link) {
+                                                    engine->urlSchemeHandler().handle(link);
+                                                },
+                                                [&] { editorWindows.showEditorWindow(); }});
+    app::ProductBus productBus(
+        *desktop.bus, intents,
+        {[&](const std::string& link) { engine->urlSchemeHandler().handle(link); },
+         [&loop, &keychain](std::optional<std::string> token, std::function<void(bool)> done) {
+             // The keyring may block: never on the main thread.
+             loop.async([&loop, &keychain, token = std::move(token), done = std::move(done)] {
+                 const bool valid = URLSchemeSecurity(keychain).validateRunToken(token);
+                 loop.post([done, valid] { done(valid); });
+             });
+         }});
+
     const auto shutDown = [&engine] {
         // Stop the sources and running shortcuts, write pending edits, then
         // quit once the queued activity entries have been written.
@@ -145,8 +293,28 @@ int run(int argc, char** argv) {
         engine->commitPendingEditsAndPersist();
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     };
-    ProductControlObserver productControl(
-        {windowMissing("editor"), windowMissing("settings"), shutDown}, notifications);
+    // The tray bolt: its menu is built afresh from the engine each time it opens.
+    const app::MenuActions menuActions{
+        [&engine](EntityID id) { engine->runShortcut(id); },
+        [&engine](EntityID id) { engine->runAction(id); },
+        [&engine] { *engine->isRunning ? engine->stop() : engine->start(); },
+        [&] { editorWindows.showEditorWindow(); },
+        openManual,
+        [&] { placeholders.openPreferences(); },
+        shutDown};
+    desktop.statusBar->addItem(
+        {"bolt.fill",
+         "Qivra Pro",
+         [&] {
+             app::EngineState state{true, *engine->isRunning, *engine->hotkeyMonitoringActive, {}};
+             const auto& log = engine->executionLog().value();
+             if (!log.empty()) state.lastRun = {log.front().shortcutName, log.front().isError};
+             return app::buildExtraMenu(*engine->dataStore, state, menuActions);
+         },
+         {}});
+    ProductControlObserver productControl({[&] { editorWindows.showEditorWindow(); },
+                                           [&] { placeholders.openPreferences(); }, shutDown},
+                                          notifications);
     shutdownSignals.watch(shutDown);
     // The MCP server's approval socket: open once the application runs,
     // closed on the main thread as it ends.
@@ -163,10 +331,60 @@ int run(int argc, char** argv) {
     return status;
 }
 
+// `qivra-pro --mcp-token`: the token to put in an MCP client's configuration.
+int printMCPToken() {
+    const auto secrets = platform::makeSecretStore(platform::selectedBackend());
+    QivraKeychain keychain(*secrets);
+    return app::printMCPToken(keychain, platform::AppPaths::fromEnvironment(), std::cout,
+                              std::cerr);
+}
+
+// A verb or a link for the running copy: sent over the session bus, the
+// answer printed. With no copy running, one is started first.
+int runVerb(const app::VerbCall& call, int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    platform::QtSessionBus bus;
+    const auto startApplication = [&bus] {
+        // Detached from this verb's output, which a caller may be reading
+        // to its end.
+        QProcess application;
+        application.setProgram(QCoreApplication::applicationFilePath());
+        application.setStandardOutputFile(QProcess::nullDevice());
+        application.setStandardErrorFile(QProcess::nullDevice());
+        if (!application.startDetached()) return false;
+        for (int waited = 0; waited < 200; ++waited) {
+            if (bus.hasOtherOwner(LegacyAppDetector::busName)) return true;
+            QThread::msleep(50);
+        }
+        return false;
+    };
+    int status = 1;
+    bool answered = false;
+    app::runVerb(call, bus, startApplication, [&](app::VerbResult result) {
+        std::cout << result.out << std::flush;
+        std::cerr << result.err << std::flush;
+        status = result.status;
+        answered = true;
+        QCoreApplication::exit(result.status);
+    });
+    // The answer may have come at once (no copy to ask).
+    if (!answered) QCoreApplication::exec();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
+        if (argc == 2 && std::string_view(argv[1]) == "--mcp-token") return printMCPToken();
+        const std::vector<std::string> arguments(argv, argv + argc);
+        if (const auto verb = app::parseVerb(arguments, platform::processEnvironment())) {
+            if (!verb->call) {
+                std::cerr << "qivra-pro: " << verb->usageError << "\n";
+                return 2;
+            }
+            return runVerb(*verb->call, argc, argv);
+        }
         return run(argc, argv);
     } catch (const std::exception& error) {
         std::cerr << "qivra-pro: " << error.what() << "\n";

@@ -142,7 +142,7 @@ int run(int argc, char** argv) {
     const auto secrets = platform::makeSecretStore(platform::Backend::Linux);
     DebugLog debugLog(home.path() / "logs", loop);
     LegacyPlistReader legacyReader;
-    LegacyAppDetector legacyDetector;
+    LegacyAppDetector legacyDetector(workspace);
     platform::NotificationCenter notifications;
     platform::NoScriptHost scripts;
     platform::SimJavaScriptRuntime javaScript;

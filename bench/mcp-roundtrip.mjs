@@ -1,11 +1,18 @@
 // Round trips through the stdio pipes of QivraProMCP: 10,000 ping and 10,000
-// trivial tools/call requests, each sent after the previous answer arrived.
-// Three clients: plain pipes (the server alone), the SDK client against
-// QivraProMCP, and the SDK client against a minimal server of the SDK's own
-// (the baseline). Reports median and 99th-percentile round trips and
-// requests per second. Goal: median tools/call at most 0.3 ms.
+// `click` tools/call requests, each sent after the previous answer arrived.
+// Each click passes the whole gate: policy reads ("always", exempt from the
+// rate limit), an audit line, then the not-available result. Three clients:
+// plain pipes (the server alone), the SDK client against QivraProMCP, and
+// the SDK client against a minimal server of the SDK's own (the baseline).
+// Reports median and 99th-percentile round trips and requests per second.
+// Goal: median tools/call at most 0.3 ms. Then four servers audit at once:
+// lines per second, and every line of the shared file whole.
 // Usage: node mcp-roundtrip.mjs <QivraProMCP> [count]
 import { spawn } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { once } from 'node:events';
 import { fileURLToPath } from 'node:url';
 import { createInterface } from 'node:readline';
@@ -16,6 +23,19 @@ const count = Number(process.argv[3] ?? 10000);
 const token = 'benchmark-token-0123456789';
 const { Client } = await sdk('client/index.js');
 const { StdioClientTransport } = await sdk('client/stdio.js');
+
+// A HOME of its own: the issued token's digest and a policy that lets
+// `click` run without asking or counting.
+const home = mkdtempSync(join(tmpdir(), 'qivra-bench-'));
+const support = join(home, '.local/share/QivraPro');
+mkdirSync(support, { recursive: true, mode: 0o700 });
+writeFileSync(join(support, 'mcp-token.sha256'), createHash('sha256').update(token).digest('hex'));
+writeFileSync(
+  join(support, 'mcp-policy.json'),
+  '{"globalLevel":"balanced","tools":{"click":"always"},"exemptAlwaysFromRateLimit":true}',
+);
+const serverEnv = { QIVRA_MCP_TOKEN: token, HOME: home };
+const click = { name: 'click', arguments: { x: 1, y: 2 } };
 
 async function measure(label, call) {
   for (let i = 0; i < 200; ++i) await call();  // warm up
@@ -38,7 +58,7 @@ async function measure(label, call) {
 
 // Plain newline-delimited JSON over the pipes.
 async function rawPipes() {
-  const child = spawn(program, [], { env: { QIVRA_MCP_TOKEN: token }, stdio: ['pipe', 'pipe', 'ignore'] });
+  const child = spawn(program, [], { env: serverEnv, stdio: ['pipe', 'pipe', 'ignore'] });
   const lines = createInterface({ input: child.stdout });
   const waiting = [];
   lines.on('line', (line) => waiting.shift()(line));
@@ -51,7 +71,7 @@ async function rawPipes() {
   const results = [
     await measure('pipes → QivraProMCP  ping', () => request('ping')),
     await measure('pipes → QivraProMCP  tools/call', () =>
-      request('tools/call', { name: 'check_policy', arguments: {} })),
+      request('tools/call', click)),
   ];
   child.stdin.end();
   await once(child, 'exit');
@@ -65,7 +85,7 @@ async function sdkClient(command, args, env, label) {
   const results = [
     await measure(`SDK → ${label}  ping`, () => client.ping()),
     await measure(`SDK → ${label}  tools/call`, () =>
-      client.callTool({ name: 'check_policy', arguments: {} })),
+      client.callTool(click)),
   ];
   await client.close();
   return results;
@@ -74,7 +94,7 @@ async function sdkClient(command, args, env, label) {
 const baselineServer = fileURLToPath(new URL('./sdk-minimal-server.mjs', import.meta.url));
 const results = [
   ...(await rawPipes()),
-  ...(await sdkClient(program, [], { QIVRA_MCP_TOKEN: token }, 'QivraProMCP')),
+  ...(await sdkClient(program, [], serverEnv, 'QivraProMCP')),
   ...(await sdkClient(process.execPath, [baselineServer], {}, 'SDK server ')),
 ];
 
@@ -88,3 +108,43 @@ const baseline = byLabel['SDK → SDK server   tools/call'];
 console.log(`SDK client, tools/call: QivraProMCP median is ${(ours.medianMs / baseline.medianMs).toFixed(2)}× the SDK server's`);
 const raw = byLabel['pipes → QivraProMCP  tools/call'];
 console.log(`goal (median tools/call ≤ 0.3 ms through the pipes): ${raw.medianMs <= 0.3 ? 'met' : 'MISSED'} (${raw.medianMs.toFixed(3)} ms)`);
+
+// Four servers auditing into one file at once.
+async function concurrentAudit(servers, callsEach) {
+  const audit = join(support, 'mcp-audit.jsonl');
+  rmSync(audit, { force: true });
+  const start = process.hrtime.bigint();
+  await Promise.all(
+    Array.from({ length: servers }, async () => {
+      const child = spawn(program, [], { env: serverEnv, stdio: ['pipe', 'pipe', 'ignore'] });
+      const lines = createInterface({ input: child.stdout });
+      let answered = 0;
+      const done = new Promise((resolve) =>
+        lines.on('line', () => ++answered === callsEach && resolve()));
+      for (let id = 1; id <= callsEach; ++id)
+        child.stdin.write(JSON.stringify({ jsonrpc: '2.0', id, method: 'tools/call', params: click }) + '\n');
+      await done;
+      child.stdin.end();
+      await once(child, 'exit');
+    }),
+  );
+  // The lines are appended after each answer: give the last ones a moment.
+  let text = '';
+  for (let tries = 0; tries < 50; ++tries) {
+    text = readFileSync(audit, 'utf8');
+    if (text.split('\n').length - 1 >= servers * callsEach) break;
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+  const lines = text.split('\n').slice(0, -1);
+  const whole = lines.filter((line) => {
+    try {
+      return JSON.parse(line).tool === 'click';
+    } catch {
+      return false;
+    }
+  }).length;
+  console.log(`${servers} servers auditing at once: ${lines.length} lines (${whole} whole) of ${servers * callsEach}, ${(lines.length / seconds).toFixed(0)} lines/s`);
+}
+await concurrentAudit(4, 5000);
+rmSync(home, { recursive: true, force: true });

@@ -67,13 +67,25 @@ function(qivra_fuzzer name)
     add_dependencies(qivra-fuzzers ${name})
 endfunction()
 
+# qivra_test_program(NAME SOURCE LIBS…): a small program of tests/support/ that
+# desktop tests and benchmarks start, made once however many folders ask.
+function(qivra_test_program name source)
+    if(TARGET ${name})
+        return()
+    endif()
+    add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/support/${source})
+    qivra_target_defaults(${name})
+    target_link_libraries(${name} PRIVATE ${ARGN})
+endfunction()
+
 # qivra_text_field_app(): the test application with one text field that the
 # desktop tests and benchmarks type into (tests/support/TextFieldApp.cpp).
 function(qivra_text_field_app)
-    if(TARGET qivra-test-textfield)
-        return()
-    endif()
-    add_executable(qivra-test-textfield ${PROJECT_SOURCE_DIR}/tests/support/TextFieldApp.cpp)
-    qivra_target_defaults(qivra-test-textfield)
-    target_link_libraries(qivra-test-textfield PRIVATE QivraPlatform Qt6::Widgets)
+    qivra_test_program(qivra-test-textfield TextFieldApp.cpp QivraPlatform Qt6::Widgets)
+endfunction()
+
+# qivra_keeper_app(): the test application that refuses to close its window
+# (as one asking to save would) and ends on SIGTERM (tests/support/KeeperApp.cpp).
+function(qivra_keeper_app)
+    qivra_test_program(qivra-test-keeper KeeperApp.cpp Qt6::Widgets)
 endfunction()

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "plugins/apps-windows-ui/applications/ApplicationPlugin.h"
 #include "plugins/input-text-scripts/ClipboardPlugin.h"
 #include "plugins/input-text-scripts/ConditionalPlugin.h"
 #include "plugins/input-text-scripts/JavaScriptPlugin.h"
@@ -67,6 +68,11 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
              return std::make_shared<plugins::JavaScriptPlugin>(
                  seams.loop, seams.keySynth, seams.workspace, seams.clipboard, seams.accessibility,
                  seams.javaScript);
+         }},
+        {"ApplicationShortcut",
+         [&] {
+             return std::make_shared<plugins::ApplicationPlugin>(
+                 seams.loop, seams.workspace, seams.frontApplication, seams.popupMenus);
          }},
         {"MessageShortcut", [&] { return std::make_shared<plugins::MessagePlugin>(seams.alerts); }},
         {"PauseShortcut",

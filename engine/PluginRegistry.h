@@ -10,6 +10,7 @@
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/keyboard/KeySynth.h"
+#include "platform/menus/PopupMenuPresenter.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/script/JavaScriptRuntime.h"
 #include "platform/script/ScriptHost.h"
@@ -50,6 +51,7 @@ struct PluginSeams {
     plugins::FrontApplicationRecord& frontApplication;
     platform::ScriptHost& scripts;
     platform::JavaScriptRuntime& javaScript;
+    platform::PopupMenuPresenter* popupMenus = nullptr;
 };
 
 // Creates one plugin per class key, in the order of pluginClassKeys(), and

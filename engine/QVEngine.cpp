@@ -128,9 +128,10 @@ void QVEngine::migrateResultCodes() {
 }
 
 void QVEngine::registerPlugins() {
-    registerActionPlugins(pluginRunner_, {d_.loop, d_.alerts, d_.clipboard, d_.keySynth,
-                                          d_.workspace, d_.accessibility, d_.notifications,
-                                          frontApplication_, d_.scripts, d_.javaScript});
+    registerActionPlugins(
+        pluginRunner_,
+        {d_.loop, d_.alerts, d_.clipboard, d_.keySynth, d_.workspace, d_.accessibility,
+         d_.notifications, frontApplication_, d_.scripts, d_.javaScript, d_.popupMenus});
 }
 
 std::shared_ptr<const DataStore> QVEngine::dataStoreSnapshot() const {
@@ -178,6 +179,15 @@ void QVEngine::start() {
     };
     urlHandler_.onStop = [weak] {
         if (auto engine = weak.lock()) engine->stop();
+    };
+    // The editor takes the link up from the centre when it opens on the notice.
+    urlHandler_.onOpenEditor = [links = d_.editorLinks, &loop = d_.loop,
+                                &notifications = d_.notifications](const std::string& url) {
+        if (!links) return;
+        loop.post([links, &notifications, command = EditorDeepLinkCommand::from(url)] {
+            links->queue(command);
+            notifications.post(qvOpenEditorRequested);
+        });
     };
     // The keyring may wait for the user to unlock it, or for a D-Bus time-out
     // when nobody can: never on the main thread, where keys held by the

@@ -30,6 +30,7 @@
 #include "engine/SystemEventMonitor.h"
 #include "engine/URLSchemeHandler.h"
 #include "engine/URLSchemeSecurity.h"
+#include "engine/coach-integration/EditorDeepLink.h"
 #include "engine/remote/ChannelManager.h"
 #include "engine/sharing/LegacyPlistReader.h"
 #include "models/store/DataStore.h"
@@ -37,6 +38,7 @@
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/keyboard/KeySynth.h"
+#include "platform/menus/PopupMenuPresenter.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/script/JavaScriptRuntime.h"
 #include "platform/script/ScriptHost.h"
@@ -85,6 +87,10 @@ public:
         // The remote channels, started and stopped with the engine; none in
         // runs without them.
         ChannelManager* channels = nullptr;
+        // Where editor links wait for the editor; none: they are dropped.
+        EditorDeepLinkCenter* editorLinks = nullptr;
+        // Pop-up menus (the application menus); none in runs without a screen.
+        platform::PopupMenuPresenter* popupMenus = nullptr;
     };
 
     // The debounce of the autosave and of the menu refresh after menu edits.
@@ -171,6 +177,8 @@ public:
     // Created on first use.
     ShortcutExecutor& executor();
     URLSchemeSecurity& urlSchemeSecurity() { return urlSchemeSecurity_; }
+    // The receiver of the product's links (main thread).
+    URLSchemeHandler& urlSchemeHandler() { return urlHandler_; }
     std::set<EntityID> currentActiveContextIDs() const { return activeContextIDs_; }
 
     // Plays "Tink" when the preferences ask for a sound on every run.

@@ -11,7 +11,7 @@ constexpr std::string_view legacyTokenAccount = "qivra.urlSchemeRunToken";
 }  // namespace
 
 std::optional<std::string> QivraKeychain::load(std::string_view account) {
-    if (auto found = store_.read(service, account); found.ok()) return found.secret;
+    if (auto found = fetch(account); found.ok()) return found.secret;
     if (account != Account::urlSchemeRunToken) return std::nullopt;
     auto legacy = store_.read(legacyTokenService, legacyTokenAccount);
     if (!legacy.ok()) return std::nullopt;
@@ -19,8 +19,12 @@ std::optional<std::string> QivraKeychain::load(std::string_view account) {
     return legacy.secret;
 }
 
-void QivraKeychain::save(std::string_view account, std::string_view value) {
-    store_.store(service, account, value);
+platform::SecretResult QivraKeychain::fetch(std::string_view account) {
+    return store_.read(service, account);
+}
+
+platform::SecretResult QivraKeychain::save(std::string_view account, std::string_view value) {
+    return store_.store(service, account, value);
 }
 
 void QivraKeychain::remove(std::string_view account) {

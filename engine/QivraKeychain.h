@@ -8,9 +8,11 @@
 
 namespace qivra {
 
-// The engine's own text secrets in the keyring (the URL-scheme run token).
-// Silent: a keyring that fails reads as "nothing stored" and makes writes do
-// nothing. Command secrets use their own stores.
+// The engine's own text secrets in the keyring (the URL-scheme run token,
+// the MCP client token). `load` and `save` are silent: a keyring that fails
+// reads as "nothing stored" and makes writes do nothing; `fetch` and the
+// result of `save` tell the failure for callers that must say why. Command
+// secrets use their own stores.
 class QivraKeychain {
 public:
     // The application's identifier, the keyring service of every item here.
@@ -18,6 +20,7 @@ public:
 
     struct Account {
         static constexpr std::string_view urlSchemeRunToken = "urlSchemeRunToken";
+        static constexpr std::string_view mcpClientToken = "mcp-client-token";
     };
 
     explicit QivraKeychain(platform::SecretStore& store) : store_(store) {}
@@ -25,8 +28,10 @@ public:
     // The stored text; for the run token, falls back once to where an
     // earlier version kept it and copies it to the current item.
     std::optional<std::string> load(std::string_view account);
+    // The item as the keyring answers, without any fallback.
+    platform::SecretResult fetch(std::string_view account);
     // Creates the item or replaces its value in place.
-    void save(std::string_view account, std::string_view value);
+    platform::SecretResult save(std::string_view account, std::string_view value);
     void remove(std::string_view account);
 
 private:

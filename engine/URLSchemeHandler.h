@@ -1,15 +1,15 @@
-// Placeholder until qivra:// links are received: no link ever arrives.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "models/EntityID.h"
 
 namespace qivra {
 
-// Receives `qivra://` links. Link parsing and delivery from the desktop are
-// not built yet; the engine installs the callbacks and registers it.
+// Receives `qivra://` links; the engine installs the callbacks and registers
+// it. Only editor links are routed so far. Main thread.
 class URLSchemeHandler {
 public:
     std::function<void(const std::string& name)> onRunByName;
@@ -24,6 +24,10 @@ public:
     // registration replaces the earlier one.
     void registerHandler() { registered_ = true; }
     bool isRegistered() const { return registered_; }
+
+    // Hands a link to its route; false when no route takes it. An editor
+    // link ("qivra://editor?...") goes whole to onOpenEditor.
+    bool handle(std::string_view url) const;
 
 private:
     bool registered_ = false;

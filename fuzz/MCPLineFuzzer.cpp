@@ -1,38 +1,19 @@
 // Arbitrary bytes on the server's standard input: line framing (with a small
 // line cap so over-long lines happen), UTF-8 checks and the JSON-RPC handler,
 // tool calls included. Must not crash, leak or grow without bound.
-#include <fcntl.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz/FuzzMCPServer.h"
 #include "mcp/MCPJsonRpc.h"
 #include "mcp/MCPLineReader.h"
 
 using namespace qivra;
 
-namespace {
-
-mcp::MCPServer& server() {
-    static const platform::SystemClock clock;
-    static const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    static mcp::MCPServer instance(
-        [](std::string_view name) -> std::optional<std::string> {
-            if (name == "QIVRA_MCP_TOKEN") return "fuzzing-token-0123456789";
-            return std::nullopt;
-        },
-        clock, sink, sink);
-    static const bool authorized = instance.toolCallFlag.authenticateFromEnvironment();
-    (void)authorized;
-    return instance;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    auto& target = server();
+    auto& target = fuzzing::fuzzServer();
     mcp::MCPLineReader reader([&](std::string_view line) { mcp::handleLine(line, target); },
                               [&] { mcp::sendParseError("Line exceeds 256 bytes", target); },
                               /*lineCap=*/256);

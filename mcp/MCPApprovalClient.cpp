@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-
 #include "engine/remote/MCPApprovalMessages.h"
 #include "mcp/Utf8Text.h"
 #include "platform/files/FileDescriptor.h"
@@ -35,27 +33,6 @@ ApprovalOutcome unreachable(remote::BridgeStatus status) {
             return refused("requires approval (Qivra app not accepting approval connections)",
                            connectFailedCode);
     }
-}
-
-// The first line that is not blank, where lines end at any Unicode line
-// break (LF, VT, FF, CR, NEL, U+2028, U+2029).
-std::string_view firstLine(std::string_view text) {
-    static constexpr std::string_view breaks[] = {"\n",     "\v",     "\f",    "\r",
-                                                  "\u0085", "\u2028", "\u2029"};
-    while (!text.empty()) {
-        std::size_t end = text.size(), width = 0;
-        for (const auto separator : breaks) {
-            const auto at = text.find(separator);
-            if (at < end) {
-                end = at;
-                width = separator.size();
-            }
-        }
-        const std::string_view line = trimWhitespace(text.substr(0, end));
-        if (!line.empty()) return line;
-        text.remove_prefix(std::min(text.size(), end + width));
-    }
-    return {};
 }
 
 }  // namespace
@@ -103,7 +80,8 @@ ApprovalOutcome MCPApprovalClient::requestApproval(const std::string& tool,
         return refused("approval timed out or connection closed (was the dialog answered?)",
                        "POLICY_ASK_TIMEOUT");
     if (!platform::isValidUtf8(reply)) return refused("approval response invalid", invalidCode);
-    const auto response = remote::decodeMessage<remote::MCPApprovalResponse>(firstLine(reply));
+    const auto response =
+        remote::decodeMessage<remote::MCPApprovalResponse>(firstTrimmedLine(reply));
     if (!response) return refused("approval response invalid", invalidCode);
     return {response->approved, response->reason, response->approved ? "OK" : "DENIED_BY_USER"};
 }

@@ -6,33 +6,25 @@
 #include <vector>
 
 #include "engine/remote/LocalSocket.h"
+#include "mcp/MCPApprover.h"
 #include "platform/paths/AppPaths.h"
 
 namespace qivra::mcp {
-
-// What came of asking the application for approval. Every failure to reach
-// it, to send or to understand the reply is a refusal: the client never
-// approves anything itself.
-struct ApprovalOutcome {
-    bool approved = false;
-    std::string reason;
-    std::string code;
-};
 
 // The MCP server's side of the approval socket: carries a tool call that
 // needs consent to the running application and turns its answer, or the
 // reason there is none, into an outcome. Calls may come from several tool
 // threads at once; each has its own connection and blocks its caller until
 // the outcome is known.
-class MCPApprovalClient {
+class MCPApprovalClient final : public MCPApprover {
 public:
     explicit MCPApprovalClient(const platform::AppPaths& paths,
                                std::chrono::milliseconds timeout = std::chrono::seconds(120),
                                remote::PeerCredential peer = remote::socketPeerUid);
 
     ApprovalOutcome requestApproval(const std::string& tool, const std::string& summary,
-                                    const std::vector<std::string>& argKeys) const;
-    remote::BridgeStatus probeStatus() const;
+                                    const std::vector<std::string>& argKeys) const override;
+    remote::BridgeStatus probeStatus() const override;
 
     // The approval files in the support folder, which the client never creates.
     std::filesystem::path socketPath() const;

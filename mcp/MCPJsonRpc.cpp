@@ -132,13 +132,14 @@ void sendParseError(std::string_view detail, MCPServer& server) {
                 "Parse error: " + std::string(detail));
 }
 
-nlohmann::json initializeResult(MCPServer& server) {
-    if (!server.toolCallFlag.isToolCallAuthorized())
-        server.toolCallFlag.authenticateFromEnvironment();
-    if (!server.toolCallFlag.isToolCallAuthorized())
-        server.logDiagnostic(
-            "⚠️  QIVRA_MCP_TOKEN not set or too short — tools/call will be rejected until "
-            "configured.");
+nlohmann::json initializeResult(const nlohmann::json* params, MCPServer& server) {
+    if (const auto* name = stringMember(objectMember(params, "clientInfo"), "name"))
+        server.context.identity.adoptClientName(name->get_ref<const std::string&>());
+    if (!server.toolCallFlag.isToolCallAuthorized()) {
+        const auto check = server.toolCallFlag.authenticateFromEnvironment();
+        if (check != MCPToolCallFlag::Check::accepted)
+            server.logDiagnostic(MCPToolCallFlag::refusalMessage(check, /*atStart=*/false));
+    }
     return {{"protocolVersion", protocolVersion},
             {"capabilities", {{"tools", nlohmann::json::object()}}},
             {"serverInfo", {{"name", serverName}, {"version", serverVersion}}}};
@@ -166,7 +167,7 @@ void handleLine(std::string_view line, MCPServer& server) {
 
     const auto& name = method->get_ref<const std::string&>();
     if (name == "initialize") {
-        answer(server, id, "result", initializeResult(server));
+        answer(server, id, "result", initializeResult(params, server));
     } else if (name == "tools/list") {
         answer(server, id, "result", toolsListResult());
     } else if (name == "ping") {

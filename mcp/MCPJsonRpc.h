@@ -43,8 +43,10 @@ std::string responseEnvelope(const std::optional<nlohmann::json>& id, std::strin
 // Parses one message; nullopt when it is not JSON or nests too deeply.
 std::optional<nlohmann::json> parseMessage(std::string_view line);
 
-// The initialize payload; re-reads the token while tool calls are refused.
-nlohmann::json initializeResult(MCPServer& server);
+// The initialize payload; adopts the client's name for the audit (unless the
+// agent named itself) and re-checks the token while tool calls are refused.
+// `params` may be null.
+nlohmann::json initializeResult(const nlohmann::json* params, MCPServer& server);
 // {"tools": the server's catalogue followed by the product tools}.
 nlohmann::json toolsListResult();
 

@@ -1,29 +1,63 @@
 #include "mcp/MCPServer.h"
 
-#include <set>
-
+#include "mcp/MCPClientToken.h"
 #include "mcp/ToolCatalogue.h"
 
 namespace qivra::mcp {
+
 namespace {
 
-// Names of the server's own tools and of the product tools it passes on.
-bool isKnownTool(std::string_view name) {
-    static const std::set<std::string, std::less<>> catalogueNames = [] {
-        std::set<std::string, std::less<>> names;
+// The catalogue's tools carried out by tool objects of their own.
+bool isCatalogueTool(std::string_view name) {
+    static const ToolNameSet names = [] {
+        ToolNameSet all;
         for (const auto& entry : toolCatalogue())
-            names.insert(entry["name"].get<std::string>());
-        return names;
+            all.insert(entry["name"].get<std::string>());
+        return all;
     }();
-    return catalogueNames.contains(name) || name.starts_with("qivra_") ||
-           name.starts_with("shortcuts_");
+    return names.contains(name);
+}
+
+bool isBridgeTool(std::string_view name) {
+    return name.starts_with("qivra_") || name.starts_with("shortcuts_");
+}
+
+// A tool whose operation is not part of this build.
+ToolResult notAvailable(const std::string& name) {
+    return toolErrorResult("Tool '" + name + "' is not available yet in this build of QivraProMCP",
+                           "TOOL_FAILED");
 }
 
 }  // namespace
 
-MCPServer::MCPServer(platform::Environment environment, const platform::Clock& clock, int outputFd,
-                     int diagnosticFd)
-    : diagnostics(clock, diagnosticFd), toolCallFlag(std::move(environment)), output(outputFd) {}
+std::vector<std::string> argumentNames(const ToolArguments& arguments) {
+    std::vector<std::string> names;
+    if (!arguments.is_object()) return names;
+    for (const auto& [key, value] : arguments.items())  // objects keep their keys sorted
+        names.push_back(key);
+    return names;
+}
+
+std::string joinedNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+MCPServer::MCPServer(MCPServerContext serverContext, int outputFd)
+    : context(std::move(serverContext)),
+      diagnostics(context.diagnostics),
+      toolCallFlag(context.environment, MCPClientToken::digestFile(context.paths)),
+      output(outputFd) {}
+
+const ToolNameSet& MCPServer::batchableTools() {
+    static const ToolNameSet names = {"click",        "click_element",     "type_text",
+                                      "press_key",    "mouse_move",        "mouse_drag",
+                                      "mouse_scroll", "wait_until",        "sleep",
+                                      "find_element", "qivra_run_shortcut"};
+    return names;
+}
 
 void MCPServer::logDiagnostic(std::string_view message) {
     diagnostics.logDiagnostic(message);
@@ -34,13 +68,53 @@ void MCPServer::sendResponse(std::string response) {
     output.writeLine(std::move(response));
 }
 
-ToolResult MCPServer::executeToolCall(const std::string& name, const ToolArguments&) {
-    // The tools themselves, their policy and the bridge to the application
-    // are not part of this build: say so instead of pretending.
-    if (isKnownTool(name))
-        return toolErrorResult(
-            "Tool '" + name + "' is not available yet in this build of QivraProMCP", "TOOL_FAILED");
-    return toolErrorResult("Unknown tool: " + name, "UNKNOWN_TOOL");
+ToolResult MCPServer::executeToolCall(const std::string& name, const ToolArguments& arguments) {
+    const ToolArguments& given = arguments.is_object() ? arguments : ToolArguments::object();
+    const auto names = argumentNames(given);
+    auto& policy = context.policy;
+    const auto decision = policy.decide(name, name + "(" + joinedNames(names) + ")", names);
+    if (!decision.allowed) {
+        context.audit.record(name, "denied", decision.code, names);
+        return toolErrorResult("Policy denied '" + name + "': " + decision.message,
+                               decision.code.value_or("POLICY_DENIED"));
+    }
+    if (MCPPolicy::rateLimitedTools().contains(name)) {
+        const bool exempt = name == "boost_rate_limit" || (policy.exemptAlwaysFromRateLimit() &&
+                                                           policy.effectiveLevel(name) == "always");
+        if (!exempt && !policy.consumeRateLimitSlot(policy.rateLimitPerMinute())) {
+            context.audit.record(name, "rate_limited", "RATE_LIMITED", names);
+            return toolErrorResult("Rate limit exceeded for actuating tools (max " +
+                                       std::to_string(policy.rateLimitPerMinute()) +
+                                       "/min; configurable via rateLimitPerMinute in "
+                                       "mcp-policy.json)",
+                                   "RATE_LIMITED");
+        }
+        context.audit.record(name, "allowed", std::nullopt, names);
+    }
+    return dispatchTool(name, given);
+}
+
+ToolResult MCPServer::dispatchTool(const std::string& name, const ToolArguments& arguments) {
+    using Operation = ToolResult (MCPServer::*)(const ToolArguments&);
+    static const std::map<std::string, Operation, std::less<>> ownTools = {
+        {"check_policy", &MCPServer::checkPolicy},
+        {"boost_rate_limit", &MCPServer::boostRateLimit},
+        {"set_agent_identity", &MCPServer::setAgentIdentity},
+        {"perform_actions", &MCPServer::performActions}};
+    try {
+        if (const auto own = ownTools.find(name); own != ownTools.end())
+            return (this->*own->second)(arguments);
+        if (isCatalogueTool(name)) return notAvailable(name);
+        if (isBridgeTool(name)) return callBridgeTool(name, arguments);
+        return toolErrorResult("Unknown tool: " + name, "UNKNOWN_TOOL");
+    } catch (const std::exception& error) {
+        return toolErrorResult("Tool '" + name + "' failed: " + error.what(), "TOOL_FAILED");
+    }
+}
+
+ToolResult MCPServer::callBridgeTool(const std::string& name, const ToolArguments&) {
+    // The shortcut bridge client is not part of this build yet.
+    return notAvailable(name);
 }
 
 }  // namespace qivra::mcp

@@ -4,13 +4,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <iostream>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "mcp/MCPApprovalClient.h"
 #include "mcp/MCPJsonRpc.h"
 #include "mcp/MCPSetupMode.h"
+#include "mcp/ShortcutBridgeProbe.h"
+#include "platform/time/MonotonicClock.h"
 #include "platform/time/ThreadWorkers.h"
 
 namespace qivra::mcp::MCPServerMain {
@@ -41,12 +45,11 @@ platform::SeamStatus desktopAccessStatus() {
 void logStartup(MCPServer& server, const platform::SeamStatus& desktopAccess) {
     server.logDiagnostic(
         "QivraProMCP server v1.0.0 starting (reader thread + background tool executor)...");
-    if (server.toolCallFlag.authenticateFromEnvironment())
+    const auto check = server.toolCallFlag.authenticateFromEnvironment();
+    if (check == MCPToolCallFlag::Check::accepted)
         server.logDiagnostic("✅ MCP auth token accepted from QIVRA_MCP_TOKEN.");
     else
-        server.logDiagnostic(
-            "⚠️  Set QIVRA_MCP_TOKEN (min 16 chars) in your MCP client env to enable "
-            "tools/call.");
+        server.logDiagnostic(MCPToolCallFlag::refusalMessage(check, /*atStart=*/true));
     if (desktopAccess.usable()) {
         server.logDiagnostic("✅ Accessibility permission granted.");
     } else {
@@ -86,9 +89,23 @@ void readStandardInput(int fd, MCPServer& server, std::size_t lineCap) {
 }
 
 void runStdioServer() {
+    // Everything here lives until the process exits: tool calls may still
+    // be running then.
     static const platform::SystemClock clock;
-    // Lives until the process exits: tool calls may still be running then.
-    auto* server = new MCPServer(platform::processEnvironment(), clock);
+    static const platform::SteadyClock steady;
+    static const platform::AppPaths paths = platform::AppPaths::fromEnvironment();
+    static MCPDiagnosticLog diagnostics(clock, STDERR_FILENO);
+    static const MCPApprovalClient approvals(paths);
+    static MCPPolicy policy({paths, steady, approvals,
+                             [](std::string_view warning) { diagnostics.logDiagnostic(warning); }});
+    const char* agentName = std::getenv("QIVRA_AGENT_NAME");  // set but empty still names
+    static MCPAgentIdentity identity(agentName != nullptr ? std::optional<std::string>(agentName)
+                                                          : std::nullopt);
+    static MCPAuditLog audit(paths, identity, clock);
+    static platform::ThreadWorkers sleeper;
+    auto* server =
+        new MCPServer({platform::processEnvironment(), paths, diagnostics, policy, identity, audit,
+                       approvals, [] { return shortcutBridgeStatus(paths); }, sleeper});
     logStartup(*server, desktopAccessStatus());
     std::thread reader([server] {
         nameCurrentThread("qivra.mcp.stdin-reader");

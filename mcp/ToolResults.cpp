@@ -1,5 +1,7 @@
 #include "mcp/ToolResults.h"
 
+#include "models/json/Fields.h"
+
 #include <cmath>
 
 namespace qivra::mcp {
@@ -89,6 +91,14 @@ ToolResult toolErrorResult(std::string_view message, std::string_view code) {
     result["isError"] = true;
     result["code"] = code;
     return result;
+}
+
+ToolResult toolJsonResult(const nlohmann::json& value) {
+    try {
+        return toolTextResult(coding::documentText(value, "tool result"));
+    } catch (const std::exception&) {
+        return toolTextResult("{}");
+    }
 }
 
 nlohmann::json toolImageResult(std::string base64, std::string mimeType) {

@@ -33,6 +33,9 @@ std::optional<nlohmann::json> objectArgument(std::string_view key, const ToolArg
 ToolResult toolTextResult(std::string text);
 // "Error [" + code + "]: " + message, with isError true and the code beside.
 ToolResult toolErrorResult(std::string_view message, std::string_view code);
+// A text result holding `value` as pretty-printed JSON with sorted keys;
+// "{}" when its strings are not all valid UTF-8 (nothing else can fail).
+ToolResult toolJsonResult(const nlohmann::json& value);
 // One image content item (not a whole result); `base64` is standard Base64
 // without line breaks.
 nlohmann::json toolImageResult(std::string base64, std::string mimeType);

@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace qivra::mcp {
@@ -27,6 +28,30 @@ std::string_view trimWhitespace(std::string_view text) {
         end = previous;
     }
     return text.substr(start, end - start);
+}
+
+std::vector<std::string_view> trimmedLines(std::string_view text) {
+    static constexpr std::string_view breaks[] = {"\n",     "\v",     "\f",    "\r",
+                                                  "\u0085", "\u2028", "\u2029"};
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        std::size_t end = text.size(), width = 0;
+        for (const auto separator : breaks) {
+            if (const auto at = text.find(separator); at < end) {
+                end = at;
+                width = separator.size();
+            }
+        }
+        if (const auto line = trimWhitespace(text.substr(0, end)); !line.empty())
+            lines.push_back(line);
+        text.remove_prefix(std::min(text.size(), end + width));
+    }
+    return lines;
+}
+
+std::string_view firstTrimmedLine(std::string_view text) {
+    const auto lines = trimmedLines(text);
+    return lines.empty() ? std::string_view() : lines.front();
 }
 
 std::size_t characterCount(std::string_view text) {

@@ -156,10 +156,16 @@ bool operator==(const AnyCodable& a, const AnyCodable& b) {
 
 void to_json(Json& out, const AnyCodable& value) {
     std::visit(Overloaded{
-                   [&](const AnyCodable::Array& v) { out = coding::encode(v); },
-                   [&](const AnyCodable::Dictionary& v) { out = coding::encode(v); },
                    [&](AnyCodable::Null) { out = nullptr; },
                    [&](const auto& v) { out = coding::encode(v); },
+               },
+               value.storage());
+}
+
+void writeText(coding::DocumentWriter& writer, const AnyCodable& value) {
+    std::visit(Overloaded{
+                   [&](AnyCodable::Null) { writer.write(nullptr); },
+                   [&](const auto& v) { writer.write(v); },
                },
                value.storage());
 }

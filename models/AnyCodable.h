@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "models/PlainValue.h"
-#include "models/json/Coding.h"
+#include "models/json/Fields.h"
 
 namespace qivra {
 
@@ -68,6 +68,8 @@ using AnyCodableMap = std::map<std::string, AnyCodable>;
 
 // Written as a bare JSON value; data as Base64 text. NaN and infinity fail.
 void to_json(Json& out, const AnyCodable& value);
+// The same value written straight into a document's text.
+void writeText(coding::DocumentWriter& writer, const AnyCodable& value);
 // Read as null, integer, bool, double, text, array, object in that order.
 void from_json(const Json& in, AnyCodable& value);
 

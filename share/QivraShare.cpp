@@ -7,7 +7,9 @@
 #include <system_error>
 
 #include "engine/sharing/ShareCommands.h"
+#include "engine/sharing/SkillCatalogue.h"
 #include "platform/files/FileLocks.h"
+#include "platform/net/CurlHttpClient.h"
 #include "platform/paths/AppPaths.h"
 #include "share/SupportEnvironment.h"
 
@@ -30,12 +32,20 @@ int main(int argc, char** argv) {
         const fs::path liveStore = paths.localDataFolder() / "DataStore.json";
         const fs::path instanceLock = paths.instanceLockFile();
         platform::SystemClock clock;
+        // The registry can be moved (a mirror, a test server); the packages'
+        // digests still decide what installs.
+        const auto registry = platform::processEnvironment()("QIVRA_SKILL_REGISTRY");
         const ShareCommands commands({
             clock,
             [&](const fs::path& store) {
                 return sameFile(store, liveStore) && platform::isFileLocked(instanceLock);
             },
             [&] { return share::supportEnvironment(platform::isFileLocked(instanceLock)); },
+            paths.skillsFolder(),
+            registry.value_or(std::string(SkillCatalogue::defaultRegistry())),
+            [](const std::optional<fs::path>& caFile) -> std::unique_ptr<platform::HttpClient> {
+                return std::make_unique<platform::CurlHttpClient>(caFile);
+            },
         });
         const auto outcome = commands.run({argv + 1, argv + argc});
         std::cout << outcome.out << std::flush;

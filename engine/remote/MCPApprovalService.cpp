@@ -133,6 +133,11 @@ void MCPApprovalService::handleConnection(int fd) {
     writeApprovalResponse(fd, approved, reason);
 }
 
+MCPApprovalService::Answer MCPApprovalService::answerInProcess(const MCPApprovalRequest& request) {
+    if (main_.isMainThread()) return promptUser(request, shutdown_.get_token());
+    return askUser(request);
+}
+
 MCPApprovalService::Answer MCPApprovalService::askUser(const MCPApprovalRequest& request) {
     struct Box {
         std::mutex mutex;

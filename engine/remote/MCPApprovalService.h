@@ -54,6 +54,11 @@ public:
     const LocalSocketService& socket() const { return *frame_; }
     LocalSocketService& socket() { return *frame_; }
 
+    // Asks the user about a call made inside the application: on the main
+    // thread the prompt runs right there (it needs that thread, so waiting
+    // for it would only time out); elsewhere as a socket request would.
+    Answer answerInProcess(const MCPApprovalRequest& request);
+
     // Reads one request from `fd`, asks the user and replies. The frame
     // calls it on the prompt queue; the caller closes `fd`.
     void handleConnection(int fd);

@@ -1,52 +1,12 @@
-#include <algorithm>
 #include <array>
-#include <unordered_map>
 
 #include "engine/sharing/ImportExport.h"
+#include "engine/sharing/Renumbering.h"
 #include "models/store/IdentifierHandOut.h"
 
 namespace qivra {
 
 namespace {
-
-using IdentifierMap = std::unordered_map<EntityID, EntityID>;
-
-// The incoming identifiers and the fresh ones they received, per kind. The
-// later of two incoming records with one identifier wins the mapping.
-struct Renumbering {
-    IdentifierMap actions;
-    IdentifierMap launchers;
-    IdentifierMap contexts;
-    IdentifierMap shortcuts;
-    IdentifierMap menus;
-    std::int64_t dropped = 0;
-
-    // The fresh identifier, or nothing (counted) when the document did not
-    // carry the record: its number would name an unrelated record here.
-    std::optional<EntityID> map(const IdentifierMap& map, EntityID id) {
-        const auto found = map.find(id);
-        if (found != map.end()) return found->second;
-        ++dropped;
-        return std::nullopt;
-    }
-
-    template <class Reference>
-    void rewrite(std::vector<Reference>& references, const IdentifierMap& map,
-                 EntityID Reference::*field) {
-        std::erase_if(references, [&](Reference& reference) {
-            const auto fresh = this->map(map, reference.*field);
-            if (!fresh) return true;
-            reference.*field = *fresh;
-            return false;
-        });
-    }
-
-    template <class Record>
-    void rewriteContextsAndLaunchers(Record& record) {
-        rewrite(record.contexts, contexts, &ContextReference::contextID);
-        rewrite(record.launchers, launchers, &LauncherReference::launcherID);
-    }
-};
 
 // Puts the store's lists and counters back unless the merge completed, so a
 // failure part way leaves the store as it was. The merge only appends and
@@ -85,19 +45,6 @@ private:
     bool committed_ = false;
 };
 
-// Copies the records under fresh identifiers, recording the mapping.
-template <class Record>
-void addRenumbered(const std::vector<Record>& incoming, std::vector<Record>& into,
-                   IdentifierHandOut& identifiers, IdentifierMap* map) {
-    into.reserve(into.size() + incoming.size());
-    for (const auto& record : incoming) {
-        Record copy = record;
-        copy.id = identifiers.next();
-        if (map) (*map)[record.id] = copy.id;
-        into.push_back(std::move(copy));
-    }
-}
-
 }  // namespace
 
 ImportReport ImportExport::mergeBundle(const ExportBundle& bundle, DataStore& store) {
@@ -118,21 +65,25 @@ ImportReport ImportExport::mergeBundle(const ExportBundle& bundle, DataStore& st
 
     MergeGuard guard(store);
     Renumbering ids;
-    addRenumbered(bundle.actions, store.actions, actionIDs, &ids.actions);
-    addRenumbered(bundle.launchers, store.launchers, launcherIDs, &ids.launchers);
-    addRenumbered(bundle.contexts, store.contexts, contextIDs, &ids.contexts);
+    addRenumbered(
+        bundle.actions, store.actions, [&] { return actionIDs.next(); }, &ids.actions);
+    addRenumbered(
+        bundle.launchers, store.launchers, [&] { return launcherIDs.next(); }, &ids.launchers);
+    addRenumbered(
+        bundle.contexts, store.contexts, [&] { return contextIDs.next(); }, &ids.contexts);
 
     const std::size_t firstShortcut = store.shortcuts.size();
-    addRenumbered(bundle.shortcuts, store.shortcuts, shortcutIDs, &ids.shortcuts);
+    addRenumbered(
+        bundle.shortcuts, store.shortcuts, [&] { return shortcutIDs.next(); }, &ids.shortcuts);
     for (std::size_t i = firstShortcut; i < store.shortcuts.size(); ++i) {
         Shortcut& shortcut = store.shortcuts[i];
-        ids.rewrite(shortcut.actions, ids.actions, &ActionReference::actionID);
-        ids.rewriteContextsAndLaunchers(shortcut);
+        ids.rewriteShortcut(shortcut);
     }
 
     // Every menu is numbered first, so a submenu placed later resolves.
     const std::size_t firstMenu = store.menus.size();
-    addRenumbered(bundle.menus, store.menus, menuIDs, &ids.menus);
+    addRenumbered(
+        bundle.menus, store.menus, [&] { return menuIDs.next(); }, &ids.menus);
     for (std::size_t i = firstMenu; i < store.menus.size(); ++i) {
         QVMenu& menu = store.menus[i];
         std::erase_if(menu.items, [&](MenuItem& item) {
@@ -159,7 +110,8 @@ ImportReport ImportExport::mergeBundle(const ExportBundle& bundle, DataStore& st
     }
 
     const std::size_t firstPalette = store.palettes.size();
-    addRenumbered(bundle.palettes, store.palettes, paletteIDs, nullptr);
+    addRenumbered(
+        bundle.palettes, store.palettes, [&] { return paletteIDs.next(); }, nullptr);
     for (std::size_t i = firstPalette; i < store.palettes.size(); ++i) {
         Palette& palette = store.palettes[i];
         std::erase_if(palette.items, [&](PaletteItem& item) {

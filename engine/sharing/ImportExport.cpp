@@ -1,9 +1,8 @@
 #include "engine/sharing/ImportExport.h"
 
-#include <unordered_set>
-
 #include "engine/sharing/LegacyPlistReader.h"
-#include "models/json/PrettyText.h"
+#include "engine/sharing/UsedRecords.h"
+#include "models/json/Fields.h"
 #include "platform/text/CaseInsensitive.h"
 
 namespace qivra {
@@ -30,14 +29,6 @@ std::string joinCounts(std::initializer_list<std::pair<std::int64_t, const char*
         text += std::to_string(count) + suffix;
     }
     return text;
-}
-
-// The first record of each wanted identifier, in store order.
-template <class Record>
-void appendReferenced(const std::vector<Record>& records, std::unordered_set<EntityID> wanted,
-                      std::vector<Record>& out) {
-    for (const auto& record : records)
-        if (wanted.erase(record.id) > 0) out.push_back(record);
 }
 
 template <class T, class Convert>
@@ -105,30 +96,18 @@ bool ImportExport::isImportableFileExtension(std::string_view extension) {
 
 std::string ImportExport::exportShortcuts(const std::vector<EntityID>& ids, const DataStore& store,
                                           Date now) {
+    UsedRecords used = UsedRecords::of(ids, store);
     ExportBundle bundle;
     bundle.exportDate = now;
-    std::unordered_set<EntityID> actions;
-    std::unordered_set<EntityID> launchers;
-    std::unordered_set<EntityID> contexts;
-    for (const EntityID id : ids) {
-        auto shortcut = store.shortcut(id);
-        if (!shortcut) continue;
-        for (const auto& reference : shortcut->actions)
-            actions.insert(reference.actionID);
-        for (const auto& reference : shortcut->launchers)
-            launchers.insert(reference.launcherID);
-        for (const auto& reference : shortcut->contexts)
-            contexts.insert(reference.contextID);
-        bundle.shortcuts.push_back(std::move(*shortcut));
-    }
-    appendReferenced(store.actions, actions, bundle.actions);
-    appendReferenced(store.launchers, launchers, bundle.launchers);
-    appendReferenced(store.contexts, contexts, bundle.contexts);
-    return coding::prettyText(coding::encode(bundle), "The file");
+    bundle.shortcuts = std::move(used.shortcuts);
+    bundle.actions = std::move(used.actions);
+    bundle.launchers = std::move(used.launchers);
+    bundle.contexts = std::move(used.contexts);
+    return coding::documentText(bundle, "The file");
 }
 
 std::string ImportExport::exportAll(const DataStore& store, Date now) {
-    return coding::prettyText(coding::encode(ExportBundle::of(store, now)), "The file");
+    return coding::documentText(ExportBundle::of(store, now), "The file");
 }
 
 const std::set<std::string>& ImportExport::dangerousPluginClasses() {

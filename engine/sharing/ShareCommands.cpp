@@ -1,16 +1,13 @@
 #include "engine/sharing/ShareCommands.h"
 
-#include <charconv>
-#include <optional>
 #include <stdexcept>
 #include <system_error>
 
 #include "engine/sharing/ImportExport.h"
 #include "engine/sharing/LegacyPlistReader.h"
+#include "engine/sharing/ShareCommandLine.h"
 #include "engine/sharing/ShortcutSupportReport.h"
-#include "platform/files/AtomicFile.h"
 #include "platform/files/BoundedRead.h"
-#include "platform/files/PrivateFolder.h"
 
 namespace qivra {
 
@@ -18,50 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The words of a command line: positional arguments and flags with values.
-class Arguments {
-public:
-    Arguments(std::vector<std::string> words, std::vector<std::string> valueFlags)
-        : valueFlags_(std::move(valueFlags)) {
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            const std::string& word = words[i];
-            if (!word.starts_with("--")) {
-                positional_.push_back(word);
-            } else if (takesValue(word)) {
-                if (i + 1 >= words.size()) throw UsageError(word + " needs a value.");
-                flags_[word] = words[++i];
-            } else {
-                flags_[word] = "";
-            }
-        }
-    }
-
-    const std::vector<std::string>& positional() const { return positional_; }
-    bool has(const std::string& flag) const { return flags_.contains(flag); }
-    std::optional<std::string> value(const std::string& flag) const {
-        const auto found = flags_.find(flag);
-        return found == flags_.end() ? std::nullopt : std::optional(found->second);
-    }
-    void allowOnly(std::initializer_list<std::string> flags) const {
-        for (const auto& [flag, value] : flags_)
-            if (std::find(flags.begin(), flags.end(), flag) == flags.end())
-                throw UsageError("Unknown option " + flag + ".");
-    }
-
-private:
-    bool takesValue(const std::string& flag) const {
-        return std::find(valueFlags_.begin(), valueFlags_.end(), flag) != valueFlags_.end();
-    }
-
-    std::vector<std::string> valueFlags_;
-    std::vector<std::string> positional_;
-    std::map<std::string, std::string> flags_;
-};
+using share::Arguments;
+using share::parseIdentifiers;
+using share::readStore;
+using share::UsageError;
 
 // A document to import: one too large to be a bundle is no bundle.
 std::string readDocument(const fs::path& file) {
@@ -79,35 +36,6 @@ std::string readDocument(const fs::path& file) {
     throw std::runtime_error(file.string() + " cannot be read.");
 }
 
-// The store in the file; an empty store when `missingIsEmpty` and there is none.
-DataStore readStore(const fs::path& file, bool missingIsEmpty) {
-    std::error_code ignored;
-    if (missingIsEmpty && !fs::exists(file, ignored)) return DataStore();
-    const auto read = platform::readFileUpTo(file, ExportBundle::maxBytes);
-    if (!read.ok()) throw std::runtime_error(file.string() + " cannot be read as a data store.");
-    try {
-        return DataStore::decodeDocument(read.bytes);
-    } catch (const std::exception& error) {
-        throw std::runtime_error(file.string() + " is not a Qivra data store: " + error.what());
-    }
-}
-
-std::vector<EntityID> parseIdentifiers(const std::string& list) {
-    std::vector<EntityID> ids;
-    std::string_view rest = list;
-    while (!rest.empty()) {
-        const auto comma = rest.find(',');
-        const std::string_view item = rest.substr(0, comma);
-        std::uint32_t value = 0;
-        const auto parsed = std::from_chars(item.data(), item.data() + item.size(), value);
-        if (item.empty() || parsed.ec != std::errc() || parsed.ptr != item.data() + item.size())
-            throw UsageError("\"" + std::string(item) + "\" is no shortcut identifier.");
-        ids.emplace_back(value);
-        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-    }
-    return ids;
-}
-
 std::string skippedLines(const LegacyMigrationDetail& detail) {
     std::string text;
     for (const auto& item : detail.skipped)
@@ -116,11 +44,8 @@ std::string skippedLines(const LegacyMigrationDetail& detail) {
 }
 
 std::string reportText(const ImportReport& report) {
-    std::string text = report.summary() + "\n";
-    if (report.referencesDropped > 0)
-        text += "Left out " + std::to_string(report.referencesDropped) +
-                " references to records the file did not carry.\n";
-    return text;
+    return report.summary() + "\n" +
+           share::droppedReferencesLine(report.referencesDropped, "the file");
 }
 
 }  // namespace
@@ -132,35 +57,32 @@ std::string ShareCommands::usage() {
            "       qivra-share import FILE... --store STORE\n"
            "       qivra-share merge-legacy FOLDER --store STORE\n"
            "       qivra-share install-missing BUNDLE --store STORE [--activate]\n"
-           "       qivra-share support-report STORE [--with-contents]\n";
+           "       qivra-share support-report STORE [--with-contents]\n"
+           "       qivra-share skill export --ids ID,... --meta META.json STORE\n"
+           "       qivra-share skill install PACKAGE --store STORE\n"
+           "       qivra-share skill uninstall SKILL-ID --store STORE\n"
+           "       qivra-share skill list\n"
+           "       qivra-share skill catalogue\n"
+           "       qivra-share skill download SKILL-ID --store STORE [--ca-file FILE]\n"
+           "       qivra-share bridge export --manifest M --store STORE --prompt P "
+           "[--app-shortcuts A]\n"
+           "       qivra-share bridge load PACK\n"
+           "       qivra-share bridge install PACK --store STORE\n";
 }
 
 ShareCommands::Outcome ShareCommands::run(const std::vector<std::string>& words) const {
     if (words.empty()) return {1, "", usage()};
     const std::string command = words.front();
+    if (command == "skill") return runSkill({words.begin() + 1, words.end()});
+    if (command == "bridge") return runBridge({words.begin() + 1, words.end()});
     const Date now = d_.clock.now();
     try {
         const Arguments arguments({words.begin() + 1, words.end()}, {"--store", "--shortcuts"});
         const auto& positional = arguments.positional();
-        auto expectCount = [&](std::size_t count) {
-            if (count == 0 ? positional.empty() : positional.size() != count)
-                throw UsageError("Wrong arguments for " + command + ".");
-        };
-        auto storeArgument = [&] {
-            const auto store = arguments.value("--store");
-            if (!store) throw UsageError(command + " needs --store STORE.");
-            return fs::path(*store);
-        };
-        // Writes the finished store, unless the running application owns it.
+        auto expectCount = [&](std::size_t count) { arguments.expectCount(count, command); };
+        auto storeArgument = [&] { return fs::path(arguments.required("--store", command)); };
         auto writeStore = [&](const fs::path& file, const DataStore& store) {
-            if (d_.storeInUse(file))
-                throw std::runtime_error(file.string() +
-                                         " is in use by a running Qivra Pro; quit it first.");
-            if (file.has_parent_path())
-                if (const auto error = platform::createPrivateFolders(file.parent_path()))
-                    throw std::system_error(error, "Cannot create " + file.parent_path().string());
-            // The same bytes the application saves: the document and a final newline.
-            platform::writeFileAtomically(file, store.encodeDocument() + "\n");
+            share::writeStore(file, store, d_.storeInUse);
         };
 
         if (command == "legacy-read") {

@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/net/HttpClient.h"
 #include "platform/time/Clock.h"
 
 namespace qivra {
@@ -21,6 +24,14 @@ public:
         std::function<bool(const std::filesystem::path& store)> storeInUse;
         // Facts about this machine for the support report.
         std::function<std::map<std::string, std::string>()> environment;
+        // Where installed skills live, and the registry the catalogue's
+        // packages are downloaded from.
+        std::filesystem::path skillsFolder;
+        std::string skillRegistry;
+        // An HTTP client that also trusts the certificates in `caFile`.
+        std::function<std::unique_ptr<platform::HttpClient>(
+            const std::optional<std::filesystem::path>& caFile)>
+            httpClient;
     };
 
     struct Outcome {
@@ -38,6 +49,9 @@ public:
     static std::string usage();
 
 private:
+    Outcome runSkill(const std::vector<std::string>& arguments) const;
+    Outcome runBridge(const std::vector<std::string>& arguments) const;
+
     Dependencies d_;
 };
 

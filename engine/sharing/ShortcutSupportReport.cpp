@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/sharing/ExportBundle.h"
-#include "models/json/PrettyText.h"
+#include "models/json/Fields.h"
 
 namespace qivra {
 
@@ -95,7 +95,7 @@ std::string ShortcutSupportReport::data(const DataStore& from, bool includeShort
     report["privacy"] = includeShortcutContents ? privacyWithContents : privacyWithoutContents;
     if (includeShortcutContents)
         report["shortcutLibrary"] = coding::encode(ExportBundle::of(from, now));
-    return coding::prettyText(report, "The file");
+    return coding::documentText(report, "The file");
 }
 
 }  // namespace qivra

@@ -2,8 +2,7 @@
 
 namespace qivra {
 
-void to_json(Json& out, const Action& action) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const Action& action) {
     coding::put(out, "id", action.id);
     coding::put(out, "name", action.name);
     coding::put(out, "pluginClass", action.pluginClass);

@@ -23,7 +23,7 @@ struct Action {
     friend bool operator==(const Action&, const Action&) = default;
 };
 
-void to_json(Json& out, const Action& action);
+void encodeFields(coding::Fields& out, const Action& action);
 void from_json(const Json& in, Action& action);
 
 }  // namespace qivra

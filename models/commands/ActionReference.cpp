@@ -2,8 +2,7 @@
 
 namespace qivra {
 
-void to_json(Json& out, const RunParams& params) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const RunParams& params) {
     coding::put(out, "repeatCount", params.repeatCount);
     coding::put(out, "repeatPause", params.repeatPause);
 }
@@ -13,8 +12,7 @@ void from_json(const Json& in, RunParams& params) {
     params.repeatPause = coding::required<float>(in, "repeatPause");
 }
 
-void to_json(Json& out, const ResultParams& params) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const ResultParams& params) {
     coding::put(out, "onSuccess", params.onSuccess);
     coding::put(out, "onFailure", params.onFailure);
     coding::put(out, "delay", params.delay);
@@ -26,8 +24,7 @@ void from_json(const Json& in, ResultParams& params) {
     params.delay = coding::required<float>(in, "delay");
 }
 
-void to_json(Json& out, const ActionReference& reference) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const ActionReference& reference) {
     coding::put(out, "actionID", reference.actionID);
     coding::put(out, "isActive", reference.isActive);
     coding::putIfPresent(out, "runParams", reference.runParams);

@@ -5,6 +5,7 @@
 
 #include "models/EntityID.h"
 #include "models/commands/ResultAction.h"
+#include "models/json/Fields.h"
 
 namespace qivra {
 
@@ -36,11 +37,11 @@ struct ActionReference {
     friend bool operator==(const ActionReference&, const ActionReference&) = default;
 };
 
-void to_json(Json& out, const RunParams& params);
+void encodeFields(coding::Fields& out, const RunParams& params);
 void from_json(const Json& in, RunParams& params);
-void to_json(Json& out, const ResultParams& params);
+void encodeFields(coding::Fields& out, const ResultParams& params);
 void from_json(const Json& in, ResultParams& params);
-void to_json(Json& out, const ActionReference& reference);
+void encodeFields(coding::Fields& out, const ActionReference& reference);
 void from_json(const Json& in, ActionReference& reference);
 
 }  // namespace qivra

@@ -14,8 +14,7 @@ std::optional<std::int64_t> ContextRule::excludedCombination() const {
     return std::nullopt;
 }
 
-void to_json(Json& out, const ContextRule& rule) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const ContextRule& rule) {
     coding::put(out, "isActive", rule.isActive);
     coding::put(out, "ruleType", rule.ruleType);
     coding::putIfPresent(out, "params", rule.params);
@@ -27,8 +26,7 @@ void from_json(const Json& in, ContextRule& rule) {
     rule.params = coding::ifPresent<AnyCodableMap>(in, "params");
 }
 
-void to_json(Json& out, const Context& context) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const Context& context) {
     coding::put(out, "id", context.id);
     coding::put(out, "name", context.name);
     coding::put(out, "contextType", context.contextType);

@@ -71,9 +71,9 @@ struct Context {
     friend bool operator==(const Context&, const Context&) = default;
 };
 
-void to_json(Json& out, const ContextRule& rule);
+void encodeFields(coding::Fields& out, const ContextRule& rule);
 void from_json(const Json& in, ContextRule& rule);
-void to_json(Json& out, const Context& context);
+void encodeFields(coding::Fields& out, const Context& context);
 void from_json(const Json& in, Context& context);
 
 }  // namespace qivra

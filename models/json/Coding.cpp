@@ -154,10 +154,4 @@ void expectPayloadless(const Json& object, std::string_view name) {
     }
 }
 
-Json caseValue(std::string_view name) {
-    Json out = Json::object();
-    out[std::string(name)] = Json::object();
-    return out;
-}
-
 }  // namespace qivra::coding

@@ -313,15 +313,6 @@ T payload(const Json& object, std::string_view name) {
 
 // A case without payload: {"name": {}}. The case object must still be one.
 void expectPayloadless(const Json& object, std::string_view name);
-Json caseValue(std::string_view name);
-template <class T>
-Json caseValue(std::string_view name, const T& payload) {
-    Json inner = Json::object();
-    inner["_0"] = encode(payload);
-    Json out = Json::object();
-    out[std::string(name)] = std::move(inner);
-    return out;
-}
 
 }  // namespace coding
 

@@ -31,8 +31,7 @@ bool HotkeyTrigger::modifiersMatch(std::uint64_t flags) const {
     return HotkeyStroke{keycode, modifiers}.modifiersMatch(flags);
 }
 
-void to_json(Json& out, const HotkeyStroke& stroke) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const HotkeyStroke& stroke) {
     coding::put(out, "keycode", stroke.keycode);
     coding::put(out, "modifiers", stroke.modifiers);
 }
@@ -42,8 +41,7 @@ void from_json(const Json& in, HotkeyStroke& stroke) {
     stroke.modifiers = coding::required<std::uint64_t>(in, "modifiers");
 }
 
-void to_json(Json& out, const HotkeyTrigger& trigger) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const HotkeyTrigger& trigger) {
     coding::put(out, "keycode", trigger.keycode);
     coding::put(out, "modifiers", trigger.modifiers);
     if (trigger.sequenceStrokes.size() == 1) {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "models/json/Coding.h"
+#include "models/json/Fields.h"
 
 namespace qivra {
 
@@ -48,11 +48,11 @@ struct HotkeyTrigger {
     friend bool operator==(const HotkeyTrigger&, const HotkeyTrigger&) = default;
 };
 
-void to_json(Json& out, const HotkeyStroke& stroke);
+void encodeFields(coding::Fields& out, const HotkeyStroke& stroke);
 void from_json(const Json& in, HotkeyStroke& stroke);
 // A one-stroke sequence is written in the older form; the default timeout
 // is left out.
-void to_json(Json& out, const HotkeyTrigger& trigger);
+void encodeFields(coding::Fields& out, const HotkeyTrigger& trigger);
 void from_json(const Json& in, HotkeyTrigger& trigger);
 
 }  // namespace qivra

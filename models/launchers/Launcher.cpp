@@ -73,8 +73,7 @@ std::string menuDisplayName(const TriggerType& trigger) {
     return menuDisplayName(trigger, KeyCodeMap::shared());
 }
 
-void to_json(Json& out, const AppTrigger& trigger) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const AppTrigger& trigger) {
     coding::put(out, "eventType", trigger.eventType);
     coding::put(out, "applicationPath", trigger.applicationPath);
 }
@@ -84,8 +83,7 @@ void from_json(const Json& in, AppTrigger& trigger) {
     trigger.applicationPath = coding::required<std::string>(in, "applicationPath");
 }
 
-void to_json(Json& out, const USBTrigger& trigger) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const USBTrigger& trigger) {
     coding::put(out, "usbType", trigger.usbType);
     coding::put(out, "vendorID", trigger.vendorID);
     coding::put(out, "productID", trigger.productID);
@@ -105,11 +103,9 @@ void from_json(const Json& in, USBTrigger& trigger) {
     trigger.params = coding::ifPresent<AnyCodableMap>(in, "params");
 }
 
-void to_json(Json& out, const TriggerType& trigger) {
-    out = std::visit(
-        [&](const auto& payload) {
-            return coding::caseValue(triggerCaseNames[trigger.index()], payload);
-        },
+void encodeFields(coding::Fields& out, const TriggerType& trigger) {
+    std::visit(
+        [&](const auto& payload) { out.putCase(triggerCaseNames[trigger.index()], payload); },
         trigger);
 }
 
@@ -118,8 +114,7 @@ void from_json(const Json& in, TriggerType& trigger) {
     trigger = decodeCase(in, name);
 }
 
-void to_json(Json& out, const Launcher& launcher) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const Launcher& launcher) {
     coding::put(out, "id", launcher.id);
     coding::put(out, "trigger", launcher.trigger);
     coding::putIfPresent(out, "editorRect", launcher.editorRect);

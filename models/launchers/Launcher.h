@@ -128,14 +128,14 @@ struct Launcher {
     friend bool operator==(const Launcher&, const Launcher&) = default;
 };
 
-void to_json(Json& out, const AppTrigger& trigger);
+void encodeFields(coding::Fields& out, const AppTrigger& trigger);
 void from_json(const Json& in, AppTrigger& trigger);
-void to_json(Json& out, const USBTrigger& trigger);
+void encodeFields(coding::Fields& out, const USBTrigger& trigger);
 void from_json(const Json& in, USBTrigger& trigger);
 // Written {"case": {"_0": payload}}; exactly one known case key is read.
-void to_json(Json& out, const TriggerType& trigger);
+void encodeFields(coding::Fields& out, const TriggerType& trigger);
 void from_json(const Json& in, TriggerType& trigger);
-void to_json(Json& out, const Launcher& launcher);
+void encodeFields(coding::Fields& out, const Launcher& launcher);
 void from_json(const Json& in, Launcher& launcher);
 
 }  // namespace qivra

@@ -26,22 +26,22 @@ QVMenu QVMenu::defaultMainMenu(EntityID id) {
     return menu;
 }
 
-void to_json(Json& out, const MenuItemParams& params) {
+void encodeFields(coding::Fields& out, const MenuItemParams& params) {
     const auto name = MenuItemParams::caseNames[static_cast<std::size_t>(params.kind)];
     switch (params.kind) {
         case MenuItemParams::Case::separator:
-            out = coding::caseValue(name);
+            out.putCase(name);
             break;
         case MenuItemParams::Case::shortcutRef:
         case MenuItemParams::Case::actionRef:
         case MenuItemParams::Case::submenuRef:
-            out = coding::caseValue(name, params.id);
+            out.putCase(name, params.id);
             break;
         case MenuItemParams::Case::labeledSeparator:
-            out = coding::caseValue(name, params.label);
+            out.putCase(name, params.label);
             break;
         case MenuItemParams::Case::builtIn:
-            out = coding::caseValue(name, params.item);
+            out.putCase(name, params.item);
             break;
     }
 }
@@ -71,8 +71,7 @@ void from_json(const Json& in, MenuItemParams& params) {
     }
 }
 
-void to_json(Json& out, const MenuItem& item) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const MenuItem& item) {
     coding::put(out, "itemType", item.itemType);
     coding::put(out, "isActive", item.isActive);
     coding::put(out, "params", item.params);
@@ -84,8 +83,7 @@ void from_json(const Json& in, MenuItem& item) {
     item.params = coding::required<MenuItemParams>(in, "params");
 }
 
-void to_json(Json& out, const QVMenu& menu) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const QVMenu& menu) {
     coding::put(out, "id", menu.id);
     coding::put(out, "name", menu.name);
     coding::putIfPresent(out, "iconData", menu.iconData);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "models/EntityID.h"
+#include "models/json/Fields.h"
 #include "models/menus/BuiltInMenuItem.h"
 #include "models/shortcuts/References.h"
 
@@ -84,11 +85,11 @@ struct QVMenu {
     friend bool operator==(const QVMenu&, const QVMenu&) = default;
 };
 
-void to_json(Json& out, const MenuItemParams& params);
+void encodeFields(coding::Fields& out, const MenuItemParams& params);
 void from_json(const Json& in, MenuItemParams& params);
-void to_json(Json& out, const MenuItem& item);
+void encodeFields(coding::Fields& out, const MenuItem& item);
 void from_json(const Json& in, MenuItem& item);
-void to_json(Json& out, const QVMenu& menu);
+void encodeFields(coding::Fields& out, const QVMenu& menu);
 void from_json(const Json& in, QVMenu& menu);
 
 }  // namespace qivra

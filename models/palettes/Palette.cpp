@@ -2,9 +2,8 @@
 
 namespace qivra {
 
-void to_json(Json& out, const PaletteItemParams& params) {
-    out = coding::caseValue(PaletteItemParams::caseNames[static_cast<std::size_t>(params.kind)],
-                            params.id);
+void encodeFields(coding::Fields& out, const PaletteItemParams& params) {
+    out.putCase(PaletteItemParams::caseNames[static_cast<std::size_t>(params.kind)], params.id);
 }
 
 void from_json(const Json& in, PaletteItemParams& params) {
@@ -14,8 +13,7 @@ void from_json(const Json& in, PaletteItemParams& params) {
     params.id = coding::payload<EntityID>(in, name);
 }
 
-void to_json(Json& out, const PaletteItem& item) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const PaletteItem& item) {
     coding::put(out, "itemType", item.itemType);
     coding::put(out, "isActive", item.isActive);
     coding::put(out, "params", item.params);
@@ -27,8 +25,7 @@ void from_json(const Json& in, PaletteItem& item) {
     item.params = coding::required<PaletteItemParams>(in, "params");
 }
 
-void to_json(Json& out, const Palette& palette) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const Palette& palette) {
     coding::put(out, "id", palette.id);
     coding::put(out, "name", palette.name);
     coding::put(out, "showOnActivate", palette.showOnActivate);

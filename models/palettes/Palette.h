@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "models/EntityID.h"
+#include "models/json/Fields.h"
 #include "models/shortcuts/References.h"
 
 namespace qivra {
@@ -101,11 +102,11 @@ struct Palette {
     friend bool operator==(const Palette&, const Palette&) = default;
 };
 
-void to_json(Json& out, const PaletteItemParams& params);
+void encodeFields(coding::Fields& out, const PaletteItemParams& params);
 void from_json(const Json& in, PaletteItemParams& params);
-void to_json(Json& out, const PaletteItem& item);
+void encodeFields(coding::Fields& out, const PaletteItem& item);
 void from_json(const Json& in, PaletteItem& item);
-void to_json(Json& out, const Palette& palette);
+void encodeFields(coding::Fields& out, const Palette& palette);
 void from_json(const Json& in, Palette& palette);
 
 }  // namespace qivra

@@ -16,8 +16,7 @@ bool referencesLauncher(const std::vector<LauncherReference>& launchers, EntityI
     return false;
 }
 
-void to_json(Json& out, const LauncherReference& reference) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const LauncherReference& reference) {
     coding::put(out, "launcherID", reference.launcherID);
     coding::put(out, "isActive", reference.isActive);
 }
@@ -27,8 +26,7 @@ void from_json(const Json& in, LauncherReference& reference) {
     reference.isActive = coding::required<bool>(in, "isActive");
 }
 
-void to_json(Json& out, const ContextReference& reference) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const ContextReference& reference) {
     coding::put(out, "contextID", reference.contextID);
     coding::put(out, "isActive", reference.isActive);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "models/EntityID.h"
+#include "models/json/Fields.h"
 
 namespace qivra {
 
@@ -31,9 +32,9 @@ bool contextsAllow(const std::vector<ContextReference>& contexts,
 // Whether an active reference names `launcherID`.
 bool referencesLauncher(const std::vector<LauncherReference>& launchers, EntityID launcherID);
 
-void to_json(Json& out, const LauncherReference& reference);
+void encodeFields(coding::Fields& out, const LauncherReference& reference);
 void from_json(const Json& in, LauncherReference& reference);
-void to_json(Json& out, const ContextReference& reference);
+void encodeFields(coding::Fields& out, const ContextReference& reference);
 void from_json(const Json& in, ContextReference& reference);
 
 }  // namespace qivra

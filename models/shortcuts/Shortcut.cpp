@@ -2,8 +2,7 @@
 
 namespace qivra {
 
-void to_json(Json& out, const Shortcut& shortcut) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const Shortcut& shortcut) {
     coding::put(out, "id", shortcut.id);
     coding::put(out, "name", shortcut.name);
     coding::put(out, "isActive", shortcut.isActive);

@@ -32,7 +32,7 @@ struct Shortcut {
 };
 
 // Only `id` and `name` are required; the rest take the defaults above.
-void to_json(Json& out, const Shortcut& shortcut);
+void encodeFields(coding::Fields& out, const Shortcut& shortcut);
 void from_json(const Json& in, Shortcut& shortcut);
 
 }  // namespace qivra

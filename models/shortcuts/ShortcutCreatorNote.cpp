@@ -45,8 +45,7 @@ bool ShortcutCreatorNote::fillEmptyFields(const ShortcutCreatorNote& from) {
     return changed;
 }
 
-void to_json(Json& out, const ShortcutCreatorNote& note) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const ShortcutCreatorNote& note) {
     for (const auto& field : ShortcutCreatorNote::fields())
         coding::put(out, field.key, note.*field.text);
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "models/json/Coding.h"
+#include "models/json/Fields.h"
 
 namespace qivra {
 
@@ -40,7 +40,7 @@ struct ShortcutCreatorNote {
 };
 
 // All ten keys are required, and all ten are always written.
-void to_json(Json& out, const ShortcutCreatorNote& note);
+void encodeFields(coding::Fields& out, const ShortcutCreatorNote& note);
 void from_json(const Json& in, ShortcutCreatorNote& note);
 
 }  // namespace qivra

@@ -25,6 +25,8 @@ struct Skill : SkillMetadata {
     std::vector<Context> contexts;
     std::optional<Date> installDate;  // set by the installer
     std::optional<std::string> sourceURL;
+
+    friend bool operator==(const Skill&, const Skill&) = default;
 };
 
 // Every description key and the four lists are required; dates are ISO 8601

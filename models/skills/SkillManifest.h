@@ -24,6 +24,8 @@ struct SkillManifest {
     std::optional<std::string> iconName;
     std::optional<std::int64_t> stars;
     std::optional<std::int64_t> downloads;
+
+    friend bool operator==(const SkillManifest&, const SkillManifest&) = default;
 };
 
 // `stars` and `downloads`, when present, must be whole numbers.

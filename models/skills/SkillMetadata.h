@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "models/json/Coding.h"
 #include "models/skills/SkillCategory.h"
 
 namespace qivra {
@@ -23,6 +24,13 @@ struct SkillMetadata {
     std::optional<std::string> iconName;
     std::optional<std::string> minQivraVersion;
     std::optional<std::string> readme;
+
+    friend bool operator==(const SkillMetadata&, const SkillMetadata&) = default;
 };
+
+// The eleven description keys; authorURL, iconName, minQivraVersion and
+// readme may be missing or null and are left out when absent.
+void to_json(Json& out, const SkillMetadata& metadata);
+void from_json(const Json& in, SkillMetadata& metadata);
 
 }  // namespace qivra

@@ -1,6 +1,5 @@
 #include "models/store/DataStore.h"
 
-#include "models/json/PrettyText.h"
 #include "models/store/IdentifierHandOut.h"
 #include "models/store/RecordLookup.h"
 
@@ -68,8 +67,8 @@ bool DataStore::hasShortcutsOrActions() const {
 std::string DataStore::encodeDocument() const {
     // Start the text at about the size the last document had.
     static std::atomic<std::size_t> lastSize{0};
-    std::string text = coding::prettyText(coding::encode(*this), "The data store",
-                                          lastSize.load(std::memory_order_relaxed));
+    std::string text =
+        coding::documentText(*this, "The data store", lastSize.load(std::memory_order_relaxed));
     lastSize.store(text.size(), std::memory_order_relaxed);
     return text;
 }
@@ -78,8 +77,7 @@ DataStore DataStore::decodeDocument(std::string_view text) {
     return coding::decodeValue<DataStore>(coding::parseJson(text));
 }
 
-void to_json(Json& out, const DataStore& store) {
-    out = Json::object();
+void encodeFields(coding::Fields& out, const DataStore& store) {
     coding::put(out, "actions", store.actions);
     coding::put(out, "shortcuts", store.shortcuts);
     coding::put(out, "launchers", store.launchers);

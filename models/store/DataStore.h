@@ -9,6 +9,7 @@
 
 #include "models/commands/Action.h"
 #include "models/contexts/Context.h"
+#include "models/json/Fields.h"
 #include "models/launchers/Launcher.h"
 #include "models/menus/QVMenu.h"
 #include "models/palettes/Palette.h"
@@ -109,7 +110,7 @@ struct DataStore {
 };
 
 // Exactly the thirteen keys, all required on reading.
-void to_json(Json& out, const DataStore& store);
+void encodeFields(coding::Fields& out, const DataStore& store);
 void from_json(const Json& in, DataStore& store);
 
 }  // namespace qivra

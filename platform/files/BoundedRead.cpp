@@ -1,5 +1,7 @@
 #include "platform/files/BoundedRead.h"
 
+#include <stdexcept>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +44,22 @@ BoundedRead readFileUpTo(const std::filesystem::path& file, std::size_t maxBytes
     if (filled > maxBytes) return {Status::tooLarge, {}};
     result.bytes.resize(filled);
     return result;
+}
+
+std::string readFileUpToOrThrow(const std::filesystem::path& file, std::size_t maxBytes) {
+    auto read = readFileUpTo(file, maxBytes);
+    switch (read.status) {
+        case BoundedRead::Status::ok:
+            return std::move(read.bytes);
+        case BoundedRead::Status::missing:
+            throw std::runtime_error("No file at " + file.string() + ".");
+        case BoundedRead::Status::tooLarge:
+            throw std::runtime_error(file.string() + " is larger than " + std::to_string(maxBytes) +
+                                     " bytes.");
+        case BoundedRead::Status::unreadable:
+            break;
+    }
+    throw std::runtime_error(file.string() + " cannot be read.");
 }
 
 }  // namespace qivra::platform

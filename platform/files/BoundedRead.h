@@ -19,4 +19,8 @@ struct BoundedRead {
 // The whole of `file` when it is a regular file of at most `maxBytes`.
 BoundedRead readFileUpTo(const std::filesystem::path& file, std::size_t maxBytes);
 
+// The same, throwing std::runtime_error with a sentence for the user
+// (missing, unreadable, too large) instead of a status.
+std::string readFileUpToOrThrow(const std::filesystem::path& file, std::size_t maxBytes);
+
 }  // namespace qivra::platform

@@ -1,7 +1,5 @@
 #include "platform/files/FileLocks.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -53,12 +51,6 @@ bool isFileLocked(const std::filesystem::path& file, std::string_view procLocks)
 bool isFileLocked(const std::filesystem::path& file) {
     const auto table = readFileUpTo("/proc/locks", 16 * 1024 * 1024);
     return table.ok() && isFileLocked(file, table.bytes);
-}
-
-std::optional<FileDescriptor> holdFileLock(const std::filesystem::path& file) {
-    FileDescriptor fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return std::nullopt;
-    return fd;
 }
 
 }  // namespace qivra::platform

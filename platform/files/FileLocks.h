@@ -1,10 +1,7 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string_view>
-
-#include "platform/files/FileDescriptor.h"
 
 namespace qivra::platform {
 
@@ -15,10 +12,5 @@ namespace qivra::platform {
 bool isFileLocked(const std::filesystem::path& file, std::string_view procLocks);
 // The same against the live /proc/locks; false when it cannot be read.
 bool isFileLocked(const std::filesystem::path& file);
-
-// Takes an exclusive lock on `file` (created 0600 when missing) for as long
-// as the returned descriptor lives; nothing when another open file holds it
-// or the file cannot be opened.
-std::optional<FileDescriptor> holdFileLock(const std::filesystem::path& file);
 
 }  // namespace qivra::platform

@@ -7,6 +7,7 @@
 
 #include "platform/paths/AppPaths.h"
 #include "platform/text/CaseInsensitive.h"
+#include "platform/text/PercentEncoding.h"
 #include "platform/text/Trim.h"
 
 namespace qivra::platform {
@@ -29,7 +30,7 @@ namespace {
 
 std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id) {
     std::ifstream in(file);
-    DesktopEntry entry{std::move(id), file, {}, {}, {}};
+    DesktopEntry entry{std::move(id), file, {}, {}, {}, {}, {}};
     bool inMainGroup = false, hidden = false, isApplication = false;
     for (std::string line; std::getline(in, line);) {
         line = trimmedWhitespace(line);
@@ -44,12 +45,16 @@ std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id) {
         if (key == "Name") entry.name = value;
         if (key == "Exec") entry.exec = value;
         if (key == "StartupWMClass") entry.startupWMClass = value;
+        if (key == "Icon") entry.icon = value;
+        if (key == "X-GNOME-DocPath") entry.docPath = value;
         if (key == "Type") isApplication = value == "Application";
         if (key == "Hidden") hidden = value == "true";
     }
     if (!isApplication || hidden || entry.name.empty()) return std::nullopt;
     return entry;
 }
+
+}  // namespace
 
 std::string executableOf(const std::string& exec) {
     std::string first = exec.substr(0, exec.find(' '));
@@ -58,7 +63,159 @@ std::string executableOf(const std::string& exec) {
     return fs::path(first).filename().string();
 }
 
+namespace {
+
+// The value of a string key with its escapes (\s \n \t \r \\) read.
+std::string unescapedValue(std::string_view value) {
+    std::string text;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            text += value[i];
+            continue;
+        }
+        const char next = value[++i];
+        if (next == 's')
+            text += ' ';
+        else if (next == 'n')
+            text += '\n';
+        else if (next == 't')
+            text += '\t';
+        else if (next == 'r')
+            text += '\r';
+        else if (next == '\\')
+            text += '\\';
+        else
+            text += std::string{'\\', next};
+    }
+    return text;
+}
+
+// A file target as a local path: "file://" addresses are decoded.
+std::string asFilePath(const std::string& target) {
+    if (!target.starts_with("file://")) return target;
+    return percentDecoded(std::string_view(target).substr(7)).value_or(target);
+}
+
+// Splits the Exec line into words, keeping whether a word was quoted (field
+// codes count only outside quotes).
+struct Word {
+    std::string text;
+    bool quoted = false;
+};
+
+std::optional<std::vector<Word>> execWords(std::string_view exec) {
+    std::vector<Word> words;
+    std::optional<Word> word;
+    bool inQuotes = false;
+    for (std::size_t i = 0; i < exec.size(); ++i) {
+        const char c = exec[i];
+        if (inQuotes) {
+            if (c == '"') {
+                inQuotes = false;
+            } else if (c == '\\' && i + 1 < exec.size() &&
+                       std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos) {
+                word->text += exec[++i];
+            } else {
+                word->text += c;
+            }
+        } else if (c == ' ' || c == '\t' || c == '\n') {
+            if (word) words.push_back(std::move(*word));
+            word.reset();
+        } else {
+            if (!word) word.emplace();
+            if (c == '"') {
+                inQuotes = word->quoted = true;
+            } else {
+                word->text += c;
+            }
+        }
+    }
+    if (inQuotes) return std::nullopt;
+    if (word) words.push_back(std::move(*word));
+    return words;
+}
+
 }  // namespace
+
+std::optional<DesktopEntry> desktopEntryAt(const fs::path& file,
+                                           const std::vector<fs::path>& folders) {
+    std::string id = file.stem().string();
+    for (const auto& folder : folders) {
+        const fs::path relative = file.lexically_relative(folder);
+        if (relative.empty() || relative.native().starts_with("..")) continue;
+        id = fs::path(relative).replace_extension().string();
+        std::replace(id.begin(), id.end(), '/', '-');
+        break;
+    }
+    return readEntry(file, std::move(id));
+}
+
+std::optional<std::vector<std::string>> execArguments(const DesktopEntry& entry,
+                                                      const std::vector<std::string>& targets) {
+    const auto words = execWords(unescapedValue(entry.exec));
+    if (!words || words->empty()) return std::nullopt;
+    std::vector<std::string> arguments;
+    for (const Word& word : *words) {
+        if (!word.quoted) {
+            // Codes that stand alone may become several arguments, or none.
+            if (word.text == "%F" || word.text == "%U") {
+                for (const auto& target : targets)
+                    arguments.push_back(word.text == "%F" ? asFilePath(target) : target);
+                continue;
+            }
+            if (word.text == "%i") {
+                if (!entry.icon.empty()) arguments.insert(arguments.end(), {"--icon", entry.icon});
+                continue;
+            }
+        }
+        std::string text;
+        bool dropped = false;  // a code expanded to nothing: an empty word is left out
+        for (std::size_t i = 0; i < word.text.size(); ++i) {
+            if (word.text[i] != '%' || word.quoted) {
+                text += word.text[i];
+                continue;
+            }
+            if (i + 1 == word.text.size()) return std::nullopt;
+            const char code = word.text[++i];
+            switch (code) {
+                case '%':
+                    text += '%';
+                    break;
+                case 'f':
+                    if (!targets.empty())
+                        text += asFilePath(targets.front());
+                    else
+                        dropped = true;
+                    break;
+                case 'u':
+                    if (!targets.empty())
+                        text += targets.front();
+                    else
+                        dropped = true;
+                    break;
+                case 'c':
+                    text += entry.name;
+                    break;
+                case 'k':
+                    text += entry.file.string();
+                    break;
+                case 'd':
+                case 'D':
+                case 'n':
+                case 'N':
+                case 'v':
+                case 'm':
+                    dropped = true;  // deprecated: expands to nothing
+                    break;
+                default:
+                    return std::nullopt;
+            }
+        }
+        if (!(dropped && text.empty())) arguments.push_back(std::move(text));
+    }
+    if (arguments.empty() || arguments.front().empty()) return std::nullopt;
+    return arguments;
+}
 
 std::vector<DesktopEntry> installedDesktopEntries(const Environment& environment) {
     std::vector<DesktopEntry> entries;

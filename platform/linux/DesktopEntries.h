@@ -18,7 +18,23 @@ struct DesktopEntry {
     std::string name;
     std::string exec;            // the Exec line, field codes kept
     std::string startupWMClass;  // empty when the entry names none
+    std::string icon;            // the Icon key, empty when it names none
+    std::string docPath;         // X-GNOME-DocPath: its help id, empty when none
 };
+
+// The application entry in `file`, its id made from its place below one of
+// `folders` (else its file name); nullopt when it is not a shown application.
+std::optional<DesktopEntry> desktopEntryAt(const std::filesystem::path& file,
+                                           const std::vector<std::filesystem::path>& folders);
+
+// The command line of `entry` for `targets` (files or URLs), as the Desktop
+// Entry Specification reads Exec: arguments split at blanks, double quotes
+// group, backslashes escape; %f/%u take the first target, %F/%U all of them,
+// %i the icon, %c the name, %k the entry's file, %% a percent sign. Nothing
+// here is ever given to a shell. nullopt when the line is broken (an open
+// quote, an unknown field code, no program).
+std::optional<std::vector<std::string>> execArguments(const DesktopEntry& entry,
+                                                      const std::vector<std::string>& targets);
 
 // $XDG_DATA_HOME/applications and $XDG_DATA_DIRS/*/applications, in the
 // order their entries count.
@@ -30,6 +46,10 @@ std::vector<std::filesystem::path> applicationFolders(
 // user's own entries shadow the system's). Hidden entries are left out.
 std::vector<DesktopEntry> installedDesktopEntries(
     const Environment& environment = processEnvironment());
+
+// The file name of the program an Exec line starts ("/usr/bin/gedit %U"
+// gives "gedit").
+std::string executableOf(const std::string& exec);
 
 // The entry of a running program: by its window class (StartupWMClass, else
 // the entry id, ignoring case), else by its executable's file name against

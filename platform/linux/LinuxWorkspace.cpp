@@ -4,16 +4,21 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <system_error>
 
 #include "platform/linux/DesktopEntryCatalog.h"
+#include "platform/linux/X11ApplicationWatch.h"
 #include "platform/linux/X11Connection.h"
 #include "platform/linux/XdgOpen.h"
+#include "platform/process/ProcessRunner.h"
 
 namespace qivra::platform {
 
@@ -25,6 +30,7 @@ struct ClientWindow {
     std::string windowClass;
     std::string title;
     bool skipsTaskbar = false;
+    bool iconic = false;
 };
 
 // A process's executable: its path when /proc shows it (our user's
@@ -46,6 +52,34 @@ Executable executableOf(std::int32_t pid) {
 
 bool processEnded(std::int32_t pid) {
     return kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// When `pid` started: its start time in /proc/PID/stat (clock ticks after
+// boot) after the boot time in /proc/stat.
+std::optional<TimePoint> launchDateOf(std::int32_t pid) {
+    std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(statFile, stat);
+    // The command name in parentheses may hold blanks; fields follow its ")".
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    unsigned long long ticks = 0;
+    for (int index = 3; fields >> field; ++index)
+        if (index == 22) {
+            ticks = std::stoull(field);
+            break;
+        }
+    std::ifstream boot("/proc/stat");
+    long long bootSeconds = -1;
+    for (std::string line; std::getline(boot, line);)
+        if (line.starts_with("btime ")) bootSeconds = std::stoll(line.substr(6));
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    if (bootSeconds < 0 || ticks == 0 || ticksPerSecond <= 0) return std::nullopt;
+    return TimePoint(std::chrono::seconds(bootSeconds)) +
+           std::chrono::duration_cast<Duration>(
+               std::chrono::duration<double>(static_cast<double>(ticks) / ticksPerSecond));
 }
 
 }  // namespace
@@ -108,7 +142,21 @@ struct LinuxWorkspace::Connection {
         const Atom skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
         for (auto state : cardinals(window, "_NET_WM_STATE", XA_ATOM))
             if (state == skip) client.skipsTaskbar = true;
+        const auto wmState = cardinals(window, "WM_STATE", atom("WM_STATE"));
+        client.iconic = !wmState.empty() && wmState.front() == IconicState;
         return client;
+    }
+
+    Window activeWindow() const {
+        const auto active = cardinals(DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        return active.empty() ? 0 : active.front();
+    }
+
+    std::vector<Window> windowsOf(std::int32_t pid) const {
+        std::vector<Window> windows;
+        for (auto window : cardinals(DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW))
+            if (describe(window).pid == pid) windows.push_back(window);
+        return windows;
     }
 };
 
@@ -133,6 +181,7 @@ std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
     if (!connection_->connect(environment_)) return applications;
     const auto entries = entries_->entries();
     const Window root = DefaultRootWindow(connection_->display);
+    const Window active = connection_->activeWindow();
     for (auto window : connection_->cardinals(root, "_NET_CLIENT_LIST", XA_WINDOW)) {
         const ClientWindow client = connection_->describe(window);
         if (client.pid <= 0) continue;
@@ -143,12 +192,17 @@ std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
             found != applications.end()) {
             // One task-bar window makes the whole program a regular application.
             if (policy == ActivationPolicy::Regular) found->activationPolicy = policy;
+            found->active |= window == active;
+            found->hidden &= client.iconic;
             continue;
         }
         RunningApplication application;
         application.pid = client.pid;
         application.activationPolicy = policy;
         application.terminated = processEnded(client.pid);
+        application.launchDate = launchDateOf(client.pid);
+        application.active = window == active;
+        application.hidden = client.iconic;
         const Executable executable = executableOf(client.pid);
         if (const auto* entry = desktopEntryFor(*entries, client.windowClass, executable.name)) {
             application.bundleIdentifier = entry->id;
@@ -205,8 +259,169 @@ bool LinuxWorkspace::activate(std::int32_t pid) {
     return false;
 }
 
+std::vector<RunningProcess> LinuxWorkspace::userProcesses() const {
+    std::vector<RunningProcess> processes;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
+        struct stat info {};
+        if (::stat(entry.path().c_str(), &info) != 0 || info.st_uid != ::getuid()) continue;
+        // The kernel reports a size of 0 for it: read the one line it holds.
+        std::ifstream comm(entry.path() / "comm");
+        std::string command;
+        if (!std::getline(comm, command)) continue;
+        processes.push_back({std::stoi(name), std::move(command)});
+    }
+    return processes;
+}
+
 bool LinuxWorkspace::openURL(const std::string& url) {
     return openWithXdgOpen(url);
+}
+
+std::optional<RunningApplication> LinuxWorkspace::application(std::int32_t pid) const {
+    for (auto& application : runningApplications())
+        if (application.pid == pid) return application;
+    return std::nullopt;
+}
+
+bool LinuxWorkspace::toEachWindow(std::int32_t pid,
+                                  const std::function<void(unsigned long window)>& send) {
+    std::lock_guard lock(mutex_);
+    if (!connection_->connect(environment_) || pid <= 0) return false;
+    const auto windows = connection_->windowsOf(pid);
+    for (auto window : windows)
+        send(window);
+    XFlush(connection_->display);
+    return !windows.empty();
+}
+
+bool LinuxWorkspace::hide(std::int32_t pid) {
+    return toEachWindow(pid, [&](unsigned long window) {
+        Display* display = connection_->display;
+        XIconifyWindow(display, window, DefaultScreen(display));
+    });
+}
+
+bool LinuxWorkspace::unhide(std::int32_t pid) {
+    // Mapping an iconified window asks the window manager to show it again.
+    return toEachWindow(pid, [&](unsigned long window) {
+        if (connection_->describe(window).iconic) XMapWindow(connection_->display, window);
+    });
+}
+
+void LinuxWorkspace::unminimizeWindows(std::int32_t pid) {
+    // On X11 a minimized window is an iconified one.
+    unhide(pid);
+}
+
+bool LinuxWorkspace::requestQuit(std::int32_t pid) {
+    return toEachWindow(pid, [&](unsigned long window) {
+        Display* display = connection_->display;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = connection_->atom("_NET_CLOSE_WINDOW");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = CurrentTime;
+        event.xclient.data.l[1] = 2;  // as a pager
+        XSendEvent(display, DefaultRootWindow(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    });
+}
+
+bool LinuxWorkspace::forceQuit(std::int32_t pid) {
+    if (pid <= 0 || pid == getpid()) return false;
+    std::lock_guard lock(mutex_);
+    const bool again = !askedToEnd_.insert(pid).second;
+    return kill(pid, again ? SIGKILL : SIGTERM) == 0;
+}
+
+std::optional<std::int32_t> LinuxWorkspace::openApplication(
+    const std::string& path, const std::vector<std::string>& targets) {
+    std::vector<std::string> arguments;
+    if (std::filesystem::path(path).extension() == ".desktop") {
+        const auto entry = desktopEntryAt(path, applicationFolders(environment_));
+        auto command = entry ? execArguments(*entry, targets) : std::nullopt;
+        if (!command) return std::nullopt;
+        arguments = std::move(*command);
+    } else {
+        // A program file runs as it is, with the targets as its arguments.
+        if (path.empty() || path.front() != '/' || access(path.c_str(), X_OK) != 0)
+            return std::nullopt;
+        arguments = {path};
+        arguments.insert(arguments.end(), targets.begin(), targets.end());
+    }
+    try {
+        return ProcessRunner().start(arguments);
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> LinuxWorkspace::applicationPath(
+    const std::string& bundleIdentifier) const {
+    for (const auto& entry : *entries_->entries())
+        if (entry.id == bundleIdentifier) return entry.file.string();
+    return std::nullopt;
+}
+
+std::optional<std::string> LinuxWorkspace::displayName(const std::string& path) const {
+    if (auto entry = desktopEntryAt(path, applicationFolders(environment_))) return entry->name;
+    return std::nullopt;
+}
+
+std::optional<std::string> LinuxWorkspace::bundleIdentifier(const std::string& path) const {
+    if (auto entry = desktopEntryAt(path, applicationFolders(environment_))) return entry->id;
+    return std::nullopt;
+}
+
+std::optional<std::string> LinuxWorkspace::iconName(const std::string& path) const {
+    auto entry = desktopEntryAt(path, applicationFolders(environment_));
+    if (!entry || entry->icon.empty()) return std::nullopt;
+    return entry->icon;
+}
+
+std::vector<std::string> LinuxWorkspace::standardApplicationFolders() const {
+    std::vector<std::string> folders;
+    for (const auto& folder : applicationFolders(environment_))
+        folders.push_back(folder.string() + "/");
+    return folders;
+}
+
+void LinuxWorkspace::tell(ApplicationEvent::Kind kind, std::int32_t pid) {
+    auto told = application(pid);
+    if (told) {
+        known_[pid] = *told;
+    } else {
+        const auto found = known_.find(pid);
+        if (found == known_.end()) return;
+        told = found->second;
+        told->terminated = processEnded(pid);
+    }
+    if (kind == ApplicationEvent::Kind::Terminated) known_.erase(pid);
+    // An observer may remove itself (or others) while it is told.
+    const auto observers = observers_;
+    for (const auto& [token, observer] : observers)
+        observer({kind, *told});
+}
+
+ApplicationObserverToken LinuxWorkspace::addApplicationObserver(ApplicationObserver observer) {
+    if (!watch_)
+        watch_ = X11ApplicationWatch::start(
+            environment_,
+            {[this](std::int32_t pid) { tell(ApplicationEvent::Kind::Activated, pid); },
+             [this](std::int32_t pid) { tell(ApplicationEvent::Kind::Launched, pid); },
+             [this](std::int32_t pid) { tell(ApplicationEvent::Kind::Terminated, pid); }});
+    const auto token = nextToken_++;
+    observers_.emplace(token, std::move(observer));
+    return token;
+}
+
+void LinuxWorkspace::removeApplicationObserver(ApplicationObserverToken token) {
+    observers_.erase(token);
+    if (observers_.empty()) watch_.reset();
 }
 
 }  // namespace qivra::platform

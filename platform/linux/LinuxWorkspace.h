@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "platform/Environment.h"
 #include "platform/workspace/Workspace.h"
@@ -9,6 +11,7 @@
 namespace qivra::platform {
 
 class DesktopEntryCatalog;
+class X11ApplicationWatch;
 
 // The running applications of an X11 session, as the window manager lists
 // them (EWMH: _NET_CLIENT_LIST, _NET_ACTIVE_WINDOW, _NET_WM_PID), each
@@ -17,7 +20,15 @@ class DesktopEntryCatalog;
 // program with a task-bar window is a regular application; one whose windows
 // all skip the task bar is an accessory. Processes without windows are not
 // listed. Make it on the main thread: the desktop entries are read again when
-// their folders change, as its Qt loop reports.
+// their folders change, as its Qt loop reports, and the application
+// observers hear the window manager's changes on that loop too.
+//
+// Hiding iconifies every window of a program and showing maps them again;
+// a polite quit asks the window manager to close each of its windows
+// (_NET_CLOSE_WINDOW), a forced one sends SIGTERM, then SIGKILL when forced
+// again. Applications are opened by their desktop entry (its Exec line split
+// into arguments, never through a shell) or, for a program file, run as it
+// is; each starts in a process group of its own with nothing of ours open.
 class LinuxWorkspace final : public Workspace {
 public:
     explicit LinuxWorkspace(std::optional<std::string> ownDesktopId = "qivra-pro",
@@ -33,15 +44,45 @@ public:
     // Starts xdg-open with the address as its one argument (never through a
     // shell); an address that xdg-open would take for an option is refused.
     bool openURL(const std::string& url) override;
+    std::optional<RunningApplication> application(std::int32_t pid) const override;
+    bool hide(std::int32_t pid) override;
+    bool unhide(std::int32_t pid) override;
+    void unminimizeWindows(std::int32_t pid) override;
+    bool requestQuit(std::int32_t pid) override;
+    bool forceQuit(std::int32_t pid) override;
+    std::optional<std::int32_t> openApplication(const std::string& path,
+                                                const std::vector<std::string>& targets) override;
+    std::optional<std::string> applicationPath(const std::string& bundleIdentifier) const override;
+    std::optional<std::string> displayName(const std::string& path) const override;
+    std::optional<std::string> bundleIdentifier(const std::string& path) const override;
+    std::optional<std::string> iconName(const std::string& path) const override;
+    // The XDG application folders.
+    std::vector<std::string> standardApplicationFolders() const override;
+    std::string bundleSuffix() const override { return ".desktop"; }
+    ApplicationObserverToken addApplicationObserver(ApplicationObserver observer) override;
+    void removeApplicationObserver(ApplicationObserverToken token) override;
+    // The processes in /proc owned by this user, by their comm names.
+    std::vector<RunningProcess> userProcesses() const override;
 
 private:
     struct Connection;
+
+    // Sends `message` about each window of `pid`; false when it has none.
+    bool toEachWindow(std::int32_t pid, const std::function<void(unsigned long window)>& send);
+    void tell(ApplicationEvent::Kind kind, std::int32_t pid);
 
     const std::optional<std::string> own_;
     const Environment environment_;
     const std::unique_ptr<DesktopEntryCatalog> entries_;
     mutable std::mutex mutex_;
     std::unique_ptr<Connection> connection_;
+    std::set<std::int32_t> askedToEnd_;  // pids sent SIGTERM by a forced quit
+    // Observers and what they last heard of each pid (so an ended program
+    // can still be named); main thread.
+    std::map<ApplicationObserverToken, ApplicationObserver> observers_;
+    ApplicationObserverToken nextToken_ = 1;
+    std::map<std::int32_t, RunningApplication> known_;
+    std::unique_ptr<X11ApplicationWatch> watch_;
 };
 
 }  // namespace qivra::platform

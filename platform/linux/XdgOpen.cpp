@@ -11,9 +11,7 @@
 
 namespace qivra::platform {
 
-namespace {
-
-bool onPath(const std::string& program) {
+bool programOnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::istringstream folders(path ? path : "/usr/bin:/bin");
     for (std::string folder; std::getline(folders, folder, ':');)
@@ -21,20 +19,24 @@ bool onPath(const std::string& program) {
     return false;
 }
 
-}  // namespace
-
-bool openWithXdgOpen(const std::string& url) {
-    if (url.empty() || url.front() == '-' || !onPath("xdg-open")) return false;
-    // xdg-open may wait for the browser it starts: it gets a thread of its
-    // own, and a clean start (no blocked signals, no inherited descriptors).
-    std::thread([url] {
+bool startDetached(std::vector<std::string> arguments) {
+    if (arguments.empty() || !programOnPath(arguments.front())) return false;
+    // The program may run long (xdg-open waits for the browser it starts):
+    // it gets a thread of its own, and a clean start (no blocked signals,
+    // no inherited descriptors).
+    std::thread([arguments = std::move(arguments)] {
         try {
-            ProcessRunner().run({{"xdg-open", url}, std::nullopt});
+            ProcessRunner().run({arguments, std::nullopt});
         } catch (const std::system_error&) {
-            // Not reported: opening an address has no outcome for the caller.
+            // Not reported: the caller has no outcome to wait for.
         }
     }).detach();
     return true;
+}
+
+bool openWithXdgOpen(const std::string& url) {
+    if (url.empty() || url.front() == '-') return false;
+    return startDetached({"xdg-open", url});
 }
 
 }  // namespace qivra::platform

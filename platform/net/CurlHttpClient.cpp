@@ -43,7 +43,8 @@ size_t appendBody(char* data, size_t size, size_t count, void* user) {
 // at libcurl's next progress tick.
 class Transfer {
 public:
-    Transfer(const HttpRequest& request, Sink& sink) : easy_(curl_easy_init()) {
+    Transfer(const HttpRequest& request, Sink& sink, const std::optional<std::string>& caFile)
+        : easy_(curl_easy_init()) {
         if (!easy_) throw HttpError(HttpError::Kind::transport, "Could not start an HTTP request.");
         for (const auto& header : request.headers) {
             headers_.reset(appendHeader(headers_.release(), header.name + ": " + header.value));
@@ -58,6 +59,9 @@ public:
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorText_);
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers_.get());
+        // The file replaces libcurl's default bundle; the system's folder of
+        // certificates (CURLOPT_CAPATH) still applies.
+        if (caFile) curl_easy_setopt(e, CURLOPT_CAINFO, caFile->c_str());
         // Traffic for this computer never detours through a proxy, which
         // would also see its headers in the clear.
         if (auto url = parseUrl(request.url); url && isLoopbackHost(url->host)) {
@@ -105,7 +109,10 @@ std::string describe(CURLcode code, const char* detail) {
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient() {
+CurlHttpClient::CurlHttpClient() : CurlHttpClient(std::nullopt) {}
+
+CurlHttpClient::CurlHttpClient(std::optional<std::filesystem::path> caFile)
+    : caFile_(std::move(caFile)) {
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
     if (initialised != CURLE_OK) {
         throw HttpError(HttpError::Kind::transport, "libcurl failed to initialise.");
@@ -115,7 +122,8 @@ CurlHttpClient::CurlHttpClient() {
 HttpResponse CurlHttpClient::send(const HttpRequest& request, std::stop_token stop) {
     Sink sink;
     sink.limit = request.maxResponseBytes;
-    Transfer transfer(request, sink);
+    const auto caFile = caFile_ ? std::optional(caFile_->string()) : std::nullopt;
+    Transfer transfer(request, sink, caFile);
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     if (!multi) throw HttpError(HttpError::Kind::transport, "Could not start an HTTP request.");
     curl_multi_add_handle(multi.get(), transfer.easy());

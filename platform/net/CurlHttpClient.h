@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
+
 #include "platform/net/HttpClient.h"
 
 namespace qivra::platform {
@@ -9,7 +12,13 @@ namespace qivra::platform {
 class CurlHttpClient final : public HttpClient {
 public:
     CurlHttpClient();
+    // Also trusts the certificates in `caFile` (PEM), beside the system's:
+    // for a private registry, or a test server's own certificate.
+    explicit CurlHttpClient(std::optional<std::filesystem::path> caFile);
     HttpResponse send(const HttpRequest& request, std::stop_token stop = {}) override;
+
+private:
+    std::optional<std::filesystem::path> caFile_;
 };
 
 }  // namespace qivra::platform

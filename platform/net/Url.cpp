@@ -83,8 +83,10 @@ bool isPrivateChannel(const Url& url) {
     return url.scheme == "https" || isLoopbackHost(url.host);
 }
 
-std::string percentEncodePath(std::string_view text) {
-    static constexpr std::string_view allowed = "-._~!$&'()*+,;=:@/";
+namespace {
+
+// Percent-encodes every byte that is neither alphanumeric ASCII nor in `allowed`.
+std::string percentEncode(std::string_view text, std::string_view allowed) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
@@ -100,6 +102,16 @@ std::string percentEncodePath(std::string_view text) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string percentEncodePath(std::string_view text) {
+    return percentEncode(text, "-._~!$&'()*+,;=:@/");
+}
+
+std::string percentEncodeQueryValue(std::string_view text) {
+    return percentEncode(text, "-._~");
 }
 
 }  // namespace qivra::platform

@@ -37,6 +37,8 @@ public:
     std::filesystem::path channelFolder() const { return dataHome_ / "Qivra"; }
     // Speech assets such as the whisper models.
     std::filesystem::path speechSupportFolder() const { return dataHome_ / "Qivra Pro"; }
+    // One folder per installed skill package.
+    std::filesystem::path skillsFolder() const { return dataHome_ / "Qivra Pro" / "Skills"; }
     // The coach library's settings and conversations.
     std::filesystem::path coachFolder() const { return dataHome_ / "Halvane" / "Tovira"; }
     // The debug log.

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 #include "platform/files/FileDescriptor.h"
 
@@ -73,11 +74,18 @@ private:
 
 class Descriptors {
 public:
+    // Output and errors to these descriptors, or to /dev/null when below 0.
     Descriptors(int outputFd, int errorFd) {
         posix_spawn_file_actions_init(&actions_);
         posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions_, outputFd, 1);
-        posix_spawn_file_actions_adddup2(&actions_, errorFd, 2);
+        if (outputFd >= 0)
+            posix_spawn_file_actions_adddup2(&actions_, outputFd, 1);
+        else
+            posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0);
+        if (errorFd >= 0)
+            posix_spawn_file_actions_adddup2(&actions_, errorFd, 2);
+        else
+            posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0);
         // Whatever this process has open stays here: sockets, the keyring's
         // connection, the X display, descriptors opened without close-on-exec.
         posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
@@ -111,14 +119,35 @@ void recordStatus(int status, ProcessResult& result) {
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
 }
 
+std::vector<char*> argumentVector(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
 }  // namespace
+
+std::int32_t ProcessRunner::start(const std::vector<std::string>& arguments) const {
+    if (arguments.empty()) fail(EINVAL, "No program to run");
+    auto argv = argumentVector(arguments);
+    const CleanStart attributes;
+    const Descriptors descriptors(-1, -1);
+    pid_t pid = 0;
+    if (const int error =
+            posix_spawnp(&pid, argv[0], descriptors.get(), attributes.get(), argv.data(), environ))
+        fail(error, "Cannot run " + arguments.front());
+    std::thread([pid] {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return pid;
+}
 
 ProcessResult ProcessRunner::run(const ProcessRequest& request, std::stop_token stop) const {
     if (request.arguments.empty()) fail(EINVAL, "No program to run");
-    std::vector<char*> argv;
-    for (const auto& argument : request.arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    auto argv = argumentVector(request.arguments);
 
     Pipe output, errors;
     const CleanStart attributes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -42,6 +43,12 @@ public:
     // Throws std::system_error when the child cannot be started (no such
     // program, no permission).
     ProcessResult run(const ProcessRequest& request, std::stop_token stop = {}) const;
+
+    // Starts a program that lives on by itself (an application) with the same
+    // clean start, its standard output and error at /dev/null, and returns its
+    // pid at once; a thread of its own reaps it when it ends, so it never
+    // lingers as a zombie. Throws std::system_error like run().
+    std::int32_t start(const std::vector<std::string>& arguments) const;
 };
 
 }  // namespace qivra::platform

@@ -1,42 +1,122 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <mutex>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/workspace/Workspace.h"
 
 namespace qivra::platform {
 
-// A scriptable session: tests launch, quit and bring applications forward.
+// A scriptable session: tests launch, quit and bring applications forward,
+// or load a whole desktop from a JSON fixture. Every action the product asks
+// of it is recorded ("activate 101", "hide 102", "requestQuit 103",
+// "forceQuit 103", "open /path"). Observers hear of activations, launches and
+// ends on the thread that caused them (the plugins make changes on the main
+// thread) once its lock is released.
 class SimWorkspace final : public Workspace {
 public:
+    // How an application answers quit requests: it quits; it asks to save
+    // (ignores polite requests, ends when forced); it ignores both.
+    enum class QuitBehaviour { Quits, AsksToSave, Ignores };
+
     explicit SimWorkspace(std::optional<std::string> ownBundleIdentifier = "qivra-pro")
         : own_(std::move(ownBundleIdentifier)) {}
+
+    // The desktop of a fixture:
+    //   {"own": "qivra-pro", "front": 101,
+    //    "apps": [{"pid": 101, "id": "org.example.Alpha", "name": "Alpha",
+    //              "path": "/usr/share/applications/org.example.Alpha.desktop",
+    //              "launched": 10, "policy": "regular"|"accessory"|"prohibited",
+    //              "hidden": false, "installed": true,
+    //              "quit": "quits"|"asks to save"|"ignores"}],
+    //    "installed": [{"id": …, "name": …, "path": …, "quit": …}]}
+    // "launched" is seconds after the reference date. A listed application is
+    // installed too unless "installed" is false; opening an installed bundle
+    // starts it as a new pid, launched after all others.
+    // Throws std::invalid_argument on a fixture it cannot read.
+    static std::unique_ptr<SimWorkspace> fromFixture(const nlohmann::json& fixture);
 
     SeamStatus status() const override { return {true, true, {}}; }
     std::vector<RunningApplication> runningApplications() const override;
     std::optional<RunningApplication> frontmostApplication() const override;
     std::optional<std::string> ownBundleIdentifier() const override { return own_; }
-    // Brings a running application to the front at once.
+    // Brings a running application to the front at once (showing it).
     bool activate(std::int32_t pid) override;
     // Records the address; refuses nothing.
     bool openURL(const std::string& url) override;
+    std::optional<RunningApplication> application(std::int32_t pid) const override;
+    bool hide(std::int32_t pid) override;
+    bool unhide(std::int32_t pid) override;
+    void unminimizeWindows(std::int32_t pid) override;
+    bool requestQuit(std::int32_t pid) override;
+    bool forceQuit(std::int32_t pid) override;
+    std::optional<std::int32_t> openApplication(const std::string& path,
+                                                const std::vector<std::string>& targets) override;
+    std::optional<std::string> applicationPath(const std::string& bundleIdentifier) const override;
+    std::optional<std::string> displayName(const std::string& path) const override;
+    std::optional<std::string> bundleIdentifier(const std::string& path) const override;
+    // Fixtures carry no icons.
+    std::optional<std::string> iconName(const std::string&) const override { return std::nullopt; }
+    // The three folders of the other platform's convention, kept for tests
+    // that name applications by file name.
+    std::vector<std::string> standardApplicationFolders() const override;
+    std::string bundleSuffix() const override { return ".app"; }
+    ApplicationObserverToken addApplicationObserver(ApplicationObserver observer) override;
+    void removeApplicationObserver(ApplicationObserverToken token) override;
+    // The launched applications by name, and the processes started.
+    std::vector<RunningProcess> userProcesses() const override;
 
     // Test drivers. `launch` appends (or replaces the entry with the same
     // pid); `quit` removes it; `markTerminated` keeps it listed as ended.
-    void launch(RunningApplication application);
+    void launch(RunningApplication application, QuitBehaviour quitBehaviour = QuitBehaviour::Quits);
     void quit(std::int32_t pid);
     void markTerminated(std::int32_t pid);
-    // The frontmost application by pid; 0 leaves none in front.
+    // A process without an application (an engine); `quit` ends it too.
+    void startProcess(RunningProcess process);
+    // The frontmost application by pid; 0 leaves none in front. Observers
+    // hear of it as an activation.
     void bringToFront(std::int32_t pid);
+    // Makes an application installed, so it can be opened by its path.
+    void install(RunningApplication bundle, QuitBehaviour quitBehaviour = QuitBehaviour::Quits);
     // Every address handed to openURL, in order.
     std::vector<std::string> openedURLs() const;
+    // Every action asked of the workspace, in order.
+    std::vector<std::string> calls() const;
 
 private:
+    struct Installed {
+        RunningApplication bundle;
+        QuitBehaviour quitBehaviour = QuitBehaviour::Quits;
+    };
+    struct Entry {
+        RunningApplication application;
+        QuitBehaviour quitBehaviour = QuitBehaviour::Quits;
+        bool hidden = false;
+        bool minimized = false;
+        bool asked = false;  // a forced quit was asked for once
+    };
+
+    // The installed (else running) application whose bundle is at `path`.
+    std::optional<RunningApplication> bundleAt(const std::string& path) const;
+    std::vector<RunningApplication> snapshot() const;  // with mutex_ held
+    Entry* find(std::int32_t pid);                     // with mutex_ held
+    void record(std::string call);                     // with mutex_ held
+    void notify(ApplicationEvent::Kind kind, const RunningApplication& application);
+    void end(std::int32_t pid);
+
     const std::optional<std::string> own_;
     mutable std::mutex mutex_;
-    std::vector<RunningApplication> applications_;
+    std::vector<Entry> applications_;
+    std::vector<Installed> installed_;
     std::int32_t frontPid_ = 0;
+    std::int32_t nextPid_ = 1000;
     std::vector<std::string> openedURLs_;
+    std::vector<std::string> calls_;
+    std::map<ApplicationObserverToken, ApplicationObserver> observers_;
+    ApplicationObserverToken nextToken_ = 1;
+    std::vector<RunningProcess> processes_;
 };
 
 }  // namespace qivra::platform

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/time/Clock.h"
 
 namespace qivra::platform {
 
@@ -26,12 +28,39 @@ struct RunningApplication {
     std::int32_t pid = 0;
     ActivationPolicy activationPolicy = ActivationPolicy::Regular;
     bool terminated = false;
+    // When the process started; nullopt when the workspace cannot tell.
+    std::optional<TimePoint> launchDate = std::nullopt;
+    // Whether it owns the active window.
+    bool active = false;
+    // Whether every one of its windows is hidden (iconified); false for a
+    // program without windows.
+    bool hidden = false;
 
     bool operator==(const RunningApplication&) const = default;
 };
 
+// What happened to an application, as the application observers hear it.
+struct ApplicationEvent {
+    enum class Kind { Activated, Launched, Terminated };
+    Kind kind = Kind::Activated;
+    RunningApplication application;
+};
+
+using ApplicationObserver = std::function<void(const ApplicationEvent&)>;
+using ApplicationObserverToken = std::uint64_t;
+
+// One process of the user, by the name the kernel keeps for it
+// (/proc/<pid>/comm on Linux, at most 15 bytes).
+struct RunningProcess {
+    std::int32_t pid = 0;
+    std::string name;
+
+    bool operator==(const RunningProcess&) const = default;
+};
+
 // The running applications of the user's session. Queries may be made from
-// any thread and always ask afresh.
+// any thread and always ask afresh; the actions (hide, quit, open…) too, but
+// the plugins make them on the main thread.
 class Workspace {
 public:
     virtual ~Workspace() = default;
@@ -48,6 +77,49 @@ public:
     // to the browser); false when it could not even be handed over. Whether
     // an application then opens it is not reported.
     virtual bool openURL(const std::string& url) = 0;
+
+    // The application of `pid` whatever its activation policy; nullopt when
+    // no such application is listed.
+    virtual std::optional<RunningApplication> application(std::int32_t pid) const = 0;
+    // Hides (iconifies) every window of `pid`; false when it has none.
+    virtual bool hide(std::int32_t pid) = 0;
+    // Shows every hidden window of `pid` again; false when it has none.
+    virtual bool unhide(std::int32_t pid) = 0;
+    // Brings back the minimized windows of `pid`; does nothing when there are none.
+    virtual void unminimizeWindows(std::int32_t pid) = 0;
+    // Asks `pid` politely to quit (its windows are asked to close, so it may
+    // ask to save first); false when the request could not be made.
+    virtual bool requestQuit(std::int32_t pid) = 0;
+    // Ends `pid` without asking: a first call asks the process to end
+    // (SIGTERM), a later one kills it; false when no such process is ours.
+    virtual bool forceQuit(std::int32_t pid) = 0;
+    // Starts the application whose bundle (desktop entry) is at `path`,
+    // handing it `targets` (files or URLs) when given; an instance that runs
+    // already is not looked for here. The new process's pid, or nullopt when
+    // it could not be started.
+    virtual std::optional<std::int32_t> openApplication(
+        const std::string& path, const std::vector<std::string>& targets = {}) = 0;
+    // The bundle path of the installed application with `bundleIdentifier`.
+    virtual std::optional<std::string> applicationPath(
+        const std::string& bundleIdentifier) const = 0;
+    // The display name and bundle identifier of the bundle at `path`.
+    virtual std::optional<std::string> displayName(const std::string& path) const = 0;
+    virtual std::optional<std::string> bundleIdentifier(const std::string& path) const = 0;
+    // The icon (a theme name or an image file) of the bundle at `path`.
+    virtual std::optional<std::string> iconName(const std::string& path) const = 0;
+    // The folders searched for an application named only by its file name,
+    // each ending in "/", in search order.
+    virtual std::vector<std::string> standardApplicationFolders() const = 0;
+    // The suffix of an application bundle's file name (".desktop", ".app").
+    virtual std::string bundleSuffix() const = 0;
+
+    // Tells `observer` of every activation, launch and end of an application
+    // (delivered on the main thread) until the token is removed. Add and
+    // remove observers on the main thread.
+    virtual ApplicationObserverToken addApplicationObserver(ApplicationObserver observer) = 0;
+    virtual void removeApplicationObserver(ApplicationObserverToken token) = 0;
+    // Every process of this user, windowless ones included.
+    virtual std::vector<RunningProcess> userProcesses() const = 0;
 };
 
 }  // namespace qivra::platform

@@ -10,6 +10,7 @@
 
 #include "mcp/MCPApprovalClient.h"
 #include "tests/support/AtspiButtons.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
@@ -25,13 +26,7 @@ namespace fs = std::filesystem;
 
 // The output of a shell command, without its last line feed.
 std::string output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (const std::size_t n = std::fread(buffer, 1, sizeof(buffer), pipe))
-            text.append(buffer, n);
-        ::pclose(pipe);
-    }
+    std::string text = testing::commandOutput(command);
     if (!text.empty() && text.back() == '\n') text.pop_back();
     return text;
 }

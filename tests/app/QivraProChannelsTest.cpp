@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <string>
 
+#include "tests/support/CommandOutput.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
@@ -11,17 +11,7 @@
 namespace qivra {
 namespace {
 
-// What `command` prints on standard output.
-std::string output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            text += buffer;
-        ::pclose(pipe);
-    }
-    return text;
-}
+using testing::commandOutput;
 
 // A user names a shortcut in Slack; their relay posts it to the webhook with
 // the token the user read from the keyring, and the shortcut types into the
@@ -50,17 +40,17 @@ TEST(QivraProChannels, AWebhookMessageRunsAShortcutOnTheDesktop) {
 
     std::string token;
     ASSERT_TRUE(testing::eventually([&] {
-        token = output(
+        token = commandOutput(
             "secret-tool lookup service com.halvane.qivrapro account "
             "channel-webhook-auth-token");
         return !token.empty();
     }));
     std::string answer;
     ASSERT_TRUE(testing::eventually([&] {
-        answer = output("curl -s -H 'Authorization: Bearer " + token +
-                        "' -d '{\"event\":{\"text\":\"/qivra Hello\",\"user\":\"U1\"}}' "
-                        "http://127.0.0.1:" +
-                        std::to_string(port) + "/");
+        answer = commandOutput("curl -s -H 'Authorization: Bearer " + token +
+                               "' -d '{\"event\":{\"text\":\"/qivra Hello\",\"user\":\"U1\"}}' "
+                               "http://127.0.0.1:" +
+                               std::to_string(port) + "/");
         return !answer.empty();
     }));
     EXPECT_EQ(answer, R"({"ok":true})");
@@ -72,8 +62,8 @@ TEST(QivraProChannels, AWebhookMessageRunsAShortcutOnTheDesktop) {
     ASSERT_EQ(::stat(channelFile.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     // A stranger's token is refused and runs nothing.
-    EXPECT_EQ(output("curl -s -H 'Authorization: Bearer nope' -d '{}' http://127.0.0.1:" +
-                     std::to_string(port) + "/"),
+    EXPECT_EQ(commandOutput("curl -s -H 'Authorization: Bearer nope' -d '{}' http://127.0.0.1:" +
+                            std::to_string(port) + "/"),
               "Unauthorized");
 }
 

@@ -96,6 +96,23 @@ TEST_F(QivraProDesktopTest, AHotkeyTypesIntoTheFrontApplicationAndIsSwallowed) {
     EXPECT_EQ(desktop.textOnce(greeting + "x"), greeting + "x");
 }
 
+TEST_F(QivraProDesktopTest, AHotkeyHidesTheFrontApplication) {
+    startWith(testing::hotkeyStore({.keycode = keyJ, .modifiers = commandOption},
+                                   "ApplicationShortcut", {{"actionType", 11}}));
+    const std::string pid = std::to_string(desktop.fieldPid());
+    user.chord({XK_Control_L, XK_Alt_L, XK_j});
+    // Every window of the field is iconified, as xprop reads it.
+    EXPECT_TRUE(testing::eventually([&] {
+        const std::string command =
+            "n=0; for w in $(xprop -root _NET_CLIENT_LIST | sed 's/.*#//; s/,//g'); do "
+            "xprop -id $w _NET_WM_PID | grep -q '= " +
+            pid +
+            "$' && "
+            "{ xprop -id $w WM_STATE | grep -q Iconic || exit 1; n=1; }; done; [ $n = 1 ]";
+        return std::system(command.c_str()) == 0;
+    }));
+}
+
 TEST_F(QivraProDesktopTest, TypingIgnoresTheModifiersTheUserStillHolds) {
     startWith({.keycode = keyK, .modifiers = commandOption});
     // As a person types it: K is let go first, and the shortcut starts

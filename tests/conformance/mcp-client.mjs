@@ -2,7 +2,8 @@
 // client, whose result schemas are strict: any tool definition or result of
 // the wrong shape fails the run. Usage: node mcp-client.mjs <server program>
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import Ajv from 'ajv';
@@ -14,6 +15,13 @@ const server = process.argv[2];
 assert.ok(server, 'usage: node mcp-client.mjs <QivraProMCP>');
 // The server finds its folders under HOME; keep them away from the real ones.
 const home = mkdtempSync(join(tmpdir(), 'qivra-conformance-'));
+// What Qivra Pro leaves for the server when it issues the client token.
+const token = 'conformance-token-0123';
+const support = join(home, '.local/share/QivraPro');
+mkdirSync(support, { recursive: true, mode: 0o700 });
+writeFileSync(join(support, 'mcp-token.sha256'), createHash('sha256').update(token).digest('hex'), {
+  mode: 0o600,
+});
 
 async function connect(env) {
   const transport = new StdioClientTransport({
@@ -51,15 +59,37 @@ async function withoutToken() {
 }
 
 async function withToken() {
-  const client = await connect({ QIVRA_MCP_TOKEN: 'conformance-token-0123' });
+  const wrong = await connect({ QIVRA_MCP_TOKEN: 'conformance-token-0124' });
+  await assert.rejects(
+    wrong.callTool({ name: 'screenshot', arguments: {} }),
+    (error) => error instanceof McpError && error.code === -32001,
+  );
+  await wrong.close();
+
+  const client = await connect({ QIVRA_MCP_TOKEN: token });
   const result = await client.callTool({ name: 'screenshot', arguments: { format: 'png' } });
   assert.equal(result.isError, true);
   assert.equal(result.code, 'TOOL_FAILED');
   assert.match(result.content[0].text, /^Error \[TOOL_FAILED\]: /);
 
+  const policy = await client.callTool({ name: 'check_policy', arguments: {} });
+  assert.equal(policy.isError, undefined);
+  const report = JSON.parse(policy.content[0].text);
+  assert.equal(Object.keys(report.levels).length, 61);
+  assert.deepEqual(report.approval_broker, {
+    code: 'APPROVAL_UNAVAILABLE_APP_NOT_RUNNING',
+    reachable: false,
+    status: 'Qivra app not running',
+  });
+
+  // Level ask, and nobody to ask: the name is asked about before it is looked up.
   const unknown = await client.callTool({ name: 'no_such_tool', arguments: {} });
-  assert.equal(unknown.code, 'UNKNOWN_TOOL');
-  assert.equal(unknown.content[0].text, 'Error [UNKNOWN_TOOL]: Unknown tool: no_such_tool');
+  assert.equal(unknown.isError, true);
+  assert.equal(unknown.code, 'APPROVAL_UNAVAILABLE_APP_NOT_RUNNING');
+  assert.equal(
+    unknown.content[0].text,
+    "Error [APPROVAL_UNAVAILABLE_APP_NOT_RUNNING]: Policy denied 'no_such_tool': requires approval (Qivra app not running)",
+  );
   await client.close();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/log/SystemLog.h"
 #include "platform/sim/SimAlertPresenter.h"
 #include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimConflictWindow.h"
 #include "platform/sim/SimEventTap.h"
 #include "platform/sim/SimulatedCloudStorage.h"
 #include "platform/sim/SimulatedSecretStore.h"
@@ -23,13 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::readWholeFile;
-
-class ClassicEditionRunning final : public LegacyAppDetector {
-public:
-    bool isLegacyQivraRunning() const override { return true; }
-    void showConflictAlertIfNeeded() override { ++alerts; }
-    int alerts = 0;
-};
 
 class Succeeds final : public ActionPlugin {
 public:
@@ -321,11 +315,14 @@ TEST_F(QVEngineTest, StopEndsRunningShortcuts) {
 }
 
 TEST_F(QVEngineTest, ClassicEditionKeepsTheEngineStopped) {
-    ClassicEditionRunning classic;
+    workspace.launch({"com.halvane.tarnik", "Tarnik", std::nullopt, 900});
+    platform::SimConflictWindow window;
+    LegacyAppDetector classic(workspace, &window, &loop);
     auto engine = makeEngine(classic);
     loop.runUntilIdle();
     EXPECT_FALSE(*engine->isRunning);
-    EXPECT_EQ(classic.alerts, 1);
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_EQ(window.shown[0].title, "Classic Qivra Is Still Running");
 }
 
 TEST_F(QVEngineTest, BootLauncherFailuresReachTheActivityLog) {

@@ -70,7 +70,7 @@ struct SimulatedEngineSeams {
     platform::SimSoundPlayer sounds;
     DebugLog debugLog{seamsRoot / "logs", loop};
     LegacyPlistReader legacyReader;
-    LegacyAppDetector detector;
+    LegacyAppDetector detector{workspace};
     platform::NotificationCenter notifications;
     platform::SimScriptHost scripts;
     platform::SimJavaScriptRuntime javaScript;

@@ -5,30 +5,30 @@
 #include <map>
 #include <memory>
 
+#include "mcp/MCPClientToken.h"
 #include "platform/text/Utf8.h"
-#include "tests/mcp/MCPTestSupport.h"
+#include "tests/mcp/MCPServerRig.h"
 
 namespace qivra::mcp {
 namespace {
 
 using nlohmann::json;
-using testing::FixedClock;
 using testing::TestPipe;
 
 constexpr const char* validToken = "0123456789abcdef";
 
-// A server writing into pipes, with an environment the test may change.
+// A server writing into pipes, with an environment the test may change and
+// the digest of the tokens `tokens` issued.
 class MCPJsonRpcTest : public ::testing::Test {
 protected:
-    void startServer(std::map<std::string, std::string> variables = {}) {
-        environment = std::move(variables);
-        server = std::make_unique<MCPServer>(
-            [this](std::string_view name) -> std::optional<std::string> {
-                auto found = environment.find(std::string(name));
-                if (found == environment.end()) return std::nullopt;
-                return found->second;
-            },
-            clock, out.writeFd(), err.writeFd());
+    void startServer(std::map<std::string, std::string> variables = {},
+                     const std::string& issued = validToken) {
+        rig.environment = std::move(variables);
+        rig.clock.time = {};
+        rig.paths.ensureSocketFolder();
+        platform::writeFileAtomically(MCPClientToken::digestFile(rig.paths),
+                                      MCPClientToken::sha256Hex(issued));
+        server = &rig.server();
         server->toolCallFlag.authenticateFromEnvironment();
     }
 
@@ -62,11 +62,11 @@ protected:
         return {{"jsonrpc", "2.0"}, {"error", {{"code", -32700}, {"message", "Parse error"}}}};
     }
 
-    std::map<std::string, std::string> environment;
-    FixedClock clock;
-    TestPipe out;
-    TestPipe err;
-    std::unique_ptr<MCPServer> server;
+    testing::ServerRig rig;
+    std::map<std::string, std::string>& environment = rig.environment;
+    TestPipe& out = rig.out;
+    TestPipe& err = rig.err;
+    MCPServer* server = nullptr;
     std::string written;
     std::string logged;
 };
@@ -158,7 +158,7 @@ TEST_F(MCPJsonRpcTest, toolCallsNeedATokenOfSixteenCharacters) {
           {"message",
            "Authentication required: set QIVRA_MCP_TOKEN (min 16 chars) in the MCP client env"}}}};
     // Fifteen characters (thirty bytes) are too few.
-    startServer({{"QIVRA_MCP_TOKEN", "ééééééééééééééé"}});
+    startServer({{"QIVRA_MCP_TOKEN", "ééééééééééééééé"}}, "éééééééééééééééé");
     send(R"({"jsonrpc":"2.0","id":"call-1","method":"tools/call","params":{"name":"screenshot"}})");
     // The flag is tested first, so a call without a name is refused the same way.
     send(R"({"jsonrpc":"2.0","id":"call-1","method":"tools/call"})");
@@ -196,6 +196,7 @@ TEST_F(MCPJsonRpcTest, initializeWarnsWhileToolCallsAreRefused) {
 
 TEST_F(MCPJsonRpcTest, admittedToolCallsAnswerWithAToolResultNeverAProtocolError) {
     startServer({{"QIVRA_MCP_TOKEN", validToken}});
+    rig.scripted.answer = {true, "approved once", "OK"};
     send(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{}})");
     send(
         R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"click","arguments":[1,2]}})");

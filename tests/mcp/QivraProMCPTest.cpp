@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 
+#include "mcp/MCPClientToken.h"
+#include "platform/files/AtomicFile.h"
 #include "tests/mcp/MCPTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -33,6 +36,14 @@ protected:
         for (const auto& line : testing::splitLines(run.out))
             messages.push_back(json::parse(line));  // nothing but JSON
         return messages;
+    }
+
+    std::filesystem::path supportFolder() const { return home.path() / ".local/share/QivraPro"; }
+    // What Qivra Pro leaves for the server when it issues `token`.
+    void issue(const std::string& token) const {
+        std::filesystem::create_directories(supportFolder());
+        platform::writeFileAtomically(supportFolder() / "mcp-token.sha256",
+                                      MCPClientToken::sha256Hex(token));
     }
 
     testing::TempFolder home;
@@ -111,20 +122,63 @@ TEST_F(QivraProMCPTest, dropsALineOverSixteenMebibytesAndServesTheNext) {
               std::string::npos);
 }
 
-TEST_F(QivraProMCPTest, runsAdmittedToolCallsWhenTheTokenIsSet) {
-    const auto run = serve(
+TEST_F(QivraProMCPTest, OnlyTheIssuedTokenOpensToolCalls) {
+    const std::string sentinel = "SENTINEL-token-7f3a9c";
+    const std::string call =
         "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"tools/call\",\"params\":{\"name\":"
-        "\"screenshot\"}}\n",
-        {"QIVRA_MCP_TOKEN=a-token-of-enough-length"});
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_NE(run.err.find("✅ MCP auth token accepted from QIVRA_MCP_TOKEN."), std::string::npos);
-    EXPECT_EQ(run.err.find("a-token-of-enough-length"), std::string::npos);
-    // The call may still be running when the input ends; if it answered, it
-    // answered with a tool result.
-    for (const auto& message : protocolLines(run)) {
-        EXPECT_EQ(message["id"], 1);
-        EXPECT_EQ(message["result"]["isError"], true);
+        "\"screenshot\"}}\n";
+    struct Case {
+        std::optional<std::string> token;
+        bool issued;
+        const char* line;
+    };
+    const Case cases[] = {
+        {std::nullopt, true,
+         "⚠️  Set QIVRA_MCP_TOKEN (min 16 chars) in your MCP client env to enable tools/call."},
+        {"SENTINEL-token-", true,
+         "⚠️  Set QIVRA_MCP_TOKEN (min 16 chars) in your MCP client env to enable tools/call."},
+        {"SENTINEL-token-0000aa", true,
+         "⚠️  QIVRA_MCP_TOKEN does not match the token issued by Qivra Pro — tools/call will "
+         "be "
+         "rejected until configured."},
+        {sentinel, false,
+         "⚠️  No MCP token issued yet — start Qivra Pro once; tools/call will be rejected "
+         "until "
+         "configured."},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(supportFolder());
+        if (c.issued) issue(sentinel);
+        std::vector<std::string> extra;
+        if (c.token) extra.push_back("QIVRA_MCP_TOKEN=" + *c.token);
+        const auto run = serve(call, extra);
+        const auto messages = protocolLines(run);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0]["error"]["code"], -32001);
+        EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("SENTINEL"), std::string::npos);
     }
+
+    // The right token; a lockdown policy then refuses the call, audited.
+    issue(sentinel);
+    platform::writeFileAtomically(supportFolder() / "mcp-policy.json",
+                                  R"({"globalLevel":"lockdown","tools":{}})");
+    testing::ChildProgram server(QIVRA_MCP_PROGRAM, {},
+                                 environment({"QIVRA_MCP_TOKEN=" + sentinel}));
+    server.send(call);
+    EXPECT_EQ(json::parse(server.readLine())["result"]["content"][0]["text"],
+              "Error [POLICY_DENIED]: Policy denied 'screenshot': denied by policy");
+    // Issuing another token later leaves the admitted server admitted.
+    issue("a-later-token-0123456789");
+    server.send(call);
+    EXPECT_EQ(json::parse(server.readLine())["result"]["code"], "POLICY_DENIED");
+    const auto run = server.finish();
+    EXPECT_NE(run.err.find("✅ MCP auth token accepted from QIVRA_MCP_TOKEN."), std::string::npos);
+    EXPECT_EQ(run.err.find("SENTINEL"), std::string::npos);
+    const auto audit = platform::readWholeFile(supportFolder() / "mcp-audit.jsonl").value_or("");
+    EXPECT_EQ(testing::splitLines(audit).size(), 2u);
+    EXPECT_EQ(audit.find("SENTINEL"), std::string::npos);
+    EXPECT_EQ(json::parse(testing::splitLines(audit)[0])["agent"], "anonymous");
 }
 
 TEST_F(QivraProMCPTest, keepsServingWhenNobodyReadsStandardOutput) {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "models/EntityID.h"
-#include "models/json/Coding.h"
+#include "models/json/Fields.h"
 
 namespace qivra {
 namespace {
@@ -16,9 +16,17 @@ struct Target {
     friend bool operator==(const Target&, const Target&) = default;
 };
 
+void encodeFields(coding::Fields& out, const Target& target) {
+    if (target.kind == Target::Kind::Shortcut)
+        out.putCase("shortcut", target.shortcut);
+    else
+        out.putCase("separator");
+}
+
+// Records of the model get this from Fields.h by lookup in their namespace.
 void to_json(Json& out, const Target& target) {
-    out = target.kind == Target::Kind::Shortcut ? coding::caseValue("shortcut", target.shortcut)
-                                                : coding::caseValue("separator");
+    coding::Fields fields(out);
+    encodeFields(fields, target);
 }
 
 void from_json(const Json& in, Target& target) {

@@ -153,6 +153,64 @@ TEST(DataStoreTest, EmptinessTests) {
     EXPECT_TRUE(store.hasShortcutsOrActions());
 }
 
+// The stored text is written straight from the records; it must stay the
+// bytes nlohmann prints for the same document built as a tree.
+TEST(DataStoreTest, StoredTextIsTheTreeDumpByteForByte) {
+    DataStore store = DataStore::decodeDocument(fixture("FullDataStore.json"));
+    const std::string awkward = std::string("quote \" backslash \\ slash / tab \t line \n cr \r ") +
+                                "bell \x07 nul " + std::string(1, '\0') + " del \x7f " +
+                                "Ελληνικά κείμενα ✓ 😀 e\xcc\x81";
+    AnyCodable::Dictionary nested{{"", nullptr},
+                                  {"Ω key", AnyCodable::Array{}},
+                                  {"empty", AnyCodable::Dictionary{}},
+                                  {"a\"b", 1.5}};
+    store.actions.push_back(
+        {store.nextAction(),
+         awkward,
+         "KeyboardShortcut",
+         {{"text", awkward},
+          {"doubles", AnyCodable::Array{0.1, 1e300, -0.0, 5e-324, 12.0, -2.5e-7, 1.0 / 3}},
+          {"ints", AnyCodable::Array{std::numeric_limits<std::int64_t>::min(),
+                                     std::numeric_limits<std::int64_t>::max(), 0, -1}},
+          {"bytes", Bytes{0, 1, 2, 250, 255}},
+          {"nested", AnyCodable::Array{nested, AnyCodable::Array{true, false, nullptr}}},
+          {"Zuerst", "Z sorts before a"},
+          {"ä", "sorts after every ASCII key"}},
+         "{{1, 2}, {3, 4}}"});
+    Shortcut shortcut;
+    shortcut.id = store.nextShortcut();
+    shortcut.name = awkward;
+    shortcut.iconData = Bytes{1, 2, 3};
+    shortcut.repeatPause = 0.1f;
+    shortcut.actions = {{store.actions.back().id, true, RunParams{-3, 1e-3f},
+                         ResultParams{ResultAction::stop, ResultAction::continueNext, 2.75f}}};
+    shortcut.creatorNote.purpose = "Για δοκιμή\n";
+    store.shortcuts.push_back(shortcut);
+    HotkeyTrigger hotkey{.keycode = 38, .modifiers = std::numeric_limits<std::uint64_t>::max()};
+    hotkey.sequenceStrokes = {{39, 1}, {40, 2}};
+    store.launchers.push_back({store.nextLauncher(), hotkey, std::nullopt});
+
+    EXPECT_EQ(store.encodeDocument(), coding::encode(store).dump(2));
+}
+
+TEST(DataStoreTest, TextThatIsNotUtf8FailsToEncodeAsBefore) {
+    DataStore store;
+    store.actions.push_back({1, "bad \xff byte", "PauseShortcut", {}, std::nullopt});
+    std::string treeFailure;
+    try {
+        coding::encode(store).dump(2);
+    } catch (const Json::exception& error) {
+        treeFailure = error.what();
+    }
+    ASSERT_FALSE(treeFailure.empty());
+    try {
+        store.encodeDocument();
+        ADD_FAILURE() << "encoded";
+    } catch (const EncodingError& error) {
+        EXPECT_EQ(std::string(error.what()), "The data store cannot be written: " + treeFailure);
+    }
+}
+
 TEST(DataStoreTest, NonFiniteParametersFailToEncode) {
     DataStore store;
     store.actions.push_back(

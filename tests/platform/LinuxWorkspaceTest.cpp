@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -140,6 +141,40 @@ TEST_F(LinuxWorkspaceTest, ActivatesAnApplicationByPid) {
             return front && front->pid == pid;
         }));
     }
+}
+
+TEST_F(LinuxWorkspaceTest, TellsObserversOfLaunchesActivationsAndEnds) {
+    ASSERT_NE(display, nullptr);
+    testing::QtTestApp<QCoreApplication> app;
+    LinuxWorkspace watching("qivra-pro", environment());
+    std::vector<std::pair<ApplicationEvent::Kind, std::int32_t>> heard;
+    const auto token = watching.addApplicationObserver([&](const ApplicationEvent& event) {
+        heard.emplace_back(event.kind, event.application.pid);
+    });
+    const auto self = static_cast<std::int32_t>(getpid());
+    const Window window = openWindow("QivraProbe", self, false);
+    using Kind = ApplicationEvent::Kind;
+    const auto heardOf = [&](Kind kind) {
+        return std::find(heard.begin(), heard.end(), std::make_pair(kind, self)) != heard.end();
+    };
+    testing::QtTestApp<QCoreApplication>::spinUntil([&] { return heardOf(Kind::Launched); });
+    ASSERT_TRUE(watching.activate(self));
+    testing::QtTestApp<QCoreApplication>::spinUntil([&] { return heardOf(Kind::Activated); });
+    // Hidden when its one window is iconified; shown again when mapped.
+    ASSERT_TRUE(watching.hide(self));
+    EXPECT_TRUE(eventually([&] {
+        const auto mine = watching.application(self);
+        return mine && mine->hidden;
+    }));
+    ASSERT_TRUE(watching.unhide(self));
+    EXPECT_TRUE(eventually([&] {
+        const auto mine = watching.application(self);
+        return mine && !mine->hidden;
+    }));
+    XDestroyWindow(display, window);
+    XFlush(display);
+    testing::QtTestApp<QCoreApplication>::spinUntil([&] { return heardOf(Kind::Terminated); });
+    watching.removeApplicationObserver(token);
 }
 
 TEST_F(LinuxWorkspaceTest, KnowsProgramsWithoutAnEntryAndReadsNewEntries) {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -103,6 +105,50 @@ TEST(ProcessRunnerTest, AStopEndsTheWholeGroup) {
     stopper.join();
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(result.signal, SIGTERM);
+}
+
+}  // namespace
+}  // namespace qivra::platform
+
+namespace qivra::platform {
+namespace {
+
+// What the started program found: its open descriptors, its process group
+// and its standard input.
+TEST(ProcessRunnerStart, StartsAnApplicationCleanAndReapsIt) {
+    char name[] = "/tmp/qivra-start-XXXXXX";
+    const int report = mkstemp(name);
+    ASSERT_GE(report, 0);
+    close(report);
+    const int leaked = ::open("/dev/null", O_RDONLY);  // no close-on-exec
+    const std::int32_t pid = ProcessRunner().start(
+        {"sh", "-c",
+         "ls /proc/self/fd | sort -n | tr '\\n' ' ' > \"$1\"; ps -o pgid= -p $$ >> \"$1\"; "
+         "cat >> \"$1\"",
+         "sh", name});
+    ::close(leaked);
+    ASSERT_GT(pid, 0);
+    // Reaped by the runner: the pid disappears instead of lingering as a zombie.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (::kill(pid, 0) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(::kill(pid, 0), 0);
+    std::ifstream in(name);
+    std::stringstream contents;
+    contents << in.rdbuf();
+    std::remove(name);
+    std::istringstream words(contents.str());
+    std::vector<std::string> fds;
+    for (std::string word; words >> word;)
+        fds.push_back(word);
+    // 0, 1, 2 and the one ls opens to list them; then the group, its own.
+    ASSERT_EQ(fds.size(), 5u) << contents.str();
+    EXPECT_EQ(fds[3], "3");
+    EXPECT_EQ(fds[4], std::to_string(pid));
+}
+
+TEST(ProcessRunnerStart, RefusesAProgramThatDoesNotExist) {
+    EXPECT_THROW(ProcessRunner().start({"/nonexistent/qivra-program"}), std::system_error);
 }
 
 }  // namespace

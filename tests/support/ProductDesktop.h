@@ -42,10 +42,12 @@ inline constexpr const char* listeningText =
 // qivra-pro (the program at `program`) on the data folders below `home`.
 class QivraPro {
 public:
-    // Its standard error goes to `errorFile` when one is given.
+    // Its standard error goes to `errorFile` when one is given; `arguments`
+    // follow the program's name.
     QivraPro(const std::string& program, const std::filesystem::path& home,
              const std::vector<std::string>& environment = {},
-             const std::filesystem::path& errorFile = {})
+             const std::filesystem::path& errorFile = {},
+             const std::vector<std::string>& arguments = {})
         : home_(home) {
         std::filesystem::create_directories(home / "runtime");
         std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
@@ -55,8 +57,9 @@ public:
                                            "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
                                            "QIVRA_PLATFORM="};
         overrides.insert(overrides.end(), environment.begin(), environment.end());
-        process_ = std::make_unique<ChildProcess>(std::vector<std::string>{program}, overrides,
-                                                  errorFile.string());
+        std::vector<std::string> argv{program};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        process_ = std::make_unique<ChildProcess>(argv, overrides, errorFile.string());
     }
 
     static std::filesystem::path dataFolder(const std::filesystem::path& home) {
@@ -132,6 +135,8 @@ public:
             }))
             throw std::runtime_error("the text field did not come to the front");
     }
+
+    pid_t fieldPid() const { return field_->pid(); }
 
     // The field's text, and when it last went from empty to holding text
     // (CLOCK_MONOTONIC nanoseconds).

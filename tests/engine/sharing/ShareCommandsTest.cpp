@@ -7,18 +7,15 @@
 #include "engine/sharing/ShareCommands.h"
 #include "models/json/Iso8601.h"
 #include "platform/files/FileLocks.h"
+#include "platform/files/InstanceLock.h"
 #include "tests/engine/sharing/SharingTestSupport.h"
+#include "tests/engine/sharing/SkillTestSupport.h"
 
 namespace qivra {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace qivra::testing;
-
-class FixedClock final : public platform::Clock {
-public:
-    platform::TimePoint now() const override { return *parseIso8601("2025-03-01T09:30:00Z"); }
-};
 
 class ShareCommandsTest : public ::testing::Test {
 protected:
@@ -34,7 +31,9 @@ protected:
             {clock_, [this](const fs::path& store) { return store == busyStore; },
              [] {
                  return std::map<std::string, std::string>{{"architecture", "test"}};
-             }});
+             },
+             file("Skills"), "https://registry.test",
+             [](const std::optional<fs::path>&) { return std::make_unique<FailingHttp>(); }});
         return commands.run(words);
     }
     fs::path file(const std::string& name) const { return folder_ / name; }
@@ -153,14 +152,86 @@ TEST(FileLocksTest, SeesLocksOfAnyProcessWithoutTakingOne) {
     EXPECT_FALSE(platform::isFileLocked(lock));
     ::close(fd);
 
-    auto held = platform::holdFileLock(lock);
-    ASSERT_TRUE(held);
+    auto held = platform::InstanceLock::acquire(lock);
+    ASSERT_TRUE(held.isHeld());
     EXPECT_TRUE(platform::isFileLocked(lock));
-    EXPECT_FALSE(platform::holdFileLock(lock)) << "a second holder while the first lives";
-    held.reset();
+    EXPECT_FALSE(platform::InstanceLock::acquire(lock).isHeld())
+        << "a second holder while the first lives";
+    held.release();
     EXPECT_FALSE(platform::isFileLocked(lock));
     fs::remove(lock);
     EXPECT_FALSE(platform::isFileLocked(lock, "1: FLOCK  ADVISORY  WRITE 1 00:00:0 0 EOF\n"));
+}
+
+TEST_F(ShareCommandsTest, SkillCommandsExportInstallListAndUninstall) {
+    DataStore store;
+    store.actions = {command(3, "Type")};
+    store.shortcuts = {shortcut(3, "Greet", {3})};
+    store.nextActionID = 4;
+    store.nextShortcutID = 4;
+    const std::string source = write("source.json", store.encodeDocument());
+    const std::string meta = write("meta.json", R"({"id": "com.example.greet", "name": "Greet",
+        "description": "Says hi", "version": "1.0", "author": "Ann", "category": "productivity",
+        "tags": ["hi"]})");
+    const auto exported = run({"skill", "export", "--ids", "3", "--meta", meta, source});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const std::string package = write("greet.qvskill", exported.out);
+
+    const std::string target = file("target.json").string();
+    busyStore = target;
+    EXPECT_EQ(run({"skill", "install", package, "--store", target}).status, 1);
+    EXPECT_FALSE(fs::exists(file("Skills")));
+    busyStore.clear();
+
+    const auto installed = run({"skill", "install", package, "--store", target});
+    ASSERT_EQ(installed.status, 0) << installed.err;
+    EXPECT_EQ(installed.out,
+              "Installed Greet (com.example.greet 1.0): 1 shortcuts, 1 actions, 0 triggers, 0 "
+              "contexts\n");
+    EXPECT_EQ(DataStore::decodeDocument(fileText(target)).shortcuts.size(), 1u);
+    EXPECT_EQ(run({"skill", "list"}).out, "com.example.greet\t1.0\tGreet\n");
+    const auto again = run({"skill", "install", package, "--store", target});
+    EXPECT_EQ(again.err, "Skill 'com.example.greet' is already installed.\n");
+
+    ASSERT_EQ(run({"skill", "uninstall", "com.example.greet", "--store", target}).status, 0);
+    EXPECT_TRUE(DataStore::decodeDocument(fileText(target)).shortcuts.empty());
+    EXPECT_EQ(run({"skill", "list"}).out, "");
+    EXPECT_EQ(run({"skill", "uninstall", "com.example.greet", "--store", target}).err,
+              "Skill 'com.example.greet' is not installed.\n");
+
+    const auto catalogue = run({"skill", "catalogue"});
+    EXPECT_EQ(std::count(catalogue.out.begin(), catalogue.out.end(), '\n'), 5);
+    EXPECT_NE(catalogue.out.find("https://registry.test/skills/com.halvane.skills.date-stamps/"
+                                 "1.0.0.qvskill"),
+              std::string::npos);
+    EXPECT_EQ(run({"skill", "download", "nothing", "--store", target}).err,
+              "No skill 'nothing' in the catalogue.\n");
+}
+
+TEST_F(ShareCommandsTest, BridgeCommandsExportLoadAndInstall) {
+    DataStore store;
+    store.actions = {command(1, "a"), command(2, "b")};
+    store.launchers = {hotkeyLauncher(1)};
+    store.shortcuts = {shortcut(1, "One", {1, 2}, {1})};
+    const std::string source = write("pack-store.json", store.encodeDocument());
+    const std::string manifest = write("manifest.json", R"({"id": "p", "name": "Pack",
+        "description": "d", "version": "2.1", "author": "Ann", "targetAppBundleID": "org.x.App",
+        "targetAppName": "App", "minQivraVersion": "0.1", "tags": []})");
+    const std::string prompt = write("prompt.txt", "Be brief.");
+    const std::string keys = write("keys.json", R"([{"name": "Save", "shortcut": "Ctrl+S"}])");
+    const auto exported = run({"bridge", "export", "--manifest", manifest, "--store", source,
+                               "--prompt", prompt, "--app-shortcuts", keys});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const std::string pack = write("app.qvbridge", exported.out);
+
+    EXPECT_EQ(run({"bridge", "load", pack}).out,
+              "Pack v2.1 (p) for App (org.x.App) by Ann\n1 shortcuts, 2 actions, 1 triggers, 0 "
+              "contexts\n1 application shortcuts listed\n");
+    const std::string target = file("bridge-target.json").string();
+    const auto installed = run({"bridge", "install", pack, "--store", target});
+    EXPECT_EQ(installed.out, "Pack v2.1: 1 shortcuts, 2 actions, 1 triggers installed.\n");
+    EXPECT_EQ(DataStore::decodeDocument(fileText(target)).actions.size(), 2u);
+    EXPECT_EQ(run({"bridge", "load", source}).status, 1);
 }
 
 }  // namespace

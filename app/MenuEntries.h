@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "models/store/DataStore.h"
+#include "platform/statusbar/StatusBar.h"
+
+namespace qivra::app {
+
+using platform::MenuEntry;
+
+// What choosing an entry does, supplied by the application.
+struct MenuActions {
+    std::function<void(EntityID)> runShortcut;
+    std::function<void(EntityID)> runAction;
+    std::function<void()> toggleEngine;
+    std::function<void()> openEditor;
+    std::function<void()> openManual;
+    std::function<void()> openPreferences;
+    std::function<void()> quit;
+};
+
+// The engine's state the built-in entries show.
+struct EngineState {
+    bool exists = false;
+    bool running = false;
+    bool monitoring = false;
+    std::optional<std::pair<std::string, bool>> lastRun;  // name, was an error
+};
+
+// "Engine Running - 1 shortcut" / "Engine Stopped" for the user's bar menus.
+std::string barStatusLine(const EngineState& engine, const DataStore& store);
+// "🟢 Engine Running — 3 shortcuts", "🔴 Start Engine — 3 shortcuts" for the extra.
+std::string extraStatusLine(const EngineState& engine, const DataStore& store);
+
+// Builds the entries of one of the user's menus. Submenus that lead back to
+// a menu already on the path stop there, so any store builds in bounded
+// depth.
+std::vector<MenuEntry> buildMenu(const QVMenu& menu, const DataStore& store,
+                                 const EngineState& engine, const MenuActions& actions);
+
+// The tray bolt's menu: the main menu's entries, else the default entries,
+// then a separator and "Quit Qivra Pro".
+std::vector<MenuEntry> buildExtraMenu(const DataStore& store, const EngineState& engine,
+                                      const MenuActions& actions);
+
+// The product's symbol for a command's plugin class ("keyboard", "link"…).
+std::string symbolForPluginClass(const std::string& pluginClass);
+
+}  // namespace qivra::app

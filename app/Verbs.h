@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Environment.h"
+#include "platform/bus/SessionBus.h"
+
+namespace qivra::app {
+
+// One request a command-line verb (or a `qivra://` argument) sends to the
+// running copy over the session bus.
+struct VerbCall {
+    std::string interface;
+    std::string method;
+    std::string signature;
+    nlohmann::json arguments;
+};
+
+// What the command line asks: a call, or a usage error to print.
+struct VerbRequest {
+    std::optional<VerbCall> call;
+    std::string usageError;
+};
+
+// Reads the command line: nothing when it names no verb and no link, so the
+// application itself runs. The run verbs take the run token from
+// QIVRA_RUN_TOKEN, never from the command line, where other users' `ps`
+// would read it.
+std::optional<VerbRequest> parseVerb(const std::vector<std::string>& arguments,
+                                     const platform::Environment& environment);
+
+// The outcome to print: the dialog on standard output (status 0), else the
+// error on standard error (status 1).
+struct VerbResult {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+// Sends `call` to the running copy. With none running, the status verb
+// answers the engine-unavailable text, and the others first call
+// `startApplication`, which answers whether a copy then owns the bus name.
+void runVerb(const VerbCall& call, platform::SessionBus& bus,
+             const std::function<bool()>& startApplication, std::function<void(VerbResult)> done);
+
+}  // namespace qivra::app

@@ -1,0 +1,399 @@
+#include "editor/speech/SpeechManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/speech/SpeechProviders.h"
+
+namespace qivra::editor {
+
+namespace keys = speech_settings;
+using platform::SpeechAuthorization;
+
+SpeechManager::SpeechManager(Dependencies dependencies)
+    : d_(std::move(dependencies)),
+      systemSpeechOutput_(d_.synthesizer, d_.audioOutput, d_.loop, d_.loop) {
+    refreshPermissions();
+    loadAvailableVoices();
+    if (const auto stored = keys::storedText(d_.defaults, keys::interactionMode)) {
+        if (const auto mode = speechInteractionModeFrom(*stored)) {
+            interactionMode_.set(*mode);
+            if (*mode == SpeechInteractionMode::coach && d_.startUIObservation)
+                d_.startUIObservation();
+        }
+    }
+    if (d_.defaults.value(keys::speakCoachReplies))
+        speakCoachReplies_.set(d_.defaults.boolValue(keys::speakCoachReplies));
+    addSystemMessage(readyMessage);
+}
+
+SpeechManager::~SpeechManager() {
+    *self_ = nullptr;
+}
+
+std::function<void(std::function<void(SpeechManager&)>)> SpeechManager::poster() const {
+    return [weak = std::weak_ptr<SpeechManager*>(self_), &loop = d_.loop](auto task) {
+        loop.post([weak, task = std::move(task)] {
+            if (const auto self = weak.lock(); self && *self) task(**self);
+        });
+    };
+}
+
+// --- state and settings ------------------------------------------------------
+
+void SpeechManager::setSelectedHotkeyID(const std::string& id) {
+    selectedHotkeyID_.set(id);
+    d_.defaults.setValue(keys::hotkeyID, id);
+}
+
+void SpeechManager::persistHotkeyState(bool enabled) {
+    d_.defaults.setValue(keys::hotkeyEnabled, enabled);
+    d_.defaults.setValue(keys::hotkeyID, *selectedHotkeyID_);
+}
+
+void SpeechManager::appendMessage(SpeechMessage message) {
+    messages.edit([&](auto& list) {
+        list.push_back(std::move(message));
+        if (list.size() > maxConversationMessages)
+            list.erase(list.begin(), list.end() - maxConversationMessages);
+    });
+}
+
+void SpeechManager::addSystemMessage(const std::string& text) {
+    if (!messages->empty() && messages->back().role == SpeechMessage::Role::system &&
+        messages->back().text == text)
+        return;
+    appendMessage({platform::Uuid::random(), SpeechMessage::Role::system, text, d_.loop.now()});
+}
+
+void SpeechManager::clearConversation() {
+    messages.set({});
+    addSystemMessage("Conversation cleared.");
+}
+
+void SpeechManager::setInteractionMode(SpeechInteractionMode mode) {
+    if (*interactionMode_ == mode) return;
+    interactionMode_.set(mode);
+    d_.defaults.setValue(keys::interactionMode, std::string(rawValue(mode)));
+    if (mode == SpeechInteractionMode::coach) {
+        if (d_.startUIObservation) d_.startUIObservation();
+        addSystemMessage(
+            "🎧 Coach mode on. Your speech now goes to the Qivra coach for spoken replies.");
+    } else {
+        addSystemMessage("📝 Dictation mode on. Speech stays local or goes into the active app.");
+    }
+}
+
+void SpeechManager::setSpeakCoachReplies(bool speak) {
+    if (*speakCoachReplies_ == speak) return;
+    speakCoachReplies_.set(speak);
+    d_.defaults.setValue(keys::speakCoachReplies, speak);
+    addSystemMessage(speak ? "🔊 Coach replies will be spoken aloud."
+                           : "🔇 Coach replies will stay in text only.");
+}
+
+void SpeechManager::setPreferredVoice(const std::string& voice) {
+    d_.defaults.setValue(keys::preferredVoice, voice);
+}
+
+void SpeechManager::setPreferredSpeechRate(double wordsPerMinute) {
+    d_.defaults.setValue(keys::preferredRate, wordsPerMinute);
+}
+
+void SpeechManager::loadAvailableVoices() {
+    std::weak_ptr<SpeechManager*> weak = self_;
+    auto& synthesizer = d_.synthesizer;
+    auto& loop = d_.loop;
+    // The synthesizer answers between utterances only: ask off the main thread.
+    d_.loop.async([weak, &synthesizer, &loop] {
+        std::vector<SystemVoice> voices;
+        for (const auto& voice : synthesizer.voices())
+            voices.push_back(
+                {voice.name, voice.name, voice.language, voiceQualityName(voice.quality)});
+        loop.post([weak, voices = bestVoicePerName(std::move(voices))]() mutable {
+            if (const auto self = weak.lock(); self && *self)
+                (*self)->availableVoices.set(std::move(voices));
+        });
+    });
+}
+
+std::string SpeechManager::applySpeechCorrections(const std::string& text) const {
+    auto corrections = builtInSpeechCorrections();
+    if (d_.loadSpeechDictionary) {
+        const auto user = d_.loadSpeechDictionary();
+        corrections.insert(corrections.end(), user.begin(), user.end());
+    }
+    return editor::applySpeechCorrections(text, corrections);
+}
+
+// --- permissions ---------------------------------------------------------------
+
+void SpeechManager::refreshPermissions() {
+    micPermission.set(d_.permissions.microphone());
+    speechPermission.set(d_.permissions.speechRecognition());
+    pruneResolvedPermissionMessages();
+}
+
+bool SpeechManager::permissionsGranted() const {
+    return *micPermission == SpeechAuthorization::authorized &&
+           *speechPermission == SpeechAuthorization::authorized;
+}
+
+bool SpeechManager::allPermissionsGranted() const {
+    return permissionsGranted() && accessibilityGranted();
+}
+
+bool SpeechManager::accessibilityGranted() const {
+    return d_.accessibility.isTrusted();
+}
+
+std::vector<std::string> SpeechManager::missingUsageDescriptions() const {
+    return keys::missingUsageDescriptions(d_.usageDescriptions);
+}
+
+bool SpeechManager::reportMissingUsageDescriptions() {
+    const auto missing = missingUsageDescriptions();
+    if (missing.empty()) return false;
+    std::string list;
+    for (const auto& key : missing)
+        list += (list.empty() ? "" : ", ") + key;
+    setStatus("Speech permissions unavailable");
+    addSystemMessage("⚠️ This build is missing: " + list +
+                     ". Rebuild Qivra Pro before requesting speech permissions again.");
+    return true;
+}
+
+void SpeechManager::refuseListening(bool microphone, const std::string& notice,
+                                    std::function<void(bool)>& done) {
+    setStatus(microphone ? "Microphone permission needed" : "Speech Recognition permission needed");
+    addSystemMessage("⚠️ " + notice + " " +
+                     (microphone ? d_.permissions.microphoneRemedy()
+                                 : d_.permissions.speechRecognitionRemedy()));
+    d_.permissionHelper.openPrivacySettings(microphone ? "Privacy_Microphone"
+                                                       : "Privacy_SpeechRecognition");
+    done(false);
+}
+
+void SpeechManager::finishListeningCheck(std::function<void(bool)>& done) {
+    refreshPermissions();
+    done(true);
+}
+
+void SpeechManager::ensureListeningPermissions(bool needsSpeechRecognition,
+                                               std::function<void(bool)> done) {
+    if (reportMissingUsageDescriptions()) return done(false);
+    refreshPermissions();
+    setStatus("Requesting permissions...");
+    const auto next = [needsSpeechRecognition](SpeechManager& self,
+                                               std::function<void(bool)> done) {
+        if (!needsSpeechRecognition) return self.finishListeningCheck(done);
+        self.continueWithSpeechRecognition(std::move(done));
+    };
+    switch (*micPermission) {
+        case SpeechAuthorization::notDetermined:
+            d_.permissions.requestMicrophone([post = poster(), done, next](bool granted) mutable {
+                post([granted, done, next](SpeechManager& self) mutable {
+                    self.refreshPermissions();
+                    if (!granted) return self.refuseListening(true, "Microphone denied.", done);
+                    next(self, std::move(done));
+                });
+            });
+            return;
+        case SpeechAuthorization::authorized:
+            return next(*this, std::move(done));
+        default:
+            return refuseListening(true, "Microphone access not granted.", done);
+    }
+}
+
+void SpeechManager::continueWithSpeechRecognition(std::function<void(bool)> done) {
+    refreshPermissions();
+    switch (*speechPermission) {
+        case SpeechAuthorization::notDetermined:
+            d_.permissions.requestSpeechRecognition(
+                [post = poster(), done](SpeechAuthorization answer) mutable {
+                    post([answer, done](SpeechManager& self) mutable {
+                        self.speechPermission.set(answer);
+                        if (answer != SpeechAuthorization::authorized)
+                            return self.refuseListening(false, "Speech Recognition denied.", done);
+                        self.finishListeningCheck(done);
+                    });
+                });
+            return;
+        case SpeechAuthorization::authorized:
+            return finishListeningCheck(done);
+        default:
+            return refuseListening(false, "Speech Recognition not granted.", done);
+    }
+}
+
+void SpeechManager::requestSpeechInputPermissions(std::function<void(bool)> done) {
+    ensureListeningPermissions(true, std::move(done));
+}
+
+void SpeechManager::requestPermissions() {
+    if (reportMissingUsageDescriptions()) {
+        promptForAccessibility();
+        return;
+    }
+    setStatus("Requesting permissions...");
+    d_.permissions.requestMicrophone([post = poster()](bool granted) {
+        post([granted](SpeechManager& self) {
+            self.micPermission.set(self.d_.permissions.microphone());
+            if (!granted)
+                self.addSystemMessage("⚠️ Microphone denied. " +
+                                      self.d_.permissions.microphoneRemedy());
+        });
+    });
+    d_.permissions.requestSpeechRecognition([post = poster()](SpeechAuthorization answer) {
+        post([answer](SpeechManager& self) {
+            self.speechPermission.set(answer);
+            if (answer == SpeechAuthorization::denied)
+                self.addSystemMessage("⚠️ Speech Recognition denied. " +
+                                      self.d_.permissions.speechRecognitionRemedy());
+        });
+    });
+    promptForAccessibility();
+    checkAllPermissions(1);
+}
+
+void SpeechManager::checkAllPermissions(int attempt) {
+    std::weak_ptr<SpeechManager*> weak = self_;
+    d_.loop.postAfter(platform::seconds(1.0), [weak, attempt] {
+        const auto self = weak.lock();
+        if (!self || !*self) return;
+        SpeechManager& manager = **self;
+        manager.micPermission.set(manager.d_.permissions.microphone());
+        manager.speechPermission.set(manager.d_.permissions.speechRecognition());
+        manager.pruneResolvedPermissionMessages();
+        if (manager.permissionsGranted() && manager.accessibilityGranted()) {
+            manager.setStatus("All permissions granted — ready!");
+            manager.addSystemMessage("✅ All permissions granted (Mic, Speech, Accessibility).");
+            return;
+        }
+        if (attempt < 10) return manager.checkAllPermissions(attempt + 1);
+        std::string missing;
+        const auto add = [&](const char* name) {
+            missing += (missing.empty() ? "" : ", ") + std::string(name);
+        };
+        if (*manager.micPermission != SpeechAuthorization::authorized) add("Microphone");
+        if (*manager.speechPermission != SpeechAuthorization::authorized) add("Speech Recognition");
+        if (!manager.accessibilityGranted()) add("Accessibility");
+        manager.setStatus("Missing: " + missing);
+    });
+}
+
+void SpeechManager::pruneResolvedPermissionMessages() {
+    const bool usageComplete = missingUsageDescriptions().empty();
+    const bool microphone = *micPermission == SpeechAuthorization::authorized;
+    const bool speech = *speechPermission == SpeechAuthorization::authorized;
+    const auto resolved = [&](const SpeechMessage& message) {
+        if (message.role != SpeechMessage::Role::system) return false;
+        const auto has = [&](const char* part) {
+            return message.text.find(part) != std::string::npos;
+        };
+        return (usageComplete && has("This build is missing:")) ||
+               (microphone && (has("Microphone access not granted") || has("Microphone denied") ||
+                               has("Microphone permission needed"))) ||
+               (speech &&
+                (has("Speech Recognition not granted") || has("Speech Recognition denied") ||
+                 has("Speech Recognition permission needed")));
+    };
+    if (std::none_of(messages->begin(), messages->end(), resolved)) return;
+    messages.edit([&](auto& list) { std::erase_if(list, resolved); });
+}
+
+bool SpeechManager::promptForAccessibility() {
+    if (d_.accessibility.isTrusted()) return true;
+    if (!hasPromptedAccessibility_) {
+        const platform::SeamStatus status = d_.accessibility.requestPermission();
+        hasPromptedAccessibility_ = true;
+        d_.permissionHelper.revealCurrentAppInFinder();
+        addSystemMessage("⚠️ Accessibility permission needed.\n1. " +
+                         (status.message.empty()
+                              ? std::string("Turn on assistive technologies in your "
+                                            "desktop's accessibility settings.")
+                              : status.message) +
+                         "\n2. The file manager shows this exact app build: " +
+                         d_.permissionHelper.currentAppName() +
+                         "\n3. Let that program use accessibility, then relaunch Qivra Pro.");
+    } else {
+        addSystemMessage(
+            "ℹ️ If you've already granted Accessibility, quit and relaunch Qivra Pro. The file "
+            "manager can show the current app build again if you need to confirm the right "
+            "program.");
+    }
+    return false;
+}
+
+// --- speaking --------------------------------------------------------------------
+
+std::string SpeechManager::preferredVoiceName() const {
+    return keys::preferredVoiceName(d_.defaults);
+}
+
+int SpeechManager::preferredSpeechRate() const {
+    return keys::preferredSpeechRate(d_.defaults);
+}
+
+void SpeechManager::speak(const std::string& text, const std::string& voice, int rate,
+                          bool addToHistory) {
+    if (text.empty()) return;
+    stopSpeaking();
+    if (addToHistory)
+        appendMessage({platform::Uuid::random(), SpeechMessage::Role::ai, text, d_.loop.now()});
+    const auto provider =
+        ttsProviderFrom(keys::storedText(d_.defaults, keys::ttsProvider).value_or(""));
+    SpeechOutputBackend& backend = provider && *provider != SpeechTTSProvider::apple
+                                       ? static_cast<SpeechOutputBackend&>(cloudTTSPlayer_)
+                                       : static_cast<SpeechOutputBackend&>(systemSpeechOutput_);
+    double volume = 1.0;
+    if (d_.speechVolume) {
+        if (const auto stored = d_.speechVolume())
+            volume = std::isnan(*stored) ? 0.0 : std::clamp(*stored, 0.0, 1.0);
+    }
+    std::weak_ptr<SpeechManager*> weak = self_;
+    const auto alive = [weak]() -> SpeechManager* {
+        const auto self = weak.lock();
+        return self ? *self : nullptr;
+    };
+    SpeechCallbacks callbacks{
+        [alive] {
+            if (auto* self = alive()) {
+                self->isSpeaking.set(true);
+                self->setStatus("Speaking...");
+            }
+        },
+        [alive](bool interrupted) {
+            if (auto* self = alive()) {
+                self->isSpeaking.set(false);
+                self->setStatus(interrupted ? "Speech interrupted." : "Ready");
+            }
+        },
+        [alive](const std::string& message) {
+            if (auto* self = alive()) self->speechFailed(message);
+        }};
+    try {
+        backend.speak(text, voice, rate, float(volume), std::move(callbacks));
+    } catch (const SpeechOutputError& error) {
+        speechFailed(error.what());
+    }
+}
+
+void SpeechManager::speechFailed(const std::string& message) {
+    isSpeaking.set(false);
+    setStatus("Failed to speak: " + message);
+    addSystemMessage("❌ TTS error: " + message);
+}
+
+void SpeechManager::speakGuideNarration(const std::string& text) {
+    speak(text, preferredVoiceName(), preferredSpeechRate(), false);
+}
+
+void SpeechManager::stopSpeaking() {
+    systemSpeechOutput_.stop();
+    cloudTTSPlayer_.stop();
+    if (*isSpeaking) isSpeaking.set(false);
+}
+
+}  // namespace qivra::editor

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace qivra::editor {
+
+// Who says the product's speech, as stored under "ttsProvider".
+enum class SpeechTTSProvider { apple, openAI, elevenLabs, custom };
+// Who turns speech into text, as stored under "sttProvider".
+enum class SpeechSTTProvider { apple, whisperLocal, openAIWhisper, meta, google, custom };
+
+std::string_view rawValue(SpeechTTSProvider provider);
+std::string_view rawValue(SpeechSTTProvider provider);
+// The whole text compared exactly with each raw value; anything else
+// (another case, the other setting's values, the empty text) is none.
+std::optional<SpeechTTSProvider> ttsProviderFrom(std::string_view raw);
+std::optional<SpeechSTTProvider> sttProviderFrom(std::string_view raw);
+
+}  // namespace qivra::editor

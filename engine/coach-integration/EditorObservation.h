@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/coach-integration/CoachRadar.h"
+
+namespace qivra {
+
+// What the editor shows: its area, the context being edited, the running guide.
+struct EditorObservation {
+    CoachRadarDestination destination = CoachRadarDestination::shortcuts;
+    std::optional<std::string> selectedContextName;
+    std::optional<std::string> activeGuideTitle;
+    bool operator==(const EditorObservation&) const = default;
+};
+
+// The editor's latest report, for the coach to read. One per process, made
+// by the program and handed to the editor and the coach; main thread only.
+class EditorObservationCenter {
+public:
+    const std::optional<EditorObservation>& observation() const { return observation_; }
+    void update(EditorObservation observation) { observation_ = std::move(observation); }
+    void clear() { observation_.reset(); }
+
+private:
+    std::optional<EditorObservation> observation_;
+};
+
+// The control the pointer-help panel points at: the current target, or the
+// last one while it is still recent.
+struct PointerHelpTarget {
+    std::string title;
+    std::string summary;
+    std::vector<std::string> details;
+    std::string coachPrompt;
+    bool operator==(const PointerHelpTarget&) const = default;
+};
+
+struct PointerHelpFocus {
+    enum class State { current, recent };
+    PointerHelpTarget target;
+    State state = State::current;
+    bool operator==(const PointerHelpFocus&) const = default;
+};
+
+}  // namespace qivra

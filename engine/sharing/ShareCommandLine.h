@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "models/store/DataStore.h"
+
+namespace qivra::share {
+
+// A command line that does not fit its command; the usage follows it.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The words of a command line: positional arguments and flags with values.
+class Arguments {
+public:
+    Arguments(const std::vector<std::string>& words, std::vector<std::string> valueFlags);
+
+    const std::vector<std::string>& positional() const { return positional_; }
+    bool has(const std::string& flag) const { return flags_.contains(flag); }
+    std::optional<std::string> value(const std::string& flag) const;
+    // The flag's value; a UsageError naming `command` when it is missing.
+    std::string required(const std::string& flag, const std::string& command) const;
+    void allowOnly(std::initializer_list<std::string> flags) const;
+    // Exactly `count` positional arguments (0: at least one).
+    void expectCount(std::size_t count, const std::string& command) const;
+
+private:
+    std::vector<std::string> valueFlags_;
+    std::vector<std::string> positional_;
+    std::map<std::string, std::string> flags_;
+};
+
+// "3,4" as identifiers.
+std::vector<EntityID> parseIdentifiers(const std::string& list);
+
+// "Left out 2 references to records <source> did not carry.", or nothing
+// when none were.
+std::string droppedReferencesLine(std::int64_t count, const std::string& source);
+
+// The store in the file; an empty store when `missingIsEmpty` and there is none.
+DataStore readStore(const std::filesystem::path& file, bool missingIsEmpty);
+
+// Writes the finished store as the application saves it, unless `inUse`
+// says the running application owns it.
+void writeStore(const std::filesystem::path& file, const DataStore& store,
+                const std::function<bool(const std::filesystem::path&)>& inUse);
+
+// Refuses a store the running application owns, before anything changes.
+void checkStoreFree(const std::filesystem::path& file,
+                    const std::function<bool(const std::filesystem::path&)>& inUse);
+
+}  // namespace qivra::share

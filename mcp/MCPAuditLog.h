@@ -1,0 +1,64 @@
+#pragma once
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mcp/MCPAgentIdentity.h"
+#include "mcp/TaskQueue.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/time/Clock.h"
+
+namespace qivra::mcp {
+
+// mcp-audit.jsonl in the support folder: one compact JSON line per refused
+// call and per admitted call of an actuating tool, with the argument names
+// but never their values. Several server processes and the application
+// append to the same file, each line with one write in append mode.
+//
+// `record` may be called from any thread: it forms the line at once and
+// leaves the file work to the serial "qivra.mcp.audit" queue. Every failure
+// is silent; a call is never delayed or failed by the log.
+class MCPAuditLog {
+public:
+    // Above this size the file is moved to mcp-audit.1.jsonl before the
+    // next line.
+    static constexpr std::uintmax_t rotationBytes = 5'242'880;
+
+    MCPAuditLog(const platform::AppPaths& paths, const MCPAgentIdentity& identity,
+                const platform::Clock& clock, pid_t pid = ::getpid());
+
+    void record(std::string_view tool, std::string_view decision,
+                const std::optional<std::string>& code, const std::vector<std::string>& argNames);
+    // Waits until the lines recorded so far are on disk, at most `limit`.
+    bool flush(std::chrono::nanoseconds limit = std::chrono::seconds(10));
+
+    // The current log (its folder is created when missing).
+    std::filesystem::path fileURL() const;
+    std::filesystem::path rotatedFileURL() const;
+
+    // The line for a record, line feed included (invalid UTF-8 replaced).
+    static std::string formatLine(platform::TimePoint time, std::string_view agent, pid_t pid,
+                                  std::string_view tool, std::string_view decision,
+                                  const std::optional<std::string>& code,
+                                  const std::vector<std::string>& argNames);
+
+private:
+    void append(const std::string& line) const;
+
+    const platform::AppPaths paths_;
+    const MCPAgentIdentity& identity_;
+    const platform::Clock& clock_;
+    const pid_t pid_;
+    TaskQueue queue_{"qivra.mcp.audit", 1};
+};
+
+}  // namespace qivra::mcp

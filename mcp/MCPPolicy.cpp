@@ -1,0 +1,244 @@
+#include "mcp/MCPPolicy.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "mcp/Utf8Text.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/text/Utf8.h"
+
+namespace qivra::mcp {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto window = std::chrono::seconds(60);
+
+std::string upperAscii(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+bool isExecutableFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+// The lines of the shells file, trimmed, without blanks and comments.
+std::vector<std::string> listedShells(const fs::path& file) {
+    std::vector<std::string> shells;
+    const auto bytes = platform::readWholeFile(file);
+    if (!bytes || !platform::isValidUtf8(*bytes)) return shells;
+    for (const auto line : trimmedLines(*bytes))
+        if (!line.starts_with('#')) shells.emplace_back(line);
+    return shells;
+}
+
+}  // namespace
+
+MCPPolicy::MCPPolicy(Setup setup) : setup_(std::move(setup)) {}
+
+const ToolNameSet& MCPPolicy::defaultAlwaysTools() {
+    static const ToolNameSet names = {"screenshot",
+                                      "read_screen",
+                                      "find_element",
+                                      "get_windows",
+                                      "list_apps",
+                                      "check_permissions",
+                                      "list_voices",
+                                      "list_input_devices",
+                                      "ping",
+                                      "check_policy",
+                                      "wait_until",
+                                      "compare_screenshots",
+                                      "get_frontmost_blocker",
+                                      "read_agent_messages",
+                                      "send_agent_message",
+                                      "set_agent_identity",
+                                      "list_app_instances",
+                                      "qivra_list_shortcuts",
+                                      "qivra_list_actions",
+                                      "qivra_describe_shortcut",
+                                      "qivra_engine_status",
+                                      "shortcuts_list"};
+    return names;
+}
+
+const ToolNameSet& MCPPolicy::rateLimitedTools() {
+    static const ToolNameSet names = {"click",
+                                      "type_text",
+                                      "press_key",
+                                      "mouse_move",
+                                      "mouse_drag",
+                                      "mouse_scroll",
+                                      "set_clipboard",
+                                      "get_clipboard",
+                                      "run_shell",
+                                      "open_url",
+                                      "activate_app",
+                                      "focus_window",
+                                      "move_window",
+                                      "click_menu",
+                                      "speak",
+                                      "stop_speaking",
+                                      "listen",
+                                      "request_permission",
+                                      "click_element",
+                                      "perform_actions",
+                                      "boost_rate_limit",
+                                      "shell_session",
+                                      "tile_window",
+                                      "launch_app",
+                                      "kill_app",
+                                      "dismiss_dialog",
+                                      "query_log",
+                                      "qivra_run_shortcut",
+                                      "qivra_execution_result",
+                                      "qivra_create_shortcut",
+                                      "qivra_update_shortcut_note",
+                                      "qivra_create_action",
+                                      "qivra_add_action_to_shortcut",
+                                      "qivra_create_hotkey_trigger",
+                                      "qivra_start",
+                                      "qivra_stop",
+                                      "qivra_save",
+                                      "shortcuts_run",
+                                      "shortcuts_view"};
+    return names;
+}
+
+const std::vector<std::string>& MCPPolicy::builtInShells() {
+    static const std::vector<std::string> shells = {"/bin/zsh", "/bin/bash", "/bin/sh"};
+    return shells;
+}
+
+MCPPolicy::FileState MCPPolicy::readFile() const {
+    const fs::path file = remote::MCPPolicyStore::policyURL(setup_.paths);
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(file, error))) return {};
+    const auto bytes = platform::readWholeFile(file);
+    if (bytes)
+        if (auto store = remote::MCPPolicyStore::decode(*bytes)) return {std::move(store), false};
+    // A file that is there but says nothing readable must not open the
+    // gates a "lockdown" in it closed: every tool asks until it is mended.
+    const std::string content = bytes.value_or(std::string("\0unreadable", 11));
+    bool warn = false;
+    {
+        std::lock_guard lock(warnedMutex_);
+        if (warnedContent_ != content) {
+            warnedContent_ = content;
+            warn = true;
+        }
+    }
+    if (warn && setup_.warn)
+        setup_.warn("⚠️  " + file.string() +
+                    " cannot be read as a policy — every tool asks for approval until it is "
+                    "fixed.");
+    return {std::nullopt, true};
+}
+
+std::string MCPPolicy::effectiveLevel(std::string_view tool) const {
+    const FileState file = readFile();
+    if (file.undecodable) return "ask";
+    if (file.store) {
+        if (const auto entry = file.store->tools.find(std::string(tool));
+            entry != file.store->tools.end())
+            return entry->second;
+        if (file.store->globalLevel == "permissive") return "always";
+        if (file.store->globalLevel == "lockdown") return "deny";
+    }
+    return defaultAlwaysTools().contains(tool) ? "always" : "ask";
+}
+
+MCPPolicy::Decision MCPPolicy::decide(const std::string& tool, const std::string& summary,
+                                      const std::vector<std::string>& argKeys) const {
+    const std::string level = effectiveLevel(tool);
+    if (level == "always") return {true, "allowed", std::nullopt};
+    if (level == "deny") return {false, "denied by policy", "POLICY_DENIED"};
+    if (level == "ask") {
+        const auto outcome =
+            setup_.approver.requestApproval(tool, summary.empty() ? tool : summary, argKeys);
+        if (outcome.approved) return {true, outcome.reason, std::nullopt};
+        return {false, outcome.reason, outcome.code};
+    }
+    return {false, "unknown policy level '" + level + "'", "POLICY_DENIED"};
+}
+
+int MCPPolicy::rateLimitPerMinute() const {
+    const FileState file = readFile();
+    const std::int64_t limit = file.store && file.store->rateLimitPerMinute
+                                   ? *file.store->rateLimitPerMinute
+                                   : defaultRateLimit;
+    return static_cast<int>(std::clamp<std::int64_t>(limit, 1, 600));
+}
+
+bool MCPPolicy::exemptAlwaysFromRateLimit() const {
+    const FileState file = readFile();
+    return file.store && file.store->exemptAlwaysFromRateLimit.value_or(false);
+}
+
+void MCPPolicy::pruneWindow(platform::MonotonicTime now) {
+    // An admission exactly 60 seconds old still counts.
+    while (!admissions_.empty() && now - admissions_.front() > window)
+        admissions_.pop_front();
+}
+
+bool MCPPolicy::consumeRateLimitSlot(int limit) {
+    std::lock_guard lock(rateMutex_);
+    const auto now = setup_.clock.now();
+    if (burstEnd_ && *burstEnd_ > now) return true;
+    pruneWindow(now);
+    if (admissions_.size() >= static_cast<std::size_t>(std::max(limit, 0))) return false;
+    admissions_.push_back(now);
+    return true;
+}
+
+int MCPPolicy::rateLimitRemaining(int limit) {
+    std::lock_guard lock(rateMutex_);
+    pruneWindow(setup_.clock.now());
+    return std::max(0, limit - static_cast<int>(admissions_.size()));
+}
+
+double MCPPolicy::grantBurst(double seconds) {
+    if (!(seconds > 1)) seconds = 1;  // NaN too
+    seconds = std::min(seconds, maxBurstSeconds);
+    std::lock_guard lock(rateMutex_);
+    burstEnd_ = setup_.clock.now() + std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                         std::chrono::duration<double>(seconds));
+    return seconds;
+}
+
+double MCPPolicy::burstSecondsRemaining() const {
+    std::lock_guard lock(rateMutex_);
+    const auto now = setup_.clock.now();
+    if (!burstEnd_ || *burstEnd_ <= now) return 0;
+    return std::chrono::duration<double>(*burstEnd_ - now).count();
+}
+
+bool MCPPolicy::isSensitiveEnvironmentName(std::string_view name) {
+    const std::string upper = upperAscii(name);
+    if (upper.find("QIVRA") != std::string::npos) return true;  // QIVRA_MCP_TOKEN among them
+    return upper.find("MCP") != std::string::npos &&
+           (upper.find("TOKEN") != std::string::npos || upper.find("SECRET") != std::string::npos ||
+            upper.find("KEY") != std::string::npos);
+}
+
+bool MCPPolicy::isAllowedShell(std::string_view path) const {
+    const std::string shell(path);
+    if (!shell.starts_with('/') || shell.find("..") != std::string::npos) return false;
+    if (!isExecutableFile(shell)) return false;
+    const auto& builtIn = builtInShells();
+    if (std::find(builtIn.begin(), builtIn.end(), shell) != builtIn.end()) return true;
+    const auto listed = listedShells(setup_.shellsFile);
+    return std::find(listed.begin(), listed.end(), shell) != listed.end();
+}
+
+}  // namespace qivra::mcp

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/remote/MCPPolicyStore.h"
+#include "mcp/MCPApprover.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/time/MonotonicClock.h"
+
+namespace qivra::mcp {
+
+using ToolNameSet = std::set<std::string, std::less<>>;
+
+// The server's gatekeeper: each tool's level from mcp-policy.json (read
+// anew on every use, never cached) and the built-in defaults, the user's
+// approval for level "ask", the per-minute budget of actuating tools with
+// its short bursts, and the shell tools' environment and shell checks.
+//
+// One per process, made in main and shared by every server in it. Any
+// thread: the rate lock guards the admission times and the burst; neither
+// the file read nor an approval wait happens under it.
+class MCPPolicy {
+public:
+    struct Decision {
+        bool allowed = false;
+        std::string message;
+        std::optional<std::string> code;
+    };
+
+    struct Setup {
+        platform::AppPaths paths;
+        const platform::MonotonicClock& clock;
+        const MCPApprover& approver;
+        // Told once per change of a policy file that exists but does not decode.
+        std::function<void(std::string_view)> warn;
+        std::filesystem::path shellsFile = "/etc/shells";
+    };
+
+    static constexpr int defaultRateLimit = 30;
+    static constexpr double maxBurstSeconds = 20;
+
+    explicit MCPPolicy(Setup setup);
+
+    // The 22 tools at "always" when the file says nothing of them.
+    static const ToolNameSet& defaultAlwaysTools();
+    // The 39 actuating tools under the per-minute budget.
+    static const ToolNameSet& rateLimitedTools();
+    static const std::vector<std::string>& builtInShells();
+
+    std::string effectiveLevel(std::string_view tool) const;
+    // For "ask" this waits for the approver's answer.
+    Decision decide(const std::string& tool, const std::string& summary,
+                    const std::vector<std::string>& argKeys) const;
+    int rateLimitPerMinute() const;
+    bool exemptAlwaysFromRateLimit() const;
+
+    // Takes a slot in the 60-second window when there is room (always during
+    // a burst, which records nothing); a refusal takes none.
+    bool consumeRateLimitSlot(int limit);
+    int rateLimitRemaining(int limit);
+    // Clamps to 1...20 seconds and restarts the burst from now.
+    double grantBurst(double seconds);
+    double burstSecondsRemaining() const;
+
+    static bool isSensitiveEnvironmentName(std::string_view name);
+    static bool isPassableEnvironmentName(std::string_view name) {
+        return !isSensitiveEnvironmentName(name);
+    }
+    bool isAllowedShell(std::string_view path) const;
+
+private:
+    // What the policy file says now: its content, nothing when there is no
+    // file, or `undecodable` when one exists but cannot be read as a policy.
+    struct FileState {
+        std::optional<remote::MCPPolicyStore> store;
+        bool undecodable = false;
+    };
+    FileState readFile() const;
+    void pruneWindow(platform::MonotonicTime now);
+
+    const Setup setup_;
+    // The undecodable content last warned about, so each change warns once.
+    mutable std::mutex warnedMutex_;
+    mutable std::optional<std::string> warnedContent_;
+
+    mutable std::mutex rateMutex_;
+    std::deque<platform::MonotonicTime> admissions_;
+    std::optional<platform::MonotonicTime> burstEnd_;
+};
+
+}  // namespace qivra::mcp

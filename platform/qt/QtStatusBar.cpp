@@ -1,0 +1,101 @@
+#include "platform/qt/QtStatusBar.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include "platform/qt/SymbolIcons.h"
+
+namespace qivra::platform {
+
+struct QtStatusBar::Live {
+    Item item;
+    std::unique_ptr<QMenu> menu;
+    std::unique_ptr<QSystemTrayIcon> icon;
+};
+
+namespace {
+
+QString menuText(const std::string& title) {
+    return QString::fromStdString(title).replace('&', "&&");
+}
+
+}  // namespace
+
+QtStatusBar::QtStatusBar() = default;
+
+QtStatusBar::~QtStatusBar() = default;
+
+bool QtStatusBar::hostAvailable() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void QtStatusBar::fill(QMenu& menu, const std::vector<MenuEntry>& entries) {
+    menu.clear();
+    for (const auto& entry : entries) {
+        switch (entry.kind) {
+            case MenuEntry::Kind::separator:
+                menu.addSeparator();
+                break;
+            case MenuEntry::Kind::submenu: {
+                QMenu* inner = menu.addMenu(symbolIcon(entry.symbol), menuText(entry.title));
+                fill(*inner, entry.children);
+                break;
+            }
+            case MenuEntry::Kind::label:
+            case MenuEntry::Kind::action: {
+                QAction* action = menu.addAction(symbolIcon(entry.symbol), menuText(entry.title));
+                action->setEnabled(entry.kind == MenuEntry::Kind::action && entry.enabled);
+                if (entry.checked) {
+                    action->setCheckable(true);
+                    action->setChecked(true);
+                }
+                if (!entry.keyText.empty())
+                    action->setShortcut(QKeySequence(QString::fromStdString(entry.keyText)));
+                if (entry.action) QObject::connect(action, &QAction::triggered, entry.action);
+                break;
+            }
+        }
+    }
+}
+
+StatusBar::ItemID QtStatusBar::addItem(Item item) {
+    auto live = std::make_unique<Live>();
+    live->item = std::move(item);
+    live->icon = std::make_unique<QSystemTrayIcon>(symbolIcon(live->item.symbol));
+    // A tooltip is plain text for the tray hosts that read markup.
+    live->icon->setToolTip(QString::fromStdString(live->item.tooltip).toHtmlEscaped());
+    Live* raw = live.get();
+    if (raw->item.menu) {
+        raw->menu = std::make_unique<QMenu>();
+        QObject::connect(raw->menu.get(), &QMenu::aboutToShow,
+                         [raw] { fill(*raw->menu, raw->item.menu()); });
+        fill(*raw->menu, raw->item.menu());
+        raw->icon->setContextMenu(raw->menu.get());
+    }
+    QObject::connect(raw->icon.get(), &QSystemTrayIcon::activated,
+                     [raw](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason != QSystemTrayIcon::Trigger) return;
+                         if (raw->item.click)
+                             raw->item.click();
+                         else if (raw->menu)
+                             raw->menu->popup(QCursor::pos());
+                     });
+    raw->icon->show();
+    const ItemID id = nextID_++;
+    items_.emplace(id, std::move(live));
+    return id;
+}
+
+void QtStatusBar::removeItem(ItemID id) {
+    items_.erase(id);
+}
+
+void QtStatusBar::popUpAtPointer(std::vector<MenuEntry> entries) {
+    if (entries.empty()) return;
+    popUp_ = std::make_unique<QMenu>();
+    fill(*popUp_, entries);
+    popUp_->popup(QCursor::pos());
+}
+
+}  // namespace qivra::platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "platform/statusbar/StatusBar.h"
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace qivra::platform {
+
+// Tray icons through QSystemTrayIcon (StatusNotifierItem over D-Bus when a
+// watcher runs, else XEmbed); each menu is refilled as it opens. Create it
+// once the QApplication exists; main thread only.
+class QtStatusBar final : public StatusBar {
+public:
+    QtStatusBar();
+    ~QtStatusBar() override;
+
+    bool hostAvailable() const override;
+    ItemID addItem(Item item) override;
+    void removeItem(ItemID id) override;
+    void popUpAtPointer(std::vector<MenuEntry> entries) override;
+
+    // Fills `menu` with `entries`: "&" doubled so it is no mnemonic,
+    // submenus nested.
+    static void fill(QMenu& menu, const std::vector<MenuEntry>& entries);
+
+private:
+    struct Live;
+    std::map<ItemID, std::unique_ptr<Live>> items_;
+    ItemID nextID_ = 1;
+    std::unique_ptr<QMenu> popUp_;
+};
+
+}  // namespace qivra::platform

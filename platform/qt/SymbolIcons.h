@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QIcon>
+#include <string>
+
+namespace qivra::platform {
+
+// The one table from the product's symbol names ("bolt.fill", "gearshape",
+// "link"…) to freedesktop icon names, for the tray and the editor. The two
+// bolts are the product's own, drawn here; the double bolt is 20 × 18 with
+// its bolts at x 0 and 7. An unknown symbol gives a null icon.
+QIcon symbolIcon(const std::string& symbol);
+// The freedesktop icon name for `symbol`, empty when there is none.
+std::string freedesktopIconName(const std::string& symbol);
+
+}  // namespace qivra::platform

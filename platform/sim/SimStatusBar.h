@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+
+#include "platform/statusbar/StatusBar.h"
+
+namespace qivra::platform {
+
+// Tray items kept in memory; tests open their menus and click them.
+class SimStatusBar final : public StatusBar {
+public:
+    bool hostAvailable() const override { return host; }
+    ItemID addItem(Item item) override {
+        items.emplace(nextID_, std::move(item));
+        return nextID_++;
+    }
+    void removeItem(ItemID id) override { items.erase(id); }
+    void popUpAtPointer(std::vector<MenuEntry> entries) override {
+        popUps.push_back(std::move(entries));
+    }
+
+    bool host = true;
+    std::map<ItemID, Item> items;
+    std::vector<std::vector<MenuEntry>> popUps;
+
+private:
+    ItemID nextID_ = 1;
+};
+
+}  // namespace qivra::platform

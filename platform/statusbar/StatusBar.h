@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qivra::platform {
+
+// One entry of a tray menu: a separator, a disabled label, an action, or a
+// submenu. Titles are plain text; the backend escapes what its toolkit would
+// read as markup or mnemonics.
+struct MenuEntry {
+    enum class Kind { separator, label, action, submenu };
+    Kind kind = Kind::separator;
+    std::string title;
+    bool enabled = true;
+    bool checked = false;
+    std::string keyText;  // shown beside the title ("Ctrl+Q"); empty for none
+    std::string symbol;   // the product's symbol name, drawn through the shared icon table
+    std::function<void()> action;
+    std::vector<MenuEntry> children;
+
+    static MenuEntry separator() { return {}; }
+    static MenuEntry label(std::string title, std::string symbol = {}) {
+        return {Kind::label, std::move(title), false, false, {}, std::move(symbol), {}, {}};
+    }
+};
+
+// Icons in the desktop's system tray (StatusNotifierItem where a watcher
+// runs, else the XEmbed tray). Linux limits: a name shown in a macOS menu bar
+// becomes the tooltip, the tray host orders the icons, and a launcher's menu
+// pops up at the pointer. Main thread only.
+class StatusBar {
+public:
+    using ItemID = int;
+    struct Item {
+        std::string symbol;   // "bolt.fill", "bolt.horizontal.fill", …
+        std::string tooltip;  // plain text
+        // Asked each time the menu opens; an item without a menu runs `click`.
+        std::function<std::vector<MenuEntry>()> menu;
+        std::function<void()> click;
+    };
+
+    virtual ~StatusBar() = default;
+    // Whether a tray host shows icons now.
+    virtual bool hostAvailable() const = 0;
+    virtual ItemID addItem(Item item) = 0;
+    virtual void removeItem(ItemID id) = 0;
+    // Opens `entries` as a menu at the mouse pointer.
+    virtual void popUpAtPointer(std::vector<MenuEntry> entries) = 0;
+};
+
+}  // namespace qivra::platform

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+
+namespace qivra::platform {
+
+// The desktop's file manager. Main thread; never waits for the file manager.
+class FileManager {
+public:
+    virtual ~FileManager() = default;
+    // Shows `item` selected in a file-manager window, else at least its
+    // folder; false when neither could be asked for.
+    virtual bool revealItem(const std::filesystem::path& item) = 0;
+};
+
+}  // namespace qivra::platform

@@ -1,0 +1,294 @@
+#include "app/AppIntents.h"
+
+#include <gtest/gtest.h>
+
+#include "app/ProductBus.h"
+#include "app/Verbs.h"
+#include "platform/sim/SimSessionBus.h"
+#include "tests/engine/EngineRunFixture.h"
+
+namespace qivra::app {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The intents against a started engine whose store holds "daily report"
+// (1), "Check Mail" (12) and "beta" (3), each running the scripted plugin.
+class AppIntentsTest : public testing::EngineRunTest {
+protected:
+    AppIntentsTest() {
+        DataStore store;
+        store.actions = {scriptedCommand(10, "Step", "")};
+        store.shortcuts = {shortcutOf(1, "daily report", {10}), shortcutOf(12, "Check Mail", {10}),
+                           shortcutOf(3, "beta", {10})};
+        useStore(store);
+    }
+
+    // Runs that reached the plugin, once the manual-run delay has passed.
+    int runs() {
+        loop.advanceBy(1s);
+        loop.runUntilIdle();
+        return scripted->calls;
+    }
+    std::vector<std::string> ranNames() {
+        std::vector<std::string> names;
+        for (const auto& entry : entries())
+            if (entry.message == "Triggered manually") names.push_back(entry.shortcutName);
+        return names;
+    }
+
+    std::vector<std::string> links;
+    int editorShown = 0;
+    int activations = 0;
+    std::weak_ptr<QVEngine> weak = engine;
+    AppIntents intents{
+        [this] { return weak.lock(); },
+        {[this] { ++activations; }, [this](const std::string& link) { links.push_back(link); },
+         [this] { ++editorShown; }}};
+};
+
+TEST_F(AppIntentsTest, StatusStartAndStopAnswerTheirDialogs) {
+    EXPECT_EQ(intents.engineStatus().text, "Qivra engine is running.");
+    EXPECT_EQ(intents.engineStatus().value, true);
+    EXPECT_EQ(intents.startEngine().text, "Qivra engine started.");
+    EXPECT_TRUE(*engine->isRunning);
+    EXPECT_EQ(intents.stopEngine().text, "Qivra engine stopped.");
+    EXPECT_EQ(intents.stopEngine().text, "Qivra engine stopped.");
+    EXPECT_EQ(intents.engineStatus().text, "Qivra engine is stopped.");
+    EXPECT_EQ(intents.engineStatus().value, false);
+}
+
+TEST_F(AppIntentsTest, RunResolvesEntityThenIdentifierThenName) {
+    using Target = AppIntents::RunTarget;
+    struct Case {
+        Target target;
+        bool ok;
+        std::string text;
+        std::vector<std::string> ran;
+    };
+    const std::vector<Case> cases = {
+        {{std::nullopt, "  Daily Report ", std::nullopt},
+         true,
+         "Ran shortcut \"Daily Report\".",
+         {"daily report"}},
+        {{std::nullopt, "   ", std::nullopt}, false, "No shortcut named \"   \" was found.", {}},
+        {{std::nullopt, "mail", std::nullopt}, false, "No shortcut named \"mail\" was found.", {}},
+        {{}, false, "Choose a shortcut, or provide a shortcut name or ID.", {}},
+        {{std::nullopt, "beta", 12}, true, "Ran shortcut \"Check Mail\".", {"Check Mail"}},
+        {{std::nullopt, "beta", -1}, true, "Ran shortcut \"beta\".", {"beta"}},
+        {{std::nullopt, std::nullopt, 99}, false, "No shortcut with ID 99 was found.", {}},
+        {{std::nullopt, std::nullopt, 4294967296LL},
+         false,
+         "No shortcut named \"4294967296\" was found.",
+         {}},
+        {{ShortcutEntity{"+3", "beta"}, "daily report", 12},
+         true,
+         "Ran shortcut \"beta\".",
+         {"beta"}},
+        {{ShortcutEntity{"abc", "x"}, std::nullopt, 12},
+         true,
+         "Ran shortcut \"Check Mail\".",
+         {"Check Mail"}},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = ranNames().size();
+        const auto outcome = intents.runShortcut(c.target);
+        EXPECT_EQ(outcome.ok, c.ok) << c.text;
+        EXPECT_EQ(outcome.text, c.text);
+        runs();
+        const auto names = ranNames();
+        EXPECT_EQ(std::vector<std::string>(names.begin() + before, names.end()), c.ran) << c.text;
+    }
+}
+
+TEST_F(AppIntentsTest, AMissingShortcutStillStartsAStoppedEngine) {
+    engine->stop();
+    EXPECT_EQ(intents.runShortcut({std::nullopt, std::nullopt, 99}).text,
+              "No shortcut with ID 99 was found.");
+    EXPECT_TRUE(*engine->isRunning);
+}
+
+TEST_F(AppIntentsTest, OpenEditorBuildsTheGuideLinkOnlyForAUsableRequest) {
+    EXPECT_EQ(intents.openEditor("Create-Launch-Shortcut", "Fire fox", "").text,
+              "Opened Qivra editor.");
+    intents.openEditor("create-launch-shortcut", "   ", "⌘K");
+    intents.openEditor("create-launch-shortcut", "A&B", "Ctrl+K");
+    intents.openEditor(std::nullopt, std::nullopt, std::nullopt);
+    EXPECT_EQ(links, (std::vector<std::string>{
+                         "qivra://editor?guide=Create-Launch-Shortcut&app=Fire%20fox",
+                         "qivra://editor?guide=create-launch-shortcut&app=A%26B&hotkey=Ctrl%2BK"}));
+    EXPECT_EQ(editorShown, 4);
+    EXPECT_EQ(activations, 4);
+}
+
+TEST_F(AppIntentsTest, EntitiesAndSuggestions) {
+    const auto found = intents.entities({"3", "abc", "", "+3", "007", "4294967296"});
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, (std::vector<ShortcutEntity>{{"3", "beta"}, {"3", "beta"}}));
+    const auto all = intents.suggestedEntities();
+    ASSERT_TRUE(all);
+    EXPECT_EQ(*all, (std::vector<ShortcutEntity>{
+                        {"3", "beta"}, {"12", "Check Mail"}, {"1", "daily report"}}));
+}
+
+TEST_F(AppIntentsTest, WithoutAnEngineEveryIntentSaysSo) {
+    AppIntents orphan([] { return std::shared_ptr<QVEngine>(); }, {});
+    for (const auto& outcome : {orphan.engineStatus(), orphan.startEngine(), orphan.stopEngine(),
+                                orphan.runShortcut({std::nullopt, std::nullopt, 1}),
+                                orphan.openEditor(std::nullopt, std::nullopt, std::nullopt)}) {
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.text, AppIntents::engineUnavailable);
+    }
+    EXPECT_FALSE(orphan.suggestedEntities());
+}
+
+// The same intents over the session bus, as `qivra-pro --run` reaches them.
+class ProductBusTest : public AppIntentsTest {
+protected:
+    ProductBusTest() { EXPECT_TRUE(server.requestName(LegacyAppDetector::busName)); }
+    platform::BusReply call(const std::string& method, const std::string& signature,
+                            const nlohmann::json& arguments,
+                            const char* interface = ProductBus::intentsInterface) {
+        std::optional<platform::BusReply> answer;
+        client.call(LegacyAppDetector::busName, LegacyAppDetector::busPath, interface, method,
+                    signature, arguments, [&](platform::BusReply reply) { answer = reply; });
+        loop.runUntilIdle();
+        EXPECT_TRUE(answer) << method;
+        return answer.value_or(platform::BusReply{});
+    }
+
+    platform::SimBusDaemon daemon;
+    platform::SimSessionBus server{daemon}, client{daemon};
+    std::vector<std::optional<std::string>> tokensChecked;
+    ProductBus bus{server,
+                   intents,
+                   {[this](const std::string& link) { links.push_back("link " + link); },
+                    [this](std::optional<std::string> token, std::function<void(bool)> done) {
+                        tokensChecked.push_back(token);
+                        loop.post([done, token] { done(token == "T0KEN"); });
+                    }}};
+};
+
+TEST_F(ProductBusTest, RunningAShortcutNeedsTheRunToken) {
+    const struct {
+        nlohmann::json arguments;
+        bool ok;
+        std::string text;
+    } cases[] = {
+        {{{"shortcutName", "  Daily Report "}}, false, ProductBus::tokenMissing},
+        {{{"shortcutName", "daily report"}, {"token", "wrong"}}, false, ProductBus::tokenMissing},
+        {{{"shortcutName", "  Daily Report "}, {"token", "T0KEN"}, {"colour", "red"}},
+         true,
+         "Ran shortcut \"Daily Report\"."},
+        {{{"shortcutID", 4294967296LL}, {"token", "T0KEN"}},
+         false,
+         "No shortcut named \"4294967296\" was found."},
+        {{{"shortcut", "12"}, {"token", "T0KEN"}}, true, "Ran shortcut \"Check Mail\"."},
+    };
+    for (const auto& c : cases) {
+        const auto reply = call("RunShortcut", "a{sv}", c.arguments);
+        EXPECT_EQ(reply.ok, c.ok) << c.arguments.dump();
+        EXPECT_EQ(reply.text, c.text);
+        if (!c.ok) {
+            EXPECT_EQ(reply.errorName, ProductBus::intentError);
+        }
+    }
+    runs();
+    EXPECT_EQ(ranNames(), (std::vector<std::string>{"daily report", "Check Mail"}));
+    EXPECT_EQ(tokensChecked.size(), 4u) << "an absent token is refused without a keyring read";
+}
+
+TEST_F(ProductBusTest, WrongArgumentTypesAreInvalidArgs) {
+    EXPECT_EQ(call("RunShortcut", "a{sv}", {{"shortcutName", 5}, {"token", "T0KEN"}}).errorName,
+              platform::busInvalidArgs);
+    EXPECT_EQ(call("OpenEditor", "a{sv}", {{"guide", true}}).errorName, platform::busInvalidArgs);
+    EXPECT_EQ(call("GetEngineStatus", "s", "x").errorName, platform::busInvalidArgs);
+    EXPECT_EQ(call("OpenURL", "", nullptr, ProductBus::linkInterface).errorName,
+              platform::busInvalidArgs);
+    runs();
+    EXPECT_TRUE(ranNames().empty());
+}
+
+TEST_F(ProductBusTest, StatusListingAndLinksAnswer) {
+    EXPECT_EQ(call("GetEngineStatus", "", nullptr).text, "Qivra engine is running.");
+    EXPECT_EQ(call("ListShortcuts", "", nullptr).text,
+              "3\tbeta\n12\tCheck Mail\n1\tdaily report\n");
+    EXPECT_TRUE(call("OpenURL", "s", "qivra://run?name=x", ProductBus::linkInterface).ok);
+    EXPECT_EQ(links, std::vector<std::string>{"link qivra://run?name=x"});
+}
+
+TEST(VerbsTest, TheCommandLineNamesOneCall) {
+    const platform::Environment environment = [](std::string_view name) {
+        return name == "QIVRA_RUN_TOKEN" ? std::optional<std::string>("T") : std::nullopt;
+    };
+    const platform::Environment noToken = [](std::string_view) { return std::nullopt; };
+    const auto parse = [&](std::vector<std::string> args, const platform::Environment& env) {
+        args.insert(args.begin(), "qivra-pro");
+        return parseVerb(args, env);
+    };
+    EXPECT_FALSE(parse({}, environment));
+    EXPECT_FALSE(parse({"--something-else"}, environment));
+    struct Case {
+        std::vector<std::string> args;
+        std::string method;
+        nlohmann::json arguments;
+    };
+    const std::vector<Case> cases = {
+        {{"--status"}, "GetEngineStatus", nullptr},
+        {{"--start"}, "StartEngine", nullptr},
+        {{"--stop"}, "StopEngine", nullptr},
+        {{"--list-shortcuts"}, "ListShortcuts", nullptr},
+        {{"--run", "  Daily Report "},
+         "RunShortcut",
+         {{"shortcutName", "  Daily Report "}, {"token", "T"}}},
+        {{"--run-id", "4294967296"}, "RunShortcut", {{"shortcutID", 4294967296LL}, {"token", "T"}}},
+        {{"--run-id", "-4"}, "RunShortcut", {{"shortcutID", -4}, {"token", "T"}}},
+        {{"--open-editor"}, "OpenEditor", nlohmann::json::object()},
+        {{"--open-editor", "--guide", "create-launch-shortcut", "--app", "Firefox", "--hotkey",
+          "Ctrl+K"},
+         "OpenEditor",
+         {{"guide", "create-launch-shortcut"},
+          {"appName", "Firefox"},
+          {"recommendedHotkey", "Ctrl+K"}}},
+        {{"Qivra://run?name=x"}, "OpenURL", "Qivra://run?name=x"},
+    };
+    for (const auto& c : cases) {
+        const auto request = parse(c.args, environment);
+        ASSERT_TRUE(request && request->call) << c.args[0];
+        EXPECT_EQ(request->call->method, c.method);
+        EXPECT_EQ(request->call->arguments, c.arguments) << c.args[0];
+    }
+    EXPECT_EQ(parse({"--run", "x"}, noToken)->call->arguments,
+              (nlohmann::json{{"shortcutName", "x"}}));
+    for (const auto& bad : std::vector<std::vector<std::string>>{{"--run"},
+                                                                 {"--run-id", "12a"},
+                                                                 {"--open-editor", "--guide"},
+                                                                 {"--open-editor", "--x", "y"}}) {
+        const auto request = parse(bad, environment);
+        ASSERT_TRUE(request);
+        EXPECT_FALSE(request->call);
+        EXPECT_FALSE(request->usageError.empty());
+    }
+}
+
+TEST(VerbsTest, WithNoCopyRunningStatusSaysSoAndOthersStartOneFirst) {
+    platform::SimBusDaemon daemon;
+    platform::SimSessionBus bus(daemon);
+    VerbResult result;
+    int starts = 0;
+    runVerb(
+        {ProductBus::intentsInterface, "GetEngineStatus", "", nullptr}, bus,
+        [&] { return ++starts, false; }, [&](VerbResult r) { result = r; });
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, std::string(AppIntents::engineUnavailable) + "\n");
+    EXPECT_EQ(starts, 0);
+
+    runVerb(
+        {ProductBus::intentsInterface, "StartEngine", "", nullptr}, bus,
+        [&] { return ++starts, false; }, [&](VerbResult r) { result = r; });
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(result.status, 1);
+}
+
+}  // namespace
+}  // namespace qivra::app

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/CommandOutput.h"
+#include "tests/support/ProductDesktop.h"
+#include "tests/support/TempFolder.h"
+
+namespace qivra {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::commandOutput;
+
+bool ownsBusName() {
+    return commandOutput(
+               "dbus-send --session --print-reply --dest=org.freedesktop.DBus "
+               "/org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "
+               "string:com.halvane.qivrapro")
+               .find("boolean true") != std::string::npos;
+}
+
+// The class and title of the window the window manager calls active.
+std::string activeWindow() {
+    const std::string root = commandOutput("xprop -root _NET_ACTIVE_WINDOW");
+    const auto hash = root.find("# ");
+    if (hash == std::string::npos) return {};
+    const std::string id = root.substr(hash + 2, root.find_first_of(",\n", hash) - hash - 2);
+    if (id == "0x0") return {};
+    return commandOutput("xprop -id " + id + " WM_CLASS _NET_WM_NAME");
+}
+
+int exitCode(testing::ChildProcess& process) {
+    return WIFEXITED(process.status()) ? WEXITSTATUS(process.status()) : -1;
+}
+
+// A user starts Qivra Pro a second time from the applications menu: the
+// running copy's editor comes forward and the new one ends at once.
+TEST(QivraProInstance, ASecondLaunchBringsTheRunningCopyForwardAndEnds) {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    const auto first = desktop.startQivraPro(QIVRA_PRO, DataStore{});
+    const fs::path lock = testing::QivraPro::dataFolder(home.path()) / "QivraPro.instance.lock";
+    const std::string firstPid = std::to_string(first->process().pid()) + "\n";
+    ASSERT_TRUE(testing::eventually([&] { return ownsBusName(); }));
+    EXPECT_EQ(platform::readWholeFile(lock).value_or(""), firstPid);
+    EXPECT_EQ(activeWindow().find("qivra-pro"), std::string::npos) << "no window by itself";
+
+    testing::QivraPro second(QIVRA_PRO, home.path());
+    EXPECT_TRUE(testing::eventually([&] { return !second.process().running(); }, 2));
+    EXPECT_EQ(exitCode(second.process()), 0);
+    EXPECT_EQ(platform::readWholeFile(lock).value_or(""), firstPid);
+    std::string active;
+    EXPECT_TRUE(testing::eventually([&] {
+        active = activeWindow();
+        return active.find("\"qivra-pro\"") != std::string::npos &&
+               active.find("Editor") != std::string::npos;
+    })) << active;
+    EXPECT_TRUE(first->process().running());
+}
+
+// A script runs a shortcut by name with the run token it read from the
+// keyring; without the token nothing runs.
+TEST(QivraProInstance, TheRunVerbNeedsTheRunTokenAndPrintsTheDialog) {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    DataStore store = testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false);
+    store.shortcuts[0].name = "daily report";
+    const auto app = desktop.startQivraPro(QIVRA_PRO, store);
+    std::string token;
+    ASSERT_TRUE(testing::eventually([&] {
+        token = commandOutput(
+            "secret-tool lookup service com.halvane.qivrapro account urlSchemeRunToken");
+        return !token.empty();
+    }));
+    const std::string environment = "XDG_DATA_HOME='" + (home / "data").string() + "' ";
+    EXPECT_EQ(
+        commandOutput(environment + QIVRA_PRO " --run '  Daily Report ' 2>&1; echo \"exit $?\""),
+        "This request needs the Qivra run token.\nexit 1\n");
+    EXPECT_EQ(commandOutput(environment + "QIVRA_RUN_TOKEN=wrong " QIVRA_PRO
+                                          " --run '  Daily Report ' 2>&1; echo \"exit $?\""),
+              "This request needs the Qivra run token.\nexit 1\n");
+    EXPECT_EQ(desktop.text(), "") << "nothing ran";
+    EXPECT_EQ(commandOutput(environment + "QIVRA_RUN_TOKEN='" + token +
+                            "' " QIVRA_PRO " --run '  Daily Report '; echo \"exit $?\""),
+              "Ran shortcut \"Daily Report\".\nexit 0\n");
+    EXPECT_EQ(desktop.textOnce("hi"), "hi");
+    EXPECT_EQ(commandOutput(environment + QIVRA_PRO " --status; echo \"exit $?\""),
+              "Qivra engine is running.\nexit 0\n");
+    EXPECT_EQ(commandOutput(environment + QIVRA_PRO " --list-shortcuts"), "1\tdaily report\n");
+    EXPECT_EQ(commandOutput(environment + QIVRA_PRO " --run-id 4294967296 2>&1"),
+              "This request needs the Qivra run token.\n");
+}
+
+}  // namespace
+}  // namespace qivra

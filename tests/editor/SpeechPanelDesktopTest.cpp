@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <chrono>
+#include <cstdlib>
+
+#include "editor/speech/SpeechClipboardPanelManager.h"
+#include "platform/process/ProcessRunner.h"
+#include "platform/sim/SimClipboard.h"
+#include "platform/sim/VirtualTimeLoop.h"
+#include "tests/editor/QmlWindows.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FocusedLineEdit.h"
+
+namespace qivra::editor {
+namespace {
+
+// Runs Qt's loop until `done` holds or ten seconds pass.
+template <class F>
+bool eventually(F done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+std::string output(const std::vector<std::string>& arguments) {
+    return platform::ProcessRunner().run({arguments, platform::seconds(5)}).output;
+}
+
+// Under openbox the staging panel shows up in front while the text field
+// the user types into keeps the keyboard focus.
+TEST(SpeechPanelDesktop, StagingPanelAppearsWithoutTakingTheFocus) {
+    // Widgets for the text field; the process keeps it to its end.
+    static int argc = 1;
+    static char name[] = "tests";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QApplication(argc, argv);
+    (void)app;
+    qivra::testing::ChildProcess openbox({"openbox"});
+    ASSERT_TRUE(eventually([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }));
+    qivra::testing::FocusedLineEdit field;
+    const std::string focused = output({"xdotool", "getactivewindow"});
+
+    platform::VirtualTimeLoop loop;
+    platform::SimClipboard clipboard(loop);
+    qivra::testing::QmlWindows qml;
+    SpeechClipboardPanelManager panel(clipboard, qml.engine());
+    panel.present("dictated words", "the field", false, nullptr, nullptr);
+    EXPECT_TRUE(eventually([] {
+        qivra::testing::QmlWindows::settle();
+        return output({"wmctrl", "-l"}).find("Clipboard Staging") != std::string::npos;
+    }));
+    qivra::testing::QmlWindows::settle();
+    EXPECT_EQ(output({"xdotool", "getactivewindow"}), focused);
+}
+
+}  // namespace
+}  // namespace qivra::editor

@@ -1,0 +1,229 @@
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "engine/sharing/ShareCommands.h"
+#include "engine/sharing/SkillManager.h"
+#include "platform/hash/Sha256.h"
+#include "platform/net/CurlHttpClient.h"
+#include "platform/sim/VirtualTimeLoop.h"
+#include "tests/engine/sharing/SkillTestSupport.h"
+
+namespace qivra {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qivra::testing;
+
+// An HTTPS server on 127.0.0.1 with a certificate made for this run; its
+// routes serve fixed answers, and /skills/... the repository's catalogue.
+class LoopbackHttpsServer {
+public:
+    explicit LoopbackHttpsServer(const fs::path& folder)
+        : cert_(folder / "cert.pem"), key_(folder / "key.pem") {
+        const std::string command =
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+            "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+            key_.string() + "' -out '" + cert_.string() + "' 2>/dev/null";
+        if (std::system(command.c_str()) != 0) throw std::runtime_error("openssl failed");
+        server_ = std::make_unique<httplib::SSLServer>(cert_.c_str(), key_.c_str());
+        server_->set_mount_point("/skills", QIVRA_SKILL_CATALOGUE);
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        while (!server_->is_running())
+            std::this_thread::yield();
+    }
+    ~LoopbackHttpsServer() {
+        server_->stop();
+        thread_.join();
+    }
+
+    httplib::SSLServer& routes() { return *server_; }
+    const fs::path& certificate() const { return cert_; }
+    std::string base() const { return "https://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    fs::path cert_;
+    fs::path key_;
+    std::unique_ptr<httplib::SSLServer> server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+class SkillDownloadTest : public ::testing::Test {
+protected:
+    SkillDownloadTest() {
+        server_.routes().Get("/status/(\\d+)",
+                             [this](const httplib::Request& request, httplib::Response& response) {
+                                 response.status = std::stoi(std::string(request.matches[1]));
+                                 if (response.status == 302)
+                                     response.set_header("Location", server_.base() + "/ok");
+                                 if (response.status != 204 && response.status != 304)
+                                     response.set_content(package_, "application/octet-stream");
+                             });
+        for (const auto& [path, body] : std::vector<std::pair<std::string, std::string>>{
+                 {"/ok", package_}, {"/notjson", "not json"}, {"/big", std::string(9 << 20, 'x')}})
+            server_.routes().Get(path, [body](const httplib::Request&, httplib::Response& r) {
+                r.set_content(body, "application/octet-stream");
+            });
+        server_.routes().Get("/stall", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(
+                100, "application/octet-stream",
+                [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    if (offset == 0) sink.write("{", 1);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                    return false;
+                });
+        });
+    }
+
+    // A catalogue entry for `path`, pinned to `pinned` (the package by default).
+    SkillManifest entry(const std::string& path, std::optional<std::string> pinned = {}) {
+        SkillManifest manifest;
+        manifest.id = "entry" + std::to_string(entries_.size());
+        manifest.version = "1.0";
+        manifest.downloadURL = path.find(':') == std::string::npos ? server_.base() + path : path;
+        entries_.push_back({manifest, platform::sha256Hex(pinned.value_or(package_))});
+        return manifest;
+    }
+
+    // Downloads through the worker and main-thread hop; the failure, if any.
+    std::exception_ptr download(const SkillManifest& manifest, DataStore& store,
+                                platform::HttpClient* http = nullptr) {
+        platform::CurlHttpClient curl(server_.certificate());
+        const SkillManager manager({skills(), loop_, http ? *http : curl, SkillCatalogue(entries_),
+                                    std::chrono::seconds(1)});
+        bool finished = false;
+        std::exception_ptr failure;
+        manager.downloadAndInstall(manifest, store, loop_, loop_, [&](std::exception_ptr error) {
+            EXPECT_TRUE(loop_.isMainThread());
+            finished = true;
+            failure = error;
+        });
+        loop_.runUntilIdle();
+        EXPECT_TRUE(finished);
+        return failure;
+    }
+
+    std::string failureText(const SkillManifest& manifest) {
+        DataStore store = original_;
+        const auto failure = download(manifest, store);
+        EXPECT_EQ(store, original_);
+        EXPECT_FALSE(fs::exists(skills()) && !fs::is_empty(skills()));
+        try {
+            if (failure) std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+        return "(succeeded)";
+    }
+
+    fs::path skills() const { return folder_.path() / "Skills"; }
+
+    TempFolder folder_{"qivra-download"};
+    LoopbackHttpsServer server_{folder_.path()};
+    platform::VirtualTimeLoop loop_;
+    DataStore original_ = [] {
+        DataStore store;
+        store.actions = {command(1, "mine")};
+        store.nextActionID = 2;
+        return store;
+    }();
+    std::string package_ = [] {
+        Skill skill = emptySkill("com.example.dl");
+        skill.actions = {command(1, "a")};
+        skill.launchers = {hotkeyLauncher(1)};
+        skill.shortcuts = {shortcut(1, "On", {1}, {1}), shortcut(2, "Also on", {1})};
+        return packageText(skill);
+    }();
+    std::vector<SkillCatalogueEntry> entries_;
+    platform::Duration timeout_ = std::chrono::seconds(20);
+};
+
+TEST_F(SkillDownloadTest, A200InstallsWithShortcutsOffAndTheSource) {
+    const SkillManifest manifest = entry("/ok");
+    DataStore store = original_;
+    ASSERT_FALSE(download(manifest, store));
+    ASSERT_EQ(store.shortcuts.size(), 2u);
+    for (const auto& shortcut : store.shortcuts)
+        EXPECT_FALSE(shortcut.isActive);
+    const Skill stored =
+        SkillManager::readPackage(fileText(skills() / "com.example.dl" / "skill.json"));
+    EXPECT_EQ(stored.sourceURL, manifest.downloadURL);
+    EXPECT_EQ(stored.shortcuts, store.shortcuts);
+}
+
+TEST_F(SkillDownloadTest, OtherStatusesBadBodiesAndDigestsFailWithoutChanges) {
+    for (const int status : {404, 204, 304, 302}) {
+        const SkillManifest manifest = entry("/status/" + std::to_string(status));
+        EXPECT_EQ(failureText(manifest),
+                  "Failed to download skill from " + manifest.downloadURL + ".");
+    }
+    EXPECT_NE(failureText(entry("/notjson", "not json")).find("isn't valid JSON"),
+              std::string::npos);
+    EXPECT_NE(failureText(entry("/big")).find("larger than"), std::string::npos);
+    timeout_ = std::chrono::seconds(1);
+    EXPECT_NE(failureText(entry("/stall")).find("timed out"), std::string::npos);
+    timeout_ = std::chrono::seconds(20);
+    const SkillManifest tampered = entry("/ok", "other bytes");
+    EXPECT_EQ(failureText(tampered), "Failed to download skill from " + tampered.downloadURL + ".");
+}
+
+TEST_F(SkillDownloadTest, OnlyHttpsCatalogueEntriesAreRequested) {
+    FailingHttp http;
+    for (const std::string url : {"http://127.0.0.1/x", "file:///etc/passwd", "", "https://"}) {
+        const SkillManifest manifest = entry(url.empty() ? "https:" : url);
+        SkillManifest asked = manifest;
+        asked.downloadURL = url;
+        DataStore store = original_;
+        const auto failure = download(asked, store, &http);
+        ASSERT_TRUE(failure);
+        try {
+            std::rethrow_exception(failure);
+        } catch (const SkillError& error) {
+            EXPECT_EQ(std::string(error.what()), "Failed to download skill from " + url + ".");
+        }
+    }
+    // An https address that the catalogue does not pin.
+    SkillManifest stranger;
+    stranger.id = "unknown";
+    stranger.downloadURL = server_.base() + "/ok";
+    DataStore store = original_;
+    EXPECT_TRUE(download(stranger, store, &http));
+    EXPECT_EQ(http.requests, 0);
+}
+
+TEST_F(SkillDownloadTest, TheShareCommandDownloadsTheRealCataloguePackages) {
+    FixedClock clock;
+    const ShareCommands commands({clock, [](const fs::path&) { return false; },
+                                  [] { return std::map<std::string, std::string>{}; }, skills(),
+                                  server_.base(),
+                                  [](const std::optional<fs::path>& caFile) {
+                                      return std::make_unique<platform::CurlHttpClient>(caFile);
+                                  }});
+    const std::string store = (folder_.path() / "DataStore.json").string();
+    const std::string ca = server_.certificate().string();
+    const SkillCatalogue catalogue = SkillCatalogue::builtIn(server_.base());
+    for (const auto& manifest : catalogue.entries()) {
+        const auto outcome = commands.run(
+            {"skill", "download", manifest.manifest.id, "--store", store, "--ca-file", ca});
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_NE(outcome.out.find("Installed " + manifest.manifest.name), std::string::npos);
+    }
+    const DataStore installed = DataStore::decodeDocument(fileText(store));
+    EXPECT_GE(installed.shortcuts.size(), 10u);
+    const auto list = commands.run({"skill", "list"});
+    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 5);
+
+    // Without the test's certificate the server is not trusted.
+    const auto untrusted =
+        commands.run({"skill", "download", "com.halvane.skills.date-stamps", "--store", store});
+    EXPECT_EQ(untrusted.status, 1);
+    EXPECT_EQ(untrusted.err.find("already installed"), std::string::npos) << untrusted.err;
+}
+
+}  // namespace
+}  // namespace qivra

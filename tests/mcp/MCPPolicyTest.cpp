@@ -1,0 +1,178 @@
+#include "mcp/MCPPolicy.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/mcp/MCPServerRig.h"
+
+namespace qivra::mcp {
+namespace {
+
+using testing::ServerRig;
+
+TEST(MCPPolicy, LevelsComeFromTheFileTheGlobalLevelAndTheDefaults) {
+    struct Case {
+        const char* file;  // nullptr: no file
+        const char* tool;
+        const char* level;
+    };
+    const Case cases[] = {
+        {nullptr, "screenshot", "always"},
+        {nullptr, "click", "ask"},
+        {nullptr, "no_such_tool", "ask"},
+        {R"({"globalLevel":"permissive","tools":{"run_shell":"deny"}})", "run_shell", "deny"},
+        {R"({"globalLevel":"permissive","tools":{"run_shell":"deny"}})", "click", "always"},
+        {R"({"globalLevel":"lockdown","tools":{"click":"always"}})", "click", "always"},
+        {R"({"globalLevel":"lockdown","tools":{"click":"always"}})", "screenshot", "deny"},
+        {R"({"globalLevel":"balanced","tools":{}})", "screenshot", "always"},
+        {R"({"globalLevel":"strict","tools":{}})", "click", "ask"},
+        {R"({"globalLevel":"balanced","tools":{"click":"Always"}})", "click", "Always"},
+        // A file that exists but does not decode: nothing runs unasked.
+        {R"({"globalLevel":"lockdown"})", "screenshot", "ask"},
+        {"not json", "run_shell", "ask"},
+        {R"({"globalLevel":"permissive","tools":{"click":3}})", "click", "ask"},
+        {"[]", "check_policy", "ask"},
+    };
+    for (const auto& c : cases) {
+        ServerRig rig;
+        if (c.file) rig.writePolicy(c.file);
+        EXPECT_EQ(rig.policy.effectiveLevel(c.tool), c.level)
+            << (c.file ? c.file : "no file") << " " << c.tool;
+    }
+}
+
+TEST(MCPPolicy, AnUndecodableFileWarnsOncePerChange) {
+    ServerRig rig;
+    rig.policy.effectiveLevel("click");
+    rig.writePolicy("{broken");
+    rig.policy.effectiveLevel("click");
+    rig.policy.effectiveLevel("screenshot");
+    EXPECT_EQ(rig.policy.rateLimitPerMinute(), 30);
+    EXPECT_FALSE(rig.policy.exemptAlwaysFromRateLimit());
+    ASSERT_EQ(rig.warnings.size(), 1u);
+    EXPECT_NE(rig.warnings[0].find("mcp-policy.json cannot be read as a policy"),
+              std::string::npos);
+    rig.writePolicy("{broken again");
+    rig.policy.effectiveLevel("click");
+    EXPECT_EQ(rig.warnings.size(), 2u);
+    rig.writePolicy(R"({"globalLevel":"balanced","tools":{}})");
+    EXPECT_EQ(rig.policy.effectiveLevel("screenshot"), "always");
+    EXPECT_EQ(rig.warnings.size(), 2u);
+}
+
+TEST(MCPPolicy, DecisionsFollowTheLevel) {
+    ServerRig rig;
+    rig.writePolicy(
+        R"({"globalLevel":"balanced","tools":{"a":"always","d":"deny","x":"Always","k":"ask"}})");
+    const auto allowed = rig.policy.decide("a", "a()", {});
+    EXPECT_TRUE(allowed.allowed);
+    EXPECT_EQ(allowed.message, "allowed");
+    const auto denied = rig.policy.decide("d", "d()", {});
+    EXPECT_FALSE(denied.allowed);
+    EXPECT_EQ(denied.message, "denied by policy");
+    EXPECT_EQ(denied.code, "POLICY_DENIED");
+    const auto unknown = rig.policy.decide("x", "x()", {});
+    EXPECT_EQ(unknown.message, "unknown policy level 'Always'");
+    EXPECT_EQ(unknown.code, "POLICY_DENIED");
+    EXPECT_TRUE(rig.scripted.asked.empty());
+
+    // Ask: the approver's answer decides; an empty summary becomes the name.
+    const auto refused = rig.policy.decide("k", "", {"x"});
+    EXPECT_FALSE(refused.allowed);
+    EXPECT_EQ(refused.code, "APPROVAL_UNAVAILABLE_APP_NOT_RUNNING");
+    rig.scripted.answer = {true, "approved once", "OK"};
+    const auto approved = rig.policy.decide("k", "k(x)", {"x"});
+    EXPECT_TRUE(approved.allowed);
+    EXPECT_EQ(approved.message, "approved once");
+    EXPECT_FALSE(approved.code);
+    ASSERT_EQ(rig.scripted.asked.size(), 2u);
+    EXPECT_EQ(rig.scripted.asked[0].summary, "k");
+    EXPECT_EQ(rig.scripted.asked[1].argKeys, std::vector<std::string>{"x"});
+}
+
+TEST(MCPPolicy, TheLimitIsClampedAndTheExemptionNeedsTheFile) {
+    struct Case {
+        const char* file;
+        int limit;
+        bool exempt;
+    };
+    const Case cases[] = {
+        {nullptr, 30, false},
+        {R"({"globalLevel":"b","tools":{}})", 30, false},
+        {R"({"globalLevel":"b","tools":{},"rateLimitPerMinute":0})", 1, false},
+        {R"({"globalLevel":"b","tools":{},"rateLimitPerMinute":5000})", 600, false},
+        {R"({"globalLevel":"b","tools":{},"rateLimitPerMinute":-7})", 1, false},
+        {R"({"globalLevel":"b","tools":{},"exemptAlwaysFromRateLimit":true})", 30, true},
+    };
+    for (const auto& c : cases) {
+        ServerRig rig;
+        if (c.file) rig.writePolicy(c.file);
+        EXPECT_EQ(rig.policy.rateLimitPerMinute(), c.limit) << (c.file ? c.file : "none");
+        EXPECT_EQ(rig.policy.exemptAlwaysFromRateLimit(), c.exempt);
+    }
+}
+
+TEST(MCPPolicy, TheWindowSlidesOnMonotonicTimeAndBurstsLiftIt) {
+    ServerRig rig;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(rig.policy.consumeRateLimitSlot(3));
+        rig.steady.advance(1);
+    }
+    EXPECT_FALSE(rig.policy.consumeRateLimitSlot(3));  // takes no slot
+    EXPECT_EQ(rig.policy.rateLimitRemaining(3), 0);
+    rig.steady.advance(57);  // the first admission is exactly 60.0 s old: it stays
+    EXPECT_FALSE(rig.policy.consumeRateLimitSlot(3));
+    rig.steady.advance(0.001);
+    EXPECT_EQ(rig.policy.rateLimitRemaining(3), 1);
+    EXPECT_TRUE(rig.policy.consumeRateLimitSlot(3));
+
+    EXPECT_EQ(rig.policy.grantBurst(0.2), 1);
+    EXPECT_EQ(rig.policy.grantBurst(90), 20);
+    EXPECT_EQ(rig.policy.grantBurst(std::nan("")), 1);
+    EXPECT_EQ(rig.policy.grantBurst(5), 5);
+    rig.steady.advance(2);
+    EXPECT_DOUBLE_EQ(rig.policy.burstSecondsRemaining(), 3);
+    EXPECT_EQ(rig.policy.grantBurst(5), 5);  // restarts from now, never adds
+    EXPECT_DOUBLE_EQ(rig.policy.burstSecondsRemaining(), 5);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_TRUE(rig.policy.consumeRateLimitSlot(3));
+    rig.steady.advance(5);
+    EXPECT_EQ(rig.policy.burstSecondsRemaining(), 0);
+    // Nothing admitted during the burst counts afterwards: only the
+    // admission made before it is left in the window.
+    EXPECT_EQ(rig.policy.rateLimitRemaining(3), 2);
+}
+
+TEST(MCPPolicy, SensitiveEnvironmentNames) {
+    for (const char* name : {"QIVRA_MCP_TOKEN", "QIVRA_AGENT_NAME", "qivra_anything", "MCP_API_KEY",
+                             "MY_MCP_SECRET", "mcp_token"})
+        EXPECT_TRUE(MCPPolicy::isSensitiveEnvironmentName(name)) << name;
+    for (const char* name : {"MCP_PORT", "PATH", "HOME", "AWS_SECRET_ACCESS_KEY", "API_KEY"})
+        EXPECT_TRUE(MCPPolicy::isPassableEnvironmentName(name)) << name;
+}
+
+TEST(MCPPolicy, OnlyAbsoluteExecutableListedShellsAreAllowed) {
+    ServerRig rig;
+    const auto shells = rig.root.path() / "shells";
+    const auto listedSh = rig.root.path() / "listed-sh";
+    std::filesystem::copy_file("/bin/sh", listedSh);
+    const auto notExecutable = rig.root.path() / "plain";
+    std::ofstream(notExecutable) << "x";
+    std::ofstream(shells) << "# comment\n\n   " << listedSh.string() << "  \n"
+                          << notExecutable.string() << "\n";
+    MCPPolicy policy({rig.paths, rig.steady, rig.scripted, {}, shells});
+    EXPECT_TRUE(policy.isAllowedShell("/bin/sh"));
+    EXPECT_TRUE(policy.isAllowedShell("/bin/bash"));
+    EXPECT_FALSE(policy.isAllowedShell("bin/sh"));
+    EXPECT_FALSE(policy.isAllowedShell("/bin/../bin/sh"));
+    EXPECT_TRUE(policy.isAllowedShell(listedSh.string()));  // a blank-padded line matches
+    EXPECT_FALSE(policy.isAllowedShell(notExecutable.string()));
+    EXPECT_FALSE(policy.isAllowedShell("/usr/bin/env"));  // executable but not listed
+    MCPPolicy unlisted({rig.paths, rig.steady, rig.scripted, {}, rig.root.path() / "none"});
+    EXPECT_FALSE(unlisted.isAllowedShell(listedSh.string()));
+    EXPECT_TRUE(unlisted.isAllowedShell("/bin/sh"));
+}
+
+}  // namespace
+}  // namespace qivra::mcp

@@ -1,0 +1,170 @@
+// qivra-plugin-run: runs one command of any plugin on a worker, as the engine
+// does, and prints the result as JSON.
+//
+//   qivra-plugin-run --fixture DESKTOP.json CLASS_KEY 'PARAMETERS'
+//       on the simulated desktop of the fixture (see SimWorkspace), in
+//       virtual time; a fixture's "menu" (a title path) answers the first
+//       pop-up menu. Prints the result, the virtual seconds it took, the
+//       workspace's call log and the menus shown.
+//   qivra-plugin-run --linux CLASS_KEY 'PARAMETERS'
+//       on this X11 desktop with the real backends.
+#include <QApplication>
+#include <atomic>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/PluginRegistry.h"
+#include "engine/PluginRunner.h"
+#include "platform/linux/AtspiAccessibility.h"
+#include "platform/linux/KeySynthFactory.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "platform/qt/QtAlertPresenter.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtEventLoop.h"
+#include "platform/qt/QtPopupMenuPresenter.h"
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimAlertPresenter.h"
+#include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimKeySynth.h"
+#include "platform/sim/SimPopupMenuPresenter.h"
+#include "platform/sim/SimWorkspace.h"
+#include "platform/sim/VirtualTimeLoop.h"
+
+namespace {
+
+using namespace qivra;
+using nlohmann::json;
+
+json resultJson(const PluginResult& result) {
+    static const char* kinds[] = {"successWithOutput", "condition", "failure", "success",
+                                  "stopped"};
+    json out{{"kind", kinds[static_cast<int>(result.kind())]}};
+    if (auto text = result.output()) out["output"] = *text;
+    if (auto message = result.failureMessage()) out["message"] = *message;
+    return out;
+}
+
+struct Seams {
+    platform::EventLoop& loop;
+    platform::AlertPresenter& alerts;
+    platform::Clipboard& clipboard;
+    platform::KeySynth& keySynth;
+    platform::Workspace& workspace;
+    platform::Accessibility& accessibility;
+    platform::PopupMenuPresenter& menus;
+};
+
+std::shared_ptr<ActionPlugin> pluginFor(const Seams& seams, const std::string& classKey,
+                                        PluginRunner& runner, platform::NotificationCenter& center,
+                                        plugins::FrontApplicationRecord& record) {
+    registerActionPlugins(
+        runner, {seams.loop, seams.alerts, seams.clipboard, seams.keySynth, seams.workspace,
+                 seams.accessibility, center, record, &seams.menus});
+    const auto found = runner.plugins().find(classKey);
+    if (found == runner.plugins().end()) throw std::invalid_argument(noPluginMessage(classKey));
+    return found->second;
+}
+
+int simulated(const std::string& fixtureFile, const std::string& classKey,
+              const AnyCodableMap& parameters) {
+    std::ifstream in(fixtureFile);
+    const json fixture = json::parse(in, nullptr, false);
+    if (fixture.is_discarded()) throw std::invalid_argument("The fixture is not JSON");
+    platform::VirtualTimeLoop loop;
+    const auto workspace = platform::SimWorkspace::fromFixture(fixture);
+    platform::SimAlertPresenter alerts(loop);
+    platform::SimClipboard clipboard(loop);
+    platform::SimKeySynth keySynth(loop);
+    platform::SimAccessibility accessibility;
+    platform::SimPopupMenuPresenter menus;
+    if (fixture.contains("menu")) menus.chooseNext(fixture["menu"].get<std::vector<std::string>>());
+    platform::NotificationCenter center;
+    plugins::FrontApplicationRecord record;
+    PluginRunner runner(clipboard, loop);
+    const auto plugin =
+        pluginFor({loop, alerts, clipboard, keySynth, *workspace, accessibility, menus}, classKey,
+                  runner, center, record);
+    std::optional<PluginResult> result;
+    std::atomic<bool> done = false;
+    const auto started = loop.now();
+    platform::TimePoint ended;
+    loop.async([&] {
+        result = plugin->execute(parameters);
+        ended = loop.now();
+        done = true;
+    });
+    loop.runUntil([&] { return done.load(); }, platform::seconds(24 * 3600));
+    json menusShown = json::array();
+    for (const auto& menu : menus.shownMenus()) {
+        json items = json::array();
+        for (const auto& item : menu)
+            items.push_back(
+                {{"title", item.title}, {"checked", item.checked}, {"enabled", item.enabled}});
+        menusShown.push_back(items);
+    }
+    std::cout << json{{"result", resultJson(*result)},
+                      {"seconds", platform::toSeconds(ended - started)},
+                      {"calls", workspace->calls()},
+                      {"menus", menusShown}}
+                     .dump(2)
+              << "\n";
+    return 0;
+}
+
+int onThisDesktop(int argc, char** argv, const std::string& classKey,
+                  const AnyCodableMap& parameters) {
+    QApplication application(argc, argv);
+    platform::QtEventLoop loop;
+    platform::QtAlertPresenter alerts(loop);
+    platform::QtClipboard clipboard(loop);
+    const auto keySynth = platform::makeKeySynth(platform::Backend::Linux, loop);
+    platform::LinuxWorkspace workspace;
+    platform::AtspiAccessibility accessibility;
+    platform::QtPopupMenuPresenter menus;
+    platform::NotificationCenter center;
+    plugins::FrontApplicationRecord record;
+    PluginRunner runner(clipboard, loop);
+    const auto plugin =
+        pluginFor({loop, alerts, clipboard, *keySynth, workspace, accessibility, menus}, classKey,
+                  runner, center, record);
+    std::optional<PluginResult> result;
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        result = plugin->execute(parameters);
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    worker.join();
+    std::cout << json{{"result", resultJson(*result)}}.dump(2) << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string usage =
+        "usage: qivra-plugin-run --fixture DESKTOP.json CLASS_KEY 'PARAMETERS'\n"
+        "       qivra-plugin-run --linux CLASS_KEY 'PARAMETERS'\n";
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const bool onLinux = !args.empty() && args[0] == "--linux";
+    const std::size_t first = onLinux ? 1 : 2;
+    if (args.size() != first + 2 || (!onLinux && args[0] != "--fixture")) {
+        std::cerr << usage;
+        return 2;
+    }
+    try {
+        const json parametersJson = json::parse(args[first + 1]);
+        if (!parametersJson.is_object()) throw std::invalid_argument("PARAMETERS is a JSON object");
+        AnyCodableMap parameters;
+        for (const auto& [key, value] : parametersJson.items())
+            parameters[key] = value.get<AnyCodable>();
+        return onLinux ? onThisDesktop(argc, argv, args[first], parameters)
+                       : simulated(args[1], args[first], parameters);
+    } catch (const std::exception& error) {
+        std::cerr << "qivra-plugin-run: " << error.what() << "\n";
+        return 1;
+    }
+}
