@@ -35,6 +35,7 @@
 #include "platform/linux/LinuxSpeechPermissionProbe.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/NoMessagesBridge.h"
+#include "platform/linux/NoScriptHost.h"
 #include "platform/linux/PulseAudio.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
@@ -50,6 +51,7 @@
 #include "platform/qt/QtConflictWindow.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtFileManager.h"
+#include "platform/qt/QtJavaScriptRuntime.h"
 #include "platform/qt/QtPopupMenuPresenter.h"
 #include "platform/qt/QtSessionBus.h"
 #include "platform/qt/QtStatusBar.h"
@@ -63,6 +65,7 @@
 #include "platform/sim/SimFileManager.h"
 #include "platform/sim/SimMessagesBridge.h"
 #include "platform/sim/SimPopupMenuPresenter.h"
+#include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSessionBus.h"
 #include "platform/sim/SimSettingsOpener.h"
 #include "platform/sim/SimSpeechPermissionProbe.h"
@@ -89,14 +92,16 @@ struct DesktopSeams {
             accessibility = std::make_unique<platform::SimAccessibility>();
             bus = std::make_unique<platform::SimSessionBus>(busDaemon);
             conflictWindow = std::make_unique<platform::SimConflictWindow>();
-            windows = std::make_unique<platform::SimAppWindows>();
+            scripts = std::make_unique<platform::SimScriptHost>();
             statusBar = std::make_unique<platform::SimStatusBar>();
+            windows = std::make_unique<platform::SimAppWindows>();
         } else {
             clipboard = std::make_unique<platform::QtClipboard>(loop);
             alerts = std::make_unique<platform::QtAlertPresenter>(loop);
             workspace = std::make_unique<platform::LinuxWorkspace>();
             popupMenus = std::make_unique<platform::QtPopupMenuPresenter>();
             accessibility = std::make_unique<platform::AtspiAccessibility>();
+            scripts = std::make_unique<platform::NoScriptHost>();
             platform::installKeyboardLayout(std::make_shared<platform::XkbKeyboardLayout>());
             bus = std::make_unique<platform::QtSessionBus>();
             conflictWindow = std::make_unique<platform::QtConflictWindow>();
@@ -118,6 +123,7 @@ struct DesktopSeams {
     std::unique_ptr<platform::PopupMenuPresenter> popupMenus;
     std::unique_ptr<platform::Accessibility> accessibility;
     std::unique_ptr<platform::SoundPlayer> sounds;
+    std::unique_ptr<platform::ScriptHost> scripts;
 };
 
 // The speech seams: espeak-ng speaking through the sound server
@@ -198,13 +204,30 @@ int run(int argc, char** argv) {
     ChannelManager channels({*secrets, http, webhookListener, *messages, loop, loop, loop,
                              paths.channelFolder() / "ChannelStore.json"});
 
+    // JavaScript commands run on the engine's workers, each in its own engine.
+    platform::QtJavaScriptRuntime javaScript;
     // Editor links wait here until the editor takes them up.
     EditorDeepLinkCenter editorLinks(notifications);
-    const auto engine = QVEngine::create(
-        {loop, sync, *secrets, *defaults, *desktop.clipboard, *desktop.alerts, *desktop.eventTap,
-         *desktop.keySynth, *desktop.workspace, *desktop.accessibility, *desktop.sounds, debugLog,
-         legacyReader, legacyDetector, notifications, &channels, &editorLinks,
-         desktop.popupMenus.get()});
+    const auto engine = QVEngine::create({loop,
+                                          sync,
+                                          *secrets,
+                                          *defaults,
+                                          *desktop.clipboard,
+                                          *desktop.alerts,
+                                          *desktop.eventTap,
+                                          *desktop.keySynth,
+                                          *desktop.workspace,
+                                          *desktop.accessibility,
+                                          *desktop.sounds,
+                                          debugLog,
+                                          legacyReader,
+                                          legacyDetector,
+                                          notifications,
+                                          *desktop.scripts,
+                                          javaScript,
+                                          &channels,
+                                          &editorLinks,
+                                          desktop.popupMenus.get()});
     sync.startMonitoring();
     // Speech: the launch defaults, then the one manager of the process.
     SpeechSeams speech(backend, loop);

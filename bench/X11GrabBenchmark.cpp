@@ -20,6 +20,7 @@
 #include "engine/DebugLog.h"
 #include "engine/QVEngine.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/linux/NoScriptHost.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
 #include "platform/linux/X11EventTap.h"
@@ -29,6 +30,7 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
 #include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimJavaScriptRuntime.h"
 #include "platform/sim/SimKeySynth.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimulatedCloudStorage.h"
@@ -142,9 +144,11 @@ int run(int argc, char** argv) {
     LegacyPlistReader legacyReader;
     LegacyAppDetector legacyDetector(workspace);
     platform::NotificationCenter notifications;
-    auto engine = QVEngine::create({loop, sync, *secrets, defaults, clipboard, alerts, tap,
-                                    keySynth, workspace, accessibility, *sounds, debugLog,
-                                    legacyReader, legacyDetector, notifications});
+    platform::NoScriptHost scripts;
+    platform::SimJavaScriptRuntime javaScript;
+    auto engine = QVEngine::create(
+        {loop, sync, *secrets, defaults, clipboard, alerts, tap, keySynth, workspace, accessibility,
+         *sounds, debugLog, legacyReader, legacyDetector, notifications, scripts, javaScript});
 
     const long long deadline = monotonicNanoseconds() + 10'000'000'000LL;
     while (!*engine->hotkeyMonitoringActive) {

@@ -5,11 +5,14 @@
 #include <memory>
 
 #include "plugins/apps-windows-ui/applications/ApplicationPlugin.h"
+#include "plugins/input-text-scripts/ClipboardPlugin.h"
 #include "plugins/input-text-scripts/ConditionalPlugin.h"
+#include "plugins/input-text-scripts/JavaScriptPlugin.h"
 #include "plugins/input-text-scripts/KeyShortcutPlugin.h"
 #include "plugins/input-text-scripts/MessagePlugin.h"
 #include "plugins/input-text-scripts/PausePlugin.h"
 #include "plugins/input-text-scripts/QivraPlugin.h"
+#include "plugins/input-text-scripts/TextTransformPlugin.h"
 #include "plugins/input-text-scripts/TypeTextPlugin.h"
 
 namespace qivra {
@@ -48,6 +51,23 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
          [&] {
              return std::make_shared<plugins::KeyShortcutPlugin>(seams.keySynth, seams.loop,
                                                                  seams.workspace);
+         }},
+        {"ClipboardShortcut",
+         [&] {
+             return std::make_shared<plugins::ClipboardPlugin>(seams.loop, seams.keySynth,
+                                                               seams.workspace, seams.clipboard,
+                                                               seams.accessibility, seams.scripts);
+         }},
+        {"TextTransformAction",
+         [&] {
+             return std::make_shared<plugins::TextTransformPlugin>(
+                 seams.loop, seams.keySynth, seams.workspace, seams.clipboard, seams.accessibility);
+         }},
+        {"JavaScriptAction",
+         [&] {
+             return std::make_shared<plugins::JavaScriptPlugin>(
+                 seams.loop, seams.keySynth, seams.workspace, seams.clipboard, seams.accessibility,
+                 seams.javaScript);
          }},
         {"ApplicationShortcut",
          [&] {

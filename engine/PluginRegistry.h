@@ -12,6 +12,8 @@
 #include "platform/keyboard/KeySynth.h"
 #include "platform/menus/PopupMenuPresenter.h"
 #include "platform/notifications/NotificationCenter.h"
+#include "platform/script/JavaScriptRuntime.h"
+#include "platform/script/ScriptHost.h"
 #include "platform/time/EventLoop.h"
 #include "platform/workspace/Workspace.h"
 #include "plugins/apps-windows-ui/applications/FrontApplicationRecord.h"
@@ -47,6 +49,8 @@ struct PluginSeams {
     platform::Accessibility& accessibility;
     platform::NotificationCenter& notifications;
     plugins::FrontApplicationRecord& frontApplication;
+    platform::ScriptHost& scripts;
+    platform::JavaScriptRuntime& javaScript;
     platform::PopupMenuPresenter* popupMenus = nullptr;
 };
 

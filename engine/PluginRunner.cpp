@@ -1,6 +1,9 @@
 #include "engine/PluginRunner.h"
 
+#include "models/commands/ProgramText.h"
+#include "platform/text/Trim.h"
 #include "platform/time/LocalCalendar.h"
+#include "plugins/input-text-scripts/ScriptTemplateReferences.h"
 
 namespace qivra {
 
@@ -71,20 +74,52 @@ bool PluginRunner::requiresAccessibility(const Action& action) const {
 }
 
 PluginResult PluginRunner::run(const Action& action,
-                               const std::optional<std::string>& previousResult) {
+                               const std::optional<std::string>& previousResult,
+                               std::stop_token stop) {
     const std::string previous = previousResult.value_or("");
     Action resolved = action;
     resolved.data[std::string(previousResultKey)] = AnyCodable(previous);
+    // The program a plugin will run gets references to the values, never
+    // the values; every other text gets the values.
+    const auto* program = dynamic_cast<const ProgramTextParameters*>(plugin(action));
+    std::optional<std::string> programKey;
+    if (program)
+        for (const auto& key : program->programTextKeys())
+            if (auto found = resolved.data.find(key); found != resolved.data.end())
+                if (auto text = found->second.stringValue();
+                    text && !platform::trimmedWhitespace(*text).empty()) {
+                    programKey = key;
+                    break;
+                }
     for (auto& [key, value] : resolved.data)
-        value = resolveTemplates(value, previous);
-    return runRaw(resolved);
+        if (key != programKey) value = resolveTemplates(value, previous);
+    if (programKey) {
+        const auto now = clock_.now();
+        auto referenced = plugins::referencingTemplates(
+            *resolved.data[*programKey].stringValue(),
+            [&](std::string_view inner) -> std::optional<std::string> {
+                if (inner == "clipboard") return clipboard_.text().value_or("");
+                if (inner == "previousResult") return previous;
+                // "date:<format>", the one other template the rewriter fills
+                return platform::LocalCalendar::format(inner.substr(inner.find(':') + 1), now);
+            });
+        resolved.data[*programKey] = AnyCodable(std::move(referenced.text));
+        AnyCodable::Dictionary globals;
+        for (auto& [name, value] : referenced.globals)
+            globals[name] = AnyCodable(std::move(value));
+        resolved.data[programTextValuesKey] = AnyCodable(std::move(globals));
+    }
+    return runRaw(resolved, std::move(stop));
 }
 
-PluginResult PluginRunner::runRaw(const Action& action) {
+PluginResult PluginRunner::runRaw(const Action& action, std::stop_token stop) {
     auto* found = plugin(action);
     if (found == nullptr) return PluginResult::failure(noPluginMessage(action.pluginClass));
     if (willExecute) willExecute();
-    PluginResult result = found->execute(action.data);
+    PluginResult result = [&] {
+        ActionPlugin::StopScope scope(std::move(stop));
+        return found->execute(action.data);
+    }();
     if (didExecute) didExecute();
     return result;
 }

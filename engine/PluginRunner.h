@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "models/commands/Action.h"
@@ -33,9 +34,11 @@ public:
     // True when no plugin is registered for the command.
     bool requiresAccessibility(const Action& action) const;
 
-    PluginResult run(const Action& action, const std::optional<std::string>& previousResult = {});
+    // `stop` reaches the plugin as ActionPlugin::stopToken() for the call.
+    PluginResult run(const Action& action, const std::optional<std::string>& previousResult = {},
+                     std::stop_token stop = {});
     // The plugin call alone, on the parameters as they are.
-    PluginResult runRaw(const Action& action);
+    PluginResult runRaw(const Action& action, std::stop_token stop = {});
 
     // Expands the templates in `value` and everything nested in it.
     AnyCodable resolveTemplates(const AnyCodable& value, const std::string& previousResult);

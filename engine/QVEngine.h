@@ -40,6 +40,8 @@
 #include "platform/keyboard/KeySynth.h"
 #include "platform/menus/PopupMenuPresenter.h"
 #include "platform/notifications/NotificationCenter.h"
+#include "platform/script/JavaScriptRuntime.h"
+#include "platform/script/ScriptHost.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/sound/SoundPlayer.h"
@@ -79,6 +81,9 @@ public:
         LegacyPlistReader& legacyReader;
         LegacyAppDetector& legacyDetector;
         platform::NotificationCenter& notifications;
+        // The file manager's and other applications' scripting interface.
+        platform::ScriptHost& scripts;
+        platform::JavaScriptRuntime& javaScript;
         // The remote channels, started and stopped with the engine; none in
         // runs without them.
         ChannelManager* channels = nullptr;

@@ -252,7 +252,7 @@ bool ShortcutExecutor::runCommand(Run& run, Pass& pass, EntityID shortcut,
     const std::int64_t times = repeats == 0 ? 1 : repeats;
     bool skipNext = false;
     for (std::int64_t done = 0; (times == -1 || done < times) && !run.stopped(); ++done) {
-        const PluginResult result = runner_.run(action, pass.previous);
+        const PluginResult result = runner_.run(action, pass.previous, run.stop.get_token());
         log_.write("executor: result for '" + action.name + "' → " + describe(result));
         switch (result.kind()) {
             case PluginResult::Kind::successWithOutput:

@@ -61,7 +61,8 @@ public:
     // commands (edits made meanwhile are not seen) and returns at once;
     // `completion` gets the outcome on the main thread.
     void execute(Shortcut shortcut, std::vector<Action> commands, Completion completion = {});
-    // Stops every run at its next check; a plugin call in progress finishes.
+    // Stops every run at its next check; a plugin call in progress sees the
+    // stop through ActionPlugin::stopToken() and ends early where it can.
     void forceStop();
 
     ExecutionState state() const;

@@ -20,15 +20,19 @@
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/KeySynthFactory.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/NoScriptHost.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtEventLoop.h"
+#include "platform/qt/QtJavaScriptRuntime.h"
 #include "platform/qt/QtPopupMenuPresenter.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
 #include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimJavaScriptRuntime.h"
 #include "platform/sim/SimKeySynth.h"
 #include "platform/sim/SimPopupMenuPresenter.h"
+#include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/VirtualTimeLoop.h"
 
@@ -54,14 +58,16 @@ struct Seams {
     platform::Workspace& workspace;
     platform::Accessibility& accessibility;
     platform::PopupMenuPresenter& menus;
+    platform::ScriptHost& scripts;
+    platform::JavaScriptRuntime& javaScript;
 };
 
 std::shared_ptr<ActionPlugin> pluginFor(const Seams& seams, const std::string& classKey,
                                         PluginRunner& runner, platform::NotificationCenter& center,
                                         plugins::FrontApplicationRecord& record) {
-    registerActionPlugins(
-        runner, {seams.loop, seams.alerts, seams.clipboard, seams.keySynth, seams.workspace,
-                 seams.accessibility, center, record, &seams.menus});
+    registerActionPlugins(runner, {seams.loop, seams.alerts, seams.clipboard, seams.keySynth,
+                                   seams.workspace, seams.accessibility, center, record,
+                                   seams.scripts, seams.javaScript, &seams.menus});
     const auto found = runner.plugins().find(classKey);
     if (found == runner.plugins().end()) throw std::invalid_argument(noPluginMessage(classKey));
     return found->second;
@@ -79,13 +85,15 @@ int simulated(const std::string& fixtureFile, const std::string& classKey,
     platform::SimKeySynth keySynth(loop);
     platform::SimAccessibility accessibility;
     platform::SimPopupMenuPresenter menus;
+    platform::SimScriptHost scripts;
+    platform::SimJavaScriptRuntime javaScript;
     if (fixture.contains("menu")) menus.chooseNext(fixture["menu"].get<std::vector<std::string>>());
     platform::NotificationCenter center;
     plugins::FrontApplicationRecord record;
     PluginRunner runner(clipboard, loop);
-    const auto plugin =
-        pluginFor({loop, alerts, clipboard, keySynth, *workspace, accessibility, menus}, classKey,
-                  runner, center, record);
+    const auto plugin = pluginFor(
+        {loop, alerts, clipboard, keySynth, *workspace, accessibility, menus, scripts, javaScript},
+        classKey, runner, center, record);
     std::optional<PluginResult> result;
     std::atomic<bool> done = false;
     const auto started = loop.now();
@@ -123,12 +131,14 @@ int onThisDesktop(int argc, char** argv, const std::string& classKey,
     platform::LinuxWorkspace workspace;
     platform::AtspiAccessibility accessibility;
     platform::QtPopupMenuPresenter menus;
+    platform::NoScriptHost scripts;
+    platform::QtJavaScriptRuntime javaScript;
     platform::NotificationCenter center;
     plugins::FrontApplicationRecord record;
     PluginRunner runner(clipboard, loop);
-    const auto plugin =
-        pluginFor({loop, alerts, clipboard, *keySynth, workspace, accessibility, menus}, classKey,
-                  runner, center, record);
+    const auto plugin = pluginFor(
+        {loop, alerts, clipboard, *keySynth, workspace, accessibility, menus, scripts, javaScript},
+        classKey, runner, center, record);
     std::optional<PluginResult> result;
     std::atomic<bool> done = false;
     std::thread worker([&] {

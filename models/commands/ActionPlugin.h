@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,25 @@ public:
     virtual std::optional<std::string> validate(const ActionData& data) const;
     // Whether running the command needs the accessibility permission.
     virtual bool requiresAccessibility(const ActionData& data) const;
+
+    // The stop of the run the current `execute` call belongs to, read on the
+    // thread running it: a plugin that waits or computes for long watches it
+    // and answers PluginResult::stopped() once a stop is requested. Outside
+    // a runner's call it never stops.
+    static std::stop_token stopToken();
+
+    // Makes `stop` the stop token of plugin calls on this thread while it
+    // lives (the plugin runner wraps each call in one); scopes nest.
+    class StopScope {
+    public:
+        explicit StopScope(std::stop_token stop);
+        ~StopScope();
+        StopScope(const StopScope&) = delete;
+        StopScope& operator=(const StopScope&) = delete;
+
+    private:
+        std::stop_token previous_;
+    };
 };
 
 }  // namespace qivra

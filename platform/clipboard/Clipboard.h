@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,8 @@ using ClipboardContents = std::vector<std::pair<std::string, std::string>>;
 
 // The MIME type of plain text (UTF-8) as the clipboard seams store it.
 inline constexpr const char* plainTextType = "text/plain";
+// The MIME types rich text comes as.
+inline constexpr const char* rtfTypes[] = {"text/rtf", "application/rtf", "text/richtext"};
 
 // The general clipboard. Callable from any thread: a backend
 // does its work on the main thread itself (inline there, else a blocking hop
@@ -32,6 +35,13 @@ public:
     virtual ClipboardContents snapshot() = 0;
     // Clears the clipboard and puts `contents` on it; empty leaves it clear.
     virtual void restore(const ClipboardContents& contents) = 0;
+    // A number that moves whenever the clipboard's content changes (another
+    // application copying, or our own writes); compare, never count.
+    virtual std::int64_t changeCount() = 0;
+
+    // The plain text; else the text of RTF on the clipboard when that is
+    // not empty; else nothing.
+    std::optional<std::string> plainText();
 };
 
 }  // namespace qivra::platform

@@ -32,8 +32,27 @@ std::optional<std::string> QtClipboard::text() {
     });
 }
 
+void QtClipboard::watchChanges() {
+    QClipboard* board = clipboard();
+    if (watching_ || !board) return;
+    watching_ = true;
+    QObject::connect(board, &QClipboard::changed, board,
+                     [changes = changes_](QClipboard::Mode mode) {
+                         if (mode == QClipboard::Clipboard) ++*changes;
+                     });
+}
+
+std::int64_t QtClipboard::changeCount() {
+    return queue_.callOnMain([this] {
+        watchChanges();
+        return changes_->load();
+    });
+}
+
 void QtClipboard::setText(const std::string& text) {
     queue_.callOnMain([&] {
+        watchChanges();
+        ++*changes_;
         if (QClipboard* board = clipboard()) {
             board->clear(QClipboard::Clipboard);
             board->setText(QString::fromStdString(text), QClipboard::Clipboard);
@@ -57,6 +76,8 @@ ClipboardContents QtClipboard::snapshot() {
 
 void QtClipboard::restore(const ClipboardContents& contents) {
     queue_.callOnMain([&] {
+        watchChanges();
+        ++*changes_;
         QClipboard* board = clipboard();
         if (!board) return;
         board->clear(QClipboard::Clipboard);

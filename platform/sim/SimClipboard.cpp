@@ -18,6 +18,13 @@ void SimClipboard::restore(const ClipboardContents& contents) {
     queue_.callOnMain([&] { setContents(contents); });
 }
 
+std::int64_t SimClipboard::changeCount() {
+    return queue_.callOnMain([this] {
+        std::lock_guard lock(mutex_);
+        return changeCount_;
+    });
+}
+
 void SimClipboard::setContent(std::optional<std::string> text) {
     ClipboardContents contents;
     if (text) contents.emplace_back(plainTextType, std::move(*text));
@@ -34,6 +41,7 @@ std::optional<std::string> SimClipboard::content() const {
 void SimClipboard::setContents(ClipboardContents contents) {
     std::lock_guard lock(mutex_);
     contents_ = std::move(contents);
+    ++changeCount_;
 }
 
 ClipboardContents SimClipboard::contents() const {

@@ -18,9 +18,11 @@ public:
     void setText(const std::string& text) override;
     ClipboardContents snapshot() override;
     void restore(const ClipboardContents& contents) override;
+    std::int64_t changeCount() override;
 
     // Test drivers: change or read the content without a hop. The text is
-    // the plain-text type; setting it replaces every other type.
+    // the plain-text type; setting it replaces every other type. Each
+    // change moves the change count, as another application's copy would.
     void setContent(std::optional<std::string> text);
     std::optional<std::string> content() const;
     void setContents(ClipboardContents contents);
@@ -30,6 +32,7 @@ private:
     MainQueue& queue_;
     mutable std::mutex mutex_;
     ClipboardContents contents_;
+    std::int64_t changeCount_ = 0;
 };
 
 }  // namespace qivra::platform

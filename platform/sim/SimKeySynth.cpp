@@ -8,10 +8,20 @@ bool SimKeySynth::canCreateSource(KeySourceState) {
 }
 
 bool SimKeySynth::post(const SynthesizedKeyEvent& event) {
-    std::lock_guard lock(mutex_);
-    if (eventFails_ && eventFails_(event)) return false;
-    posted_.push_back({event, clock_.now()});
+    std::function<void(const SynthesizedKeyEvent&)> receiver;
+    {
+        std::lock_guard lock(mutex_);
+        if (eventFails_ && eventFails_(event)) return false;
+        posted_.push_back({event, clock_.now()});
+        receiver = receiver_;
+    }
+    if (receiver) receiver(event);
     return true;
+}
+
+void SimKeySynth::whenPosted(std::function<void(const SynthesizedKeyEvent&)> receiver) {
+    std::lock_guard lock(mutex_);
+    receiver_ = std::move(receiver);
 }
 
 void SimKeySynth::setSourceCreationFails(bool fails) {

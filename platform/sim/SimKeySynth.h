@@ -28,6 +28,9 @@ public:
     void setSourceCreationFails(bool fails);
     // Events for which this answers true cannot be created.
     void failEventsWhen(std::function<bool(const SynthesizedKeyEvent&)> fails);
+    // Called with every posted event, on the posting thread, after it is
+    // recorded: a simulated application answering the keys.
+    void whenPosted(std::function<void(const SynthesizedKeyEvent&)> receiver);
     std::vector<Posted> posted() const;
     // The posted events alone, without their times.
     std::vector<SynthesizedKeyEvent> events() const;
@@ -38,6 +41,7 @@ private:
     mutable std::mutex mutex_;
     bool sourceFails_ = false;
     std::function<bool(const SynthesizedKeyEvent&)> eventFails_;
+    std::function<void(const SynthesizedKeyEvent&)> receiver_;
     std::vector<Posted> posted_;
 };
 

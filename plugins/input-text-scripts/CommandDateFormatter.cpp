@@ -1,11 +1,10 @@
 #include "plugins/input-text-scripts/CommandDateFormatter.h"
 
-#include <unicode/regex.h>
-
 #include <charconv>
 #include <map>
 
 #include "platform/text/Graphemes.h"
+#include "platform/text/RegularExpression.h"
 
 namespace qivra::plugins {
 
@@ -43,18 +42,9 @@ std::string withoutLeadingZeros(const std::string& text) {
     return std::to_string(negative ? -value : value);
 }
 
-bool regexFinds(const char* expression, const icu::UnicodeString& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::RegexMatcher matcher(icu::UnicodeString(expression), text, 0, status);
-    return U_SUCCESS(status) && matcher.find(status) && U_SUCCESS(status);
-}
-
-icu::UnicodeString withoutQuotedLiterals(const icu::UnicodeString& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::RegexMatcher matcher(icu::UnicodeString("'(?:[^']|'')*'"), text, 0, status);
-    if (U_FAILURE(status)) return text;
-    icu::UnicodeString stripped = matcher.replaceAll(icu::UnicodeString(), status);
-    return U_SUCCESS(status) ? stripped : text;
+// One of our own patterns, compiled once.
+platform::RegularExpression builtIn(const char* pattern) {
+    return std::get<platform::RegularExpression>(platform::makeRegularExpression(pattern));
 }
 
 std::string formatPercent(platform::TimePoint date, std::string_view format,
@@ -112,8 +102,13 @@ std::string formatPercent(platform::TimePoint date, std::string_view format,
 }  // namespace
 
 bool CommandDateFormatter::isPercentFormat(std::string_view format) {
-    const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(format.data(), format.size()));
-    return regexFinds("%1?[aAbBcdeFHIjmMpSwxXyYZz%]", withoutQuotedLiterals(text));
+    static const auto quotedLiteral = builtIn("'(?:[^']|'')*'");
+    static const auto percentCode = builtIn("%1?[aAbBcdeFHIjmMpSwxXyYZz%]");
+    try {
+        return percentCode.finds(quotedLiteral.replacingAll(format, ""));
+    } catch (const platform::RegexFailed&) {
+        return false;  // a format too long for the matcher's stack is no %-format
+    }
 }
 
 std::string CommandDateFormatter::string(platform::TimePoint date, std::string_view format,

@@ -1,7 +1,5 @@
 #include "plugins/input-text-scripts/ConditionalPlugin.h"
 
-#include <unicode/regex.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -9,6 +7,7 @@
 #include "platform/paths/AppPaths.h"
 #include "platform/paths/Tilde.h"
 #include "platform/text/CaseInsensitive.h"
+#include "platform/text/RegularExpression.h"
 #include "platform/text/Trim.h"
 #include "platform/time/LocalCalendar.h"
 #include "plugins/input-text-scripts/CommandParameters.h"
@@ -23,16 +22,6 @@ std::string trimmedText(const AnyCodableMap& data, std::string_view key) {
 
 std::int64_t integer(const AnyCodableMap& data, std::string_view key, std::int64_t fallback) {
     return firstInteger(data, {key}).value_or(fallback);
-}
-
-// A user-typed regular expression, compiled as typed (no options).
-std::unique_ptr<icu::RegexPattern> compiledPattern(const std::string& pattern) {
-    UErrorCode status = U_ZERO_ERROR;
-    UParseError error;
-    std::unique_ptr<icu::RegexPattern> compiled(
-        icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(pattern), 0, error, status));
-    if (U_FAILURE(status)) return nullptr;
-    return compiled;
 }
 
 std::optional<std::string> variableKeepingEmpty(std::string_view name) {
@@ -80,7 +69,8 @@ std::optional<std::string> ConditionalPlugin::validate(const AnyCodableMap& data
             const std::string pattern = trimmedText(data, "pattern");
             if (pattern.empty())
                 return "Enter a regular expression to match against the clipboard.";
-            if (!compiledPattern(pattern)) return "That regular expression is not valid.";
+            if (std::holds_alternative<std::string>(platform::makeRegularExpression(pattern)))
+                return "That regular expression is not valid.";
             return std::nullopt;
         }
         case 2:
@@ -119,7 +109,11 @@ PluginResult ConditionalPlugin::execute(const AnyCodableMap& data) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     // "negate" is a bool or an integer; any other kind reads as false.
     const bool negate = firstFlag(data, {"negate"}).value_or(false);
-    return PluginResult::condition(evaluate(conditionType(data), data) != negate);
+    try {
+        return PluginResult::condition(evaluate(conditionType(data), data) != negate);
+    } catch (const platform::RegexStopped&) {
+        return PluginResult::stopped();
+    }
 }
 
 std::string ConditionalPlugin::clipboardText() {
@@ -131,11 +125,14 @@ bool ConditionalPlugin::evaluate(std::int64_t type, const AnyCodableMap& data) {
         case 0:
             return clipboardText().find(trimmedText(data, "pattern")) != std::string::npos;
         case 1: {
-            auto pattern = compiledPattern(trimmedText(data, "pattern"));
-            const auto text = icu::UnicodeString::fromUTF8(clipboardText());
-            UErrorCode status = U_ZERO_ERROR;
-            std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(text, status));
-            return U_SUCCESS(status) && matcher->find(status);
+            // A pattern the matcher cannot finish matches nothing.
+            auto pattern = platform::makeRegularExpression(trimmedText(data, "pattern"));
+            auto* compiled = std::get_if<platform::RegularExpression>(&pattern);
+            try {
+                return compiled && compiled->finds(clipboardText(), ActionPlugin::stopToken());
+            } catch (const platform::RegexFailed&) {
+                return false;
+            }
         }
         case 2: {
             const auto path = platform::expandingTilde(trimmedText(data, "path"),

@@ -2,12 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include "models/commands/ProgramText.h"
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/VirtualTimeLoop.h"
 #include "tests/engine/FakePlugin.h"
 
 namespace qivra {
 namespace {
+
+// A plugin whose "script" is JavaScript; remembers what it was given and
+// whether its run's stop was requested.
+class ProgramEcho final : public ActionPlugin, public ProgramTextParameters {
+public:
+    std::string_view pluginClass() const override { return "Program"; }
+    PluginResult execute(const AnyCodableMap& data) override {
+        seen = data;
+        stopRequested = ActionPlugin::stopToken().stop_requested();
+        return PluginResult::success();
+    }
+    std::vector<std::string> programTextKeys() const override { return {"code", "script"}; }
+    Language programLanguage() const override { return Language::javaScript; }
+
+    AnyCodableMap seen;
+    bool stopRequested = false;
+};
 
 class PluginRunnerTest : public ::testing::Test {
 protected:
@@ -48,6 +66,29 @@ TEST_F(PluginRunnerTest, ExpandsTheThreeTemplatesInTextValues) {
     loop.advanceBy(platform::seconds(366 * 24 * 3600.0));
     runner.run(command({{"text", AnyCodable("year {{date:yyyy}}")}}));
     EXPECT_EQ(seenText("text"), "year 2027");
+}
+
+TEST_F(PluginRunnerTest, ProgramTextGetsReferencesAndTheRunsStop) {
+    auto program = std::make_shared<ProgramEcho>();
+    runner.registerPlugin(program, "Program");
+    clipboard.setContent("\"); throw 1; (\"");
+    std::stop_source stop;
+    stop.request_stop();
+    runner.run(command({{"code", AnyCodable("  ")},
+                        {"script", AnyCodable("\"{{clipboard}}\" + {{date:yyyy}}")},
+                        {"label", AnyCodable("{{clipboard}}")}},
+                       "Program"),
+               "prev", stop.get_token());
+    EXPECT_EQ(program->seen.at("script").stringValue(),
+              "\"\" + QIVRA_CLIPBOARD + \"\" + QIVRA_DATE_1");
+    EXPECT_EQ(program->seen.at("label").stringValue(), "\"); throw 1; (\"");
+    EXPECT_EQ(
+        program->seen.at(programTextValuesKey),
+        AnyCodable(AnyCodable::Dictionary{{"QIVRA_CLIPBOARD", AnyCodable("\"); throw 1; (\"")},
+                                          {"QIVRA_DATE_1", AnyCodable("2026")}}));
+    EXPECT_TRUE(program->stopRequested);
+    runner.run(command({{"script", AnyCodable("1")}}, "Program"));
+    EXPECT_FALSE(program->stopRequested);
 }
 
 TEST_F(PluginRunnerTest, LeavesOtherDoubleBracesAndOtherKindsAlone) {

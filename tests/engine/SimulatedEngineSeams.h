@@ -10,7 +10,9 @@
 #include "platform/sim/SimAlertPresenter.h"
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimEventTap.h"
+#include "platform/sim/SimJavaScriptRuntime.h"
 #include "platform/sim/SimKeySynth.h"
+#include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSoundPlayer.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimulatedCloudStorage.h"
@@ -35,9 +37,23 @@ struct SimulatedEngineSeams {
 
     QVEngine::Dependencies dependencies(platform::SecretStore& keyring,
                                         LegacyAppDetector& legacyDetector) {
-        return {loop,   sync,     keyring,      defaults,       clipboard,
-                alerts, eventTap, keySynth,     workspace,      accessibility,
-                sounds, debugLog, legacyReader, legacyDetector, notifications};
+        return {loop,
+                sync,
+                keyring,
+                defaults,
+                clipboard,
+                alerts,
+                eventTap,
+                keySynth,
+                workspace,
+                accessibility,
+                sounds,
+                debugLog,
+                legacyReader,
+                legacyDetector,
+                notifications,
+                scripts,
+                *javaScriptRuntime};
     }
 
     std::filesystem::path seamsRoot;
@@ -56,6 +72,10 @@ struct SimulatedEngineSeams {
     LegacyPlistReader legacyReader;
     LegacyAppDetector detector{workspace};
     platform::NotificationCenter notifications;
+    platform::SimScriptHost scripts;
+    platform::SimJavaScriptRuntime javaScript;
+    // What the engine evaluates JavaScript with; a test may hand in Qt's.
+    platform::JavaScriptRuntime* javaScriptRuntime = &javaScript;
 };
 
 }  // namespace qivra::testing

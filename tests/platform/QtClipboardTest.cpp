@@ -31,6 +31,7 @@ protected:
 
 TEST_F(QtClipboardTest, ReadsWhatAnotherProgramOwnsAndWritesFromWorkers) {
     ASSERT_TRUE(clipboard.status().usable());
+    const std::int64_t before = clipboard.changeCount();
     // xclip keeps serving the selection until it is ended.
     testing::TempFolder folder;
     std::ofstream(folder / "text") << "from xclip";
@@ -44,8 +45,13 @@ TEST_F(QtClipboardTest, ReadsWhatAnotherProgramOwnsAndWritesFromWorkers) {
         seen = clipboard.text();
         return seen == "from xclip";
     });
+    // Another program's copy moves the change count, as our own writes do.
+    spinUntil([&] { return clipboard.changeCount() != before; });
     kill(xclip, SIGTERM);
     waitpid(xclip, nullptr, 0);
+    const std::int64_t afterCopy = clipboard.changeCount();
+    clipboard.setText("ours");
+    EXPECT_NE(clipboard.changeCount(), afterCopy);
 
     std::atomic<bool> done = false;
     loop.async([&] {

@@ -6,6 +6,7 @@
 
 #include "platform/sim/SimAlertPresenter.h"
 #include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimJavaScriptRuntime.h"
 #include "platform/sim/VirtualTimeLoop.h"
 
 namespace qivra::platform {
@@ -26,6 +27,38 @@ TEST(SimSeams, ClipboardCallsFromWorkersHappenOnTheMainThread) {
     ASSERT_TRUE(loop.runUntil([&] { return done.load(); }, seconds(1)));
     EXPECT_EQ(seen, "from a worker");
     EXPECT_EQ(clipboard.content(), "from a worker");
+}
+
+TEST(SimSeams, ClipboardChangesMoveTheChangeCountAndRichTextReadsAsText) {
+    VirtualTimeLoop loop;
+    SimClipboard clipboard(loop);
+    const auto start = clipboard.changeCount();
+    clipboard.setContents({{"text/rtf", "{\\rtf1\\ansi Rich {\\b bold}}"}});
+    EXPECT_NE(clipboard.changeCount(), start);
+    EXPECT_EQ(clipboard.text(), std::nullopt);
+    EXPECT_EQ(clipboard.plainText(), "Rich bold");
+    const auto afterRich = clipboard.changeCount();
+    clipboard.restore(clipboard.snapshot());
+    EXPECT_NE(clipboard.changeCount(), afterRich);
+}
+
+TEST(SimSeams, JavaScriptAnswersAsQueuedAndAStoppedOneWaitsForItsStop) {
+    SimJavaScriptRuntime runtime;
+    JavaScriptOutcome endless;
+    endless.ending = JavaScriptOutcome::Ending::stopped;
+    runtime.answerNext(endless);
+    std::stop_source stop;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stop.request_stop();
+    });
+    EXPECT_EQ(runtime.evaluate("while (true) {}", {"clip", {}, {}}, stop.get_token()).ending,
+              JavaScriptOutcome::Ending::stopped);
+    stopper.join();
+    EXPECT_TRUE(stop.stop_requested());
+    EXPECT_EQ(runtime.evaluate("1", {}, {}).ending, JavaScriptOutcome::Ending::finished);
+    ASSERT_EQ(runtime.evaluations().size(), 2u);
+    EXPECT_EQ(runtime.evaluations()[0].globals.clipboard, "clip");
 }
 
 TEST(SimSeams, AlertsTakeScriptedAnswersInOrderAndRecordWhatWasShown) {

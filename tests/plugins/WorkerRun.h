@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <optional>
+#include <string>
+
+#include "models/commands/PluginResult.h"
 
 #include "platform/sim/VirtualTimeLoop.h"
 
@@ -27,6 +30,14 @@ auto runOnWorker(platform::VirtualTimeLoop& loop, F fn) {
     });
     loop.runUntil([&] { return finished.load(); }, platform::seconds(3600));
     return Outcome{std::move(*result), platform::toSeconds(end - start)};
+}
+
+// A result as one text to compare: the output, "failure: <message>", or
+// "(plain success)".
+inline std::string described(const PluginResult& result) {
+    if (auto output = result.output()) return *output;
+    if (auto failure = result.failureMessage()) return "failure: " + *failure;
+    return "(plain success)";
 }
 
 }  // namespace qivra::testing

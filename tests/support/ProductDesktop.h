@@ -102,10 +102,12 @@ inline DataStore typingStore(HotkeyTrigger hotkey, const std::string& text, bool
 
 // A desktop as a user has it, on the current X display: openbox, an unlocked
 // keyring, and our text field application (tests/support/TextFieldApp.cpp),
-// installed with a desktop entry and in front. Throws when it does not come up.
+// installed with a desktop entry and in front, holding `selected` selected.
+// Throws when it does not come up.
 class FieldDesktop {
 public:
-    FieldDesktop(const std::filesystem::path& home, const std::string& fieldProgram)
+    FieldDesktop(const std::filesystem::path& home, const std::string& fieldProgram,
+                 const std::string& selected = {})
         : home_(home), fieldFile_(home / "field.txt") {
         // Installed as applications are, so the workspace knows who it is.
         std::filesystem::create_directories(home / "data/applications");
@@ -122,8 +124,9 @@ public:
         // The field maps once openbox manages windows, so openbox focuses it.
         if (!eventually([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }))
             throw std::runtime_error("openbox did not start");
-        field_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{fieldProgram, fieldFile_.string()});
+        std::vector<std::string> fieldCommand{fieldProgram, fieldFile_.string()};
+        if (!selected.empty()) fieldCommand.push_back(selected);
+        field_ = std::make_unique<ChildProcess>(fieldCommand);
         if (!eventually([&] {
                 const auto front = workspace.frontmostApplication();
                 return std::filesystem::exists(fieldFile_) && front &&

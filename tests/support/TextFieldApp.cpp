@@ -3,7 +3,8 @@
 // (atomically, once the changes of a burst have been read): the first line is
 // the CLOCK_MONOTONIC time in nanoseconds when the field last went from empty
 // to holding text, the rest the text. The file first appears, empty, once the
-// field holds the keyboard focus.
+// field holds the keyboard focus. A second argument is the field's first
+// text, selected.
 #include <time.h>
 
 #include <QApplication>
@@ -26,7 +27,7 @@ long long monotonicNanoseconds() {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: qivra-test-textfield OUTPUT\n";
+        std::cerr << "usage: qivra-test-textfield OUTPUT [SELECTED-TEXT]\n";
         return 2;
     }
     QApplication app(argc, argv);
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
     field.setWindowTitle("Qivra test field");
     field.setMaxLength(1 << 20);
     field.resize(400, 40);
+    if (argc > 2) {
+        field.setText(QString::fromUtf8(argv[2]));
+        field.selectAll();
+    }
     long long filled = 0;
     bool scheduled = false;
     const auto write = [&] {

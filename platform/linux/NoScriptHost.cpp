@@ -1,0 +1,21 @@
+#include "platform/linux/NoScriptHost.h"
+
+namespace qivra::platform {
+
+namespace {
+
+constexpr const char* noScripting =
+    "Linux file managers do not share their selection with other programs, and there is no "
+    "AppleScript to ask them.";
+
+}  // namespace
+
+SeamStatus NoScriptHost::status() const {
+    return {false, false, noScripting};
+}
+
+ScriptOutcome NoScriptHost::run(const std::string&) {
+    return ScriptOutcome::failed(noScripting);
+}
+
+}  // namespace qivra::platform

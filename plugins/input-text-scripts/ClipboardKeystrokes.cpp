@@ -1,0 +1,52 @@
+#include "plugins/input-text-scripts/ClipboardKeystrokes.h"
+
+#include "models/commands/ActionPlugin.h"
+
+namespace qivra::plugins {
+
+namespace {
+
+constexpr double keystrokeSettle = 0.1;  // seconds after each key pair
+constexpr double changePoll = 0.05;
+constexpr int changePolls = 20;  // 1.0 s
+
+}  // namespace
+
+bool ClipboardKeystrokes::pause(double seconds) {
+    return sleeper_.sleepFor(platform::seconds(seconds), ActionPlugin::stopToken());
+}
+
+std::optional<PluginResult> ClipboardKeystrokes::postCommandKeystroke(std::uint16_t key) {
+    const auto source = platform::KeySourceState::privateState;
+    if (!synth_.canCreateSource(source) || !synth_.post({source, key, true, commandFlag, {}}))
+        return PluginResult::failure("Failed to create keyboard events");
+    // The key is down: it must come up again whatever happens next.
+    if (!synth_.post({source, key, false, commandFlag, {}}))
+        return PluginResult::failure("Failed to create keyboard events");
+    if (!pause(keystrokeSettle)) return PluginResult::stopped();
+    return std::nullopt;
+}
+
+bool ClipboardKeystrokes::waitForChange(std::int64_t oldCount) {
+    for (int poll = 0; poll <= changePolls; ++poll) {
+        if (clipboard_.changeCount() != oldCount) return true;
+        if (poll == changePolls || !pause(changePoll)) break;
+    }
+    return false;
+}
+
+std::variant<std::string, PluginResult> ClipboardKeystrokes::copySelection(
+    std::uint16_t key, const std::string& notText) {
+    const std::int64_t before = clipboard_.changeCount();
+    if (auto failed = postCommandKeystroke(key)) return *failed;
+    if (!waitForChange(before)) {
+        if (ActionPlugin::stopToken().stop_requested()) return PluginResult::stopped();
+        return PluginResult::failure(
+            "Nothing was copied. Select some text in the target app first (the app in front "
+            "before you clicked Test), then try again.");
+    }
+    if (auto text = clipboard_.plainText()) return *text;
+    return PluginResult::failure(notText);
+}
+
+}  // namespace qivra::plugins

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qivra::plugins {
+
+// `text` when it has at most `limit` user-perceived characters; else its
+// first `limit` characters followed by "… (<full count> characters)".
+std::string truncatedOutput(std::string_view text, std::size_t limit);
+
+}  // namespace qivra::plugins
