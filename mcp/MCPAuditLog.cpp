@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -71,11 +72,6 @@ bool MCPAuditLog::flush(std::chrono::nanoseconds limit) {
 }
 
 fs::path MCPAuditLog::fileURL() const {
-    try {
-        paths_.ensureSocketFolder();  // the private folder the policy and sockets share
-    } catch (const std::exception&) {
-        // The append that follows fails silently.
-    }
     return paths_.supportFolder() / "mcp-audit.jsonl";
 }
 
@@ -83,23 +79,42 @@ fs::path MCPAuditLog::rotatedFileURL() const {
     return paths_.supportFolder() / "mcp-audit.1.jsonl";
 }
 
-void MCPAuditLog::append(const std::string& line) const {
+int MCPAuditLog::openForAppending() const {
     const fs::path file = fileURL();
+    const auto open = [&] {
+        return ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    };
+    int fd = open();
+    if (fd < 0 && errno == ENOENT) {
+        try {
+            paths_.ensureSocketFolder();  // the private folder the policy and sockets share
+        } catch (const std::exception&) {
+            return -1;
+        }
+        fd = open();
+    }
+    return fd;
+}
+
+void MCPAuditLog::append(const std::string& line) const {
+    int fd = openForAppending();
+    if (fd < 0) return;
     struct stat info {};
-    if (::stat(file.c_str(), &info) == 0 &&
-        static_cast<std::uintmax_t>(info.st_size) > rotationBytes) {
+    if (::fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > rotationBytes) {
+        ::close(fd);
+        const fs::path file = fileURL();
         const fs::path older = rotatedFileURL();
         ::unlink(older.c_str());
         ::rename(file.c_str(), older.c_str());
         ::chmod(older.c_str(), 0600);
+        fd = openForAppending();
+        if (fd < 0 || ::fstat(fd, &info) != 0) info.st_mode = 0;
     }
+    if (fd < 0) return;
     // One write in append mode keeps lines of several processes whole.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        [[maybe_unused]] const auto written = ::write(fd, line.data(), line.size());
-        ::close(fd);
-    }
-    ::chmod(file.c_str(), 0600);
+    [[maybe_unused]] const auto written = ::write(fd, line.data(), line.size());
+    if ((info.st_mode & 07777) != 0600) ::fchmod(fd, 0600);  // a wider file made by hand
+    ::close(fd);
 }
 
 }  // namespace qivra::mcp

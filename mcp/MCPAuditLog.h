@@ -41,7 +41,7 @@ public:
     // Waits until the lines recorded so far are on disk, at most `limit`.
     bool flush(std::chrono::nanoseconds limit = std::chrono::seconds(10));
 
-    // The current log (its folder is created when missing).
+    // The current log.
     std::filesystem::path fileURL() const;
     std::filesystem::path rotatedFileURL() const;
 
@@ -53,6 +53,8 @@ public:
 
 private:
     void append(const std::string& line) const;
+    // The current log open for appending, its folder made when missing.
+    int openForAppending() const;
 
     const platform::AppPaths paths_;
     const MCPAgentIdentity& identity_;

@@ -40,13 +40,14 @@ ToolResult MCPServer::performActions(const ToolArguments& arguments) {
     if (steps.size() > maxSteps) return toolErrorResult("Too many steps (max 50)", "INVALID_ARGS");
 
     // One question covers every step whose tool is at level ask.
+    const auto policy = context.policy.read();
     ToolNameSet named;
     for (const auto& step : steps)
         if (const auto* tool = stepTool(step)) named.insert(*tool);
     std::vector<std::string> askList;
     for (const auto& tool : named)
         if (batchableTools().contains(tool) && tool != "sleep" &&
-            context.policy.effectiveLevel(tool) == "ask")
+            policy.effectiveLevel(tool) == "ask")
             askList.push_back(tool);
     if (!askList.empty()) {
         const auto outcome = context.approver.requestApproval(
@@ -90,7 +91,7 @@ ToolResult MCPServer::performActions(const ToolArguments& arguments) {
                     doubleArgument("seconds", stepArguments).value_or(0.5), maxSleepSeconds);
                 if (seconds > 0) context.sleeper.sleepFor(platform::seconds(seconds));
                 entry["ok"] = true;
-            } else if (const auto level = context.policy.effectiveLevel(*tool);
+            } else if (const auto level = policy.effectiveLevel(*tool);
                        level != "always" && level != "ask") {
                 context.audit.record(*tool, "denied", "POLICY_DENIED",
                                      argumentNames(stepArguments));

@@ -44,7 +44,8 @@ std::vector<std::string> listedShells(const fs::path& file) {
 
 }  // namespace
 
-MCPPolicy::MCPPolicy(Setup setup) : setup_(std::move(setup)) {}
+MCPPolicy::MCPPolicy(Setup setup)
+    : setup_(std::move(setup)), file_(remote::MCPPolicyStore::policyURL(setup_.paths)) {}
 
 const ToolNameSet& MCPPolicy::defaultAlwaysTools() {
     static const ToolNameSet names = {"screenshot",
@@ -120,15 +121,20 @@ const std::vector<std::string>& MCPPolicy::builtInShells() {
     return shells;
 }
 
-MCPPolicy::FileState MCPPolicy::readFile() const {
-    const fs::path file = remote::MCPPolicyStore::policyURL(setup_.paths);
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(file, error))) return {};
-    const auto bytes = platform::readWholeFile(file);
-    if (bytes)
-        if (auto store = remote::MCPPolicyStore::decode(*bytes)) return {std::move(store), false};
+MCPPolicy::Reading MCPPolicy::read() const {
+    Reading reading;
+    const auto bytes = platform::readWholeFile(file_);
+    if (bytes) {
+        reading.store_ = remote::MCPPolicyStore::decode(*bytes);
+        if (reading.store_) return reading;
+    } else {
+        // Only a failed read asks whether anything is there at all.
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(file_, error))) return reading;
+    }
     // A file that is there but says nothing readable must not open the
     // gates a "lockdown" in it closed: every tool asks until it is mended.
+    reading.undecodable_ = true;
     const std::string content = bytes.value_or(std::string("\0unreadable", 11));
     bool warn = false;
     {
@@ -139,28 +145,37 @@ MCPPolicy::FileState MCPPolicy::readFile() const {
         }
     }
     if (warn && setup_.warn)
-        setup_.warn("⚠️  " + file.string() +
+        setup_.warn("⚠️  " + file_.string() +
                     " cannot be read as a policy — every tool asks for approval until it is "
                     "fixed.");
-    return {std::nullopt, true};
+    return reading;
 }
 
-std::string MCPPolicy::effectiveLevel(std::string_view tool) const {
-    const FileState file = readFile();
-    if (file.undecodable) return "ask";
-    if (file.store) {
-        if (const auto entry = file.store->tools.find(std::string(tool));
-            entry != file.store->tools.end())
+std::string MCPPolicy::Reading::effectiveLevel(std::string_view tool) const {
+    if (undecodable_) return "ask";
+    if (store_) {
+        if (const auto entry = store_->tools.find(std::string(tool)); entry != store_->tools.end())
             return entry->second;
-        if (file.store->globalLevel == "permissive") return "always";
-        if (file.store->globalLevel == "lockdown") return "deny";
+        if (store_->globalLevel == "permissive") return "always";
+        if (store_->globalLevel == "lockdown") return "deny";
     }
     return defaultAlwaysTools().contains(tool) ? "always" : "ask";
 }
 
-MCPPolicy::Decision MCPPolicy::decide(const std::string& tool, const std::string& summary,
+int MCPPolicy::Reading::rateLimitPerMinute() const {
+    const std::int64_t limit =
+        store_ && store_->rateLimitPerMinute ? *store_->rateLimitPerMinute : defaultRateLimit;
+    return static_cast<int>(std::clamp<std::int64_t>(limit, 1, 600));
+}
+
+bool MCPPolicy::Reading::exemptAlwaysFromRateLimit() const {
+    return store_ && store_->exemptAlwaysFromRateLimit.value_or(false);
+}
+
+MCPPolicy::Decision MCPPolicy::decide(const Reading& policy, const std::string& tool,
+                                      const std::string& summary,
                                       const std::vector<std::string>& argKeys) const {
-    const std::string level = effectiveLevel(tool);
+    const std::string level = policy.effectiveLevel(tool);
     if (level == "always") return {true, "allowed", std::nullopt};
     if (level == "deny") return {false, "denied by policy", "POLICY_DENIED"};
     if (level == "ask") {
@@ -170,19 +185,6 @@ MCPPolicy::Decision MCPPolicy::decide(const std::string& tool, const std::string
         return {false, outcome.reason, outcome.code};
     }
     return {false, "unknown policy level '" + level + "'", "POLICY_DENIED"};
-}
-
-int MCPPolicy::rateLimitPerMinute() const {
-    const FileState file = readFile();
-    const std::int64_t limit = file.store && file.store->rateLimitPerMinute
-                                   ? *file.store->rateLimitPerMinute
-                                   : defaultRateLimit;
-    return static_cast<int>(std::clamp<std::int64_t>(limit, 1, 600));
-}
-
-bool MCPPolicy::exemptAlwaysFromRateLimit() const {
-    const FileState file = readFile();
-    return file.store && file.store->exemptAlwaysFromRateLimit.value_or(false);
 }
 
 void MCPPolicy::pruneWindow(platform::MonotonicTime now) {

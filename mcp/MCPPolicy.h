@@ -20,7 +20,7 @@ namespace qivra::mcp {
 using ToolNameSet = std::set<std::string, std::less<>>;
 
 // The server's gatekeeper: each tool's level from mcp-policy.json (read
-// anew on every use, never cached) and the built-in defaults, the user's
+// anew for every tool call, never cached across calls) and the built-in defaults, the user's
 // approval for level "ask", the per-minute budget of actuating tools with
 // its short bursts, and the shell tools' environment and shell checks.
 //
@@ -44,6 +44,23 @@ public:
         std::filesystem::path shellsFile = "/etc/shells";
     };
 
+    // What the policy file said at one read: one serves every question a
+    // single tool call asks, so the call sees one version of the file and
+    // pays for one read.
+    class Reading {
+    public:
+        std::string effectiveLevel(std::string_view tool) const;
+        int rateLimitPerMinute() const;
+        bool exemptAlwaysFromRateLimit() const;
+
+    private:
+        friend class MCPPolicy;
+        // Nothing when there is no file; `undecodable` when one exists but
+        // cannot be read as a policy.
+        std::optional<remote::MCPPolicyStore> store_;
+        bool undecodable_ = false;
+    };
+
     static constexpr int defaultRateLimit = 30;
     static constexpr double maxBurstSeconds = 20;
 
@@ -55,12 +72,16 @@ public:
     static const ToolNameSet& rateLimitedTools();
     static const std::vector<std::string>& builtInShells();
 
-    std::string effectiveLevel(std::string_view tool) const;
+    // Reads the policy file now.
+    Reading read() const;
+    // Each of these reads the file once for its own answer.
+    std::string effectiveLevel(std::string_view tool) const { return read().effectiveLevel(tool); }
+    int rateLimitPerMinute() const { return read().rateLimitPerMinute(); }
+    bool exemptAlwaysFromRateLimit() const { return read().exemptAlwaysFromRateLimit(); }
+
     // For "ask" this waits for the approver's answer.
-    Decision decide(const std::string& tool, const std::string& summary,
+    Decision decide(const Reading& policy, const std::string& tool, const std::string& summary,
                     const std::vector<std::string>& argKeys) const;
-    int rateLimitPerMinute() const;
-    bool exemptAlwaysFromRateLimit() const;
 
     // Takes a slot in the 60-second window when there is room (always during
     // a burst, which records nothing); a refusal takes none.
@@ -77,16 +98,10 @@ public:
     bool isAllowedShell(std::string_view path) const;
 
 private:
-    // What the policy file says now: its content, nothing when there is no
-    // file, or `undecodable` when one exists but cannot be read as a policy.
-    struct FileState {
-        std::optional<remote::MCPPolicyStore> store;
-        bool undecodable = false;
-    };
-    FileState readFile() const;
     void pruneWindow(platform::MonotonicTime now);
 
     const Setup setup_;
+    const std::filesystem::path file_;  // its folder made once, not on every read
     // The undecodable content last warned about, so each change warns once.
     mutable std::mutex warnedMutex_;
     mutable std::optional<std::string> warnedContent_;

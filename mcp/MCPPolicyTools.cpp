@@ -55,23 +55,24 @@ std::string decimal(double value) {
 
 ToolResult MCPServer::checkPolicy(const ToolArguments& arguments) {
     auto& policy = context.policy;
-    const int limit = policy.rateLimitPerMinute();
+    const auto reading = policy.read();
+    const int limit = reading.rateLimitPerMinute();
     nlohmann::json report = {
         {"approval_broker", approvalEntry(context.approver.probeStatus())},
         {"shortcut_bridge", bridgeEntry(context.bridgeStatus())},
         {"rate_limit_per_minute", limit},
         {"rate_limit_remaining", policy.rateLimitRemaining(limit)},
-        {"exempt_always_from_rate_limit", policy.exemptAlwaysFromRateLimit()},
+        {"exempt_always_from_rate_limit", reading.exemptAlwaysFromRateLimit()},
         {"burst_seconds_remaining", std::round(policy.burstSecondsRemaining() * 10) / 10}};
     if (const auto tool = stringArgument("tool", arguments)) {
         report["tool"] = *tool;
-        report["level"] = policy.effectiveLevel(*tool);
+        report["level"] = reading.effectiveLevel(*tool);
     } else {
         nlohmann::json levels = nlohmann::json::object();
         ToolNameSet names = MCPPolicy::defaultAlwaysTools();
         names.insert(MCPPolicy::rateLimitedTools().begin(), MCPPolicy::rateLimitedTools().end());
         for (const auto& name : names)
-            levels[name] = policy.effectiveLevel(name);
+            levels[name] = reading.effectiveLevel(name);
         report["levels"] = std::move(levels);
     }
     return toolJsonResult(report);

@@ -72,19 +72,23 @@ ToolResult MCPServer::executeToolCall(const std::string& name, const ToolArgumen
     const ToolArguments& given = arguments.is_object() ? arguments : ToolArguments::object();
     const auto names = argumentNames(given);
     auto& policy = context.policy;
-    const auto decision = policy.decide(name, name + "(" + joinedNames(names) + ")", names);
+    const auto reading = policy.read();  // the file may change between calls, not within one
+    const auto decision =
+        policy.decide(reading, name, name + "(" + joinedNames(names) + ")", names);
     if (!decision.allowed) {
         context.audit.record(name, "denied", decision.code, names);
         return toolErrorResult("Policy denied '" + name + "': " + decision.message,
                                decision.code.value_or("POLICY_DENIED"));
     }
     if (MCPPolicy::rateLimitedTools().contains(name)) {
-        const bool exempt = name == "boost_rate_limit" || (policy.exemptAlwaysFromRateLimit() &&
-                                                           policy.effectiveLevel(name) == "always");
-        if (!exempt && !policy.consumeRateLimitSlot(policy.rateLimitPerMinute())) {
+        const bool exempt =
+            name == "boost_rate_limit" ||
+            (reading.exemptAlwaysFromRateLimit() && reading.effectiveLevel(name) == "always");
+        const int limit = reading.rateLimitPerMinute();
+        if (!exempt && !policy.consumeRateLimitSlot(limit)) {
             context.audit.record(name, "rate_limited", "RATE_LIMITED", names);
             return toolErrorResult("Rate limit exceeded for actuating tools (max " +
-                                       std::to_string(policy.rateLimitPerMinute()) +
+                                       std::to_string(limit) +
                                        "/min; configurable via rateLimitPerMinute in "
                                        "mcp-policy.json)",
                                    "RATE_LIMITED");

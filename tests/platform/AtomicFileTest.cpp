@@ -150,12 +150,18 @@ TEST(AtomicFileTest, FailedWriteThrowsAndLeavesTheFolderAsItWas) {
     }
 }
 
-TEST(AtomicFileTest, ReadWholeFileGivesNothingForMissingAndFolders) {
+TEST(AtomicFileTest, ReadWholeFileGivesNothingForMissingFoldersAndPipes) {
     TempFolder folder;
     EXPECT_EQ(readWholeFile(folder / "absent"), std::nullopt);
     EXPECT_EQ(readWholeFile(folder.path()), std::nullopt);
+    // A named pipe with no writer is refused at once, not waited on.
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(readWholeFile(folder / "pipe"), std::nullopt);
     writePlain(folder / "empty", "");
     EXPECT_EQ(readWholeFile(folder / "empty"), "");
+    const std::string large(300000, 'q');
+    writePlain(folder / "large", large);
+    EXPECT_EQ(readWholeFile(folder / "large"), large);
 }
 
 TEST(KeepAsideTest, MovesTheFileUnderATimedNameWithoutOverwriting) {
