@@ -20,9 +20,10 @@ namespace qivra::mcp {
 using ToolNameSet = std::set<std::string, std::less<>>;
 
 // The server's gatekeeper: each tool's level from mcp-policy.json (read
-// anew for every tool call, never cached across calls) and the built-in defaults, the user's
-// approval for level "ask", the per-minute budget of actuating tools with
-// its short bursts, and the shell tools' environment and shell checks.
+// anew for every tool call, never cached across calls) and the built-in
+// defaults, the user's approval for level "ask", the per-minute budget of
+// actuating tools with its short bursts, and the shell tools' environment
+// and shell checks.
 //
 // One per process, made in main and shared by every server in it. Any
 // thread: the rate lock guards the admission times and the burst; neither
