@@ -140,7 +140,21 @@ private:
     fs::path folder_;
 };
 
-void report(benchmark::State& state, double product, double baseline, std::size_t bytes) {
+// Times `productWork` against `baselineWork` once per iteration, alternating
+// which runs first so neither always pays for the other's freed memory and
+// cold caches.
+void timeAgainst(benchmark::State& state, std::size_t bytes,
+                 const std::function<void()>& productWork,
+                 const std::function<void()>& baselineWork) {
+    double product = 0;
+    double baseline = 0;
+    bool baselineFirst = true;
+    for (auto _ : state) {
+        if (baselineFirst) baseline += secondsOf(baselineWork);
+        product += secondsOf(productWork);
+        if (!baselineFirst) baseline += secondsOf(baselineWork);
+        baselineFirst = !baselineFirst;
+    }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["productMs"] = product * 1000 / iterations;
     state.counters["baselineMs"] = baseline * 1000 / iterations;
@@ -153,15 +167,6 @@ std::string contentsOf(const fs::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// Alternates which of the two runs first, so neither always pays for the
-// other's freed memory and cold caches.
-void timeBoth(std::int64_t iteration, double& product, double& baseline,
-              const std::function<void()>& productWork, const std::function<void()>& baselineWork) {
-    if (iteration % 2 == 0) baseline += secondsOf(baselineWork);
-    product += secondsOf(productWork);
-    if (iteration % 2 != 0) baseline += secondsOf(baselineWork);
-}
-
 // A transform against a tool run on the same text. With `sameBytes` the
 // tool's output must equal the transform's, else the figures compare
 // different work.
@@ -172,18 +177,11 @@ void transformAgainstTool(benchmark::State& state, Transform transform,
     runTool(tool, folder.input(), folder.output());
     const std::string result = TextTransforms::apply(transform, text, pattern, "$2-$1");
     if (sameBytes && result != contentsOf(folder.output()))
-        state.SkipWithError("the tool's output differs from the transform's");
-    double product = 0;
-    double baseline = 0;
-    std::int64_t iteration = 0;
-    for (auto _ : state)
-        timeBoth(
-            iteration++, product, baseline,
-            [&] {
-                benchmark::DoNotOptimize(TextTransforms::apply(transform, text, pattern, "$2-$1"));
-            },
-            [&] { runTool(tool, folder.input(), folder.output()); });
-    report(state, product, baseline, text.size());
+        return state.SkipWithError("the tool's output differs from the transform's");
+    timeAgainst(
+        state, text.size(),
+        [&] { benchmark::DoNotOptimize(TextTransforms::apply(transform, text, pattern, "$2-$1")); },
+        [&] { runTool(tool, folder.input(), folder.output()); });
 }
 
 void BM_SortLines(benchmark::State& state) {
@@ -201,18 +199,12 @@ void BM_RegexReplace(benchmark::State& state) {
 
 void BM_PrettifyJSON(benchmark::State& state) {
     const std::string text = jsonOf(static_cast<std::size_t>(state.range(0)));
-    double product = 0;
-    double baseline = 0;
-    std::int64_t iteration = 0;
-    for (auto _ : state)
-        timeBoth(
-            iteration++, product, baseline,
-            [&] {
-                benchmark::DoNotOptimize(
-                    TextTransforms::apply(Transform::prettifyJSON, text, {}, {}));
-            },
-            [&] { benchmark::DoNotOptimize(nlohmann::json::parse(text).dump(2)); });
-    report(state, product, baseline, text.size());
+    timeAgainst(
+        state, text.size(),
+        [&] {
+            benchmark::DoNotOptimize(TextTransforms::apply(Transform::prettifyJSON, text, {}, {}));
+        },
+        [&] { benchmark::DoNotOptimize(nlohmann::json::parse(text).dump(2)); });
 }
 
 #define QIVRA_TRANSFORM_SIZES \
@@ -244,22 +236,17 @@ void BM_JavaScriptCommand(benchmark::State& state) {
         }};
     const AnyCodableMap data{{"script", AnyCodable("clipboard.toUpperCase()")}};
 
-    double product = 0;
-    double baseline = 0;
-    std::int64_t iteration = 0;
-    for (auto _ : state)
-        timeBoth(
-            iteration++, product, baseline,
-            [&] {
-                clipboard.setContent("hello");
-                if (plugin.execute(data).output() != "HELLO")
-                    throw std::runtime_error("the JavaScript command failed");
-            },
-            [] {
-                QJSEngine engine;
-                benchmark::DoNotOptimize(engine.evaluate(QStringLiteral("1")).toInt());
-            });
-    report(state, product, baseline, 0);
+    timeAgainst(
+        state, 0,
+        [&] {
+            clipboard.setContent("hello");
+            if (plugin.execute(data).output() != "HELLO")
+                throw std::runtime_error("the JavaScript command failed");
+        },
+        [] {
+            QJSEngine engine;
+            benchmark::DoNotOptimize(engine.evaluate(QStringLiteral("1")).toInt());
+        });
 }
 BENCHMARK(BM_JavaScriptCommand)->MinTime(2)->Unit(benchmark::kMicrosecond);
 
