@@ -34,6 +34,9 @@ platform::SeamStatus desktopAccessStatus() {
 // tool calls (nor unwinding the objects their threads still use).
 [[noreturn]] void shutDown(MCPServer& server) {
     server.output.drain();
+    // Every answered call has its audit line queued by now: write them
+    // before leaving, as the process ends without running destructors.
+    server.context.audit.flush(finalLogLimit);
     platform::ThreadWorkers sleeper;
     server.children.terminateAll(sleeper);
     server.diagnostics.flush(finalLogLimit);

@@ -10,9 +10,11 @@
 //       on this X11 desktop with the real backends.
 #include <QApplication>
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <stop_token>
 #include <thread>
 
 #include "engine/PluginRegistry.h"
@@ -50,6 +52,12 @@ json resultJson(const PluginResult& result) {
     return out;
 }
 
+// A simulated run still going after this much virtual time is stopped, and
+// given this much more to answer the stop.
+constexpr auto runLimit = platform::seconds(24 * 3600);
+constexpr auto stopGrace = platform::seconds(60);
+constexpr const char* unfinished = "the command had not finished after 24 hours of virtual time";
+
 struct Seams {
     platform::EventLoop& loop;
     platform::AlertPresenter& alerts;
@@ -76,6 +84,7 @@ std::shared_ptr<ActionPlugin> pluginFor(const Seams& seams, const std::string& c
 int simulated(const std::string& fixtureFile, const std::string& classKey,
               const AnyCodableMap& parameters) {
     std::ifstream in(fixtureFile);
+    if (!in) throw std::invalid_argument("Cannot read the fixture " + fixtureFile);
     const json fixture = json::parse(in, nullptr, false);
     if (fixture.is_discarded()) throw std::invalid_argument("The fixture is not JSON");
     platform::VirtualTimeLoop loop;
@@ -98,12 +107,25 @@ int simulated(const std::string& fixtureFile, const std::string& classKey,
     std::atomic<bool> done = false;
     const auto started = loop.now();
     platform::TimePoint ended;
-    loop.async([&] {
+    std::stop_source stop;
+    loop.async([&, token = stop.get_token()] {
+        const ActionPlugin::StopScope scope(token);
         result = plugin->execute(parameters);
         ended = loop.now();
         done = true;
     });
-    loop.runUntil([&] { return done.load(); }, platform::seconds(24 * 3600));
+    const auto finished = [&] { return done.load(); };
+    const bool inTime = loop.runUntil(finished, runLimit);
+    if (!inTime) {
+        stop.request_stop();
+        // A command that does not answer its stop still uses the seams above,
+        // which cannot go before it does: end the process where it stands.
+        if (!loop.runUntil(finished, stopGrace)) {
+            std::cerr << "qivra-plugin-run: " << unfinished << " and did not stop\n";
+            std::_Exit(1);
+        }
+        std::cerr << "qivra-plugin-run: " << unfinished << "; it was stopped\n";
+    }
     json menusShown = json::array();
     for (const auto& menu : menus.shownMenus()) {
         json items = json::array();
@@ -118,7 +140,7 @@ int simulated(const std::string& fixtureFile, const std::string& classKey,
                       {"menus", menusShown}}
                      .dump(2)
               << "\n";
-    return 0;
+    return inTime ? 0 : 1;
 }
 
 int onThisDesktop(int argc, char** argv, const std::string& classKey,

@@ -68,6 +68,9 @@ public:
             curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
         }
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendBody);
+        // A reply that announces its length fails before its body is read.
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(request.maxResponseBytes));
         curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
         curl_easy_setopt(
             e, CURLOPT_TIMEOUT_MS,
@@ -156,7 +159,7 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request, std::stop_token st
     }
     curl_multi_remove_handle(multi.get(), transfer.easy());
 
-    if (sink.overflowed) {
+    if (sink.overflowed || result == CURLE_FILESIZE_EXCEEDED) {
         throw HttpError(
             HttpError::Kind::transport,
             "The response was larger than " + std::to_string(request.maxResponseBytes) + " bytes.");

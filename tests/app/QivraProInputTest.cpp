@@ -9,6 +9,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileLocks.h"
 
+#include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
@@ -111,6 +112,31 @@ TEST_F(QivraProDesktopTest, AHotkeyHidesTheFrontApplication) {
             "{ xprop -id $w WM_STATE | grep -q Iconic || exit 1; n=1; }; done; [ $n = 1 ]";
         return std::system(command.c_str()) == 0;
     }));
+}
+
+// The process owning the window in _NET_ACTIVE_WINDOW, as xprop reads it.
+pid_t activeWindowPid() {
+    const std::string pid = testing::commandOutput(
+        "xprop -id \"$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//')\" _NET_WM_PID "
+        "2>/dev/null | sed -n 's/.*= //p'");
+    return static_cast<pid_t>(std::atoll(pid.c_str()));
+}
+
+TEST_F(QivraProDesktopTest, AHotkeySwitchesToThePreviousFrontApplication) {
+    const auto otherField =
+        desktop.installOtherField("org.qivra.OtherField", home.path() / "other.txt");
+    startWith(testing::hotkeyStore({.keycode = keyJ, .modifiers = commandOption},
+                                   "ApplicationShortcut", {{"actionType", 22}}));
+    // The other application opens over the field, which qivra-pro saw in front.
+    testing::ChildProcess other(otherField);
+    ASSERT_TRUE(testing::eventually([&] { return activeWindowPid() == other.pid(); }));
+    user.chord({XK_Control_L, XK_Alt_L, XK_j});
+    EXPECT_TRUE(testing::eventually([&] { return activeWindowPid() == desktop.fieldPid(); }))
+        << app->activityLog();
+    // And pressed again, back to the other.
+    user.chord({XK_Control_L, XK_Alt_L, XK_j});
+    EXPECT_TRUE(testing::eventually([&] { return activeWindowPid() == other.pid(); }))
+        << app->activityLog();
 }
 
 TEST_F(QivraProDesktopTest, TypingIgnoresTheModifiersTheUserStillHolds) {

@@ -42,7 +42,12 @@ TEST(SpeechPanelDesktop, StagingPanelAppearsWithoutTakingTheFocus) {
     qivra::testing::ChildProcess openbox({"openbox"});
     ASSERT_TRUE(eventually([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }));
     qivra::testing::FocusedLineEdit field;
-    const std::string focused = output({"xdotool", "getactivewindow"});
+    // The window manager may take a moment to make the field active.
+    std::string focused;
+    ASSERT_TRUE(eventually([&] {
+        focused = output({"xdotool", "getactivewindow"});
+        return !focused.empty();
+    }));
 
     platform::VirtualTimeLoop loop;
     platform::SimClipboard clipboard(loop);

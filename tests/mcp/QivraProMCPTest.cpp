@@ -176,7 +176,7 @@ TEST_F(QivraProMCPTest, OnlyTheIssuedTokenOpensToolCalls) {
     EXPECT_NE(run.err.find("✅ MCP auth token accepted from QIVRA_MCP_TOKEN."), std::string::npos);
     EXPECT_EQ(run.err.find("SENTINEL"), std::string::npos);
     const auto audit = platform::readWholeFile(supportFolder() / "mcp-audit.jsonl").value_or("");
-    EXPECT_EQ(testing::splitLines(audit).size(), 2u);
+    ASSERT_EQ(testing::splitLines(audit).size(), 2u);
     EXPECT_EQ(audit.find("SENTINEL"), std::string::npos);
     EXPECT_EQ(json::parse(testing::splitLines(audit)[0])["agent"], "anonymous");
 }

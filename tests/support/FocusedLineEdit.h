@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "tests/support/QtTestApp.h"
@@ -18,8 +19,20 @@ public:
         field_.show();
         field_.activateWindow();
         field_.setFocus();
-        QtTestApp<QApplication>::spinUntil(
-            [this] { return field_.isActiveWindow() && field_.hasFocus(); });
+        // A window manager may pass over an application's own request to be
+        // activated (focus-stealing prevention): ask again now and then as a
+        // pager would, which it honours.
+        auto asked = std::chrono::steady_clock::now();
+        QtTestApp<QApplication>::spinUntil([this, &asked] {
+            if (field_.isActiveWindow() && field_.hasFocus()) return true;
+            if (std::chrono::steady_clock::now() - asked > std::chrono::milliseconds(250)) {
+                const std::string activate =
+                    "xdotool windowactivate " + std::to_string(field_.winId()) + " >/dev/null 2>&1";
+                (void)std::system(activate.c_str());
+                asked = std::chrono::steady_clock::now();
+            }
+            return false;
+        });
     }
 
     std::string text() const { return field_.text().toStdString(); }

@@ -108,12 +108,9 @@ class FieldDesktop {
 public:
     FieldDesktop(const std::filesystem::path& home, const std::string& fieldProgram,
                  const std::string& selected = {})
-        : home_(home), fieldFile_(home / "field.txt") {
+        : home_(home), fieldFile_(home / "field.txt"), fieldProgram_(fieldProgram) {
         // Installed as applications are, so the workspace knows who it is.
-        std::filesystem::create_directories(home / "data/applications");
-        std::ofstream(home / "data/applications/org.qivra.TestField.desktop")
-            << "[Desktop Entry]\nType=Application\nName=Test Field\nExec=" << fieldProgram
-            << " %f\n";
+        install("org.qivra.TestField", "Test Field", fieldProgram);
         platform::LinuxWorkspace workspace(
             "qivra-pro", fakeEnvironment({{"DISPLAY", std::getenv("DISPLAY")},
                                           {"XDG_DATA_HOME", (home / "data").string()},
@@ -137,6 +134,18 @@ public:
     }
 
     pid_t fieldPid() const { return field_->pid(); }
+
+    // Installs the field program once more as an application of its own,
+    // `id`: its own desktop entry, and a link named `id` to the program so
+    // that its windows carry `id` as their class, as a different program's
+    // would. Returns the command that starts it writing to `file`.
+    std::vector<std::string> installOtherField(const std::string& id,
+                                               const std::filesystem::path& file) {
+        const auto link = home_ / id;
+        std::filesystem::create_symlink(fieldProgram_, link);
+        install(id, id, link.string());
+        return {link.string(), file.string()};
+    }
 
     // The field's text, and when it last went from empty to holding text
     // (CLOCK_MONOTONIC nanoseconds).
@@ -166,6 +175,13 @@ public:
     }
 
 private:
+    void install(const std::string& id, const std::string& name, const std::string& program) {
+        std::filesystem::create_directories(home_ / "data/applications");
+        std::ofstream(home_ / "data/applications" / (id + ".desktop"))
+            << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=" << program
+            << " %f\n";
+    }
+
     std::pair<long long, std::string> read() const {
         const auto contents = platform::readWholeFile(fieldFile_).value_or("");
         const auto line = contents.find('\n');
@@ -173,7 +189,7 @@ private:
         return {std::atoll(contents.substr(0, line).c_str()), contents.substr(line + 1)};
     }
 
-    std::filesystem::path home_, fieldFile_;
+    std::filesystem::path home_, fieldFile_, fieldProgram_;
     GnomeKeyring keyring_{home_ / "keyring"};
     std::unique_ptr<ChildProcess> openbox_, field_;
 };

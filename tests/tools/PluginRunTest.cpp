@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/CommandOutput.h"
+
+namespace qivra {
+namespace {
+
+using nlohmann::json;
+
+const std::string fixture = std::string(QIVRA_TOOL_FIXTURES) + "/desktop.json";
+
+// What qivra-plugin-run prints for `arguments` (standard error included),
+// and how it ended.
+struct ToolRun {
+    std::string printed;
+    int status;
+};
+ToolRun pluginRun(const std::string& arguments) {
+    const std::string marker = "\nexit=";
+    const std::string text = testing::commandOutput(
+        std::string(QIVRA_PLUGIN_RUN) + " " + arguments + " 2>&1; printf '" + "\\nexit=%d' $?");
+    const auto at = text.rfind(marker);
+    if (at == std::string::npos) return {text, -1};
+    return {text.substr(0, at), std::stoi(text.substr(at + marker.size()))};
+}
+
+json simulated(const std::string& classKey, const std::string& parameters) {
+    const ToolRun run =
+        pluginRun("--fixture " + fixture + " " + classKey + " '" + parameters + "'");
+    EXPECT_EQ(run.status, 0) << run.printed;
+    return json::parse(run.printed, nullptr, false);
+}
+
+bool called(const json& printed, const std::string& call) {
+    const auto calls = printed.value("calls", std::vector<std::string>{});
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+// Beta, in front, asks to save before it quits.
+TEST(PluginRunTest, QuittingAnApplicationThatAsksToSaveWaitsAndForces) {
+    const json polite = simulated("ApplicationShortcut", R"({"actionType": 14})");
+    EXPECT_EQ(polite["result"],
+              json({{"kind", "failure"},
+                    {"message",
+                     "Beta did not quit (it may be asking to save documents). Turn on Force to "
+                     "quit without asking."}}))
+        << polite.dump(2);
+    EXPECT_NEAR(polite.value("seconds", 0.0), 12.0, 1.0);
+    EXPECT_TRUE(called(polite, "requestQuit 102")) << polite.dump(2);
+    EXPECT_FALSE(called(polite, "forceQuit 102")) << polite.dump(2);
+
+    const json forced = simulated("ApplicationShortcut", R"({"actionType": 14, "force": 1})");
+    EXPECT_EQ(forced["result"], json({{"kind", "successWithOutput"}, {"output", "Quit Beta."}}))
+        << forced.dump(2);
+    EXPECT_TRUE(called(forced, "forceQuit 102")) << forced.dump(2);
+}
+
+TEST(PluginRunTest, TheRunningMenuListsByNameAndActivatesTheFixturesChoice) {
+    const json printed = simulated("ApplicationShortcut", R"({"actionType": 2, "order": 1})");
+    EXPECT_EQ(printed["result"]["kind"], "success") << printed.dump(2);
+    ASSERT_EQ(printed["menus"].size(), 1u) << printed.dump(2);
+    std::vector<std::string> titles;
+    std::vector<std::string> checked;
+    for (const auto& item : printed["menus"][0]) {
+        titles.push_back(item["title"]);
+        if (item["checked"]) checked.push_back(item["title"]);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Alpha", "Beta", "gamma"}));
+    EXPECT_EQ(checked, std::vector<std::string>{"Beta"});
+    EXPECT_TRUE(called(printed, "activate 101")) << printed.dump(2);
+}
+
+TEST(PluginRunTest, RefusesWhatItCannotRun) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--fixture " + fixture + " NoSuchShortcut '{}'", "NoSuchShortcut"},
+        {"--fixture " + fixture + " ApplicationShortcut '[1]'", "PARAMETERS is a JSON object"},
+        {"--fixture /nonexistent/desktop.json ApplicationShortcut '{}'",
+         "Cannot read the fixture /nonexistent/desktop.json"},
+        {"ApplicationShortcut '{}'", "usage:"},
+        // Longer than a simulated run may take.
+        {"--fixture " + fixture + " PauseShortcut '{\"duration\": 100000}'",
+         "had not finished after 24 hours of virtual time"},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        const ToolRun run = pluginRun(arguments);
+        EXPECT_NE(run.status, 0) << arguments;
+        EXPECT_NE(run.printed.find(expected), std::string::npos)
+            << arguments << ": " << run.printed;
+    }
+}
+
+}  // namespace
+}  // namespace qivra
