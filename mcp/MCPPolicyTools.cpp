@@ -23,8 +23,8 @@ nlohmann::json reachability(remote::BridgeStatus status, const char* const (&tex
 nlohmann::json approvalEntry(remote::BridgeStatus status) {
     // In the order of remote::BridgeStatus.
     static const char* const texts[4] = {"reachable", "Qivra app not running",
-                                         "Qivra app crashed or was force-stopped (stale approval "
-                                         "socket)",
+                                         ("Qivra app crashed or was force-stopped (stale approval "
+                                          "socket)"),
                                          "Qivra app not accepting approval connections"};
     static const char* const codes[4] = {"OK", "APPROVAL_UNAVAILABLE_APP_NOT_RUNNING",
                                          "APPROVAL_UNAVAILABLE_STALE_SOCKET",
