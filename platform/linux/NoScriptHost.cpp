@@ -5,8 +5,8 @@ namespace qivra::platform {
 namespace {
 
 constexpr const char* noScripting =
-    "Linux file managers do not share their selection with other programs, and there is no "
-    "AppleScript to ask them.";
+    "Linux file managers do not share their selection with other programs. Copy the files in "
+    "the file manager instead (Ctrl+C): their paths are then on the clipboard.";
 
 }  // namespace
 

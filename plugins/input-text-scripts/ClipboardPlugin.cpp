@@ -90,7 +90,7 @@ const char* ClipboardPlugin::title(Command command) {
         "lowercase Selection",
         "Capitalize Selection",
         "Find & Replace in Selection",
-        "Finder Selection Path(s) to Clipboard",
+        "File Manager Selection Path(s) to Clipboard",
         "Save Clipboard",
         "Restore Clipboard",
     };
@@ -324,14 +324,15 @@ PluginResult ClipboardPlugin::transformSelection(
 PluginResult ClipboardPlugin::finderSelectionPaths(bool append) {
     const auto answer = scripts_.run(finderSelectionScript());
     if (answer.error)
-        return PluginResult::failure("Could not read the Finder selection: " +
-                                     answer.error->message.value_or("Finder did not answer."));
+        return PluginResult::failure(
+            "Could not read the file manager's selection: " +
+            answer.error->message.value_or("The file manager did not answer."));
     const std::string paths = platform::trimmedWhitespace(answer.text.value_or(""));
     if (paths.empty())
         return PluginResult::failure(
-            "Nothing is selected in the Finder and no Finder window is open. Select a file or "
-            "folder first.");
-    return PluginResult::successWithOutput("Clipboard now contains the Finder path(s):\n" +
+            "Nothing is selected in the file manager and no file manager window is open. Select a "
+            "file or folder first.");
+    return PluginResult::successWithOutput("Clipboard now contains the selected path(s):\n" +
                                            shortened(setClipboardText(paths, append)));
 }
 

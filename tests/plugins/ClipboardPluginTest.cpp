@@ -227,21 +227,23 @@ TEST_F(ClipboardPluginTest, HistoryKeepsTheFiftyNewest) {
 
 TEST_F(ClipboardPluginTest, FinderSelectionGoesThroughTheScriptHost) {
     scripts.answerNext(platform::ScriptOutcome::answered("/a\n/b c\n/d\n"));
-    EXPECT_EQ(outputOf(command(10)), "Clipboard now contains the Finder path(s):\n/a\n/b c\n/d");
+    EXPECT_EQ(outputOf(command(10)), "Clipboard now contains the selected path(s):\n/a\n/b c\n/d");
     EXPECT_EQ(scripts.scripts(),
               std::vector<std::string>{ClipboardPlugin::finderSelectionScript()});
     EXPECT_EQ(clipboard.content(), "/a\n/b c\n/d");
 
     scripts.answerNext(platform::ScriptOutcome::answered(" \n"));
     EXPECT_EQ(outputOf(command(10)),
-              "failure: Nothing is selected in the Finder and no Finder window is open. Select a "
+              "failure: Nothing is selected in the file manager and no file manager window is "
+              "open. Select a "
               "file or folder first.");
     scripts.answerNext(platform::ScriptOutcome::failed("no file manager"));
     EXPECT_EQ(outputOf(command(10)),
-              "failure: Could not read the Finder selection: no file manager");
+              "failure: Could not read the file manager's selection: no file manager");
     scripts.answerNext(platform::ScriptOutcome::failed(std::nullopt));
-    EXPECT_EQ(outputOf(command(10)),
-              "failure: Could not read the Finder selection: Finder did not answer.");
+    EXPECT_EQ(
+        outputOf(command(10)),
+        "failure: Could not read the file manager's selection: The file manager did not answer.");
 }
 
 TEST_F(ClipboardPluginTest, AStopEndsTheCopyWait) {
