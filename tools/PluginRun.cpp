@@ -58,24 +58,9 @@ constexpr auto runLimit = platform::seconds(24 * 3600);
 constexpr auto stopGrace = platform::seconds(60);
 constexpr const char* unfinished = "the command had not finished after 24 hours of virtual time";
 
-struct Seams {
-    platform::EventLoop& loop;
-    platform::AlertPresenter& alerts;
-    platform::Clipboard& clipboard;
-    platform::KeySynth& keySynth;
-    platform::Workspace& workspace;
-    platform::Accessibility& accessibility;
-    platform::PopupMenuPresenter& menus;
-    platform::ScriptHost& scripts;
-    platform::JavaScriptRuntime& javaScript;
-};
-
-std::shared_ptr<ActionPlugin> pluginFor(const Seams& seams, const std::string& classKey,
-                                        PluginRunner& runner, platform::NotificationCenter& center,
-                                        plugins::FrontApplicationRecord& record) {
-    registerActionPlugins(runner, {seams.loop, seams.alerts, seams.clipboard, seams.keySynth,
-                                   seams.workspace, seams.accessibility, center, record,
-                                   seams.scripts, seams.javaScript, &seams.menus});
+std::shared_ptr<ActionPlugin> pluginFor(const PluginSeams& seams, const std::string& classKey,
+                                        PluginRunner& runner) {
+    registerActionPlugins(runner, seams);
     const auto found = runner.plugins().find(classKey);
     if (found == runner.plugins().end()) throw std::invalid_argument(noPluginMessage(classKey));
     return found->second;
@@ -100,9 +85,9 @@ int simulated(const std::string& fixtureFile, const std::string& classKey,
     platform::NotificationCenter center;
     plugins::FrontApplicationRecord record;
     PluginRunner runner(clipboard, loop);
-    const auto plugin = pluginFor(
-        {loop, alerts, clipboard, keySynth, *workspace, accessibility, menus, scripts, javaScript},
-        classKey, runner, center, record);
+    const auto plugin = pluginFor({loop, alerts, clipboard, keySynth, *workspace, accessibility,
+                                   center, record, scripts, javaScript, &menus},
+                                  classKey, runner);
     std::optional<PluginResult> result;
     std::atomic<bool> done = false;
     const auto started = loop.now();
@@ -158,9 +143,9 @@ int onThisDesktop(int argc, char** argv, const std::string& classKey,
     platform::NotificationCenter center;
     plugins::FrontApplicationRecord record;
     PluginRunner runner(clipboard, loop);
-    const auto plugin = pluginFor(
-        {loop, alerts, clipboard, *keySynth, workspace, accessibility, menus, scripts, javaScript},
-        classKey, runner, center, record);
+    const auto plugin = pluginFor({loop, alerts, clipboard, *keySynth, workspace, accessibility,
+                                   center, record, scripts, javaScript, &menus},
+                                  classKey, runner);
     std::optional<PluginResult> result;
     std::atomic<bool> done = false;
     std::thread worker([&] {
