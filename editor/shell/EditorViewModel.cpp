@@ -238,6 +238,14 @@ void EditorViewModel::openManual() {
     ManualLinks::open(deps_.workspace, ManualLinks::base());
 }
 
+void EditorViewModel::showPreferences() {
+    if (deps_.showPreferencesWindow) deps_.showPreferencesWindow();
+}
+
+void EditorViewModel::exportSupportReport() {
+    if (deps_.exportSupportReport) deps_.exportSupportReport();
+}
+
 void EditorViewModel::handleOpenEditorRequested(const platform::UserInfo& info) {
     const auto area = platform::textValue(info, "auxSection");
     if (area == "security")

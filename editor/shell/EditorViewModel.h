@@ -124,6 +124,8 @@ public:
         std::function<void()> showPreferencesWindow;
         // The pointer in screen coordinates, where an editing sheet grows from.
         std::function<QPointF()> pointerPosition = [] { return QPointF(); };
+        // The application's command that exports a support report.
+        std::function<void()> exportSupportReport = {};
     };
 
     explicit EditorViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -170,6 +172,9 @@ public:
     // Takes the first local file of the drop; false (refused) for none.
     Q_INVOKABLE bool handleFileDrop(const QList<QUrl>& urls);
     Q_INVOKABLE void openManual();
+    // The menu bar's commands.
+    Q_INVOKABLE void showPreferences();
+    Q_INVOKABLE void exportSupportReport();
 
     // --- workspace ------------------------------------------------------------------
     void createNewItem();

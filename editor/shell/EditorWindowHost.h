@@ -2,11 +2,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickWindow>
 #include <functional>
 #include <memory>
 
 class QQmlEngine;
-class QQuickWindow;
 
 namespace qivra::editor {
 

@@ -12,6 +12,33 @@ EditorWindowFrame {
 
     alerts: editor.alerts
     header: EditorToolbar { editor: window.editor }
+    menuBar: MenuBar {
+        Menu {
+            title: qsTr("Qivra Pro")
+            Action {
+                text: qsTr("Preferences…")
+                shortcut: "Ctrl+,"
+                onTriggered: window.editor.showPreferences()
+            }
+            // The updater cannot check for updates on this platform yet.
+            Action {
+                text: qsTr("Check for Updates...")
+                enabled: false
+            }
+        }
+        Menu {
+            title: qsTr("Help")
+            Action {
+                text: qsTr("Export Support Report…")
+                onTriggered: window.editor.exportSupportReport()
+            }
+            Action {
+                text: qsTr("Qivra Pro Help")
+                shortcut: "Ctrl+?"
+                onTriggered: window.editor.openManual()
+            }
+        }
+    }
 
     Shortcut {
         sequence: "Ctrl+S"
