@@ -183,6 +183,14 @@ TEST_F(ContextProviderTest, BuiltInManualIsCachedAndReferenceManualsAppended) {
                                   "\n\n--- END REFERENCE: Alpha ---"
                                   "\n\n--- REFERENCE MANUAL: Beta (Beta Help) ---\n\nBeta text"
                                   "\n\n--- END REFERENCE: Beta ---");
+
+    // A stored manual that is no longer UTF-8 is left out whole, header and all.
+    const auto& packages = parts.manuals.packages();
+    platform::writeFileAtomically(parts.manuals.libraryDirectory() / packages.at(0).storedFileName,
+                                  "Alpha \xC0 text");
+    EXPECT_EQ(p.manualText(), *builtIn +
+                                  "\n\n--- REFERENCE MANUAL: Beta (Beta Help) ---\n\nBeta text"
+                                  "\n\n--- END REFERENCE: Beta ---");
 }
 
 class RecentActivityTest : public testing::EngineSession {};
