@@ -44,7 +44,7 @@ TEST(TextTest, Utf8ValidityIsStrict) {
         SCOPED_TRACE(::testing::PrintToString(std::string(bad)));
         EXPECT_FALSE(isValidUtf8(bad));
         // Behind and between long ASCII runs, at every offset within a word.
-        for (std::size_t before = 1; before <= 17; before += 3)
+        for (std::size_t before = 1; before <= 70; before += 3)
             EXPECT_FALSE(isValidUtf8(std::string(before, 'a') + bad + std::string(11, 'z')));
     }
 }
