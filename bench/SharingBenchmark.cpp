@@ -38,7 +38,10 @@ DataStore storeOf(std::uint32_t count) {
         store.shortcuts.push_back(std::move(shortcut));
         HotkeyTrigger hotkey;
         hotkey.keycode = id % 100;
-        store.launchers.push_back({id, hotkey, std::nullopt});
+        Launcher launcher;
+        launcher.id = id;
+        launcher.trigger = std::move(hotkey);
+        store.launchers.push_back(std::move(launcher));
     }
     store.nextActionID = store.nextShortcutID = store.nextLauncherID = count + 1;
     return store;
