@@ -53,18 +53,20 @@ const std::string& bundleBytes() {
 }
 
 void BM_ParseJsonBaseline(benchmark::State& state) {
+    const std::string& bytes = bundleBytes();  // made once, outside the timing
     for (auto _ : state)
-        benchmark::DoNotOptimize(coding::parseJson(bundleBytes()));
+        benchmark::DoNotOptimize(coding::parseJson(bytes));
 }
 BENCHMARK(BM_ParseJsonBaseline)->Unit(benchmark::kMillisecond);
 
 void BM_ImportBundleIntoStore(benchmark::State& state) {
     const DataStore existing = storeOf(recordCount);
+    const std::string& bytes = bundleBytes();
     for (auto _ : state) {
         state.PauseTiming();
         DataStore store = existing;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(ImportExport::importBundle(bundleBytes(), store, Date{}));
+        benchmark::DoNotOptimize(ImportExport::importBundle(bytes, store, Date{}));
     }
 }
 BENCHMARK(BM_ImportBundleIntoStore)->Unit(benchmark::kMillisecond);
