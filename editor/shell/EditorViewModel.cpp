@@ -20,13 +20,13 @@ std::string trimmed(const std::string& text) {
 
 QVariantMap helpMap(const HelpTarget& help) {
     QStringList details;
-    for (const auto& line : help.target.details)
+    for (const auto& line : help.details)
         details.append(QString::fromStdString(line));
     return {{"identifier", QString::fromStdString(help.identifier)},
-            {"title", QString::fromStdString(help.target.title)},
-            {"summary", QString::fromStdString(help.target.summary)},
+            {"title", QString::fromStdString(help.title)},
+            {"summary", QString::fromStdString(help.summary)},
             {"details", details},
-            {"coachPrompt", QString::fromStdString(help.target.coachPrompt)}};
+            {"coachPrompt", QString::fromStdString(help.coachPrompt)}};
 }
 
 }  // namespace

@@ -9,10 +9,10 @@ namespace {
 HelpTarget area(std::string name, std::string title, std::string summary, std::string first,
                 std::string second, std::string prompt) {
     return {"area." + std::move(name),
-            {std::move(title),
-             std::move(summary),
-             {std::move(first), std::move(second)},
-             std::move(prompt)}};
+            std::move(title),
+            std::move(summary),
+            {std::move(first), std::move(second)},
+            std::move(prompt)};
 }
 
 }  // namespace
@@ -73,18 +73,6 @@ const HelpTarget& auxHelpTarget(AuxSection section) {
              "Explain Qivra permissions and why they matter"),
     };
     return targets.at(static_cast<std::size_t>(section));
-}
-
-const HelpTarget& saveAndActivateHelpTarget() {
-    static const HelpTarget target{
-        "control.save-and-activate",
-        {"Save & Activate",
-         "This writes your current changes and reloads the engine so they become live.",
-         {"Use this after changing shortcuts, launchers, menus, or palettes.",
-          "If something looks correct in the editor but does not work yet, this is usually the "
-          "next step."},
-         "Explain what Save & Activate does in Qivra"}};
-    return target;
 }
 
 }  // namespace qivra::editor

@@ -3,23 +3,17 @@
 #include <string>
 
 #include "editor/shell/EditorNavigation.h"
-#include "engine/coach-integration/EditorObservation.h"
+#include "engine/coach-integration/PointerHelpCenter.h"
 
 namespace qivra::editor {
 
-// A pointer-help target with the identifier the pointer-help panel knows
-// it by: "area.<name>" for an area, "control.<name>" for a single control.
-struct HelpTarget {
-    std::string identifier;
-    PointerHelpTarget target;
-    bool operator==(const HelpTarget&) const = default;
-};
+// The pointer-help targets of the editor's areas, known to the pointer-help
+// panel by their identifiers "area.<name>".
+using HelpTarget = PointerHelpTarget;
 
 // The list of a workspace tab.
 const HelpTarget& workspaceHelpTarget(MainTab tab);
 // The pane of an auxiliary area.
 const HelpTarget& auxHelpTarget(AuxSection section);
-// The toolbar's Save & Activate button.
-const HelpTarget& saveAndActivateHelpTarget();
 
 }  // namespace qivra::editor
