@@ -47,6 +47,16 @@ SidebarRow header(std::string title) {
     return row;
 }
 
+SidebarRow entry(std::string_view title, std::string_view symbol, SidebarSelection selection,
+                 std::string_view tooltip) {
+    SidebarRow row;
+    row.title = std::string(title);
+    row.symbol = std::string(symbol);
+    row.selection = selection;
+    row.tooltip = std::string(tooltip);
+    return row;
+}
+
 SidebarRow contextRow(const Context& context, const ApplicationIconLookup& icon) {
     SidebarRow row;
     row.title = context.name;
@@ -81,18 +91,10 @@ std::vector<SidebarRow> sidebarRows(const DataStore& store, const std::set<Conte
                                     const ApplicationIconLookup& icon) {
     std::vector<SidebarRow> rows;
     rows.push_back(header("Contexts"));
-    SidebarRow all;
-    all.title = "Show All Items";
-    all.symbol = "tray.full";
-    all.selection = SidebarSelection::showAllItems();
-    all.tooltip = "Show shortcuts from all contexts";
-    rows.push_back(all);
-    SidebarRow universal;
-    universal.title = "Universal (all contexts)";
-    universal.symbol = "globe";
-    universal.selection = SidebarSelection::universal();
-    universal.tooltip = "Show all shortcuts. Right-click to edit the universal context.";
-    rows.push_back(universal);
+    rows.push_back(entry("Show All Items", "tray.full", SidebarSelection::showAllItems(),
+                         "Show shortcuts from all contexts"));
+    rows.push_back(entry("Universal (all contexts)", "globe", SidebarSelection::universal(),
+                         "Show all shortcuts. Right-click to edit the universal context."));
 
     for (const ContextType type : groupedContextTypes()) {
         std::size_t count = 0;
@@ -119,13 +121,9 @@ std::vector<SidebarRow> sidebarRows(const DataStore& store, const std::set<Conte
 
     rows.push_back(header("System"));
     for (const auto& system : systemRows) {
-        SidebarRow row;
-        row.title = std::string(system.title);
-        row.symbol = std::string(system.symbol);
-        row.selection = SidebarSelection::area(system.section);
-        row.tooltip = std::string(system.tooltip);
-        row.preferencesTab = system.tab;
-        rows.push_back(row);
+        rows.push_back(entry(system.title, system.symbol, SidebarSelection::area(system.section),
+                             system.tooltip));
+        rows.back().preferencesTab = system.tab;
     }
     return rows;
 }
