@@ -8,12 +8,11 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
-#include <QQuickStyle>
 #include <QQuickWindow>
 
+#include "bench/QuickBenchmarkMain.h"
 #include "editor/shell/EditorViewModel.h"
 #include "editor/shell/EditorWindowHost.h"
-#include "editor/shell/SymbolIcons.h"
 #include "editor/shell/SymbolImageProvider.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/sim/SimAppWindows.h"
@@ -129,12 +128,5 @@ BENCHMARK(BM_StoreEditUntilSidebarAndFooterAreCurrent)->Unit(benchmark::kMicrose
 }  // namespace qivra::editor
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QQuickStyle::setStyle(QStringLiteral("Fusion"));
-    QGuiApplication app(argc, argv);
-    qivra::editor::SymbolIcons::installTheme();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qivra::bench::runQuickBenchmarks(argc, argv);
 }
