@@ -22,7 +22,7 @@ QPoint centre(QQuickItem* item) {
 
 // The editor window on a real X server under openbox, driven with XTEST as
 // a person would: a context added from the sidebar's "+", a search typed,
-// Save & Activate clicked.
+// Save & Activate clicked, then Ctrl+N and Ctrl+S.
 class EditorWindowDesktopTest : public testing::EditorWindowFixture {
 protected:
     EditorWindowDesktopTest() {
@@ -82,6 +82,20 @@ TEST_F(EditorWindowDesktopTest, AContextAddedASearchTypedAndSaveAndActivateClick
     EXPECT_EQ(host->viewModel()->searchText(), "Mail");
     EXPECT_EQ(host->viewModel()->selectedSidebarKey(),
               "context:" + QString::number(stored.contexts[0].id.rawValue));
+
+    // Ctrl+N makes a shortcut on Show All Items; Ctrl+S saves it.
+    keys.chord({XK_Control_L, XK_n});
+    ASSERT_TRUE(testing::eventually([&] {
+        loop.runUntilIdle();
+        return engine->dataStore->shortcuts.size() == 1;
+    }));
+    EXPECT_EQ(host->viewModel()->selectedSidebarKey(), "showAllItems");
+    keys.chord({XK_Control_L, XK_s});
+    ASSERT_TRUE(testing::eventually([&] {
+        loop.runUntilIdle();
+        return storedStore().shortcuts.size() == 1;
+    }));
+    EXPECT_EQ(storedStore().shortcuts[0].name, "New Shortcut");
     engine->isRunning.stream().unsubscribe(subscription);
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
