@@ -54,13 +54,18 @@ void QtStatusBar::fill(QMenu& menu, const std::vector<MenuEntry>& entries) {
             }
             case MenuEntry::Kind::label:
             case MenuEntry::Kind::action: {
-                QString text = menuText(entry.title);
-                if (!entry.keyText.empty()) text += '\t' + QString::fromStdString(entry.keyText);
-                QAction* action = menu.addAction(symbolIcon(entry.symbol), text);
+                QAction* action = menu.addAction(symbolIcon(entry.symbol), menuText(entry.title));
                 action->setEnabled(entry.kind == MenuEntry::Kind::action && entry.enabled);
                 if (entry.checked) {
                     action->setCheckable(true);
                     action->setChecked(true);
+                }
+                if (!entry.keyText.empty()) {
+                    // Shown beside the title (and sent to a StatusNotifier
+                    // host), never bound: the tray menu has no window of its own.
+                    action->setShortcut(
+                        QKeySequence::fromString(QString::fromStdString(entry.keyText)));
+                    action->setShortcutContext(Qt::WidgetShortcut);
                 }
                 if (entry.action) QObject::connect(action, &QAction::triggered, entry.action);
                 break;

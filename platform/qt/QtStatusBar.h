@@ -25,8 +25,7 @@ public:
     void popUpAtPointer(std::vector<MenuEntry> entries) override;
 
     // Fills `menu` with `entries`: "&" doubled so it is no mnemonic, key
-    // texts shown beside the title (never bound: a tray menu has no window
-    // to take keys), submenus nested.
+    // texts shown beside the title, submenus nested.
     static void fill(QMenu& menu, const std::vector<MenuEntry>& entries);
 
 private:

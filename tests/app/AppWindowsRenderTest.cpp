@@ -51,11 +51,13 @@ TEST_F(AppWindowsRenderTest, TheTrayMenuShowsPlainTitlesWithTheirKeysBesideThem)
         if (action->menu()) all = action->menu();
     ASSERT_NE(all, nullptr);
     ASSERT_EQ(all->actions().size(), 2);
-    const QString first = all->actions()[1]->text();
-    EXPECT_EQ(first.section('\t', 0, 0), "Mail && <b>News</b>") << "no mnemonic, no markup";
-    EXPECT_FALSE(first.section('\t', 1).isEmpty()) << "the hotkey beside it";
-    EXPECT_TRUE(all->actions()[1]->shortcut().isEmpty()) << "shown, never bound";
-    EXPECT_EQ(menu.actions().last()->text(), "Quit Qivra Pro\tCtrl+Q");
+    const QAction* mail = all->actions()[1];
+    EXPECT_EQ(mail->text(), "Mail && <b>News</b>") << "no mnemonic, no markup";
+    EXPECT_EQ(mail->shortcut(), QKeySequence("Ctrl+Alt+A"))
+        << "Command-Option-A, as Linux names it";
+    EXPECT_EQ(mail->shortcutContext(), Qt::WidgetShortcut) << "shown, never bound";
+    EXPECT_EQ(menu.actions().last()->text(), "Quit Qivra Pro");
+    EXPECT_EQ(menu.actions().last()->shortcut(), QKeySequence("Ctrl+Q"));
     menu.adjustSize();
     save(menu, "tray-menu");
     all->adjustSize();

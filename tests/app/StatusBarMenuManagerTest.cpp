@@ -22,7 +22,7 @@ QVMenu barMenu(std::uint32_t id, std::string name, std::vector<MenuItem> items) 
     return menu;
 }
 
-// Three shortcuts, the first with a date launcher before its ⌘A hotkey;
+// Three shortcuts, the first with a date launcher before its Command-A hotkey;
 // menus as each case sets them.
 class StatusBarMenuManagerTest : public ::testing::Test {
 protected:
@@ -90,7 +90,7 @@ TEST_F(StatusBarMenuManagerTest,
     const auto entries = bar.items.begin()->second.menu();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].title, "Renamed");
-    EXPECT_EQ(entries[0].keyText, "⌘a");
+    EXPECT_EQ(entries[0].keyText, "Ctrl+a");
     EXPECT_EQ(entries[1].kind, Kind::separator);
 
     store.menus[0].barSymbolName = "star.fill";
@@ -139,7 +139,7 @@ TEST_F(StatusBarMenuManagerTest, ALauncherOpensBarMenusByTheirIconAndOthersAtThe
     update();
     manager.showMenus({EntityID(6), EntityID(77), EntityID(7), EntityID(8), EntityID(10)}, store);
     ASSERT_EQ(bar.popUps.size(), 2u) << "the bar menu's own and the other's; the empty one not";
-    EXPECT_EQ(bar.popUps[0][0].keyText, "⌘a");
+    EXPECT_EQ(bar.popUps[0][0].keyText, "Ctrl+a");
     EXPECT_EQ(bar.popUps[0][1].keyText, "") << "a negative key code names no key";
     EXPECT_EQ(bar.popUps[1][0].keyText, "") << "the menu shows no combinations";
     EXPECT_EQ(ran, std::vector<std::uint32_t>{3}) << "a one-entry menu runs at once";
