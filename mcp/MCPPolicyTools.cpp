@@ -33,13 +33,10 @@ nlohmann::json approvalEntry(remote::BridgeStatus status) {
 }
 
 nlohmann::json bridgeEntry(remote::BridgeStatus status) {
-    static const char* const texts[4] = {
-        "reachable", "Qivra Pro is not running (no shortcut bridge socket)",
-        "Qivra Pro crashed or was force-stopped (stale shortcut bridge socket)",
-        "Qivra Pro is not accepting shortcut bridge connections"};
-    static const char* const codes[4] = {"OK", "QIVRA_APP_NOT_RUNNING", "QIVRA_BRIDGE_STALE_SOCKET",
-                                         "QIVRA_BRIDGE_CONNECT_FAILED"};
-    return reachability(status, texts, codes);
+    const auto state = MCPBridgeClient::unavailable(status);
+    return {{"reachable", status == remote::BridgeStatus::reachable},
+            {"status", state.message},
+            {"code", state.code}};
 }
 
 // A double as people read it: "20.0", "1.5".
