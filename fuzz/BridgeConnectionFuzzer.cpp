@@ -20,18 +20,18 @@ using namespace qivra;
 
 namespace {
 
+std::filesystem::path freshFolder() {
+    std::string folder = "/tmp/qivra-fuzz-XXXXXX";
+    return ::mkdtemp(folder.data());
+}
+
 struct Service {
-    Service() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qivra-fuzz-XXXXXX");
-        root = ::mkdtemp(pattern.data());
-    }
-    std::filesystem::path root;
-    platform::AppPaths paths = platform::AppPaths::rootedAt(root);
     testing::MainThread main;
     std::shared_ptr<testing::FakeBridgeEngine> engine =
         std::make_shared<testing::FakeBridgeEngine>(main);
     remote::MCPBridgeService service{
-        paths, main, [this]() -> std::shared_ptr<remote::BridgeEngine> { return engine; }, nullptr};
+        platform::AppPaths::rootedAt(freshFolder()), main,
+        [this]() -> std::shared_ptr<remote::BridgeEngine> { return engine; }, nullptr};
 };
 
 }  // namespace

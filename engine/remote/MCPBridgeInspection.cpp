@@ -2,13 +2,13 @@
 // user's automation as plain answers, every trigger told in words and every
 // secret-looking command value left out.
 #include <algorithm>
-#include <charconv>
 
 #include "engine/DebugLog.h"
 #include "engine/remote/MCPBridge.h"
 #include "engine/remote/MCPBridgeArguments.h"
 #include "engine/remote/MCPBridgeInspection.h"
 #include "models/keys/KeyCodeMap.h"
+#include "platform/text/DecimalText.h"
 
 namespace qivra::remote {
 
@@ -17,16 +17,6 @@ using nlohmann::json;
 namespace bridge {
 
 namespace {
-
-// The shortest text that reads back as the same float, with ".0" on whole
-// numbers: 0.5 gives "0.5", 2 gives "2.0".
-std::string secondsText(float seconds) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, seconds).ptr;
-    std::string written(text, end);
-    if (written.find_first_of(".en") == std::string::npos) written += ".0";
-    return written;
-}
 
 std::string lastPathComponent(const std::string& path) {
     std::string trimmed = path;
@@ -42,7 +32,7 @@ std::string hotkeyText(const HotkeyTrigger& hotkey) {
     for (const auto& stroke : hotkey.allStrokes())
         text += (text.empty() ? "" : " → ") + keys.displayString(stroke.keycode, stroke.modifiers);
     if (hotkey.holdDuration && *hotkey.holdDuration > 0)
-        text += " (hold " + secondsText(*hotkey.holdDuration) + "s)";
+        text += " (hold " + platform::shortestDecimalText(*hotkey.holdDuration) + "s)";
     if (hotkey.releaseOnly) text += " (on release)";
     return text;
 }
