@@ -32,6 +32,7 @@
 #include "engine/QVEngine.h"
 #include "engine/remote/ChannelManager.h"
 #include "engine/remote/MCPApprovalService.h"
+#include "engine/remote/MCPBridgeService.h"
 #include "platform/Environment.h"
 #include "platform/files/PrivateFolder.h"
 #include "platform/linux/AtspiAccessibility.h"
@@ -44,6 +45,7 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/NoMessagesBridge.h"
 #include "platform/linux/NoScriptHost.h"
+#include "platform/linux/NoSystemShortcutsRunner.h"
 #include "platform/linux/PulseAudio.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
@@ -79,6 +81,7 @@
 #include "platform/sim/SimSpeechPermissionProbe.h"
 #include "platform/sim/SimSpeechSynthesizer.h"
 #include "platform/sim/SimStatusBar.h"
+#include "platform/sim/SimSystemShortcutsRunner.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace {
@@ -212,6 +215,13 @@ int run(int argc, char** argv) {
     ChannelManager channels({*secrets, http, webhookListener, *messages, loop, loop, loop,
                              paths.channelFolder() / "ChannelStore.json"});
 
+    // The bridge's "shortcuts_" tools: Linux has no system Shortcuts program.
+    std::unique_ptr<platform::SystemShortcutsRunner> systemShortcuts;
+    if (backend == platform::Backend::Simulated)
+        systemShortcuts = std::make_unique<platform::SimSystemShortcutsRunner>();
+    else
+        systemShortcuts = std::make_unique<platform::NoSystemShortcutsRunner>();
+
     // JavaScript commands run on the engine's workers, each in its own engine.
     platform::QtJavaScriptRuntime javaScript;
     // Editor links wait here until the editor takes them up.
@@ -235,7 +245,8 @@ int run(int argc, char** argv) {
                                           javaScript,
                                           &channels,
                                           &editorLinks,
-                                          desktop.popupMenus.get()});
+                                          desktop.popupMenus.get(),
+                                          systemShortcuts.get()});
     // Speech: the launch defaults, then the one manager of the process.
     SpeechSeams speech(backend, loop);
     editor::SpeechManager::applyLaunchDefaults(*defaults);
@@ -354,8 +365,18 @@ int run(int argc, char** argv) {
     // The MCP server's approval socket: open once the application runs,
     // closed on the main thread as it ends.
     remote::MCPApprovalService approval(paths, *desktop.alerts, loop, notifications, loop);
-    launched.add(app::QivraAppDelegate::step::mcpServices, [&approval] { approval.start(); });
-    ending.add(app::QivraAppDelegate::endStep::mcpServices, [&approval] { approval.stop(); });
+    // The shortcut bridge socket: opened after the approval socket, closed
+    // before it.
+    remote::MCPBridgeService bridge(paths, loop, remote::engineLookup(&QVEngine::shared),
+                                    &debugLog);
+    launched.add(app::QivraAppDelegate::step::mcpServices, [&approval, &bridge] {
+        approval.start();
+        bridge.start();
+    });
+    ending.add(app::QivraAppDelegate::endStep::mcpServices, [&approval, &bridge] {
+        bridge.stop();
+        approval.stop();
+    });
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
                      [&delegate] { delegate.willTerminate(); });
     loop.post([&delegate] { delegate.didFinishLaunching(); });

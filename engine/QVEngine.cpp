@@ -94,6 +94,14 @@ std::shared_ptr<QVEngine> QVEngine::shared() {
     return sharedEngine().lock();
 }
 
+remote::MCPBridge& QVEngine::mcpBridge() {
+    std::call_once(mcpBridgeMade_, [this] {
+        mcpBridge_ = std::make_unique<remote::MCPBridge>(weak_from_this(), d_.loop, d_.loop,
+                                                         d_.systemShortcuts);
+    });
+    return *mcpBridge_;
+}
+
 void QVEngine::initialize() {
     DataStore loaded = persistence_.loadOrMigrate();
     loaded.ensureMainMenu();

@@ -32,6 +32,7 @@
 #include "engine/URLSchemeSecurity.h"
 #include "engine/coach-integration/EditorDeepLink.h"
 #include "engine/remote/ChannelManager.h"
+#include "engine/remote/MCPBridge.h"
 #include "engine/sharing/LegacyPlistReader.h"
 #include "models/store/DataStore.h"
 #include "platform/accessibility/Accessibility.h"
@@ -44,6 +45,7 @@
 #include "platform/script/ScriptHost.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/settings/UserDefaults.h"
+#include "platform/shortcuts/SystemShortcutsRunner.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/time/EventLoop.h"
 #include "platform/time/SerialQueue.h"
@@ -91,6 +93,9 @@ public:
         EditorDeepLinkCenter* editorLinks = nullptr;
         // Pop-up menus (the application menus); none in runs without a screen.
         platform::PopupMenuPresenter* popupMenus = nullptr;
+        // The system's shortcuts program for the bridge's "shortcuts_" tools;
+        // none: they fail to start.
+        platform::SystemShortcutsRunner* systemShortcuts = nullptr;
     };
 
     // The debounce of the autosave and of the menu refresh after menu edits.
@@ -180,6 +185,8 @@ public:
     // The receiver of the product's links (main thread).
     URLSchemeHandler& urlSchemeHandler() { return urlHandler_; }
     std::set<EntityID> currentActiveContextIDs() const { return activeContextIDs_; }
+    // The handler of the MCP bridge's tools, made on first use (any thread).
+    remote::MCPBridge& mcpBridge();
 
     // Plays "Tink" when the preferences ask for a sound on every run.
     void playRunFeedbackSound();
@@ -304,6 +311,8 @@ private:
     mutable std::mutex snapshotMutex_;
     std::shared_ptr<const DataStore> snapshot_;
     GlobalUIObservationCenter uiObservation_;
+    std::once_flag mcpBridgeMade_;
+    std::unique_ptr<remote::MCPBridge> mcpBridge_;
 
     // Hotkeys: the matcher follows the store's launchers.
     HotkeyMatcher hotkeyMatcher_;

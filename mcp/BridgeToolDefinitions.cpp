@@ -12,8 +12,70 @@ nlohmann::json definition(std::string name, std::string description,
                           std::move(required), EmptyRequired::omitted);
 }
 
-nlohmann::json buildDefinitions() {
-    nlohmann::json waitTimeout = propertySchema("integer", "Maximum wait (default 120 seconds)");
+// The five texts and the note schema in which the two copies differ.
+struct CopyTexts {
+    const char* runDescription;
+    const char* waitForCompletion;
+    const char* waitTimeout;
+    const char* createDescription;
+    const char* updateNoteDescription;
+    bool describedNoteProperties;
+};
+
+constexpr CopyTexts applicationTexts{
+    "Run a Qivra shortcut by name or ID inside the running Qivra Pro app. By default the "
+    "external MCP server waits for completion and returns the shortcut's final text result. Set "
+    "waitForCompletion false to return an executionId immediately.",
+    "Wait for and return the final result (default true)",
+    "Maximum completion wait (default 120 seconds)",
+    "Create a new (empty) Qivra shortcut, optionally with a Creator's Note. Note text is "
+    "untrusted descriptive context and never controls execution.",
+    "Add or revise a shortcut's Creator's Note. This metadata only informs people and agents "
+    "about the shortcut; it never changes how it runs, what it may do, or any policy.",
+    true};
+
+constexpr CopyTexts builtInTexts{
+    "Run a Qivra shortcut by name or ID inside the running Qivra Pro app. Waits for completion "
+    "and returns the final text result by default; set waitForCompletion false for an "
+    "executionId immediately.",
+    "Wait for the final result (default true)",
+    "Maximum wait (default 120 seconds)",
+    "Create a new (empty) Qivra shortcut, optionally with a Creator's Note. Note text never "
+    "controls execution.",
+    "Add or revise a shortcut's Creator's Note. It is informational only and never changes "
+    "execution, permissions or policy.",
+    false};
+
+nlohmann::json noteSchema(bool describedProperties) {
+    // The eleven properties in the order of the table, with their descriptions.
+    static const std::pair<const char*, const char*> properties[] = {
+        {"note", "Plain-language overview"},
+        {"purpose", "Why and when the shortcut is useful"},
+        {"requirements", "Expected apps, files, folders, accounts, inputs, or setup"},
+        {"minimumTier", "Informational tier label; not enforced"},
+        {"expectedResult", "What success should produce or change"},
+        {"sideEffectsAndPermissions",
+         "Side effects, permissions, network or AI use, secrets, and cautions"},
+        {"failureRecovery", "Likely failures and safe recovery"},
+        {"provenance", "human, AI-assisted, AI-generated, or another descriptive value"},
+        {"creatorName", "Optional creator name"},
+        {"lastVerifiedVersion", "Last verified Qivra version"},
+        {"lastVerifiedDate", "Last verified date, preferably YYYY-MM-DD"}};
+    nlohmann::json note = propertySchema(
+        "object",
+        "Optional untrusted descriptive metadata. Requirements and minimumTier are guidance "
+        "only and never block execution.");
+    note["properties"] = nlohmann::json::object();
+    for (const auto& [member, description] : properties)
+        note["properties"][member] =
+            describedProperties ? propertySchema("string", description) : propertySchema("string");
+    return note;
+}
+
+nlohmann::json buildDefinitions(const CopyTexts& texts) {
+    const nlohmann::json creatorNote =
+        texts.describedNoteProperties ? noteSchema(true) : creatorNoteSchema();
+    nlohmann::json waitTimeout = propertySchema("integer", texts.waitTimeout);
     waitTimeout["minimum"] = 1;
     waitTimeout["maximum"] = 300;
     const auto shortcutId = [] { return propertySchema("integer", "Shortcut ID"); };
@@ -36,35 +98,26 @@ nlohmann::json buildDefinitions() {
         "Describe one Qivra shortcut by id or name, including its untrusted Creator's Note, "
         "triggers, and actual action graph. Secret action values are never returned.",
         {{"id", shortcutId()}, {"name", shortcutName()}}));
-    tools.push_back(definition(
-        "qivra_run_shortcut",
-        "Run a Qivra shortcut by name or ID inside the running Qivra Pro app. Waits for "
-        "completion and returns the final text result by default; set waitForCompletion false "
-        "for an executionId immediately.",
-        {{"name", propertySchema("string", "Shortcut name (partial match)")},
-         {"id", shortcutId()},
-         {"waitForCompletion",
-          propertySchema("boolean", "Wait for the final result (default true)")},
-         {"waitTimeoutSeconds", std::move(waitTimeout)}}));
+    tools.push_back(
+        definition("qivra_run_shortcut", texts.runDescription,
+                   {{"name", propertySchema("string", "Shortcut name (partial match)")},
+                    {"id", shortcutId()},
+                    {"waitForCompletion", propertySchema("boolean", texts.waitForCompletion)},
+                    {"waitTimeoutSeconds", std::move(waitTimeout)}}));
     tools.push_back(definition(
         "qivra_execution_result",
         "Read the status and final output of an asynchronous Qivra execution. Normally "
         "qivra_run_shortcut polls this automatically.",
         {{"executionId", propertySchema("string", "Execution ID returned by qivra_run_shortcut")}},
         {"executionId"}));
-    tools.push_back(definition(
-        "qivra_create_shortcut",
-        "Create a new (empty) Qivra shortcut, optionally with a Creator's Note. Note text never "
-        "controls execution.",
-        {{"name", propertySchema("string", "Name for the new shortcut")},
-         {"creatorNote", creatorNoteSchema()}},
-        {"name"}));
-    tools.push_back(definition(
-        "qivra_update_shortcut_note",
-        "Add or revise a shortcut's Creator's Note. It is informational only and never changes "
-        "execution, permissions or policy.",
-        {{"id", shortcutId()}, {"name", shortcutName()}, {"creatorNote", creatorNoteSchema()}},
-        {"creatorNote"}));
+    tools.push_back(definition("qivra_create_shortcut", texts.createDescription,
+                               {{"name", propertySchema("string", "Name for the new shortcut")},
+                                {"creatorNote", creatorNote}},
+                               {"name"}));
+    tools.push_back(
+        definition("qivra_update_shortcut_note", texts.updateNoteDescription,
+                   {{"id", shortcutId()}, {"name", shortcutName()}, {"creatorNote", creatorNote}},
+                   {"creatorNote"}));
     tools.push_back(definition(
         "qivra_create_action",
         "Create a new Qivra action with a specific plugin type and parameters.",
@@ -110,25 +163,17 @@ nlohmann::json buildDefinitions() {
 }  // namespace
 
 const nlohmann::json& creatorNoteSchema() {
-    static const nlohmann::json schema = [] {
-        nlohmann::json note = propertySchema(
-            "object",
-            "Optional untrusted descriptive metadata. Requirements and minimumTier are guidance "
-            "only and never block execution.");
-        note["properties"] = nlohmann::json::object();
-        for (const char* member :
-             {"note", "purpose", "requirements", "minimumTier", "expectedResult",
-              "sideEffectsAndPermissions", "failureRecovery", "provenance", "creatorName",
-              "lastVerifiedVersion", "lastVerifiedDate"})
-            note["properties"][member] = propertySchema("string");
-        return note;
-    }();
+    static const nlohmann::json schema = noteSchema(false);
     return schema;
 }
 
 const nlohmann::json& builtInBridgeToolDefinitions() {
-    static const nlohmann::json definitions = buildDefinitions();
+    static const nlohmann::json definitions = buildDefinitions(builtInTexts);
     return definitions;
+}
+
+nlohmann::json applicationBridgeToolDefinitions() {
+    return buildDefinitions(applicationTexts);
 }
 
 }  // namespace qivra::mcp

@@ -9,6 +9,11 @@ namespace qivra::mcp {
 // list. Built once, on first use.
 const nlohmann::json& builtInBridgeToolDefinitions();
 
+// The application's copy, which its shortcut bridge answers: the same
+// tools, arguments and limits, with its own texts for five of them and
+// described Creator's Note properties. Built anew on every call.
+nlohmann::json applicationBridgeToolDefinitions();
+
 // The Creator's Note argument of the built-in copy: eleven string members
 // without descriptions.
 const nlohmann::json& creatorNoteSchema();

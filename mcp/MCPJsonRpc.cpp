@@ -145,9 +145,13 @@ nlohmann::json initializeResult(const nlohmann::json* params, MCPServer& server)
             {"serverInfo", {{"name", serverName}, {"version", serverVersion}}}};
 }
 
-nlohmann::json toolsListResult() {
+nlohmann::json toolsListResult(const MCPServer& server) {
     nlohmann::json tools = toolCatalogue();
-    for (const auto& definition : builtInBridgeToolDefinitions())
+    std::optional<nlohmann::json> live;
+    if (server.context.bridge != nullptr)
+        live =
+            server.context.bridge->liveBridgeToolDefinitions(server.context.identity.currentName());
+    for (const auto& definition : live ? *live : builtInBridgeToolDefinitions())
         tools.push_back(definition);
     return {{"tools", std::move(tools)}};
 }
@@ -169,7 +173,7 @@ void handleLine(std::string_view line, MCPServer& server) {
     if (name == "initialize") {
         answer(server, id, "result", initializeResult(params, server));
     } else if (name == "tools/list") {
-        answer(server, id, "result", toolsListResult());
+        answer(server, id, "result", toolsListResult(server));
     } else if (name == "ping") {
         answer(server, id, "result", nlohmann::json::object());
     } else if (name == "tools/call") {

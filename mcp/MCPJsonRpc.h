@@ -47,7 +47,8 @@ std::optional<nlohmann::json> parseMessage(std::string_view line);
 // agent named itself) and re-checks the token while tool calls are refused.
 // `params` may be null.
 nlohmann::json initializeResult(const nlohmann::json* params, MCPServer& server);
-// {"tools": the server's catalogue followed by the product tools}.
-nlohmann::json toolsListResult();
+// {"tools": the server's catalogue followed by the product tools: the
+// running application's list, else the built-in copy}.
+nlohmann::json toolsListResult(const MCPServer& server);
 
 }  // namespace qivra::mcp

@@ -1,9 +1,9 @@
 // The server's own tools on its policy and identity: check_policy,
 // boost_rate_limit and set_agent_identity.
-#include <charconv>
 #include <cmath>
 
 #include "mcp/MCPServer.h"
+#include "platform/text/DecimalText.h"
 #include "platform/text/Graphemes.h"
 
 namespace qivra::mcp {
@@ -33,22 +33,10 @@ nlohmann::json approvalEntry(remote::BridgeStatus status) {
 }
 
 nlohmann::json bridgeEntry(remote::BridgeStatus status) {
-    static const char* const texts[4] = {
-        "reachable", "Qivra Pro is not running (no shortcut bridge socket)",
-        "Qivra Pro crashed or was force-stopped (stale shortcut bridge socket)",
-        "Qivra Pro is not accepting shortcut bridge connections"};
-    static const char* const codes[4] = {"OK", "QIVRA_APP_NOT_RUNNING", "QIVRA_BRIDGE_STALE_SOCKET",
-                                         "QIVRA_BRIDGE_CONNECT_FAILED"};
-    return reachability(status, texts, codes);
-}
-
-// A double as people read it: "20.0", "1.5".
-std::string decimal(double value) {
-    if (value == std::floor(value) && std::abs(value) < 1e15)
-        return std::to_string(static_cast<long long>(value)) + ".0";
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return {text, end};
+    const auto state = MCPBridgeClient::unavailable(status);
+    return {{"reachable", status == remote::BridgeStatus::reachable},
+            {"status", state.message},
+            {"code", state.code}};
 }
 
 }  // namespace
@@ -81,7 +69,8 @@ ToolResult MCPServer::checkPolicy(const ToolArguments& arguments) {
 ToolResult MCPServer::boostRateLimit(const ToolArguments& arguments) {
     const double granted =
         context.policy.grantBurst(doubleArgument("seconds", arguments).value_or(20));
-    logDiagnostic("⚡ Rate-limit burst granted: unlimited actuations for " + decimal(granted) + "s");
+    logDiagnostic("⚡ Rate-limit burst granted: unlimited actuations for " +
+                  platform::shortestDecimalText(granted) + "s");
     return toolJsonResult(
         {{"burst_seconds", granted},
          {"max_burst_seconds", MCPPolicy::maxBurstSeconds},

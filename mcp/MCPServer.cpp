@@ -2,6 +2,7 @@
 
 #include "mcp/MCPClientToken.h"
 #include "mcp/ToolCatalogue.h"
+#include "models/json/Fields.h"
 
 namespace qivra::mcp {
 
@@ -16,10 +17,6 @@ bool isCatalogueTool(std::string_view name) {
         return all;
     }();
     return names.contains(name);
-}
-
-bool isBridgeTool(std::string_view name) {
-    return name.starts_with("qivra_") || name.starts_with("shortcuts_");
 }
 
 // A tool whose operation is not part of this build.
@@ -109,16 +106,25 @@ ToolResult MCPServer::dispatchTool(const std::string& name, const ToolArguments&
         if (const auto own = ownTools.find(name); own != ownTools.end())
             return (this->*own->second)(arguments);
         if (isCatalogueTool(name)) return notAvailable(name);
-        if (isBridgeTool(name)) return callBridgeTool(name, arguments);
+        if (MCPBridgeClient::isBridgeTool(name)) return callBridgeTool(name, arguments);
         return toolErrorResult("Unknown tool: " + name, "UNKNOWN_TOOL");
     } catch (const std::exception& error) {
         return toolErrorResult("Tool '" + name + "' failed: " + error.what(), "TOOL_FAILED");
     }
 }
 
-ToolResult MCPServer::callBridgeTool(const std::string& name, const ToolArguments&) {
-    // The shortcut bridge client is not part of this build yet.
-    return notAvailable(name);
+ToolResult MCPServer::callBridgeTool(const std::string& name, const ToolArguments& arguments) {
+    if (context.bridge == nullptr) return notAvailable(name);
+    const auto outcome = context.bridge->call(name, arguments, context.identity.currentName(), 30);
+    if (const auto* failure = std::get_if<MCPBridgeClient::CallError>(&outcome))
+        return toolErrorResult("'" + name + "' failed: " + failure->message, failure->code);
+    const auto& result = std::get<nlohmann::json>(outcome);
+    try {
+        return toolTextResult(coding::documentText(result, "bridge result"));
+    } catch (const std::exception&) {
+        return toolErrorResult("Qivra Pro returned a result that is not JSON-serializable",
+                               "QIVRA_BRIDGE_RESPONSE_INVALID");
+    }
 }
 
 }  // namespace qivra::mcp

@@ -11,6 +11,7 @@
 #include "mcp/MCPAgentIdentity.h"
 #include "mcp/MCPApprover.h"
 #include "mcp/MCPAuditLog.h"
+#include "mcp/MCPBridgeClient.h"
 #include "mcp/MCPChildProcesses.h"
 #include "mcp/MCPDiagnosticLog.h"
 #include "mcp/MCPOutputWriter.h"
@@ -38,6 +39,8 @@ struct MCPServerContext {
     std::function<remote::BridgeStatus()> bridgeStatus;
     // Waits of the batch tool's sleep steps (on a tool thread).
     platform::Sleeper& sleeper;
+    // The application's shortcut bridge; none: its tools are not available.
+    const MCPBridgeClient* bridge = nullptr;
 };
 
 // One MCP server: its tool-call flag, the children its tools start, its

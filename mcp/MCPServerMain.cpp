@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "mcp/MCPApprovalClient.h"
+#include "mcp/MCPBridgeClient.h"
 #include "mcp/MCPJsonRpc.h"
 #include "mcp/MCPSetupMode.h"
-#include "mcp/ShortcutBridgeProbe.h"
 #include "platform/time/MonotonicClock.h"
 #include "platform/time/ThreadWorkers.h"
 
@@ -109,9 +109,10 @@ void runStdioServer() {
                                                           : std::nullopt);
     static MCPAuditLog audit(paths, identity, clock);
     static platform::ThreadWorkers sleeper;
+    static const MCPBridgeClient bridge(paths, sleeper, steady);
     auto* server =
         new MCPServer({platform::processEnvironment(), paths, diagnostics, policy, identity, audit,
-                       approvals, [] { return shortcutBridgeStatus(paths); }, sleeper});
+                       approvals, [] { return bridge.probeStatus(); }, sleeper, &bridge});
     logStartup(*server, desktopAccessStatus());
     std::thread reader([server] {
         nameCurrentThread("qivra.mcp.stdin-reader");

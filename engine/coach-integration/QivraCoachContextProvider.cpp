@@ -1,13 +1,12 @@
 #include "engine/coach-integration/QivraCoachContextProvider.h"
 
-#include <charconv>
-
 #include "coach/core/CoachBundledManual.h"
 #include "engine/DebugLog.h"
 #include "engine/QVEngine.h"
 #include "engine/coach-integration/EditorDeepLink.h"
 #include "platform/files/BoundedRead.h"
 #include "platform/text/CaseInsensitive.h"
+#include "platform/text/DecimalText.h"
 #include "platform/text/Utf8.h"
 
 namespace qivra {
@@ -38,15 +37,6 @@ std::string joinedLines(const std::vector<std::string>& lines) {
     for (const auto& line : lines)
         out += (out.empty() ? "" : "\n") + line;
     return out;
-}
-
-// The shortest text that reads back as the same float, with a decimal point.
-std::string floatText(float value) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    std::string text(buffer, end);
-    if (text.find_first_of(".einf") == std::string::npos) text += ".0";
-    return text;
 }
 
 }  // namespace
@@ -197,7 +187,7 @@ std::optional<std::string> QivraCoachContextProvider::shortcutInfo(const std::st
                         return context ? std::optional<std::string>(context->name) : std::nullopt;
                     }));
     lines.push_back("Repeat count: " + std::to_string(shortcut.repeatCount));
-    lines.push_back("Repeat pause: " + floatText(shortcut.repeatPause));
+    lines.push_back("Repeat pause: " + platform::shortestDecimalText(shortcut.repeatPause));
     return joinedLines(lines);
 }
 

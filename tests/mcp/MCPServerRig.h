@@ -67,7 +67,7 @@ public:
                                           return found->second;
                                       },
                                       paths, diagnostics, policy, identity, audit, *approver_,
-                                      [this] { return bridge; }, sleeper},
+                                      [this] { return bridge; }, sleeper, bridgeClient},
                 out.writeFd());
         return *server_;
     }
@@ -112,6 +112,8 @@ public:
     mcp::MCPDiagnosticLog diagnostics{clock, err.writeFd()};
     ScriptedApprover scripted;
     remote::BridgeStatus bridge = remote::BridgeStatus::appNotRunning;
+    // The shortcut bridge's client; none: bridge tools are not available.
+    const mcp::MCPBridgeClient* bridgeClient = nullptr;
     std::vector<std::string> warnings;
 
 private:

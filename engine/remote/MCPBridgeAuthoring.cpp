@@ -1,0 +1,161 @@
+// The tools that build automation in the engine's own document: shortcuts,
+// commands, their links, hotkey launchers and creator notes. They check
+// their arguments and the objects they name, and take an identifier only
+// after every check has passed. Saving is the caller's (mutatingTools).
+#include "engine/QVEngine.h"
+#include "engine/remote/MCPBridge.h"
+#include "engine/remote/MCPBridgeArguments.h"
+#include "engine/remote/MCPBridgeInspection.h"
+#include "models/store/IdentifierHandOut.h"
+
+namespace qivra::remote {
+
+using bridge::refusal;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* exhausted = "Identifier space exhausted";
+
+void applyCreatorNoteFields(const json& fields, ShortcutCreatorNote& note) {
+    for (const auto& field : ShortcutCreatorNote::fields())
+        if (const auto text = bridge::textArgument(fields, field.key)) note.*field.text = *text;
+}
+
+// The stored modifier flags of the four Boolean arguments.
+std::uint64_t modifierFlags(const json& arguments) {
+    static const std::pair<const char*, std::uint64_t> flags[] = {
+        {"command", 0x100000}, {"shift", 0x20000}, {"option", 0x80000}, {"control", 0x40000}};
+    std::uint64_t modifiers = 0;
+    for (const auto& [name, flag] : flags)
+        if (const auto value = arguments.find(name);
+            value != arguments.end() && value->is_boolean() && value->get<bool>())
+            modifiers |= flag;
+    return modifiers;
+}
+
+// The position of the first shortcut with `id` in `store`, if any.
+std::optional<std::size_t> shortcutIndex(const DataStore& store, std::optional<EntityID> id) {
+    if (!id) return std::nullopt;
+    for (std::size_t i = 0; i < store.shortcuts.size(); ++i)
+        if (store.shortcuts[i].id == *id) return i;
+    return std::nullopt;
+}
+
+}  // namespace
+
+json MCPBridge::createShortcut(const json& arguments) {
+    const auto engine = liveEngine();
+    const auto name = bridge::textArgument(arguments, "name");
+    if (!engine || !name) return refusal("Missing name");
+    ShortcutCreatorNote note;
+    if (const auto* fields = bridge::dictionaryArgument(arguments, "creatorNote"))
+        applyCreatorNoteFields(*fields, note);
+    std::optional<EntityID> id;
+    engine->dataStore.edit([&](DataStore& store) {
+        try {
+            id = store.nextShortcut();
+        } catch (const IdentifierExhausted&) {
+            return;
+        }
+        Shortcut shortcut;
+        shortcut.id = *id;
+        shortcut.name = *name;
+        shortcut.creatorNote = note;
+        store.shortcuts.push_back(std::move(shortcut));
+    });
+    if (!id) return refusal(exhausted);
+    return {{"status", "created"}, {"id", id->rawValue}, {"name", *name}};
+}
+
+json MCPBridge::updateShortcutNote(const json& arguments) {
+    const auto engine = liveEngine();
+    if (!engine) return refusal("Engine not available");
+    const auto* fields = bridge::dictionaryArgument(arguments, "creatorNote");
+    if (fields == nullptr) return refusal("Missing creatorNote");
+    const auto [shortcut, error] = resolveShortcut(arguments, engine->dataStore.value());
+    if (!shortcut) return refusal(*error);
+    const auto index = shortcutIndex(engine->dataStore.value(), shortcut->id);
+    if (!index) return refusal("Shortcut not found");
+    ShortcutCreatorNote note = engine->dataStore->shortcuts[*index].creatorNote;
+    applyCreatorNoteFields(*fields, note);
+    engine->dataStore.edit([&](DataStore& store) { store.shortcuts[*index].creatorNote = note; });
+    return {{"status", "updated"},
+            {"id", shortcut->id.rawValue},
+            {"name", shortcut->name},
+            {"creatorNote", bridge::creatorNoteDictionary(note)},
+            {"requirementsEnforced", false}};
+}
+
+json MCPBridge::createAction(const json& arguments) {
+    const auto engine = liveEngine();
+    const auto name = bridge::textArgument(arguments, "name");
+    const auto pluginClass = bridge::textArgument(arguments, "pluginClass");
+    if (!engine || !name || !pluginClass) return refusal("Missing name or pluginClass");
+    ActionData data;
+    if (const auto* given = bridge::dictionaryArgument(arguments, "data"))
+        for (const auto& [key, value] : given->items())
+            data.emplace(key, value.get<AnyCodable>());
+    std::optional<EntityID> id;
+    engine->dataStore.edit([&](DataStore& store) {
+        try {
+            id = store.nextAction();
+        } catch (const IdentifierExhausted&) {
+            return;
+        }
+        store.actions.push_back(Action{*id, *name, *pluginClass, std::move(data), std::nullopt});
+    });
+    if (!id) return refusal(exhausted);
+    return {{"status", "created"},
+            {"id", id->rawValue},
+            {"name", *name},
+            {"pluginClass", *pluginClass}};
+}
+
+json MCPBridge::addActionToShortcut(const json& arguments) {
+    const auto engine = liveEngine();
+    const auto shortcutId = bridge::integerArgument(arguments, "shortcutId");
+    const auto actionId = bridge::integerArgument(arguments, "actionId");
+    if (!engine || !shortcutId || !actionId) return refusal("Missing shortcutId or actionId");
+    const auto index = shortcutIndex(engine->dataStore.value(), bridge::identifier(*shortcutId));
+    if (!index) return refusal("Shortcut not found");
+    const auto action = bridge::identifier(*actionId);
+    if (!action || !engine->dataStore->action(*action)) return refusal("Action not found");
+    engine->dataStore.edit([&](DataStore& store) {
+        ActionReference reference;
+        reference.actionID = *action;
+        reference.isActive = true;
+        store.shortcuts[*index].actions.push_back(std::move(reference));
+    });
+    return {{"status", "added"}, {"shortcutId", *shortcutId}, {"actionId", *actionId}};
+}
+
+json MCPBridge::createHotkeyTrigger(const json& arguments) {
+    const auto engine = liveEngine();
+    const auto shortcutId = bridge::integerArgument(arguments, "shortcutId");
+    const auto keycode = bridge::integerArgument(arguments, "keycode");
+    if (!engine || !shortcutId || !keycode) return refusal("Missing shortcutId or keycode");
+    const auto index = shortcutIndex(engine->dataStore.value(), bridge::identifier(*shortcutId));
+    if (!index) return refusal("Shortcut not found");
+    HotkeyTrigger hotkey;
+    hotkey.keycode = *keycode;
+    // The modifier arguments count: a bare key would be swallowed everywhere.
+    hotkey.modifiers = modifierFlags(arguments);
+    std::optional<EntityID> id;
+    engine->dataStore.edit([&](DataStore& store) {
+        try {
+            id = store.nextLauncher();
+        } catch (const IdentifierExhausted&) {
+            return;
+        }
+        store.launchers.push_back(Launcher{*id, hotkey, std::nullopt});
+        store.shortcuts[*index].launchers.push_back(LauncherReference{*id, true});
+    });
+    if (!id) return refusal(exhausted);
+    return {{"status", "created"},
+            {"launcherId", id->rawValue},
+            {"shortcutId", *shortcutId},
+            {"keycode", *keycode}};
+}
+
+}  // namespace qivra::remote

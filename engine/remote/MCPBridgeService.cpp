@@ -1,0 +1,286 @@
+#include "engine/remote/MCPBridgeService.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <future>
+
+#include "engine/QVEngine.h"
+#include "engine/remote/MCPBridge.h"
+#include "mcp/MCPJsonRpc.h"
+#include "platform/log/SystemLog.h"
+#include "platform/text/JsonNesting.h"
+
+namespace qivra::remote {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* notAnObject = "request must be a JSON object with a 'tool' field";
+
+class EngineBridge final : public BridgeEngine {
+public:
+    explicit EngineBridge(std::shared_ptr<QVEngine> engine) : engine_(std::move(engine)) {}
+    json handleToolCall(const std::string& tool, const json& arguments) override {
+        return engine_->mcpBridge().handleToolCall(tool, arguments);
+    }
+    void save() override { engine_->save(); }
+
+private:
+    std::shared_ptr<QVEngine> engine_;
+};
+
+struct RequestBytes {
+    enum class Kind { none, tooLarge, line } kind;
+    std::string line;
+};
+
+// Gathers 8 KiB reads until one holds a newline, the peer ends or goes
+// quiet, or more than the limit has come; the request is what precedes the
+// first newline.
+RequestBytes readRequestLine(int fd) {
+    std::string gathered;
+    char chunk[MCPBridgeService::readChunkBytes];
+    while (gathered.size() <= MCPBridgeService::maxRequestBytes) {
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        gathered.append(chunk, static_cast<std::size_t>(n));
+        if (std::string_view(chunk, static_cast<std::size_t>(n)).find('\n') !=
+            std::string_view::npos)
+            break;
+    }
+    if (gathered.empty()) return {RequestBytes::Kind::none, {}};
+    if (gathered.size() > MCPBridgeService::maxRequestBytes)
+        return {RequestBytes::Kind::tooLarge, {}};
+    gathered.resize(std::min(gathered.find('\n'), gathered.size()));
+    return {RequestBytes::Kind::line, std::move(gathered)};
+}
+
+json failureLine(const std::string& id, const MCPBridgeService::Failure& failure) {
+    return {{"id", id}, {"error", failure.message}, {"code", failure.code}};
+}
+
+std::string stringMember(const json& object, const char* key, std::string fallback) {
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>()
+                                                       : std::move(fallback);
+}
+
+void logCall(DebugLog* debugLog, const std::string& agent, const std::string& tool) {
+    if (debugLog != nullptr) debugLog->write("MCP bridge: " + loggableAgent(agent) + " → " + tool);
+}
+
+// The result or the failure a handler's answer stands for.
+MCPBridgeService::Outcome classify(const json& answer) {
+    if (answer.is_object()) {
+        const auto error = answer.find("error");
+        if (error != answer.end() && error->is_string() && !answer.contains("status")) {
+            auto message = error->get<std::string>();
+            auto code = classifyBridgeError(message);
+            return MCPBridgeService::Failure{std::move(message), std::move(code)};
+        }
+    }
+    return jsonSafeResult(answer.is_object() ? answer : json::object());
+}
+
+// A "qivra_" tool on the main thread, with the save after a change.
+json runOnMainThread(const BridgeEngineLookup& lookup, DebugLog* debugLog, const std::string& tool,
+                     const json& arguments, const std::string& agent) {
+    const auto engine = lookup();
+    if (!engine) return {{"error", "Engine not available"}};
+    json result = engine->handleToolCall(tool, arguments);
+    if (MCPBridge::mutatingTools().contains(tool) && result.is_object() &&
+        !result.contains("error")) {
+        try {
+            engine->save();
+            result["saved"] = true;
+        } catch (const std::exception& error) {
+            result["saved"] = false;
+            result["saveError"] = error.what();
+        }
+    }
+    logCall(debugLog, agent, tool);
+    return result;
+}
+
+}  // namespace
+
+BridgeEngineLookup engineLookup(std::function<std::shared_ptr<QVEngine>()> engine) {
+    return [engine = std::move(engine)]() -> std::shared_ptr<BridgeEngine> {
+        if (auto live = engine()) return std::make_shared<EngineBridge>(std::move(live));
+        return nullptr;
+    };
+}
+
+std::string classifyBridgeError(const std::string& message) {
+    if (message.starts_with("Unknown tool")) return "UNKNOWN_TOOL";
+    if (message.starts_with("Missing") || message.starts_with("Specify")) return "INVALID_ARGS";
+    if (message.ends_with("not found")) return "NOT_FOUND";
+    return "TOOL_FAILED";
+}
+
+json jsonSafeResult(const json& result) {
+    try {
+        (void)result.dump();
+        return result;
+    } catch (const json::exception&) {
+    }
+    json safe = json::object();
+    for (const auto& [key, value] : result.items()) {
+        try {
+            (void)value.dump();
+            safe[key] = value;
+        } catch (const json::exception&) {
+            safe[key] = value.dump(-1, ' ', false, json::error_handler_t::replace);
+        }
+    }
+    return safe;
+}
+
+void writeJSONLine(int fd, const json& reply) {
+    std::string line;
+    try {
+        line = reply.dump();
+    } catch (const json::exception&) {
+        try {
+            line = json{{"id", stringMember(reply, "id", "")},
+                        {"error", "response is not JSON-serializable"},
+                        {"code", "TOOL_FAILED"}}
+                       .dump();
+        } catch (const json::exception&) {
+            line.clear();
+        }
+    }
+    line += '\n';
+    std::string_view rest = line;
+    while (!rest.empty()) {
+        const ssize_t n = ::send(fd, rest.data(), rest.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    ::shutdown(fd, SHUT_WR);
+}
+
+std::string loggableAgent(const std::string& agent) {
+    std::string clean;
+    for (std::size_t i = 0; i < agent.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(agent[i]);
+        if (byte < 0x20 || byte == 0x7F) continue;
+        // U+0085, U+2028 and U+2029 break lines too.
+        if (byte == 0xC2 && i + 1 < agent.size() &&
+            static_cast<unsigned char>(agent[i + 1]) == 0x85) {
+            ++i;
+            continue;
+        }
+        if (byte == 0xE2 && i + 2 < agent.size() &&
+            static_cast<unsigned char>(agent[i + 1]) == 0x80 &&
+            (static_cast<unsigned char>(agent[i + 2]) == 0xA8 ||
+             static_cast<unsigned char>(agent[i + 2]) == 0xA9)) {
+            i += 2;
+            continue;
+        }
+        clean += agent[i];
+    }
+    return clean;
+}
+
+MCPBridgeService::MCPBridgeService(const platform::AppPaths& paths, platform::MainQueue& main,
+                                   BridgeEngineLookup engine, DebugLog* debugLog,
+                                   BridgeServiceLimits limits, PeerCredential peer)
+    : paths_(paths),
+      main_(main),
+      engine_(std::move(engine)),
+      debugLog_(debugLog),
+      limits_(limits),
+      frame_(std::make_unique<LocalSocketService>(
+          paths, LocalSocketService::Setup{
+                     "mcp-bridge.sock", "mcp-bridge.pid", "com.qivra.mcp-bridge",
+                     "com.qivra.mcp-bridge.requests",
+                     "[MCPBridge] Rejected bridge connection from another user",
+                     [this](int fd) { handleConnection(fd); },
+                     [this](int fd) {
+                         writeJSONLine(fd,
+                                       failureLine("", {"Qivra Pro shortcut bridge is busy (" +
+                                                            std::to_string(frame_->pendingCount()) +
+                                                            " requests waiting)",
+                                                        "QIVRA_BRIDGE_BUSY"}));
+                     },
+                     limits.request, std::move(peer)})) {}
+
+MCPBridgeService::~MCPBridgeService() {
+    frame_.reset();
+}
+
+void MCPBridgeService::start() {
+    frame_->start();
+    platform::systemLog("[MCPBridge] Shortcut bridge listening at " +
+                        frame_->socketPath().string());
+}
+
+void MCPBridgeService::stop() {
+    frame_->stop();
+}
+
+void MCPBridgeService::handleConnection(int fd) {
+    const auto request = readRequestLine(fd);
+    if (request.kind == RequestBytes::Kind::none) return;  // a probe
+    if (request.kind == RequestBytes::Kind::tooLarge) {
+        writeJSONLine(fd, failureLine("", {"request exceeds 65536 bytes", "INVALID_ARGS"}));
+        return;
+    }
+    json parsed;
+    if (!platform::jsonNestsDeeperThan(request.line, mcp::maximumJsonDepth))
+        parsed = json::parse(request.line, nullptr, /*allow_exceptions=*/false);
+    if (!parsed.is_object() || !parsed.contains("tool") || !parsed["tool"].is_string()) {
+        writeJSONLine(fd, failureLine("", {notAnObject, "INVALID_ARGS"}));
+        return;
+    }
+    const std::string id = stringMember(parsed, "id", "");
+    const auto arguments = parsed.find("arguments");
+    const json given =
+        arguments != parsed.end() && arguments->is_object() ? *arguments : json::object();
+    auto outcome = dispatchRequest(parsed["tool"].get<std::string>(), given,
+                                   stringMember(parsed, "agent", "unknown"));
+    if (auto* failure = std::get_if<Failure>(&outcome))
+        writeJSONLine(fd, failureLine(id, *failure));
+    else
+        writeJSONLine(fd, {{"id", id}, {"result", std::move(std::get<json>(outcome))}});
+}
+
+MCPBridgeService::Outcome MCPBridgeService::dispatchRequest(const std::string& tool,
+                                                            const json& arguments,
+                                                            const std::string& agent) {
+    if (tool == "__list_tools") return json{{"tools", MCPBridge::toolDefinitions()}};
+    if (!tool.starts_with("qivra_") && !tool.starts_with("shortcuts_"))
+        return Failure{"Unknown tool: " + tool, "UNKNOWN_TOOL"};
+    if (tool.starts_with("shortcuts_")) {
+        const auto engine = engine_();
+        if (!engine) return Failure{"Qivra engine is not available", "TOOL_FAILED"};
+        json answer = engine->handleToolCall(tool, arguments);
+        logCall(debugLog_, agent, tool);
+        return classify(answer);
+    }
+    if (main_.isMainThread())  // a call from inside the application
+        return classify(runOnMainThread(engine_, debugLog_, tool, arguments, agent));
+    // The block may outlive this wait (and the service): it holds what it uses.
+    auto box = std::make_shared<std::promise<json>>();
+    auto answer = box->get_future();
+    main_.post([box, lookup = engine_, debugLog = debugLog_, tool, arguments, agent] {
+        box->set_value(runOnMainThread(lookup, debugLog, tool, arguments, agent));
+    });
+    if (answer.wait_for(limits_.mainThread) != std::future_status::ready)
+        return Failure{
+            tool + " did not finish within " + std::to_string(requestTimeoutSeconds) + " s",
+            "TIMEOUT"};
+    try {
+        return classify(answer.get());
+    } catch (const std::future_error&) {  // the main queue went away with the block
+        return Failure{"Engine not available", "TOOL_FAILED"};
+    }
+}
+
+}  // namespace qivra::remote
