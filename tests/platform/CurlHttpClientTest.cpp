@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <stdlib.h>
+
+#include <thread>
 
 #include "platform/net/CurlHttpClient.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -39,6 +42,69 @@ TEST(CurlHttpClient, OversizedRepliesAndOtherSchemesFail) {
     } catch (const HttpError& error) {
         EXPECT_EQ(error.kind(), HttpError::Kind::transport);
     }
+}
+
+// A site whose "/hop/N" redirects to "/hop/N-1" until "/hop/0", which answers
+// 200 with a body; "/away" redirects to a file URL.
+class RedirectingSite {
+public:
+    RedirectingSite() {
+        server_.Get(R"(/hop/(\d+))",
+                    [](const httplib::Request& request, httplib::Response& response) {
+                        const int left = std::stoi(request.matches[1]);
+                        if (left == 0) return response.set_content("arrived", "text/plain");
+                        response.set_redirect("/hop/" + std::to_string(left - 1), 302);
+                    });
+        server_.Get("/away", [](const auto&, httplib::Response& response) {
+            response.set_redirect("file:///etc/hostname", 302);
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running())
+            std::this_thread::yield();
+    }
+    ~RedirectingSite() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+TEST(CurlHttpClient, RedirectsAreFollowedOnlyWhenAskedAndAtMostTenTimes) {
+    RedirectingSite site;
+    HttpRequest request;
+    request.method = "GET";
+    request.url = site.url("/hop/3");
+    EXPECT_EQ(CurlHttpClient().send(request).status, 302) << "today's callers see the redirect";
+    request.followRedirects = true;
+    const auto followed = CurlHttpClient().send(request);
+    EXPECT_EQ(followed.status, 200);
+    EXPECT_EQ(followed.body, "arrived");
+    request.url = site.url("/hop/11");
+    EXPECT_THROW(CurlHttpClient().send(request), HttpError);
+    request.url = site.url("/away");
+    EXPECT_THROW(CurlHttpClient().send(request), HttpError) << "never to another scheme";
+}
+
+TEST(CurlHttpClient, HeadReadsNoBodyAndDoesNotWaitForOne) {
+    RedirectingSite site;
+    HttpRequest request;
+    request.method = "HEAD";
+    request.url = site.url("/hop/1");
+    request.followRedirects = true;
+    // A HEAD sent as a custom verb would wait for the announced body and
+    // time out instead.
+    request.timeout = seconds(3);
+    const auto response = CurlHttpClient().send(request);
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "");
 }
 
 TEST(CurlHttpClient, LoopbackRequestsBypassProxies) {
