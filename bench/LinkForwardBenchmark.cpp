@@ -53,10 +53,10 @@ int main() {
         testing::GnomeKeyring keyring(home / "keyring");
         DataStore store;
         store.shortcuts.push_back(Shortcut{.id = store.nextShortcut(), .name = "Check Mail"});
-        std::filesystem::create_directories(testing::QivraPro::dataFolder(home));
-        platform::writeFileAtomically(testing::QivraPro::dataFolder(home) / "DataStore.json",
+        std::filesystem::create_directories(testing::QivraPro::dataFolder(home.path()));
+        platform::writeFileAtomically(testing::QivraPro::dataFolder(home.path()) / "DataStore.json",
                                       Json(store).dump(2));
-        testing::QivraPro app(QIVRA_PRO, home, {"QT_QPA_PLATFORM=offscreen"});
+        testing::QivraPro app(QIVRA_PRO, home.path(), {"QT_QPA_PLATFORM=offscreen"});
         std::string token;
         if (!testing::eventually([&] {
                 token = testing::commandOutput(

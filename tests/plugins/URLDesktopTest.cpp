@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,12 +51,14 @@ struct RecorderDesktop {
 
 class URLDesktopTest : public ::testing::Test {
 protected:
+    // What the recorder wrote to `output`; xdg-open may take a few seconds.
     std::string recorded(const std::string& output) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         std::string text;
-        app.spinUntil([&] {
+        while (text.empty() && std::chrono::steady_clock::now() < deadline) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             text = platform::readWholeFile(home.path() / output).value_or("");
-            return !text.empty();
-        });
+        }
         return text;
     }
 
