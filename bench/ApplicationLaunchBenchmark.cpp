@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Median.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/process/ProcessRunner.h"
-#include "bench/Median.h"
 #include "tests/support/FakeEnvironment.h"
 #include "tests/support/TempFolder.h"
 

@@ -17,6 +17,20 @@ const QString networkManager = QStringLiteral("org.freedesktop.NetworkManager");
 const QString networkManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
 const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
 
+// The signals listened to: service, path, interface, member.
+struct Subscription {
+    const QString& service;
+    const QString& path;
+    const QString& interface;
+    const char* member;
+};
+const Subscription subscriptions[] = {
+    {login1, login1Path, login1Manager, "PrepareForSleep"},
+    {login1, login1Path, login1Manager, "PrepareForShutdown"},
+    {networkManager, networkManagerPath, networkManager, "StateChanged"},
+    {networkManager, networkManagerPath, properties, "PropertiesChanged"},
+};
+
 }  // namespace
 
 QtSystemEvents::QtSystemEvents() : bus_(QDBusConnection::systemBus()) {
@@ -46,14 +60,9 @@ SeamStatus QtSystemEvents::status() const {
 void QtSystemEvents::start(std::function<void(SystemNotice)> handler) {
     handler_ = std::move(handler);
     if (connected_ || !bus_.isConnected()) return;
-    const char* slot = SLOT(receiveSignal(QDBusMessage));
-    bus_.connect(login1, login1Path, login1Manager, QStringLiteral("PrepareForSleep"), this, slot);
-    bus_.connect(login1, login1Path, login1Manager, QStringLiteral("PrepareForShutdown"), this,
-                 slot);
-    bus_.connect(networkManager, networkManagerPath, networkManager, QStringLiteral("StateChanged"),
-                 this, slot);
-    bus_.connect(networkManager, networkManagerPath, properties,
-                 QStringLiteral("PropertiesChanged"), this, slot);
+    for (const auto& signal : subscriptions)
+        bus_.connect(signal.service, signal.path, signal.interface, signal.member, this,
+                     SLOT(receiveSignal(QDBusMessage)));
     connected_ = true;
     takeInhibitor();
 }
@@ -61,15 +70,9 @@ void QtSystemEvents::start(std::function<void(SystemNotice)> handler) {
 void QtSystemEvents::stop() {
     handler_ = nullptr;
     if (connected_) {
-        const char* slot = SLOT(receiveSignal(QDBusMessage));
-        bus_.disconnect(login1, login1Path, login1Manager, QStringLiteral("PrepareForSleep"), this,
-                        slot);
-        bus_.disconnect(login1, login1Path, login1Manager, QStringLiteral("PrepareForShutdown"),
-                        this, slot);
-        bus_.disconnect(networkManager, networkManagerPath, networkManager,
-                        QStringLiteral("StateChanged"), this, slot);
-        bus_.disconnect(networkManager, networkManagerPath, properties,
-                        QStringLiteral("PropertiesChanged"), this, slot);
+        for (const auto& signal : subscriptions)
+            bus_.disconnect(signal.service, signal.path, signal.interface, signal.member, this,
+                            SLOT(receiveSignal(QDBusMessage)));
         connected_ = false;
     }
     releaseTimer_.stop();

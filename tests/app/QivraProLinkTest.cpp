@@ -5,6 +5,7 @@
 
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
+#include "tests/support/RunToken.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra {
@@ -36,12 +37,8 @@ TEST(QivraProLink, XdgOpenRunsTheNamedShortcutInTheRunningCopy) {
     DataStore store = testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "mail ✓", false);
     store.shortcuts[0].name = "Check Mail";
     const auto app = desktop.startQivraPro(QIVRA_PRO, store);
-    std::string token;
-    ASSERT_TRUE(testing::eventually([&] {
-        token = commandOutput(
-            "secret-tool lookup service com.halvane.qivrapro account urlSchemeRunToken");
-        return !token.empty();
-    }));
+    const std::string token = testing::storedRunToken();
+    ASSERT_FALSE(token.empty());
 
     // The product's own desktop entry, the user's default for qivra: links.
     const auto entryTemplate = platform::readWholeFile(QIVRA_DESKTOP_ENTRY).value_or("");

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
-
-#include <thread>
 
 #include "engine/SystemEventMonitor.h"
 #include "engine/TriggerRuntime.h"
@@ -10,6 +7,7 @@
 #include "platform/sim/VirtualTimeLoop.h"
 #include "tests/engine/EngineSession.h"
 #include "tests/support/FreePort.h"
+#include "tests/support/LoopbackSite.h"
 
 namespace qivra {
 namespace {
@@ -17,37 +15,19 @@ namespace {
 using Event = SystemEventMonitor::SystemEvent;
 using platform::SystemNotice;
 
-// A probe site on 127.0.0.1: "/moved" redirects to "/ok" (200), "/empty"
-// answers 204, and a HEAD request is answered as a GET would be.
-class ProbeSite {
-public:
-    ProbeSite() {
-        server_.Get("/ok", [](const auto&, httplib::Response& response) {
+// A probe site: "/moved" redirects to "/ok" (200), "/empty" answers 204.
+testing::LoopbackSite probeSite() {
+    return testing::LoopbackSite([](httplib::Server& server) {
+        server.Get("/ok", [](const auto&, httplib::Response& response) {
             response.set_content("fine", "text/plain");
         });
-        server_.Get("/moved", [](const auto&, httplib::Response& response) {
+        server.Get("/moved", [](const auto&, httplib::Response& response) {
             response.set_redirect("/ok", 302);
         });
-        server_.Get("/empty",
-                    [](const auto&, httplib::Response& response) { response.status = 204; });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::yield();
-    }
-    ~ProbeSite() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-};
+        server.Get("/empty",
+                   [](const auto&, httplib::Response& response) { response.status = 204; });
+    });
+}
 
 class SystemEventMonitorTest : public ::testing::Test {
 protected:
@@ -78,7 +58,7 @@ TEST_F(SystemEventMonitorTest, PowerNoticesBecomeEventsInOrder) {
 }
 
 TEST_F(SystemEventMonitorTest, EachNetworkNoticeIsProbedOnce) {
-    ProbeSite site;
+    const auto site = probeSite();
     monitor.start();
     const std::pair<std::string, Event> cases[] = {
         {site.url("/moved"), Event::networkGained},
@@ -97,7 +77,7 @@ TEST_F(SystemEventMonitorTest, EachNetworkNoticeIsProbedOnce) {
 }
 
 TEST_F(SystemEventMonitorTest, AfterStopNoticesAreIgnoredButAProbeUnderWayReports) {
-    ProbeSite site;
+    const auto site = probeSite();
     defaults.setValue(SystemEventMonitor::probeAddressKey, site.url("/ok"));
     monitor.start();
     system.announce(SystemNotice::networkChanged);

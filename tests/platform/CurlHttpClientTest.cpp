@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <stdlib.h>
-
-#include <thread>
 
 #include "platform/net/CurlHttpClient.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/LoopbackSite.h"
 
 namespace qivra::platform {
 namespace {
@@ -46,39 +44,22 @@ TEST(CurlHttpClient, OversizedRepliesAndOtherSchemesFail) {
 
 // A site whose "/hop/N" redirects to "/hop/N-1" until "/hop/0", which answers
 // 200 with a body; "/away" redirects to a file URL.
-class RedirectingSite {
-public:
-    RedirectingSite() {
-        server_.Get(R"(/hop/(\d+))",
-                    [](const httplib::Request& request, httplib::Response& response) {
-                        const int left = std::stoi(request.matches[1]);
-                        if (left == 0) return response.set_content("arrived", "text/plain");
-                        response.set_redirect("/hop/" + std::to_string(left - 1), 302);
-                    });
-        server_.Get("/away", [](const auto&, httplib::Response& response) {
+testing::LoopbackSite redirectingSite() {
+    return testing::LoopbackSite([](httplib::Server& server) {
+        server.Get(R"(/hop/(\d+))",
+                   [](const httplib::Request& request, httplib::Response& response) {
+                       const int left = std::stoi(request.matches[1]);
+                       if (left == 0) return response.set_content("arrived", "text/plain");
+                       response.set_redirect("/hop/" + std::to_string(left - 1), 302);
+                   });
+        server.Get("/away", [](const auto&, httplib::Response& response) {
             response.set_redirect("file:///etc/hostname", 302);
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::yield();
-    }
-    ~RedirectingSite() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-};
+    });
+}
 
 TEST(CurlHttpClient, RedirectsAreFollowedOnlyWhenAskedAndAtMostTenTimes) {
-    RedirectingSite site;
+    const auto site = redirectingSite();
     HttpRequest request;
     request.method = "GET";
     request.url = site.url("/hop/3");
@@ -94,7 +75,7 @@ TEST(CurlHttpClient, RedirectsAreFollowedOnlyWhenAskedAndAtMostTenTimes) {
 }
 
 TEST(CurlHttpClient, HeadReadsNoBodyAndDoesNotWaitForOne) {
-    RedirectingSite site;
+    const auto site = redirectingSite();
     HttpRequest request;
     request.method = "HEAD";
     request.url = site.url("/hop/1");

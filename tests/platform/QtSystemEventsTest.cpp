@@ -16,6 +16,7 @@
 #include "engine/SystemEventMonitor.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/qt/QtEventLoop.h"
+#include "tests/support/LoopbackSite.h"
 #include "tests/support/PrivateSystemBus.h"
 #include "tests/support/TempFolder.h"
 
@@ -142,20 +143,17 @@ TEST_F(QtSystemEventsTest, SleepHoldsTheDelayLockUntilTheListenerIsDone) {
 }
 
 TEST_F(QtSystemEventsTest, NetworkManagerChangesAreProbed) {
-    httplib::Server site;
-    site.Get("/", [](const auto&, httplib::Response& response) {
-        response.set_content("ok", "text/plain");
+    testing::LoopbackSite site([](httplib::Server& server) {
+        server.Get("/", [](const auto&, httplib::Response& response) {
+            response.set_content("ok", "text/plain");
+        });
     });
-    const int port = site.bind_to_any_port("127.0.0.1");
-    std::thread serving([&] { site.listen_after_bind(); });
-    defaults.setValue(SystemEventMonitor::probeAddressKey,
-                      "http://127.0.0.1:" + std::to_string(port) + "/");
+    defaults.setValue(SystemEventMonitor::probeAddressKey, site.url("/"));
     monitor.start();
     services.announce("/org/freedesktop/NetworkManager", "org.freedesktop.NetworkManager",
                       "StateChanged", {70u});
     EXPECT_TRUE(eventually([&] { return events.size() == 1; }));
     site.stop();
-    serving.join();
     services.announce(
         "/org/freedesktop/NetworkManager", "org.freedesktop.DBus.Properties", "PropertiesChanged",
         {QString("org.freedesktop.NetworkManager"),
