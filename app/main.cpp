@@ -65,6 +65,7 @@
 #include "platform/qt/QtPopupMenuPresenter.h"
 #include "platform/qt/QtSessionBus.h"
 #include "platform/qt/QtStatusBar.h"
+#include "platform/qt/QtSystemEvents.h"
 #include "platform/qt/QtUserDefaults.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
@@ -81,6 +82,7 @@
 #include "platform/sim/SimSpeechPermissionProbe.h"
 #include "platform/sim/SimSpeechSynthesizer.h"
 #include "platform/sim/SimStatusBar.h"
+#include "platform/sim/SimSystemEvents.h"
 #include "platform/sim/SimSystemShortcutsRunner.h"
 #include "platform/sim/SimWorkspace.h"
 
@@ -106,6 +108,7 @@ struct DesktopSeams {
             scripts = std::make_unique<platform::SimScriptHost>();
             statusBar = std::make_unique<platform::SimStatusBar>();
             windows = std::make_unique<platform::SimAppWindows>();
+            systemEvents = std::make_unique<platform::SimSystemEvents>();
         } else {
             clipboard = std::make_unique<platform::QtClipboard>(loop);
             alerts = std::make_unique<platform::QtAlertPresenter>(loop);
@@ -118,6 +121,7 @@ struct DesktopSeams {
             conflictWindow = std::make_unique<platform::QtConflictWindow>();
             windows = std::make_unique<platform::QtAppWindows>();
             statusBar = std::make_unique<platform::QtStatusBar>();
+            systemEvents = std::make_unique<platform::QtSystemEvents>();
         }
     }
     // A simulated run's bus reaches this process only.
@@ -135,6 +139,7 @@ struct DesktopSeams {
     std::unique_ptr<platform::Accessibility> accessibility;
     std::unique_ptr<platform::SoundPlayer> sounds;
     std::unique_ptr<platform::ScriptHost> scripts;
+    std::unique_ptr<platform::SystemEvents> systemEvents;
 };
 
 // The speech seams: espeak-ng speaking through the sound server
@@ -246,7 +251,9 @@ int run(int argc, char** argv) {
                                           &channels,
                                           &editorLinks,
                                           desktop.popupMenus.get(),
-                                          systemShortcuts.get()});
+                                          systemShortcuts.get(),
+                                          desktop.systemEvents.get(),
+                                          &http});
     // Speech: the launch defaults, then the one manager of the process.
     SpeechSeams speech(backend, loop);
     editor::SpeechManager::applyLaunchDefaults(*defaults);
@@ -435,6 +442,10 @@ int runVerb(const app::VerbCall& call, int argc, char** argv) {
 int main(int argc, char** argv) {
     try {
         if (argc == 2 && std::string_view(argv[1]) == "--mcp-token") return printMCPToken();
+        if (argc == 2 && std::string_view(argv[1]) == "--version") {
+            std::cout << "Qivra Pro " << QIVRA_VERSION << "\n";
+            return 0;
+        }
         const std::vector<std::string> arguments(argv, argv + argc);
         if (const auto verb = app::parseVerb(arguments, platform::processEnvironment())) {
             if (!verb->call) {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Median.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/process/ProcessRunner.h"
 #include "tests/support/FakeEnvironment.h"
@@ -50,11 +51,6 @@ double measure(platform::LinuxWorkspace& workspace, const char* how,
     return seconds;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return (values[values.size() / 2] + values[(values.size() - 1) / 2]) / 2;
-}
-
 }  // namespace
 
 int main() {
@@ -84,7 +80,7 @@ int main() {
                 platform::ProcessRunner().start({"gio", "launch", entry});
             }));
         }
-        const double mine = median(ours), theirs = median(gio);
+        const double mine = bench::median(ours), theirs = bench::median(gio);
         std::printf("launch by desktop entry until listed (median of %d)\n", rounds);
         std::printf("  LinuxWorkspace::openApplication  %8.1f ms\n", mine * 1000);
         std::printf("  gio launch (baseline)            %8.1f ms\n", theirs * 1000);

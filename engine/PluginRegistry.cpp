@@ -14,6 +14,7 @@
 #include "plugins/input-text-scripts/QivraPlugin.h"
 #include "plugins/input-text-scripts/TextTransformPlugin.h"
 #include "plugins/input-text-scripts/TypeTextPlugin.h"
+#include "plugins/input-text-scripts/URLPlugin.h"
 
 namespace qivra {
 
@@ -85,6 +86,8 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
              return std::make_shared<plugins::ConditionalPlugin>(seams.clipboard, seams.workspace,
                                                                  seams.loop);
          }},
+        {"URLShortcut",
+         [&] { return std::make_shared<plugins::URLPlugin>(seams.workspace, seams.loop); }},
         {"QivraShortcut",
          [&] { return std::make_shared<plugins::QivraPlugin>(seams.loop, seams.notifications); }},
     };

@@ -41,6 +41,18 @@ std::function<void(const std::exception&)> QVEngine::onPersistFailure;
 
 QVEngine::QVEngine(Dependencies dependencies)
     : hotkeyManager_(dependencies.eventTap, dependencies.loop, dependencies.loop),
+      systemMonitor_({dependencies.systemEvents, dependencies.http, dependencies.loop,
+                      dependencies.loop, dependencies.defaults, dependencies.debugLog}),
+      dateScheduler_(dependencies.loop, dependencies.loop, dependencies.alerts),
+      urlHandler_([&secrets = dependencies.secrets, &loop = dependencies.loop](
+                      std::optional<std::string> token, std::function<void(bool)> done) {
+          // The keyring may block: never on the main thread.
+          loop.async([&secrets, &loop, token = std::move(token), done = std::move(done)] {
+              QivraKeychain keychain(secrets);
+              const bool valid = URLSchemeSecurity(keychain).validateRunToken(token);
+              loop.post([done, valid] { done(valid); });
+          });
+      }),
       d_(dependencies),
       activityLog_({d_.loop, d_.loop, d_.loop, [&sync = d_.sync] { return sync.activeDirectory(); },
                     [this] { return static_cast<int>(dataStore->preferences.daysSaveReport); }},
@@ -110,6 +122,7 @@ void QVEngine::initialize() {
     activityLog_.load();
     sharedEngine() = weak_from_this();
     registerPlugins();
+    installLinkCallbacks();
 
     // Typed credentials move into the keyring on the save worker, which
     // writes the file only when some moved.
@@ -170,33 +183,16 @@ void QVEngine::start() {
         if (auto engine = weak.lock()) engine->frontApp.set(app);
     };
     processMonitor_.start();
+    systemMonitor_.onEvent = [weak](SystemEventMonitor::SystemEvent event) {
+        if (auto engine = weak.lock()) engine->fireSystemEventLaunchers(event);
+    };
     systemMonitor_.start();
 
     dateScheduler_.start(dataStore->launchers, [weak](EntityID launcher) {
         if (auto engine = weak.lock()) engine->fireShortcutsForLauncher(launcher);
     });
 
-    urlHandler_.onRunByID = [weak](EntityID id) {
-        auto engine = weak.lock();
-        if (!engine) return;
-        if (auto shortcut = engine->dataStore->shortcut(id))
-            engine->executor().execute(*shortcut, engine->dataStoreSnapshot()->actions);
-    };
-    urlHandler_.onStart = [weak] {
-        if (auto engine = weak.lock()) engine->start();
-    };
-    urlHandler_.onStop = [weak] {
-        if (auto engine = weak.lock()) engine->stop();
-    };
-    // The editor takes the link up from the centre when it opens on the notice.
-    urlHandler_.onOpenEditor = [links = d_.editorLinks, &loop = d_.loop,
-                                &notifications = d_.notifications](const std::string& url) {
-        if (!links) return;
-        loop.post([links, &notifications, command = EditorDeepLinkCommand::from(url)] {
-            links->queue(command);
-            notifications.post(qvOpenEditorRequested);
-        });
-    };
+    installLinkCallbacks();
     // The keyring may wait for the user to unlock it, or for a D-Bus time-out
     // when nobody can: never on the main thread, where keys held by the
     // event tap would stay frozen meanwhile. The worker holds only the

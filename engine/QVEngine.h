@@ -96,6 +96,10 @@ public:
         // The system's shortcuts program for the bridge's "shortcuts_" tools;
         // none: they fail to start.
         platform::SystemShortcutsRunner* systemShortcuts = nullptr;
+        // Sleep, wake, power-off and network notices; none: they never come.
+        platform::SystemEvents* systemEvents = nullptr;
+        // The network probe's client; none: every network change reads as lost.
+        platform::HttpClient* http = nullptr;
     };
 
     // The debounce of the autosave and of the menu refresh after menu edits.
@@ -206,6 +210,9 @@ public:
     bool isShortcutEligible(const Shortcut& shortcut, EntityID launcherID);
     void showLauncherTargets(EntityID launcherID);
     void fireContextLaunchers(const std::set<EntityID>& newlyActiveContextIDs);
+    // Fires the system or network launchers of `event` in store order; after
+    // sleep and shut-down ones, lets the system go on once the runs end.
+    void fireSystemEventLaunchers(SystemEventMonitor::SystemEvent event);
 
     // --- running on request (any thread unless noted) -----------------------------
     using RunCompletion = ShortcutExecutor::Completion;
@@ -274,6 +281,12 @@ private:
     void migrateResultCodes();
     void registerPlugins();
     void installExecutorCallbacks();
+    // The link handler's callbacks: set at creation, so a link that starts
+    // the program is served, and again by every start.
+    void installLinkCallbacks();
+    // Releases the system's sleep delay once no run is live, or after
+    // `checksLeft` more checks 0.1 s apart.
+    void releaseSleepDelayWhenIdle(int checksLeft);
     void fireBootLaunchers();
     void handleMonitoringStatus(MonitoringStatus status);
     void saveReportingFailure();

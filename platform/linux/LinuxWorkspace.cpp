@@ -15,10 +15,14 @@
 #include <system_error>
 
 #include "platform/linux/DesktopEntryCatalog.h"
+#include "platform/linux/UrlHandlers.h"
 #include "platform/linux/X11ApplicationWatch.h"
 #include "platform/linux/X11Connection.h"
 #include "platform/linux/XdgOpen.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/paths/Tilde.h"
 #include "platform/process/ProcessRunner.h"
+#include "platform/text/CaseInsensitive.h"
 
 namespace qivra::platform {
 
@@ -278,6 +282,28 @@ std::vector<RunningProcess> LinuxWorkspace::userProcesses() const {
 
 bool LinuxWorkspace::openURL(const std::string& url) {
     return openWithXdgOpen(url);
+}
+
+bool LinuxWorkspace::hasURLHandler(const std::string& scheme) const {
+    return urlHandlerFor(scheme, environment_).has_value();
+}
+
+std::optional<std::string> LinuxWorkspace::resolveApplication(const std::string& text) const {
+    const std::string expanded = expandingTilde(text, AppPaths::homeFolder(environment_));
+    if (expanded.empty()) return std::nullopt;
+    const auto folders = applicationFolders(environment_);
+    if (expanded.front() == '/') {
+        if (desktopEntryAt(expanded, folders)) return expanded;
+        return std::nullopt;
+    }
+    const std::string file = expanded.ends_with(".desktop") ? expanded : expanded + ".desktop";
+    for (const auto& folder : folders)
+        if (desktopEntryAt(folder / file, folders)) return (folder / file).string();
+    for (const auto& entry : *entries_->entries())
+        if (equalsIgnoringCase(entry.name, expanded)) return entry.file.string();
+    if (expanded.find('.') != std::string::npos && !expanded.ends_with(".desktop"))
+        return applicationPath(expanded);
+    return std::nullopt;
 }
 
 std::optional<RunningApplication> LinuxWorkspace::application(std::int32_t pid) const {

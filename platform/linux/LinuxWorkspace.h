@@ -44,6 +44,11 @@ public:
     // Starts xdg-open with the address as its one argument (never through a
     // shell); an address that xdg-open would take for an option is refused.
     bool openURL(const std::string& url) override;
+    // Links out: the default of the desktop's mime associations
+    // (UrlHandlers.h); applications by entry file, "<name>.desktop" in the
+    // application folders, Name=, or desktop-file id.
+    bool hasURLHandler(const std::string& scheme) const override;
+    std::optional<std::string> resolveApplication(const std::string& text) const override;
     std::optional<RunningApplication> application(std::int32_t pid) const override;
     bool hide(std::int32_t pid) override;
     bool unhide(std::int32_t pid) override;

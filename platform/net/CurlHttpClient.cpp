@@ -12,6 +12,8 @@ namespace qivra::platform {
 
 namespace {
 
+constexpr long maxRedirects = 10;
+
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
@@ -56,7 +58,11 @@ public:
         curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+        if (request.followRedirects) {
+            curl_easy_setopt(e, CURLOPT_MAXREDIRS, maxRedirects);
+            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        }
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorText_);
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers_.get());
         // The file replaces libcurl's default bundle; the system's folder of
@@ -81,7 +87,10 @@ public:
                              static_cast<curl_off_t>(request.body.size()));
             curl_easy_setopt(e, CURLOPT_POSTFIELDS, request.body.data());
         }
-        if (request.method != "POST" && request.method != "GET") {
+        if (request.method == "HEAD") {
+            // A custom "HEAD" verb would wait for a body until the time-out.
+            curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        } else if (request.method != "POST" && request.method != "GET") {
             curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         }
     }

@@ -22,6 +22,8 @@ struct HttpRequest {
     std::string body;
     // The whole exchange, connect to last byte.
     Duration timeout = seconds(60);
+    // Follows up to 10 redirects, over http and https only.
+    bool followRedirects = false;
     // Replies larger than this fail instead of filling memory.
     std::size_t maxResponseBytes = 32 * 1024 * 1024;
 };
@@ -46,7 +48,8 @@ private:
 
 // Sends one request and waits for its response on the calling thread, so
 // call it from a worker. Requesting `stop` ends the wait at once with
-// HttpError::Kind::cancelled. Redirects are not followed.
+// HttpError::Kind::cancelled. Redirects are followed only when the request
+// asks; "HEAD" reads no body.
 class HttpClient {
 public:
     virtual ~HttpClient() = default;

@@ -340,6 +340,36 @@ bool SimWorkspace::openURL(const std::string& url) {
     return true;
 }
 
+bool SimWorkspace::hasURLHandler(const std::string& scheme) const {
+    std::lock_guard lock(mutex_);
+    const auto found = urlHandlers_.find(scheme);
+    return found != urlHandlers_.end() && found->second;
+}
+
+void SimWorkspace::setURLHandler(const std::string& scheme, bool handled) {
+    std::lock_guard lock(mutex_);
+    urlHandlers_[scheme] = handled;
+}
+
+std::optional<std::string> SimWorkspace::resolveApplication(const std::string& text) const {
+    if (text.empty()) return std::nullopt;
+    if (text.front() == '/') {
+        if (bundleAt(text)) return text;
+        return std::nullopt;
+    }
+    const std::string file = text.ends_with(".app") ? text : text + ".app";
+    for (const auto& folder : standardApplicationFolders())
+        if (bundleAt(folder + file)) return folder + file;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& installed : installed_)
+            if (installed.bundle.localizedName == text) return installed.bundle.bundlePath;
+    }
+    if (text.find('.') != std::string::npos && !text.ends_with(".app"))
+        return applicationPath(text);
+    return std::nullopt;
+}
+
 std::vector<std::string> SimWorkspace::openedURLs() const {
     std::lock_guard lock(mutex_);
     return openedURLs_;

@@ -46,6 +46,13 @@ public:
     bool activate(std::int32_t pid) override;
     // Records the address; refuses nothing.
     bool openURL(const std::string& url) override;
+    // Links out: http, https and mailto have a handler unless a test says
+    // otherwise (setURLHandler).
+    bool hasURLHandler(const std::string& scheme) const override;
+    // An installed bundle by path, by "<folder><name>.app", by display name,
+    // or by bundle identifier (a text with a dot).
+    std::optional<std::string> resolveApplication(const std::string& text) const override;
+    void setURLHandler(const std::string& scheme, bool handled);
     std::optional<RunningApplication> application(std::int32_t pid) const override;
     bool hide(std::int32_t pid) override;
     bool unhide(std::int32_t pid) override;
@@ -117,6 +124,7 @@ private:
     std::map<ApplicationObserverToken, ApplicationObserver> observers_;
     ApplicationObserverToken nextToken_ = 1;
     std::vector<RunningProcess> processes_;
+    std::map<std::string, bool> urlHandlers_{{"http", true}, {"https", true}, {"mailto", true}};
 };
 
 }  // namespace qivra::platform

@@ -5,11 +5,21 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include <cmath>
 #include <memory>
 
 namespace qivra::platform {
 
 namespace {
+
+// The instants a TimePoint holds: about 292 years either side of 1970.
+constexpr double representableMilliseconds = 9.0e12;
+
+std::optional<TimePoint> timePointOf(UDate date) {
+    if (!std::isfinite(date) || std::abs(date) > representableMilliseconds) return std::nullopt;
+    return TimePoint(std::chrono::duration_cast<TimePoint::duration>(
+        std::chrono::duration<double, std::milli>(date)));
+}
 
 UDate icuDate(TimePoint instant) {
     return static_cast<UDate>(
@@ -73,6 +83,46 @@ icu::DateFormat::EStyle icuStyle(DateStyle style) {
 }
 
 }  // namespace
+
+CalendarDay LocalCalendar::day(TimePoint instant, const DateSettings& where) {
+    UErrorCode status = U_ZERO_ERROR;
+    auto calendar = calendarOf(where, status);
+    if (U_FAILURE(status)) return {};
+    calendar->setTime(icuDate(instant), status);
+    CalendarDay day{calendar->get(UCAL_EXTENDED_YEAR, status),
+                    calendar->get(UCAL_MONTH, status) + 1, calendar->get(UCAL_DATE, status)};
+    return U_SUCCESS(status) ? day : CalendarDay{};
+}
+
+std::optional<TimePoint> LocalCalendar::at(CalendarDay day, int hour, int minute,
+                                           const DateSettings& where) {
+    UErrorCode status = U_ZERO_ERROR;
+    auto calendar = calendarOf(where, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    calendar->setLenient(true);
+    calendar->clear();
+    calendar->set(UCAL_EXTENDED_YEAR, day.year);
+    calendar->set(UCAL_MONTH, day.month - 1);
+    calendar->set(UCAL_DATE, day.day);
+    calendar->set(UCAL_HOUR_OF_DAY, hour);
+    calendar->set(UCAL_MINUTE, minute);
+    calendar->set(UCAL_SECOND, 0);
+    calendar->set(UCAL_MILLISECOND, 0);
+    const UDate date = calendar->getTime(status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return timePointOf(date);
+}
+
+TimePoint LocalCalendar::addingDays(TimePoint instant, int days, const DateSettings& where) {
+    UErrorCode status = U_ZERO_ERROR;
+    auto calendar = calendarOf(where, status);
+    if (U_FAILURE(status)) return instant;
+    calendar->setTime(icuDate(instant), status);
+    calendar->add(UCAL_DATE, days, status);
+    const UDate date = calendar->getTime(status);
+    if (U_FAILURE(status)) return instant;
+    return timePointOf(date).value_or(instant);
+}
 
 int LocalCalendar::hour(TimePoint instant, const DateSettings& where) {
     return calendarField(instant, UCAL_HOUR_OF_DAY, where);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,25 @@ struct DateSettings {
 // The date and time styles of a locale ("3/5/24", "9:07:03 AM").
 enum class DateStyle { none, shortStyle, mediumStyle, longStyle, fullStyle };
 
+// A day of the calendar: year, month (1-12) and day of the month.
+struct CalendarDay {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
 // Calendar facts of an instant and the one date formatter of the product.
 struct LocalCalendar {
+    // The day `instant` falls on.
+    static CalendarDay day(TimePoint instant, const DateSettings& where = {});
+    // The instant of `day` at `hour`:`minute`:00. Values beyond their unit
+    // carry over into the next (minute 75 is a quarter past the next hour,
+    // day 31 of a 30-day month the 1st of the next); nullopt when the
+    // calendar cannot form the date.
+    static std::optional<TimePoint> at(CalendarDay day, int hour, int minute,
+                                       const DateSettings& where = {});
+    // `instant` moved by `days` calendar days (same wall-clock time).
+    static TimePoint addingDays(TimePoint instant, int days, const DateSettings& where = {});
     // The hour of the day, 0-23.
     static int hour(TimePoint instant, const DateSettings& where = {});
     // The day of the week, 1 Sunday … 7 Saturday.

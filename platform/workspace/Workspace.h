@@ -77,6 +77,14 @@ public:
     // to the browser); false when it could not even be handed over. Whether
     // an application then opens it is not reported.
     virtual bool openURL(const std::string& url) = 0;
+    // --- links out: an address opened with a chosen application goes to
+    // openApplication(path, {url}).
+    // Whether some application opens addresses of `scheme` ("mailto").
+    virtual bool hasURLHandler(const std::string& scheme) const = 0;
+    // The bundle path of the application `text` names: a bundle's path
+    // ("~" expanded), a name in the application folders (then a display
+    // name), or a bundle identifier; nullopt when none is installed.
+    virtual std::optional<std::string> resolveApplication(const std::string& text) const = 0;
 
     // The application of `pid` whatever its activation policy; nullopt when
     // no such application is listed.

@@ -4,6 +4,7 @@
 
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
+#include "tests/support/RunToken.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra {
@@ -68,12 +69,8 @@ TEST(QivraProInstance, TheRunVerbNeedsTheRunTokenAndPrintsTheDialog) {
     DataStore store = testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false);
     store.shortcuts[0].name = "daily report";
     const auto app = desktop.startQivraPro(QIVRA_PRO, store);
-    std::string token;
-    ASSERT_TRUE(testing::eventually([&] {
-        token = commandOutput(
-            "secret-tool lookup service com.halvane.qivrapro account urlSchemeRunToken");
-        return !token.empty();
-    }));
+    const std::string token = testing::storedRunToken();
+    ASSERT_FALSE(token.empty());
     const std::string environment = "XDG_DATA_HOME='" + (home / "data").string() + "' ";
     EXPECT_EQ(
         commandOutput(environment + QIVRA_PRO " --run '  Daily Report ' 2>&1; echo \"exit $?\""),

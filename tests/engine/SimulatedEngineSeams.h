@@ -14,6 +14,7 @@
 #include "platform/sim/SimKeySynth.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSoundPlayer.h"
+#include "platform/sim/SimSystemEvents.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimulatedCloudStorage.h"
 #include "platform/sim/SimulatedSecretStore.h"
@@ -37,23 +38,26 @@ struct SimulatedEngineSeams {
 
     QVEngine::Dependencies dependencies(platform::SecretStore& keyring,
                                         LegacyAppDetector& legacyDetector) {
-        return {loop,
-                sync,
-                keyring,
-                defaults,
-                clipboard,
-                alerts,
-                eventTap,
-                keySynth,
-                workspace,
-                accessibility,
-                sounds,
-                debugLog,
-                legacyReader,
-                legacyDetector,
-                notifications,
-                scripts,
-                *javaScriptRuntime};
+        QVEngine::Dependencies made{loop,
+                                    sync,
+                                    keyring,
+                                    defaults,
+                                    clipboard,
+                                    alerts,
+                                    eventTap,
+                                    keySynth,
+                                    workspace,
+                                    accessibility,
+                                    sounds,
+                                    debugLog,
+                                    legacyReader,
+                                    legacyDetector,
+                                    notifications,
+                                    scripts,
+                                    *javaScriptRuntime};
+        made.systemEvents = &systemEvents;
+        made.http = http;
+        return made;
     }
 
     std::filesystem::path seamsRoot;
@@ -73,6 +77,9 @@ struct SimulatedEngineSeams {
     LegacyAppDetector detector{workspace};
     platform::NotificationCenter notifications;
     platform::SimScriptHost scripts;
+    platform::SimSystemEvents systemEvents;
+    // The network probe's client; none: every probe reads as lost.
+    platform::HttpClient* http = nullptr;
     platform::SimJavaScriptRuntime javaScript;
     // What the engine evaluates JavaScript with; a test may hand in Qt's.
     platform::JavaScriptRuntime* javaScriptRuntime = &javaScript;

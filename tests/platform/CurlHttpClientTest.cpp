@@ -3,6 +3,7 @@
 
 #include "platform/net/CurlHttpClient.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/LoopbackSite.h"
 
 namespace qivra::platform {
 namespace {
@@ -39,6 +40,52 @@ TEST(CurlHttpClient, OversizedRepliesAndOtherSchemesFail) {
     } catch (const HttpError& error) {
         EXPECT_EQ(error.kind(), HttpError::Kind::transport);
     }
+}
+
+// A site whose "/hop/N" redirects to "/hop/N-1" until "/hop/0", which answers
+// 200 with a body; "/away" redirects to a file URL.
+testing::LoopbackSite redirectingSite() {
+    return testing::LoopbackSite([](httplib::Server& server) {
+        server.Get(R"(/hop/(\d+))",
+                   [](const httplib::Request& request, httplib::Response& response) {
+                       const int left = std::stoi(request.matches[1]);
+                       if (left == 0) return response.set_content("arrived", "text/plain");
+                       response.set_redirect("/hop/" + std::to_string(left - 1), 302);
+                   });
+        server.Get("/away", [](const auto&, httplib::Response& response) {
+            response.set_redirect("file:///etc/hostname", 302);
+        });
+    });
+}
+
+TEST(CurlHttpClient, RedirectsAreFollowedOnlyWhenAskedAndAtMostTenTimes) {
+    const auto site = redirectingSite();
+    HttpRequest request;
+    request.method = "GET";
+    request.url = site.url("/hop/3");
+    EXPECT_EQ(CurlHttpClient().send(request).status, 302) << "today's callers see the redirect";
+    request.followRedirects = true;
+    const auto followed = CurlHttpClient().send(request);
+    EXPECT_EQ(followed.status, 200);
+    EXPECT_EQ(followed.body, "arrived");
+    request.url = site.url("/hop/11");
+    EXPECT_THROW(CurlHttpClient().send(request), HttpError);
+    request.url = site.url("/away");
+    EXPECT_THROW(CurlHttpClient().send(request), HttpError) << "never to another scheme";
+}
+
+TEST(CurlHttpClient, HeadReadsNoBodyAndDoesNotWaitForOne) {
+    const auto site = redirectingSite();
+    HttpRequest request;
+    request.method = "HEAD";
+    request.url = site.url("/hop/1");
+    request.followRedirects = true;
+    // A HEAD sent as a custom verb would wait for the announced body and
+    // time out instead.
+    request.timeout = seconds(3);
+    const auto response = CurlHttpClient().send(request);
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "");
 }
 
 TEST(CurlHttpClient, LoopbackRequestsBypassProxies) {
