@@ -216,7 +216,6 @@ TEST_P(InterfaceDesktopTest, PressesAButtonOfAnApplicationInTheBackground) {
 INSTANTIATE_TEST_SUITE_P(Toolkits, InterfaceDesktopTest,
                          ::testing::Values(Toolkit{"Qt", QIVRA_TEST_CONTROLS}),
                          [](const auto& info) { return std::string(info.param.name); });
-});
 
 }  // namespace
 }  // namespace qivra::plugins
