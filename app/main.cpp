@@ -41,11 +41,12 @@
 #include "platform/linux/EspeakSynthesizer.h"
 #include "platform/linux/EventTapFactory.h"
 #include "platform/linux/KeySynthFactory.h"
+#include "platform/linux/LinuxScriptHost.h"
 #include "platform/linux/LinuxSpeechPermissionProbe.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/NoMessagesBridge.h"
-#include "platform/linux/NoScriptHost.h"
 #include "platform/linux/NoSystemShortcutsRunner.h"
+#include "platform/linux/PointerSynthFactory.h"
 #include "platform/linux/PulseAudio.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
@@ -96,6 +97,7 @@ struct DesktopSeams {
     DesktopSeams(platform::Backend backend, platform::EventLoop& loop)
         : eventTap(platform::makeEventTap(backend)),
           keySynth(platform::makeKeySynth(backend, loop)),
+          pointer(platform::makePointerSynth(backend, loop)),
           sounds(platform::makeSoundPlayer(backend)) {
         if (backend == platform::Backend::Simulated) {
             clipboard = std::make_unique<platform::SimClipboard>(loop);
@@ -114,8 +116,8 @@ struct DesktopSeams {
             alerts = std::make_unique<platform::QtAlertPresenter>(loop);
             workspace = std::make_unique<platform::LinuxWorkspace>();
             popupMenus = std::make_unique<platform::QtPopupMenuPresenter>();
-            accessibility = std::make_unique<platform::AtspiAccessibility>();
-            scripts = std::make_unique<platform::NoScriptHost>();
+            accessibility = std::make_unique<platform::AtspiAccessibility>(workspace.get());
+            scripts = std::make_unique<platform::LinuxScriptHost>();
             platform::installKeyboardLayout(std::make_shared<platform::XkbKeyboardLayout>());
             bus = std::make_unique<platform::QtSessionBus>();
             conflictWindow = std::make_unique<platform::QtConflictWindow>();
@@ -134,6 +136,7 @@ struct DesktopSeams {
     std::unique_ptr<platform::AlertPresenter> alerts;
     std::unique_ptr<platform::EventTap> eventTap;
     std::unique_ptr<platform::KeySynth> keySynth;
+    std::unique_ptr<platform::PointerSynth> pointer;
     std::unique_ptr<platform::Workspace> workspace;
     std::unique_ptr<platform::PopupMenuPresenter> popupMenus;
     std::unique_ptr<platform::Accessibility> accessibility;
@@ -248,6 +251,7 @@ int run(int argc, char** argv) {
                                           notifications,
                                           *desktop.scripts,
                                           javaScript,
+                                          *desktop.pointer,
                                           &channels,
                                           &editorLinks,
                                           desktop.popupMenus.get(),

@@ -20,7 +20,7 @@
 #include "engine/DebugLog.h"
 #include "engine/QVEngine.h"
 #include "platform/files/AtomicFile.h"
-#include "platform/linux/NoScriptHost.h"
+#include "platform/linux/LinuxScriptHost.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
 #include "platform/linux/X11EventTap.h"
@@ -32,6 +32,7 @@
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimJavaScriptRuntime.h"
 #include "platform/sim/SimKeySynth.h"
+#include "platform/sim/SimPointerSynth.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimulatedCloudStorage.h"
 #include "tests/support/GnomeKeyring.h"
@@ -136,6 +137,7 @@ int run(int argc, char** argv) {
     platform::SimAlertPresenter alerts(loop);
     platform::X11EventTap tap;
     platform::SimKeySynth keySynth(loop);
+    platform::SimPointerSynth pointer(loop);
     platform::SimWorkspace workspace;
     platform::SimAccessibility accessibility;
     const auto sounds = platform::makeSoundPlayer(platform::Backend::Linux);
@@ -144,11 +146,12 @@ int run(int argc, char** argv) {
     LegacyPlistReader legacyReader;
     LegacyAppDetector legacyDetector(workspace);
     platform::NotificationCenter notifications;
-    platform::NoScriptHost scripts;
+    platform::LinuxScriptHost scripts;
     platform::SimJavaScriptRuntime javaScript;
-    auto engine = QVEngine::create(
-        {loop, sync, *secrets, defaults, clipboard, alerts, tap, keySynth, workspace, accessibility,
-         *sounds, debugLog, legacyReader, legacyDetector, notifications, scripts, javaScript});
+    auto engine =
+        QVEngine::create({loop, sync, *secrets, defaults, clipboard, alerts, tap, keySynth,
+                          workspace, accessibility, *sounds, debugLog, legacyReader, legacyDetector,
+                          notifications, scripts, javaScript, pointer});
 
     const long long deadline = monotonicNanoseconds() + 10'000'000'000LL;
     while (!*engine->hotkeyMonitoringActive) {

@@ -89,3 +89,9 @@ endfunction()
 function(qivra_keeper_app)
     qivra_test_program(qivra-test-keeper KeeperApp.cpp Qt6::Widgets)
 endfunction()
+
+# qivra_controls_app(): the test application of common controls that the
+# UI-element commands work (tests/support/ControlsApp.cpp).
+function(qivra_controls_app)
+    qivra_test_program(qivra-test-controls ControlsApp.cpp QivraPlatform Qt6::Widgets)
+endfunction()

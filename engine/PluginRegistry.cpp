@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "plugins/apps-windows-ui/applications/ApplicationPlugin.h"
+#include "plugins/apps-windows-ui/ui-elements/InterfacePlugin.h"
 #include "plugins/input-text-scripts/ClipboardPlugin.h"
 #include "plugins/input-text-scripts/ConditionalPlugin.h"
 #include "plugins/input-text-scripts/JavaScriptPlugin.h"
@@ -74,6 +75,12 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
          [&] {
              return std::make_shared<plugins::ApplicationPlugin>(
                  seams.loop, seams.workspace, seams.frontApplication, seams.popupMenus);
+         }},
+        {"InterfaceShortcut",
+         [&] {
+             return std::make_shared<plugins::InterfacePlugin>(
+                 seams.loop, seams.accessibility, seams.workspace, seams.frontApplication,
+                 seams.pointer, seams.keySynth, seams.clipboard, seams.scripts);
          }},
         {"MessageShortcut", [&] { return std::make_shared<plugins::MessagePlugin>(seams.alerts); }},
         {"PauseShortcut",

@@ -12,6 +12,7 @@
 #include "platform/keyboard/KeySynth.h"
 #include "platform/menus/PopupMenuPresenter.h"
 #include "platform/notifications/NotificationCenter.h"
+#include "platform/pointer/PointerSynth.h"
 #include "platform/script/JavaScriptRuntime.h"
 #include "platform/script/ScriptHost.h"
 #include "platform/time/EventLoop.h"
@@ -51,6 +52,7 @@ struct PluginSeams {
     plugins::FrontApplicationRecord& frontApplication;
     platform::ScriptHost& scripts;
     platform::JavaScriptRuntime& javaScript;
+    platform::PointerSynth& pointer;
     platform::PopupMenuPresenter* popupMenus = nullptr;
 };
 

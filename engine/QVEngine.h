@@ -41,6 +41,7 @@
 #include "platform/keyboard/KeySynth.h"
 #include "platform/menus/PopupMenuPresenter.h"
 #include "platform/notifications/NotificationCenter.h"
+#include "platform/pointer/PointerSynth.h"
 #include "platform/script/JavaScriptRuntime.h"
 #include "platform/script/ScriptHost.h"
 #include "platform/secrets/SecretStore.h"
@@ -86,6 +87,8 @@ public:
         // The file manager's and other applications' scripting interface.
         platform::ScriptHost& scripts;
         platform::JavaScriptRuntime& javaScript;
+        // The mouse, for clicks on other applications' controls.
+        platform::PointerSynth& pointer;
         // The remote channels, started and stopped with the engine; none in
         // runs without them.
         ChannelManager* channels = nullptr;

@@ -4,8 +4,9 @@
 //   qivra-plugin-run --fixture DESKTOP.json CLASS_KEY 'PARAMETERS'
 //       on the simulated desktop of the fixture (see SimWorkspace), in
 //       virtual time; a fixture's "menu" (a title path) answers the first
-//       pop-up menu. Prints the result, the virtual seconds it took, the
-//       workspace's call log and the menus shown.
+//       pop-up menu, its "accessibility" holds the element trees (see
+//       SimAccessibility), which the simulated mouse's clicks reach. Prints the result, the virtual
+//       seconds it took, the workspace's call log and the menus shown.
 //   qivra-plugin-run --linux CLASS_KEY 'PARAMETERS'
 //       on this X11 desktop with the real backends.
 #include <QApplication>
@@ -21,8 +22,9 @@
 #include "engine/PluginRunner.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/KeySynthFactory.h"
+#include "platform/linux/LinuxScriptHost.h"
 #include "platform/linux/LinuxWorkspace.h"
-#include "platform/linux/NoScriptHost.h"
+#include "platform/linux/PointerSynthFactory.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtEventLoop.h"
@@ -33,6 +35,7 @@
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimJavaScriptRuntime.h"
 #include "platform/sim/SimKeySynth.h"
+#include "platform/sim/SimPointerSynth.h"
 #include "platform/sim/SimPopupMenuPresenter.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimWorkspace.h"
@@ -77,7 +80,12 @@ int simulated(const std::string& fixtureFile, const std::string& classKey,
     platform::SimAlertPresenter alerts(loop);
     platform::SimClipboard clipboard(loop);
     platform::SimKeySynth keySynth(loop);
-    platform::SimAccessibility accessibility;
+    const auto accessibility = platform::SimAccessibility::fromFixture(
+        fixture.value("accessibility", json::object()), &loop);
+    platform::SimPointerSynth pointer(loop);
+    pointer.whenPosted([&](const platform::PointerEvent& event) {
+        if (event.kind == platform::PointerEvent::Kind::buttonUp) accessibility->clickAt(event.at);
+    });
     platform::SimPopupMenuPresenter menus;
     platform::SimScriptHost scripts;
     platform::SimJavaScriptRuntime javaScript;
@@ -85,8 +93,8 @@ int simulated(const std::string& fixtureFile, const std::string& classKey,
     platform::NotificationCenter center;
     plugins::FrontApplicationRecord record;
     PluginRunner runner(clipboard, loop);
-    const auto plugin = pluginFor({loop, alerts, clipboard, keySynth, *workspace, accessibility,
-                                   center, record, scripts, javaScript, &menus},
+    const auto plugin = pluginFor({loop, alerts, clipboard, keySynth, *workspace, *accessibility,
+                                   center, record, scripts, javaScript, pointer, &menus},
                                   classKey, runner);
     std::optional<PluginResult> result;
     std::atomic<bool> done = false;
@@ -136,15 +144,16 @@ int onThisDesktop(int argc, char** argv, const std::string& classKey,
     platform::QtClipboard clipboard(loop);
     const auto keySynth = platform::makeKeySynth(platform::Backend::Linux, loop);
     platform::LinuxWorkspace workspace;
-    platform::AtspiAccessibility accessibility;
+    platform::AtspiAccessibility accessibility(&workspace);
+    const auto pointer = platform::makePointerSynth(platform::Backend::Linux, loop);
     platform::QtPopupMenuPresenter menus;
-    platform::NoScriptHost scripts;
+    platform::LinuxScriptHost scripts;
     platform::QtJavaScriptRuntime javaScript;
     platform::NotificationCenter center;
     plugins::FrontApplicationRecord record;
     PluginRunner runner(clipboard, loop);
     const auto plugin = pluginFor({loop, alerts, clipboard, *keySynth, workspace, accessibility,
-                                   center, record, scripts, javaScript, &menus},
+                                   center, record, scripts, javaScript, *pointer, &menus},
                                   classKey, runner);
     std::optional<PluginResult> result;
     std::atomic<bool> done = false;

@@ -1,16 +1,52 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "platform/Backend.h"
+#include "platform/pointer/ScreenPoint.h"
 
 namespace qivra::platform {
 
-// The accessibility interface, in the product's "AX…" vocabulary. Reads are
-// made on the main thread; callers hop there first.
+// One element of another application's accessibility tree, as a backend
+// holds it. Every read that yields an element makes a new handle: two
+// handles are the same handle only when they are one object (compare the
+// pointers); whether two handles stand for one element is
+// Accessibility::sameElement.
+class AXElementData {
+public:
+    virtual ~AXElementData() = default;
+};
+using AXElement = std::shared_ptr<const AXElementData>;
+using AXElementList = std::vector<AXElement>;
+
+struct AXSize {
+    double width = 0;
+    double height = 0;
+    bool operator==(const AXSize&) const = default;
+};
+
+// What reading an attribute gives: nothing (absent or unreadable), an
+// element, a text, a number, a boolean, a point ("AXPosition"), a size
+// ("AXSize") or a list of elements.
+using AXValue = std::variant<std::monostate, AXElement, std::string, double, bool, ScreenPoint,
+                             AXSize, AXElementList>;
+// What may be written to an attribute.
+using AXWritableValue = std::variant<bool, double, std::string>;
+
+// The answer to a write or an action: done, or why not.
+enum class AXStatus { success, failure, attributeUnsupported, actionUnsupported, cannotComplete };
+
+// The accessibility interface, in the product's "AX…" vocabulary (roles,
+// attributes and actions; docs/ACCESSIBILITY.md maps them onto AT-SPI).
+// Calls are made on the main thread; callers hop there first. A backend
+// bounds every call to another application in time, so one that hangs
+// cannot hold the caller.
 class Accessibility {
 public:
     virtual ~Accessibility() = default;
@@ -25,6 +61,22 @@ public:
     // nullopt when there is no such window, the read fails, or the title is
     // not text or empty.
     virtual std::optional<std::string> focusedWindowTitle(std::int32_t pid) = 0;
+
+    // The application element of the process `pid` (role "AXApplication");
+    // null when the process has none on the accessibility interface.
+    virtual AXElement applicationElement(std::int32_t pid) = 0;
+    // One attribute of `element`; monostate when it is absent or unreadable.
+    virtual AXValue attribute(const AXElement& element, std::string_view name) = 0;
+    virtual AXStatus setAttribute(const AXElement& element, std::string_view name,
+                                  const AXWritableValue& value) = 0;
+    virtual AXStatus performAction(const AXElement& element, std::string_view action) = 0;
+    // The deepest element at `point` as the application of `application`
+    // sees it; null when there is none.
+    virtual AXElement elementAtPoint(const AXElement& application, ScreenPoint point) = 0;
+    // The process that owns `element`; 0 when it cannot be told.
+    virtual std::int32_t pid(const AXElement& element) = 0;
+    // Whether two handles stand for one element of one application.
+    virtual bool sameElement(const AXElement& a, const AXElement& b) = 0;
 };
 
 // The refusal of something that needs accessibility: `need` (a sentence

@@ -2,6 +2,12 @@
 
 #include <atspi/atspi.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <functional>
 #include <memory>
 
 namespace qivra::platform {
@@ -32,16 +38,351 @@ private:
     GError* error_ = nullptr;
 };
 
-bool isActive(AtspiAccessible* window) {
-    GObjectPtr<AtspiStateSet> states(atspi_accessible_get_state_set(window));
-    return states && atspi_state_set_contains(states.get(), ATSPI_STATE_ACTIVE);
+// Takes a g_malloc'ed text; nullopt for none.
+std::optional<std::string> taken(gchar* text) {
+    if (!text) return std::nullopt;
+    std::string out(text);
+    g_free(text);
+    return out;
+}
+
+struct AtspiElement final : AXElementData {
+    explicit AtspiElement(AtspiAccessible* owned) : accessible(owned) {}
+    ~AtspiElement() override { g_object_unref(accessible); }
+    AtspiAccessible* accessible;
+};
+
+AtspiAccessible* accessibleOf(const AXElement& element) {
+    const auto* atspi = dynamic_cast<const AtspiElement*>(element.get());
+    return atspi ? atspi->accessible : nullptr;
+}
+
+// Wraps a reference the caller owns; null stays null.
+AXElement wrap(AtspiAccessible* owned) {
+    if (!owned) return nullptr;
+    return std::make_shared<AtspiElement>(owned);
+}
+
+bool hasState(AtspiAccessible* accessible, AtspiStateType state) {
+    GObjectPtr<AtspiStateSet> states(atspi_accessible_get_state_set(accessible));
+    return states && atspi_state_set_contains(states.get(), state);
+}
+
+AtspiRole roleOf(AtspiAccessible* accessible) {
+    Error error;
+    const AtspiRole role = atspi_accessible_get_role(accessible, error.out());
+    return error ? ATSPI_ROLE_INVALID : role;
+}
+
+bool isCheckable(AtspiRole role) {
+    return role == ATSPI_ROLE_CHECK_BOX || role == ATSPI_ROLE_TOGGLE_BUTTON ||
+           role == ATSPI_ROLE_RADIO_BUTTON || role == ATSPI_ROLE_CHECK_MENU_ITEM ||
+           role == ATSPI_ROLE_RADIO_MENU_ITEM;
+}
+
+bool isMultiLine(AtspiAccessible* accessible) {
+    return hasState(accessible, ATSPI_STATE_MULTI_LINE);
+}
+
+const char* axRole(AtspiAccessible* accessible, AtspiRole role) {
+    switch (role) {
+        case ATSPI_ROLE_APPLICATION:
+            return "AXApplication";
+        case ATSPI_ROLE_PUSH_BUTTON:
+            return "AXButton";
+        case ATSPI_ROLE_ENTRY:
+        case ATSPI_ROLE_TEXT:
+        case ATSPI_ROLE_PASSWORD_TEXT:
+            return isMultiLine(accessible) ? "AXTextArea" : "AXTextField";
+        case ATSPI_ROLE_COMBO_BOX:
+            return "AXComboBox";
+        case ATSPI_ROLE_CHECK_BOX:
+        case ATSPI_ROLE_TOGGLE_BUTTON:
+            return "AXCheckBox";
+        case ATSPI_ROLE_RADIO_BUTTON:
+        case ATSPI_ROLE_PAGE_TAB:
+            return "AXRadioButton";
+        case ATSPI_ROLE_PAGE_TAB_LIST:
+            return "AXTabGroup";
+        case ATSPI_ROLE_SLIDER:
+            return "AXSlider";
+        case ATSPI_ROLE_SPIN_BUTTON:
+            return "AXIncrementor";
+        case ATSPI_ROLE_SCROLL_BAR:
+            return "AXScrollBar";
+        case ATSPI_ROLE_SCROLL_PANE:
+        case ATSPI_ROLE_VIEWPORT:
+            return "AXScrollArea";
+        case ATSPI_ROLE_LABEL:
+        case ATSPI_ROLE_STATIC:
+        case ATSPI_ROLE_CAPTION:
+            return "AXStaticText";
+        case ATSPI_ROLE_HEADING:
+            return "AXHeading";
+        case ATSPI_ROLE_FRAME:
+        case ATSPI_ROLE_WINDOW:
+        case ATSPI_ROLE_DIALOG:
+        case ATSPI_ROLE_ALERT:
+        case ATSPI_ROLE_FILE_CHOOSER:
+            return "AXWindow";
+        case ATSPI_ROLE_MENU_BAR:
+            return "AXMenuBar";
+        case ATSPI_ROLE_MENU:
+        case ATSPI_ROLE_POPUP_MENU:
+            return "AXMenu";
+        case ATSPI_ROLE_MENU_ITEM:
+        case ATSPI_ROLE_CHECK_MENU_ITEM:
+        case ATSPI_ROLE_RADIO_MENU_ITEM:
+        case ATSPI_ROLE_TEAROFF_MENU_ITEM:
+            return "AXMenuItem";
+        case ATSPI_ROLE_SEPARATOR:
+            return "AXSeparator";
+        case ATSPI_ROLE_IMAGE:
+        case ATSPI_ROLE_ICON:
+            return "AXImage";
+        case ATSPI_ROLE_LINK:
+            return "AXLink";
+        case ATSPI_ROLE_PROGRESS_BAR:
+            return "AXProgressIndicator";
+        case ATSPI_ROLE_TOOL_BAR:
+            return "AXToolbar";
+        case ATSPI_ROLE_LIST:
+        case ATSPI_ROLE_LIST_BOX:
+            return "AXList";
+        case ATSPI_ROLE_TABLE:
+            return "AXTable";
+        case ATSPI_ROLE_TREE:
+        case ATSPI_ROLE_TREE_TABLE:
+            return "AXOutline";
+        case ATSPI_ROLE_TABLE_ROW:
+        case ATSPI_ROLE_LIST_ITEM:
+        case ATSPI_ROLE_TREE_ITEM:
+            return "AXRow";
+        case ATSPI_ROLE_TABLE_CELL:
+            return "AXCell";
+        default:
+            return "AXGroup";
+    }
+}
+
+std::optional<std::string> axSubrole(AtspiAccessible* accessible, AtspiRole role) {
+    switch (role) {
+        case ATSPI_ROLE_PASSWORD_TEXT:
+            return "AXSecureTextField";
+        case ATSPI_ROLE_TOGGLE_BUTTON:
+            return "AXToggle";
+        case ATSPI_ROLE_PAGE_TAB:
+            return "AXTabButton";
+        case ATSPI_ROLE_ENTRY:
+        case ATSPI_ROLE_TEXT: {
+            // Web engines and GTK mark a search entry by its ARIA role.
+            Error error;
+            GHashTable* attributes = atspi_accessible_get_attributes(accessible, error.out());
+            if (!attributes) return std::nullopt;
+            const auto* xmlRoles =
+                static_cast<const char*>(g_hash_table_lookup(attributes, "xml-roles"));
+            const bool search =
+                xmlRoles && std::string_view(xmlRoles).find("search") != std::string_view::npos;
+            g_hash_table_unref(attributes);
+            if (search) return "AXSearchField";
+            return std::nullopt;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<std::string> nonEmpty(std::optional<std::string> text) {
+    if (!text || text->empty()) return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> textContents(AtspiAccessible* accessible) {
+    GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible));
+    if (!text) return std::nullopt;
+    Error error;
+    const gint count = atspi_text_get_character_count(text.get(), error.out());
+    if (error || count < 0) return std::nullopt;
+    return taken(atspi_text_get_text(text.get(), 0, count, error.out()));
+}
+
+AXElementList children(AtspiAccessible* accessible) {
+    Error error;
+    const gint count = std::min(atspi_accessible_get_child_count(accessible, error.out()),
+                                AtspiAccessibility::childLimit);
+    AXElementList out;
+    for (gint i = 0; i < count; ++i)
+        if (auto child = wrap(atspi_accessible_get_child_at_index(accessible, i, error.out())))
+            out.push_back(std::move(child));
+    return out;
+}
+
+// The application's window in the "active" state; null when none is.
+AtspiAccessible* activeWindow(AtspiAccessible* application) {
+    Error error;
+    const gint count = std::min(atspi_accessible_get_child_count(application, error.out()),
+                                AtspiAccessibility::childLimit);
+    for (gint i = 0; i < count; ++i) {
+        AtspiAccessible* window = atspi_accessible_get_child_at_index(application, i, error.out());
+        if (!window) continue;
+        if (hasState(window, ATSPI_STATE_ACTIVE)) return window;
+        g_object_unref(window);
+    }
+    return nullptr;
+}
+
+// The focused element below `root`, depth-first within the limits; owned.
+AtspiAccessible* focusedBelow(AtspiAccessible* root) {
+    int budget = AtspiAccessibility::focusSearchLimit;
+    const auto walk = [&](const auto& self, AtspiAccessible* node, int depth) -> AtspiAccessible* {
+        if (--budget < 0 || depth > AtspiAccessibility::walkLimit) return nullptr;
+        GObjectPtr<AtspiStateSet> states(atspi_accessible_get_state_set(node));
+        if (!states || !atspi_state_set_contains(states.get(), ATSPI_STATE_SHOWING)) return nullptr;
+        if (atspi_state_set_contains(states.get(), ATSPI_STATE_FOCUSED))
+            return static_cast<AtspiAccessible*>(g_object_ref(node));
+        Error error;
+        const gint count = std::min(atspi_accessible_get_child_count(node, error.out()),
+                                    AtspiAccessibility::childLimit);
+        for (gint i = 0; i < count && budget > 0; ++i) {
+            GObjectPtr<AtspiAccessible> child(
+                atspi_accessible_get_child_at_index(node, i, error.out()));
+            if (!child) continue;
+            if (AtspiAccessible* found = self(self, child.get(), depth + 1)) return found;
+        }
+        return nullptr;
+    };
+    return walk(walk, root, 0);
+}
+
+AtspiAccessible* labelledBy(AtspiAccessible* accessible) {
+    Error error;
+    GArray* relations = atspi_accessible_get_relation_set(accessible, error.out());
+    if (!relations) return nullptr;
+    AtspiAccessible* label = nullptr;
+    for (guint i = 0; i < relations->len && !label; ++i) {
+        AtspiRelation* relation = g_array_index(relations, AtspiRelation*, i);
+        if (atspi_relation_get_relation_type(relation) == ATSPI_RELATION_LABELLED_BY &&
+            atspi_relation_get_n_targets(relation) > 0)
+            label = atspi_relation_get_target(relation, 0);
+    }
+    for (guint i = 0; i < relations->len; ++i)
+        g_object_unref(g_array_index(relations, AtspiRelation*, i));
+    g_array_free(relations, TRUE);
+    return label;
+}
+
+AXValue checkedState(AtspiAccessible* accessible) {
+    return hasState(accessible, ATSPI_STATE_CHECKED) || hasState(accessible, ATSPI_STATE_PRESSED);
+}
+
+AXValue valueOf(AtspiAccessible* accessible, AtspiRole role) {
+    // A check box's state is its value, whatever text it also shows.
+    if (isCheckable(role)) return checkedState(accessible);
+    if (GObjectPtr<AtspiValue> value{atspi_accessible_get_value_iface(accessible)}) {
+        Error error;
+        const double current = atspi_value_get_current_value(value.get(), error.out());
+        if (!error) return current;
+    }
+    if (auto text = textContents(accessible)) return *text;
+    return {};
+}
+
+std::optional<double> valueBound(AtspiAccessible* accessible, bool maximum) {
+    GObjectPtr<AtspiValue> value{atspi_accessible_get_value_iface(accessible)};
+    if (!value) return std::nullopt;
+    Error error;
+    const double bound = maximum ? atspi_value_get_maximum_value(value.get(), error.out())
+                                 : atspi_value_get_minimum_value(value.get(), error.out());
+    if (error) return std::nullopt;
+    return bound;
+}
+
+std::optional<AtspiRect> extents(AtspiAccessible* accessible) {
+    GObjectPtr<AtspiComponent> component{atspi_accessible_get_component_iface(accessible)};
+    if (!component) return std::nullopt;
+    Error error;
+    AtspiRect* rect =
+        atspi_component_get_extents(component.get(), ATSPI_COORD_TYPE_SCREEN, error.out());
+    if (!rect) return std::nullopt;
+    const AtspiRect copy = *rect;
+    g_free(rect);
+    return copy;
+}
+
+AtspiAccessible* parentOf(AtspiAccessible* accessible) {
+    if (roleOf(accessible) == ATSPI_ROLE_APPLICATION) return nullptr;
+    Error error;
+    return atspi_accessible_get_parent(accessible, error.out());
+}
+
+// The application's child that holds `accessible`: its window (whatever
+// role a toolkit gives a top-level, a plain QWidget's being "filler").
+AtspiAccessible* windowOf(AtspiAccessible* accessible) {
+    if (roleOf(accessible) == ATSPI_ROLE_APPLICATION) return nullptr;
+    AtspiAccessible* at = static_cast<AtspiAccessible*>(g_object_ref(accessible));
+    for (int level = 0; at && level < AtspiAccessibility::walkLimit; ++level) {
+        AtspiAccessible* parent = parentOf(at);
+        if (!parent) break;
+        if (roleOf(parent) == ATSPI_ROLE_APPLICATION) {
+            g_object_unref(parent);
+            return at;
+        }
+        g_object_unref(at);
+        at = parent;
+    }
+    if (at) g_object_unref(at);
+    return nullptr;
+}
+
+// The action named like a press, click or activation; -1 when none is.
+gint pressAction(AtspiAction* action) {
+    Error error;
+    const gint count = atspi_action_get_n_actions(action, error.out());
+    for (const std::string_view wanted : {"press", "click", "activate", "toggle", "jump"})
+        for (gint i = 0; i < count; ++i) {
+            auto name = taken(atspi_action_get_action_name(action, i, error.out()));
+            if (!name) continue;
+            std::transform(name->begin(), name->end(), name->begin(),
+                           [](unsigned char c) { return std::tolower(c); });
+            if (*name == wanted) return i;
+        }
+    return -1;
+}
+
+AXStatus doAction(AtspiAccessible* accessible, const std::function<gint(AtspiAction*)>& pick) {
+    GObjectPtr<AtspiAction> action{atspi_accessible_get_action_iface(accessible)};
+    if (!action) return AXStatus::actionUnsupported;
+    const gint index = pick(action.get());
+    if (index < 0) return AXStatus::actionUnsupported;
+    Error error;
+    const gboolean done = atspi_action_do_action(action.get(), index, error.out());
+    if (error) return AXStatus::cannotComplete;
+    return done ? AXStatus::success : AXStatus::failure;
+}
+
+AXStatus stepValue(AtspiAccessible* accessible, bool up) {
+    GObjectPtr<AtspiValue> value{atspi_accessible_get_value_iface(accessible)};
+    if (!value) return AXStatus::actionUnsupported;
+    Error error;
+    const double current = atspi_value_get_current_value(value.get(), error.out());
+    const double minimum = atspi_value_get_minimum_value(value.get(), error.out());
+    const double maximum = atspi_value_get_maximum_value(value.get(), error.out());
+    double step = atspi_value_get_minimum_increment(value.get(), error.out());
+    if (error) return AXStatus::cannotComplete;
+    if (!(step > 0)) step = (maximum - minimum) / 100;
+    if (!(step > 0)) return AXStatus::actionUnsupported;
+    const double next = std::clamp(current + (up ? step : -step), minimum, maximum);
+    if (!atspi_value_set_current_value(value.get(), next, error.out()) || error)
+        return AXStatus::failure;
+    return AXStatus::success;
 }
 
 }  // namespace
 
-AtspiAccessibility::AtspiAccessibility() {
+AtspiAccessibility::AtspiAccessibility(Workspace* workspace) : workspace_(workspace) {
     // atspi_init answers 1 when an earlier call already set the library up.
     initialised_ = atspi_init() >= 0;
+    if (initialised_) atspi_set_timeout(callTimeoutMs, callTimeoutMs);
 }
 
 SeamStatus AtspiAccessibility::status() const {
@@ -64,34 +405,205 @@ SeamStatus AtspiAccessibility::requestPermission() {
     return current;
 }
 
-std::optional<std::string> AtspiAccessibility::focusedWindowTitle(std::int32_t pid) {
-    std::lock_guard lock(mutex_);
-    if (!initialised_ || pid < 1) return std::nullopt;
+AXElement AtspiAccessibility::application(std::int32_t pid) {
+    if (!initialised_ || pid < 1) return nullptr;
     GObjectPtr<AtspiAccessible> desktop(atspi_get_desktop(0));
-    if (!desktop) return std::nullopt;
+    if (!desktop) return nullptr;
     Error error;
     const gint applications = atspi_accessible_get_child_count(desktop.get(), error.out());
     for (gint i = 0; i < applications; ++i) {
-        GObjectPtr<AtspiAccessible> application(
-            atspi_accessible_get_child_at_index(desktop.get(), i, error.out()));
+        AtspiAccessible* application =
+            atspi_accessible_get_child_at_index(desktop.get(), i, error.out());
         if (!application) continue;
-        const guint owner = atspi_accessible_get_process_id(application.get(), error.out());
-        if (error || owner != static_cast<guint>(pid)) continue;
-        // Without a GLib main loop no change events reach the cache: read afresh.
-        atspi_accessible_clear_cache(application.get());
-        const gint windows = atspi_accessible_get_child_count(application.get(), error.out());
-        for (gint w = 0; w < windows; ++w) {
-            GObjectPtr<AtspiAccessible> window(
-                atspi_accessible_get_child_at_index(application.get(), w, error.out()));
-            if (!window || !isActive(window.get())) continue;
-            gchar* name = atspi_accessible_get_name(window.get(), error.out());
-            std::string title = name ? name : "";
-            g_free(name);
-            if (title.empty()) return std::nullopt;
-            return title;
+        const guint owner = atspi_accessible_get_process_id(application, error.out());
+        if (!error && owner == static_cast<guint>(pid)) {
+            // Only what never changes is kept between reads: no GLib loop
+            // may run to bring the application's change events in.
+            atspi_accessible_set_cache_mask(
+                application, static_cast<AtspiCache>(ATSPI_CACHE_ROLE | ATSPI_CACHE_INTERFACES));
+            atspi_accessible_clear_cache(application);
+            return wrap(application);
         }
+        g_object_unref(application);
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+std::optional<std::string> AtspiAccessibility::focusedWindowTitle(std::int32_t pid) {
+    std::lock_guard lock(mutex_);
+    const AXElement app = application(pid);
+    if (!app) return std::nullopt;
+    GObjectPtr<AtspiAccessible> window(activeWindow(accessibleOf(app)));
+    if (!window) return std::nullopt;
+    Error error;
+    return nonEmpty(taken(atspi_accessible_get_name(window.get(), error.out())));
+}
+
+AXElement AtspiAccessibility::applicationElement(std::int32_t pid) {
+    std::lock_guard lock(mutex_);
+    return application(pid);
+}
+
+AXValue AtspiAccessibility::attribute(const AXElement& element, std::string_view name) {
+    std::lock_guard lock(mutex_);
+    AtspiAccessible* accessible = accessibleOf(element);
+    if (!accessible) return {};
+    const AtspiRole role = roleOf(accessible);
+    if (role == ATSPI_ROLE_INVALID) return {};
+    const auto text = [](std::optional<std::string> value) -> AXValue {
+        if (auto kept = nonEmpty(std::move(value))) return *kept;
+        return {};
+    };
+    const auto bound = [](std::optional<double> value) -> AXValue {
+        if (value) return *value;
+        return {};
+    };
+    Error error;
+    if (name == "AXRole") return std::string(axRole(accessible, role));
+    if (name == "AXSubrole") return text(axSubrole(accessible, role));
+    if (name == "AXTitle") return text(taken(atspi_accessible_get_name(accessible, error.out())));
+    if (name == "AXDescription")
+        return text(taken(atspi_accessible_get_description(accessible, error.out())));
+    if (name == "AXIdentifier")
+        return text(taken(atspi_accessible_get_accessible_id(accessible, error.out())));
+    if (name == "AXRoleDescription")
+        return text(taken(atspi_accessible_get_localized_role_name(accessible, error.out())));
+    if (name == "AXValue") return valueOf(accessible, role);
+    if (name == "AXMinValue") return bound(valueBound(accessible, false));
+    if (name == "AXMaxValue") return bound(valueBound(accessible, true));
+    if (name == "AXEnabled") return hasState(accessible, ATSPI_STATE_SENSITIVE);
+    if (name == "AXHidden") return !hasState(accessible, ATSPI_STATE_VISIBLE);
+    if (name == "AXFocused") return hasState(accessible, ATSPI_STATE_FOCUSED);
+    if (name == "AXPosition" || name == "AXSize") {
+        const auto rect = extents(accessible);
+        if (!rect) return {};
+        if (name == "AXPosition")
+            return ScreenPoint{static_cast<double>(rect->x), static_cast<double>(rect->y)};
+        return AXSize{static_cast<double>(rect->width), static_cast<double>(rect->height)};
+    }
+    if (name == "AXChildren") return children(accessible);
+    if (name == "AXParent") {
+        if (auto parent = wrap(parentOf(accessible))) return parent;
+        return {};
+    }
+    if (name == "AXWindow") {
+        if (auto window = wrap(windowOf(accessible))) return window;
+        return {};
+    }
+    if (name == "AXTitleUIElement") {
+        if (auto label = wrap(labelledBy(accessible))) return label;
+        return {};
+    }
+    if (role != ATSPI_ROLE_APPLICATION) return {};
+    if (name == "AXWindows") return children(accessible);
+    if (name == "AXFocusedWindow" || name == "AXMainWindow") {
+        if (auto window = wrap(activeWindow(accessible))) return window;
+        return {};
+    }
+    if (name == "AXFocusedUIElement") {
+        GObjectPtr<AtspiAccessible> window(activeWindow(accessible));
+        if (!window) return {};
+        if (auto focused = wrap(focusedBelow(window.get()))) return focused;
+        return {};
+    }
+    return {};
+}
+
+AXStatus AtspiAccessibility::setAttribute(const AXElement& element, std::string_view name,
+                                          const AXWritableValue& value) {
+    std::lock_guard lock(mutex_);
+    AtspiAccessible* accessible = accessibleOf(element);
+    if (!accessible) return AXStatus::failure;
+    Error error;
+    if (name == "AXFocused") {
+        const auto* on = std::get_if<bool>(&value);
+        if (!on || !*on) return AXStatus::attributeUnsupported;
+        GObjectPtr<AtspiComponent> component{atspi_accessible_get_component_iface(accessible)};
+        if (!component) return AXStatus::attributeUnsupported;
+        const bool done = atspi_component_grab_focus(component.get(), error.out());
+        return done && !error ? AXStatus::success : AXStatus::failure;
+    }
+    if (name != "AXValue") return AXStatus::attributeUnsupported;
+    if (const auto* number = std::get_if<double>(&value)) {
+        GObjectPtr<AtspiValue> target{atspi_accessible_get_value_iface(accessible)};
+        if (!target) return AXStatus::attributeUnsupported;
+        const bool done = atspi_value_set_current_value(target.get(), *number, error.out());
+        return done && !error ? AXStatus::success : AXStatus::failure;
+    }
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        GObjectPtr<AtspiEditableText> target{atspi_accessible_get_editable_text_iface(accessible)};
+        if (!target) return AXStatus::attributeUnsupported;
+        const bool done =
+            atspi_editable_text_set_text_contents(target.get(), text->c_str(), error.out());
+        return done && !error ? AXStatus::success : AXStatus::failure;
+    }
+    return AXStatus::attributeUnsupported;
+}
+
+AXStatus AtspiAccessibility::performAction(const AXElement& element, std::string_view action) {
+    std::unique_lock lock(mutex_);
+    AtspiAccessible* accessible = accessibleOf(element);
+    if (!accessible) return AXStatus::failure;
+    if (action == "AXPress" || action == "AXPick") return doAction(accessible, pressAction);
+    if (action == "AXIncrement" || action == "AXDecrement")
+        return stepValue(accessible, action == "AXIncrement");
+    if (action == "AXRaise") {
+        if (!workspace_) return AXStatus::actionUnsupported;
+        Error error;
+        const guint owner = atspi_accessible_get_process_id(accessible, error.out());
+        if (error || owner == 0) return AXStatus::failure;
+        lock.unlock();
+        return workspace_->activate(static_cast<std::int32_t>(owner)) ? AXStatus::success
+                                                                      : AXStatus::failure;
+    }
+    return AXStatus::actionUnsupported;
+}
+
+AXElement AtspiAccessibility::elementAtPoint(const AXElement& application, ScreenPoint point) {
+    std::lock_guard lock(mutex_);
+    AtspiAccessible* app = accessibleOf(application);
+    if (!app || !std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
+    const gint x = static_cast<gint>(std::lround(point.x));
+    const gint y = static_cast<gint>(std::lround(point.y));
+    Error error;
+    for (auto& window : children(app)) {
+        AtspiAccessible* at = accessibleOf(window);
+        if (!hasState(at, ATSPI_STATE_SHOWING)) continue;
+        GObjectPtr<AtspiComponent> component{atspi_accessible_get_component_iface(at)};
+        if (!component ||
+            !atspi_component_contains(component.get(), x, y, ATSPI_COORD_TYPE_SCREEN, error.out()))
+            continue;
+        AXElement deepest = window;
+        for (int level = 0; level < walkLimit; ++level) {
+            GObjectPtr<AtspiComponent> here{
+                atspi_accessible_get_component_iface(accessibleOf(deepest))};
+            if (!here) break;
+            AtspiAccessible* child = atspi_component_get_accessible_at_point(
+                here.get(), x, y, ATSPI_COORD_TYPE_SCREEN, error.out());
+            if (!child || child == accessibleOf(deepest)) {
+                if (child) g_object_unref(child);
+                break;
+            }
+            deepest = wrap(child);
+        }
+        return deepest;
+    }
+    return nullptr;
+}
+
+std::int32_t AtspiAccessibility::pid(const AXElement& element) {
+    std::lock_guard lock(mutex_);
+    AtspiAccessible* accessible = accessibleOf(element);
+    if (!accessible) return 0;
+    Error error;
+    const guint owner = atspi_accessible_get_process_id(accessible, error.out());
+    return error ? 0 : static_cast<std::int32_t>(owner);
+}
+
+bool AtspiAccessibility::sameElement(const AXElement& a, const AXElement& b) {
+    // libatspi keeps one object per element of an application.
+    const AtspiAccessible* first = accessibleOf(a);
+    return first && first == accessibleOf(b);
 }
 
 }  // namespace qivra::platform

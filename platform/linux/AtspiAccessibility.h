@@ -3,24 +3,53 @@
 #include <mutex>
 
 #include "platform/accessibility/Accessibility.h"
+#include "platform/workspace/Workspace.h"
 
 namespace qivra::platform {
 
-// Accessibility over AT-SPI, the desktop's accessibility bus. Linux has no
-// per-application trust: the interface is usable whenever the bus answers,
-// and there is no permission dialog to show.
+// Accessibility over AT-SPI, the desktop's accessibility bus, presented in
+// the "AX…" vocabulary (docs/ACCESSIBILITY.md holds the mapping). Linux has
+// no per-application trust: the interface is usable whenever the bus
+// answers, and there is no permission dialog to show.
 // The focused window of an application is its window in the "active" state.
+//
+// Every call to another application waits at most `callTimeoutMs` (AT-SPI's
+// own time-out, set for the whole process), so a hung application cannot
+// hold the main thread for long. Reads are never served from libatspi's
+// cache: an application's tree is read afresh each time (no GLib loop may
+// run to bring its change events in).
 class AtspiAccessibility final : public Accessibility {
 public:
-    AtspiAccessibility();
+    static constexpr int callTimeoutMs = 1000;
+    // Children read of one element at most, and levels walked up or down in
+    // one look-up (focused element, element at a point, window of an element).
+    static constexpr int childLimit = 10000;
+    static constexpr int walkLimit = 64;
+    // Elements looked at when finding the focused element of a window.
+    static constexpr int focusSearchLimit = 4000;
+
+    // `workspace` brings windows forward for "AXRaise"; without one that
+    // action is unsupported.
+    explicit AtspiAccessibility(Workspace* workspace = nullptr);
 
     SeamStatus status() const override;
     // The status as it is; when the bus is missing, what the user must do.
     SeamStatus requestPermission() override;
     std::optional<std::string> focusedWindowTitle(std::int32_t pid) override;
+    AXElement applicationElement(std::int32_t pid) override;
+    AXValue attribute(const AXElement& element, std::string_view name) override;
+    AXStatus setAttribute(const AXElement& element, std::string_view name,
+                          const AXWritableValue& value) override;
+    AXStatus performAction(const AXElement& element, std::string_view action) override;
+    AXElement elementAtPoint(const AXElement& application, ScreenPoint point) override;
+    std::int32_t pid(const AXElement& element) override;
+    bool sameElement(const AXElement& a, const AXElement& b) override;
 
 private:
-    mutable std::mutex mutex_;  // libatspi is not safe for concurrent use
+    AXElement application(std::int32_t pid);
+
+    Workspace* workspace_;
+    mutable std::recursive_mutex mutex_;  // libatspi is not safe for concurrent use
     bool initialised_ = false;
 };
 

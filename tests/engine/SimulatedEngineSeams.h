@@ -12,6 +12,7 @@
 #include "platform/sim/SimEventTap.h"
 #include "platform/sim/SimJavaScriptRuntime.h"
 #include "platform/sim/SimKeySynth.h"
+#include "platform/sim/SimPointerSynth.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSoundPlayer.h"
 #include "platform/sim/SimSystemEvents.h"
@@ -54,7 +55,8 @@ struct SimulatedEngineSeams {
                                     legacyDetector,
                                     notifications,
                                     scripts,
-                                    *javaScriptRuntime};
+                                    *javaScriptRuntime,
+                                    pointer};
         made.systemEvents = &systemEvents;
         made.http = http;
         return made;
@@ -69,6 +71,7 @@ struct SimulatedEngineSeams {
     platform::SimAlertPresenter alerts{loop};
     platform::SimEventTap eventTap;
     platform::SimKeySynth keySynth{loop};
+    platform::SimPointerSynth pointer{loop};
     platform::SimWorkspace workspace;
     platform::SimAccessibility accessibility;
     platform::SimSoundPlayer sounds;

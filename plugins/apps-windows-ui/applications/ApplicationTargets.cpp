@@ -6,20 +6,7 @@
 namespace qivra::plugins {
 
 std::optional<platform::RunningApplication> ApplicationPlugin::frontUserApp() {
-    const auto front = workspace_.frontmostApplication();
-    if (front && !isOwnApplication(*front, workspace_) &&
-        front->activationPolicy == platform::ActivationPolicy::Regular && !front->terminated) {
-        record_.rememberUserApplication(*front, workspace_);
-        return front;
-    }
-    for (const auto& application : otherApplicationsByLaunchDate(workspace_))
-        if (application.active && !application.terminated) {
-            record_.rememberUserApplication(application, workspace_);
-            return application;
-        }
-    if (const auto last = record_.lastUserApplication())
-        return runningApplication(workspace_, *last);
-    return std::nullopt;
+    return frontUserApplication(workspace_, record_);
 }
 
 PluginResult ApplicationPlugin::activateApplication(const App& application, bool hideOthers) {

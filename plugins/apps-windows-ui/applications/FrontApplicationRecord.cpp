@@ -1,5 +1,7 @@
 #include "plugins/apps-windows-ui/applications/FrontApplicationRecord.h"
 
+#include "plugins/apps-windows-ui/applications/RunningApplications.h"
+
 namespace qivra::plugins {
 
 std::optional<ProcessRef> FrontApplicationRecord::lastUserApplication() const {
@@ -62,6 +64,23 @@ void FrontApplicationRecord::setSavedApplication(ProcessRef ref) {
 void FrontApplicationRecord::setLastHiddenApplication(ProcessRef ref) {
     std::lock_guard lock(mutex_);
     lastHiddenApplication_ = std::move(ref);
+}
+
+std::optional<platform::RunningApplication> frontUserApplication(
+    const platform::Workspace& workspace, FrontApplicationRecord& record) {
+    const auto front = workspace.frontmostApplication();
+    if (front && !isOwnApplication(*front, workspace) &&
+        front->activationPolicy == platform::ActivationPolicy::Regular && !front->terminated) {
+        record.rememberUserApplication(*front, workspace);
+        return front;
+    }
+    for (const auto& application : otherApplicationsByLaunchDate(workspace))
+        if (application.active && !application.terminated) {
+            record.rememberUserApplication(application, workspace);
+            return application;
+        }
+    if (const auto last = record.lastUserApplication()) return runningApplication(workspace, *last);
+    return std::nullopt;
 }
 
 }  // namespace qivra::plugins

@@ -44,4 +44,11 @@ private:
     std::optional<std::string> previousFrontBundleID_;
 };
 
+// The application the user works in, never this product: the front one
+// when it is a regular user application, else the active one, else the last
+// one remembered while it still runs; remembered in `record` as it is found.
+// Main thread.
+std::optional<platform::RunningApplication> frontUserApplication(
+    const platform::Workspace& workspace, FrontApplicationRecord& record);
+
 }  // namespace qivra::plugins

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include "platform/Environment.h"
+#include "platform/pointer/PointerSynth.h"
+
+namespace qivra::platform {
+
+class X11Connection;
+
+// Pointer synthesis in an X11 session through the XTEST extension, on a
+// connection of its own (made afresh when the server restarts or the display
+// appears later). Points are root-window pixels. A button goes down or up
+// only once the server reports the pointer at the event's point, so a press
+// never lands where the pointer was a moment before. X counts multiple
+// clicks by their timing: the click count is not sent. Callable from any
+// thread.
+class X11PointerSynth final : public PointerSynth {
+public:
+    explicit X11PointerSynth(Environment environment = processEnvironment());
+    ~X11PointerSynth() override;
+
+    SeamStatus status() const override;
+    bool post(const PointerEvent& event) override;
+
+private:
+    // The live connection with XTEST; nothing without one. Mutex held.
+    X11Connection* connect() const;
+
+    const Environment environment_;
+    mutable std::mutex mutex_;
+    mutable std::unique_ptr<X11Connection> connection_;
+    mutable bool hasXTest_ = false;
+};
+
+}  // namespace qivra::platform

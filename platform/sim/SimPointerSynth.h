@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "platform/pointer/PointerSynth.h"
+#include "platform/time/Clock.h"
+
+namespace qivra::platform {
+
+// Records synthesized pointer events, with the time each was posted,
+// instead of moving the pointer. Tests can make events fail and can have a
+// simulated desktop answer them.
+class SimPointerSynth final : public PointerSynth {
+public:
+    explicit SimPointerSynth(const Clock& clock) : clock_(clock) {}
+
+    struct Posted {
+        PointerEvent event;
+        TimePoint at;
+    };
+
+    SeamStatus status() const override { return {true, true, {}}; }
+    bool post(const PointerEvent& event) override;
+
+    // Drivers.
+    // Events for which this answers true cannot be made.
+    void failEventsWhen(std::function<bool(const PointerEvent&)> fails);
+    // Called with every posted event, on the posting thread, after it is
+    // recorded (SimAccessibility::clickAt for a left button going up, say).
+    void whenPosted(std::function<void(const PointerEvent&)> receiver);
+    std::vector<Posted> posted() const;
+    std::vector<PointerEvent> events() const;
+
+private:
+    const Clock& clock_;
+    mutable std::mutex mutex_;
+    std::function<bool(const PointerEvent&)> eventFails_;
+    std::function<void(const PointerEvent&)> receiver_;
+    std::vector<Posted> posted_;
+};
+
+}  // namespace qivra::platform

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "models/AnyCodable.h"
+#include "platform/accessibility/Accessibility.h"
+#include "platform/workspace/Workspace.h"
+#include "plugins/apps-windows-ui/applications/FrontApplicationRecord.h"
+
+namespace qivra::plugins {
+
+// Finds one control in another application's accessibility tree from the
+// loose hints of a UI-element command: a role, a title and an identifier.
+// The target application's focused text field comes first, then its
+// windows (focused, main, all, the application itself) walked depth-first;
+// then the text editor's Find field, the calculator's keys and the sound
+// settings' slider when the title asks for them.
+//
+// Every walk stops 32 levels down, and one search looks at no more than
+// `nodeBudget` elements in all, so a huge or endless tree (a browser's, a
+// cycle in a broken one) ends in "not found" instead of holding the main
+// thread.
+//
+// Threads: findElement and targetApplication on the main thread (they read
+// the Accessibility seam); runningApplication(matchingPath) on any.
+class ElementSearch {
+public:
+    static constexpr int depthBudget = 32;
+    static constexpr int nodeBudget = 20000;
+
+    // What a search looks for; an empty field means any.
+    struct Criteria {
+        std::string role, title, identifier;
+    };
+
+    ElementSearch(platform::Accessibility& accessibility, platform::Workspace& workspace,
+                  FrontApplicationRecord& record);
+
+    platform::AXElement findElement(const AnyCodableMap& data);
+    static Criteria criteria(const AnyCodableMap& data);
+    std::optional<platform::RunningApplication> targetApplication(const AnyCodableMap& data);
+    // The first live application whose bundle path is or begins with
+    // `query`, whose name is the query's file name without extension, or
+    // whose bundle identifier is `query`; exact comparisons.
+    std::optional<platform::RunningApplication> runningApplication(const std::string& query) const;
+    // Whether `application` is the desktop's settings application.
+    static bool isSystemSettingsApp(const platform::RunningApplication& application);
+
+    // Elements the last search looked at.
+    int visited() const { return visited_; }
+
+private:
+    platform::AXElement focusedFieldMatch(const platform::AXElement& root,
+                                          const Criteria& criteria);
+    platform::AXElement searchApplication(std::int32_t pid, const Criteria& criteria);
+    platform::AXElement searchTree(const platform::AXElement& element, const Criteria& criteria,
+                                   int depth);
+    platform::AXElement searchWindows(std::int32_t pid, const Criteria& criteria);
+    platform::AXElement searchSoundWindows(const Criteria& criteria);
+    bool elementMatches(const platform::AXElement& element, const Criteria& criteria);
+    std::vector<std::string> labelTexts(const platform::AXElement& element);
+    std::vector<std::string> nearbyTexts(const platform::AXElement& element);
+    // An ancestor's share of nearby texts, remembered for one search.
+    const std::vector<std::string>& ancestorTexts(const platform::AXElement& ancestor);
+    bool sliderLabelMatches(const platform::AXElement& element, const std::string& title);
+    std::string text(const platform::AXElement& element, const char* attribute);
+    std::optional<platform::RunningApplication> firstRunning(
+        const std::vector<std::string>& bundleIDs) const;
+
+    platform::Accessibility& ax_;
+    platform::Workspace& workspace_;
+    FrontApplicationRecord& record_;
+    int visited_ = 0;
+    std::vector<std::pair<platform::AXElement, std::vector<std::string>>> ancestors_;
+};
+
+}  // namespace qivra::plugins

@@ -1,0 +1,88 @@
+// A window of common controls for the UI-element commands to work: a
+// "Save" button that counts its presses, a "Search" line edit, an "Enable
+// sync" check box, "Small" and "Large" radio buttons, a "Volume" slider
+// (0–100), a label reading "Status: idle", and a "Later" button shown one
+// second after start. Every change is written, as JSON, to the file named by
+// the first argument (atomically):
+//   {"saves": 0, "search": "", "sync": false, "radio": "Small", "volume": 0,
+//    "later": false}
+// A second argument adds that many buttons "Item 1" … "Item N" below them
+// (for timing searches over a large window).
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <cstdlib>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "platform/files/AtomicFile.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: qivra-test-controls OUTPUT [EXTRA-BUTTONS]\n";
+        return 2;
+    }
+    QApplication app(argc, argv);
+    const std::filesystem::path output = argv[1];
+    QWidget window;
+    window.setWindowTitle("Qivra test controls");
+    auto* layout = new QVBoxLayout(&window);
+    auto* save = new QPushButton("Save");
+    auto* search = new QLineEdit;
+    search->setAccessibleName("Search");
+    auto* sync = new QCheckBox("Enable sync");
+    auto* small = new QRadioButton("Small");
+    auto* large = new QRadioButton("Large");
+    small->setChecked(true);
+    auto* volume = new QSlider(Qt::Horizontal);
+    volume->setAccessibleName("Volume");
+    volume->setRange(0, 100);
+    volume->setMinimumWidth(300);
+    auto* status = new QLabel("Status: idle");
+    auto* later = new QPushButton("Later");
+    later->hide();
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{save, search, sync, small, large, volume, status, later})
+        layout->addWidget(widget);
+    auto* items = new QGridLayout;
+    const int extra = argc > 2 ? std::atoi(argv[2]) : 0;
+    for (int item = 1; item <= extra; ++item)
+        items->addWidget(new QPushButton(QString("Item %1").arg(item)), (item - 1) / 25,
+                         (item - 1) % 25);
+    layout->addLayout(items);
+
+    int saves = 0;
+    const auto write = [&] {
+        const nlohmann::json state{{"saves", saves},
+                                   {"search", search->text().toStdString()},
+                                   {"sync", sync->isChecked()},
+                                   {"radio", small->isChecked() ? "Small" : "Large"},
+                                   {"volume", volume->value()},
+                                   {"later", later->isVisible()}};
+        qivra::platform::writeFileAtomically(output, state.dump());
+    };
+    QObject::connect(save, &QPushButton::clicked, [&] {
+        ++saves;
+        write();
+    });
+    QObject::connect(search, &QLineEdit::textChanged, write);
+    QObject::connect(sync, &QCheckBox::toggled, write);
+    QObject::connect(small, &QRadioButton::toggled, write);
+    QObject::connect(volume, &QSlider::valueChanged, write);
+    QTimer::singleShot(1000, [&] {
+        later->show();
+        write();
+    });
+    window.show();
+    window.activateWindow();
+    write();
+    return app.exec();
+}
