@@ -20,11 +20,13 @@
 #include "app/QivraAppDelegate.h"
 #include "app/ShutdownSignals.h"
 #include "app/Verbs.h"
+#include "coach/core/CoachSettingsStore.h"
 #include "editor/shell/EditorViewModel.h"
 #include "editor/shell/EditorWindowHost.h"
 #include "editor/shell/ManualLinks.h"
 #include "editor/shell/SymbolIcons.h"
 #include "editor/shell/SymbolImageProvider.h"
+#include "editor/speech/CloudSpeech.h"
 #include "editor/speech/PermissionHelper.h"
 #include "editor/speech/SpeechManager.h"
 #include "engine/CloudSyncManager.h"
@@ -266,6 +268,15 @@ int run(int argc, char** argv) {
         {*speech.fileManager, *desktop.clipboard, *speech.settings,
          std::filesystem::read_symlink("/proc/self/exe", noExecutable), std::nullopt});
     const std::weak_ptr<QVEngine> weakEngine = engine;
+    // The cloud voices read the coach's saved keys; the coach's settings
+    // live on the main thread, so workers ask there.
+    tovira::CoachSettingsStore coachSettings(*secrets, paths.coachFolder(), {},
+                                             tovira::CoachSettingsStore::sharedKeychainService,
+                                             tovira::CoachSettingsStore::sharedKeychainAccount);
+    const editor::CloudSpeechServices cloudSpeech{
+        *defaults, *secrets, http, [&loop, &coachSettings](tovira::CoachConfig::Provider provider) {
+            return loop.callOnMain([&] { return coachSettings.savedAPIKey(provider); });
+        }};
     editor::SpeechManager speechManager(
         {*defaults, loop, *speech.synthesizer, *speech.output, *speech.permissions,
          *desktop.accessibility, permissionHelper, [&sync] { return sync.loadSpeechDictionary(); },
@@ -278,7 +289,8 @@ int run(int argc, char** argv) {
              if (const auto live = weakEngine.lock())
                  return live->dataStore->preferences.speechVolume;
              return std::nullopt;
-         }});
+         },
+         editor::speech_settings::builtInUsageDescriptions(), &cloudSpeech});
 
     app::EditorWindowPolicy editorWindows(*desktop.windows, loop, *defaults);
     const auto openManual = [&] {

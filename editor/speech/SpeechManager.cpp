@@ -12,7 +12,11 @@ using platform::SpeechAuthorization;
 
 SpeechManager::SpeechManager(Dependencies dependencies)
     : d_(std::move(dependencies)),
-      systemSpeechOutput_(d_.synthesizer, d_.audioOutput, d_.loop, d_.loop) {
+      systemSpeechOutput_(d_.synthesizer, d_.audioOutput, d_.loop, d_.loop),
+      cloudTTSPlayer_({d_.loop, d_.loop, d_.audioOutput, d_.cloudSpeech,
+                       [weak = std::weak_ptr<SpeechManager*>(self_)](const std::string& text) {
+                           if (const auto self = weak.lock()) (*self)->addSystemMessage(text);
+                       }}) {
     refreshPermissions();
     loadAvailableVoices();
     if (const auto stored = keys::storedText(d_.defaults, keys::interactionMode)) {

@@ -44,6 +44,9 @@ public:
         std::function<std::optional<double>()> speechVolume;
         speech_settings::UsageDescriptions usageDescriptions =
             speech_settings::builtInUsageDescriptions();
+        // The cloud voices' settings, keys and network; none: cloud speech
+        // output fails with the provider message.
+        const CloudSpeechServices* cloudSpeech = nullptr;
     };
 
     static constexpr std::size_t maxConversationMessages = 500;
@@ -146,10 +149,11 @@ private:
     Published<bool> speakCoachReplies_{objectWillChange, true};
     Published<std::string> selectedHotkeyID_{objectWillChange, HotkeyPreset::defaultPreset().id};
     SystemSpeechOutputBackend systemSpeechOutput_;
-    CloudTTSPlayer cloudTTSPlayer_;
     bool hasPromptedAccessibility_ = false;
     // Queued work holds this weakly and does nothing once the manager is gone.
     std::shared_ptr<SpeechManager*> self_ = std::make_shared<SpeechManager*>(this);
+    // After self_: its notices reach the manager through it.
+    CloudTTSPlayer cloudTTSPlayer_;
 };
 
 }  // namespace qivra::editor

@@ -4,9 +4,15 @@
 
 #include <curl/curl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <memory>
+
+#include "platform/files/FileDescriptor.h"
 
 namespace qivra::platform {
 
@@ -113,6 +119,103 @@ private:
     char errorText_[CURL_ERROR_SIZE];
 };
 
+// Runs one transfer to its end. The multi interface lets a stop request
+// wake the wait at once instead of at libcurl's next progress tick.
+CURLcode perform(CURL* easy, std::stop_token stop) {
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!multi) throw HttpError(HttpError::Kind::transport, "Could not start an HTTP request.");
+    curl_multi_add_handle(multi.get(), easy);
+
+    std::atomic<bool> cancelled = false;
+    std::stop_callback onStop(stop, [&] {
+        cancelled = true;
+        curl_multi_wakeup(multi.get());
+    });
+
+    CURLcode result = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (cancelled) {
+            curl_multi_remove_handle(multi.get(), easy);
+            throw HttpError(HttpError::Kind::cancelled, "The request was cancelled.");
+        }
+        if (running == 0) {
+            int pending = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi.get(), &pending)) {
+                if (message->msg == CURLMSG_DONE) result = message->data.result;
+            }
+            break;
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+    }
+    curl_multi_remove_handle(multi.get(), easy);
+    return result;
+}
+
+// The body of a download's 200 answer, written to its file as it arrives;
+// every other answer's body is refused at its first byte.
+struct FileSink {
+    CURL* easy = nullptr;
+    const HttpDownloadRequest* request = nullptr;
+    FileDescriptor file;
+    std::uint64_t bytes = 0;
+    std::optional<std::string> failure;
+
+    bool open() {
+        if (file.get() >= 0) return true;
+        file = FileDescriptor(::open(request->destination.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (file.get() < 0) failure = "Could not write " + request->destination.string() + ".";
+        return file.get() >= 0;
+    }
+};
+
+long responseStatus(CURL* easy) {
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    return status;
+}
+
+size_t writeFile(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<FileSink*>(user);
+    const size_t bytes = size * count;
+    if (responseStatus(sink->easy) != 200 || !sink->open()) return 0;
+    size_t done = 0;
+    while (done < bytes) {
+        const ssize_t n = ::write(sink->file.get(), data + done, bytes - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            sink->failure = "Could not write " + sink->request->destination.string() + ".";
+            return 0;
+        }
+        done += size_t(n);
+    }
+    sink->bytes += bytes;
+    if (sink->request->progress) {
+        curl_off_t expected = -1;
+        curl_easy_getinfo(sink->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+        sink->request->progress(sink->bytes, expected > 0 ? std::uint64_t(expected) : 0);
+    }
+    return bytes;
+}
+
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Downloads travel only where nobody can read or change them on the way.
+void requirePrivateChannel(const std::string& address) {
+    const auto url = parseHttpUrl(address);
+    if (!url || !isPrivateChannel(*url)) {
+        throw HttpError(HttpError::Kind::transport,
+                        "Downloads are only made over https (or from this computer).");
+    }
+}
+
 std::string describe(CURLcode code, const char* detail) {
     std::string text = curl_easy_strerror(code);
     if (detail != nullptr && detail[0] != '\0') text += ": " + std::string(detail);
@@ -136,37 +239,7 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request, std::stop_token st
     sink.limit = request.maxResponseBytes;
     const auto caFile = caFile_ ? std::optional(caFile_->string()) : std::nullopt;
     Transfer transfer(request, sink, caFile);
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-    if (!multi) throw HttpError(HttpError::Kind::transport, "Could not start an HTTP request.");
-    curl_multi_add_handle(multi.get(), transfer.easy());
-
-    std::atomic<bool> cancelled = false;
-    std::stop_callback onStop(stop, [&] {
-        cancelled = true;
-        curl_multi_wakeup(multi.get());
-    });
-
-    CURLcode result = CURLE_OK;
-    for (;;) {
-        int running = 0;
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
-            result = CURLE_FAILED_INIT;
-            break;
-        }
-        if (cancelled) {
-            curl_multi_remove_handle(multi.get(), transfer.easy());
-            throw HttpError(HttpError::Kind::cancelled, "The request was cancelled.");
-        }
-        if (running == 0) {
-            int pending = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi.get(), &pending)) {
-                if (message->msg == CURLMSG_DONE) result = message->data.result;
-            }
-            break;
-        }
-        curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
-    }
-    curl_multi_remove_handle(multi.get(), transfer.easy());
+    const CURLcode result = perform(transfer.easy(), stop);
 
     if (sink.overflowed || result == CURLE_FILESIZE_EXCEEDED) {
         throw HttpError(
@@ -184,6 +257,63 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request, std::stop_token st
     curl_easy_getinfo(transfer.easy(), CURLINFO_RESPONSE_CODE, &response.status);
     response.body = std::move(sink.body);
     return response;
+}
+
+HttpDownloadResponse CurlHttpClient::download(const HttpDownloadRequest& request,
+                                              std::stop_token stop) {
+    const auto caFile = caFile_ ? std::optional(caFile_->string()) : std::nullopt;
+    const auto stallSeconds = std::max<long>(
+        1, long(std::chrono::duration_cast<std::chrono::seconds>(request.stallTimeout).count()));
+    std::string address = request.url;
+    for (int hop = 0;; ++hop) {
+        requirePrivateChannel(address);
+        HttpRequest get;
+        get.method = "GET";
+        get.url = address;
+        get.headers = request.headers;
+        Sink unused;
+        Transfer transfer(get, unused, caFile);
+        CURL* e = transfer.easy();
+        FileSink sink{e, &request, {}, 0, std::nullopt};
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeFile);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(0));
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, 0L);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, stallSeconds);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+
+        const CURLcode result = perform(e, stop);
+        const long status = responseStatus(e);
+        if (sink.failure) throw HttpError(HttpError::Kind::transport, *sink.failure);
+        // A refused body (any answer but 200) ends the transfer early.
+        const bool refusedBody = result == CURLE_WRITE_ERROR && status != 200;
+        if (result == CURLE_OPERATION_TIMEDOUT) {
+            throw HttpError(HttpError::Kind::timedOut,
+                            "The download stalled: " + describe(result, transfer.errorText()));
+        }
+        if (result != CURLE_OK && !refusedBody) {
+            throw HttpError(HttpError::Kind::transport, describe(result, transfer.errorText()));
+        }
+        if (isRedirect(status)) {
+            char* location = nullptr;
+            curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &location);
+            if (location == nullptr || hop >= request.maxRedirects) {
+                throw HttpError(HttpError::Kind::transport,
+                                "The download was redirected too often.");
+            }
+            address = location;
+            continue;
+        }
+        if (status == 200) {
+            if (!sink.open()) throw HttpError(HttpError::Kind::transport, *sink.failure);
+            if (::fsync(sink.file.get()) != 0) {
+                throw HttpError(HttpError::Kind::transport,
+                                "Could not write " + request.destination.string() + ".");
+            }
+        }
+        return {status, sink.bytes};
+    }
 }
 
 }  // namespace qivra::platform

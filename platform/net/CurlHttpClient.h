@@ -16,6 +16,8 @@ public:
     // for a private registry, or a test server's own certificate.
     explicit CurlHttpClient(std::optional<std::filesystem::path> caFile);
     HttpResponse send(const HttpRequest& request, std::stop_token stop = {}) override;
+    HttpDownloadResponse download(const HttpDownloadRequest& request,
+                                  std::stop_token stop = {}) override;
 
 private:
     std::optional<std::filesystem::path> caFile_;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
@@ -33,6 +36,29 @@ struct HttpResponse {
     std::string body;
 };
 
+// A GET whose body streams into a file. Redirects are followed (at most
+// `maxRedirects`), but only to https or to this computer; the first address
+// must be one of those too.
+struct HttpDownloadRequest {
+    std::string url;
+    std::vector<HttpHeader> headers;
+    // Created (0600) and written only when the final answer is 200; the
+    // caller owns it afterwards, also on failure.
+    std::filesystem::path destination;
+    // A transfer that moves no byte for this long fails as timed out; its
+    // total length is not limited.
+    Duration stallTimeout = seconds(60);
+    int maxRedirects = 5;
+    // Bytes of the 200 answer received so far and its announced length (0
+    // when the server announced none). Called on the downloading thread.
+    std::function<void(std::uint64_t received, std::uint64_t expected)> progress;
+};
+
+struct HttpDownloadResponse {
+    long status = 0;
+    std::uint64_t bytes = 0;  // written to the destination
+};
+
 // A request that got no HTTP response: no connection, time-out, cancellation,
 // an oversized reply. The message is the HTTP library's wording; it never
 // holds header values (keys travel in headers).
@@ -54,6 +80,15 @@ class HttpClient {
 public:
     virtual ~HttpClient() = default;
     virtual HttpResponse send(const HttpRequest& request, std::stop_token stop = {}) = 0;
+    // Streams a resource to a file (see HttpDownloadRequest); throws
+    // HttpError as `send` does, also when the file cannot be written.
+    // Clients that cannot stream say so.
+    virtual HttpDownloadResponse download(const HttpDownloadRequest& request,
+                                          std::stop_token stop = {});
 };
+
+inline HttpDownloadResponse HttpClient::download(const HttpDownloadRequest&, std::stop_token) {
+    throw HttpError(HttpError::Kind::transport, "This connection cannot download files.");
+}
 
 }  // namespace qivra::platform

@@ -17,12 +17,14 @@
 #include "platform/process/ProcessRunner.h"
 #include "tests/editor/SpeechFixture.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PulseServer.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::editor {
 namespace {
 
 using qivra::testing::ChildProcess;
+using qivra::testing::PulseServer;
 using qivra::testing::TempFolder;
 
 std::string run(const std::vector<std::string>& arguments) {
@@ -46,37 +48,6 @@ double audibleSeconds(const std::filesystem::path& file, std::size_t offset) {
     }
     return first ? double(last - *first) / 2 / 22050 : 0;
 }
-
-// A private PulseAudio daemon: two null sinks ("First", "Second") and a
-// microphone fed from a pipe. Clients of this process reach it through
-// PULSE_SERVER; stopped by its PID.
-class PulseServer {
-public:
-    PulseServer()
-        : daemon_(
-              {"pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--use-pid-file=no",
-               "-F", "/dev/null",
-               "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket(),
-               "--load=module-null-sink sink_name=first sink_properties=device.description=First",
-               "--load=module-null-sink sink_name=second sink_properties=device.description=Second",
-               "--load=module-pipe-source source_name=mic file=" + pipe() +
-                   " format=s16le rate=16000 channels=1 "
-                   "source_properties=device.description=Microphone"},
-              {"HOME=" + folder_.path().string(), "XDG_RUNTIME_DIR=" + folder_.path().string()},
-              (folder_ / "pulseaudio.log").string()) {
-        setenv("PULSE_SERVER", ("unix:" + socket()).c_str(), 1);
-        for (int i = 0; i < 200 && run({"pactl", "info"}).empty(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ~PulseServer() { daemon_.stop(); }
-    std::string socket() const { return (folder_ / "native").string(); }
-    std::string pipe() const { return (folder_ / "mic").string(); }
-    const TempFolder& folder() const { return folder_; }
-
-private:
-    TempFolder folder_;
-    ChildProcess daemon_;
-};
 
 TEST(SpeechDesktop, DeviceCentreListsTheServersDevicesAndSetsTheDefault) {
     PulseServer server;

@@ -91,10 +91,12 @@ TEST(SpeechSpeaking, ProviderChoosesTheBackendAndCloudFailsHonestly) {
         f.loop.advanceBy(platform::seconds(2));
         EXPECT_EQ(f.synthesizer.requests().empty(), c.cloud) << c.provider;
         if (c.cloud) {
-            EXPECT_EQ(*manager->statusMessage,
-                      "Failed to speak: This provider is not available for that action.");
-            EXPECT_EQ(manager->messages->back().text,
-                      "❌ TTS error: This provider is not available for that action.");
+            // Without the cloud services the cloud player fails the utterance.
+            EXPECT_EQ(*manager->statusMessage, "Speech interrupted.");
+            EXPECT_FALSE(*manager->isSpeaking);
+            EXPECT_EQ(
+                manager->messages->back().text,
+                "⚠️ Speech output failed: This provider is not available for that action.");
         }
     }
 }

@@ -23,6 +23,8 @@ public:
         std::string path;  // as sent: percent escapes and query kept
         httplib::Headers headers;
         std::string body;
+        // The parts of a multipart form, whose body httplib keeps apart.
+        httplib::MultipartFormDataMap files;
     };
 
     LoopbackHttpServer() {
@@ -96,7 +98,8 @@ public:
 private:
     void handle(const httplib::Request& request, httplib::Response& response) {
         std::unique_lock lock(mutex_);
-        requests_.push_back({request.method, request.target, request.headers, request.body});
+        requests_.push_back(
+            {request.method, request.target, request.headers, request.body, request.files});
         arrived_.notify_all();
         if (hanging_) wake_.wait(lock, [&] { return released_; });
         if (!queued_.empty()) {

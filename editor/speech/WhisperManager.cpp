@@ -1,0 +1,282 @@
+#include "editor/speech/WhisperManager.h"
+
+#include "platform/audio/CaptureConversion.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/random/Uuid.h"
+#include "platform/speech/WhisperModelHeader.h"
+#include "platform/text/Trim.h"
+
+namespace qivra::editor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<WhisperManager::Failure> failure(WhisperError::Kind kind) {
+    return WhisperManager::Failure{WhisperError(kind).what()};
+}
+
+void removeQuietly(const fs::path& file) {
+    std::error_code ignored;
+    fs::remove(file, ignored);
+}
+
+}  // namespace
+
+struct WhisperManager::CaptureSession {
+    std::stop_source stop;
+    std::mutex lock;
+    std::vector<float> buffer;
+};
+
+WhisperManager::WhisperManager(Dependencies dependencies) : d_(std::move(dependencies)) {
+    refreshDownloadedModels();
+}
+
+WhisperManager::~WhisperManager() {
+    if (capture_) capture_->stop.request_stop();
+}
+
+std::function<void(std::function<void(WhisperManager&)>)> WhisperManager::poster() const {
+    std::weak_ptr<WhisperManager*> weak = self_;
+    platform::MainQueue& queue = d_.loop;
+    return [weak, &queue](std::function<void(WhisperManager&)> task) {
+        queue.post([weak, task = std::move(task)] {
+            if (const auto self = weak.lock()) task(**self);
+        });
+    };
+}
+
+// --- model files -----------------------------------------------------------------
+
+fs::path WhisperManager::modelsDirectory() const {
+    const fs::path folder = d_.speechSupportFolder / "WhisperModels";
+    try {
+        platform::AppPaths::ensureFolder(folder);
+    } catch (const std::exception&) {
+        // The next read or write in the folder reports it.
+    }
+    return folder;
+}
+
+fs::path WhisperManager::modelFile(const std::string& id) const {
+    return modelsDirectory() / ("ggml-" + id + ".bin");
+}
+
+bool WhisperManager::isModelDownloaded(const std::string& id) const {
+    if (downloadedModelIDs->contains(id)) return true;
+    std::error_code ignored;
+    return fs::exists(modelFile(id), ignored);
+}
+
+void WhisperManager::refreshDownloadedModels() {
+    std::set<std::string> present;
+    for (const auto& model : WhisperModel::catalog()) {
+        std::error_code ignored;
+        if (fs::exists(modelFile(model.id), ignored)) present.insert(model.id);
+    }
+    downloadedModelIDs.set(std::move(present));
+}
+
+void WhisperManager::downloadModel(const std::string& id, Completion done) {
+    const WhisperModel* model = WhisperModel::withID(id);
+    if (!model) return done(failure(WhisperError::Kind::modelNotFound));
+    isDownloading.set(true);
+    downloadProgress.set(0);
+    statusMessage.set("Downloading " + model->name + "...");
+
+    const fs::path destination = modelFile(id);
+    // Beside the destination, so one rename puts it in place.
+    const fs::path partial =
+        destination.parent_path() /
+        (".ggml-" + id + ".bin." + platform::Uuid::random().uuidString() + ".download");
+    const std::string url = model->url(d_.defaults);
+    const auto post = poster();
+    const std::string name = model->name;
+    d_.loop.async([&http = d_.http, post, url, destination, partial, name, done = std::move(done)] {
+        std::optional<Failure> outcome;
+        try {
+            std::error_code removeError;
+            fs::remove(destination, removeError);
+            if (removeError) throw std::runtime_error(removeError.message());
+            platform::HttpDownloadRequest request;
+            request.url = url;
+            request.destination = partial;
+            request.progress = [post](std::uint64_t received, std::uint64_t expected) {
+                if (expected < 1) return;
+                const double fraction = double(received) / double(expected);
+                post([fraction](WhisperManager& self) { self.downloadProgress.set(fraction); });
+            };
+            const auto response = http.download(request);
+            if (response.status != 200) {
+                throw std::runtime_error("The model download failed (HTTP " +
+                                         std::to_string(response.status) + ").");
+            }
+            std::error_code moveError;
+            fs::rename(partial, destination, moveError);
+            if (moveError) throw std::runtime_error(moveError.message());
+        } catch (const std::exception& error) {
+            outcome = Failure{error.what()};
+        }
+        if (outcome) removeQuietly(partial);
+        post([outcome, name, done](WhisperManager& self) {
+            if (!outcome) {
+                self.refreshDownloadedModels();
+                self.downloadProgress.set(1.0);
+                self.statusMessage.set("Downloaded " + name);
+            }
+            self.isDownloading.set(false);
+            done(outcome);
+        });
+    });
+}
+
+void WhisperManager::loadModel(const std::string& id, Completion done) {
+    const fs::path file = modelFile(id);
+    std::error_code ignored;
+    if (!fs::exists(file, ignored)) return done(failure(WhisperError::Kind::modelNotDownloaded));
+    const std::string previousStatus = *statusMessage;
+    statusMessage.set("Loading " + id + " model...");
+    const auto post = poster();
+    d_.loop.async([&backend = d_.backend, post, file, id, previousStatus, done = std::move(done)] {
+        auto loaded = backend.load(file);
+        std::shared_ptr<platform::WhisperModelInstance> instance;
+        if (auto* model = std::get_if<std::unique_ptr<platform::WhisperModelInstance>>(&loaded))
+            instance = std::move(*model);
+        post([instance, id, previousStatus, done](WhisperManager& self) {
+            if (!instance) {
+                self.statusMessage.set(previousStatus);
+                return done(Failure{platform::whisperModelLoadFailure});
+            }
+            self.whisperInstance_ = instance;
+            self.isModelLoaded.set(true);
+            self.selectedModelID.set(id);
+            self.statusMessage.set("Whisper " + id + " ready");
+            done(std::nullopt);
+        });
+    });
+}
+
+void WhisperManager::ensureModelReady(Completion done) {
+    if (*isModelLoaded && whisperInstance_) return done(std::nullopt);
+    const std::string id = *selectedModelID;
+    if (isModelDownloaded(id)) return loadModel(id, std::move(done));
+    downloadModel(id, [this, id, done = std::move(done)](std::optional<Failure> failed) {
+        if (failed) return done(failed);
+        loadModel(id, done);
+    });
+}
+
+void WhisperManager::deleteModel(const std::string& id) {
+    removeQuietly(modelFile(id));
+    refreshDownloadedModels();
+    if (id == *selectedModelID) {
+        whisperInstance_.reset();
+        isModelLoaded.set(false);
+        statusMessage.set("");
+    }
+}
+
+// --- capture and transcription ---------------------------------------------------
+
+void WhisperManager::startRecording(Completion done) {
+    if (capture_) return done(std::nullopt);
+    auto session = std::make_shared<CaptureSession>();
+    capture_ = session;
+    capture(std::move(session), std::move(done));
+}
+
+void WhisperManager::capture(std::shared_ptr<CaptureSession> session, Completion done) {
+    const auto post = poster();
+    d_.loop.async([&input = d_.input, post, session, done = std::move(done)] {
+        auto opened = input.openCapture(session->stop.get_token());
+        if (auto* reason = std::get_if<std::string>(&opened)) {
+            post([session, reason = *reason, done](WhisperManager& self) {
+                if (self.capture_ == session) self.capture_.reset();
+                done(Failure{reason});
+            });
+            return;
+        }
+        auto device = std::move(std::get<std::unique_ptr<platform::AudioCapture>>(opened));
+        const platform::AudioFormat format = device->format();
+        post([session, format, done](WhisperManager& self) {
+            if (self.capture_ != session)
+                return done(Failure{WhisperError(WhisperError::Kind::notRecording).what()});
+            if (format.sampleRate <= 0 || format.channels <= 0) {
+                self.capture_.reset();
+                return done(failure(WhisperError::Kind::audioFormatError));
+            }
+            self.statusMessage.set("Recording for Whisper...");
+            done(std::nullopt);
+        });
+        // The device stays open on this worker until the stop.
+        while (!session->stop.stop_requested()) {
+            auto buffer = device->read();
+            if (std::holds_alternative<std::string>(buffer)) break;
+            const auto converted =
+                platform::convertForRecognition(std::get<std::vector<float>>(buffer), format);
+            if (!converted || converted->empty()) continue;
+            std::lock_guard lock(session->lock);
+            if (session->stop.stop_requested()) break;
+            auto& samples = session->buffer;
+            samples.insert(samples.end(), converted->begin(), converted->end());
+            if (samples.size() > maxAudioSamples)
+                samples.erase(samples.begin(),
+                              samples.begin() + std::ptrdiff_t(samples.size() - maxAudioSamples));
+        }
+    });
+}
+
+std::size_t WhisperManager::bufferedSampleCount() const {
+    if (!capture_) return 0;
+    std::lock_guard lock(capture_->lock);
+    return capture_->buffer.size();
+}
+
+std::variant<std::vector<float>, WhisperManager::Failure> WhisperManager::stopRecording() {
+    if (!capture_) return *failure(WhisperError::Kind::notRecording);
+    const auto session = std::exchange(capture_, nullptr);
+    std::lock_guard lock(session->lock);
+    session->stop.request_stop();
+    return std::exchange(session->buffer, {});
+}
+
+void WhisperManager::stopAndTranscribe(TextCompletion done) {
+    auto stopped = stopRecording();
+    if (auto* failed = std::get_if<Failure>(&stopped)) return done(*failed);
+    auto& samples = std::get<std::vector<float>>(stopped);
+    if (samples.empty()) return done(*failure(WhisperError::Kind::noAudio));
+    transcribe(std::move(samples), std::move(done));
+}
+
+void WhisperManager::transcribe(std::vector<float> samples, TextCompletion done) {
+    if (!whisperInstance_) return done(*failure(WhisperError::Kind::modelNotLoaded));
+    isTranscribing.set(true);
+    statusMessage.set("Transcribing...");
+    const auto post = poster();
+    d_.loop.async(
+        [post, instance = whisperInstance_, samples = std::move(samples), done = std::move(done)] {
+            auto result = instance->transcribe(samples);
+            std::variant<std::string, Failure> outcome;
+            if (auto* segments = std::get_if<std::vector<platform::WhisperSegment>>(&result))
+                outcome = joinSegments(*segments);
+            else
+                outcome = Failure{std::get<std::string>(result)};
+            post([outcome = std::move(outcome), done](WhisperManager& self) {
+                self.isTranscribing.set(false);
+                self.statusMessage.set(*self.isModelLoaded ? "Whisper ready" : "");
+                done(outcome);
+            });
+        });
+}
+
+std::string WhisperManager::joinSegments(const std::vector<platform::WhisperSegment>& segments) {
+    std::string joined;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        if (i > 0) joined += ' ';
+        joined += segments[i].text;
+    }
+    return platform::trimmedBlanks(joined);
+}
+
+}  // namespace qivra::editor

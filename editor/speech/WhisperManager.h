@@ -1,0 +1,110 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "editor/speech/WhisperModel.h"
+#include "engine/Published.h"
+#include "platform/audio/AudioInput.h"
+#include "platform/net/HttpClient.h"
+#include "platform/speech/WhisperBackend.h"
+#include "platform/time/EventLoop.h"
+
+namespace qivra::editor {
+
+// The local speech-to-text route: the whisper model files (catalogue,
+// download with progress, loading, deleting), microphone capture as 16 kHz
+// mono samples in a capped buffer, and transcription with the loaded model.
+// The capture is also the recorder of the cloud routes. Created once in the
+// program's main and injected. Main thread: every operation and every
+// published change; downloads, loading, capture and transcription run on
+// workers and report back through the main queue, holding the manager weakly.
+class WhisperManager {
+public:
+    struct Dependencies {
+        platform::UserDefaults& defaults;
+        platform::EventLoop& loop;
+        platform::HttpClient& http;
+        platform::WhisperBackend& backend;
+        platform::AudioInput& input;
+        // The "Qivra Pro" data folder (AppPaths::speechSupportFolder()).
+        std::filesystem::path speechSupportFolder;
+    };
+    // A failure's user-facing text.
+    struct Failure {
+        std::string message;
+        bool operator==(const Failure&) const = default;
+    };
+    using Completion = std::function<void(std::optional<Failure>)>;
+    using TextCompletion = std::function<void(std::variant<std::string, Failure>)>;
+
+    static constexpr std::size_t maxAudioSamples = 1'920'000;
+
+    explicit WhisperManager(Dependencies dependencies);
+    ~WhisperManager();
+    WhisperManager(const WhisperManager&) = delete;
+    WhisperManager& operator=(const WhisperManager&) = delete;
+
+    Signal<> objectWillChange;
+    Published<bool> isModelLoaded{objectWillChange, false};
+    Published<bool> isTranscribing{objectWillChange, false};
+    Published<bool> isDownloading{objectWillChange, false};
+    Published<double> downloadProgress{objectWillChange, 0};
+    Published<std::string> statusMessage{objectWillChange};
+    Published<std::string> selectedModelID{objectWillChange, "base"};
+    Published<std::set<std::string>> downloadedModelIDs{objectWillChange};
+
+    // --- model files -----------------------------------------------------------
+    // "WhisperModels" in the data folder, created (0700) on every call;
+    // a failure to create shows in the next operation.
+    std::filesystem::path modelsDirectory() const;
+    std::filesystem::path modelFile(const std::string& id) const;
+    bool isModelDownloaded(const std::string& id) const;
+    void refreshDownloadedModels();
+    // Downloads into a temporary file of the model folder and renames it into
+    // place when the server answered 200; every failure removes it.
+    void downloadModel(const std::string& id, Completion done);
+    // Loads on a worker; a failure changes nothing.
+    void loadModel(const std::string& id, Completion done);
+    // At once when a model is loaded; else downloads (when missing) and
+    // loads the selected model.
+    void ensureModelReady(Completion done);
+    void deleteModel(const std::string& id);
+
+    // --- capture and transcription ---------------------------------------------
+    bool isRecording() const { return capture_ != nullptr; }
+    // Starts capture into an emptied buffer; `done` when the input is open
+    // (or why not). Nothing changes while capture runs.
+    void startRecording(Completion done);
+    // Stops capture and hands over the samples, leaving the buffer empty.
+    std::variant<std::vector<float>, Failure> stopRecording();
+    void stopAndTranscribe(TextCompletion done);
+    void transcribe(std::vector<float> samples, TextCompletion done);
+    // The samples captured so far; any thread.
+    std::size_t bufferedSampleCount() const;
+
+    // The segments' texts joined with one space and trimmed of blanks (not
+    // line breaks) at both ends.
+    static std::string joinSegments(const std::vector<platform::WhisperSegment>& segments);
+
+private:
+    struct CaptureSession;
+    // Runs `task` on the main queue while the manager lives.
+    std::function<void(std::function<void(WhisperManager&)>)> poster() const;
+    void capture(std::shared_ptr<CaptureSession> session, Completion done);
+
+    Dependencies d_;
+    std::shared_ptr<platform::WhisperModelInstance> whisperInstance_;
+    std::shared_ptr<CaptureSession> capture_;
+    std::shared_ptr<WhisperManager*> self_ = std::make_shared<WhisperManager*>(this);
+};
+
+}  // namespace qivra::editor
