@@ -51,10 +51,14 @@
 #include "platform/qt/QtConflictWindow.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtFileManager.h"
+#include "platform/qt/QtIconProvider.h"
 #include "platform/qt/QtJavaScriptRuntime.h"
+#include "platform/qt/QtPanelHost.h"
 #include "platform/qt/QtPopupMenuPresenter.h"
+#include "platform/qt/QtScreen.h"
 #include "platform/qt/QtSessionBus.h"
 #include "platform/qt/QtStatusBar.h"
+#include "platform/qt/QtTextMeasurer.h"
 #include "platform/qt/QtUserDefaults.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
@@ -63,14 +67,18 @@
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimConflictWindow.h"
 #include "platform/sim/SimFileManager.h"
+#include "platform/sim/SimIconProvider.h"
 #include "platform/sim/SimMessagesBridge.h"
+#include "platform/sim/SimPanelHost.h"
 #include "platform/sim/SimPopupMenuPresenter.h"
+#include "platform/sim/SimScreen.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSessionBus.h"
 #include "platform/sim/SimSettingsOpener.h"
 #include "platform/sim/SimSpeechPermissionProbe.h"
 #include "platform/sim/SimSpeechSynthesizer.h"
 #include "platform/sim/SimStatusBar.h"
+#include "platform/sim/SimTextMeasurer.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace {
@@ -95,6 +103,10 @@ struct DesktopSeams {
             scripts = std::make_unique<platform::SimScriptHost>();
             statusBar = std::make_unique<platform::SimStatusBar>();
             windows = std::make_unique<platform::SimAppWindows>();
+            panels = std::make_unique<platform::SimPanelHost>();
+            screen = std::make_unique<platform::SimScreen>();
+            text = std::make_unique<platform::SimTextMeasurer>();
+            icons = std::make_unique<platform::SimIconProvider>();
         } else {
             clipboard = std::make_unique<platform::QtClipboard>(loop);
             alerts = std::make_unique<platform::QtAlertPresenter>(loop);
@@ -107,6 +119,10 @@ struct DesktopSeams {
             conflictWindow = std::make_unique<platform::QtConflictWindow>();
             windows = std::make_unique<platform::QtAppWindows>();
             statusBar = std::make_unique<platform::QtStatusBar>();
+            panels = std::make_unique<platform::QtPanelHost>();
+            screen = std::make_unique<platform::QtScreen>();
+            text = std::make_unique<platform::QtTextMeasurer>();
+            icons = std::make_unique<platform::QtIconProvider>();
         }
     }
     // A simulated run's bus reaches this process only.
@@ -124,6 +140,12 @@ struct DesktopSeams {
     std::unique_ptr<platform::Accessibility> accessibility;
     std::unique_ptr<platform::SoundPlayer> sounds;
     std::unique_ptr<platform::ScriptHost> scripts;
+    // Floating palettes.
+    std::unique_ptr<platform::PanelHost> panels;
+    std::unique_ptr<platform::Screen> screen;
+    std::unique_ptr<platform::TextMeasurer> text;
+    std::unique_ptr<platform::IconProvider> icons;
+    PaletteSeams palettes() { return {*panels, *screen, *text, *icons}; }
 };
 
 // The speech seams: espeak-ng speaking through the sound server
@@ -208,6 +230,7 @@ int run(int argc, char** argv) {
     platform::QtJavaScriptRuntime javaScript;
     // Editor links wait here until the editor takes them up.
     EditorDeepLinkCenter editorLinks(notifications);
+    PaletteSeams palettes = desktop.palettes();
     const auto engine = QVEngine::create({loop,
                                           sync,
                                           *secrets,
@@ -227,7 +250,8 @@ int run(int argc, char** argv) {
                                           javaScript,
                                           &channels,
                                           &editorLinks,
-                                          desktop.popupMenus.get()});
+                                          desktop.popupMenus.get(),
+                                          &palettes});
     sync.startMonitoring();
     // Speech: the launch defaults, then the one manager of the process.
     SpeechSeams speech(backend, loop);

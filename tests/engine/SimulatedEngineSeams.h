@@ -10,10 +10,14 @@
 #include "platform/sim/SimAlertPresenter.h"
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimEventTap.h"
+#include "platform/sim/SimIconProvider.h"
 #include "platform/sim/SimJavaScriptRuntime.h"
 #include "platform/sim/SimKeySynth.h"
+#include "platform/sim/SimPanelHost.h"
+#include "platform/sim/SimScreen.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSoundPlayer.h"
+#include "platform/sim/SimTextMeasurer.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimulatedCloudStorage.h"
 #include "platform/sim/SimulatedSecretStore.h"
@@ -37,23 +41,25 @@ struct SimulatedEngineSeams {
 
     QVEngine::Dependencies dependencies(platform::SecretStore& keyring,
                                         LegacyAppDetector& legacyDetector) {
-        return {loop,
-                sync,
-                keyring,
-                defaults,
-                clipboard,
-                alerts,
-                eventTap,
-                keySynth,
-                workspace,
-                accessibility,
-                sounds,
-                debugLog,
-                legacyReader,
-                legacyDetector,
-                notifications,
-                scripts,
-                *javaScriptRuntime};
+        QVEngine::Dependencies made{loop,
+                                    sync,
+                                    keyring,
+                                    defaults,
+                                    clipboard,
+                                    alerts,
+                                    eventTap,
+                                    keySynth,
+                                    workspace,
+                                    accessibility,
+                                    sounds,
+                                    debugLog,
+                                    legacyReader,
+                                    legacyDetector,
+                                    notifications,
+                                    scripts,
+                                    *javaScriptRuntime};
+        made.palettes = &palettes;
+        return made;
     }
 
     std::filesystem::path seamsRoot;
@@ -74,6 +80,11 @@ struct SimulatedEngineSeams {
     platform::NotificationCenter notifications;
     platform::SimScriptHost scripts;
     platform::SimJavaScriptRuntime javaScript;
+    platform::SimPanelHost panels;
+    platform::SimScreen screen;
+    platform::SimTextMeasurer text;
+    platform::SimIconProvider icons;
+    PaletteSeams palettes{panels, screen, text, icons};
     // What the engine evaluates JavaScript with; a test may hand in Qt's.
     platform::JavaScriptRuntime* javaScriptRuntime = &javaScript;
 };
