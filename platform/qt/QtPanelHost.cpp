@@ -2,6 +2,7 @@
 
 #include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQuickImageProvider>
 
 #include "platform/qt/PalettePanelModel.h"
@@ -16,6 +17,7 @@ namespace qivra::platform {
 namespace {
 
 constexpr const char* providerId = "palette";
+const QUrl panelSource(QStringLiteral("qrc:/qivra/palettes/PalettePanel.qml"));
 
 // Serves "image://palette/<panel>/<row>?r=<revision>" from the panels'
 // models. The images are asked for on the main thread (the panels' Image
@@ -67,11 +69,15 @@ QtPanelHost::QtPanelHost() : engine_(std::make_unique<QQmlEngine>()) {
                                   const Panel* panel = find(id);
                                   return panel ? panel->model->image(row) : QImage();
                               }));
+    // Compiled once now (the engine keeps the types), so the first palette
+    // a context shows need not wait for it.
+    compiled_ = std::make_unique<QQmlComponent>(engine_.get(), panelSource);
 }
 
 QtPanelHost::~QtPanelHost() {
     // The windows go before the engine their QML belongs to.
     panels_.clear();
+    compiled_.reset();
 }
 
 QtPanelHost::Panel* QtPanelHost::find(PanelID panel) const {
@@ -93,7 +99,7 @@ PanelID QtPanelHost::createPanel(ScreenSize contentSize, Handlers handlers) {
     window.onEntered = handlers.pointerEntered;
     window.onExited = handlers.pointerExited;
     window.setInitialProperties({{"panel", QVariant::fromValue<QObject*>(panel->model.get())}});
-    window.setSource(QUrl(QStringLiteral("qrc:/qivra/palettes/PalettePanel.qml")));
+    window.setSource(panelSource);
     const ScreenSize frame = frameSizeForContent(id, contentSize);
     window.resize(qRound(frame.width), qRound(frame.height));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <map>
 #include <memory>
@@ -44,6 +45,7 @@ private:
     Panel* find(PanelID panel) const;
 
     std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<QQmlComponent> compiled_;
     std::map<PanelID, std::unique_ptr<Panel>> panels_;
     PanelID next_ = 1;
 };

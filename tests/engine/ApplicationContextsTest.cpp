@@ -237,5 +237,51 @@ TEST_F(ApplicationContextsTest, ContextRulesAndLimitedHotkeysFollowTheFrontAppli
     EXPECT_EQ(fired(), std::vector<std::string>{"Mail only"});
 }
 
+TEST_F(ApplicationContextsTest, PalettesFollowStartTheFrontApplicationLaunchersAndStop) {
+    const auto make = [](std::uint32_t id, std::string name) {
+        Palette palette;
+        palette.id = EntityID(id);
+        palette.name = std::move(name);
+        palette.items = {
+            {PaletteItemType::shortcut, true, {PaletteItemParams::Case::shortcutRef, 1}}};
+        return palette;
+    };
+    DataStore store;
+    store.contexts = {context(1, ContextType::appActivated, mailPath)};
+    store.launchers = {{EntityID(5), SystemEventType::wake}};
+    Palette inMail = make(2, "In Mail");
+    inMail.contexts = {{EntityID(1)}};
+    Palette toggled = make(3, "Toggled");
+    toggled.showOnActivate = false;
+    toggled.launchers = {{EntityID(5)}};
+    store.palettes = {make(1, "Always"), inMail, toggled};
+    const auto visible = [&](const std::string& name) {
+        const auto* panel = panels.panelTitled(name);
+        return panel && panel->visible;
+    };
+    launchMail();
+    startEngine(store);
+    EXPECT_TRUE(visible("Always")) << "shown at start: no contexts to wait for";
+    EXPECT_FALSE(visible("In Mail"));
+
+    workspace.bringToFront(mailPid);
+    loop.runUntilIdle();
+    EXPECT_TRUE(visible("In Mail"));
+    engine->fireShortcutsForLauncher(EntityID(5));
+    loop.runUntilIdle();
+    EXPECT_TRUE(visible("Toggled"));
+    engine->fireShortcutsForLauncher(EntityID(5));
+    loop.runUntilIdle();
+    EXPECT_FALSE(visible("Toggled"));
+    workspace.bringToFront(editorPid);  // no bundle: Mail still counts
+    workspace.bringToFront(eventTap.ownProcessId());
+    loop.runUntilIdle();
+    EXPECT_TRUE(visible("In Mail"));
+
+    engine->stop();
+    loop.runUntilIdle();
+    EXPECT_TRUE(panels.panels().empty());
+}
+
 }  // namespace
 }  // namespace qivra
