@@ -154,8 +154,7 @@ TEST_F(TwoApplicationsDesktop, APaletteFloatsOverItsApplicationAndTypesIntoIt) {
         [&] { return std::filesystem::exists(fileA) && std::filesystem::exists(fileB); }));
     ASSERT_TRUE(testing::eventually([&] { return bringForward(appB.pid()); }));
     // Xvfb has no GPU: Qt Quick's first OpenGL window through llvmpipe alone
-    // takes about half a second here, so the product draws in software, as
-    // it would pick by itself where OpenGL is missing.
+    // takes about half a second here, so the product draws in software.
     setenv("QT_QUICK_BACKEND", "software", 1);
     auto app = desktop.startQivraPro(QIVRA_PRO, store);
     EXPECT_EQ(visibleWindowNamed("A tools"), "") << "App B is in front";
