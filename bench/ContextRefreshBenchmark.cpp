@@ -11,9 +11,11 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "engine/QVEngine.h"
 #include "platform/files/AtomicFile.h"
@@ -95,6 +97,7 @@ void RefreshContexts(benchmark::State& state) {
     }
     state.counters["active"] =
         static_cast<double>(session->engine->currentActiveContextIDs().size());
+    state.counters["listed"] = static_cast<double>(session->workspace.runningApplications().size());
 }
 BENCHMARK(RefreshContexts)->Unit(benchmark::kMillisecond);
 
@@ -107,11 +110,16 @@ int main(int argc, char** argv) {
     posix_spawnp(&openbox, "openbox", nullptr, nullptr, const_cast<char**>(args), environ);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
 
-    // 20 client windows of this process, as 20 programs' would be listed.
+    // 20 client windows of 20 programs.
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 1;
-    long pid = getpid();
+    std::vector<pid_t> programs;
     for (int i = 0; i < clientWindows; ++i) {
+        pid_t program = 0;
+        const char* sleeper[] = {"sleep", "600", nullptr};
+        posix_spawnp(&program, "sleep", nullptr, nullptr, const_cast<char**>(sleeper), environ);
+        programs.push_back(program);
+        long pid = program;
         const Window window =
             XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 60, 0, 0, 0);
         XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL,
@@ -119,17 +127,28 @@ int main(int argc, char** argv) {
         XMapWindow(display, window);
     }
     XSync(display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-
     {
         Session made;
         session = &made;
+        // Measured only once openbox lists every window.
+        for (int wait = 0; made.workspace.runningApplications().size() < std::size_t{clientWindows};
+             ++wait) {
+            if (wait == 600) {
+                std::fprintf(stderr, "openbox never listed the %d windows\n", clientWindows);
+                return 1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         session = nullptr;
     }
     XCloseDisplay(display);
+    for (pid_t program : programs) {
+        kill(program, SIGTERM);
+        waitpid(program, nullptr, 0);
+    }
     kill(openbox, SIGTERM);
     waitpid(openbox, nullptr, 0);
     return 0;
