@@ -1,5 +1,8 @@
 #include <QApplication>
+#include <QCursor>
 #include <QProcess>
+#include <QQmlEngine>
+#include <QQuickStyle>
 #include <QThread>
 #include <chrono>
 #include <cstdlib>
@@ -15,7 +18,11 @@
 #include "app/ProductBus.h"
 #include "app/ShutdownSignals.h"
 #include "app/Verbs.h"
+#include "editor/shell/EditorViewModel.h"
+#include "editor/shell/EditorWindowHost.h"
 #include "editor/shell/ManualLinks.h"
+#include "editor/shell/SymbolIcons.h"
+#include "editor/shell/SymbolImageProvider.h"
 #include "editor/speech/PermissionHelper.h"
 #include "editor/speech/SpeechManager.h"
 #include "engine/CloudSyncManager.h"
@@ -279,14 +286,31 @@ int run(int argc, char** argv) {
     const auto openManual = [&] {
         editor::ManualLinks::open(*desktop.workspace, editor::ManualLinks::base());
     };
-    app::PlaceholderWindows placeholders({[&] { placeholders.openPreferences(); },
-                                          [&] {
-                                              defaults->setValue("qvPendingSupportReport", true);
-                                              placeholders.openPreferences();
-                                              notifications.post("qvSupportReportRequested");
-                                          },
-                                          openManual});
-    editorWindows.openEditorWindowHook = [&] { placeholders.openEditor(); };
+    app::PlaceholderWindows placeholders;
+    // The editor window: made on the first request, raised on later ones.
+    QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    editor::SymbolIcons::installTheme();
+    QQmlEngine qml;
+    qml.addImageProvider(editor::SymbolImageProvider::providerId, new editor::SymbolImageProvider);
+    editor::SettingsWindowRouter settingsRouter(*defaults, *desktop.windows);
+    editor::NoEditorGuidance editorGuidance;
+    editor::UnavailableDataCommands editorData;
+    editor::EditorWindowHost editorWindow(qml, [&] {
+        return std::make_unique<editor::EditorViewModel>(editor::EditorViewModel::Dependencies{
+            engine, editorLinks, notifications, loop, *defaults, *desktop.windows,
+            *desktop.workspace, settingsRouter, editorGuidance, editorData,
+            [&] { placeholders.openPreferences(); }, [] { return QPointF(QCursor::pos()); },
+            [&] {
+                defaults->setValue("qvPendingSupportReport", true);
+                placeholders.openPreferences();
+                notifications.post("qvSupportReportRequested");
+            }});
+    });
+    editorWindow.onClosing = [&] {
+        editorWindows.windowWillClose("Qivra Pro - Editor",
+                                      [&engine] { engine->commitPendingEditsAndPersist(); });
+    };
+    editorWindows.openEditorWindowHook = [&] { editorWindow.open(); };
     desktop.bus->subscribe(LegacyAppDetector::handoffInterface, LegacyAppDetector::handoffMember,
                            [&] { editorWindows.showEditorWindow(); });
     const auto editorRequests =
