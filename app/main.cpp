@@ -64,11 +64,15 @@
 #include "platform/qt/QtConflictWindow.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtFileManager.h"
+#include "platform/qt/QtIconProvider.h"
 #include "platform/qt/QtJavaScriptRuntime.h"
+#include "platform/qt/QtPanelHost.h"
 #include "platform/qt/QtPopupMenuPresenter.h"
+#include "platform/qt/QtScreen.h"
 #include "platform/qt/QtSessionBus.h"
 #include "platform/qt/QtStatusBar.h"
 #include "platform/qt/QtSystemEvents.h"
+#include "platform/qt/QtTextMeasurer.h"
 #include "platform/qt/QtUserDefaults.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
@@ -77,8 +81,11 @@
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimConflictWindow.h"
 #include "platform/sim/SimFileManager.h"
+#include "platform/sim/SimIconProvider.h"
 #include "platform/sim/SimMessagesBridge.h"
+#include "platform/sim/SimPanelHost.h"
 #include "platform/sim/SimPopupMenuPresenter.h"
+#include "platform/sim/SimScreen.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSessionBus.h"
 #include "platform/sim/SimSettingsOpener.h"
@@ -87,6 +94,7 @@
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimSystemEvents.h"
 #include "platform/sim/SimSystemShortcutsRunner.h"
+#include "platform/sim/SimTextMeasurer.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace {
@@ -113,6 +121,10 @@ struct DesktopSeams {
             statusBar = std::make_unique<platform::SimStatusBar>();
             windows = std::make_unique<platform::SimAppWindows>();
             systemEvents = std::make_unique<platform::SimSystemEvents>();
+            panels = std::make_unique<platform::SimPanelHost>();
+            screen = std::make_unique<platform::SimScreen>();
+            text = std::make_unique<platform::SimTextMeasurer>();
+            icons = std::make_unique<platform::SimIconProvider>();
         } else {
             clipboard = std::make_unique<platform::QtClipboard>(loop);
             alerts = std::make_unique<platform::QtAlertPresenter>(loop);
@@ -126,6 +138,10 @@ struct DesktopSeams {
             windows = std::make_unique<platform::QtAppWindows>();
             statusBar = std::make_unique<platform::QtStatusBar>();
             systemEvents = std::make_unique<platform::QtSystemEvents>();
+            panels = std::make_unique<platform::QtPanelHost>();
+            screen = std::make_unique<platform::QtScreen>();
+            text = std::make_unique<platform::QtTextMeasurer>();
+            icons = std::make_unique<platform::QtIconProvider>();
         }
     }
     // A simulated run's bus reaches this process only.
@@ -145,6 +161,12 @@ struct DesktopSeams {
     std::unique_ptr<platform::SoundPlayer> sounds;
     std::unique_ptr<platform::ScriptHost> scripts;
     std::unique_ptr<platform::SystemEvents> systemEvents;
+    // Floating palettes.
+    std::unique_ptr<platform::PanelHost> panels;
+    std::unique_ptr<platform::Screen> screen;
+    std::unique_ptr<platform::TextMeasurer> text;
+    std::unique_ptr<platform::IconProvider> icons;
+    PaletteSeams palettes() { return {*panels, *screen, *text, *icons}; }
 };
 
 // The speech seams: espeak-ng speaking through the sound server
@@ -236,6 +258,7 @@ int run(int argc, char** argv) {
     platform::QtJavaScriptRuntime javaScript;
     // Editor links wait here until the editor takes them up.
     EditorDeepLinkCenter editorLinks(notifications);
+    PaletteSeams palettes = desktop.palettes();
     const auto engine = QVEngine::create({loop,
                                           sync,
                                           *secrets,
@@ -259,7 +282,8 @@ int run(int argc, char** argv) {
                                           desktop.popupMenus.get(),
                                           systemShortcuts.get(),
                                           desktop.systemEvents.get(),
-                                          &http});
+                                          &http,
+                                          &palettes});
     // Speech: the launch defaults, then the one manager of the process.
     SpeechSeams speech(backend, loop);
     editor::SpeechManager::applyLaunchDefaults(*defaults);

@@ -77,7 +77,7 @@ bool QVEngine::isShortcutEligible(const Shortcut& shortcut, EntityID launcherID)
 
 void QVEngine::showLauncherTargets(EntityID launcherID) {
     if (paletteManager_)
-        paletteManager_->togglePalettes(launcherID, dataStore->palettes, activeContextIDs_);
+        paletteManager_->toggleForLauncher(launcherID, dataStore->palettes, activeContextIDs_);
     const auto menus =
         MenuActivation::menusTriggered(launcherID, dataStore->menus, activeContextSet());
     if (menus.empty() || !onShowMenus) return;

@@ -1,28 +1,121 @@
-// Placeholder until palette panels are built: it shows nothing.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "models/EntityID.h"
 #include "models/palettes/Palette.h"
+#include "models/store/DataStore.h"
+#include "platform/palettes/IconProvider.h"
+#include "platform/palettes/PanelHost.h"
+#include "platform/palettes/TextMeasurer.h"
+#include "platform/screen/Screen.h"
+#include "platform/time/MainQueue.h"
 
 namespace qivra {
 
-// Shows the user's floating palettes. Panels are not built yet: the manager
-// holds none, so every operation leaves nothing to show or close.
-class PaletteManager {
+// The seams palettes are drawn with; they outlive every manager.
+struct PaletteSeams {
+    platform::PanelHost& panels;
+    platform::Screen& screen;
+    platform::TextMeasurer& text;
+    platform::IconProvider& icons;
+};
+
+// Shows the user's palettes as floating panels: by themselves while their
+// contexts are active, toggled by their launchers, collapsed to the title
+// strip and faded while the pointer is away. The engine computes every
+// button (title, tooltip, image, grid place) and the seams draw them.
+// Main thread only: the engine calls it there, and the panels' pointer and
+// click handlers and the exit delay arrive there.
+class PaletteManager : public std::enable_shared_from_this<PaletteManager> {
 public:
-    void pruneStalePanels(const std::vector<Palette>& /*palettes*/) {}
-    void applyContextChanges(const std::vector<Palette>& /*palettes*/,
-                             const std::set<EntityID>& /*activeContextIDs*/) {}
-    void refresh(const std::vector<Palette>& /*palettes*/,
-                 const std::set<EntityID>& /*activeContextIDs*/) {}
-    void closeAllPanels() {}
-    // Hides the visible palettes that list the launcher and shows the hidden
-    // ones that may show under the active contexts.
-    void togglePalettes(EntityID /*launcher*/, const std::vector<Palette>& /*palettes*/,
-                        const std::set<EntityID>& /*activeContextIDs*/) {}
+    // What the manager needs of the engine, which it holds weakly: `store`
+    // gives nullptr once the engine is gone.
+    struct Engine {
+        std::function<std::shared_ptr<const DataStore>()> store;
+        std::function<void(EntityID shortcut)> runShortcut;
+        std::function<void(EntityID action)> runAction;
+    };
+
+    static constexpr double defaultExitDelaySeconds = 0.5;
+    static constexpr double minimumContentWidth = 80;
+
+    PaletteManager(PaletteSeams seams, platform::MainQueue& queue, Engine engine);
+    ~PaletteManager();
+    PaletteManager(const PaletteManager&) = delete;
+    PaletteManager& operator=(const PaletteManager&) = delete;
+
+    // Removes the panels of palettes that are gone.
+    void pruneStalePanels(const std::vector<Palette>& palettes);
+    // Shows the showOnActivate palettes that just became eligible and hides
+    // those that just stopped being.
+    void applyContextChanges(const std::vector<Palette>& palettes,
+                             const std::set<EntityID>& activeContextIDs);
+    // After palettes were edited: rebuilds what shows and hides what no
+    // longer may.
+    void refreshPanels(const std::vector<Palette>& palettes,
+                       const std::set<EntityID>& activeContextIDs);
+    // A launcher fired: hides the visible eligible palettes that list it and
+    // shows the hidden ones.
+    void toggleForLauncher(EntityID launcher, const std::vector<Palette>& palettes,
+                           const std::set<EntityID>& activeContextIDs);
+    void closeAllPanels();
+
+    // The buttons of the palette's active items, put into `panel`; the
+    // expanded content size.
+    platform::ScreenSize buildContent(platform::PanelID panel, const Palette& palette);
+    std::string itemTitle(const PaletteItem& item) const;
+    std::optional<platform::PanelImage> buttonImage(const PaletteItem& item,
+                                                    std::int64_t imageSize) const;
+    static std::string iconSymbolName(const std::string& pluginClass);
+    // A button's action: runs the item of palette `tag` whose identifier is
+    // `identifier` ("s-12", "a-7").
+    void paletteButtonClicked(std::int64_t tag, const std::string& identifier);
+    // "s-" or "a-" followed by the target's identifier.
+    static std::string itemIdentifier(const PaletteItem& item);
+
+private:
+    struct PanelState {
+        platform::PanelID panel = 0;
+        int activationCount = 0;
+        bool shownByLauncher = false;
+        platform::ScreenSize expandedContentSize;
+        bool collapsed = false;
+        bool pointerInside = false;
+        std::optional<platform::TaskId> exitWork;
+    };
+
+    PanelState& stateFor(const Palette& palette);
+    PanelState* existingState(EntityID palette);
+    void presentPanel(const Palette& palette);
+    void hidePanel(EntityID palette);
+    void contextActivated(const Palette& palette);
+    void contextDeactivated(EntityID palette);
+    void pointerEntered(EntityID palette);
+    void pointerExited(EntityID palette);
+    void exitDelayElapsed(EntityID palette);
+    // Sets the content size, keeping the frame's left and top edges.
+    void resizeContent(const PanelState& state, platform::ScreenSize content);
+    // The panel's top-left corner for a frame of `width` by `height`.
+    platform::ScreenRect placed(const Palette& palette, double width, double height) const;
+    std::optional<Palette> storedPalette(EntityID palette) const;
+    double exitDelaySeconds() const;
+    std::optional<platform::PanelImage> symbolImage(const std::string& name,
+                                                    std::int64_t size) const;
+    platform::ScreenSize measureTitles(const std::vector<PaletteItem>& active,
+                                       std::int64_t fontSize) const;
+
+    PaletteSeams seams_;
+    platform::MainQueue& queue_;
+    Engine engine_;
+    std::map<EntityID, PanelState> panels_;
+    std::map<EntityID, bool> lastContextActive_;
 };
 
 }  // namespace qivra

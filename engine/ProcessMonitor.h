@@ -1,28 +1,54 @@
-// Placeholder until watching the desktop's applications is built: it reports nothing.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/workspace/Workspace.h"
 
 namespace qivra {
 
-// Reports application activations, launches and terminations. Watching the
-// desktop's applications is not built yet: between start and stop it is
-// connected but reports nothing.
+// The engine's source of application events: it listens to the workspace's
+// application observer, remembers the front application, and hands
+// activations, launches and terminations to its three callbacks. Start,
+// stop and the callbacks run on the main thread; the queries may be made
+// from any thread and read the workspace afresh.
 class ProcessMonitor {
 public:
     struct AppInfo {
         std::optional<std::string> bundleIdentifier;
         std::optional<std::string> localizedName;
         std::optional<std::filesystem::path> bundleURL;
-        int processIdentifier = 0;
+        std::int32_t processIdentifier = 0;
+
+        bool operator==(const AppInfo&) const = default;
+        static AppInfo of(const platform::RunningApplication& application);
     };
 
-    void start() { running_ = true; }
-    void stop() { running_ = false; }
-    bool isRunning() const { return running_; }
+    explicit ProcessMonitor(platform::Workspace& workspace) : workspace_(workspace) {}
+    ~ProcessMonitor() { stop(); }
+    ProcessMonitor(const ProcessMonitor&) = delete;
+    ProcessMonitor& operator=(const ProcessMonitor&) = delete;
+
+    // Starts listening and records the front application (no callback).
+    void start();
+    void stop();
+    bool isRunning() const { return observer_.has_value(); }
+    const std::optional<AppInfo>& frontApp() const { return frontApp_; }
+
+    // The running regular applications, in the workspace's order.
+    std::vector<AppInfo> runningApps() const;
+    // Whether an application of any policy runs from the bundle at `path`
+    // (AppIdentity.sameApp).
+    bool isAppRunning(const std::string& path) const;
+    // The same question against one listing of the workspace, so that many
+    // questions cost one listing.
+    static bool isAppRunning(const std::string& path,
+                             const std::vector<platform::RunningApplication>& running);
+    // Every running application, of any policy: the listing for the above.
+    std::vector<platform::RunningApplication> listing() const;
 
     std::function<void(const std::optional<AppInfo>& previous, const AppInfo& current)>
         onFrontAppChanged;
@@ -30,7 +56,11 @@ public:
     std::function<void(const AppInfo&)> onAppTerminated;
 
 private:
-    bool running_ = false;
+    void handle(const platform::ApplicationEvent& event);
+
+    platform::Workspace& workspace_;
+    std::optional<platform::ApplicationObserverToken> observer_;
+    std::optional<AppInfo> frontApp_;
 };
 
 }  // namespace qivra

@@ -41,6 +41,7 @@ std::function<void(const std::exception&)> QVEngine::onPersistFailure;
 
 QVEngine::QVEngine(Dependencies dependencies)
     : hotkeyManager_(dependencies.eventTap, dependencies.loop, dependencies.loop),
+      processMonitor_(dependencies.workspace),
       systemMonitor_({dependencies.systemEvents, dependencies.http, dependencies.loop,
                       dependencies.loop, dependencies.defaults, dependencies.debugLog}),
       dateScheduler_(dependencies.loop, dependencies.loop, dependencies.alerts),
@@ -179,9 +180,7 @@ void QVEngine::start() {
     };
     hotkeyMonitoringActive.set(installHotkeyMonitoring());
 
-    processMonitor_.onFrontAppChanged = [weak](const auto&, const ProcessMonitor::AppInfo& app) {
-        if (auto engine = weak.lock()) engine->frontApp.set(app);
-    };
+    installProcessMonitorCallbacks();
     processMonitor_.start();
     systemMonitor_.onEvent = [weak](SystemEventMonitor::SystemEvent event) {
         if (auto engine = weak.lock()) engine->fireSystemEventLaunchers(event);
@@ -214,16 +213,12 @@ void QVEngine::start() {
         d_.channels->start(*dataStoreSnapshot());
     }
 
-    d_.loop.post(weakly([](QVEngine& engine) {
-        engine.paletteManager_ = std::make_shared<PaletteManager>();
-        engine.paletteManager_->pruneStalePanels(engine.dataStore->palettes);
-        engine.paletteManager_->applyContextChanges(engine.dataStore->palettes,
-                                                    engine.activeContextIDs_);
-    }));
-
-    // The executor reports before any launcher can run a shortcut, so the
-    // start-up shortcuts' failures reach the activity log too.
+    // The executor reports before any launcher can run a shortcut (the
+    // refresh fires the context launchers), so the start-up shortcuts'
+    // failures reach the activity log too.
     installExecutorCallbacks();
+    refreshContexts();
+    d_.loop.post(weakly([](QVEngine& engine) { engine.startPaletteManager(); }));
     fireBootLaunchers();
 
     isRunning.set(true);
@@ -467,7 +462,7 @@ void QVEngine::notePalettesEdited() {
     schedulePersistChanges();
     d_.loop.post(weakly([contexts = activeContextIDs_](QVEngine& engine) {
         if (engine.paletteManager_)
-            engine.paletteManager_->refresh(engine.dataStore->palettes, contexts);
+            engine.paletteManager_->refreshPanels(engine.dataStore->palettes, contexts);
     }));
 }
 
@@ -490,8 +485,10 @@ void QVEngine::reloadFromDisk() {
     loaded->ensureMainMenu();
     d_.loop.post(weakly([store = std::move(*loaded)](QVEngine& engine) mutable {
         engine.dataStore.set(std::move(store));
-        if (engine.paletteManager_)
-            engine.paletteManager_->refresh(engine.dataStore->palettes, engine.activeContextIDs_);
+        if (!engine.paletteManager_) return;
+        engine.paletteManager_->pruneStalePanels(engine.dataStore->palettes);
+        engine.paletteManager_->applyContextChanges(engine.dataStore->palettes,
+                                                    engine.activeContextIDs_);
     }));
 }
 

@@ -103,6 +103,8 @@ public:
         platform::SystemEvents* systemEvents = nullptr;
         // The network probe's client; none: every network change reads as lost.
         platform::HttpClient* http = nullptr;
+        // What palettes are drawn with; none: palettes never show.
+        PaletteSeams* palettes = nullptr;
     };
 
     // The debounce of the autosave and of the menu refresh after menu edits.
@@ -217,6 +219,28 @@ public:
     // sleep and shut-down ones, lets the system go on once the runs end.
     void fireSystemEventLaunchers(SystemEventMonitor::SystemEvent event);
 
+    // --- applications and contexts (main thread) ---------------------------------
+    static constexpr std::size_t maxRecentApps = 15;
+    // Another application came to the front: remembers it for typing and
+    // the recent list, recomputes the contexts and fires its activate (and
+    // the previous one's deactivate) launchers.
+    void handleFrontAppChanged(const std::optional<ProcessMonitor::AppInfo>& previous,
+                               const ProcessMonitor::AppInfo& current);
+    // Fires, in stored order, the application launchers of `event` whose
+    // path denotes `app`'s bundle.
+    void fireApplicationLaunchers(AppEventType event, const ProcessMonitor::AppInfo& app);
+    void noteUserAppActivated(const std::optional<std::string>& bundleID);
+    void pushRecentApp(const std::string& bundleID);
+    // Refreshes the palettes for `activeContextIDs` and tells the menus.
+    void applyContextChange(const std::set<EntityID>& activeContextIDs);
+    // The bundle path contexts are judged against: the front application's,
+    // or while this product is in front, the last other one's.
+    std::optional<std::string> effectiveFrontBundlePath();
+    // Recomputes the active contexts and the hotkey policy from them, queues
+    // the palette and menu update and fires the context launchers when a
+    // context became active.
+    void refreshContexts();
+
     // --- running on request (any thread unless noted) -----------------------------
     using RunCompletion = ShortcutExecutor::Completion;
     // A manual run reaches the executor this long after the request.
@@ -291,6 +315,11 @@ private:
     // `checksLeft` more checks 0.1 s apart.
     void releaseSleepDelayWhenIdle(int checksLeft);
     void fireBootLaunchers();
+    void installProcessMonitorCallbacks();
+    // Replaces the palette manager with a new one showing the palettes of
+    // the active contexts; none without palette seams.
+    void startPaletteManager();
+    bool isOwnApplication(const std::optional<std::string>& bundleID) const;
     void handleMonitoringStatus(MonitoringStatus status);
     void saveReportingFailure();
     std::string shortcutName(EntityID id) const;
@@ -319,6 +348,8 @@ private:
     std::shared_ptr<ShortcutExecutor> executor_;
     std::shared_ptr<PaletteManager> paletteManager_;
     std::set<EntityID> activeContextIDs_;
+    std::set<EntityID> previouslyActiveContextIDs_;
+    std::optional<std::string> lastUserFrontBundlePath_;
     platform::TimePoint lastLocalEditTime_;
     platform::Timer persistTimer_;
     platform::Timer menuRefreshTimer_;

@@ -29,9 +29,24 @@ std::vector<fs::path> applicationFolders(const Environment& environment) {
 namespace {
 
 std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id) {
-    std::ifstream in(file);
-    DesktopEntry entry{std::move(id), file, {}, {}, {}, {}, {}};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    // One byte more than the limit tells an entry that is too large.
+    std::string text(maxDesktopEntryBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > maxDesktopEntryBytes) return std::nullopt;
+    return parseDesktopEntry(text, std::move(id), file);
+}
+
+}  // namespace
+
+std::optional<DesktopEntry> parseDesktopEntry(std::string_view text, std::string id,
+                                              std::filesystem::path file) {
+    if (text.size() > maxDesktopEntryBytes) return std::nullopt;
+    DesktopEntry entry{std::move(id), std::move(file), {}, {}, {}, {}, {}};
     bool inMainGroup = false, hidden = false, isApplication = false;
+    std::istringstream in{std::string(text)};
     for (std::string line; std::getline(in, line);) {
         line = trimmedWhitespace(line);
         if (line.starts_with('[')) {
@@ -53,8 +68,6 @@ std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id) {
     if (!isApplication || hidden || entry.name.empty()) return std::nullopt;
     return entry;
 }
-
-}  // namespace
 
 std::string executableOf(const std::string& exec) {
     std::string first = exec.substr(0, exec.find(' '));

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Environment.h"
@@ -21,6 +23,16 @@ struct DesktopEntry {
     std::string icon;            // the Icon key, empty when it names none
     std::string docPath;         // X-GNOME-DocPath: its help id, empty when none
 };
+
+// Entries larger than this are no applications' (files any package or user
+// may write are read whole).
+inline constexpr std::size_t maxDesktopEntryBytes = 1 << 20;
+
+// The application entry in the text of a desktop entry file; nullopt when
+// it is not a shown application (no [Desktop Entry] of Type=Application
+// with a Name, Hidden=true) or is larger than maxDesktopEntryBytes.
+std::optional<DesktopEntry> parseDesktopEntry(std::string_view text, std::string id,
+                                              std::filesystem::path file);
 
 // The application entry in `file`, its id made from its place below one of
 // `folders` (else its file name); nullopt when it is not a shown application.

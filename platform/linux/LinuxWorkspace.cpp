@@ -434,12 +434,16 @@ void LinuxWorkspace::tell(ApplicationEvent::Kind kind, std::int32_t pid) {
 }
 
 ApplicationObserverToken LinuxWorkspace::addApplicationObserver(ApplicationObserver observer) {
-    if (!watch_)
+    if (!watch_) {
+        // What runs already, so its end can be told once its windows are gone.
+        for (auto& application : runningApplications())
+            known_[application.pid] = application;
         watch_ = X11ApplicationWatch::start(
             environment_,
             {[this](std::int32_t pid) { tell(ApplicationEvent::Kind::Activated, pid); },
              [this](std::int32_t pid) { tell(ApplicationEvent::Kind::Launched, pid); },
              [this](std::int32_t pid) { tell(ApplicationEvent::Kind::Terminated, pid); }});
+    }
     const auto token = nextToken_++;
     observers_.emplace(token, std::move(observer));
     return token;
@@ -447,7 +451,9 @@ ApplicationObserverToken LinuxWorkspace::addApplicationObserver(ApplicationObser
 
 void LinuxWorkspace::removeApplicationObserver(ApplicationObserverToken token) {
     observers_.erase(token);
-    if (observers_.empty()) watch_.reset();
+    if (!observers_.empty()) return;
+    watch_.reset();
+    known_.clear();
 }
 
 }  // namespace qivra::platform

@@ -2,12 +2,17 @@
 
 // Qt before Xlib: Xlib's macros (Bool, Status) break Qt's headers.
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <X11/Xatom.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
 
 #include "platform/linux/X11Connection.h"
-
-#include <vector>
 
 namespace qivra::platform {
 
@@ -44,29 +49,60 @@ std::int32_t pidOf(Display* display, Window window) {
     return pid;
 }
 
+bool processExists(std::int32_t pid) {
+    return kill(pid, 0) == 0 || errno != ESRCH;
+}
+
 }  // namespace
+
+// A pidfd turns readable when its process ends.
+struct X11ApplicationWatch::Exit {
+    int fd = -1;
+    std::unique_ptr<QSocketNotifier> notifier;
+
+    ~Exit() {
+        notifier.reset();
+        if (fd >= 0) close(fd);
+    }
+};
 
 std::unique_ptr<X11ApplicationWatch> X11ApplicationWatch::start(const Environment& environment,
                                                                 Handlers handlers) {
     auto connection = X11Connection::open(environment);
     if (!connection) return nullptr;
     return std::unique_ptr<X11ApplicationWatch>(
-        new X11ApplicationWatch(std::move(connection), std::move(handlers)));
+        new X11ApplicationWatch(environment, std::move(connection), std::move(handlers)));
 }
 
-X11ApplicationWatch::X11ApplicationWatch(std::unique_ptr<X11Connection> connection,
+X11ApplicationWatch::X11ApplicationWatch(const Environment& environment,
+                                         std::unique_ptr<X11Connection> connection,
                                          Handlers handlers)
-    : connection_(std::move(connection)), handlers_(std::move(handlers)) {
+    : environment_(environment),
+      connection_(std::move(connection)),
+      handlers_(std::move(handlers)),
+      reconnectTimer_(std::make_unique<QTimer>()) {
+    reconnectTimer_->setInterval(reconnectMilliseconds);
+    QObject::connect(reconnectTimer_.get(), &QTimer::timeout, [this] { tryReconnect(); });
+    attach(false);
+}
+
+X11ApplicationWatch::~X11ApplicationWatch() = default;
+
+void X11ApplicationWatch::attach(bool tellLaunches) {
     Display* display = connection_->display();
     XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
     activePid_ = activePid();
-    clientPids_ = clientPids();
+    noteClients(tellLaunches);
     XFlush(display);
     notifier_ = std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { drain(); });
 }
 
-X11ApplicationWatch::~X11ApplicationWatch() = default;
+void X11ApplicationWatch::tryReconnect() {
+    if (!reconnect(connection_, environment_)) return;
+    reconnectTimer_->stop();
+    attach(true);
+}
 
 std::int32_t X11ApplicationWatch::activePid() const {
     Display* display = connection_->display();
@@ -82,11 +118,47 @@ std::set<std::int32_t> X11ApplicationWatch::clientPids() const {
     return pids;
 }
 
-void X11ApplicationWatch::drain() {
-    if (connection_->isBroken()) {
-        notifier_->setEnabled(false);
-        return;
+bool X11ApplicationWatch::watchExit(std::int32_t pid) {
+    if (!processExists(pid)) return false;
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0) {
+        // No pidfd here (an old kernel, a process of another user's
+        // namespace): /proc is asked at each change instead.
+        polled_.insert(pid);
+        return true;
     }
+    auto exit = std::make_unique<Exit>();
+    exit->fd = fd;
+    exit->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(exit->notifier.get(), &QSocketNotifier::activated, [this, pid] {
+        // Told from the loop, after this notifier's signal has returned.
+        QTimer::singleShot(0, reconnectTimer_.get(), [this, pid] { exited(pid); });
+        exits_.at(pid)->notifier->setEnabled(false);
+    });
+    exits_.emplace(pid, std::move(exit));
+    return true;
+}
+
+void X11ApplicationWatch::exited(std::int32_t pid) {
+    if (exits_.erase(pid) == 0 && polled_.erase(pid) == 0) return;
+    if (handlers_.terminated) handlers_.terminated(pid);
+}
+
+void X11ApplicationWatch::noteClients(bool tellLaunches) {
+    clientPids_ = clientPids();
+    for (auto pid : clientPids_) {
+        if (exits_.contains(pid) || polled_.contains(pid)) continue;
+        if (watchExit(pid) && tellLaunches && handlers_.launched) handlers_.launched(pid);
+    }
+    std::vector<std::int32_t> ended;
+    for (auto pid : polled_)
+        if (!processExists(pid)) ended.push_back(pid);
+    for (auto pid : ended)
+        exited(pid);
+}
+
+void X11ApplicationWatch::drain() {
+    if (connection_->isBroken()) return detach();
     Display* display = connection_->display();
     const Atom activeAtom = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
     const Atom clientsAtom = XInternAtom(display, "_NET_CLIENT_LIST", False);
@@ -101,22 +173,24 @@ void X11ApplicationWatch::drain() {
             activeChanged |= event.xproperty.atom == activeAtom;
             clientsChanged |= event.xproperty.atom == clientsAtom;
         }
+        if (connection_->isBroken()) break;
         // Launches first, so an application that starts in front is known when
         // its activation is told.
-        if (clientsChanged) {
-            const auto now = clientPids();
-            for (auto pid : now)
-                if (!clientPids_.contains(pid) && handlers_.launched) handlers_.launched(pid);
-            for (auto pid : clientPids_)
-                if (!now.contains(pid) && handlers_.terminated) handlers_.terminated(pid);
-            clientPids_ = now;
-        }
+        if (clientsChanged) noteClients(true);
         if (activeChanged) {
             const auto pid = activePid();
             if (pid != activePid_ && pid > 0 && handlers_.activated) handlers_.activated(pid);
             activePid_ = pid;
         }
-    } while (XQLength(display) > 0);
+    } while (!connection_->isBroken() && XQLength(display) > 0);
+    if (connection_->isBroken()) detach();
+}
+
+void X11ApplicationWatch::detach() {
+    // Called from the notifier's own signal: it goes once that returns.
+    notifier_->setEnabled(false);
+    notifier_.release()->deleteLater();
+    reconnectTimer_->start();
 }
 
 }  // namespace qivra::platform

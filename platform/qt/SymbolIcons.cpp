@@ -88,4 +88,13 @@ QIcon symbolIcon(const std::string& symbol) {
     return name.empty() ? QIcon() : QIcon::fromTheme(QString::fromStdString(name));
 }
 
+QIcon symbolicIcon(const std::string& symbol) {
+    const std::string name = freedesktopIconName(symbol);
+    if (!name.empty()) {
+        const QIcon symbolic = QIcon::fromTheme(QString::fromStdString(name + "-symbolic"));
+        if (!symbolic.isNull()) return symbolic;
+    }
+    return symbolIcon(symbol);
+}
+
 }  // namespace qivra::platform

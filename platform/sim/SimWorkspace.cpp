@@ -122,11 +122,17 @@ std::optional<RunningApplication> SimWorkspace::application(std::int32_t pid) co
 }
 
 void SimWorkspace::launch(RunningApplication application, QuitBehaviour quitBehaviour) {
-    std::lock_guard lock(mutex_);
-    if (Entry* found = find(application.pid))
-        *found = {std::move(application), quitBehaviour};
-    else
+    const RunningApplication launched = application;
+    {
+        std::lock_guard lock(mutex_);
+        if (Entry* found = find(application.pid)) {
+            // The same process described anew: no launch.
+            *found = {std::move(application), quitBehaviour};
+            return;
+        }
         applications_.push_back({std::move(application), quitBehaviour});
+    }
+    notify(ApplicationEvent::Kind::Launched, launched);
 }
 
 void SimWorkspace::install(RunningApplication bundle, QuitBehaviour quitBehaviour) {

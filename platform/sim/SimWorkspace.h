@@ -75,8 +75,9 @@ public:
     // The launched applications by name, and the processes started.
     std::vector<RunningProcess> userProcesses() const override;
 
-    // Test drivers. `launch` appends (or replaces the entry with the same
-    // pid); `quit` removes it; `markTerminated` keeps it listed as ended.
+    // Test drivers. `launch` appends, telling observers of the launch (or
+    // replaces the entry with the same pid, telling nothing); `quit` removes
+    // it; `markTerminated` keeps it listed as ended.
     void launch(RunningApplication application, QuitBehaviour quitBehaviour = QuitBehaviour::Quits);
     void quit(std::int32_t pid);
     void markTerminated(std::int32_t pid);

@@ -58,8 +58,9 @@ TEST_F(LauncherFiringTest, SkipsIneligibleShortcutsAndRunsTheRestInStoreOrder) {
                   "  shortcut 'Resting' — SKIPPED (not active)",
                   "  shortcut 'Elsewhere' has 2 contexts: [\"id=3 active=false\", \"id=9 "
                   "active=true\"]",
-                  "  activeContextIDs: []",
-                  "    ctx 3: refActive=false exists=true engineActive=false",
+                  // Context 3 (any application) is active, but its reference is off.
+                  "  activeContextIDs: [3]",
+                  "    ctx 3: refActive=false exists=true engineActive=true",
                   "    ctx 9: refActive=true exists=false engineActive=false",
                   "  context check result: false",
                   "  shortcut 'Second' — eligible (no context restrictions)",

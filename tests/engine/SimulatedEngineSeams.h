@@ -10,12 +10,16 @@
 #include "platform/sim/SimAlertPresenter.h"
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimEventTap.h"
+#include "platform/sim/SimIconProvider.h"
 #include "platform/sim/SimJavaScriptRuntime.h"
 #include "platform/sim/SimKeySynth.h"
+#include "platform/sim/SimPanelHost.h"
 #include "platform/sim/SimPointerSynth.h"
+#include "platform/sim/SimScreen.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSoundPlayer.h"
 #include "platform/sim/SimSystemEvents.h"
+#include "platform/sim/SimTextMeasurer.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimulatedCloudStorage.h"
 #include "platform/sim/SimulatedSecretStore.h"
@@ -59,6 +63,7 @@ struct SimulatedEngineSeams {
                                     pointer};
         made.systemEvents = &systemEvents;
         made.http = http;
+        made.palettes = &palettes;
         return made;
     }
 
@@ -84,6 +89,11 @@ struct SimulatedEngineSeams {
     // The network probe's client; none: every probe reads as lost.
     platform::HttpClient* http = nullptr;
     platform::SimJavaScriptRuntime javaScript;
+    platform::SimPanelHost panels;
+    platform::SimScreen screen;
+    platform::SimTextMeasurer text;
+    platform::SimIconProvider icons;
+    PaletteSeams palettes{panels, screen, text, icons};
     // What the engine evaluates JavaScript with; a test may hand in Qt's.
     platform::JavaScriptRuntime* javaScriptRuntime = &javaScript;
 };

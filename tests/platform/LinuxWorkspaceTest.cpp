@@ -148,32 +148,67 @@ TEST_F(LinuxWorkspaceTest, TellsObserversOfLaunchesActivationsAndEnds) {
     testing::QtTestApp<QCoreApplication> app;
     LinuxWorkspace watching("qivra-pro", environment());
     std::vector<std::pair<ApplicationEvent::Kind, std::int32_t>> heard;
+    std::optional<RunningApplication> ended;
+    const auto token = watching.addApplicationObserver([&](const ApplicationEvent& event) {
+        heard.emplace_back(event.kind, event.application.pid);
+        if (event.kind == ApplicationEvent::Kind::Terminated) ended = event.application;
+    });
+    using Kind = ApplicationEvent::Kind;
+    const auto heardOf = [&](Kind kind, std::int32_t pid) {
+        return std::find(heard.begin(), heard.end(), std::make_pair(kind, pid)) != heard.end();
+    };
+    testing::ChildProcess probe({"sleep", "60"});
+    const auto pid = static_cast<std::int32_t>(probe.pid());
+    const Window window = openWindow("QivraProbe", pid, false);
+    testing::QtTestApp<QCoreApplication>::spinUntil([&] { return heardOf(Kind::Launched, pid); });
+    ASSERT_TRUE(watching.activate(pid));
+    testing::QtTestApp<QCoreApplication>::spinUntil([&] { return heardOf(Kind::Activated, pid); });
+    // Hidden when its one window is iconified; shown again when mapped.
+    ASSERT_TRUE(watching.hide(pid));
+    EXPECT_TRUE(eventually([&] {
+        const auto mine = watching.application(pid);
+        return mine && mine->hidden;
+    }));
+    ASSERT_TRUE(watching.unhide(pid));
+    EXPECT_TRUE(eventually([&] {
+        const auto mine = watching.application(pid);
+        return mine && !mine->hidden;
+    }));
+    // A closed window is no end: the process still runs.
+    XDestroyWindow(display, window);
+    XFlush(display);
+    EXPECT_TRUE(eventually([&] { return !watching.application(pid); }));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_FALSE(heardOf(Kind::Terminated, pid));
+    probe.stop();
+    testing::QtTestApp<QCoreApplication>::spinUntil([&] { return heardOf(Kind::Terminated, pid); });
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->bundleIdentifier, "org.example.Probe") << "named as it was while it ran";
+    EXPECT_EQ(std::count_if(heard.begin(), heard.end(),
+                            [&](const auto& event) { return event.second == pid; }),
+              3);
+    watching.removeApplicationObserver(token);
+}
+
+TEST_F(LinuxWorkspaceTest, WindowsWithoutAPidOrAnEntryInventNothing) {
+    ASSERT_NE(display, nullptr);
+    testing::QtTestApp<QCoreApplication> app;
+    LinuxWorkspace watching("qivra-pro", environment());
+    std::vector<std::pair<ApplicationEvent::Kind, std::int32_t>> heard;
     const auto token = watching.addApplicationObserver([&](const ApplicationEvent& event) {
         heard.emplace_back(event.kind, event.application.pid);
     });
-    const auto self = static_cast<std::int32_t>(getpid());
-    const Window window = openWindow("QivraProbe", self, false);
-    using Kind = ApplicationEvent::Kind;
-    const auto heardOf = [&](Kind kind) {
-        return std::find(heard.begin(), heard.end(), std::make_pair(kind, self)) != heard.end();
-    };
-    testing::QtTestApp<QCoreApplication>::spinUntil([&] { return heardOf(Kind::Launched); });
-    ASSERT_TRUE(watching.activate(self));
-    testing::QtTestApp<QCoreApplication>::spinUntil([&] { return heardOf(Kind::Activated); });
-    // Hidden when its one window is iconified; shown again when mapped.
-    ASSERT_TRUE(watching.hide(self));
-    EXPECT_TRUE(eventually([&] {
-        const auto mine = watching.application(self);
-        return mine && mine->hidden;
-    }));
-    ASSERT_TRUE(watching.unhide(self));
-    EXPECT_TRUE(eventually([&] {
-        const auto mine = watching.application(self);
-        return mine && !mine->hidden;
-    }));
-    XDestroyWindow(display, window);
-    XFlush(display);
-    testing::QtTestApp<QCoreApplication>::spinUntil([&] { return heardOf(Kind::Terminated); });
+    // No _NET_WM_PID at all, then the pid of no process.
+    const Window pidless =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, 50, 50, 0, 0, 0);
+    XMapWindow(display, pidless);
+    openWindow("Ghost", 0x3fffffff, false);
+    testing::ChildProcess unlisted({"sleep", "60"});
+    openWindow("NoEntry", unlisted.pid(), false);
+    testing::QtTestApp<QCoreApplication>::spinUntil([&] { return !heard.empty(); });
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    EXPECT_EQ(heard, (std::vector<std::pair<ApplicationEvent::Kind, std::int32_t>>{
+                         {ApplicationEvent::Kind::Launched, unlisted.pid()}}));
     watching.removeApplicationObserver(token);
 }
 

@@ -144,12 +144,14 @@ public:
     // Installs the field program once more as an application of its own,
     // `id`: its own desktop entry, and a link named `id` to the program so
     // that its windows carry `id` as their class, as a different program's
-    // would. Returns the command that starts it writing to `file`.
+    // would, named `name` (else `id`). Returns the command that starts it
+    // writing to `file`.
     std::vector<std::string> installOtherField(const std::string& id,
-                                               const std::filesystem::path& file) {
+                                               const std::filesystem::path& file,
+                                               const std::string& name = {}) {
         const auto link = home_ / id;
         std::filesystem::create_symlink(fieldProgram_, link);
-        install(id, id, link.string());
+        install(id, name.empty() ? id : name, link.string());
         return {link.string(), file.string()};
     }
 

@@ -1,0 +1,107 @@
+#include "platform/qt/PalettePanelModel.h"
+
+namespace qivra::platform {
+
+namespace {
+
+QString positionName(PanelImagePosition position) {
+    switch (position) {
+        case PanelImagePosition::none:
+            return "none";
+        case PanelImagePosition::only:
+            return "only";
+        case PanelImagePosition::left:
+            return "left";
+        case PanelImagePosition::right:
+            return "right";
+        case PanelImagePosition::above:
+            return "above";
+        case PanelImagePosition::below:
+            return "below";
+        case PanelImagePosition::overlaps:
+            return "overlaps";
+    }
+    return "none";
+}
+
+}  // namespace
+
+PalettePanelModel::PalettePanelModel(QString imageBase, QObject* parent)
+    : QAbstractListModel(parent), imageBase_(std::move(imageBase)) {}
+
+void PalettePanelModel::setTitle(const QString& title) {
+    if (title == title_) return;
+    title_ = title;
+    Q_EMIT titleChanged();
+}
+
+void PalettePanelModel::setContent(ScreenSize size, std::vector<PanelButton> buttons,
+                                   std::vector<QImage> images) {
+    beginResetModel();
+    contentSize_ = size;
+    buttons_ = std::move(buttons);
+    images_ = std::move(images);
+    images_.resize(buttons_.size());
+    ++revision_;
+    endResetModel();
+    Q_EMIT contentChanged();
+}
+
+QImage PalettePanelModel::image(int row) const {
+    return row >= 0 && row < static_cast<int>(images_.size()) ? images_[row] : QImage();
+}
+
+int PalettePanelModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(buttons_.size());
+}
+
+QVariant PalettePanelModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const PanelButton& button = buttons_[index.row()];
+    switch (role) {
+        case FrameXRole:
+            return button.frame.x;
+        case FrameYRole:
+            return button.frame.y;
+        case FrameWidthRole:
+            return button.frame.width;
+        case FrameHeightRole:
+            return button.frame.height;
+        case TitleRole:
+            return QString::fromStdString(button.title);
+        case TooltipRole:
+            return QString::fromStdString(button.tooltip);
+        case ImagePositionRole:
+            return positionName(button.image ? button.imagePosition : PanelImagePosition::none);
+        case ImageSizeRole:
+            return button.image ? button.image->size : 0.0;
+        case ImageUrlRole:
+            if (images_[index.row()].isNull()) return QString();
+            return QStringLiteral("%1/%2?r=%3").arg(imageBase_).arg(index.row()).arg(revision_);
+        case FontSizeRole:
+            return button.fontSize;
+        default:
+            return {};
+    }
+}
+
+QHash<int, QByteArray> PalettePanelModel::roleNames() const {
+    return {{FrameXRole, "frameX"},
+            {FrameYRole, "frameY"},
+            {FrameWidthRole, "frameWidth"},
+            {FrameHeightRole, "frameHeight"},
+            {TitleRole, "title"},
+            {TooltipRole, "tooltip"},
+            {ImagePositionRole, "imagePosition"},
+            {ImageSizeRole, "imageSize"},
+            {ImageUrlRole, "imageUrl"},
+            {FontSizeRole, "fontSize"}};
+}
+
+void PalettePanelModel::click(int row) {
+    if (row < 0 || row >= rowCount()) return;
+    const PanelButton& button = buttons_[row];
+    Q_EMIT buttonClicked(button.tag, QString::fromStdString(button.identifier));
+}
+
+}  // namespace qivra::platform

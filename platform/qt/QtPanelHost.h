@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <map>
+#include <memory>
+
+#include "platform/palettes/PanelHost.h"
+
+namespace qivra::platform {
+
+class PalettePanelModel;
+class PaletteWindow;
+
+// Each panel is a frameless tool window of its own that stays on top, on
+// every desktop, and never takes the keyboard focus (Qt::Tool |
+// FramelessWindowHint | WindowStaysOnTopHint | WindowDoesNotAcceptFocus),
+// so a click on a button leaves the application in front as it was. It
+// draws its own title strip (the palette's name and a close button; a drag
+// moves the window) above its buttons: PalettePanel.qml over a
+// PalettePanelModel. Alpha is the window's opacity. Main thread only; make
+// it after the Qt application.
+class QtPanelHost final : public PanelHost {
+public:
+    QtPanelHost();
+    ~QtPanelHost() override;
+
+    PanelID createPanel(ScreenSize contentSize, Handlers handlers) override;
+    void destroyPanel(PanelID panel) override;
+    void setTitle(PanelID panel, const std::string& title) override;
+    void setContent(PanelID panel, ScreenSize size, std::vector<PanelButton> buttons) override;
+    ScreenSize frameSizeForContent(PanelID panel, ScreenSize contentSize) const override;
+    ScreenRect frame(PanelID panel) const override;
+    void setFrame(PanelID panel, ScreenRect frame) override;
+    void setAlpha(PanelID panel, double alpha) override;
+    void orderFront(PanelID panel) override;
+    void orderOut(PanelID panel) override;
+    bool isVisible(PanelID panel) const override;
+
+    // The window of `panel`, for screenshots and tests; nullptr when none.
+    PaletteWindow* window(PanelID panel) const;
+
+private:
+    struct Panel;
+    Panel* find(PanelID panel) const;
+
+    std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<QQmlComponent> compiled_;
+    std::map<PanelID, std::unique_ptr<Panel>> panels_;
+    PanelID next_ = 1;
+};
+
+}  // namespace qivra::platform

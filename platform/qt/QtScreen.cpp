@@ -1,0 +1,23 @@
+#include "platform/qt/QtScreen.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace qivra::platform {
+
+namespace {
+
+ScreenRect rectOf(const QRect& rect) {
+    return {static_cast<double>(rect.x()), static_cast<double>(rect.y()),
+            static_cast<double>(rect.width()), static_cast<double>(rect.height())};
+}
+
+}  // namespace
+
+std::optional<ScreenInfo> QtScreen::mainScreen() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return std::nullopt;
+    return ScreenInfo{rectOf(screen->geometry()), rectOf(screen->availableGeometry())};
+}
+
+}  // namespace qivra::platform

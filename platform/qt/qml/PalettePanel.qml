@@ -1,0 +1,148 @@
+import QtQuick
+import QtQuick.Controls
+
+// One palette: its title strip (name, close button; a drag moves the
+// window) above a grid of buttons laid out by the model.
+Rectangle {
+    id: root
+    required property QtObject panel
+
+    color: "#f6f6f6"
+    border.color: "#a0a0a0"
+    border.width: 1
+
+    Rectangle {
+        id: strip
+        width: parent.width
+        height: root.panel.titleHeight
+        color: "#dedede"
+
+        Text {
+            x: 6
+            width: parent.width - close.width - 10
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.panel.title
+            elide: Text.ElideRight
+            font.pixelSize: 12
+            color: "#202020"
+        }
+        MouseArea {
+            anchors.fill: parent
+            onPressed: root.panel.startMove()
+        }
+        Rectangle {
+            id: close
+            objectName: "closeButton"
+            width: 18
+            height: 18
+            radius: 9
+            anchors.right: parent.right
+            anchors.rightMargin: 3
+            anchors.verticalCenter: parent.verticalCenter
+            color: closeArea.containsMouse ? "#c8c8c8" : "transparent"
+            Text {
+                anchors.centerIn: parent
+                text: "\u2715"
+                font.pixelSize: 11
+                color: "#404040"
+            }
+            MouseArea {
+                id: closeArea
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: root.panel.close()
+            }
+        }
+    }
+
+    Item {
+        y: strip.height
+        width: parent.width
+        height: parent.height - strip.height
+        clip: true
+
+        Repeater {
+            model: root.panel
+            delegate: Rectangle {
+                id: button
+                required property int index
+                required property real frameX
+                required property real frameY
+                required property real frameWidth
+                required property real frameHeight
+                required property string title
+                required property string tooltip
+                required property string imagePosition
+                required property real imageSize
+                required property string imageUrl
+                required property real fontSize
+
+                // The metrics leave 2 points around the image and the title.
+                readonly property real gap: 1
+                readonly property bool showsImage: imagePosition !== "none" && imageUrl !== ""
+                readonly property bool sideways: imagePosition === "left" || imagePosition === "right"
+                readonly property bool stacked: imagePosition === "above" || imagePosition === "below"
+                readonly property real textWidth: label.visible
+                    ? Math.min(label.implicitWidth, width - (showsImage && sideways ? imageSize + gap : 0))
+                    : 0
+                readonly property real textHeight: label.visible ? label.implicitHeight : 0
+
+                objectName: "paletteButton" + index
+                x: frameX
+                y: frameY
+                width: frameWidth
+                height: frameHeight
+                radius: 4
+                color: area.pressed ? "#c9d3e6" : area.containsMouse ? "#e2e8f3" : "transparent"
+
+                Image {
+                    id: icon
+                    visible: button.showsImage
+                    source: button.imageUrl
+                    width: button.imageSize
+                    height: button.imageSize
+                    sourceSize.width: button.imageSize * 2
+                    sourceSize.height: button.imageSize * 2
+                    x: button.sideways
+                       ? (button.imagePosition === "left"
+                          ? (button.width - width - button.gap - button.textWidth) / 2
+                          : (button.width + button.textWidth + button.gap - width) / 2)
+                       : (button.width - width) / 2
+                    y: button.stacked
+                       ? (button.imagePosition === "above"
+                          ? (button.height - height - button.gap - button.textHeight) / 2
+                          : (button.height + button.textHeight + button.gap - height) / 2)
+                       : (button.height - height) / 2
+                }
+                Text {
+                    id: label
+                    visible: button.title !== ""
+                    text: button.title
+                    width: button.textWidth
+                    elide: Text.ElideRight
+                    font.pointSize: button.fontSize
+                    color: "#202020"
+                    x: !button.showsImage || !button.sideways
+                       ? (button.width - width) / 2
+                       : (button.imagePosition === "left"
+                          ? icon.x + icon.width + button.gap
+                          : icon.x - button.gap - width)
+                    y: !button.showsImage || !button.stacked
+                       ? (button.height - height) / 2
+                       : (button.imagePosition === "above"
+                          ? icon.y + icon.height + button.gap
+                          : icon.y - button.gap - height)
+                }
+                MouseArea {
+                    id: area
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: root.panel.click(button.index)
+                }
+                ToolTip.visible: area.containsMouse && button.tooltip !== ""
+                ToolTip.text: button.tooltip
+                ToolTip.delay: 700
+            }
+        }
+    }
+}

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <filesystem>
+
+#include "engine/PaletteManager.h"
+#include "platform/qt/PalettePanelModel.h"
+#include "platform/qt/PaletteWindow.h"
+#include "platform/qt/QtIconProvider.h"
+#include "platform/qt/QtPanelHost.h"
+#include "platform/qt/QtScreen.h"
+#include "platform/qt/QtTextMeasurer.h"
+#include "platform/sim/VirtualTimeLoop.h"
+
+namespace qivra::platform {
+namespace {
+
+// The offscreen platform, one application for the whole program.
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "tests";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QGuiApplication(argc, argv);
+    (void)app;
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << "/usr/share/icons");
+    QIcon::setThemeName("Adwaita");
+}
+
+// The item named `name` below `root`, by the visual tree (a Repeater's
+// buttons are not QObject children of the window's root).
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (auto* child : root->childItems())
+        if (auto* found = findItem(child, name)) return found;
+    return nullptr;
+}
+
+void settle() {
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+PanelButton button(double x, std::string title, std::int64_t tag, std::string identifier) {
+    PanelButton made;
+    made.frame = {x, 0, 60, 40};
+    made.title = title;
+    made.tooltip = title;
+    made.image = PanelImage{PanelImage::Kind::symbol, "terminal", {}, 16};
+    made.imagePosition = PanelImagePosition::left;
+    made.tag = tag;
+    made.identifier = std::move(identifier);
+    return made;
+}
+
+TEST(PalettePanelModelTest, RowsCarryTheButtonsAndClicksTheirMarks) {
+    ensureApplication();
+    PalettePanelModel model("image://palette/4");
+    QSignalSpy clicks(&model, &PalettePanelModel::buttonClicked);
+    model.setTitle("Tools");
+    model.setContent({120, 40}, {button(0, "Run", 3, "s-12"), button(60, "Open", 3, "a-7")},
+                     {QImage(4, 4, QImage::Format_ARGB32), QImage()});
+
+    ASSERT_EQ(model.rowCount(), 2);
+    const auto at = [&](int row, int role) { return model.data(model.index(row), role); };
+    EXPECT_EQ(at(1, PalettePanelModel::FrameXRole).toDouble(), 60);
+    EXPECT_EQ(at(0, PalettePanelModel::TitleRole).toString(), "Run");
+    EXPECT_EQ(at(0, PalettePanelModel::ImagePositionRole).toString(), "left");
+    EXPECT_EQ(at(0, PalettePanelModel::ImageUrlRole).toString(), "image://palette/4/0?r=1");
+    EXPECT_EQ(at(1, PalettePanelModel::ImageUrlRole).toString(), "") << "no drawn image";
+    EXPECT_EQ(model.contentWidth(), 120);
+
+    model.click(1);
+    model.click(7);  // no such button
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks[0][0].toLongLong(), 3);
+    EXPECT_EQ(clicks[0][1].toString(), "a-7");
+}
+
+TEST(QtPanelHostTest, AFiveButtonPaletteAsAPersonSeesIt) {
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
+    ensureApplication();
+    QtPanelHost host;
+    QtScreen screen;
+    QtTextMeasurer text;
+    QtIconProvider icons;
+    VirtualTimeLoop loop;
+
+    DataStore store;
+    const std::vector<std::pair<std::string, std::string>> commands{{"Terminal", "CommandShortcut"},
+                                                                    {"Notes", "DocumentShortcut"},
+                                                                    {"Site", "URLShortcut"},
+                                                                    {"Type it", "KeyboardShortcut"},
+                                                                    {"Folder", "FolderShortcut"}};
+    Palette palette;
+    palette.id = EntityID(9);
+    palette.name = "Daily tools";
+    palette.titleOutside = false;
+    palette.itemsType = PaletteItemLayoutType::imageTop;
+    palette.itemsImageSize = 24;
+    for (std::uint32_t i = 0; i < commands.size(); ++i) {
+        store.actions.push_back({EntityID(i + 1), commands[i].first, commands[i].second, {}});
+        palette.items.push_back(
+            {PaletteItemType::action, true, {PaletteItemParams::Case::actionRef, EntityID(i + 1)}});
+    }
+    store.palettes = {palette};
+    std::vector<EntityID> ran;
+    auto manager = std::make_shared<PaletteManager>(
+        PaletteSeams{host, screen, text, icons}, loop,
+        PaletteManager::Engine{[&] { return std::make_shared<const DataStore>(store); },
+                               [](EntityID) {}, [&](EntityID id) { ran.push_back(id); }});
+    manager->applyContextChanges(store.palettes, {});
+    settle();
+
+    PaletteWindow* window = host.window(1);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->title(), "Daily tools");
+    EXPECT_TRUE(window->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(window->flags().testFlag(Qt::WindowStaysOnTopHint));
+    auto* fifth = findItem(window->rootObject(), "paletteButton4");
+    ASSERT_TRUE(fifth);
+    EXPECT_EQ(fifth->x(), 0) << "the fifth button starts the second row";
+    EXPECT_GT(fifth->y(), 0);
+
+    const std::filesystem::path folder = QIVRA_SCREENSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    const QImage image = window->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QString::fromStdString((folder / "palette-panel.png").string())));
+
+    // The model's click reaches the manager, which runs the command.
+    QMetaObject::invokeMethod(window->rootObject()->property("panel").value<QObject*>(), "click",
+                              Q_ARG(int, 2));
+    EXPECT_EQ(ran, std::vector<EntityID>{EntityID(3)});
+    manager->closeAllPanels();
+    EXPECT_FALSE(host.window(1));
+}
+
+}  // namespace
+}  // namespace qivra::platform
