@@ -18,6 +18,8 @@
 #include "mcp/MCPToolCallFlag.h"
 #include "mcp/MCPToolScheduler.h"
 #include "mcp/ToolResults.h"
+#include "mcp/tools/MCPTools.h"
+#include "mcp/tools/ToolSeams.h"
 #include "platform/Environment.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/time/Sleeper.h"
@@ -38,6 +40,7 @@ struct MCPServerContext {
     std::function<remote::BridgeStatus()> bridgeStatus;
     // Waits of the batch tool's sleep steps (on a tool thread).
     platform::Sleeper& sleeper;
+    ToolSeams seams{};
 };
 
 // One MCP server: its tool-call flag, the children its tools start, its
@@ -71,6 +74,7 @@ public:
     // writer, so it goes first when the server does.
     MCPToolCallFlag toolCallFlag;
     MCPChildProcesses children;
+    MCPTools tools;
     MCPOutputWriter output;
     MCPToolScheduler scheduler;
 
