@@ -29,7 +29,20 @@ MCPTools::MCPTools(const MCPServerContext& context, MCPChildProcesses& children)
       sessions_({children, context.policy, platform::AppPaths::homeFolder(context.environment),
                  context.sleeper, context.seams.clock ? *context.seams.clock : steadyClock()}),
       mail_(context.paths.supportFolder() / "agent-mail", context.identity,
-            context.seams.wallClock ? *context.seams.wallClock : systemClock()) {}
+            context.seams.wallClock ? *context.seams.wallClock : systemClock()) {
+    const auto& seams = context.seams;
+    if (seams.speechCommand && seams.voices && seams.audioDevices && seams.audioInput &&
+        seams.recognizer)
+        speech_ = std::make_unique<SpeechTool>(
+            SpeechTool::Setup{*seams.speechCommand, *seams.voices, *seams.audioDevices,
+                              *seams.audioInput, *seams.recognizer, children, context.sleeper,
+                              [&diagnostics = context.diagnostics](std::string_view line) {
+                                  diagnostics.logDiagnostic(line);
+                              }});
+    if (seams.accessibility && seams.desktop && seams.speechPermissions)
+        permissions_ = std::make_unique<PermissionTool>(
+            PermissionTool::Setup{*seams.accessibility, *seams.desktop, *seams.speechPermissions});
+}
 
 std::optional<ToolResult> MCPTools::call(const std::string& name, const ToolArguments& arguments) {
     using Operation = std::function<ToolResult(MCPTools&, const ToolArguments&)>;
@@ -40,9 +53,24 @@ std::optional<ToolResult> MCPTools::call(const std::string& name, const ToolArgu
         {"send_agent_message", [](auto& t, const auto& a) { return t.mail_.sendMessage(a); }},
         {"read_agent_messages", [](auto& t, const auto& a) { return t.mail_.readMessages(a); }},
     };
-    const auto found = operations.find(name);
-    if (found == operations.end()) return std::nullopt;
-    return found->second(*this, arguments);
+    using Speech = ToolResult (SpeechTool::*)(const ToolArguments&);
+    static const std::map<std::string, Speech, std::less<>> speech = {
+        {"speak", &SpeechTool::speak},
+        {"stop_speaking", &SpeechTool::stopSpeaking},
+        {"listen", &SpeechTool::listen},
+        {"list_voices", &SpeechTool::listVoices},
+        {"list_input_devices", &SpeechTool::listInputDevices}};
+    using Permissions = ToolResult (PermissionTool::*)(const ToolArguments&);
+    static const std::map<std::string, Permissions, std::less<>> permissions = {
+        {"check_permissions", &PermissionTool::checkPermissions},
+        {"request_permission", &PermissionTool::requestPermission}};
+    if (const auto found = operations.find(name); found != operations.end())
+        return found->second(*this, arguments);
+    if (const auto found = speech.find(name); found != speech.end() && speech_)
+        return ((*speech_).*(found->second))(arguments);
+    if (const auto found = permissions.find(name); found != permissions.end() && permissions_)
+        return ((*permissions_).*(found->second))(arguments);
+    return std::nullopt;
 }
 
 }  // namespace qivra::mcp
