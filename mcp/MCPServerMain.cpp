@@ -91,7 +91,7 @@ void readStandardInput(int fd, MCPServer& server, std::size_t lineCap) {
     }
 }
 
-void runStdioServer() {
+void runStdioServer(ToolSeams seams) {
     // Everything here lives until the process exits: tool calls may still
     // be running then.
     static const platform::SystemClock clock;
@@ -108,7 +108,7 @@ void runStdioServer() {
     static platform::ThreadWorkers sleeper;
     auto* server =
         new MCPServer({platform::processEnvironment(), paths, diagnostics, policy, identity, audit,
-                       approvals, [] { return shortcutBridgeStatus(paths); }, sleeper});
+                       approvals, [] { return shortcutBridgeStatus(paths); }, sleeper, seams});
     logStartup(*server, desktopAccessStatus());
     std::thread reader([server] {
         nameCurrentThread("qivra.mcp.stdin-reader");

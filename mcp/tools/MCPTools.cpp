@@ -42,6 +42,9 @@ MCPTools::MCPTools(const MCPServerContext& context, MCPChildProcesses& children)
     if (seams.accessibility && seams.desktop && seams.speechPermissions)
         permissions_ = std::make_unique<PermissionTool>(
             PermissionTool::Setup{*seams.accessibility, *seams.desktop, *seams.speechPermissions});
+    if (seams.logStore)
+        logs_ = std::make_unique<LogQueryTool>(*seams.logStore,
+                                               seams.wallClock ? *seams.wallClock : systemClock());
 }
 
 std::optional<ToolResult> MCPTools::call(const std::string& name, const ToolArguments& arguments) {
@@ -64,6 +67,8 @@ std::optional<ToolResult> MCPTools::call(const std::string& name, const ToolArgu
     static const std::map<std::string, Permissions, std::less<>> permissions = {
         {"check_permissions", &PermissionTool::checkPermissions},
         {"request_permission", &PermissionTool::requestPermission}};
+    if (name == "query_log")
+        return logs_ ? std::optional(logs_->queryLog(arguments)) : std::nullopt;
     if (const auto found = operations.find(name); found != operations.end())
         return found->second(*this, arguments);
     if (const auto found = speech.find(name); found != speech.end() && speech_)

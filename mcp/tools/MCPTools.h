@@ -6,6 +6,7 @@
 
 #include "mcp/ToolResults.h"
 #include "mcp/tools/AgentMailTool.h"
+#include "mcp/tools/LogQueryTool.h"
 #include "mcp/tools/PermissionTool.h"
 #include "mcp/tools/ShellSessionTool.h"
 #include "mcp/tools/ShellTool.h"
@@ -32,6 +33,7 @@ private:
     AgentMailTool mail_;
     std::unique_ptr<SpeechTool> speech_;
     std::unique_ptr<PermissionTool> permissions_;
+    std::unique_ptr<LogQueryTool> logs_;
 };
 
 }  // namespace qivra::mcp

@@ -4,6 +4,7 @@
 #include "platform/accessibility/DesktopPermissions.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/AudioInput.h"
+#include "platform/logstore/LogStore.h"
 #include "platform/speech/SpeechCommand.h"
 #include "platform/speech/SpeechPermissionProbe.h"
 #include "platform/speech/SpeechRecognizer.h"
@@ -29,6 +30,8 @@ struct ToolSeams {
     platform::SpeechPermissionProbe* speechPermissions = nullptr;
     platform::Accessibility* accessibility = nullptr;
     platform::DesktopPermissions* desktop = nullptr;
+    // The log query tool.
+    platform::LogStore* logStore = nullptr;
 };
 
 }  // namespace qivra::mcp
