@@ -38,7 +38,10 @@ DataStore storeOf(std::uint32_t count) {
         store.shortcuts.push_back(std::move(shortcut));
         HotkeyTrigger hotkey;
         hotkey.keycode = id % 100;
-        store.launchers.push_back({id, hotkey, std::nullopt});
+        Launcher launcher;
+        launcher.id = id;
+        launcher.trigger = std::move(hotkey);
+        store.launchers.push_back(std::move(launcher));
     }
     store.nextActionID = store.nextShortcutID = store.nextLauncherID = count + 1;
     return store;
@@ -50,18 +53,20 @@ const std::string& bundleBytes() {
 }
 
 void BM_ParseJsonBaseline(benchmark::State& state) {
+    const std::string& bytes = bundleBytes();  // made once, outside the timing
     for (auto _ : state)
-        benchmark::DoNotOptimize(coding::parseJson(bundleBytes()));
+        benchmark::DoNotOptimize(coding::parseJson(bytes));
 }
 BENCHMARK(BM_ParseJsonBaseline)->Unit(benchmark::kMillisecond);
 
 void BM_ImportBundleIntoStore(benchmark::State& state) {
     const DataStore existing = storeOf(recordCount);
+    const std::string& bytes = bundleBytes();
     for (auto _ : state) {
         state.PauseTiming();
         DataStore store = existing;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(ImportExport::importBundle(bundleBytes(), store, Date{}));
+        benchmark::DoNotOptimize(ImportExport::importBundle(bytes, store, Date{}));
     }
 }
 BENCHMARK(BM_ImportBundleIntoStore)->Unit(benchmark::kMillisecond);

@@ -22,6 +22,9 @@ namespace {
 
 // How long the last diagnostic lines may take on the way out.
 constexpr platform::Duration finalLogLimit = platform::seconds(1.0);
+// Audit lines get longer: several servers appending to one file under load
+// can leave thousands queued, and each answered call must keep its line.
+constexpr platform::Duration finalAuditLimit = platform::seconds(10.0);
 
 // Until the desktop tools arrive, nothing in this program can reach the
 // screen, keyboard or mouse.
@@ -36,7 +39,7 @@ platform::SeamStatus desktopAccessStatus() {
     server.output.drain();
     // Every answered call has its audit line queued by now: write them
     // before leaving, as the process ends without running destructors.
-    server.context.audit.flush(finalLogLimit);
+    server.context.audit.flush(finalAuditLimit);
     platform::ThreadWorkers sleeper;
     server.children.terminateAll(sleeper);
     server.diagnostics.flush(finalLogLimit);

@@ -1,6 +1,7 @@
 #include "engine/coach-integration/CoachManualLibrary.h"
 
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -204,13 +205,36 @@ void CoachManualLibrary::addManualForApplication(std::string_view named) {
 }
 
 std::string CoachManualLibrary::appendedToManual(const std::string& manual) const {
-    std::string result = manual;
+    // Sized once and each manual read straight into place: assembling ten large manuals
+    // through temporaries copied the growing text over and over.
+    std::size_t size = manual.size();
     for (const auto& package : packages_) {
-        const auto read =
-            platform::readFileUpTo(libraryDirectory_ / package.storedFileName, maximumManualBytes);
-        if (!read.ok() || read.bytes.empty() || !platform::isValidUtf8(read.bytes)) continue;
-        result += "\n\n--- REFERENCE MANUAL: " + package.title + " (" + package.sourceLabel +
-                  ") ---\n\n" + read.bytes + "\n\n--- END REFERENCE: " + package.title + " ---";
+        std::error_code error;
+        const auto bytes = fs::file_size(libraryDirectory_ / package.storedFileName, error);
+        if (!error && bytes <= maximumManualBytes)
+            size += static_cast<std::size_t>(bytes) + 2 * package.title.size() +
+                    package.sourceLabel.size() + 64;
+    }
+    std::string result;
+    result.reserve(size);
+    result += manual;
+    for (const auto& package : packages_) {
+        const auto mark = result.size();
+        result.append("\n\n--- REFERENCE MANUAL: ")
+            .append(package.title)
+            .append(" (")
+            .append(package.sourceLabel)
+            .append(") ---\n\n");
+        const auto textStart = result.size();
+        const auto status = platform::appendFileUpTo(libraryDirectory_ / package.storedFileName,
+                                                     maximumManualBytes, result);
+        const std::string_view text = std::string_view(result).substr(textStart);
+        if (status != platform::BoundedRead::Status::ok || text.empty() ||
+            !platform::isValidUtf8(text)) {
+            result.resize(mark);
+            continue;
+        }
+        result.append("\n\n--- END REFERENCE: ").append(package.title).append(" ---");
     }
     return result;
 }

@@ -28,21 +28,4 @@ private:
     std::optional<EditorObservation> observation_;
 };
 
-// The control the pointer-help panel points at: the current target, or the
-// last one while it is still recent.
-struct PointerHelpTarget {
-    std::string title;
-    std::string summary;
-    std::vector<std::string> details;
-    std::string coachPrompt;
-    bool operator==(const PointerHelpTarget&) const = default;
-};
-
-struct PointerHelpFocus {
-    enum class State { current, recent };
-    PointerHelpTarget target;
-    State state = State::current;
-    bool operator==(const PointerHelpFocus&) const = default;
-};
-
 }  // namespace qivra

@@ -66,7 +66,12 @@ QivraCoachContextProvider::QivraCoachContextProvider(Hooks hooks, Services servi
             return observations ? observations->observation() : std::nullopt;
         };
     if (!hooks_.pointerHelpFocusProvider)
-        hooks_.pointerHelpFocusProvider = [] { return std::optional<PointerHelpFocus>(); };
+        hooks_.pointerHelpFocusProvider = [centre = services_.pointerHelp,
+                                           clock = services_.clock] {
+            // A control left up to two seconds ago still counts as pointed at.
+            return centre && clock ? centre->focus(2.0, clock->now())
+                                   : std::optional<PointerHelpFocus>();
+        };
     if (!hooks_.storeLoader)
         hooks_.storeLoader = [engineProvider = hooks_.engineProvider,
                               persistence = services_.persistence] {

@@ -13,6 +13,7 @@
 #include "engine/coach-integration/GuidedSetup.h"
 #include "engine/coach-integration/LocalHelpClassifier.h"
 #include "engine/coach-integration/ManualCache.h"
+#include "engine/coach-integration/PointerHelpCenter.h"
 #include "models/keys/KeyCodeMap.h"
 #include "models/store/DataStore.h"
 #include "platform/time/LocalCalendar.h"
@@ -67,6 +68,9 @@ public:
         // The data file when no engine runs; none: an empty document, and
         // saving fails.
         DataPersistence* persistence = nullptr;
+        // What the user points at, read against `clock`; without both, nothing.
+        const PointerHelpCenter* pointerHelp = nullptr;
+        const platform::Clock* clock = nullptr;
     };
 
     QivraCoachContextProvider(Hooks hooks, Services services);

@@ -244,6 +244,27 @@ std::string repairedText(const char* text, std::size_t length) {
     return platform::repairedUtf8(std::string_view(text, length));
 }
 
+// Visits an array's items in order until `visit` answers false. libplist's
+// iterator walks the item list once; asking for each item by index counts
+// from the first item every time (quadratic in a long list of records).
+template <class Visit>
+bool forEachArrayItem(plist_t array, Visit visit) {
+    plist_array_iter iterator = nullptr;
+    plist_array_new_iter(array, &iterator);
+    bool completed = true;
+    for (;;) {
+        plist_t item = nullptr;
+        plist_array_next_item(array, iterator, &item);
+        if (item == nullptr) break;
+        if (!visit(item)) {
+            completed = false;
+            break;
+        }
+    }
+    std::free(iterator);
+    return completed;
+}
+
 // libplist's tree into ours; the prechecks bound the depth of this recursion.
 PlainValue convert(plist_t node) {
     switch (plist_get_node_type(node)) {
@@ -285,10 +306,11 @@ PlainValue convert(plist_t node) {
         }
         case PLIST_ARRAY: {
             PlainValue::Array out;
-            const std::uint32_t size = plist_array_get_size(node);
-            out.reserve(size);
-            for (std::uint32_t i = 0; i < size; ++i)
-                out.push_back(convert(plist_array_get_item(node, i)));
+            out.reserve(plist_array_get_size(node));
+            forEachArrayItem(node, [&](plist_t item) {
+                out.push_back(convert(item));
+                return true;
+            });
             return {std::move(out)};
         }
         case PLIST_DICT: {
@@ -320,10 +342,8 @@ bool withinLimits(plist_t node, int depth, const PlistLimits& limits, std::size_
     if (depth > limits.maxDepth || ++nodes > limits.maxNodes) return false;
     const plist_type type = plist_get_node_type(node);
     if (type == PLIST_ARRAY) {
-        const std::uint32_t size = plist_array_get_size(node);
-        for (std::uint32_t i = 0; i < size; ++i)
-            if (!withinLimits(plist_array_get_item(node, i), depth + 1, limits, nodes))
-                return false;
+        return forEachArrayItem(
+            node, [&](plist_t item) { return withinLimits(item, depth + 1, limits, nodes); });
     } else if (type == PLIST_DICT) {
         plist_dict_iter iterator = nullptr;
         plist_dict_new_iter(node, &iterator);

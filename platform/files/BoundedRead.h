@@ -19,7 +19,12 @@ struct BoundedRead {
 // The whole of `file` when it is a regular file of at most `maxBytes`.
 BoundedRead readFileUpTo(const std::filesystem::path& file, std::size_t maxBytes);
 
-// The same, throwing std::runtime_error with a sentence for the user
+// Appends the whole of `file` to `into` on the same terms, so a caller assembling one text
+// reads each file straight into it; on any other status `into` is left as it was.
+BoundedRead::Status appendFileUpTo(const std::filesystem::path& file, std::size_t maxBytes,
+                                   std::string& into);
+
+// readFileUpTo, throwing std::runtime_error with a sentence for the user
 // (missing, unreadable, too large) instead of a status.
 std::string readFileUpToOrThrow(const std::filesystem::path& file, std::size_t maxBytes);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace qivra::platform {
@@ -13,6 +14,14 @@ bool isValidUtf8(std::string_view text) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     for (int32_t at = 0; at < length;) {
+        // Runs of ASCII, the bulk of most texts, are checked 32 bytes at a time.
+        while (length - at >= 32) {
+            std::uint64_t words[4];
+            std::memcpy(words, bytes + at, sizeof words);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) != 0) break;
+            at += 32;
+        }
+        if (at == length) break;
         UChar32 c;
         U8_NEXT(bytes, at, length, c);
         if (c < 0) return false;

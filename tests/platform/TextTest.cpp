@@ -39,9 +39,13 @@ TEST(TextTest, CaseInsensitiveEqualityFoldsFully) {
 TEST(TextTest, Utf8ValidityIsStrict) {
     EXPECT_TRUE(isValidUtf8("plain ✓ 👍"));
     EXPECT_TRUE(isValidUtf8(""));
+    EXPECT_TRUE(isValidUtf8(std::string(37, 'a') + "✓" + std::string(9, 'b')));
     for (const char* bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x9C", "\x80"}) {
         SCOPED_TRACE(::testing::PrintToString(std::string(bad)));
         EXPECT_FALSE(isValidUtf8(bad));
+        // Behind and between long ASCII runs, at every offset within a word.
+        for (std::size_t before = 1; before <= 70; before += 3)
+            EXPECT_FALSE(isValidUtf8(std::string(before, 'a') + bad + std::string(11, 'z')));
     }
 }
 

@@ -24,15 +24,13 @@ std::vector<std::string> lines(const std::string& text) {
 
 class ContextProviderTest : public ::testing::Test {
 protected:
-    QivraCoachContextProvider provider(DataStore store,
-                                       std::optional<PointerHelpFocus> focus = std::nullopt) {
+    QivraCoachContextProvider provider(DataStore store) {
         QivraCoachContextProvider::Hooks hooks;
         hooks.engineProvider = [] { return std::shared_ptr<QVEngine>(); };
         hooks.appPathResolver = [](const std::string&) {
             return std::optional<ResolvedApplication>();
         };
         hooks.storeLoader = [store] { return store; };
-        hooks.pointerHelpFocusProvider = [focus] { return focus; };
         return QivraCoachContextProvider(std::move(hooks), parts.services());
     }
 
@@ -64,9 +62,13 @@ TEST_F(ContextProviderTest, SummarisesShortcutsContextsEditorAndPointer) {
     for (int i = 0; i < 7; ++i)
         store.contexts[i].name = "C" + std::to_string(i + 1);
     parts.observations.update({CoachRadarDestination::canvas, "Safari", "Create Launch Shortcut"});
-    const auto summary = lines(
-        provider(store, PointerHelpFocus{{"Save", "", {}, ""}, PointerHelpFocus::State::recent})
-            .configurationSummary());
+    // The pointer left Save 1.5 s ago: still what the user points at.
+    parts.pointerHelp.update(PointerHelpTarget{"button.save", "Save", "", {}, ""},
+                             parts.clock.now());
+    parts.pointerHelp.clear("button.save", parts.clock.now());
+    parts.clock.advanceBy(std::chrono::milliseconds(1500));
+    auto p = provider(store);
+    const auto summary = lines(p.configurationSummary());
     EXPECT_EQ(summary[3], "Shortcuts: 12 total, 10 active");
     EXPECT_EQ(summary[6], "Contexts: 7");
     EXPECT_EQ(summary[9], "Contexts: C1, C2, C3, C4, C5");
@@ -74,6 +76,8 @@ TEST_F(ContextProviderTest, SummarisesShortcutsContextsEditorAndPointer) {
     EXPECT_EQ(summary[12],
               "Editor focus: area AI Canvas · context Safari · Create Launch Shortcut");
     EXPECT_EQ(summary[13], "Pointer focus: Save (recent)");
+    parts.clock.advanceBy(std::chrono::milliseconds(501));
+    EXPECT_EQ(lines(p.configurationSummary())[13], "Pointer focus: none");
     EXPECT_EQ(
         QivraCoachContextProvider::areaDescription({CoachRadarDestination::log, "", std::nullopt}),
         "area Activity Log");
@@ -181,6 +185,14 @@ TEST_F(ContextProviderTest, BuiltInManualIsCachedAndReferenceManualsAppended) {
     EXPECT_EQ(p.manualText(), *builtIn +
                                   "\n\n--- REFERENCE MANUAL: Alpha (alpha.md) ---\n\n\n\nAlpha text"
                                   "\n\n--- END REFERENCE: Alpha ---"
+                                  "\n\n--- REFERENCE MANUAL: Beta (Beta Help) ---\n\nBeta text"
+                                  "\n\n--- END REFERENCE: Beta ---");
+
+    // A stored manual that is no longer UTF-8 is left out whole, header and all.
+    const auto& packages = parts.manuals.packages();
+    platform::writeFileAtomically(parts.manuals.libraryDirectory() / packages.at(0).storedFileName,
+                                  "Alpha \xC0 text");
+    EXPECT_EQ(p.manualText(), *builtIn +
                                   "\n\n--- REFERENCE MANUAL: Beta (Beta Help) ---\n\nBeta text"
                                   "\n\n--- END REFERENCE: Beta ---");
 }

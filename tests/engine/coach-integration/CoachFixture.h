@@ -30,7 +30,8 @@ struct CoachParts {
     QivraCoachContextProvider::Services services(bool builtInManual = true) {
         tovira::CoachResourceBundles bundles;
         if (!builtInManual) bundles.coach = &noResources;
-        return {manuals, cache, bundles, keys, {"en_US", "UTC"}, &observations, nullptr};
+        return {manuals,       cache,   bundles,      keys,  {"en_US", "UTC"},
+                &observations, nullptr, &pointerHelp, &clock};
     }
 
     std::filesystem::path root;
@@ -41,6 +42,7 @@ struct CoachParts {
     CoachManualLibrary manuals;
     ManualCache cache;
     EditorObservationCenter observations;
+    PointerHelpCenter pointerHelp;
     NoResources noResources;
     KeyCodeMap keys{std::make_shared<platform::SimulatedKeyboardLayout>()};
 };
