@@ -7,17 +7,11 @@
 #include "mcp/MCPAgentIdentity.h"
 #include "platform/files/AtomicFile.h"
 #include "tests/mcp/MCPServerRig.h"
+#include "tests/mcp/tools/ToolResultText.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::mcp {
 namespace {
-
-nlohmann::json reportOf(const ToolResult& result) {
-    return nlohmann::json::parse(result["content"][0]["text"].get<std::string>());
-}
-std::string textOf(const ToolResult& result) {
-    return result["content"][0]["text"].get<std::string>();
-}
 
 class AgentMailToolTest : public ::testing::Test {
 protected:

@@ -8,19 +8,13 @@
 #include "platform/process/ProcessRunner.h"
 #include "platform/sim/SimLogStore.h"
 #include "tests/mcp/MCPTestSupport.h"
+#include "tests/mcp/tools/ToolResultText.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::mcp {
 namespace {
 
 using namespace std::chrono;
-
-std::string textOf(const ToolResult& result) {
-    return result["content"][0]["text"].get<std::string>();
-}
-nlohmann::json reportOf(const ToolResult& result) {
-    return nlohmann::json::parse(textOf(result));
-}
 
 const platform::TimePoint now{milliseconds(1'741'064'767'000)};
 

@@ -6,14 +6,11 @@
 #include "platform/sim/SimSpeechPermissionProbe.h"
 #include "platform/sim/SimSpeechTools.h"
 
+#include "tests/mcp/tools/ToolResultText.h"
 namespace qivra::mcp {
 namespace {
 
 using platform::SpeechAuthorization;
-
-std::string textOf(const ToolResult& result) {
-    return result["content"][0]["text"].get<std::string>();
-}
 
 class PermissionToolTest : public ::testing::Test {
 protected:

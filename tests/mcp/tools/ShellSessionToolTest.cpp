@@ -10,17 +10,11 @@
 #include "mcp/MCPPolicy.h"
 #include "platform/time/ThreadWorkers.h"
 #include "tests/mcp/MCPServerRig.h"
+#include "tests/mcp/tools/ToolResultText.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::mcp {
 namespace {
-
-nlohmann::json reportOf(const ToolResult& result) {
-    return nlohmann::json::parse(result["content"][0]["text"].get<std::string>());
-}
-std::string textOf(const ToolResult& result) {
-    return result["content"][0]["text"].get<std::string>();
-}
 
 class ShellSessionToolTest : public ::testing::Test {
 protected:

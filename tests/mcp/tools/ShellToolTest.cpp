@@ -12,19 +12,13 @@
 
 #include "mcp/MCPChildProcesses.h"
 #include "platform/files/AtomicFile.h"
+#include "tests/mcp/tools/ToolResultText.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::mcp {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-nlohmann::json reportOf(const ToolResult& result) {
-    return nlohmann::json::parse(result["content"][0]["text"].get<std::string>());
-}
-std::string textOf(const ToolResult& result) {
-    return result["content"][0]["text"].get<std::string>();
-}
 
 class ShellToolTest : public ::testing::TestWithParam<const char*> {
 protected:

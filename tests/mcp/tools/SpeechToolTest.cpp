@@ -9,13 +9,10 @@
 #include "platform/sim/SimSpeechSynthesizer.h"
 #include "platform/sim/SimSpeechTools.h"
 #include "tests/mcp/MCPTestSupport.h"
+#include "tests/mcp/tools/ToolResultText.h"
 
 namespace qivra::mcp {
 namespace {
-
-std::string textOf(const ToolResult& result) {
-    return result["content"][0]["text"].get<std::string>();
-}
 
 // Records each wait and lets the microphone run for a moment of real time.
 struct BriefSleeper final : platform::Sleeper {
