@@ -4,6 +4,7 @@
 #include <map>
 
 #include "models/menus/ShortcutMenuSections.h"
+#include "platform/text/CaseInsensitive.h"
 
 namespace qivra::app {
 
@@ -50,11 +51,19 @@ std::function<void()> call(const std::function<void()>& run) {
     };
 }
 
-MenuEntry shortcutEntry(const Shortcut& shortcut, const MenuActions& actions) {
-    return action(shortcut.name, bound(actions.runShortcut, shortcut.id));
+// How a shortcut's entry names its hotkey: not at all, as a user's bar
+// menu does, or as the tray bolt's rows do.
+enum class KeyStyle { none, barMenu, extra };
+
+MenuEntry shortcutEntry(const Shortcut& shortcut, const DataStore& store,
+                        const MenuActions& actions, KeyStyle keys) {
+    std::string keyText;
+    if (keys != KeyStyle::none && actions.keys)
+        keyText = shortcutKeyText(shortcut, store, *actions.keys, keys == KeyStyle::barMenu);
+    return action(shortcut.name, bound(actions.runShortcut, shortcut.id), std::move(keyText));
 }
 
-MenuEntry allShortcuts(const DataStore& store, const MenuActions& actions) {
+MenuEntry allShortcuts(const DataStore& store, const MenuActions& actions, KeyStyle keys) {
     std::vector<Shortcut> active;
     for (const auto& shortcut : store.shortcuts) {
         if (shortcut.isActive && !store.isLegacyMenuFillerShortcut(shortcut))
@@ -66,7 +75,7 @@ MenuEntry allShortcuts(const DataStore& store, const MenuActions& actions) {
     const auto rows = [&](const std::vector<Shortcut>& group) {
         std::vector<MenuEntry> entries;
         for (const auto& shortcut : group)
-            entries.push_back(shortcutEntry(shortcut, actions));
+            entries.push_back(shortcutEntry(shortcut, store, actions, keys));
         return entries;
     };
     if (groups.size() == 1) children = rows(groups.front());
@@ -97,7 +106,8 @@ std::optional<MenuEntry> builtIn(BuiltInMenuItem item, const DataStore& store,
             return MenuEntry::label(barStatusLine(engine, store),
                                     engine.exists && engine.running ? "circle.fill" : "circle");
         case BuiltInMenuItem::allShortcuts:
-            return allShortcuts(store, actions);
+            // A bar menu's list shows no key combinations; the bolt's rows do.
+            return allShortcuts(store, actions, extra ? KeyStyle::extra : KeyStyle::none);
         case BuiltInMenuItem::recentActivity:
             if (!engine.lastRun) return std::nullopt;
             return MenuEntry::label("Last: " + engine.lastRun->first + (extra ? " — " : " - ") +
@@ -138,7 +148,10 @@ void appendItems(const QVMenu& menu, const DataStore& store, const EngineState& 
             case MenuItemParams::Case::shortcutRef:
                 if (const auto shortcut = store.shortcut(params.id);
                     shortcut && !store.isLegacyMenuFillerShortcut(*shortcut))
-                    out.push_back(shortcutEntry(*shortcut, actions));
+                    out.push_back(shortcutEntry(*shortcut, store, actions,
+                                                extra            ? KeyStyle::extra
+                                                : menu.showCombo ? KeyStyle::barMenu
+                                                                 : KeyStyle::none));
                 break;
             case MenuItemParams::Case::actionRef:
                 if (const auto command = store.action(params.id);
@@ -208,7 +221,7 @@ std::vector<MenuEntry> buildExtraMenu(const DataStore& store, const EngineState&
                            : "🔴 Start Engine",
             call(actions.toggleEngine)));
         entries.push_back(MenuEntry::separator());
-        entries.push_back(allShortcuts(store, actions));
+        entries.push_back(allShortcuts(store, actions, KeyStyle::extra));
         entries.push_back(MenuEntry::separator());
         entries.push_back(action("Online Manual…", call(actions.openManual)));
         entries.push_back(action("Preferences…", call(actions.openPreferences)));
@@ -218,6 +231,35 @@ std::vector<MenuEntry> buildExtraMenu(const DataStore& store, const EngineState&
     entries.push_back(MenuEntry::separator());
     entries.push_back(action("Quit Qivra Pro", call(actions.quit), "Ctrl+Q", "power"));
     return entries;
+}
+
+std::string shortcutKeyText(const Shortcut& shortcut, const DataStore& store,
+                            const KeyCodeMap& keys, bool barMenu) {
+    for (const auto& reference : shortcut.launchers) {
+        if (!reference.isActive) continue;
+        const auto launcher = store.launcher(reference.launcherID);
+        if (!launcher) continue;
+        const auto* hotkey = std::get_if<HotkeyTrigger>(&launcher->trigger);
+        if (!hotkey || hotkey->keycode < 0) continue;
+        const std::int64_t key = hotkey->keycode & 0xFF;
+        const std::uint64_t modifiers = KeyCodeMap::relevantModifierFlags(
+            hotkey->modifiers | (static_cast<std::uint64_t>(hotkey->keycode) & ~0xFFFFULL));
+        std::string name = keys.keyName(key);
+        if (barMenu) {
+            const auto character = keys.characterForKeyCode(key);
+            if (!character || character->empty()) continue;
+            name = platform::lowercased(*character);
+        }
+        // The keys as this desktop names them: Command is Ctrl here and
+        // Control the Super key.
+        std::string text;
+        if (modifiers & ModifierFlag::command) text += "Ctrl+";
+        if (modifiers & ModifierFlag::option) text += "Alt+";
+        if (modifiers & ModifierFlag::shift) text += "Shift+";
+        if (modifiers & ModifierFlag::control) text += "Meta+";
+        return text + name;
+    }
+    return {};
 }
 
 std::string symbolForPluginClass(const std::string& pluginClass) {

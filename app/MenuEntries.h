@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "models/keys/KeyCodeMap.h"
 #include "models/store/DataStore.h"
 #include "platform/statusbar/StatusBar.h"
 
@@ -22,6 +23,8 @@ struct MenuActions {
     std::function<void()> openManual;
     std::function<void()> openPreferences;
     std::function<void()> quit;
+    // Names the shortcuts' hotkeys beside their entries; none without it.
+    const KeyCodeMap* keys = nullptr;
 };
 
 // The engine's state the built-in entries show.
@@ -47,6 +50,16 @@ std::vector<MenuEntry> buildMenu(const QVMenu& menu, const DataStore& store,
 // then a separator and "Quit Qivra Pro".
 std::vector<MenuEntry> buildExtraMenu(const DataStore& store, const EngineState& engine,
                                       const MenuActions& actions);
+
+// The key combination a menu shows for a shortcut: from its first active
+// launcher with a hotkey (the key in the low byte of the key code, the
+// modifier flags in `modifiers` and above the low 16 bits of the key code).
+// `barMenu`: the key's character on the layout in lower case, skipping
+// hotkeys whose key types none ("Ctrl+Alt+a"); else the key's name
+// ("Ctrl+Alt+A", "Shift+F5"). Modifiers as this desktop names them. A
+// negative key code names no key.
+std::string shortcutKeyText(const Shortcut& shortcut, const DataStore& store,
+                            const KeyCodeMap& keys, bool barMenu);
 
 // The product's symbol for a command's plugin class ("keyboard", "link"…).
 std::string symbolForPluginClass(const std::string& pluginClass);

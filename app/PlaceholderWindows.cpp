@@ -1,56 +1,12 @@
 #include "app/PlaceholderWindows.h"
 
-#include <QAction>
 #include <QLabel>
-#include <QMainWindow>
-#include <QMenuBar>
 
 namespace qivra::app {
 
-namespace {
-
-void present(QWidget* window) {
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-}  // namespace
-
-PlaceholderWindows::PlaceholderWindows(Commands commands) : commands_(std::move(commands)) {}
+PlaceholderWindows::PlaceholderWindows() = default;
 
 PlaceholderWindows::~PlaceholderWindows() = default;
-
-void PlaceholderWindows::openEditor() {
-    if (!editor_) {
-        editor_ = std::make_unique<QMainWindow>();
-        editor_->setObjectName("editor");
-        editor_->setWindowTitle("Qivra Pro - Editor");
-        editor_->resize(1100, 700);
-        editor_->setMinimumSize(900, 600);
-        auto* body = new QLabel("The editor is not part of this build yet.");
-        body->setAlignment(Qt::AlignCenter);
-        editor_->setCentralWidget(body);
-        auto* application = editor_->menuBar()->addMenu("Qivra Pro");
-        auto* preferences = application->addAction("Preferences…");
-        preferences->setShortcut(QKeySequence("Ctrl+,"));
-        QObject::connect(preferences, &QAction::triggered, [this] {
-            if (commands_.openPreferences) commands_.openPreferences();
-        });
-        // The updater cannot check for updates on this platform yet.
-        application->addAction("Check for Updates...")->setEnabled(false);
-        auto* help = editor_->menuBar()->addMenu("Help");
-        QObject::connect(help->addAction("Export Support Report…"), &QAction::triggered, [this] {
-            if (commands_.exportSupportReport) commands_.exportSupportReport();
-        });
-        auto* manual = help->addAction("Qivra Pro Help");
-        manual->setShortcut(QKeySequence("Ctrl+?"));
-        QObject::connect(manual, &QAction::triggered, [this] {
-            if (commands_.openHelp) commands_.openHelp();
-        });
-    }
-    present(editor_.get());
-}
 
 void PlaceholderWindows::openPreferences() {
     if (!preferences_) {
@@ -60,7 +16,9 @@ void PlaceholderWindows::openPreferences() {
         window->resize(600, 650);
         preferences_.reset(window);
     }
-    present(preferences_.get());
+    preferences_->show();
+    preferences_->raise();
+    preferences_->activateWindow();
 }
 
 }  // namespace qivra::app

@@ -1,5 +1,9 @@
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QQmlEngine>
+#include <QQuickStyle>
 #include <QThread>
 #include <chrono>
 #include <cstdlib>
@@ -13,14 +17,18 @@
 #include "app/MenuEntries.h"
 #include "app/PlaceholderWindows.h"
 #include "app/ProductBus.h"
+#include "app/QivraAppDelegate.h"
 #include "app/ShutdownSignals.h"
 #include "app/Verbs.h"
+#include "editor/shell/EditorViewModel.h"
+#include "editor/shell/EditorWindowHost.h"
 #include "editor/shell/ManualLinks.h"
+#include "editor/shell/SymbolIcons.h"
+#include "editor/shell/SymbolImageProvider.h"
 #include "editor/speech/PermissionHelper.h"
 #include "editor/speech/SpeechManager.h"
 #include "engine/CloudSyncManager.h"
 #include "engine/DebugLog.h"
-#include "engine/ProductControlObserver.h"
 #include "engine/QVEngine.h"
 #include "engine/remote/ChannelManager.h"
 #include "engine/remote/MCPApprovalService.h"
@@ -228,7 +236,6 @@ int run(int argc, char** argv) {
                                           &channels,
                                           &editorLinks,
                                           desktop.popupMenus.get()});
-    sync.startMonitoring();
     // Speech: the launch defaults, then the one manager of the process.
     SpeechSeams speech(backend, loop);
     editor::SpeechManager::applyLaunchDefaults(*defaults);
@@ -255,19 +262,52 @@ int run(int argc, char** argv) {
     const auto openManual = [&] {
         editor::ManualLinks::open(*desktop.workspace, editor::ManualLinks::base());
     };
-    app::PlaceholderWindows placeholders({[&] { placeholders.openPreferences(); },
-                                          [&] {
-                                              defaults->setValue("qvPendingSupportReport", true);
-                                              placeholders.openPreferences();
-                                              notifications.post("qvSupportReportRequested");
-                                          },
-                                          openManual});
-    editorWindows.openEditorWindowHook = [&] { placeholders.openEditor(); };
-    desktop.bus->subscribe(LegacyAppDetector::handoffInterface, LegacyAppDetector::handoffMember,
-                           [&] { editorWindows.showEditorWindow(); });
-    const auto editorRequests =
-        notifications.observe(ProductControlObserver::openEditorRequested,
-                              [&](const platform::UserInfo&) { editorWindows.showEditorWindow(); });
+    app::PlaceholderWindows placeholders;
+    // The editor window: made on the first request, raised on later ones.
+    QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    editor::SymbolIcons::installTheme();
+    QQmlEngine qml;
+    qml.addImageProvider(editor::SymbolImageProvider::providerId, new editor::SymbolImageProvider);
+    editor::SettingsWindowRouter settingsRouter(*defaults, *desktop.windows);
+    editor::NoEditorGuidance editorGuidance;
+    editor::UnavailableDataCommands editorData;
+    editor::EditorWindowHost editorWindow(qml, [&] {
+        return std::make_unique<editor::EditorViewModel>(editor::EditorViewModel::Dependencies{
+            engine, editorLinks, notifications, loop, *defaults, *desktop.windows,
+            *desktop.workspace, settingsRouter, editorGuidance, editorData,
+            [&] { placeholders.openPreferences(); }, [] { return QPointF(QCursor::pos()); },
+            [&] {
+                defaults->setValue("qvPendingSupportReport", true);
+                placeholders.openPreferences();
+                notifications.post("qvSupportReportRequested");
+            }});
+    });
+    editorWindow.onClosing = [&] {
+        editorWindows.windowWillClose("Qivra Pro - Editor",
+                                      [&engine] { engine->commitPendingEditsAndPersist(); });
+    };
+    editorWindows.openEditorWindowHook = [&] { editorWindow.open(); };
+
+    // Start-up and shutdown in their fixed order; every quit ends the loop
+    // through the delegate, and the loop's end runs the shutdown once.
+    const KeyCodeMap keys = KeyCodeMap::shared();
+    app::QivraAppDelegate delegate(
+        {*defaults, loop, notifications, *desktop.bus, *desktop.statusBar, *desktop.alerts,
+         editorWindows, legacyDetector, [weakEngine] { return weakEngine.lock(); },
+         [&] { placeholders.openPreferences(); }, openManual,
+         [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); },
+         [&debugLog](const std::string& line) { debugLog.write(line); }, &keys});
+    delegate.connectEngine(*engine);
+    delegate.willFinishLaunching();
+    auto& launched = delegate.didFinishSteps();
+    auto& ending = delegate.willTerminateSteps();
+    launched.add(app::QivraAppDelegate::step::cloudMonitoring, [&sync] { sync.startMonitoring(); });
+    launched.add(app::QivraAppDelegate::step::resignActiveObserver, [&application] {
+        QObject::connect(&application, &QGuiApplication::applicationStateChanged,
+                         [](Qt::ApplicationState state) {
+                             if (state == Qt::ApplicationInactive) QVEngine::commitSharedStore();
+                         });
+    });
 
     // The intents and links other processes of the user send over the bus.
     app::AppIntents intents(&QVEngine::shared, {[&] { desktop.windows->activateApplication(); },
@@ -286,14 +326,8 @@ int run(int argc, char** argv) {
              });
          }});
 
-    const auto shutDown = [&engine] {
-        // Stop the sources and running shortcuts, write pending edits, then
-        // quit once the queued activity entries have been written.
-        engine->stop();
-        engine->commitPendingEditsAndPersist();
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    };
-    // The tray bolt: its menu is built afresh from the engine each time it opens.
+    // The tray bolt: its menu is built afresh from the engine each time it
+    // opens. Its Quit writes pending edits and stops the engine first.
     const app::MenuActions menuActions{
         [&engine](EntityID id) { engine->runShortcut(id); },
         [&engine](EntityID id) { engine->runAction(id); },
@@ -301,27 +335,30 @@ int run(int argc, char** argv) {
         [&] { editorWindows.showEditorWindow(); },
         openManual,
         [&] { placeholders.openPreferences(); },
-        shutDown};
-    desktop.statusBar->addItem(
-        {"bolt.fill",
-         "Qivra Pro",
-         [&] {
-             app::EngineState state{true, *engine->isRunning, *engine->hotkeyMonitoringActive, {}};
-             const auto& log = engine->executionLog().value();
-             if (!log.empty()) state.lastRun = {log.front().shortcutName, log.front().isError};
-             return app::buildExtraMenu(*engine->dataStore, state, menuActions);
-         },
-         {}});
-    ProductControlObserver productControl({[&] { editorWindows.showEditorWindow(); },
-                                           [&] { placeholders.openPreferences(); }, shutDown},
-                                          notifications);
-    shutdownSignals.watch(shutDown);
+        [&] {
+            QVEngine::commitSharedStore();
+            engine->stop();
+            delegate.terminate();
+        },
+        &keys};
+    desktop.statusBar->addItem({"bolt.fill",
+                                "Qivra Pro",
+                                [&] {
+                                    return app::buildExtraMenu(*engine->dataStore,
+                                                               app::engineStateOf(engine),
+                                                               menuActions);
+                                },
+                                {},
+                                {}});
+    shutdownSignals.watch([&delegate] { delegate.terminate(); });
     // The MCP server's approval socket: open once the application runs,
     // closed on the main thread as it ends.
     remote::MCPApprovalService approval(paths, *desktop.alerts, loop, notifications, loop);
-    loop.post([&approval] { approval.start(); });
+    launched.add(app::QivraAppDelegate::step::mcpServices, [&approval] { approval.start(); });
+    ending.add(app::QivraAppDelegate::endStep::mcpServices, [&approval] { approval.stop(); });
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
-                     [&approval] { approval.stop(); });
+                     [&delegate] { delegate.willTerminate(); });
+    loop.post([&delegate] { delegate.didFinishLaunching(); });
     std::cerr << "Qivra Pro " << QIVRA_VERSION << " on " << sync.activeDirectory().string() << " ("
               << platform::backendName(backend) << " platform)\n";
     const int status = QApplication::exec();

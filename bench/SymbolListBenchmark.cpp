@@ -7,10 +7,9 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 
-#include "editor/shell/SymbolIcons.h"
+#include "bench/QuickBenchmarkMain.h"
 #include "editor/shell/SymbolImageProvider.h"
 
 namespace qivra::editor {
@@ -67,12 +66,5 @@ BENCHMARK(BM_ListWithSymbolIcons)->Unit(benchmark::kMillisecond);
 }  // namespace qivra::editor
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QQuickStyle::setStyle(QStringLiteral("Fusion"));
-    QGuiApplication app(argc, argv);
-    qivra::editor::SymbolIcons::installTheme();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qivra::bench::runQuickBenchmarks(argc, argv);
 }

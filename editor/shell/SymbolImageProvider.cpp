@@ -13,6 +13,7 @@ namespace qivra::editor {
 namespace {
 
 constexpr int defaultSide = 16;
+constexpr const char* themeIconPrefix = "icon:";
 
 }  // namespace
 
@@ -37,7 +38,11 @@ QImage SymbolImageProvider::requestImage(const QString& id, QSize* size,
     QMutexLocker lock(&mutex_);
     auto cached = cache_.constFind(key);
     if (cached == cache_.constEnd()) {
-        const auto name = QString::fromStdString(SymbolIcons::themeIconName(symbol.toStdString()));
+        // "icon:<theme name>": an application's own icon, in its own colours.
+        const bool themeIcon = symbol.startsWith(QLatin1String(themeIconPrefix));
+        const auto name =
+            themeIcon ? QUrl::fromPercentEncoding(symbol.mid(5).toUtf8())
+                      : QString::fromStdString(SymbolIcons::themeIconName(symbol.toStdString()));
         QIcon icon = QIcon::fromTheme(name);
         if (icon.isNull()) icon = QIcon::fromTheme(QString::fromLatin1(SymbolIcons::missingIcon));
         QImage image =
@@ -47,10 +52,11 @@ QImage SymbolImageProvider::requestImage(const QString& id, QSize* size,
             image.fill(Qt::transparent);
         } else if (image.size() != side)
             image = image.scaled(side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        QPainter painter(&image);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(image.rect(), color);
-        painter.end();
+        if (!themeIcon) {
+            QPainter painter(&image);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(image.rect(), color);
+        }
         cached = cache_.insert(key, image);
     }
     if (size) *size = cached->size();

@@ -9,8 +9,9 @@ namespace qivra::editor {
 
 // Serves "image://symbol/<symbol name>?color=<colour>": the symbol's theme
 // icon (SymbolIcons) drawn at the requested size (16 when none) and tinted
-// in the colour (black when none), cached per name, colour and size. Any
-// thread.
+// in the colour (black when none), cached per name, colour and size;
+// "image://symbol/icon:<theme icon name>" serves an application's icon in
+// its own colours. Any thread.
 class SymbolImageProvider final : public QQuickImageProvider {
 public:
     static constexpr const char* providerId = "symbol";

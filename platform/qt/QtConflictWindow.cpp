@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/qt/SymbolIcons.h"
+
 namespace qivra::platform {
 
 QtConflictWindow::QtConflictWindow() = default;
@@ -22,20 +24,24 @@ QDialog* QtConflictWindow::build(const Content& content) {
     dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
 
     auto* icon = new QLabel;
-    icon->setPixmap(QApplication::windowIcon().pixmap(72, 72));
+    const QIcon appIcon = QApplication::windowIcon();
+    icon->setPixmap((appIcon.isNull() ? symbolIcon("bolt.fill") : appIcon).pixmap(72, 72));
+    icon->setAlignment(Qt::AlignCenter);
     icon->setFixedSize(72, 72);
     auto* title = new QLabel(QString::fromStdString(content.title));
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     QFont titleFont = title->font();
-    titleFont.setPointSize(22);
+    // Sizes in pixels, as the window's own size is: in points the texts
+    // outgrow it on a 96 dpi screen.
+    titleFont.setPixelSize(22);
     titleFont.setBold(true);
     title->setFont(titleFont);
     auto* message = new QLabel(QString::fromStdString(content.message));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     QFont messageFont = message->font();
-    messageFont.setPointSize(16);
+    messageFont.setPixelSize(16);
     message->setFont(messageFont);
     auto* button = new QPushButton(QString::fromStdString(content.button));
     button->setDefault(true);

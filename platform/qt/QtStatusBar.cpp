@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QMenu>
+#include <QPixmap>
 #include <QSystemTrayIcon>
 
 #include "platform/qt/SymbolIcons.h"
@@ -18,6 +19,15 @@ namespace {
 
 QString menuText(const std::string& title) {
     return QString::fromStdString(title).replace('&', "&&");
+}
+
+// The item's own image when readable, else its symbol.
+QIcon itemIcon(const StatusBar::Item& item) {
+    QPixmap image;
+    if (!item.image.empty() &&
+        image.loadFromData(item.image.data(), static_cast<uint>(item.image.size())))
+        return QIcon(image.scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return symbolIcon(item.symbol);
 }
 
 }  // namespace
@@ -50,8 +60,13 @@ void QtStatusBar::fill(QMenu& menu, const std::vector<MenuEntry>& entries) {
                     action->setCheckable(true);
                     action->setChecked(true);
                 }
-                if (!entry.keyText.empty())
-                    action->setShortcut(QKeySequence(QString::fromStdString(entry.keyText)));
+                if (!entry.keyText.empty()) {
+                    // Shown beside the title (and sent to a StatusNotifier
+                    // host), never bound: the tray menu has no window of its own.
+                    action->setShortcut(
+                        QKeySequence::fromString(QString::fromStdString(entry.keyText)));
+                    action->setShortcutContext(Qt::WidgetShortcut);
+                }
                 if (entry.action) QObject::connect(action, &QAction::triggered, entry.action);
                 break;
             }
@@ -62,7 +77,7 @@ void QtStatusBar::fill(QMenu& menu, const std::vector<MenuEntry>& entries) {
 StatusBar::ItemID QtStatusBar::addItem(Item item) {
     auto live = std::make_unique<Live>();
     live->item = std::move(item);
-    live->icon = std::make_unique<QSystemTrayIcon>(symbolIcon(live->item.symbol));
+    live->icon = std::make_unique<QSystemTrayIcon>(itemIcon(live->item));
     // A tooltip is plain text for the tray hosts that read markup.
     live->icon->setToolTip(QString::fromStdString(live->item.tooltip).toHtmlEscaped());
     Live* raw = live.get();
@@ -74,12 +89,8 @@ StatusBar::ItemID QtStatusBar::addItem(Item item) {
         raw->icon->setContextMenu(raw->menu.get());
     }
     QObject::connect(raw->icon.get(), &QSystemTrayIcon::activated,
-                     [raw](QSystemTrayIcon::ActivationReason reason) {
-                         if (reason != QSystemTrayIcon::Trigger) return;
-                         if (raw->item.click)
-                             raw->item.click();
-                         else if (raw->menu)
-                             raw->menu->popup(QCursor::pos());
+                     [this, id = nextID_](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason == QSystemTrayIcon::Trigger) open(id);
                      });
     raw->icon->show();
     const ItemID id = nextID_++;
@@ -89,6 +100,16 @@ StatusBar::ItemID QtStatusBar::addItem(Item item) {
 
 void QtStatusBar::removeItem(ItemID id) {
     items_.erase(id);
+}
+
+void QtStatusBar::open(ItemID id) {
+    const auto found = items_.find(id);
+    if (found == items_.end()) return;
+    Live& live = *found->second;
+    if (live.item.click)
+        live.item.click();
+    else if (live.menu)
+        live.menu->popup(QCursor::pos());
 }
 
 void QtStatusBar::popUpAtPointer(std::vector<MenuEntry> entries) {

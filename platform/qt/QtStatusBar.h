@@ -21,10 +21,11 @@ public:
     bool hostAvailable() const override;
     ItemID addItem(Item item) override;
     void removeItem(ItemID id) override;
+    void open(ItemID id) override;
     void popUpAtPointer(std::vector<MenuEntry> entries) override;
 
-    // Fills `menu` with `entries`: "&" doubled so it is no mnemonic,
-    // submenus nested.
+    // Fills `menu` with `entries`: "&" doubled so it is no mnemonic, key
+    // texts shown beside the title, submenus nested.
     static void fill(QMenu& menu, const std::vector<MenuEntry>& entries);
 
 private:

@@ -15,6 +15,13 @@ public:
         return nextID_++;
     }
     void removeItem(ItemID id) override { items.erase(id); }
+    void open(ItemID id) override {
+        const auto& item = items.at(id);
+        if (item.click)
+            item.click();
+        else if (item.menu)
+            popUps.push_back(item.menu());
+    }
     void popUpAtPointer(std::vector<MenuEntry> entries) override {
         popUps.push_back(std::move(entries));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ public:
         // Asked each time the menu opens; an item without a menu runs `click`.
         std::function<std::vector<MenuEntry>()> menu;
         std::function<void()> click;
+        // An encoded image (PNG, JPEG…) drawn instead of the symbol when
+        // readable; empty for none.
+        std::vector<std::uint8_t> image;
     };
 
     virtual ~StatusBar() = default;
@@ -46,6 +50,9 @@ public:
     virtual bool hostAvailable() const = 0;
     virtual ItemID addItem(Item item) = 0;
     virtual void removeItem(ItemID id) = 0;
+    // Opens an item's menu at the mouse pointer, or runs its `click` (the
+    // desktop offers no click on a tray icon).
+    virtual void open(ItemID id) = 0;
     // Opens `entries` as a menu at the mouse pointer.
     virtual void popUpAtPointer(std::vector<MenuEntry> entries) = 0;
 };

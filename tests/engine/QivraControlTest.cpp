@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/ProductControlObserver.h"
 #include "plugins/input-text-scripts/QivraPlugin.h"
 #include "tests/engine/EngineRunFixture.h"
 #include "tests/plugins/WorkerRun.h"
@@ -108,33 +107,6 @@ TEST_F(QivraControlTest, ToggleEngineStopsAndStartsAgain) {
     EXPECT_FALSE(*engine->isRunning);
     engine->handleQivraControl("toggleEngine", std::nullopt);
     EXPECT_TRUE(*engine->isRunning);
-}
-
-TEST_F(QivraControlTest, ThePluginsRequestsReachTheEngineThroughTheApplicationsObserver) {
-    platform::NotificationCenter center;
-    std::vector<std::string> windows;
-    std::vector<platform::UserInfo> editorRequests;
-    ProductControlObserver observer(
-        {[&] { windows.push_back("editor"); }, [&] { windows.push_back("preferences"); },
-         [&] { windows.push_back("quit"); }},
-        center);
-    auto editorObserver =
-        center.observe(ProductControlObserver::openEditorRequested,
-                       [&](const platform::UserInfo& info) { editorRequests.push_back(info); });
-    plugins::QivraPlugin plugin(loop, center);
-
-    // As a shortcut runs it: on a worker, delivered on the main thread.
-    testing::runOnWorker(loop, [&] {
-        return plugin.execute(
-            {{"subAction", AnyCodable("runByName")}, {"shortcutName", AnyCodable("my shortcut")}});
-    });
-    loop.advanceBy(1s);
-    EXPECT_EQ(scripted->calls, 1);
-
-    for (const char* command : {"openEditor", "preferences", "quit", "report"})
-        plugin.execute({{"subAction", AnyCodable(command)}});
-    EXPECT_EQ(windows, (std::vector<std::string>{"editor", "preferences", "quit", "editor"}));
-    EXPECT_EQ(editorRequests, (std::vector<platform::UserInfo>{{{"auxSection", "log"}}}));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeEnvironment.h"
 #include "tests/support/GnomeKeyring.h"
+#include "tests/support/TrayDesktop.h"
 
 namespace qivra::testing {
 
@@ -100,10 +101,10 @@ inline DataStore typingStore(HotkeyTrigger hotkey, const std::string& text, bool
     return hotkeyStore(hotkey, "KeyboardShortcut", {{"text", text}, {"usePaste", paste}});
 }
 
-// A desktop as a user has it, on the current X display: openbox, an unlocked
-// keyring, and our text field application (tests/support/TextFieldApp.cpp),
-// installed with a desktop entry and in front, holding `selected` selected.
-// Throws when it does not come up.
+// A desktop as a user has it, on the current X display: openbox, a panel
+// with a system tray (trayer), an unlocked keyring, and our text field application
+// (tests/support/TextFieldApp.cpp), installed with a desktop entry and in front, holding `selected`
+// selected. Throws when it does not come up.
 class FieldDesktop {
 public:
     FieldDesktop(const std::filesystem::path& home, const std::string& fieldProgram,
@@ -121,6 +122,7 @@ public:
         // The field maps once openbox manages windows, so openbox focuses it.
         if (!eventually([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }))
             throw std::runtime_error("openbox did not start");
+        startTray();
         std::vector<std::string> fieldCommand{fieldProgram, fieldFile_.string()};
         if (!selected.empty()) fieldCommand.push_back(selected);
         field_ = std::make_unique<ChildProcess>(fieldCommand);
@@ -134,6 +136,10 @@ public:
     }
 
     pid_t fieldPid() const { return field_->pid(); }
+
+    // The panel's tray goes away and comes back, as when a panel restarts.
+    void stopTray() { tray_.reset(); }
+    void startTray() { tray_ = std::make_unique<Trayer>(); }
 
     // Installs the field program once more as an application of its own,
     // `id`: its own desktop entry, and a link named `id` to the program so
@@ -163,8 +169,12 @@ public:
         return now;
     }
 
-    // qivra-pro on `store`, listening to the keyboard.
+    // qivra-pro on `store`, listening to the keyboard, for a user who has
+    // been through onboarding.
     std::unique_ptr<QivraPro> startQivraPro(const std::string& program, const DataStore& store) {
+        std::filesystem::create_directories(home_ / "config/QivraPro");
+        std::ofstream(home_ / "config/QivraPro/QivraPro.conf")
+            << "[General]\nhasCompletedOnboarding=true\n";
         std::filesystem::create_directories(QivraPro::dataFolder(home_));
         platform::writeFileAtomically(QivraPro::dataFolder(home_) / "DataStore.json",
                                       Json(store).dump(2));
@@ -192,6 +202,7 @@ private:
     std::filesystem::path home_, fieldFile_, fieldProgram_;
     GnomeKeyring keyring_{home_ / "keyring"};
     std::unique_ptr<ChildProcess> openbox_, field_;
+    std::unique_ptr<Trayer> tray_;
 };
 
 }  // namespace qivra::testing

@@ -1,0 +1,132 @@
+// The editor window on 5,000 shortcuts and 500 contexts: its first frame
+// against an empty ApplicationWindow (goal: at most 3 times), and one edit
+// of the store until the sidebar and the footer are current against one
+// copy of the same store (goal: at most 2 times), in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickWindow>
+
+#include "bench/QuickBenchmarkMain.h"
+#include "editor/shell/EditorViewModel.h"
+#include "editor/shell/EditorWindowHost.h"
+#include "editor/shell/SymbolImageProvider.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/sim/SimAppWindows.h"
+#include "tests/engine/SimulatedEngineSeams.h"
+
+namespace qivra::editor {
+namespace {
+
+DataStore largeStore() {
+    DataStore store;
+    for (int i = 0; i < 5000; ++i)
+        store.shortcuts.push_back(
+            Shortcut{.id = store.nextShortcut(), .name = "Shortcut " + std::to_string(i)});
+    for (int i = 0; i < 500; ++i)
+        store.contexts.push_back(Context{.id = store.nextContext(),
+                                         .name = "Context " + std::to_string(i),
+                                         .contextType = static_cast<ContextType>(i % 5)});
+    return store;
+}
+
+// An engine on simulated seams with the large store, and the editor's
+// stand-ins.
+struct Session {
+    Session() {
+        const auto folder = root.path() / "data" / "Qivra2";
+        std::filesystem::create_directories(folder);
+        platform::writeFileAtomically(folder / "DataStore.json", largeStore().encodeDocument());
+        engine = QVEngine::create(seams.dependencies(keyring, seams.detector));
+        seams.loop.runUntilIdle();
+    }
+    ~Session() { engine->stop(); }
+
+    std::unique_ptr<EditorViewModel> viewModel() {
+        return std::make_unique<EditorViewModel>(EditorViewModel::Dependencies{
+            engine, links, seams.notifications, seams.loop, seams.defaults, windows,
+            seams.workspace, router, guidance, data, [] {}});
+    }
+
+    testing::TempFolder root;
+    testing::SimulatedEngineSeams seams{root.path()};
+    platform::SimulatedSecretStore keyring;
+    std::shared_ptr<QVEngine> engine;
+    EditorDeepLinkCenter links{seams.notifications};
+    platform::SimAppWindows windows;
+    SettingsWindowRouter router{seams.defaults, windows};
+    NoEditorGuidance guidance;
+    UnavailableDataCommands data;
+};
+
+QQmlApplicationEngine& qml() {
+    static auto* engine = [] {
+        auto* made = new QQmlApplicationEngine;
+        made->addImageProvider(SymbolImageProvider::providerId, new SymbolImageProvider);
+        return made;
+    }();
+    return *engine;
+}
+
+void BM_EmptyApplicationWindow(benchmark::State& state) {
+    const QByteArray source =
+        "import QtQuick\nimport QtQuick.Controls\n"
+        "ApplicationWindow { width: 1100; height: 700; visible: true }\n";
+    for (auto _ : state) {
+        QQmlComponent component(&qml());
+        component.setData(source, QUrl());
+        std::unique_ptr<QObject> made(component.create());
+        auto* window = qobject_cast<QQuickWindow*>(made.get());
+        if (!window) {
+            state.SkipWithError("the window did not load");
+            return;
+        }
+        benchmark::DoNotOptimize(window->grabWindow());
+    }
+}
+
+void BM_EditorWindowFirstFrame(benchmark::State& state) {
+    Session session;
+    for (auto _ : state) {
+        EditorWindowHost host(qml(), [&] { return session.viewModel(); });
+        host.open();
+        benchmark::DoNotOptimize(host.window()->grabWindow());
+    }
+}
+
+void BM_StoreCopy(benchmark::State& state) {
+    Session session;
+    for (auto _ : state) {
+        DataStore copy = *session.engine->dataStore;
+        benchmark::DoNotOptimize(copy);
+    }
+}
+
+void BM_StoreEditUntilSidebarAndFooterAreCurrent(benchmark::State& state) {
+    Session session;
+    const auto window = session.viewModel();
+    int edits = 0;
+    for (auto _ : state) {
+        session.engine->dataStore.edit([&](DataStore& store) {
+            store.contexts[0].name = "Edited " + std::to_string(++edits);
+        });
+        benchmark::DoNotOptimize(window->contextsCountText());
+        benchmark::DoNotOptimize(window->shortcutsCountText());
+        benchmark::DoNotOptimize(window->footerContextLabel());
+    }
+}
+
+BENCHMARK(BM_EmptyApplicationWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorWindowFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreEditUntilSidebarAndFooterAreCurrent)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace qivra::editor
+
+int main(int argc, char** argv) {
+    return qivra::bench::runQuickBenchmarks(argc, argv);
+}

@@ -1,0 +1,16 @@
+#include "editor/shell/AppVersion.h"
+
+namespace qivra::editor {
+
+std::string versionLabel(std::string_view version, std::string_view build) {
+    std::string label = "v. " + std::string(version.empty() ? "3.0.0" : version);
+    if (!build.empty()) label += " (" + std::string(build) + ")";
+    return label;
+}
+
+const std::string& appVersionLabel() {
+    static const std::string label = versionLabel(QIVRA_VERSION, QIVRA_BUILD_NUMBER);
+    return label;
+}
+
+}  // namespace qivra::editor

@@ -1,0 +1,318 @@
+#include "editor/shell/EditorViewModel.h"
+
+#include "editor/shell/AppVersion.h"
+#include "editor/shell/EditorNotifications.h"
+#include "editor/shell/HelpTargets.h"
+#include "editor/shell/ManualLinks.h"
+
+namespace qivra::editor {
+
+namespace {
+
+constexpr const char* showCanvasSection = "qvShowCanvasSection";
+
+std::string trimmed(const std::string& text) {
+    constexpr const char* space = " \t\n\r\v\f";
+    const auto first = text.find_first_not_of(space);
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
+QVariantMap helpMap(const HelpTarget& help) {
+    QStringList details;
+    for (const auto& line : help.details)
+        details.append(QString::fromStdString(line));
+    return {{"identifier", QString::fromStdString(help.identifier)},
+            {"title", QString::fromStdString(help.title)},
+            {"summary", QString::fromStdString(help.summary)},
+            {"details", details},
+            {"coachPrompt", QString::fromStdString(help.coachPrompt)}};
+}
+
+}  // namespace
+
+EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
+    : QObject(parent), deps_(std::move(dependencies)), bridge_(deps_.engine) {
+    connect(&bridge_, &EngineBridge::dataStoreChanged, this, [this] {
+        rebuildSidebar();
+        deps_.guidance.refreshRadarNotice();
+        Q_EMIT changed();
+    });
+    connect(&bridge_, &EngineBridge::runningChanged, this, [this] {
+        deps_.guidance.refreshRadarNotice();
+        Q_EMIT changed();
+    });
+    connect(&alerts_, &AlertModel::changed, this, &EditorViewModel::changed);
+    promptSubscription_ = deps_.engine->pendingCoachPrompt.stream().subscribe(
+        [this](const auto&) { Q_EMIT changed(); });
+    auto& center = deps_.notifications;
+    observers_.push_back(center.observe(
+        EditorNotifications::openEditorRequested,
+        [this](const platform::UserInfo& info) { handleOpenEditorRequested(info); }));
+    observers_.push_back(center.observe(EditorNotifications::editorGuideUpdated,
+                                        [this](const platform::UserInfo&) { reloadGuide(); }));
+    observers_.push_back(center.observe(EditorNotifications::saveAndActivateRequested,
+                                        [this](const platform::UserInfo&) { saveAndActivate(); }));
+    observers_.push_back(center.observe(showCanvasSection, [this](const platform::UserInfo&) {
+        select(SidebarSelection::area(AuxSection::canvas));
+    }));
+    rebuildSidebar();
+}
+
+EditorViewModel::~EditorViewModel() {
+    deps_.engine->pendingCoachPrompt.stream().unsubscribe(promptSubscription_);
+}
+
+void EditorViewModel::appeared() {
+    // The opener outlives this window: it uses only what the program keeps.
+    deps_.router.install([&defaults = deps_.defaults, &windows = deps_.windows,
+                          show = deps_.showPreferencesWindow](PreferencesTab tab) {
+        editor::openPreferencesWindow(defaults, windows, show, tab);
+    });
+    guide_ = deps_.links.activeGuide();
+    deps_.guidance.publishEditorObservation();
+    deps_.guidance.refreshRadarNotice();
+    consumePendingDeepLink();
+    Q_EMIT changed();
+}
+
+// --- state ---------------------------------------------------------------------------
+
+const DataStore& EditorViewModel::store() const {
+    return deps_.engine->dataStore.value();
+}
+
+void EditorViewModel::select(std::optional<SidebarSelection> selection) {
+    if (selection == selected_) return;
+    selected_ = selection;
+    const auto area = selection ? selection->auxSection() : std::nullopt;
+    if (area) {
+        later([this, area] {
+            if (selectedAux() != area) return;
+            displayedAux_ = area;
+            Q_EMIT changed();
+        });
+    } else {
+        displayedAux_.reset();
+    }
+    deps_.guidance.refreshRadarNotice();
+    deps_.guidance.publishEditorObservation();
+    Q_EMIT changed();
+}
+
+std::optional<AuxSection> EditorViewModel::selectedAux() const {
+    return selected_ ? selected_->auxSection() : std::nullopt;
+}
+
+void EditorViewModel::setTab(MainTab tab) {
+    if (tab == tab_) return;
+    tab_ = tab;
+    deps_.guidance.refreshRadarNotice();
+    Q_EMIT changed();
+}
+
+std::optional<EntityID> EditorViewModel::footerContextID() const {
+    return selected_ ? selected_->contextID() : std::nullopt;
+}
+
+QString EditorViewModel::selectedSidebarKey() const {
+    return selected_ ? QString::fromStdString(selectionKey(*selected_)) : QString();
+}
+
+void EditorViewModel::selectSidebarKey(const QString& key) {
+    select(selectionFromKey(key.toStdString()));
+}
+
+QString EditorViewModel::displayedAuxSection() const {
+    return displayedAux_ ? QString::fromUtf8(auxSectionName(*displayedAux_).data()) : QString();
+}
+
+QString EditorViewModel::selectedAuxSection() const {
+    const auto area = selectedAux();
+    return area ? QString::fromUtf8(auxSectionName(*area).data()) : QString();
+}
+
+void EditorViewModel::setSelectedTab(int raw) {
+    if (const auto tab = mainTabFromRaw(raw)) setTab(*tab);
+}
+
+void EditorViewModel::setSearchText(const QString& text) {
+    if (text == searchText_) return;
+    searchText_ = text;
+    Q_EMIT changed();
+}
+
+QString EditorViewModel::searchPlaceholder() const {
+    switch (tab_) {
+        case MainTab::shortcuts:
+            return "Search shortcuts, actions...";
+        case MainTab::menus:
+            return "Search menus...";
+        case MainTab::palettes:
+            return "Search palettes...";
+    }
+    return {};
+}
+
+QString EditorViewModel::contextFilter() const {
+    const auto id = footerContextID();
+    return id ? QString::number(id->rawValue) : QString();
+}
+
+void EditorViewModel::setDropTargeted(bool targeted) {
+    if (targeted == dropTargeted_) return;
+    dropTargeted_ = targeted;
+    Q_EMIT changed();
+}
+
+bool EditorViewModel::showGuideSigns() const {
+    return deps_.defaults.boolValue(AppPreferenceKeys::showGuideSignsInEditor);
+}
+
+bool EditorViewModel::residentPanelVisible() const {
+    const auto area = selectedAux();
+    return showGuideSigns() && area != AuxSection::coach && area != AuxSection::speech;
+}
+
+QVariantMap EditorViewModel::workspaceHelpTarget() const {
+    return helpMap(editor::workspaceHelpTarget(tab_));
+}
+
+QVariantMap EditorViewModel::auxHelpTarget() const {
+    return displayedAux_ ? helpMap(editor::auxHelpTarget(*displayedAux_)) : QVariantMap();
+}
+
+// --- window operations ---------------------------------------------------------------
+
+void EditorViewModel::saveAndActivate() {
+    auto& engine = *deps_.engine;
+    engine.commitPendingEditsAndPersist();
+    if (*engine.isRunning) engine.stop();
+    engine.start();
+    if (guide_) {
+        const auto shortcut = store().shortcut(guide_->shortcutID);
+        if (shortcut && !shortcut->launchers.empty()) deps_.links.clearGuide(guide_->shortcutID);
+    }
+    reloadGuide();
+}
+
+void EditorViewModel::askCoach(const QString& prompt) {
+    const std::string text = trimmed(prompt.toStdString());
+    if (text.empty()) return;
+    select(SidebarSelection::area(AuxSection::coach));
+    laterAfter(platform::seconds(0.1), [this, text] {
+        deps_.notifications.post(EditorNotifications::coachPromptRequested, {{"prompt", text}});
+    });
+}
+
+void EditorViewModel::consumePendingDeepLink() {
+    const auto command = deps_.links.takePendingCommand();
+    if (!command) return;
+    select(SidebarSelection::showAllItems());
+    setTab(MainTab::shortcuts);
+    later([this, command] {
+        deps_.notifications.post(EditorNotifications::guideCreateLaunchShortcutDraft,
+                                 {{"appName", command->appName},
+                                  {"recommendedHotkey", command->recommendedHotkey.value_or("")}});
+    });
+}
+
+void EditorViewModel::openPreferencesWindow(PreferencesTab tab) {
+    editor::openPreferencesWindow(deps_.defaults, deps_.windows, deps_.showPreferencesWindow, tab);
+}
+
+void EditorViewModel::openPreferencesTab(int raw) {
+    deps_.router.open(static_cast<PreferencesTab>(raw));
+}
+
+bool EditorViewModel::handleFileDrop(const QList<QUrl>& urls) {
+    if (urls.isEmpty()) return false;
+    const QUrl& first = urls.front();
+    const QString path = first.isLocalFile() ? first.toLocalFile() : first.toString();
+    deps_.data.handleDroppedFile(path.toStdString(),
+                                 [this](const std::string& message) { showImportResult(message); });
+    return true;
+}
+
+void EditorViewModel::openManual() {
+    ManualLinks::open(deps_.workspace, ManualLinks::base());
+}
+
+void EditorViewModel::showPreferences() {
+    if (deps_.showPreferencesWindow) deps_.showPreferencesWindow();
+}
+
+void EditorViewModel::exportSupportReport() {
+    if (deps_.exportSupportReport) deps_.exportSupportReport();
+}
+
+void EditorViewModel::handleOpenEditorRequested(const platform::UserInfo& info) {
+    const auto area = platform::textValue(info, "auxSection");
+    if (area == "security")
+        select(SidebarSelection::area(AuxSection::security));
+    else if (area == "log")
+        select(SidebarSelection::area(AuxSection::log));
+    consumePendingDeepLink();
+}
+
+void EditorViewModel::reloadGuide() {
+    guide_ = deps_.links.activeGuide();
+    deps_.guidance.publishEditorObservation();
+    Q_EMIT changed();
+}
+
+void EditorViewModel::showImportResult(const std::string& message) {
+    importMessage_ = QString::fromStdString(message);
+    alerts_.show({"Import Result", message, {"OK"}});
+}
+
+void EditorViewModel::showIdentifierExhausted(const IdentifierExhausted& error) {
+    alerts_.show({"Nothing Was Created", error.what(), {"OK"}, platform::AlertStyle::Warning});
+}
+
+void EditorViewModel::later(std::function<void()> task) {
+    deps_.queue.post([alive = std::weak_ptr<bool>(alive_), task = std::move(task)] {
+        if (alive.lock()) task();
+    });
+}
+
+void EditorViewModel::laterAfter(platform::Duration delay, std::function<void()> task) {
+    deps_.queue.postAfter(delay, [alive = std::weak_ptr<bool>(alive_), task = std::move(task)] {
+        if (alive.lock()) task();
+    });
+}
+
+// --- footer ---------------------------------------------------------------------------
+
+QString EditorViewModel::shortcutsCountText() const {
+    return QString::number(store().shortcuts.size()) + " shortcuts";
+}
+
+QString EditorViewModel::commandsCountText() const {
+    return QString::number(store().actions.size()) + " commands";
+}
+
+QString EditorViewModel::launchersCountText() const {
+    return QString::number(store().launchers.size()) + " launchers";
+}
+
+QString EditorViewModel::footerContextLabel() const {
+    if (const auto id = footerContextID())
+        if (const auto context = store().context(*id))
+            return "Context: " + QString::fromStdString(context->name);
+    return selectedAux() ? QString() : QStringLiteral("All Applications");
+}
+
+bool EditorViewModel::footerContextAccent() const {
+    return footerContextID().has_value();
+}
+
+QString EditorViewModel::versionLabel() const {
+    return QString::fromStdString(appVersionLabel());
+}
+
+QString EditorViewModel::pendingCoachPrompt() const {
+    return QString::fromStdString(deps_.engine->pendingCoachPrompt.value().value_or(""));
+}
+
+}  // namespace qivra::editor

@@ -1,0 +1,263 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "editor/shell/AlertModel.h"
+#include "editor/shell/EditingSheet.h"
+#include "editor/shell/EditorDataCommands.h"
+#include "editor/shell/EditorGuidance.h"
+#include "editor/shell/EditorNavigation.h"
+#include "editor/shell/EngineBridge.h"
+#include "editor/shell/SettingsWindowRouter.h"
+#include "editor/shell/SidebarRows.h"
+#include "engine/coach-integration/EditorDeepLink.h"
+#include "platform/notifications/NotificationCenter.h"
+#include "platform/time/MainQueue.h"
+#include "platform/workspace/Workspace.h"
+
+namespace qivra::editor {
+
+class EditorViewModel;
+
+// The sidebar's rows for QML, rebuilt from the store and the open groups.
+class SidebarListModel final : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        KindRole = Qt::UserRole + 1,  // "header", "entry", "group"
+        TitleRole,
+        SubtitleRole,
+        IconRole,  // an image URL
+        KeyRole,   // the selection key, empty for headers and groups
+        TooltipRole,
+        PreferencesTabRole,  // -1 for none
+        GroupRole,           // the group's context type, -1 for none
+        ExpandedRole,
+        IsContextRole,
+    };
+
+    explicit SidebarListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void reset(std::vector<SidebarRow> rows);
+    const std::vector<SidebarRow>& rows() const { return rows_; }
+
+private:
+    std::vector<SidebarRow> rows_;
+};
+
+// The editor window's state and operations: the sidebar's selection and the
+// area it shows, the workspace's tab and search, the toolbar's commands, the
+// footer's texts, Save & Activate, the coach requests and the editor's
+// notifications. QML only draws it. Closing the window drops it; a new one
+// starts from the initial state (the user defaults persist). Main thread only.
+class EditorViewModel final : public QObject {
+    Q_OBJECT
+    // Selection keys as selectionKey() spells them; "" for none.
+    Q_PROPERTY(
+        QString selectedSidebarKey READ selectedSidebarKey WRITE selectSidebarKey NOTIFY changed)
+    Q_PROPERTY(QString displayedAuxSection READ displayedAuxSection NOTIFY changed)
+    Q_PROPERTY(QString selectedAuxSection READ selectedAuxSection NOTIFY changed)
+    Q_PROPERTY(int selectedTab READ selectedTab WRITE setSelectedTab NOTIFY changed)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed)
+    Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder NOTIFY changed)
+    Q_PROPERTY(QString contextFilter READ contextFilter NOTIFY changed)
+    Q_PROPERTY(bool dropTargeted READ dropTargeted WRITE setDropTargeted NOTIFY changed)
+    Q_PROPERTY(bool showGuideSigns READ showGuideSigns NOTIFY changed)
+    Q_PROPERTY(bool residentPanelVisible READ residentPanelVisible NOTIFY changed)
+    Q_PROPERTY(QString importMessage READ importMessage NOTIFY changed)
+    // {identifier, title, summary, details, coachPrompt}: the shown list's
+    // target and the displayed area's (empty while none is displayed).
+    Q_PROPERTY(QVariantMap workspaceHelpTarget READ workspaceHelpTarget NOTIFY changed)
+    Q_PROPERTY(QVariantMap auxHelpTarget READ auxHelpTarget NOTIFY changed)
+    // Toolbar.
+    Q_PROPERTY(bool engineRunning READ engineRunning NOTIFY changed)
+    Q_PROPERTY(QString engineLabel READ engineLabel NOTIFY changed)
+    Q_PROPERTY(QString engineHelp READ engineHelp NOTIFY changed)
+    Q_PROPERTY(bool guideStepCondition READ guideStepCondition NOTIFY changed)
+    Q_PROPERTY(QString itemWord READ itemWord NOTIFY changed)
+    Q_PROPERTY(QString importHelp READ importHelp NOTIFY changed)
+    Q_PROPERTY(QString exportHelp READ exportHelp NOTIFY changed)
+    // Sidebar.
+    Q_PROPERTY(QAbstractListModel* sidebarRows READ sidebarRows CONSTANT)
+    Q_PROPERTY(QString contextsCountText READ contextsCountText NOTIFY changed)
+    Q_PROPERTY(bool deleteContextEnabled READ deleteContextEnabled NOTIFY changed)
+    Q_PROPERTY(QStringList addContextItems READ addContextItems CONSTANT)
+    // Footer.
+    Q_PROPERTY(QString shortcutsCountText READ shortcutsCountText NOTIFY changed)
+    Q_PROPERTY(QString commandsCountText READ commandsCountText NOTIFY changed)
+    Q_PROPERTY(QString launchersCountText READ launchersCountText NOTIFY changed)
+    Q_PROPERTY(QString footerContextLabel READ footerContextLabel NOTIFY changed)
+    Q_PROPERTY(bool footerContextAccent READ footerContextAccent NOTIFY changed)
+    Q_PROPERTY(QString versionLabel READ versionLabel CONSTANT)
+    // The log pane's failure banner: the engine's pending coach prompt.
+    Q_PROPERTY(QString pendingCoachPrompt READ pendingCoachPrompt NOTIFY changed)
+    Q_PROPERTY(AlertModel* alerts READ alerts CONSTANT)
+    Q_PROPERTY(SheetPresentation* contextSheet READ contextSheet CONSTANT)
+
+public:
+    // Everything the window needs; all must outlive it.
+    struct Dependencies {
+        std::shared_ptr<QVEngine> engine;
+        EditorDeepLinkCenter& links;
+        platform::NotificationCenter& notifications;
+        platform::MainQueue& queue;
+        platform::UserDefaults& defaults;
+        platform::AppWindows& windows;
+        platform::Workspace& workspace;
+        SettingsWindowRouter& router;
+        EditorGuidance& guidance;
+        EditorDataCommands& data;
+        // Shows the application's Preferences window.
+        std::function<void()> showPreferencesWindow;
+        // The pointer in screen coordinates, where an editing sheet grows from.
+        std::function<QPointF()> pointerPosition = [] { return QPointF(); };
+        // The application's command that exports a support report.
+        std::function<void()> exportSupportReport = {};
+    };
+
+    explicit EditorViewModel(Dependencies dependencies, QObject* parent = nullptr);
+    ~EditorViewModel() override;
+
+    // The window came up: installs the preferences opener, reads the guide,
+    // refreshes the guidance and takes a pending editor link.
+    Q_INVOKABLE void appeared();
+
+    // --- state -----------------------------------------------------------------
+    const std::optional<SidebarSelection>& selectedSidebarItem() const { return selected_; }
+    void select(std::optional<SidebarSelection> selection);
+    std::optional<AuxSection> displayedAux() const { return displayedAux_; }
+    std::optional<AuxSection> selectedAux() const;
+    MainTab tab() const { return tab_; }
+    void setTab(MainTab tab);
+    const std::optional<EditorGuideState>& activeEditorGuide() const { return guide_; }
+    std::optional<EntityID> footerContextID() const;
+
+    QString selectedSidebarKey() const;
+    void selectSidebarKey(const QString& key);
+    QString displayedAuxSection() const;
+    QString selectedAuxSection() const;
+    int selectedTab() const { return static_cast<int>(tab_); }
+    void setSelectedTab(int raw);
+    QString searchText() const { return searchText_; }
+    void setSearchText(const QString& text);
+    QString searchPlaceholder() const;
+    QString contextFilter() const;
+    bool dropTargeted() const { return dropTargeted_; }
+    void setDropTargeted(bool targeted);
+    bool showGuideSigns() const;
+    bool residentPanelVisible() const;
+    QString importMessage() const { return importMessage_; }
+    QVariantMap workspaceHelpTarget() const;
+    QVariantMap auxHelpTarget() const;
+
+    // --- window operations -------------------------------------------------------
+    Q_INVOKABLE void saveAndActivate();
+    Q_INVOKABLE void askCoach(const QString& prompt);
+    void consumePendingDeepLink();
+    void openPreferencesWindow(PreferencesTab tab);
+    Q_INVOKABLE void openPreferencesTab(int raw);
+    // Takes the first local file of the drop; false (refused) for none.
+    Q_INVOKABLE bool handleFileDrop(const QList<QUrl>& urls);
+    Q_INVOKABLE void openManual();
+    // The menu bar's commands.
+    Q_INVOKABLE void showPreferences();
+    Q_INVOKABLE void exportSupportReport();
+
+    // --- workspace ------------------------------------------------------------------
+    void createNewItem();
+    Q_INVOKABLE void requestDeleteSelected();
+    Q_INVOKABLE void requestEditSelected();
+    Q_INVOKABLE void requestDuplicateSelected();
+
+    // --- toolbar ----------------------------------------------------------------------
+    bool engineRunning() const;
+    QString engineLabel() const;
+    QString engineHelp() const;
+    Q_INVOKABLE void toggleEngine();
+    bool guideStepCondition() const;
+    QString itemWord() const;
+    QString importHelp() const;
+    QString exportHelp() const;
+    // "create", "delete", "edit" or "duplicate": at once on Show All Items,
+    // else after switching there, one main-queue turn later.
+    Q_INVOKABLE void runItemCommand(const QString& command);
+    Q_INVOKABLE void importDataFiles();
+    Q_INVOKABLE void exportAllData();
+    Q_INVOKABLE void importLegacyData();
+    Q_INVOKABLE void loadStarterExamples();
+
+    // --- sidebar ----------------------------------------------------------------------
+    QAbstractListModel* sidebarRows() { return &sidebarRows_; }
+    Q_INVOKABLE void toggleGroup(int contextType);
+    void addContext(ContextType type, const std::string& name);
+    Q_INVOKABLE void addContextOfItem(int index);
+    QStringList addContextItems() const;
+    Q_INVOKABLE void editUniversalContext();
+    Q_INVOKABLE void editContext(const QString& key);
+    void deleteContext(EntityID id);
+    Q_INVOKABLE void deleteContextOfKey(const QString& key);
+    Q_INVOKABLE void deleteSelectedContext();
+    std::vector<SidebarSelection> sidebarSelectionOrder() const;
+    QString contextsCountText() const;
+    bool deleteContextEnabled() const;
+
+    // --- footer -------------------------------------------------------------------------
+    QString shortcutsCountText() const;
+    QString commandsCountText() const;
+    QString launchersCountText() const;
+    QString footerContextLabel() const;
+    bool footerContextAccent() const;
+    QString versionLabel() const;
+
+    QString pendingCoachPrompt() const;
+    AlertModel* alerts() { return &alerts_; }
+    SheetPresentation* contextSheet() { return &contextSheet_; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void openContextSheet(EntityID id);
+    void showImportResult(const std::string& message);
+    void showIdentifierExhausted(const IdentifierExhausted& error);
+    void handleOpenEditorRequested(const platform::UserInfo& info);
+    void reloadGuide();
+    void rebuildSidebar();
+    // Runs `task` on the next main-queue turn while this window exists.
+    void later(std::function<void()> task);
+    void laterAfter(platform::Duration delay, std::function<void()> task);
+    const DataStore& store() const;
+
+    Dependencies deps_;
+    EngineBridge bridge_;
+    SidebarListModel sidebarRows_;
+    AlertModel alerts_;
+    SheetPresentation contextSheet_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::vector<platform::NotificationCenter::Registration> observers_;
+    Signal<std::optional<std::string>>::SubscriptionId promptSubscription_ = 0;
+
+    std::optional<SidebarSelection> selected_ = SidebarSelection::showAllItems();
+    std::optional<AuxSection> displayedAux_;
+    MainTab tab_ = MainTab::shortcuts;
+    QString searchText_;
+    std::optional<EditorGuideState> guide_;
+    QString importMessage_;
+    bool dropTargeted_ = false;
+    std::set<ContextType> expandedGroups_;
+};
+
+}  // namespace qivra::editor

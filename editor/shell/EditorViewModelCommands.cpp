@@ -1,0 +1,236 @@
+// The editor window's commands on the store: the toolbar's, the workspace's
+// and the sidebar's.
+#include <algorithm>
+
+#include "editor/shell/EditorNotifications.h"
+#include "editor/shell/EditorViewModel.h"
+
+namespace qivra::editor {
+
+// --- workspace ------------------------------------------------------------------------
+
+void EditorViewModel::createNewItem() {
+    try {
+        deps_.engine->dataStore.edit([this](DataStore& store) {
+            switch (tab_) {
+                case MainTab::shortcuts: {
+                    // The user's defaults for new shortcuts, as the list's own "+".
+                    Shortcut shortcut{.id = store.nextShortcut(), .name = "New Shortcut"};
+                    shortcut.repeatCount = store.preferences.newShortcutRepeatCount();
+                    shortcut.repeatPause = store.preferences.newShortcutRepeatPause();
+                    store.shortcuts.push_back(std::move(shortcut));
+                    break;
+                }
+                case MainTab::menus:
+                    store.menus.push_back(store.makeMenu("New Menu", {}));
+                    break;
+                case MainTab::palettes:
+                    store.palettes.push_back(store.makePalette("New Palette", {}));
+                    break;
+            }
+        });
+    } catch (const IdentifierExhausted& error) {
+        showIdentifierExhausted(error);
+    }
+}
+
+void EditorViewModel::requestDeleteSelected() {
+    deps_.notifications.post(EditorNotifications::deleteSelected);
+}
+
+void EditorViewModel::requestEditSelected() {
+    deps_.notifications.post(EditorNotifications::editSelected);
+}
+
+void EditorViewModel::requestDuplicateSelected() {
+    deps_.notifications.post(EditorNotifications::duplicateSelected);
+}
+
+// --- toolbar ------------------------------------------------------------------------------
+
+bool EditorViewModel::engineRunning() const {
+    return *deps_.engine->isRunning;
+}
+
+QString EditorViewModel::engineLabel() const {
+    return engineRunning() ? "Stop Engine" : "Start Engine";
+}
+
+QString EditorViewModel::engineHelp() const {
+    return engineRunning() ? "Engine is running — click to stop"
+                           : "Engine is stopped — click to start";
+}
+
+void EditorViewModel::toggleEngine() {
+    if (engineRunning())
+        deps_.engine->stop();
+    else
+        deps_.engine->start();
+}
+
+bool EditorViewModel::guideStepCondition() const {
+    if (!guide_) return false;
+    const auto shortcut = store().shortcut(guide_->shortcutID);
+    return shortcut && !shortcut->launchers.empty();
+}
+
+QString EditorViewModel::itemWord() const {
+    switch (tab_) {
+        case MainTab::menus:
+            return "menu";
+        case MainTab::palettes:
+            return "palette";
+        case MainTab::shortcuts:
+            break;
+    }
+    return "shortcut";
+}
+
+QString EditorViewModel::importHelp() const {
+    return tab_ == MainTab::shortcuts ? "Import shortcuts from a .qvex or .json file"
+                                      : "Import Qivra data";
+}
+
+QString EditorViewModel::exportHelp() const {
+    return tab_ == MainTab::shortcuts ? "Export selected shortcuts" : "Export Qivra data";
+}
+
+void EditorViewModel::runItemCommand(const QString& command) {
+    std::function<void()> run;
+    if (command == "create")
+        run = [this] { createNewItem(); };
+    else if (command == "delete")
+        run = [this] { requestDeleteSelected(); };
+    else if (command == "edit")
+        run = [this] { requestEditSelected(); };
+    else if (command == "duplicate")
+        run = [this] { requestDuplicateSelected(); };
+    else
+        return;
+    if (selected_ == SidebarSelection::showAllItems()) {
+        run();
+        return;
+    }
+    select(SidebarSelection::showAllItems());
+    displayedAux_.reset();
+    later(std::move(run));
+}
+
+void EditorViewModel::importDataFiles() {
+    deps_.data.importDataFiles([this](const std::string& message) { showImportResult(message); });
+}
+
+void EditorViewModel::exportAllData() {
+    deps_.data.exportAllData([this](const std::string& message) { showImportResult(message); });
+}
+
+void EditorViewModel::importLegacyData() {
+    deps_.data.importLegacyData([this](const std::string& message) { showImportResult(message); });
+}
+
+void EditorViewModel::loadStarterExamples() {
+    deps_.data.loadStarterExamples(
+        [this](const std::string& message) { showImportResult(message); });
+}
+
+// --- sidebar ------------------------------------------------------------------------------
+
+void EditorViewModel::rebuildSidebar() {
+    sidebarRows_.reset(editor::sidebarRows(
+        store(), expandedGroups_,
+        [this](const std::string& path) { return deps_.workspace.iconName(path).value_or(""); }));
+}
+
+void EditorViewModel::toggleGroup(int contextType) {
+    const auto type = static_cast<ContextType>(contextType);
+    if (!expandedGroups_.erase(type)) expandedGroups_.insert(type);
+    rebuildSidebar();
+}
+
+void EditorViewModel::addContext(ContextType type, const std::string& name) {
+    try {
+        EntityID id;
+        deps_.engine->dataStore.edit([&](DataStore& store) {
+            id = store.nextContext();
+            store.contexts.push_back(Context{.id = id, .name = name, .contextType = type});
+        });
+        select(SidebarSelection::context(id));
+    } catch (const IdentifierExhausted& error) {
+        showIdentifierExhausted(error);
+    }
+}
+
+QStringList EditorViewModel::addContextItems() const {
+    QStringList items;
+    for (const ContextType type : groupedContextTypes())
+        items.append(QString::fromUtf8(contextKind(type).addItem.data()));
+    return items;
+}
+
+void EditorViewModel::addContextOfItem(int index) {
+    const auto& types = groupedContextTypes();
+    if (index < 0 || index >= static_cast<int>(types.size())) return;
+    const auto& kind = contextKind(types[static_cast<std::size_t>(index)]);
+    addContext(kind.type, std::string(kind.newName));
+}
+
+void EditorViewModel::editUniversalContext() {
+    for (const auto& context : store().contexts) {
+        if (context.contextType != ContextType::anyAppActivated) continue;
+        openContextSheet(context.id);
+        return;
+    }
+    try {
+        EntityID id;
+        deps_.engine->dataStore.edit([&](DataStore& store) {
+            id = store.nextContext();
+            store.contexts.push_back(Context{
+                .id = id, .name = "Universal", .contextType = ContextType::anyAppActivated});
+        });
+        openContextSheet(id);
+    } catch (const IdentifierExhausted& error) {
+        showIdentifierExhausted(error);
+    }
+}
+
+void EditorViewModel::editContext(const QString& key) {
+    const auto selection = selectionFromKey(key.toStdString());
+    if (selection && selection->contextID()) openContextSheet(*selection->contextID());
+}
+
+void EditorViewModel::openContextSheet(EntityID id) {
+    contextSheet_.present(QVariant::fromValue(id.rawValue), deps_.pointerPosition(),
+                          store().preferences.dontAnimateWindow);
+}
+
+std::vector<SidebarSelection> EditorViewModel::sidebarSelectionOrder() const {
+    return editor::sidebarSelectionOrder(store());
+}
+
+void EditorViewModel::deleteContext(EntityID id) {
+    const SidebarSelection next = selectionAfterDeleting(sidebarSelectionOrder(), id);
+    deps_.engine->dataStore.edit([id](DataStore& store) {
+        std::erase_if(store.contexts, [id](const Context& context) { return context.id == id; });
+    });
+    select(next);
+    deps_.engine->persistChanges();
+}
+
+void EditorViewModel::deleteContextOfKey(const QString& key) {
+    const auto selection = selectionFromKey(key.toStdString());
+    if (selection && selection->contextID()) deleteContext(*selection->contextID());
+}
+
+void EditorViewModel::deleteSelectedContext() {
+    if (const auto id = footerContextID()) deleteContext(*id);
+}
+
+QString EditorViewModel::contextsCountText() const {
+    return QString::number(store().contexts.size()) + " contexts";
+}
+
+bool EditorViewModel::deleteContextEnabled() const {
+    return footerContextID().has_value();
+}
+
+}  // namespace qivra::editor

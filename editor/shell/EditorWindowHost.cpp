@@ -1,0 +1,60 @@
+#include "editor/shell/EditorWindowHost.h"
+
+#include <QEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <stdexcept>
+
+#include "editor/shell/EditorViewModel.h"
+
+namespace qivra::editor {
+
+EditorWindowHost::EditorWindowHost(QQmlEngine& qml, ViewModelFactory makeViewModel, QObject* parent)
+    : QObject(parent), qml_(qml), makeViewModel_(std::move(makeViewModel)) {}
+
+EditorWindowHost::~EditorWindowHost() {
+    delete window_.data();
+}
+
+void EditorWindowHost::open() {
+    if (!window_) {
+        viewModel_ = makeViewModel_();
+        QQmlComponent component(&qml_, QUrl(QStringLiteral("qrc:/Qivra/Editor/EditorWindow.qml")));
+        // Qt 6.4 crashes making a component that failed to load: ask first.
+        QObject* made = component.isReady()
+                            ? component.createWithInitialProperties(
+                                  {{"editor", QVariant::fromValue(viewModel_.get())}})
+                            : nullptr;
+        window_ = qobject_cast<QQuickWindow*>(made);
+        if (!window_) {
+            delete made;
+            viewModel_.reset();
+            throw std::runtime_error("The editor window could not be made: " +
+                                     component.errorString().toStdString());
+        }
+        window_->installEventFilter(this);
+        viewModel_->appeared();
+    }
+    window_->show();
+    window_->raise();
+    window_->requestActivate();
+}
+
+bool EditorWindowHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Close) {
+        if (onClosing) onClosing();
+        // After the close has been handled: the window still runs it.
+        QMetaObject::invokeMethod(this, &EditorWindowHost::drop, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void EditorWindowHost::drop() {
+    if (window_) window_->deleteLater();
+    window_ = nullptr;
+    // The QML still holds the view model until the window is gone.
+    if (viewModel_) viewModel_.release()->deleteLater();
+}
+
+}  // namespace qivra::editor

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <functional>
+#include <memory>
+
+class QQmlEngine;
+
+namespace qivra::editor {
+
+class EditorViewModel;
+
+// The one editor window of the application: made with a fresh view model on
+// the first `open`, shown and raised on every later one. Closing the window
+// drops it and its view model, so the next `open` starts from the initial
+// state. Main thread only.
+class EditorWindowHost final : public QObject {
+    Q_OBJECT
+
+public:
+    using ViewModelFactory = std::function<std::unique_ptr<EditorViewModel>()>;
+
+    // `qml` must know the image provider "symbol" (SymbolImageProvider).
+    EditorWindowHost(QQmlEngine& qml, ViewModelFactory makeViewModel, QObject* parent = nullptr);
+    ~EditorWindowHost() override;
+
+    // Called as the window closes, before it is dropped.
+    std::function<void()> onClosing;
+
+    void open();
+    // The window while it is open, else null.
+    QQuickWindow* window() const { return window_; }
+    EditorViewModel* viewModel() const { return viewModel_.get(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void drop();
+
+    QQmlEngine& qml_;
+    ViewModelFactory makeViewModel_;
+    std::unique_ptr<EditorViewModel> viewModel_;
+    QPointer<QQuickWindow> window_;
+};
+
+}  // namespace qivra::editor

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "editor/shell/EditorNavigation.h"
+#include "engine/coach-integration/PointerHelpCenter.h"
+
+namespace qivra::editor {
+
+// The pointer-help targets of the editor's areas, known to the pointer-help
+// panel by their identifiers "area.<name>".
+using HelpTarget = PointerHelpTarget;
+
+// The list of a workspace tab.
+const HelpTarget& workspaceHelpTarget(MainTab tab);
+// The pane of an auxiliary area.
+const HelpTarget& auxHelpTarget(AuxSection section);
+
+}  // namespace qivra::editor

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The pane of the displayed auxiliary area: the speech header strip or the
+// banner slot, the log's failure banner while the engine holds a coach
+// prompt, and the area's content (a placeholder until its view is part of
+// the editor).
+ColumnLayout {
+    id: pane
+
+    required property var editor
+    readonly property string section: editor.displayedAuxSection
+    readonly property var help: editor.auxHelpTarget
+
+    spacing: 0
+
+    ToolBar {
+        objectName: "speechHeaderStrip"
+        visible: pane.section === "speech"
+        Layout.fillWidth: true
+        implicitHeight: 16
+    }
+    Item {
+        objectName: "radarBannerSlot"
+        visible: pane.section !== "speech"
+        Layout.fillWidth: true
+    }
+    Pane {
+        objectName: "failureBanner"
+        visible: pane.section === "log" && pane.editor.pendingCoachPrompt !== ""
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        Layout.topMargin: 8
+        padding: 10
+        background: Rectangle {
+            radius: 8
+            color: Qt.rgba(1.0, 0.58, 0.0, 0.08)
+        }
+        RowLayout {
+            anchors.fill: parent
+            spacing: 12
+            Image {
+                sourceSize: Qt.size(18, 18)
+                source: "image://symbol/exclamationmark.triangle.fill?color=" + encodeURIComponent("#e66100")
+            }
+            Label {
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: pane.editor.pendingCoachPrompt
+            }
+        }
+    }
+    Item {
+        objectName: pane.help.identifier || ""
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        EmptyState {
+            anchors.centerIn: parent
+            symbol: ({"log": "list.bullet.rectangle", "coach": "sparkles", "speech": "waveform.circle",
+                      "teach": "figure.walk.motion", "canvas": "paintbrush.pointed",
+                      "security": "shield.checkered"})[pane.section] || "tray.full"
+            title: pane.help.title || ""
+            message: (pane.help.summary || "") + "\n" + qsTr("This area is not available yet.")
+        }
+    }
+}

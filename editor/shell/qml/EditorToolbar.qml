@@ -1,0 +1,178 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The editor's twelve toolbar controls: the engine, Save & Activate, the
+// four item commands and the four data commands. Keeps nothing itself.
+ToolBar {
+    id: toolbar
+
+    required property var editor
+
+    component SymbolButton: ToolButton {
+        id: symbolButton
+        property string symbol
+        property string helpText
+        implicitWidth: 30
+        implicitHeight: 28
+        padding: 4
+        icon.source: "image://symbol/" + symbol + "?color=" + encodeURIComponent(palette.buttonText)
+        icon.width: 18
+        icon.height: 18
+        icon.color: "transparent"
+        display: AbstractButton.IconOnly
+        text: helpText
+        ToolTip.visible: hovered
+        ToolTip.text: helpText
+    }
+    component Separator: Rectangle {
+        implicitWidth: 1
+        implicitHeight: 20
+        color: toolbar.palette.mid
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        spacing: 6
+
+        AbstractButton {
+            id: engineButton
+            objectName: "engineButton"
+            text: toolbar.editor.engineLabel
+            hoverEnabled: true
+            padding: 0
+            ToolTip.visible: hovered
+            ToolTip.text: toolbar.editor.engineHelp
+            onClicked: toolbar.editor.toggleEngine()
+            background: Rectangle {
+                radius: 6
+                color: toolbar.editor.engineRunning ? Qt.rgba(0.18, 0.76, 0.49, 0.1)
+                                                    : Qt.rgba(0.88, 0.11, 0.14, 0.08)
+            }
+            contentItem: RowLayout {
+                spacing: 5
+                Item { implicitWidth: 1 }
+                Rectangle {
+                    implicitWidth: 8
+                    implicitHeight: 8
+                    radius: 4
+                    color: toolbar.editor.engineRunning ? "#2ec27e" : Qt.rgba(0.88, 0.11, 0.14, 0.6)
+                }
+                Label {
+                    text: engineButton.text
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                    topPadding: 3
+                    bottomPadding: 3
+                }
+                Item { implicitWidth: 1 }
+            }
+        }
+
+        AbstractButton {
+            id: saveButton
+            objectName: "saveAndActivateButton"
+            text: qsTr("Save & Activate")
+            hoverEnabled: true
+            padding: 0
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Save data and restart the engine to activate all changes")
+            onClicked: toolbar.editor.saveAndActivate()
+            background: Rectangle {
+                radius: 6
+                color: saveButton.pressed ? toolbar.palette.mid
+                                          : saveButton.hovered ? toolbar.palette.midlight : "transparent"
+            }
+            contentItem: RowLayout {
+                spacing: 4
+                Item { implicitWidth: 0 }
+                Image {
+                    sourceSize: Qt.size(14, 14)
+                    source: "image://symbol/bolt.circle.fill?color=" + encodeURIComponent(toolbar.palette.buttonText)
+                }
+                Label {
+                    text: saveButton.text
+                    font.pixelSize: 11
+                    topPadding: 4
+                    bottomPadding: 4
+                }
+                Label {
+                    objectName: "stepBadge"
+                    visible: toolbar.editor.guideStepCondition
+                    text: qsTr("Step 3")
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    leftPadding: 4
+                    rightPadding: 4
+                    topPadding: 1
+                    bottomPadding: 1
+                    background: Rectangle {
+                        radius: height / 2
+                        color: Qt.rgba(1, 1, 1, 0.85)
+                        border.color: toolbar.palette.highlight
+                    }
+                }
+                Item { implicitWidth: 0 }
+            }
+        }
+
+        Separator {}
+
+        ListFooterButton {
+            objectName: "createButton"
+            glyph: "add"
+            compact: true
+            helpText: "Create new " + toolbar.editor.itemWord
+            onClicked: toolbar.editor.runItemCommand("create")
+        }
+        ListFooterButton {
+            objectName: "deleteButton"
+            glyph: "remove"
+            compact: true
+            helpText: "Delete selected " + toolbar.editor.itemWord
+            onClicked: toolbar.editor.runItemCommand("delete")
+        }
+        SymbolButton {
+            objectName: "editButton"
+            symbol: "pencil"
+            helpText: "Edit selected " + toolbar.editor.itemWord
+            onClicked: toolbar.editor.runItemCommand("edit")
+        }
+        SymbolButton {
+            objectName: "duplicateButton"
+            symbol: "plus.square.on.square"
+            helpText: "Duplicate selected " + toolbar.editor.itemWord
+            onClicked: toolbar.editor.runItemCommand("duplicate")
+        }
+
+        Separator {}
+
+        SymbolButton {
+            objectName: "importButton"
+            symbol: "square.and.arrow.down.on.square"
+            helpText: toolbar.editor.importHelp
+            onClicked: toolbar.editor.importDataFiles()
+        }
+        SymbolButton {
+            objectName: "exportButton"
+            symbol: "square.and.arrow.up.on.square"
+            helpText: toolbar.editor.exportHelp
+            onClicked: toolbar.editor.exportAllData()
+        }
+        SymbolButton {
+            objectName: "legacyImportButton"
+            symbol: "clock.arrow.circlepath"
+            helpText: qsTr("Import legacy Qivra/Tarnik shortcuts from ~/.local/share/Qivra or ~/.config/Tarnik (shows a report of anything skipped)")
+            onClicked: toolbar.editor.importLegacyData()
+        }
+        SymbolButton {
+            objectName: "starterExamplesButton"
+            symbol: "star.fill"
+            helpText: qsTr("Load 10 starter shortcuts")
+            onClicked: toolbar.editor.loadStarterExamples()
+        }
+        Item { Layout.fillWidth: true }
+    }
+}

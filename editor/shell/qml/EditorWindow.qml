@@ -1,0 +1,148 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The editor window over its EditorViewModel (`editor`): the toolbar, the
+// sidebar beside the workspace or an auxiliary pane, the footer, the drop
+// target and the context sheet.
+EditorWindowFrame {
+    id: window
+
+    required property var editor
+
+    alerts: editor.alerts
+    header: EditorToolbar { editor: window.editor }
+    menuBar: MenuBar {
+        Menu {
+            title: qsTr("Qivra Pro")
+            Action {
+                text: qsTr("Preferences…")
+                shortcut: "Ctrl+,"
+                onTriggered: window.editor.showPreferences()
+            }
+            // The updater cannot check for updates on this platform yet.
+            Action {
+                text: qsTr("Check for Updates...")
+                enabled: false
+            }
+        }
+        Menu {
+            title: qsTr("Help")
+            Action {
+                text: qsTr("Export Support Report…")
+                onTriggered: window.editor.exportSupportReport()
+            }
+            Action {
+                text: qsTr("Qivra Pro Help")
+                shortcut: "Ctrl+?"
+                onTriggered: window.editor.openManual()
+            }
+        }
+    }
+
+    Shortcut {
+        sequence: "Ctrl+S"
+        onActivated: window.editor.saveAndActivate()
+    }
+    Shortcut {
+        sequence: "Ctrl+N"
+        onActivated: window.editor.runItemCommand("create")
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        SplitView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            orientation: Qt.Horizontal
+
+            EditorSidebar {
+                editor: window.editor
+                SplitView.minimumWidth: 180
+                SplitView.preferredWidth: 220
+                SplitView.maximumWidth: 300
+            }
+            Item {
+                objectName: "mainColumn"
+                SplitView.fillWidth: true
+                clip: true
+
+                WorkspaceArea {
+                    anchors.fill: parent
+                    visible: window.editor.displayedAuxSection === ""
+                    editor: window.editor
+                }
+                AuxPane {
+                    anchors.fill: parent
+                    visible: window.editor.displayedAuxSection !== ""
+                    editor: window.editor
+                }
+            }
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: window.palette.mid
+        }
+        EditorFooterBar {
+            Layout.fillWidth: true
+            editor: window.editor
+        }
+    }
+
+    // The resident pointer-help panel's place; the panel comes with the
+    // coach's guide views.
+    Item {
+        objectName: "residentPanelSlot"
+        visible: window.editor.residentPanelVisible
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 18
+    }
+
+    DropArea {
+        anchors.fill: parent
+        onEntered: drag => {
+            drag.accepted = drag.hasUrls
+            window.editor.dropTargeted = drag.hasUrls
+        }
+        onExited: window.editor.dropTargeted = false
+        onDropped: drop => {
+            window.editor.dropTargeted = false
+            drop.accepted = window.editor.handleFileDrop(drop.urls)
+        }
+    }
+    DropOverlay {
+        objectName: "dropOverlay"
+        anchors.fill: parent
+        visible: window.editor.dropTargeted
+    }
+
+    SheetHost {
+        presentation: window.editor.contextSheet
+        width: 380
+        height: 170
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 10
+            Label {
+                text: qsTr("Context")
+                font.bold: true
+            }
+            Label {
+                objectName: "contextSheetNotice"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: qsTr("Editing a context's rules is not available yet.")
+            }
+            Item { Layout.fillHeight: true }
+            Button {
+                Layout.alignment: Qt.AlignRight
+                text: qsTr("Done")
+                onClicked: window.editor.contextSheet.dismiss()
+            }
+        }
+    }
+}

@@ -1,0 +1,106 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The main pane while no auxiliary area is shown: the search field and the
+// tab picker, the coach's banner slot, and the list of the selected tab
+// (a placeholder until the lists are part of the editor).
+ColumnLayout {
+    id: area
+
+    required property var editor
+
+    spacing: 0
+
+    ToolBar {
+        Layout.fillWidth: true
+        implicitHeight: 48
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            anchors.topMargin: 8
+            anchors.bottomMargin: 8
+            spacing: 12
+
+            Rectangle {
+                implicitWidth: 240
+                implicitHeight: searchRow.implicitHeight + 4
+                radius: 10
+                color: area.palette.base
+                border.color: area.palette.mid
+                border.width: 0.5
+                RowLayout {
+                    id: searchRow
+                    anchors.fill: parent
+                    anchors.leftMargin: 10
+                    anchors.rightMargin: 10
+                    spacing: 8
+                    Image {
+                        sourceSize: Qt.size(14, 14)
+                        source: "image://symbol/magnifyingglass?color=" + encodeURIComponent(area.palette.placeholderText)
+                    }
+                    TextField {
+                        objectName: "searchField"
+                        Layout.fillWidth: true
+                        placeholderText: area.editor.searchPlaceholder
+                        text: area.editor.searchText
+                        onTextEdited: area.editor.searchText = text
+                        background: Item {}
+                        leftPadding: 0
+                        topPadding: 5
+                        bottomPadding: 5
+                    }
+                }
+            }
+            TabBar {
+                id: tabs
+                objectName: "tabPicker"
+                currentIndex: area.editor.selectedTab
+                onCurrentIndexChanged: area.editor.selectedTab = currentIndex
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Choose the main workspace: Shortcuts, Menus, or Palettes.")
+                hoverEnabled: true
+                Repeater {
+                    model: [["Shortcuts", "keyboard"], ["Menus", "filemenu.and.cursorarrow"],
+                            ["Palettes", "square.grid.3x3"]]
+                    TabButton {
+                        required property var modelData
+                        objectName: "tab" + modelData[0]
+                        text: modelData[0]
+                        width: implicitWidth
+                        icon.source: "image://symbol/" + modelData[1] + "?color=" + encodeURIComponent(palette.buttonText)
+                        icon.width: 14
+                        icon.height: 14
+                        icon.color: "transparent"
+                    }
+                }
+            }
+            Item { Layout.fillWidth: true }
+        }
+    }
+    // The coach's radar banner comes here with the guide views.
+    Item {
+        objectName: "radarBannerSlot"
+        Layout.fillWidth: true
+    }
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: 1
+        color: area.palette.mid
+    }
+    Item {
+        objectName: area.editor.workspaceHelpTarget.identifier
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        EmptyState {
+            objectName: "workspacePlaceholder"
+            anchors.centerIn: parent
+            symbol: ["keyboard", "filemenu.and.cursorarrow", "square.grid.3x3"][area.editor.selectedTab]
+            title: area.editor.workspaceHelpTarget.title
+            message: area.editor.workspaceHelpTarget.summary
+                     + (area.editor.contextFilter !== "" ? "\n" + qsTr("Filtered to the selected context.") : "")
+                     + "\n" + qsTr("The list is not available yet.")
+        }
+    }
+}

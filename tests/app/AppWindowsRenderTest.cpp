@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+#include "app/MenuEntries.h"
+#include "app/PlaceholderWindows.h"
+#include "engine/LegacyAppDetector.h"
+#include "platform/qt/QtConflictWindow.h"
+#include "platform/qt/QtStatusBar.h"
+#include "platform/sim/SimWorkspace.h"
+#include "platform/sim/SimulatedKeyboardLayout.h"
+#include "platform/sim/VirtualTimeLoop.h"
+#include "tests/support/FakeEnvironment.h"
+#include "tests/support/QtTestApp.h"
+
+namespace qivra::app {
+namespace {
+
+QWidget* topLevelTitled(const QString& title) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowTitle() == title) return widget;
+    return nullptr;
+}
+
+void save(QWidget& widget, const char* name) {
+    EXPECT_TRUE(widget.grab().save(QString(QIVRA_TEST_OUTPUT "/%1.png").arg(name))) << name;
+}
+
+// The application's own windows, drawn offscreen to PNGs beside the tests.
+class AppWindowsRenderTest : public ::testing::Test {
+protected:
+    testing::QtTestApp<QApplication> app;
+};
+
+TEST_F(AppWindowsRenderTest, TheTrayMenuShowsPlainTitlesWithTheirKeysBesideThem) {
+    DataStore store;
+    store.shortcuts = {{EntityID(1), "Mail & <b>News</b>"}, {EntityID(2), "Daily Report"}};
+    store.launchers = {{EntityID(20), HotkeyTrigger{0, 0x180000}}};
+    store.shortcuts[0].launchers = {{EntityID(20)}};
+    const KeyCodeMap keys(std::make_shared<platform::SimulatedKeyboardLayout>());
+    MenuActions actions;
+    actions.keys = &keys;
+    QMenu menu;
+    platform::QtStatusBar::fill(menu, buildExtraMenu(store, {true, true, true, {}}, actions));
+    QMenu* all = nullptr;
+    for (QAction* action : menu.actions())
+        if (action->menu()) all = action->menu();
+    ASSERT_NE(all, nullptr);
+    ASSERT_EQ(all->actions().size(), 2);
+    const QAction* mail = all->actions()[1];
+    EXPECT_EQ(mail->text(), "Mail && <b>News</b>") << "no mnemonic, no markup";
+    EXPECT_EQ(mail->shortcut(), QKeySequence("Ctrl+Alt+A"))
+        << "Command-Option-A, as Linux names it";
+    EXPECT_EQ(mail->shortcutContext(), Qt::WidgetShortcut) << "shown, never bound";
+    EXPECT_EQ(menu.actions().last()->text(), "Quit Qivra Pro");
+    EXPECT_EQ(menu.actions().last()->shortcut(), QKeySequence("Ctrl+Q"));
+    menu.adjustSize();
+    save(menu, "tray-menu");
+    all->adjustSize();
+    save(*all, "tray-menu-all-shortcuts");
+}
+
+TEST_F(AppWindowsRenderTest, TheConflictWindowAndPreferencesHaveTheirSizes) {
+    platform::SimWorkspace workspace;
+    workspace.launch({"com.halvane.tarnik", "Tarnik", std::nullopt, 800});
+    platform::QtConflictWindow window;
+    platform::VirtualTimeLoop loop;
+    LegacyAppDetector detector(workspace, &window, &loop, testing::fakeEnvironment({}));
+    detector.showConflictAlertIfNeeded();
+    loop.runUntilIdle();
+    QWidget* dialog = topLevelTitled("Classic Qivra Is Still Running");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->size(), QSize(500, 330));
+    const auto* ok = dialog->findChild<QPushButton*>();
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->isDefault()) << "Return presses it";
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (!label->wordWrap()) continue;
+        EXPECT_LE(label->heightForWidth(label->width()), label->height())
+            << "cut off: " << label->text().toStdString();
+    }
+    save(*dialog, "conflict-window");
+    window.dismiss();
+
+    PlaceholderWindows placeholders({});
+    placeholders.openPreferences();
+    QWidget* preferences = topLevelTitled("Preferences");
+    ASSERT_NE(preferences, nullptr);
+    EXPECT_EQ(preferences->size(), QSize(600, 650));
+    save(*preferences, "preferences-window");
+}
+
+}  // namespace
+}  // namespace qivra::app

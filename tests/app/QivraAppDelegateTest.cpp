@@ -1,0 +1,301 @@
+#include "app/QivraAppDelegate.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/sim/SimAppWindows.h"
+#include "platform/sim/SimSessionBus.h"
+#include "platform/sim/SimStatusBar.h"
+#include "plugins/input-text-scripts/QivraPlugin.h"
+#include "tests/engine/EngineRunFixture.h"
+#include "tests/plugins/WorkerRun.h"
+
+namespace qivra::app {
+namespace {
+
+using namespace std::chrono_literals;
+using Step = QivraAppDelegate::step;
+using EndStep = QivraAppDelegate::endStep;
+
+// Settings that note which keys were written.
+class RecordingDefaults final : public platform::UserDefaults {
+public:
+    std::vector<std::string> written;
+
+protected:
+    std::optional<nlohmann::json> storedValue(std::string_view key) const override {
+        const auto found = values_.find(std::string(key));
+        if (found == values_.end()) return std::nullopt;
+        return found->second;
+    }
+    void storeValue(std::string_view key, const nlohmann::json& value) override {
+        written.emplace_back(key);
+        values_[std::string(key)] = value;
+    }
+    void removeValue(std::string_view key) override { values_.erase(std::string(key)); }
+
+private:
+    std::map<std::string, nlohmann::json> values_;
+};
+
+// A launch on simulated seams around a started engine whose store holds
+// "daily report" (1) and a bar menu.
+class QivraAppDelegateTest : public testing::EngineRunTest {
+protected:
+    QivraAppDelegateTest() {
+        DataStore store;
+        store.actions = {scriptedCommand(10, "Step", "")};
+        store.shortcuts = {shortcutOf(1, "daily report", {10})};
+        QVMenu bar{EntityID(40), "Tools"};
+        bar.inBar = true;
+        bar.items = {{MenuItemType::shortcut, true, MenuItemParams::shortcutRef(EntityID(1))},
+                     {MenuItemType::separator, true, MenuItemParams::separator()}};
+        store.menus = {bar};
+        useStore(store);
+        defaults.setValue("hasCompletedOnboarding", true);
+        editorWindows.openEditorWindowHook = [this] {
+            windows.open("Qivra Pro - Editor");
+            ++editorsOpened;
+        };
+        delegate.connectEngine(*engine);
+    }
+    ~QivraAppDelegateTest() override { loop.runUntilIdle(); }
+
+    void launch() {
+        delegate.willFinishLaunching();
+        delegate.didFinishLaunching();
+    }
+    // A second delegate over other settings and windows, without an engine.
+    std::unique_ptr<QivraAppDelegate> delegateOver(platform::UserDefaults& settings,
+                                                   EditorWindowPolicy& policy) {
+        return std::make_unique<QivraAppDelegate>(
+            QivraAppDelegate::Services{settings, loop, notifications, bus, statusBar, alerts,
+                                       policy, detector, [] { return std::shared_ptr<QVEngine>(); },
+                                       [] {}, [] {}, [] {}, [](const std::string&) {}, nullptr});
+    }
+    int stoppedLines() const {
+        int count = 0;
+        for (const auto& entry : engine->executionLog().value())
+            count += entry.shortcutName == "Engine" && entry.message == "Stopped";
+        return count;
+    }
+
+    platform::SimBusDaemon daemon;
+    platform::SimSessionBus bus{daemon};
+    platform::SimStatusBar statusBar;
+    platform::SimAppWindows windows;
+    EditorWindowPolicy editorWindows{windows, loop, defaults};
+    std::vector<std::string> logged;
+    std::vector<std::string> calls;
+    int editorsOpened = 0;
+    std::weak_ptr<QVEngine> weak = engine;
+    QivraAppDelegate delegate{
+        {defaults, loop, notifications, bus, statusBar, alerts, editorWindows, detector,
+         [this] { return weak.lock(); }, [this] { calls.push_back("preferences"); },
+         [this] { calls.push_back("manual"); },
+         [this] {
+             calls.push_back("quit loop");
+             delegate.willTerminate();  // as the loop's end does
+         },
+         [this](const std::string& line) { logged.push_back(line); }, nullptr}};
+};
+
+TEST_F(QivraAppDelegateTest, ThePhasesKeepTheirOrderAndAPartAddsToAStepInOneLine) {
+    EXPECT_EQ(delegate.didFinishSteps().names(),
+              (std::vector<std::string>{Step::guidePreferenceObserver,
+                                        Step::guideSetupObserver,
+                                        Step::dockPreferenceObserver,
+                                        Step::lowerStartupHide,
+                                        Step::instanceMonitoring,
+                                        Step::readOnboarding,
+                                        Step::guideOverlay,
+                                        Step::explainHotkey,
+                                        Step::mcpServices,
+                                        Step::menuCleanUp,
+                                        Step::cloudMonitoring,
+                                        Step::speech,
+                                        Step::coachSettings,
+                                        Step::speechPluginObserver,
+                                        Step::qivraPluginObserver,
+                                        Step::statusBarMenus,
+                                        Step::launchWindows,
+                                        Step::windowCloseObserver,
+                                        Step::resignActiveObserver,
+                                        Step::editorRequestObserver,
+                                        Step::handoffObserver,
+                                        Step::trayHostCheck}));
+    EXPECT_EQ(
+        delegate.willTerminateSteps().names(),
+        (std::vector<std::string>{EndStep::observers, EndStep::mcpServices, EndStep::instanceLock,
+                                  EndStep::guideOverlay, EndStep::observation, EndStep::statusItems,
+                                  EndStep::engine}));
+    // The MCP services: approval starts before the bridge and stops after it.
+    delegate.didFinishSteps().add(Step::mcpServices, [&] { calls.push_back("approval start"); });
+    delegate.didFinishSteps().add(Step::mcpServices, [&] { calls.push_back("bridge start"); });
+    delegate.didFinishSteps().add(Step::cloudMonitoring, [&] { calls.push_back("cloud"); });
+    delegate.willTerminateSteps().add(EndStep::mcpServices,
+                                      [&] { calls.push_back("approval stop"); });
+    delegate.willTerminateSteps().addFirst(EndStep::mcpServices,
+                                           [&] { calls.push_back("bridge stop"); });
+    delegate.willTerminateSteps().add(EndStep::observation, [&] {
+        calls.push_back(*engine->isRunning ? "observation, engine running"
+                                           : "engine stopped early");
+    });
+    EXPECT_THROW(delegate.didFinishSteps().add("no such step", [] {}), std::logic_error);
+    launch();
+    delegate.terminate();
+    delegate.terminate();
+    delegate.willTerminate();
+    EXPECT_EQ(calls, (std::vector<std::string>{"approval start", "bridge start", "cloud",
+                                               "quit loop", "bridge stop", "approval stop",
+                                               "observation, engine running"}))
+        << "one quit, one shutdown";
+    EXPECT_FALSE(*engine->isRunning) << "the engine stops last";
+}
+
+TEST_F(QivraAppDelegateTest, DefaultsAreRegisteredNeverWrittenAndTheExplainSwitchIsStoredBack) {
+    RecordingDefaults settings;
+    settings.setValue(QivraAppDelegate::explainHotkeyKey, "no boolean");
+    settings.written.clear();
+    EditorWindowPolicy policy{windows, loop, settings};
+    const auto launching = delegateOver(settings, policy);
+    launching->willFinishLaunching();
+    launching->didFinishLaunching();
+    loop.advanceBy(6s);
+    EXPECT_EQ(settings.value("qvOpenEditorAtLaunch"), false);
+    EXPECT_EQ(settings.stringValue("ttsProvider"), "apple");
+    EXPECT_EQ(settings.value("listenOnDevice"), true);
+    EXPECT_EQ(settings.integerValue("qvSelectedPreferencesTab"), 0);
+    // Only the explain switch is written: an unfitting value counts as on.
+    EXPECT_EQ(settings.written, std::vector<std::string>{QivraAppDelegate::explainHotkeyKey});
+    EXPECT_EQ(settings.value(QivraAppDelegate::explainHotkeyKey), true);
+}
+
+TEST_F(QivraAppDelegateTest, BeforeOnboardingTheEditorShowsAtLaunchAfterItOnlyWhenAsked) {
+    struct Case {
+        bool onboarded;
+        bool openAtLaunch;
+        std::optional<platform::Duration> editorAt;  // the search waits 0.1 s
+    };
+    for (const Case c : {Case{false, false, 400ms}, Case{false, true, 400ms},
+                         Case{true, false, std::nullopt}, Case{true, true, 350ms}}) {
+        SCOPED_TRACE(std::to_string(c.onboarded) + std::to_string(c.openAtLaunch));
+        RecordingDefaults settings;
+        settings.setValue("hasCompletedOnboarding", c.onboarded);
+        settings.setValue("qvOpenEditorAtLaunch", c.openAtLaunch);
+        platform::SimAppWindows screen;
+        EditorWindowPolicy policy{screen, loop, settings};
+        int opened = 0;
+        policy.openEditorWindowHook = [&] { ++opened; };
+        const auto launching = delegateOver(settings, policy);
+        launching->willFinishLaunching();
+        launching->didFinishLaunching();
+        loop.advanceBy(c.editorAt.value_or(1s) - 1ms);
+        EXPECT_EQ(opened, 0);
+        loop.advanceBy(1ms);
+        EXPECT_EQ(opened, c.editorAt ? 1 : 0);
+    }
+}
+
+TEST_F(QivraAppDelegateTest, TheBarMenusAreWiredAtHalfASecondAndRemovedAtTheEnd) {
+    launch();
+    loop.advanceBy(499ms);
+    EXPECT_TRUE(statusBar.items.empty());
+    loop.advanceBy(1ms);
+    ASSERT_EQ(statusBar.items.size(), 1u);
+    const auto& [id, item] = *statusBar.items.begin();
+    EXPECT_EQ(item.tooltip, "Tools");
+    EXPECT_EQ(item.symbol, "bolt.fill");
+    // A launcher opening the bar menu pops its menu up at the pointer.
+    engine->onShowMenus({EntityID(40)});
+    ASSERT_EQ(statusBar.popUps.size(), 1u);
+    statusBar.popUps[0].front().action();
+    loop.advanceBy(1s);
+    EXPECT_EQ(scripted->calls, 1);
+    delegate.terminate();
+    EXPECT_TRUE(statusBar.items.empty());
+}
+
+TEST_F(QivraAppDelegateTest, AQuitFromTheTrayStopsTheEngineThenTheShutdownStopsItAgain) {
+    launch();
+    loop.runUntilIdle();
+    const int before = stoppedLines();
+    // The tray bolt's Quit: pending edits written, the engine stopped, then
+    // the one quit path.
+    QVEngine::commitSharedStore();
+    engine->stop();
+    delegate.terminate();
+    loop.runUntilIdle();
+    EXPECT_EQ(stoppedLines() - before, 2);
+    EXPECT_FALSE(detector.holdsInstanceLock());
+}
+
+TEST_F(QivraAppDelegateTest, TheProductControlTableActsOnTheMainThread) {
+    launch();
+    plugins::QivraPlugin plugin(loop, notifications);
+    std::vector<platform::UserInfo> editorRequests;
+    auto observer = notifications.observe(
+        QivraAppDelegate::openEditorRequested,
+        [&](const platform::UserInfo& info) { editorRequests.push_back(info); });
+    testing::runOnWorker(loop, [&] {
+        return plugin.execute({{"subAction", AnyCodable("runByName")},
+                               {"shortcutName", AnyCodable(" Daily Report ")}});
+    });
+    loop.advanceBy(1s);
+    EXPECT_EQ(scripted->calls, 1);
+    for (const char* command : {"openEditor", "preferences", "report"})
+        plugin.execute({{"subAction", AnyCodable(command)}});
+    loop.advanceBy(1s);
+    EXPECT_EQ(calls, std::vector<std::string>{"preferences"});
+    EXPECT_EQ(editorRequests, (std::vector<platform::UserInfo>{{{"auxSection", "log"}}}));
+    EXPECT_EQ(editorsOpened, 1) << "the second request finds the first editor";
+    notifications.post("qvQivraPluginAction", {{"action", "toggleEngine"}, {"shortcutName", 7}});
+    loop.runUntilIdle();
+    EXPECT_FALSE(*engine->isRunning) << "a number for the name counts as none";
+    notifications.post("qvQivraPluginAction", {{"action", 3}});
+    plugin.execute({{"subAction", AnyCodable("quit")}});
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, (std::vector<std::string>{"preferences", "quit loop"}));
+}
+
+TEST_F(QivraAppDelegateTest, AHandOffFromAnySenderOnlyRaisesTheEditor) {
+    launch();
+    platform::SimSessionBus other{daemon};
+    other.emitSignal(LegacyAppDetector::busPath, LegacyAppDetector::handoffInterface,
+                     LegacyAppDetector::handoffMember);
+    loop.advanceBy(200ms);
+    EXPECT_EQ(editorsOpened, 1);
+    EXPECT_TRUE(*engine->isRunning);
+}
+
+TEST_F(QivraAppDelegateTest, WithoutATrayHostTheEditorOpensOnceAndTheLogSaysWhy) {
+    statusBar.host = false;
+    launch();
+    loop.advanceBy(4900ms);
+    EXPECT_EQ(editorsOpened, 0);
+    loop.advanceBy(300ms);
+    EXPECT_EQ(editorsOpened, 1);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("No system tray"), std::string::npos);
+    loop.advanceBy(10s);
+    EXPECT_EQ(editorsOpened, 1);
+    // A tray that starts later still gets the icons: they were never withheld.
+    EXPECT_EQ(statusBar.items.size(), 1u);
+}
+
+TEST_F(QivraAppDelegateTest, FailedRunsAndSavesShowOneWarningEachOnALaterTurn) {
+    engine->onShortcutExecutionError(EntityID(1), "daily report", "The step failed.");
+    EXPECT_TRUE(alerts.shown().empty()) << "never inside the engine's call";
+    QVEngine::onPersistFailure(std::runtime_error("Disk full"));
+    loop.runUntilIdle();
+    const auto shown = alerts.shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, "Shortcut \u201Cdaily report\u201D Failed");
+    EXPECT_EQ(shown[0].text, "The step failed.");
+    EXPECT_EQ(shown[0].style, platform::AlertStyle::Warning);
+    EXPECT_EQ(shown[1].title, "Could Not Save Shortcuts");
+    EXPECT_EQ(shown[1].text, "Disk full");
+    EXPECT_EQ(shown[1].buttons, std::vector<std::string>{"OK"});
+}
+
+}  // namespace
+}  // namespace qivra::app

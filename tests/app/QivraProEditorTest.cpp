@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/CommandOutput.h"
+#include "tests/support/ProductDesktop.h"
+#include "tests/support/TempFolder.h"
+
+namespace qivra {
+namespace {
+
+using testing::commandOutput;
+
+struct ListedWindow {
+    unsigned long id = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string title;
+};
+
+// The windows the window manager lists (wmctrl -l -G).
+std::vector<ListedWindow> listedWindows() {
+    std::vector<ListedWindow> windows;
+    std::istringstream lines(commandOutput("wmctrl -l -G"));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string id, desktop, host;
+        ListedWindow window;
+        fields >> id >> desktop >> window.x >> window.y >> window.width >> window.height >> host;
+        std::getline(fields >> std::ws, window.title);
+        window.id = std::stoul(id, nullptr, 16);
+        windows.push_back(window);
+    }
+    return windows;
+}
+
+std::vector<unsigned long> editorWindows() {
+    std::vector<unsigned long> ids;
+    for (const auto& window : listedWindows())
+        if (window.title == "Qivra Pro - Editor") ids.push_back(window.id);
+    return ids;
+}
+
+unsigned long activeWindow() {
+    const std::string root = commandOutput("xprop -root _NET_ACTIVE_WINDOW");
+    const auto hash = root.find("# ");
+    return hash == std::string::npos ? 0 : std::stoul(root.substr(hash + 2), nullptr, 16);
+}
+
+// A user opens the editor from the tray (trayer holds the icon), then asks
+// for it again from a terminal: one window, brought forward.
+TEST(QivraProEditor, TheTrayOpensOneEditorWindowAndOpenEditorRaisesIt) {
+    testing::TempFolder home;
+    testing::GnomeKeyring keyring(home.path() / "keyring");
+    testing::ChildProcess openbox({"openbox"});
+    ASSERT_TRUE(testing::eventually([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }));
+    testing::ChildProcess trayer({"trayer", "--edge", "bottom", "--align", "left", "--widthtype",
+                                  "request", "--height", "24", "--SetDockType", "true"});
+    const auto panel = [] {
+        for (const auto& window : listedWindows())
+            if (window.title == "panel") return std::optional<ListedWindow>(window);
+        return std::optional<ListedWindow>();
+    };
+    ASSERT_TRUE(testing::eventually([&] { return panel().has_value(); }))
+        << commandOutput("wmctrl -l -G; ps aux | grep [t]rayer");
+    testing::QivraPro app(QIVRA_PRO, home.path());
+    ASSERT_TRUE(testing::eventually([&] { return panel()->width >= 16; }, 20)) << "no tray icon";
+    EXPECT_TRUE(editorWindows().empty()) << "no window by itself";
+
+    // The icon's menu: the default main menu ends with "Open Editor...",
+    // "Open Manual...", "Preferences..." and "Quit Qivra Pro"; the pointer
+    // leaves it, so Up starts from the end.
+    const auto tray = *panel();
+    commandOutput("xdotool mousemove " + std::to_string(tray.x + tray.height / 2) + " " +
+                  std::to_string(tray.y + tray.height / 2) + " click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    commandOutput("xdotool mousemove 900 100");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    commandOutput("xdotool key Up Up Up Up Return");
+    std::vector<unsigned long> editors;
+    ASSERT_TRUE(testing::eventually([&] {
+        editors = editorWindows();
+        return editors.size() == 1;
+    })) << commandOutput("wmctrl -l");
+
+    commandOutput("xdotool windowminimize " + std::to_string(editors[0]));
+    ASSERT_TRUE(testing::eventually([&] { return activeWindow() != editors[0]; }));
+    const std::string environment = "XDG_DATA_HOME='" + (home / "data").string() + "' ";
+    commandOutput(environment + QIVRA_PRO " --open-editor");
+    EXPECT_TRUE(testing::eventually([&] { return activeWindow() == editors[0]; }))
+        << commandOutput("wmctrl -l");
+    EXPECT_EQ(editorWindows(), editors) << "the same window, not a second one";
+    EXPECT_TRUE(app.process().running());
+}
+
+}  // namespace
+}  // namespace qivra

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "editor/shell/EditorWindowHost.h"
+#include "tests/editor/EditorWindowFixture.h"
+#include "tests/editor/QmlWindows.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ProductDesktop.h"
+#include "tests/support/XTestKeys.h"
+#include "tests/support/XTestPointer.h"
+
+namespace qivra::editor {
+namespace {
+
+QPoint centre(QQuickItem* item) {
+    return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// The editor window on a real X server under openbox, driven with XTEST as
+// a person would: a context added from the sidebar's "+", a search typed,
+// Save & Activate clicked, then Ctrl+N and Ctrl+S.
+class EditorWindowDesktopTest : public testing::EditorWindowFixture {
+protected:
+    EditorWindowDesktopTest() {
+        testing::ensureGuiApplication();
+        openbox = std::make_unique<testing::ChildProcess>(std::vector<std::string>{"openbox"});
+        EXPECT_TRUE(
+            testing::eventually([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }));
+    }
+
+    std::unique_ptr<testing::ChildProcess> openbox;
+    testing::QmlWindows qml;
+    std::unique_ptr<EditorWindowHost> host;
+};
+
+TEST_F(EditorWindowDesktopTest, AContextAddedASearchTypedAndSaveAndActivateClicked) {
+    startEngine({});
+    std::vector<bool> running;
+    const auto subscription =
+        engine->isRunning.stream().subscribe([&](bool value) { running.push_back(value); });
+    host = std::make_unique<EditorWindowHost>(qml.engine(), [this] { return makeViewModel(); });
+    host->open();
+    QQuickWindow* window = host->window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing::eventually([&] { return window->isExposed(); }));
+    testing::XTestPointer::wait(300);
+    const auto find = [&](const char* name) {
+        return testing::QmlWindows::findItem(window->contentItem(), name);
+    };
+    testing::XTestPointer pointer;
+    testing::XTestKeys keys;
+
+    pointer.click(centre(find("addContextButton")));
+    QQuickItem* front = nullptr;
+    ASSERT_TRUE(testing::eventually([&] {
+        front = find("addContextItem0");
+        return front != nullptr && front->isVisible() && front->width() > 0;
+    }));
+    EXPECT_EQ(front->property("text").toString(), "Application Front");
+    testing::XTestPointer::wait(300);  // the menu has opened
+    pointer.click(centre(front));
+    ASSERT_TRUE(testing::eventually([&] { return engine->dataStore->contexts.size() == 1; }));
+
+    pointer.click(centre(find("searchField")));
+    keys.chord({XK_Shift_L, XK_M});
+    for (KeySym key : {XK_a, XK_i, XK_l})
+        keys.chord({key});
+    ASSERT_TRUE(testing::eventually([&] { return host->viewModel()->searchText() == "Mail"; }));
+
+    pointer.click(centre(find("saveAndActivateButton")));
+    ASSERT_TRUE(testing::eventually([&] { return running.size() == 2; }));
+    loop.runUntilIdle();
+    const DataStore stored = storedStore();
+    ASSERT_EQ(stored.contexts.size(), 1u);
+    EXPECT_EQ(stored.contexts[0].name, "app front");
+    EXPECT_EQ(static_cast<int>(stored.contexts[0].contextType), 1);
+    EXPECT_EQ(running, (std::vector<bool>{false, true})) << "restarted once";
+    EXPECT_EQ(host->viewModel()->searchText(), "Mail");
+    EXPECT_EQ(host->viewModel()->selectedSidebarKey(),
+              "context:" + QString::number(stored.contexts[0].id.rawValue));
+
+    // Ctrl+N makes a shortcut on Show All Items; Ctrl+S saves it.
+    keys.chord({XK_Control_L, XK_n});
+    ASSERT_TRUE(testing::eventually([&] {
+        loop.runUntilIdle();
+        return engine->dataStore->shortcuts.size() == 1;
+    }));
+    EXPECT_EQ(host->viewModel()->selectedSidebarKey(), "showAllItems");
+    keys.chord({XK_Control_L, XK_s});
+    ASSERT_TRUE(testing::eventually([&] {
+        loop.runUntilIdle();
+        return storedStore().shortcuts.size() == 1;
+    }));
+    EXPECT_EQ(storedStore().shortcuts[0].name, "New Shortcut");
+    engine->isRunning.stream().unsubscribe(subscription);
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+}  // namespace
+}  // namespace qivra::editor

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "editor/shell/EditorViewModel.h"
+#include "platform/sim/SimAppWindows.h"
+#include "tests/engine/EngineSession.h"
+
+namespace qivra::testing {
+
+// The editor window's view model on an engine of simulated seams, with the
+// stand-ins for the guidance and the data commands. `preferencesShown`
+// counts the Preferences windows asked for.
+class EditorWindowFixture : public EngineSession {
+protected:
+    std::unique_ptr<editor::EditorViewModel> makeViewModel() {
+        return std::make_unique<editor::EditorViewModel>(editor::EditorViewModel::Dependencies{
+            engine, links, notifications, loop, defaults, windows, workspace, router, guidance,
+            data, [this] { ++preferencesShown; }});
+    }
+    // Starts the engine on `store` and opens the window on it.
+    editor::EditorViewModel& open(const DataStore& store = {}) {
+        startEngine(store);
+        view = makeViewModel();
+        view->appeared();
+        return *view;
+    }
+    // The names posted under `name` from now on, with their user info.
+    std::shared_ptr<std::vector<platform::UserInfo>> record(const std::string& name) {
+        auto seen = std::make_shared<std::vector<platform::UserInfo>>();
+        registrations.push_back(notifications.observe(
+            name, [seen](const platform::UserInfo& info) { seen->push_back(info); }));
+        return seen;
+    }
+    std::string storedDocument() const {
+        return platform::readWholeFile(root / "data" / "Qivra2" / "DataStore.json").value_or("");
+    }
+    DataStore storedStore() const { return DataStore::decodeDocument(storedDocument()); }
+
+    EditorDeepLinkCenter links{notifications};
+    platform::SimAppWindows windows;
+    editor::SettingsWindowRouter router{defaults, windows};
+    editor::NoEditorGuidance guidance;
+    editor::UnavailableDataCommands data;
+    int preferencesShown = 0;
+    std::vector<platform::NotificationCenter::Registration> registrations;
+    // Last, so it goes first: it observes the seams above.
+    std::unique_ptr<editor::EditorViewModel> view;
+};
+
+}  // namespace qivra::testing

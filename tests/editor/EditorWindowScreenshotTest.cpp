@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "editor/shell/EditorWindowHost.h"
+#include "tests/editor/EditorWindowFixture.h"
+#include "tests/editor/QmlWindows.h"
+
+namespace qivra::editor {
+namespace {
+
+// A store with a context of every kind, a shortcut with its launcher and
+// the Mail application's context.
+DataStore fixtureStore() {
+    DataStore store;
+    const EntityID mail = store.nextShortcut();
+    store.shortcuts.push_back(Shortcut{.id = mail, .name = "Open Mail"});
+    store.linkAction({store.nextAction(), "Launch", "ApplicationShortcut", {}}, mail);
+    store.linkLauncher({store.nextLauncher(), HotkeyTrigger{.keycode = 46, .modifiers = 0x140000}},
+                       mail);
+    const auto add = [&](std::string name, ContextType type, std::optional<std::string> path) {
+        store.contexts.push_back(Context{.id = store.nextContext(),
+                                         .name = std::move(name),
+                                         .contextType = type,
+                                         .applicationPath = std::move(path)});
+    };
+    add("Mail", ContextType::appActivated, "/usr/share/applications/org.gnome.Evolution.desktop");
+    add("Browser", ContextType::appActivated, std::nullopt);
+    add("Terminal", ContextType::appDeactivated, std::nullopt);
+    add("Music", ContextType::appRunning, std::nullopt);
+    add("No Player", ContextType::appNotRunning, std::nullopt);
+    add("Everywhere", ContextType::anyAppActivated, std::nullopt);
+    return store;
+}
+
+class EditorWindowScreenshotTest : public testing::EditorWindowFixture {
+protected:
+    QQuickWindow& openWindow() {
+        startEngine(fixtureStore());
+        host = std::make_unique<EditorWindowHost>(qml.engine(), [this] { return makeViewModel(); });
+        try {
+            host->open();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+        }
+        EXPECT_NE(host->window(), nullptr) << qml.warnings().join("\n").toStdString();
+        settle();
+        return *host->window();
+    }
+    void settle() {
+        loop.runUntilIdle();
+        testing::QmlWindows::settle();
+    }
+    QQuickItem* item(const QString& name) {
+        return testing::QmlWindows::findItem(host->window()->contentItem(), name);
+    }
+
+    testing::QmlWindows qml;
+    std::unique_ptr<EditorWindowHost> host;
+};
+
+TEST_F(EditorWindowScreenshotTest, EverySidebarEntryTheMenusTabTheBadgeTheDropAndAnAlert) {
+    auto& window = openWindow();
+    EXPECT_EQ(window.title(), "Qivra Pro - Editor");
+    EXPECT_EQ(window.size(), QSize(1100, 700));
+    auto& model = *host->viewModel();
+    model.toggleGroup(static_cast<int>(ContextType::appActivated));
+    model.toggleGroup(static_cast<int>(ContextType::appRunning));
+    settle();
+    testing::QmlWindows::screenshot(window, "editor-window");
+    ASSERT_NE(item("sidebarRow:context:1"), nullptr);
+    ASSERT_NE(item("footerContext"), nullptr);
+    EXPECT_EQ(item("footerContext")->property("text").toString(), "All Applications");
+
+    for (const char* key : {"universal", "context:1", "context:4", "context:6", "log", "coach",
+                            "speech", "teach", "canvas", "security"}) {
+        model.selectSidebarKey(key);
+        settle();
+        testing::QmlWindows::screenshot(window, QString("editor-window-") + key);
+    }
+    model.selectSidebarKey("context:1");
+    settle();
+    EXPECT_EQ(item("footerContext")->property("text").toString(), "Context: Mail");
+
+    model.selectSidebarKey("showAllItems");
+    model.setSelectedTab(static_cast<int>(MainTab::menus));
+    settle();
+    ASSERT_NE(item("area.menus"), nullptr);
+    EXPECT_EQ(item("searchField")->property("placeholderText").toString(), "Search menus...");
+    testing::QmlWindows::screenshot(window, "editor-window-menus");
+
+    links.activateGuide({1, "Mail", std::nullopt});
+    settle();
+    ASSERT_NE(item("stepBadge"), nullptr);
+    EXPECT_TRUE(item("stepBadge")->isVisible());
+    testing::QmlWindows::screenshot(window, "editor-window-step-3");
+
+    model.setDropTargeted(true);
+    settle();
+    EXPECT_TRUE(item("dropOverlay")->isVisible());
+    testing::QmlWindows::screenshot(window, "editor-window-drop");
+    model.setDropTargeted(false);
+
+    model.importDataFiles();
+    settle();
+    testing::QmlWindows::screenshot(window, "editor-window-alert");
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+TEST_F(EditorWindowScreenshotTest, ClosingDropsTheStateAndReopeningStartsAfresh) {
+    auto& window = openWindow();
+    host->viewModel()->selectSidebarKey("log");
+    host->viewModel()->setSearchText("Mail");
+    settle();
+    QQuickWindow* first = &window;
+    host->open();
+    EXPECT_EQ(host->window(), first) << "made once, raised later";
+
+    window.close();
+    settle();
+    EXPECT_EQ(host->window(), nullptr);
+    EXPECT_EQ(host->viewModel(), nullptr);
+    host->open();
+    settle();
+    EXPECT_EQ(host->viewModel()->selectedSidebarKey(), "showAllItems");
+    EXPECT_EQ(host->viewModel()->searchText(), "");
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+}  // namespace
+}  // namespace qivra::editor
