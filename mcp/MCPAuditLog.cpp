@@ -13,9 +13,6 @@ namespace qivra::mcp {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// "2025-03-04T05:06:07.089Z".
 std::string utcMilliseconds(platform::TimePoint time) {
     using namespace std::chrono;
     const auto sinceEpoch = duration_cast<milliseconds>(time.time_since_epoch());
@@ -30,8 +27,6 @@ std::string utcMilliseconds(platform::TimePoint time) {
                   static_cast<int>(millis));
     return text;
 }
-
-}  // namespace
 
 MCPAuditLog::MCPAuditLog(const platform::AppPaths& paths, const MCPAgentIdentity& identity,
                          const platform::Clock& clock, pid_t pid)

@@ -19,6 +19,10 @@
 
 namespace qivra::mcp {
 
+// "2025-03-04T05:06:07.089Z": UTC with milliseconds, as the server's files
+// stamp their lines.
+std::string utcMilliseconds(platform::TimePoint time);
+
 // mcp-audit.jsonl in the support folder: one compact JSON line per refused
 // call and per admitted call of an actuating tool, with the argument names
 // but never their values. Several server processes and the application

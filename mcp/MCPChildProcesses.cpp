@@ -5,10 +5,19 @@
 
 namespace qivra::mcp {
 
-bool MCPChildProcesses::add(pid_t processGroup) {
+namespace {
+
+void signalGroup(pid_t group, bool leadsSession, int signal) {
+    if (leadsSession) platform::signalSession(group, signal);
+    killpg(group, signal);
+}
+
+}  // namespace
+
+bool MCPChildProcesses::add(pid_t processGroup, bool leadsSession) {
     if (processGroup <= 1 || processGroup == getpgrp()) return false;
     std::lock_guard lock(mutex_);
-    groups_.insert(processGroup);
+    groups_[processGroup] = leadsSession;
     return true;
 }
 
@@ -23,17 +32,17 @@ bool MCPChildProcesses::contains(pid_t processGroup) const {
 }
 
 void MCPChildProcesses::terminateAll(platform::Sleeper& sleeper) {
-    std::set<pid_t> groups;
+    std::map<pid_t, bool> groups;
     {
         std::lock_guard lock(mutex_);
         groups.swap(groups_);
     }
     if (groups.empty()) return;
-    for (pid_t group : groups)
-        killpg(group, SIGTERM);
+    for (const auto& [group, leadsSession] : groups)
+        signalGroup(group, leadsSession, SIGTERM);
     sleeper.sleepFor(terminationGrace);
-    for (pid_t group : groups)
-        killpg(group, SIGKILL);
+    for (const auto& [group, leadsSession] : groups)
+        signalGroup(group, leadsSession, SIGKILL);
 }
 
 }  // namespace qivra::mcp

@@ -46,6 +46,7 @@ MCPServer::MCPServer(MCPServerContext serverContext, int outputFd)
     : context(std::move(serverContext)),
       diagnostics(context.diagnostics),
       toolCallFlag(context.environment, MCPClientToken::digestFile(context.paths)),
+      tools(context, children),
       output(outputFd) {}
 
 const ToolNameSet& MCPServer::batchableTools() {
@@ -105,6 +106,7 @@ ToolResult MCPServer::dispatchTool(const std::string& name, const ToolArguments&
     try {
         if (const auto own = ownTools.find(name); own != ownTools.end())
             return (this->*own->second)(arguments);
+        if (auto result = tools.call(name, arguments)) return *result;
         if (isCatalogueTool(name)) return notAvailable(name);
         if (MCPBridgeClient::isBridgeTool(name)) return callBridgeTool(name, arguments);
         return toolErrorResult("Unknown tool: " + name, "UNKNOWN_TOOL");

@@ -19,6 +19,8 @@
 #include "mcp/MCPToolCallFlag.h"
 #include "mcp/MCPToolScheduler.h"
 #include "mcp/ToolResults.h"
+#include "mcp/tools/MCPTools.h"
+#include "mcp/tools/ToolSeams.h"
 #include "platform/Environment.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/time/Sleeper.h"
@@ -41,6 +43,7 @@ struct MCPServerContext {
     platform::Sleeper& sleeper;
     // The application's shortcut bridge; none: its tools are not available.
     const MCPBridgeClient* bridge = nullptr;
+    ToolSeams seams{};
 };
 
 // One MCP server: its tool-call flag, the children its tools start, its
@@ -74,6 +77,7 @@ public:
     // writer, so it goes first when the server does.
     MCPToolCallFlag toolCallFlag;
     MCPChildProcesses children;
+    MCPTools tools;
     MCPOutputWriter output;
     MCPToolScheduler scheduler;
 

@@ -94,7 +94,7 @@ void readStandardInput(int fd, MCPServer& server, std::size_t lineCap) {
     }
 }
 
-void runStdioServer() {
+void runStdioServer(ToolSeams seams) {
     // Everything here lives until the process exits: tool calls may still
     // be running then.
     static const platform::SystemClock clock;
@@ -112,7 +112,7 @@ void runStdioServer() {
     static const MCPBridgeClient bridge(paths, sleeper, steady);
     auto* server =
         new MCPServer({platform::processEnvironment(), paths, diagnostics, policy, identity, audit,
-                       approvals, [] { return bridge.probeStatus(); }, sleeper, &bridge});
+                       approvals, [] { return bridge.probeStatus(); }, sleeper, &bridge, seams});
     logStartup(*server, desktopAccessStatus());
     std::thread reader([server] {
         nameCurrentThread("qivra.mcp.stdin-reader");

@@ -9,8 +9,9 @@
 namespace qivra::mcp::MCPServerMain {
 
 // Serves MCP on standard input and output until the input ends, then exits
-// the process with status 0. Never returns.
-[[noreturn]] void runStdioServer();
+// the process with status 0, with the tools' seams the program chose.
+// Never returns.
+[[noreturn]] void runStdioServer(ToolSeams seams);
 
 // The one-shot permission setup on standard output; returns the exit status.
 int runSetupMode();

@@ -4,6 +4,57 @@
 #include <string_view>
 
 #include "mcp/MCPServerMain.h"
+#include "platform/linux/AtspiAccessibility.h"
+#include "platform/linux/EspeakSpeechCommand.h"
+#include "platform/linux/EspeakSynthesizer.h"
+#include "platform/linux/JournalLogStore.h"
+#include "platform/linux/LinuxDesktopPermissions.h"
+#include "platform/linux/LinuxSpeechPermissionProbe.h"
+#include "platform/linux/PulseAudio.h"
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimAudio.h"
+#include "platform/sim/SimLogStore.h"
+#include "platform/sim/SimSpeechPermissionProbe.h"
+#include "platform/sim/SimSpeechSynthesizer.h"
+#include "platform/sim/SimSpeechTools.h"
+
+namespace {
+
+using namespace qivra;
+using mcp::ToolSeams;
+
+// The seams of the server's own tools for `backend`, made once for the process.
+ToolSeams toolBackends(platform::Backend backend) {
+    ToolSeams seams;
+    if (backend == platform::Backend::Linux) {
+        static platform::EspeakSpeechCommand command;
+        static platform::EspeakSynthesizer voices;
+        static platform::PulseAudioDevices devices;
+        static platform::PulseAudioInput input;
+        static platform::NoSpeechRecognizer recognizer;
+        static platform::LinuxSpeechPermissionProbe speech(devices);
+        static platform::AtspiAccessibility accessibility;
+        static platform::LinuxDesktopPermissions desktop;
+        static platform::JournalLogStore journal;
+        seams = {nullptr,     nullptr, &command,       &voices,  &devices, &input,
+                 &recognizer, &speech, &accessibility, &desktop, &journal};
+    } else {
+        static platform::SimSpeechCommand command;
+        static platform::SimSpeechSynthesizer voices;
+        static platform::SimAudioDevices devices;
+        static platform::SimAudioInput input;
+        static platform::SimSpeechRecognizer recognizer;
+        static platform::SimSpeechPermissionProbe speech;
+        static platform::SimAccessibility accessibility;
+        static platform::SimDesktopPermissions desktop;
+        static platform::SimLogStore journal;
+        seams = {nullptr,     nullptr, &command,       &voices,  &devices, &input,
+                 &recognizer, &speech, &accessibility, &desktop, &journal};
+    }
+    return seams;
+}
+
+}  // namespace
 
 // The MCP server program. MCP clients start it with no arguments and speak
 // JSON-RPC over its standard input and output; "--setup" checks the
@@ -18,5 +69,5 @@ int main(int argc, char** argv) {
         std::cerr << "usage: QivraProMCP [--setup]\n";
         return 2;
     }
-    MCPServerMain::runStdioServer();
+    MCPServerMain::runStdioServer(toolBackends(qivra::platform::selectedBackend()));
 }

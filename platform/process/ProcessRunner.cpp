@@ -2,14 +2,18 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -21,7 +25,7 @@ namespace qivra::platform {
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+using Steady = std::chrono::steady_clock;
 
 // How long one wait for output lasts before the child, the stop token and the
 // time-out are looked at again; shorter once the pipes are closed, when only
@@ -47,10 +51,11 @@ struct Pipe {
 };
 
 // The attributes that make the child start clean: an empty signal mask,
-// default handling of every signal, and a process group of its own.
+// default handling of every signal, and a process group of its own (or a
+// whole session, which no terminal's hang-up reaches).
 class CleanStart {
 public:
-    CleanStart() {
+    explicit CleanStart(bool ownSession = false) {
         posix_spawnattr_init(&attributes_);
         sigset_t none, all;
         sigemptyset(&none);
@@ -60,8 +65,9 @@ public:
         posix_spawnattr_setsigmask(&attributes_, &none);
         posix_spawnattr_setsigdefault(&attributes_, &all);
         posix_spawnattr_setpgroup(&attributes_, 0);
-        posix_spawnattr_setflags(
-            &attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setflags(&attributes_,
+                                 POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                                     (ownSession ? POSIX_SPAWN_SETSID : POSIX_SPAWN_SETPGROUP));
     }
     ~CleanStart() { posix_spawnattr_destroy(&attributes_); }
     CleanStart(const CleanStart&) = delete;
@@ -74,10 +80,16 @@ private:
 
 class Descriptors {
 public:
-    // Output and errors to these descriptors, or to /dev/null when below 0.
-    Descriptors(int outputFd, int errorFd) {
+    // Input from `inputFd`, output and errors to these descriptors, each at
+    // /dev/null when below 0; the child starts in `folder` when given.
+    Descriptors(int outputFd, int errorFd, int inputFd = -1,
+                const std::optional<std::string>& folder = std::nullopt) {
         posix_spawn_file_actions_init(&actions_);
-        posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
+        if (inputFd >= 0)
+            posix_spawn_file_actions_adddup2(&actions_, inputFd, 0);
+        else
+            posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
+        if (folder) posix_spawn_file_actions_addchdir_np(&actions_, folder->c_str());
         if (outputFd >= 0)
             posix_spawn_file_actions_adddup2(&actions_, outputFd, 1);
         else
@@ -99,13 +111,17 @@ private:
     posix_spawn_file_actions_t actions_;
 };
 
-// Reads what is there; false once the pipe is at its end.
-bool drain(int fd, std::string& into) {
+// Reads what is there, keeping at most `limit` bytes in `into` (0: all);
+// false once the pipe is at its end.
+bool drain(int fd, std::string& into, std::size_t limit = 0) {
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got > 0) {
-            into.append(buffer, static_cast<std::size_t>(got));
+            const auto room =
+                limit == 0 ? static_cast<std::size_t>(got)
+                           : std::min<std::size_t>(got, limit - std::min(limit, into.size()));
+            into.append(buffer, room);
         } else if (got == 0) {
             return false;
         } else if (errno != EINTR) {
@@ -127,16 +143,108 @@ std::vector<char*> argumentVector(const std::vector<std::string>& arguments) {
     return argv;
 }
 
+// The environment a request's child gets, as execve wants it.
+class EnvironmentVector {
+public:
+    explicit EnvironmentVector(std::optional<std::vector<std::string>> entries)
+        : entries_(std::move(entries)) {
+        if (entries_) {
+            vector_ = argumentVector(*entries_);
+            pointer_ = vector_.data();
+        }
+    }
+    char** get() const { return pointer_; }
+
+private:
+    std::optional<std::vector<std::string>> entries_;
+    std::vector<char*> vector_;
+    char** pointer_ = environ;
+};
+
+int terminationStatus(int status) {
+    return WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// The exit of a launched child, shared by its handle and its reaper thread.
+class ExitRecord {
+public:
+    ExitRecord(pid_t pid, bool leadsSession, ProcessGroups* groups)
+        : pid_(pid), leadsSession_(leadsSession), groups_(groups) {
+        if (groups_) groups_->started(pid_, leadsSession_);
+    }
+
+    // Runs on the reaper thread: notes the exit while the pid is still held
+    // (a zombie), then reaps it, so a signal never reaches a reused pid.
+    void reap() {
+        siginfo_t info{};
+        while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) < 0 &&
+               errno == EINTR) {
+        }
+        int status = 0;
+        {
+            std::lock_guard lock(mutex_);
+            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+            }
+            // Before the exit shows: whoever waits for it may then drop the list.
+            if (groups_) groups_->reaped(pid_);
+            exit_ = ChildProcess::Exit{terminationStatus(status), std::chrono::steady_clock::now()};
+        }
+        changed_.notify_all();
+    }
+
+    std::optional<ChildProcess::Exit> exit() const {
+        std::lock_guard lock(mutex_);
+        return exit_;
+    }
+    ChildProcess::Exit wait() const {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return exit_.has_value(); });
+        return *exit_;
+    }
+    bool signal(int signal) const {
+        std::lock_guard lock(mutex_);
+        if (exit_) return false;
+        if (leadsSession_) signalSession(pid_, signal);
+        return ::kill(-pid_, signal) == 0 || leadsSession_;
+    }
+
+private:
+    const pid_t pid_;
+    const bool leadsSession_;
+    ProcessGroups* const groups_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::optional<ChildProcess::Exit> exit_;
+};
+
+class LaunchedChild final : public ChildProcess {
+public:
+    LaunchedChild(pid_t pid, bool leadsSession, ProcessGroups* groups)
+        : pid_(pid), record_(std::make_shared<ExitRecord>(pid, leadsSession, groups)) {
+        std::thread([record = record_] { record->reap(); }).detach();
+    }
+    pid_t pid() const override { return pid_; }
+    std::optional<Exit> exit() const override { return record_->exit(); }
+    Exit waitForExit() const override { return record_->wait(); }
+    bool signal(int signal) const override { return record_->signal(signal); }
+
+private:
+    const pid_t pid_;
+    const std::shared_ptr<ExitRecord> record_;
+};
+
 }  // namespace
 
-std::int32_t ProcessRunner::start(const std::vector<std::string>& arguments) const {
+std::int32_t ProcessRunner::start(const std::vector<std::string>& arguments,
+                                  std::optional<std::vector<std::string>> environment) const {
     if (arguments.empty()) fail(EINVAL, "No program to run");
     auto argv = argumentVector(arguments);
-    const CleanStart attributes;
+    const EnvironmentVector childEnvironment(std::move(environment));
+    const CleanStart attributes(/*ownSession=*/true);
     const Descriptors descriptors(-1, -1);
     pid_t pid = 0;
-    if (const int error =
-            posix_spawnp(&pid, argv[0], descriptors.get(), attributes.get(), argv.data(), environ))
+    if (const int error = posix_spawnp(&pid, argv[0], descriptors.get(), attributes.get(),
+                                       argv.data(), childEnvironment.get()))
         fail(error, "Cannot run " + arguments.front());
     std::thread([pid] {
         while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
@@ -149,39 +257,46 @@ ProcessResult ProcessRunner::run(const ProcessRequest& request, std::stop_token 
     if (request.arguments.empty()) fail(EINVAL, "No program to run");
     auto argv = argumentVector(request.arguments);
 
+    const EnvironmentVector environment(request.environment);
+
     Pipe output, errors;
     const CleanStart attributes;
-    const Descriptors descriptors(output.write->get(), errors.write->get());
+    const Descriptors descriptors(output.write->get(), errors.write->get(), -1,
+                                  request.workingDirectory);
     pid_t pid = 0;
-    if (const int error =
-            posix_spawnp(&pid, argv[0], descriptors.get(), attributes.get(), argv.data(), environ))
+    if (const int error = posix_spawnp(&pid, argv[0], descriptors.get(), attributes.get(),
+                                       argv.data(), environment.get()))
         fail(error, "Cannot run " + request.arguments.front());
     output.write->reset();
     errors.write->reset();
+    if (request.groups) request.groups->started(pid, false);
+    const std::size_t limit = request.outputLimit;
 
     ProcessResult result;
-    const auto started = SteadyClock::now();
-    std::optional<SteadyClock::time_point> killAt;
+    const auto started = Steady::now();
+    std::optional<Steady::time_point> killAt;
     bool outputOpen = true, errorsOpen = true;
     for (;;) {
         if (!killAt) {
             result.stopped = stop.stop_requested();
-            result.timedOut = request.timeout && SteadyClock::now() - started >= *request.timeout;
-            if (result.stopped || result.timedOut) {
+            result.timedOut = request.timeout && Steady::now() - started >= *request.timeout;
+            result.outputLimitReached =
+                limit > 0 && (result.output.size() >= limit || result.errorOutput.size() >= limit);
+            if (result.stopped || result.timedOut || result.outputLimitReached) {
                 ::kill(-pid, SIGTERM);
-                killAt = SteadyClock::now() + terminationGrace;
+                killAt = Steady::now() + terminationGrace;
             }
-        } else if (SteadyClock::now() >= *killAt) {
+        } else if (Steady::now() >= *killAt) {
             ::kill(-pid, SIGKILL);
-            killAt = SteadyClock::time_point::max();
+            killAt = Steady::time_point::max();
         }
         pollfd fds[2] = {{outputOpen ? output.read->get() : -1, POLLIN, 0},
                          {errorsOpen ? errors.read->get() : -1, POLLIN, 0}};
         const int slice = outputOpen || errorsOpen ? pollSliceMs : exitPollMs;
         if (::poll(fds, 2, slice) < 0 && errno != EINTR)
             fail(errno, "Cannot read the output of " + request.arguments.front());
-        if (outputOpen) outputOpen = drain(output.read->get(), result.output);
-        if (errorsOpen) errorsOpen = drain(errors.read->get(), result.errorOutput);
+        if (outputOpen) outputOpen = drain(output.read->get(), result.output, limit);
+        if (errorsOpen) errorsOpen = drain(errors.read->get(), result.errorOutput, limit);
 
         int status = 0;
         const pid_t ended = ::waitpid(pid, &status, WNOHANG);
@@ -190,12 +305,90 @@ ProcessResult ProcessRunner::run(const ProcessRequest& request, std::stop_token 
         if (ended == pid) {
             // What it wrote last is in the pipes already; programs it left
             // running may keep them open, and are not waited for.
-            if (outputOpen) drain(output.read->get(), result.output);
-            if (errorsOpen) drain(errors.read->get(), result.errorOutput);
+            if (outputOpen) drain(output.read->get(), result.output, limit);
+            if (errorsOpen) drain(errors.read->get(), result.errorOutput, limit);
+            if (request.groups) request.groups->reaped(pid);
             recordStatus(status, result);
             return result;
         }
     }
+}
+
+std::unique_ptr<ChildProcess> ProcessRunner::launch(const ProcessRequest& request,
+                                                    std::string input) const {
+    if (request.arguments.empty()) fail(EINVAL, "No program to run");
+    auto argv = argumentVector(request.arguments);
+    const EnvironmentVector environment(request.environment);
+    Pipe feed;
+    const CleanStart attributes;
+    const Descriptors descriptors(-1, -1, feed.read->get(), request.workingDirectory);
+    pid_t pid = 0;
+    if (const int error = posix_spawnp(&pid, argv[0], descriptors.get(), attributes.get(),
+                                       argv.data(), environment.get()))
+        fail(error, "Cannot run " + request.arguments.front());
+    feed.read->reset();
+    auto child = std::make_unique<LaunchedChild>(pid, false, request.groups);
+    std::thread([input = std::move(input), fd = std::move(*feed.write)]() mutable {
+        std::size_t written = 0;
+        while (written < input.size()) {
+            const ssize_t n = ::write(fd.get(), input.data() + written, input.size() - written);
+            if (n > 0)
+                written += static_cast<std::size_t>(n);
+            else if (n < 0 && errno != EINTR)
+                break;  // the child went away (SIGPIPE is answered by EPIPE here)
+        }
+    }).detach();
+    return child;
+}
+
+TerminalChild ProcessRunner::startInTerminal(const ProcessRequest& request, unsigned short rows,
+                                             unsigned short columns) const {
+    if (request.arguments.empty()) fail(EINVAL, "No program to run");
+    // Everything the child needs is made before the fork: after it, only
+    // async-signal-safe calls until exec.
+    auto argv = argumentVector(request.arguments);
+    const EnvironmentVector environment(request.environment);
+    const char* folder = request.workingDirectory ? request.workingDirectory->c_str() : nullptr;
+    int report[2];  // the child's errno when it cannot exec; closes on exec
+    if (::pipe2(report, O_CLOEXEC) != 0) fail(errno, "Cannot make a pipe for a child");
+    FileDescriptor reportRead(report[0]), reportWrite(report[1]);
+    winsize size{rows, columns, 0, 0};
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+    if (pid < 0) fail(errno, noTerminal);
+    if (pid == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int s = 1; s < NSIG; ++s)
+            if (s != SIGKILL && s != SIGSTOP) ::signal(s, SIG_DFL);
+        const int keep = report[1];
+        if (keep > 3) ::close_range(3, static_cast<unsigned>(keep) - 1, 0);
+        ::close_range(static_cast<unsigned>(keep) + 1, ~0U, 0);
+        int error = 0;
+        if (folder && ::chdir(folder) != 0)
+            error = errno;
+        else {
+            ::execvpe(argv[0], argv.data(), environment.get());
+            error = errno;
+        }
+        [[maybe_unused]] auto ignored = ::write(keep, &error, sizeof error);
+        ::_exit(127);
+    }
+    FileDescriptor masterFd(master);
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    reportWrite.reset();
+    int error = 0;
+    ssize_t got;
+    while ((got = ::read(reportRead.get(), &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    if (got == static_cast<ssize_t>(sizeof error)) {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        fail(error, "Cannot run " + request.arguments.front());
+    }
+    return {std::make_unique<LaunchedChild>(pid, true, request.groups), std::move(masterFd)};
 }
 
 }  // namespace qivra::platform

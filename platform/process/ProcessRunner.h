@@ -1,12 +1,18 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
 
+#include "platform/files/FileDescriptor.h"
+#include "platform/process/ProcessGroups.h"
 #include "platform/time/Clock.h"
+#include "platform/time/MonotonicClock.h"
 
 namespace qivra::platform {
 
@@ -17,15 +23,53 @@ struct ProcessRequest {
     // After this long the child's process group gets SIGTERM, then SIGKILL
     // once `terminationGrace` has passed; none waits for the exit.
     std::optional<Duration> timeout;
+    // "NAME=value" entries; none: this process's own environment.
+    std::optional<std::vector<std::string>> environment = std::nullopt;
+    // The child's current folder; none: this process's.
+    std::optional<std::string> workingDirectory = std::nullopt;
+    // Bytes kept of each output stream; past it the group is ended as on a
+    // time-out and `outputLimitReached` set. 0: no limit.
+    std::size_t outputLimit = 0;
+    // Told of the child's group from its start until it is reaped.
+    ProcessGroups* groups = nullptr;
 };
 
 struct ProcessResult {
     std::optional<int> exitStatus;  // when the child exited
     std::optional<int> signal;      // when a signal ended it
     bool timedOut = false;
-    bool stopped = false;     // the caller's stop token ended it
+    bool stopped = false;  // the caller's stop token ended it
+    bool outputLimitReached = false;
     std::string output;       // standard output
     std::string errorOutput;  // standard error
+};
+
+// A child started to live on while its starter goes on: a thread of its own
+// reaps it. Signals reach its process group (or its whole session, for a
+// terminal's shell) only until it is reaped, so a reused pid is never hit.
+// Any thread.
+class ChildProcess {
+public:
+    struct Exit {
+        int status = 0;  // the exit status, or the number of the signal that ended it
+        MonotonicTime at{};
+    };
+
+    virtual ~ChildProcess() = default;
+    virtual pid_t pid() const = 0;
+    virtual std::optional<Exit> exit() const = 0;
+    bool isRunning() const { return !exit(); }
+    // Blocks until the child has been reaped.
+    virtual Exit waitForExit() const = 0;
+    // `signal` to the group or session while the child runs; false once it
+    // has exited.
+    virtual bool signal(int signal) const = 0;
+};
+
+// A shell on a new pseudo-terminal, leading a session of its own.
+struct TerminalChild {
+    std::unique_ptr<ChildProcess> process;
+    FileDescriptor master;  // non-blocking, close-on-exec
 };
 
 // Runs external programs. Every child starts as a program of its own, not
@@ -39,16 +83,32 @@ struct ProcessResult {
 class ProcessRunner {
 public:
     static constexpr Duration terminationGrace = seconds(0.5);
+    // How the failure of startInTerminal to open a terminal begins.
+    static constexpr const char* noTerminal = "Cannot open a pseudo-terminal";
 
     // Throws std::system_error when the child cannot be started (no such
     // program, no permission).
     ProcessResult run(const ProcessRequest& request, std::stop_token stop = {}) const;
 
     // Starts a program that lives on by itself (an application) with the same
-    // clean start, its standard output and error at /dev/null, and returns its
-    // pid at once; a thread of its own reaps it when it ends, so it never
-    // lingers as a zombie. Throws std::system_error like run().
-    std::int32_t start(const std::vector<std::string>& arguments) const;
+    // clean start in a session of its own, its standard output and error at
+    // /dev/null, and `environment` ("NAME=value"; none: this process's), and
+    // returns its pid at once; a thread of its own reaps it when it ends, so
+    // it never lingers as a zombie. Throws std::system_error like run().
+    std::int32_t start(const std::vector<std::string>& arguments,
+                       std::optional<std::vector<std::string>> environment = std::nullopt) const;
+
+    // Starts `request` (its time-out and output limit unused) with `input` on
+    // its standard input, written by a thread of its own and then closed, and
+    // standard output and error at /dev/null. Throws like run().
+    std::unique_ptr<ChildProcess> launch(const ProcessRequest& request, std::string input) const;
+
+    // Starts `request` (time-out and output limit unused) on a new
+    // pseudo-terminal of `rows` x `columns`, as the leader of its own session
+    // with the terminal as its controlling terminal. Throws like run(); a
+    // folder that cannot be entered counts as a failed start.
+    TerminalChild startInTerminal(const ProcessRequest& request, unsigned short rows,
+                                  unsigned short columns) const;
 };
 
 }  // namespace qivra::platform

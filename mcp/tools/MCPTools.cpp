@@ -1,0 +1,81 @@
+#include "mcp/tools/MCPTools.h"
+
+#include <functional>
+#include <map>
+
+#include "mcp/MCPServer.h"
+
+namespace qivra::mcp {
+
+namespace {
+
+const platform::MonotonicClock& steadyClock() {
+    static const platform::SteadyClock clock;
+    return clock;
+}
+
+const platform::Clock& systemClock() {
+    static const platform::SystemClock clock;
+    return clock;
+}
+
+}  // namespace
+
+MCPTools::MCPTools(const MCPServerContext& context, MCPChildProcesses& children)
+    : shell_({children, platform::AppPaths::homeFolder(context.environment),
+              [&diagnostics = context.diagnostics](std::string_view line) {
+                  diagnostics.logDiagnostic(line);
+              }}),
+      sessions_({children, context.policy, platform::AppPaths::homeFolder(context.environment),
+                 context.sleeper, context.seams.clock ? *context.seams.clock : steadyClock()}),
+      mail_(context.paths.supportFolder() / "agent-mail", context.identity,
+            context.seams.wallClock ? *context.seams.wallClock : systemClock()) {
+    const auto& seams = context.seams;
+    if (seams.speechCommand && seams.voices && seams.audioDevices && seams.audioInput &&
+        seams.recognizer)
+        speech_ = std::make_unique<SpeechTool>(
+            SpeechTool::Setup{*seams.speechCommand, *seams.voices, *seams.audioDevices,
+                              *seams.audioInput, *seams.recognizer, children, context.sleeper,
+                              [&diagnostics = context.diagnostics](std::string_view line) {
+                                  diagnostics.logDiagnostic(line);
+                              }});
+    if (seams.accessibility && seams.desktop && seams.speechPermissions)
+        permissions_ = std::make_unique<PermissionTool>(
+            PermissionTool::Setup{*seams.accessibility, *seams.desktop, *seams.speechPermissions});
+    if (seams.logStore)
+        logs_ = std::make_unique<LogQueryTool>(*seams.logStore,
+                                               seams.wallClock ? *seams.wallClock : systemClock());
+}
+
+std::optional<ToolResult> MCPTools::call(const std::string& name, const ToolArguments& arguments) {
+    using Operation = std::function<ToolResult(MCPTools&, const ToolArguments&)>;
+    static const std::map<std::string, Operation, std::less<>> operations = {
+        {"run_shell", [](auto& t, const auto& a) { return t.shell_.runShell(a); }},
+        {"open_url", [](auto& t, const auto& a) { return t.shell_.openURL(a); }},
+        {"shell_session", [](auto& t, const auto& a) { return t.sessions_.handle(a); }},
+        {"send_agent_message", [](auto& t, const auto& a) { return t.mail_.sendMessage(a); }},
+        {"read_agent_messages", [](auto& t, const auto& a) { return t.mail_.readMessages(a); }},
+    };
+    using Speech = ToolResult (SpeechTool::*)(const ToolArguments&);
+    static const std::map<std::string, Speech, std::less<>> speech = {
+        {"speak", &SpeechTool::speak},
+        {"stop_speaking", &SpeechTool::stopSpeaking},
+        {"listen", &SpeechTool::listen},
+        {"list_voices", &SpeechTool::listVoices},
+        {"list_input_devices", &SpeechTool::listInputDevices}};
+    using Permissions = ToolResult (PermissionTool::*)(const ToolArguments&);
+    static const std::map<std::string, Permissions, std::less<>> permissions = {
+        {"check_permissions", &PermissionTool::checkPermissions},
+        {"request_permission", &PermissionTool::requestPermission}};
+    if (name == "query_log")
+        return logs_ ? std::optional(logs_->queryLog(arguments)) : std::nullopt;
+    if (const auto found = operations.find(name); found != operations.end())
+        return found->second(*this, arguments);
+    if (const auto found = speech.find(name); found != speech.end() && speech_)
+        return ((*speech_).*(found->second))(arguments);
+    if (const auto found = permissions.find(name); found != permissions.end() && permissions_)
+        return ((*permissions_).*(found->second))(arguments);
+    return std::nullopt;
+}
+
+}  // namespace qivra::mcp

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "mcp/ToolResults.h"
+#include "mcp/tools/AgentMailTool.h"
+#include "mcp/tools/LogQueryTool.h"
+#include "mcp/tools/PermissionTool.h"
+#include "mcp/tools/ShellSessionTool.h"
+#include "mcp/tools/ShellTool.h"
+#include "mcp/tools/SpeechTool.h"
+
+namespace qivra::mcp {
+
+struct MCPServerContext;
+class MCPChildProcesses;
+
+// The tool objects of one server and the names they answer to. A tool whose
+// seams the server was not given is left out (its calls say it is not
+// available).
+class MCPTools {
+public:
+    MCPTools(const MCPServerContext& context, MCPChildProcesses& children);
+
+    // The result of the tool `name`, or nothing when none of these is it.
+    std::optional<ToolResult> call(const std::string& name, const ToolArguments& arguments);
+
+private:
+    ShellTool shell_;
+    ShellSessionTool sessions_;
+    AgentMailTool mail_;
+    std::unique_ptr<SpeechTool> speech_;
+    std::unique_ptr<PermissionTool> permissions_;
+    std::unique_ptr<LogQueryTool> logs_;
+};
+
+}  // namespace qivra::mcp

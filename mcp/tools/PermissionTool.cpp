@@ -1,0 +1,115 @@
+#include "mcp/tools/PermissionTool.h"
+
+namespace qivra::mcp {
+
+namespace {
+
+using platform::SpeechAuthorization;
+
+constexpr const char* validValues =
+    "Valid values: accessibility, screen_recording, microphone, speech_recognition";
+
+struct Permission {
+    const char* key;
+    const char* requiredFor;
+    const char* howToGrant;
+};
+
+constexpr Permission accessibility{
+    "accessibility", "Keyboard/mouse control, UI element reading, app control, menu clicking",
+    "Turn on assistive technologies (the AT-SPI bus) in the desktop settings"};
+constexpr Permission screenRecording{"screen_recording", "Screenshots, screen capture",
+                                     "Run in an X11 session and pass DISPLAY to the MCP server"};
+constexpr Permission microphone{"microphone", "Speech-to-text (listen tool)",
+                                "Connect a microphone and run PipeWire or PulseAudio"};
+constexpr Permission speechRecognition{
+    "speech_recognition", "Speech-to-text (listen tool)",
+    "Install the speech recognition model (Debian package pocketsphinx-en-us)"};
+
+std::string statusWord(SpeechAuthorization status) {
+    switch (status) {
+        case SpeechAuthorization::notDetermined:
+            return "not_determined";
+        case SpeechAuthorization::restricted:
+            return "restricted";
+        case SpeechAuthorization::denied:
+            return "denied";
+        case SpeechAuthorization::authorized:
+            return "authorized";
+    }
+    return "unknown";
+}
+
+nlohmann::json entry(const Permission& permission, bool granted) {
+    return {{"granted", granted},
+            {"required_for", permission.requiredFor},
+            {"how_to_grant", permission.howToGrant}};
+}
+
+std::string lowered(std::string text) {
+    for (auto& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return text;
+}
+
+}  // namespace
+
+ToolResult PermissionTool::checkPermissions(const ToolArguments&) {
+    const bool trusted = setup_.accessibility.isTrusted();
+    const bool capture = setup_.desktop.canCaptureScreen();
+    const auto mic = setup_.speech.microphone();
+    const auto speech = setup_.speech.speechRecognition();
+    nlohmann::json permissions = {{accessibility.key, entry(accessibility, trusted)},
+                                  {screenRecording.key, entry(screenRecording, capture)}};
+    permissions[microphone.key] = entry(microphone, mic == SpeechAuthorization::authorized);
+    permissions[microphone.key]["status"] = statusWord(mic);
+    permissions[speechRecognition.key] =
+        entry(speechRecognition, speech == SpeechAuthorization::authorized);
+    permissions[speechRecognition.key]["status"] = statusWord(speech);
+    int granted = 0;
+    for (const auto& [key, value] : permissions.items())
+        granted += value["granted"].get<bool>() ? 1 : 0;
+    return toolJsonResult({{"permissions", permissions},
+                           {"summary", std::to_string(granted) + "/4 permissions granted"},
+                           {"all_granted", granted == 4}});
+}
+
+ToolResult PermissionTool::requestPermission(const ToolArguments& arguments) {
+    const auto given = stringArgument("permission", arguments);
+    if (!given)
+        return toolErrorResult(std::string("Required parameter: permission. ") + validValues,
+                               "TOOL_FAILED");
+    auto key = lowered(*given);
+    if (key == "speech") key = speechRecognition.key;
+    auto remedy = [](const Permission& permission) {
+        return std::string(" ") + permission.howToGrant + ".";
+    };
+    if (key == accessibility.key) {
+        if (setup_.accessibility.isTrusted())
+            return toolTextResult("Accessibility permission is already granted.");
+        setup_.desktop.enableAccessibilityBus();
+        return toolTextResult("Accessibility permission requested." + remedy(accessibility));
+    }
+    if (key == screenRecording.key) {
+        if (setup_.desktop.canCaptureScreen())
+            return toolTextResult("Screen Recording permission is already granted.");
+        return toolTextResult("Screen Recording permission requested." + remedy(screenRecording));
+    }
+    if (key == microphone.key) {
+        const auto status = setup_.speech.microphone();
+        if (status == SpeechAuthorization::authorized)
+            return toolTextResult("Microphone permission is already granted.");
+        return toolTextResult("Microphone permission status: " + statusWord(status) + "." +
+                              remedy(microphone));
+    }
+    if (key == speechRecognition.key) {
+        const auto status = setup_.speech.speechRecognition();
+        if (status == SpeechAuthorization::authorized)
+            return toolTextResult("Speech Recognition permission is already granted.");
+        return toolTextResult("Speech Recognition permission status: " + statusWord(status) + "." +
+                              remedy(speechRecognition));
+    }
+    return toolErrorResult("Unknown permission: '" + *given + "'. " + validValues, "TOOL_FAILED");
+}
+
+}  // namespace qivra::mcp

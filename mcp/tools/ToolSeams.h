@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/accessibility/Accessibility.h"
+#include "platform/accessibility/DesktopPermissions.h"
+#include "platform/audio/AudioDevices.h"
+#include "platform/audio/AudioInput.h"
+#include "platform/logstore/LogStore.h"
+#include "platform/speech/SpeechCommand.h"
+#include "platform/speech/SpeechPermissionProbe.h"
+#include "platform/speech/SpeechRecognizer.h"
+#include "platform/speech/SpeechSynthesizer.h"
+#include "platform/time/Clock.h"
+#include "platform/time/MonotonicClock.h"
+
+namespace qivra::mcp {
+
+// What the server's own tools use of the system, chosen in the program's
+// main (tests hand simulated ones). A seam left out makes its tools answer
+// that they are not available; clocks left out are the system's.
+struct ToolSeams {
+    const platform::MonotonicClock* clock = nullptr;
+    const platform::Clock* wallClock = nullptr;
+    // The speech tool.
+    platform::SpeechCommand* speechCommand = nullptr;
+    platform::SpeechSynthesizer* voices = nullptr;
+    platform::AudioDevices* audioDevices = nullptr;
+    platform::AudioInput* audioInput = nullptr;
+    platform::SpeechRecognizer* recognizer = nullptr;
+    // The permission tool (and the speech permissions of the setup mode).
+    platform::SpeechPermissionProbe* speechPermissions = nullptr;
+    platform::Accessibility* accessibility = nullptr;
+    platform::DesktopPermissions* desktop = nullptr;
+    // The log query tool.
+    platform::LogStore* logStore = nullptr;
+};
+
+}  // namespace qivra::mcp

@@ -1,0 +1,149 @@
+#include "platform/sim/SimSpeechTools.h"
+
+#include <signal.h>
+
+#include <condition_variable>
+
+namespace qivra::platform {
+
+// A speech that lasts until it is finished or signalled.
+class SimSpeechCommand::Speech final : public ChildProcess {
+public:
+    pid_t pid() const override { return 0; }
+    std::optional<Exit> exit() const override {
+        std::lock_guard lock(mutex_);
+        return exit_;
+    }
+    Exit waitForExit() const override {
+        std::unique_lock lock(mutex_);
+        ended_.wait(lock, [&] { return exit_.has_value(); });
+        return *exit_;
+    }
+    bool signal(int signal) const override { return end(signal); }
+    bool end(int status) const {
+        {
+            std::lock_guard lock(mutex_);
+            if (exit_) return false;
+            exit_ = Exit{status, std::chrono::steady_clock::now()};
+        }
+        ended_.notify_all();
+        return true;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable ended_;
+    mutable std::optional<Exit> exit_;
+};
+
+namespace {
+
+// The handle the tool gets shares the speech the command keeps.
+class SpeechHandle final : public ChildProcess {
+public:
+    explicit SpeechHandle(std::shared_ptr<SimSpeechCommand::Speech> speech)
+        : speech_(std::move(speech)) {}
+    pid_t pid() const override { return speech_->pid(); }
+    std::optional<Exit> exit() const override { return speech_->exit(); }
+    Exit waitForExit() const override { return speech_->waitForExit(); }
+    bool signal(int signal) const override { return speech_->signal(signal); }
+
+private:
+    std::shared_ptr<SimSpeechCommand::Speech> speech_;
+};
+
+}  // namespace
+
+std::unique_ptr<ChildProcess> SimSpeechCommand::start(const SpeechCommandRequest& request) {
+    auto speech = std::make_shared<Speech>();
+    std::lock_guard lock(mutex_);
+    starts_.push_back({speechCommandArguments(request), request.text});
+    if (instantly_)
+        speech->end(0);
+    else
+        speeches_.push_back(speech);
+    return std::make_unique<SpeechHandle>(speech);
+}
+
+std::vector<SimSpeechCommand::Start> SimSpeechCommand::starts() const {
+    std::lock_guard lock(mutex_);
+    return starts_;
+}
+
+void SimSpeechCommand::finishAll() {
+    std::lock_guard lock(mutex_);
+    for (auto& speech : speeches_)
+        if (auto alive = speech.lock()) alive->end(0);
+    speeches_.clear();
+}
+
+void SimSpeechCommand::setSpeaksInstantly(bool instantly) {
+    std::lock_guard lock(mutex_);
+    instantly_ = instantly;
+}
+
+class SimSpeechRecognizer::Task final : public RecognitionTask {
+public:
+    Task(SimSpeechRecognizer& owner, std::vector<RecognitionEvent> script,
+         std::function<void(const RecognitionEvent&)> onEvent)
+        : owner_(owner), script_(std::move(script)), onEvent_(std::move(onEvent)) {}
+    void append(std::span<const float> samples, const AudioFormat&) override {
+        std::lock_guard lock(owner_.mutex_);
+        owner_.samples_ += samples.size();
+    }
+    // The scripted events, or (with none) a final result that heard nothing.
+    void finish() override {
+        if (script_.empty()) script_.push_back({std::string(), true, std::nullopt});
+        for (const auto& event : script_)
+            onEvent_(event);
+        script_.clear();
+    }
+    void cancel() override { script_.clear(); }
+
+private:
+    SimSpeechRecognizer& owner_;
+    std::vector<RecognitionEvent> script_;
+    std::function<void(const RecognitionEvent&)> onEvent_;
+};
+
+bool SimSpeechRecognizer::supports(const std::string& language) {
+    std::lock_guard lock(mutex_);
+    return languages_.contains(language);
+}
+
+bool SimSpeechRecognizer::isAvailable(const std::string&) {
+    std::lock_guard lock(mutex_);
+    return available_;
+}
+
+bool SimSpeechRecognizer::recognizesOnDevice(const std::string& language) {
+    return supports(language);
+}
+
+std::unique_ptr<RecognitionTask> SimSpeechRecognizer::start(
+    const std::string&, std::function<void(const RecognitionEvent&)> onEvent) {
+    std::lock_guard lock(mutex_);
+    return std::make_unique<Task>(*this, script_, std::move(onEvent));
+}
+
+void SimSpeechRecognizer::setLanguages(std::set<std::string> languages) {
+    std::lock_guard lock(mutex_);
+    languages_ = std::move(languages);
+}
+
+void SimSpeechRecognizer::setAvailable(bool available) {
+    std::lock_guard lock(mutex_);
+    available_ = available;
+}
+
+void SimSpeechRecognizer::script(std::vector<RecognitionEvent> events) {
+    std::lock_guard lock(mutex_);
+    script_ = std::move(events);
+}
+
+std::size_t SimSpeechRecognizer::samplesHeard() const {
+    std::lock_guard lock(mutex_);
+    return samples_;
+}
+
+}  // namespace qivra::platform

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "platform/accessibility/DesktopPermissions.h"
+#include "platform/speech/SpeechCommand.h"
+#include "platform/speech/SpeechRecognizer.h"
+
+namespace qivra::platform {
+
+// A speech command that records each start and "speaks" until the test ends
+// it (`finishAll`) or a signal does; with `speaksInstantly` every speech is
+// over as soon as it starts.
+class SimSpeechCommand final : public SpeechCommand {
+public:
+    struct Start {
+        std::vector<std::string> arguments;  // as espeak-ng would get them
+        std::string input;
+    };
+
+    std::unique_ptr<ChildProcess> start(const SpeechCommandRequest& request) override;
+
+    std::vector<Start> starts() const;
+    void finishAll();
+    void setSpeaksInstantly(bool instantly);
+
+    class Speech;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Start> starts_;
+    std::vector<std::weak_ptr<Speech>> speeches_;
+    bool instantly_ = true;
+};
+
+// A recognizer that knows the languages a test gives it and answers every
+// task with the scripted events when the audio ends (none scripted: a final
+// result with no text).
+class SimSpeechRecognizer final : public SpeechRecognizer {
+public:
+    bool supports(const std::string& language) override;
+    bool isAvailable(const std::string& language) override;
+    bool recognizesOnDevice(const std::string& language) override;
+    std::unique_ptr<RecognitionTask> start(
+        const std::string& language, std::function<void(const RecognitionEvent&)> onEvent) override;
+
+    void setLanguages(std::set<std::string> languages);
+    void setAvailable(bool available);
+    void script(std::vector<RecognitionEvent> events);
+    // Samples handed to the tasks so far.
+    std::size_t samplesHeard() const;
+
+private:
+    class Task;
+    mutable std::mutex mutex_;
+    std::set<std::string> languages_ = {"en-US"};
+    bool available_ = true;
+    std::vector<RecognitionEvent> script_;
+    std::size_t samples_ = 0;
+};
+
+class SimDesktopPermissions final : public DesktopPermissions {
+public:
+    bool canCaptureScreen() override { return capture; }
+    bool enableAccessibilityBus() override {
+        ++busRequests;
+        return true;
+    }
+    std::atomic<bool> capture = true;
+    std::atomic<int> busRequests = 0;
+};
+
+}  // namespace qivra::platform

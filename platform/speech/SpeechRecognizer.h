@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/audio/AudioFormat.h"
+
+namespace qivra::platform {
+
+// What a recognition reports: the text so far (partial or final), or the
+// error that ended it.
+struct RecognitionEvent {
+    std::optional<std::string> text;
+    bool isFinal = false;
+    std::optional<std::string> error;
+};
+
+// One recognition fed with captured audio. Events arrive on any thread.
+class RecognitionTask {
+public:
+    virtual ~RecognitionTask() = default;
+    // Interleaved samples scaled to -1...1 in `format`.
+    virtual void append(std::span<const float> samples, const AudioFormat& format) = 0;
+    // No more audio: the final result (or an error) follows.
+    virtual void finish() = 0;
+    virtual void cancel() = 0;
+};
+
+// Speech to text for a language ("en-US"). Any thread.
+class SpeechRecognizer {
+public:
+    virtual ~SpeechRecognizer() = default;
+    // Whether a recognizer exists for `language` at all.
+    virtual bool supports(const std::string& language) = 0;
+    // Whether it can work right now.
+    virtual bool isAvailable(const std::string& language) = 0;
+    virtual bool recognizesOnDevice(const std::string& language) = 0;
+    virtual std::unique_ptr<RecognitionTask> start(
+        const std::string& language, std::function<void(const RecognitionEvent&)> onEvent) = 0;
+};
+
+}  // namespace qivra::platform
