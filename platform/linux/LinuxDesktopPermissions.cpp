@@ -19,7 +19,7 @@ bool LinuxDesktopPermissions::canCaptureScreen() {
 bool LinuxDesktopPermissions::enableAccessibilityBus() {
     sd_bus* bus = nullptr;
     if (sd_bus_open_user(&bus) < 0) return false;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};  // SD_BUS_ERROR_NULL, without its C compound literal
     const int status = sd_bus_set_property(bus, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Status",
                                            "IsEnabled", &error, "b", 1);
     sd_bus_error_free(&error);
