@@ -212,6 +212,8 @@ int run(int argc, char** argv) {
     app::ShutdownSignals shutdownSignals;
     useOffscreenWithoutDisplay();
     QApplication application(argc, argv);
+    // Before any Qt Quick window: palettes load their QML as the engine starts.
+    QQuickStyle::setStyle(QStringLiteral("Fusion"));
     QApplication::setApplicationName("Qivra Pro");
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -322,7 +324,6 @@ int run(int argc, char** argv) {
     };
     app::PlaceholderWindows placeholders;
     // The editor window: made on the first request, raised on later ones.
-    QQuickStyle::setStyle(QStringLiteral("Fusion"));
     editor::SymbolIcons::installTheme();
     QQmlEngine qml;
     qml.addImageProvider(editor::SymbolImageProvider::providerId, new editor::SymbolImageProvider);
