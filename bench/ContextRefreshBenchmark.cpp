@@ -66,7 +66,7 @@ struct Session {
                                    deps.clipboard, deps.alerts, deps.eventTap, deps.keySynth,
                                    workspace, deps.accessibility, deps.sounds, deps.debugLog,
                                    deps.legacyReader, deps.legacyDetector, deps.notifications,
-                                   deps.scripts, deps.javaScript});
+                                   deps.scripts, deps.javaScript, deps.pointer});
         seams.loop.runUntilIdle();
     }
 

@@ -148,7 +148,11 @@ json MCPBridge::createHotkeyTrigger(const json& arguments) {
         } catch (const IdentifierExhausted&) {
             return;
         }
-        store.launchers.push_back(Launcher{*id, hotkey, std::nullopt});
+        // Member by member: GCC's -O3 warns falsely on a braced Launcher.
+        Launcher launcher;
+        launcher.id = *id;
+        launcher.trigger = hotkey;
+        store.launchers.push_back(std::move(launcher));
         store.shortcuts[*index].launchers.push_back(LauncherReference{*id, true});
     });
     if (!id) return refusal(exhausted);
