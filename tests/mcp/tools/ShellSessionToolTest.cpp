@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "mcp/MCPChildProcesses.h"
 #include "mcp/MCPPolicy.h"
@@ -96,8 +98,12 @@ TEST_F(ShellSessionToolTest, AtMostEightRunAndKillLeavesNoProcessOfTheSession) {
     EXPECT_TRUE(platform::sessionHasProcesses(pids[0]));
     EXPECT_EQ(reportOf(call({{"action", "kill"}, {"session", "shell-1"}}))["killed"], true);
     EXPECT_FALSE(platform::sessionHasProcesses(pids[0]));
-    // Lower-case kill selects SIGKILL.
+    // Lower-case kill selects SIGKILL, which the kernel carries out a moment
+    // after the call returns.
     call({{"action", "kill"}, {"session", "shell-2"}, {"signal", "kill"}});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (platform::sessionHasProcesses(pids[1]) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(platform::sessionHasProcesses(pids[1]));
     EXPECT_EQ(reportOf(call({{"action", "start"}, {"shell", "/bin/sh"}}))["session"], "shell-1");
 }
