@@ -140,8 +140,7 @@ void X11ApplicationWatch::exited(std::int32_t pid) {
 }
 
 void X11ApplicationWatch::noteClients(bool tellLaunches) {
-    clientPids_ = clientPids();
-    for (auto pid : clientPids_) {
+    for (auto pid : clientPids()) {
         if (exits_.contains(pid) || polled_.contains(pid)) continue;
         if (watchExit(pid) && tellLaunches && handlers_.launched) handlers_.launched(pid);
     }
