@@ -12,14 +12,9 @@
 
 namespace qivra::remote {
 
+using bridge::engineMissing;
 using bridge::refusal;
 using nlohmann::json;
-
-namespace {
-
-constexpr const char* engineMissing = "Engine not available";
-
-}  // namespace
 
 MCPBridge::MCPBridge(std::weak_ptr<QVEngine> engine, platform::MainQueue& main,
                      const platform::Clock& clock, platform::SystemShortcutsRunner* shortcuts)

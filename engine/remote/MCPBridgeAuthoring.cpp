@@ -70,7 +70,7 @@ json MCPBridge::createShortcut(const json& arguments) {
 
 json MCPBridge::updateShortcutNote(const json& arguments) {
     const auto engine = liveEngine();
-    if (!engine) return refusal("Engine not available");
+    if (!engine) return refusal(bridge::engineMissing);
     const auto* fields = bridge::dictionaryArgument(arguments, "creatorNote");
     if (fields == nullptr) return refusal("Missing creatorNote");
     const auto [shortcut, error] = resolveShortcut(arguments, engine->dataStore.value());

@@ -8,6 +8,7 @@
 
 #include "engine/QVEngine.h"
 #include "engine/remote/MCPBridge.h"
+#include "engine/remote/MCPBridgeArguments.h"
 #include "mcp/MCPJsonRpc.h"
 #include "platform/log/SystemLog.h"
 #include "platform/text/JsonNesting.h"
@@ -90,7 +91,7 @@ MCPBridgeService::Outcome classify(const json& answer) {
 json runOnMainThread(const BridgeEngineLookup& lookup, DebugLog* debugLog, const std::string& tool,
                      const json& arguments, const std::string& agent) {
     const auto engine = lookup();
-    if (!engine) return {{"error", "Engine not available"}};
+    if (!engine) return bridge::refusal(bridge::engineMissing);
     json result = engine->handleToolCall(tool, arguments);
     if (MCPBridge::mutatingTools().contains(tool) && result.is_object() &&
         !result.contains("error")) {
@@ -279,7 +280,7 @@ MCPBridgeService::Outcome MCPBridgeService::dispatchRequest(const std::string& t
     try {
         return classify(answer.get());
     } catch (const std::future_error&) {  // the main queue went away with the block
-        return Failure{"Engine not available", "TOOL_FAILED"};
+        return Failure{bridge::engineMissing, "TOOL_FAILED"};
     }
 }
 
