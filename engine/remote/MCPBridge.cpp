@@ -78,9 +78,9 @@ std::shared_ptr<QVEngine> MCPBridge::liveEngine() const {
     return engine_.lock();
 }
 
-std::optional<DataStore> MCPBridge::currentDataStore() const {
-    if (const auto engine = liveEngine()) return engine->dataStore.value();
-    return testDataStore_;
+const DataStore* MCPBridge::currentDataStore() const {
+    if (const auto engine = liveEngine()) return &engine->dataStore.value();
+    return testDataStore_ ? &*testDataStore_ : nullptr;
 }
 
 void MCPBridge::setTestDataStore(std::optional<DataStore> store) {
