@@ -6,6 +6,7 @@
 #include "engine/QVEngine.h"
 #include "engine/remote/MCPBridgeArguments.h"
 #include "mcp/BridgeToolDefinitions.h"
+#include "models/store/RecordLookup.h"
 #include "platform/random/Uuid.h"
 #include "platform/text/CaseInsensitive.h"
 #include "platform/text/Graphemes.h"
@@ -101,12 +102,8 @@ std::pair<std::optional<Shortcut>, std::optional<std::string>> MCPBridge::resolv
         return platform::equalsIgnoringCase(s.name, *name);
     });
     if (exact != shortcuts.end()) return {*exact, {}};
-    const std::string folded = platform::foldedCase(*name);
-    const auto containing =
-        std::find_if(shortcuts.begin(), shortcuts.end(), [&](const Shortcut& s) {
-            return platform::foldedCase(s.name).find(folded) != std::string::npos;
-        });
-    if (containing != shortcuts.end()) return {*containing, {}};
+    if (const auto* containing = store::firstNameContaining(shortcuts, *name))
+        return {*containing, {}};
     return {std::nullopt, "Shortcut not found"};
 }
 
