@@ -12,15 +12,6 @@ using platform::AXValue;
 
 namespace {
 
-// The whole of `text` as a double ("0.5"; not " 0.5", "half" or "").
-std::optional<double> wholeDouble(const std::string& text) {
-    double number = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, number);
-    if (text.empty() || error != std::errc() || at != end) return std::nullopt;
-    return number;
-}
-
 std::optional<std::int64_t> wholeInteger(std::string_view text) {
     if (text.starts_with('+')) text.remove_prefix(1);
     if (text.empty() || text.starts_with('+')) return std::nullopt;
@@ -38,6 +29,14 @@ bool fitsInteger(double number) {
 }
 
 }  // namespace
+
+std::optional<double> wholeDouble(const std::string& text) {
+    double number = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || at != end) return std::nullopt;
+    return number;
+}
 
 std::string decimalText(double number) {
     if (fitsInteger(number)) return std::to_string(static_cast<std::int64_t>(number));

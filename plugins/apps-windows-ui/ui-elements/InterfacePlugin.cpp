@@ -1,6 +1,5 @@
 #include "plugins/apps-windows-ui/ui-elements/InterfacePlugin.h"
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 
@@ -21,14 +20,6 @@ constexpr std::int64_t pressCode = 0, setTextCode = 1, toggleCode = 2, radioCode
 
 std::string trimmedTitle(const AnyCodableMap& data) {
     return platform::trimmedWhitespace(firstString(data, {"title", "Title"}).value_or(""));
-}
-
-std::optional<double> wholeDouble(const std::string& text) {
-    double number = 0;
-    const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (text.empty() || error != std::errc() || at != text.data() + text.size())
-        return std::nullopt;
-    return number;
 }
 
 }  // namespace
