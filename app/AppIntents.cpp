@@ -4,8 +4,8 @@
 #include <charconv>
 #include <limits>
 
-#include "platform/net/Url.h"
 #include "platform/text/CaseInsensitive.h"
+#include "platform/text/PercentEncoding.h"
 #include "platform/text/Trim.h"
 
 namespace qivra::app {
@@ -124,10 +124,10 @@ IntentOutcome AppIntents::openEditor(const std::optional<std::string>& guide,
     if (hooks_.activate) hooks_.activate();
     if (guide && platform::lowercased(*guide) == "create-launch-shortcut" && appName &&
         !platform::trimmedWhitespace(*appName).empty()) {
-        std::string link = "qivra://editor?guide=" + platform::percentEncodeQueryValue(*guide) +
-                           "&app=" + platform::percentEncodeQueryValue(*appName);
+        std::string link = "qivra://editor?guide=" + platform::percentEncodedQueryValue(*guide) +
+                           "&app=" + platform::percentEncodedQueryValue(*appName);
         if (recommendedHotkey && !recommendedHotkey->empty())
-            link += "&hotkey=" + platform::percentEncodeQueryValue(*recommendedHotkey);
+            link += "&hotkey=" + platform::percentEncodedQueryValue(*recommendedHotkey);
         if (hooks_.openEditorLink) hooks_.openEditorLink(link);
     }
     if (hooks_.showEditor) hooks_.showEditor();

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/Median.h"
+#include "bench/Timing.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/process/ProcessRunner.h"
 #include "tests/support/FakeEnvironment.h"

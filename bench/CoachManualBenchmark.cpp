@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench/Timing.h"
 #include "engine/coach-integration/QivraCoachContextProvider.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/settings/UserDefaults.h"
@@ -17,12 +18,6 @@
 
 namespace qivra {
 namespace {
-
-double secondsOf(auto&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void BM_ManualTextWithTenReferenceManuals(benchmark::State& state) {
     testing::TempFolder root;
@@ -58,12 +53,12 @@ void BM_ManualTextWithTenReferenceManuals(benchmark::State& state) {
     double manual = 0;
     double baseline = 0;
     for (auto _ : state) {
-        baseline += secondsOf([&] {
+        baseline += bench::secondsOf([&] {
             for (const auto& package : manuals.packages())
                 benchmark::DoNotOptimize(
                     platform::readWholeFile(manuals.libraryDirectory() / package.storedFileName));
         });
-        manual += secondsOf([&] { benchmark::DoNotOptimize(provider.manualText()); });
+        manual += bench::secondsOf([&] { benchmark::DoNotOptimize(provider.manualText()); });
     }
     state.counters["manualVsReading"] = manual / baseline;
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench/Timing.h"
 #include "coach/core/CoachBundledManual.h"
 #include "coach/core/CoachMessageFormatting.h"
 #include "coach/core/CoachPromptBudget.h"
@@ -37,14 +38,8 @@ std::string replyOf(std::size_t characters) {
     return out;
 }
 
-double secondsOf(auto&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 double baselineSeconds(const std::string& text) {
-    return secondsOf([&] {
+    return qivra::bench::secondsOf([&] {
         benchmark::DoNotOptimize(qivra::platform::lowercased(text));
         benchmark::DoNotOptimize(qivra::platform::graphemeCount(text));
     });
@@ -57,7 +52,7 @@ void BM_RelevantManualExcerpt(benchmark::State& state) {
     double baseline = 0;
     for (auto _ : state) {
         baseline += baselineSeconds(manual);
-        excerpt += secondsOf([&] {
+        excerpt += qivra::bench::secondsOf([&] {
             benchmark::DoNotOptimize(
                 CoachPromptBudget::relevantManualExcerpt(manual, "How do I set up speech?", limit));
         });
@@ -77,8 +72,8 @@ void BM_NormalizeReply(benchmark::State& state) {
     double baseline = 0;
     for (auto _ : state) {
         baseline += baselineSeconds(reply);
-        normalize +=
-            secondsOf([&] { benchmark::DoNotOptimize(CoachMessageFormatting::normalize(reply)); });
+        normalize += qivra::bench::secondsOf(
+            [&] { benchmark::DoNotOptimize(CoachMessageFormatting::normalize(reply)); });
     }
     state.counters["normalizeVsBaseline"] = normalize / baseline;
 }

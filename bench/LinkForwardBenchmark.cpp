@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/Median.h"
+#include "bench/Timing.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Timing.h"
 #include "platform/qt/QtJavaScriptRuntime.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimClipboard.h"
@@ -89,12 +90,6 @@ std::string jsonOf(std::size_t bytes) {
     return out + "]";
 }
 
-double secondsOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Runs `argv` with stdin from `input` and stdout to `output`, in the C.UTF-8
 // locale, and waits for it.
 void runTool(const std::vector<std::string>& argv, const fs::path& input, const fs::path& output) {
@@ -150,9 +145,9 @@ void timeAgainst(benchmark::State& state, std::size_t bytes,
     double baseline = 0;
     bool baselineFirst = true;
     for (auto _ : state) {
-        if (baselineFirst) baseline += secondsOf(baselineWork);
-        product += secondsOf(productWork);
-        if (!baselineFirst) baseline += secondsOf(baselineWork);
+        if (baselineFirst) baseline += bench::secondsOf(baselineWork);
+        product += bench::secondsOf(productWork);
+        if (!baselineFirst) baseline += bench::secondsOf(baselineWork);
         baselineFirst = !baselineFirst;
     }
     const auto iterations = static_cast<double>(state.iterations());

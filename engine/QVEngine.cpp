@@ -191,7 +191,6 @@ void QVEngine::start() {
         if (auto engine = weak.lock()) engine->fireShortcutsForLauncher(launcher);
     });
 
-    installLinkCallbacks();
     // The keyring may wait for the user to unlock it, or for a D-Bus time-out
     // when nobody can: never on the main thread, where keys held by the
     // event tap would stay frozen meanwhile. The worker holds only the

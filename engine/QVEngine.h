@@ -308,8 +308,8 @@ private:
     void migrateResultCodes();
     void registerPlugins();
     void installExecutorCallbacks();
-    // The link handler's callbacks: set at creation, so a link that starts
-    // the program is served, and again by every start.
+    // The link handler's callbacks, set once at creation (nothing clears
+    // them), so a link that starts the program is served.
     void installLinkCallbacks();
     // Releases the system's sleep delay once no run is live, or after
     // `checksLeft` more checks 0.1 s apart.

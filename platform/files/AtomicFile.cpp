@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 #include <system_error>
+
+#include "platform/files/BoundedRead.h"
 
 namespace qivra::platform {
 
@@ -106,31 +109,12 @@ void writeFileAtomically(const fs::path& requested, std::string_view bytes, mode
 }
 
 std::optional<std::string> readWholeFile(const fs::path& file) {
-    // Non-blocking, so a FIFO in the file's place is refused, not waited on.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    std::optional<std::string> content;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        // Sized from fstat, read until end of file (the file may grow meanwhile).
-        std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
-        std::size_t filled = 0;
-        for (;;) {
-            if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-            const auto got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-            if (got > 0) {
-                filled += static_cast<std::size_t>(got);
-            } else if (got == 0) {
-                bytes.resize(filled);
-                content = std::move(bytes);
-                break;
-            } else if (errno != EINTR) {
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return content;
+    // Unbounded, as the product's own files are: the bounded reader with no bound.
+    std::string bytes;
+    if (appendFileUpTo(file, std::numeric_limits<std::size_t>::max() / 2, bytes) !=
+        BoundedRead::Status::ok)
+        return std::nullopt;
+    return bytes;
 }
 
 }  // namespace qivra::platform

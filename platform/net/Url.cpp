@@ -7,6 +7,8 @@
 #include <cctype>
 #include <memory>
 
+#include "platform/text/PercentEncoding.h"
+
 namespace qivra::platform {
 
 namespace {
@@ -83,35 +85,8 @@ bool isPrivateChannel(const Url& url) {
     return url.scheme == "https" || isLoopbackHost(url.host);
 }
 
-namespace {
-
-// Percent-encodes every byte that is neither alphanumeric ASCII nor in `allowed`.
-std::string percentEncode(std::string_view text, std::string_view allowed) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (std::isalnum(c) != 0 && c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (allowed.find(static_cast<char>(c)) != std::string_view::npos) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
 std::string percentEncodePath(std::string_view text) {
-    return percentEncode(text, "-._~!$&'()*+,;=:@/");
-}
-
-std::string percentEncodeQueryValue(std::string_view text) {
-    return percentEncode(text, "-._~");
+    return percentEncoded(text, urlPathAllowed);
 }
 
 }  // namespace qivra::platform

@@ -31,8 +31,5 @@ bool isPrivateChannel(const Url& url);
 // Percent-encodes every byte outside the characters a URL path allows
 // unescaped (unreserved, sub-delims, ":", "@" and "/").
 std::string percentEncodePath(std::string_view text);
-// Percent-encodes every byte but the unreserved ones, so the text stands as
-// one query value ("&", "=", "+" and "#" included).
-std::string percentEncodeQueryValue(std::string_view text);
 
 }  // namespace qivra::platform

@@ -22,16 +22,15 @@ std::optional<std::string> percentDecoded(std::string_view text) {
     return out;
 }
 
-std::string percentEncodedQueryValue(std::string_view text) {
+std::string percentEncoded(std::string_view text, std::string_view allowed) {
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' ||
-                                c == '~';
-        if (unreserved) {
+        const bool alphanumeric = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                  (byte >= '0' && byte <= '9');
+        if (alphanumeric || allowed.find(c) != std::string_view::npos) {
             out += c;
         } else {
             out += '%';
@@ -40,6 +39,10 @@ std::string percentEncodedQueryValue(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string percentEncodedQueryValue(std::string_view text) {
+    return percentEncoded(text, "-._~");
 }
 
 }  // namespace qivra::platform

@@ -40,20 +40,4 @@ std::optional<std::string> urlScheme(std::string_view text) {
     return std::string(text.substr(0, colon));
 }
 
-std::string percentEncoded(std::string_view text, std::string_view allowed) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        if (isAsciiLetter(c) || isAsciiDigit(c) || allowed.find(c) != std::string_view::npos) {
-            out.push_back(c);
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(c);
-        out.push_back('%');
-        out.push_back("0123456789ABCDEF"[byte >> 4]);
-        out.push_back("0123456789ABCDEF"[byte & 0xf]);
-    }
-    return out;
-}
-
 }  // namespace qivra::platform

@@ -16,12 +16,4 @@ bool isURLText(std::string_view text);
 // text or has no scheme.
 std::optional<std::string> urlScheme(std::string_view text);
 
-// The characters RFC 3986 allows in a query: letters, digits and
-// "-._~!$&'()*+,;=:@/?".
-inline constexpr std::string_view urlQueryAllowed = "-._~!$&'()*+,;=:@/?";
-
-// `text` with every byte that is neither a letter, a digit nor one of
-// `allowed` written "%XX" (upper-case digits).
-std::string percentEncoded(std::string_view text, std::string_view allowed);
-
 }  // namespace qivra::platform

@@ -167,28 +167,6 @@ std::string reversed(std::string_view text) {
     return out;
 }
 
-// The characters a URL query keeps as they are.
-bool queryAllowed(unsigned char c) {
-    return std::isalnum(c) || std::string_view("-._~!$&'()*+,;=:@/?").find(static_cast<char>(c)) !=
-                                  std::string_view::npos;
-}
-
-std::string percentEncoded(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char byte : text) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (c < 0x80 && queryAllowed(c)) {
-            out += byte;
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
-}
-
 std::string percentDecoded(std::string_view text) {
     auto decoded = platform::percentDecoded(text);
     if (!decoded || !platform::isValidUtf8(*decoded)) return std::string(text);
@@ -356,7 +334,7 @@ std::string TextTransforms::apply(Transform transform, std::string_view text,
         case Transform::reverse:
             return reversed(text);
         case Transform::urlEncode:
-            return percentEncoded(text);
+            return platform::percentEncoded(text, platform::urlQueryAllowed);
         case Transform::urlDecode:
             return percentDecoded(text);
         case Transform::base64Encode:

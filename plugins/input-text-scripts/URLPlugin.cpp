@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/text/CaseInsensitive.h"
+#include "platform/text/PercentEncoding.h"
 #include "platform/text/Trim.h"
 #include "platform/text/UrlText.h"
 #include "plugins/input-text-scripts/CommandParameters.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/net/Url.h"
+#include "platform/text/PercentEncoding.h"
 
 namespace qivra::platform {
 namespace {
@@ -35,7 +36,7 @@ TEST(Url, LoopbackHostsAndPrivateChannels) {
 TEST(Url, PercentEncodesOutsideThePathSet) {
     EXPECT_EQ(percentEncodePath("gemini-2.0-flash"), "gemini-2.0-flash");
     EXPECT_EQ(percentEncodePath("a b/c:d@e?f#g%h\u00E9"), "a%20b/c:d@e%3Ff%23g%25h%C3%A9");
-    EXPECT_EQ(percentEncodeQueryValue("Fire fox&x=1+2#"), "Fire%20fox%26x%3D1%2B2%23");
+    EXPECT_EQ(percentEncodedQueryValue("Fire fox&x=1+2#"), "Fire%20fox%26x%3D1%2B2%23");
 }
 
 }  // namespace

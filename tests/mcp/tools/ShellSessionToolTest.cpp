@@ -96,15 +96,19 @@ TEST_F(ShellSessionToolTest, AtMostEightRunAndKillLeavesNoProcessOfTheSession) {
     call({{"action", "send"}, {"session", "shell-1"}, {"input", "sleep 1000 & echo started"}});
     readUntil("shell-1", "started");
     EXPECT_TRUE(platform::sessionHasProcesses(pids[0]));
+    // Both ends finish with SIGKILL (the interactive shell ignores SIGTERM),
+    // which the kernel carries out a moment after the call returns.
+    const auto endsSoon = [](pid_t session) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (platform::sessionHasProcesses(session) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return !platform::sessionHasProcesses(session);
+    };
     EXPECT_EQ(reportOf(call({{"action", "kill"}, {"session", "shell-1"}}))["killed"], true);
-    EXPECT_FALSE(platform::sessionHasProcesses(pids[0]));
-    // Lower-case kill selects SIGKILL, which the kernel carries out a moment
-    // after the call returns.
+    EXPECT_TRUE(endsSoon(pids[0]));
     call({{"action", "kill"}, {"session", "shell-2"}, {"signal", "kill"}});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (platform::sessionHasProcesses(pids[1]) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(platform::sessionHasProcesses(pids[1]));
+    EXPECT_TRUE(endsSoon(pids[1]));
     EXPECT_EQ(reportOf(call({{"action", "start"}, {"shell", "/bin/sh"}}))["session"], "shell-1");
 }
 
