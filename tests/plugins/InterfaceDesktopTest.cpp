@@ -1,10 +1,11 @@
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/LinuxScriptHost.h"
@@ -14,15 +15,11 @@
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtEventLoop.h"
 #include "plugins/apps-windows-ui/ui-elements/InterfacePlugin.h"
+#include "tests/support/AccessibilityBus.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FakeEnvironment.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
-// Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace qivra::plugins {
 namespace {
@@ -30,43 +27,11 @@ namespace {
 using nlohmann::json;
 using testing::waitUntil;
 
-pid_t spawn(std::vector<const char*> args) {
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    posix_spawnp(&pid, args[0], nullptr, nullptr, const_cast<char**>(args.data()), environ);
-    return pid;
-}
-
-void end(pid_t pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-}
-
 // The controls application in one toolkit: the command that starts it
 // writing its state to a file.
 struct Toolkit {
     const char* name;
     const char* program;
-};
-
-// openbox and the accessibility bus, up before anything connects to them.
-struct AccessibleDesktop {
-    AccessibleDesktop() {
-        openbox = spawn({"openbox"});
-        busLauncher = spawn({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"});
-        for (int i = 0; i < 300 && std::system("dbus-send --session --print-reply "
-                                               "--dest=org.freedesktop.DBus /org/freedesktop/DBus "
-                                               "org.freedesktop.DBus.GetNameOwner "
-                                               "string:org.a11y.Bus >/dev/null 2>&1") != 0;
-             ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ~AccessibleDesktop() {
-        end(busLauncher);
-        end(openbox);
-    }
-    pid_t openbox = 0, busLauncher = 0;
 };
 
 // The UI-element commands against a QtWidgets application on the AT-SPI bus, under openbox on Xvfb,
@@ -130,7 +95,9 @@ protected:
         return pid;
     }
 
-    AccessibleDesktop desktop;
+    // openbox and the accessibility bus, up before anything connects to them.
+    testing::ChildProcess openbox{{"openbox"}};
+    testing::AccessibilityBus bus;
     std::string controlsID;
     testing::QtTestApp<QApplication> app;
     testing::TempFolder folder;
