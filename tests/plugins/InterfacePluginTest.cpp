@@ -465,6 +465,7 @@ TEST(InterfaceParameters, ToggleWordsAndSliderValues) {
     EXPECT_EQ(InterfacePlugin::desiredToggleState({{"value", "maybe"}}), std::nullopt);
     EXPECT_EQ(InterfacePlugin::desiredToggleState({}), std::nullopt);
     EXPECT_EQ(SliderControl::requestedSliderValue({{"value", "30%"}}), 30);
+    EXPECT_EQ(SliderControl::requestedSliderValue({{"value", " (40 percent)"}}), 40);
     EXPECT_EQ(SliderControl::requestedSliderValue({{"Value", true}}), 1);
     EXPECT_EQ(SliderControl::requestedSliderValue({{"value", "half"}}), 0);
     EXPECT_EQ(SliderControl::fraction(std::nan("")), 0);

@@ -6,6 +6,7 @@
 #include "platform/text/CaseInsensitive.h"
 #include "platform/text/Trim.h"
 #include "plugins/apps-windows-ui/accessibility/AccessibilityElements.h"
+#include "plugins/apps-windows-ui/ui-elements/SearchTexts.h"
 #include "plugins/input-text-scripts/CommandParameters.h"
 
 namespace qivra::plugins {
@@ -189,10 +190,7 @@ std::optional<bool> InterfacePlugin::toggleWord(std::string_view value) {
         if (text == on) return true;
     for (const char* off : {"0", "false", "off", "no", "unchecked"})
         if (text == off) return false;
-    const auto start = text.find_first_not_of(" (");
-    if (start == std::string::npos) return std::nullopt;
-    const auto end = text.find_first_of(" (", start);
-    const std::string word = text.substr(start, end == std::string::npos ? end : end - start);
+    const std::string_view word = firstWord(text);
     if (word == "1" || word == "on" || word == "true") return true;
     if (word == "0" || word == "off" || word == "false") return false;
     return std::nullopt;
