@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
 #include "platform/files/AtomicFile.h"
 #include "platform/text/Trim.h"
+#include "platform/text/WholeNumber.h"
 
 namespace qivra::remote {
 
@@ -92,16 +92,7 @@ BridgeStatus probeStatus(const fs::path& socketPath, const fs::path& pidPath,
 }
 
 std::optional<pid_t> parsePid(std::string_view text) {
-    const std::string trimmed = platform::trimmedWhitespace(text);
-    std::string_view digits = trimmed;
-    if (!digits.empty() && digits.front() == '+') {
-        digits.remove_prefix(1);
-        if (!digits.empty() && digits.front() == '-') return std::nullopt;
-    }
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return static_cast<pid_t>(value);
+    return platform::wholeNumber<pid_t>(platform::trimmedWhitespace(text));
 }
 
 std::string readMessage(int fd, std::size_t limit, std::chrono::milliseconds timeout) {
