@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/process/ProcessGroups.h"
 #include "platform/text/Trim.h"
 #include "platform/text/WholeNumber.h"
 
@@ -85,8 +86,7 @@ BridgeStatus probeStatus(const fs::path& socketPath, const fs::path& pidPath,
     if (const auto text = platform::readWholeFile(pidPath)) {
         // Zero and negative numbers name process groups, not a process.
         const auto pid = parsePid(*text);
-        if (pid && *pid > 0 && ::kill(*pid, 0) != 0 && errno == ESRCH)
-            return BridgeStatus::staleSocket;
+        if (pid && *pid > 0 && platform::processEnded(*pid)) return BridgeStatus::staleSocket;
     }
     return fileExists(pidPath) ? BridgeStatus::connectFailed : BridgeStatus::staleSocket;
 }
