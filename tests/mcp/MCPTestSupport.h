@@ -131,6 +131,8 @@ public:
     ChildProgram(const ChildProgram&) = delete;
     ChildProgram& operator=(const ChildProgram&) = delete;
 
+    pid_t pid() const { return pid_; }
+
     // Writes all of `bytes`. Safe while nobody reads: the server never waits
     // for its readers before reading on.
     void send(std::string_view bytes) {

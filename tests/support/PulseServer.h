@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/AudioFormat.h"
 #include "platform/process/ProcessRunner.h"
@@ -12,23 +13,28 @@
 
 namespace qivra::testing {
 
-// A private PulseAudio daemon: two null sinks ("First", "Second") and a
+// A private PulseAudio daemon: two null sinks ("First", "Second"), a
 // microphone fed from a pipe of 16-bit samples in `mic` format (16 kHz mono
-// unless told otherwise). Clients of this process reach it through
-// PULSE_SERVER; stopped by its PID.
+// unless told otherwise) and any `moreModules` ("module-name arguments").
+// Clients of this process reach it through PULSE_SERVER; stopped by its PID.
 class PulseServer {
 public:
-    explicit PulseServer(platform::AudioFormat mic = {16000, 1})
+    explicit PulseServer(platform::AudioFormat mic = {16000, 1},
+                         const std::vector<std::string>& moreModules = {})
         : daemon_(
-              {"pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--use-pid-file=no",
-               "-F", "/dev/null",
-               "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket(),
-               "--load=module-null-sink sink_name=first sink_properties=device.description=First",
-               "--load=module-null-sink sink_name=second sink_properties=device.description=Second",
-               "--load=module-pipe-source source_name=mic file=" + pipe() + " format=s16le rate=" +
-                   std::to_string(mic.sampleRate) + " channels=" + std::to_string(mic.channels) +
-                   " "
-                   "source_properties=device.description=Microphone"},
+              arguments({"pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1",
+                         "--use-pid-file=no", "-F", "/dev/null",
+                         "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket(),
+                         "--load=module-null-sink sink_name=first "
+                         "sink_properties=device.description=First",
+                         "--load=module-null-sink sink_name=second "
+                         "sink_properties=device.description=Second",
+                         "--load=module-pipe-source source_name=mic file=" + pipe() +
+                             " format=s16le rate=" + std::to_string(mic.sampleRate) +
+                             " channels=" + std::to_string(mic.channels) +
+                             " "
+                             "source_properties=device.description=Microphone"},
+                        moreModules),
               {"HOME=" + folder_.path().string(), "XDG_RUNTIME_DIR=" + folder_.path().string()},
               (folder_ / "pulseaudio.log").string()) {
         setenv("PULSE_SERVER", ("unix:" + socket()).c_str(), 1);
@@ -44,6 +50,13 @@ public:
     const TempFolder& folder() const { return folder_; }
 
 private:
+    static std::vector<std::string> arguments(std::vector<std::string> daemon,
+                                              const std::vector<std::string>& moreModules) {
+        for (const auto& module : moreModules)
+            daemon.push_back("--load=" + module);
+        return daemon;
+    }
+
     TempFolder folder_;
     ChildProcess daemon_;
 };

@@ -1,0 +1,228 @@
+// The server program's speech and agent mail on a real desktop: a private
+// PulseAudio daemon, espeak-ng and several server processes at once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <thread>
+
+#include "mcp/MCPClientToken.h"
+#include "platform/files/AtomicFile.h"
+#include "tests/mcp/MCPTestSupport.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/PulseServer.h"
+#include "tests/support/TempFolder.h"
+
+namespace qivra::mcp {
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+const std::string token = "desktop-token-0123456789";
+
+// Seconds of speech in the WAV file espeak-ng writes for `text`.
+double speechSeconds(const std::string& text) {
+    const auto wave =
+        platform::ProcessRunner().run({{"espeak-ng", "--stdout", text}, platform::seconds(30)});
+    if (wave.output.size() <= 44) return 0;
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(wave.output[i]); };
+    const std::uint32_t rate = byte(24) | byte(25) << 8 | byte(26) << 16 | byte(27) << 24;
+    return static_cast<double>(wave.output.size() - 44) / (2.0 * rate);
+}
+
+// The loudest 16-bit sample of a raw recording.
+int peakOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    int peak = 0;
+    std::int16_t sample;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample))
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    return peak;
+}
+
+// Processes whose parent is `parent` and whose command name is `name`.
+int childrenNamed(pid_t parent, const std::string& name) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream status(entry.path() / "status");
+        std::string line, comm;
+        pid_t ppid = -1;
+        while (std::getline(status, line)) {
+            if (line.starts_with("Name:\t")) comm = line.substr(6);
+            if (line.starts_with("PPid:\t")) ppid = std::stoi(line.substr(6));
+        }
+        if (ppid == parent && comm == name) ++count;
+    }
+    return count;
+}
+
+std::string callLine(int id, const std::string& tool, const json& arguments) {
+    return json{{"jsonrpc", "2.0"},
+                {"id", id},
+                {"method", "tools/call"},
+                {"params", {{"name", tool}, {"arguments", arguments}}}}
+               .dump() +
+           "\n";
+}
+
+class QivraProMCPDesktopTest : public ::testing::Test {
+protected:
+    QivraProMCPDesktopTest() {
+        const auto support = home.path() / ".local/share/QivraPro";
+        std::filesystem::create_directories(support);
+        platform::writeFileAtomically(support / "mcp-token.sha256",
+                                      MCPClientToken::sha256Hex(token));
+        platform::writeFileAtomically(support / "mcp-policy.json",
+                                      R"({"globalLevel":"permissive","tools":{}})");
+    }
+
+    std::unique_ptr<testing::ChildProgram> startServer() const {
+        std::vector<std::string> environment = {"HOME=" + home.path().string(),
+                                                "PATH=/usr/bin:/bin", "TZ=UTC",
+                                                "QIVRA_MCP_TOKEN=" + token};
+        for (const char* name :
+             {"PULSE_SERVER", "DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS"})
+            if (const char* value = std::getenv(name))
+                environment.push_back(std::string(name) + "=" + value);
+        return std::make_unique<testing::ChildProgram>(QIVRA_MCP_PROGRAM,
+                                                       std::vector<std::string>{}, environment);
+    }
+
+    // The text of the answer to one call.
+    static std::string call(testing::ChildProgram& server, const std::string& tool,
+                            const json& arguments = json::object()) {
+        server.send(callLine(1, tool, arguments));
+        const auto line = server.readLine();
+        if (line.empty()) return "(no answer)";
+        return json::parse(line)["result"]["content"][0]["text"].get<std::string>();
+    }
+
+    testing::TempFolder home;
+};
+
+// A PulseAudio daemon whose default sink "first" is recorded through its
+// monitor, with a two-channel microphone "testmic" as the default input.
+class SpeechDesktopTest : public QivraProMCPDesktopTest {
+protected:
+    SpeechDesktopTest()
+        : pulse({16000, 1}, {"module-null-source source_name=testmic channels=2 "
+                             "description=testmic"}) {
+        platform::ProcessRunner().run(
+            {{"pactl", "set-default-source", "testmic"}, platform::seconds(10)});
+        platform::ProcessRunner().run(
+            {{"pactl", "set-default-sink", "first"}, platform::seconds(10)});
+    }
+
+    std::unique_ptr<testing::ChildProcess> recordSink() const {
+        return std::make_unique<testing::ChildProcess>(
+            std::vector<std::string>{"parec", "--device=first.monitor", "--raw", "--format=s16le",
+                                     "--rate=16000", "--channels=1", recording.string()});
+    }
+
+    testing::PulseServer pulse;
+    const std::filesystem::path recording = home.path() / "sink.raw";
+};
+
+TEST_F(SpeechDesktopTest, speakIsHeardAndAnswersOnceTheSpeechIsOver) {
+    const std::string text = "one two three four";
+    const double length = speechSeconds(text);
+    ASSERT_GT(length, 0.5);
+    auto server = startServer();
+    auto recorder = recordSink();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    const auto start = Clock::now();
+    EXPECT_EQ(call(*server, "speak", {{"text", text}}), "Spoke 4 words (18 characters)");
+    const double took = std::chrono::duration<double>(Clock::now() - start).count();
+    recorder->stop();
+
+    EXPECT_GE(took, 0.8 * length) << "answered before the speech was over";
+    EXPECT_LE(took, length + 3.0) << "answered long after the speech";
+    EXPECT_GT(peakOf(recording), 1000) << "nothing was heard on the sink";
+    EXPECT_EQ(server->finish().exitStatus, 0);
+}
+
+TEST_F(SpeechDesktopTest, stopSpeakingEndsEspeakAtOnce) {
+    auto server = startServer();
+    EXPECT_EQ(call(*server, "speak",
+                   {{"text",
+                     "This sentence is long enough to keep the speaker busy for a good "
+                     "many seconds, far longer than the test waits."},
+                    {"wait", false}}),
+              "Speaking 110 characters in background. Use stop_speaking to interrupt.");
+    for (int i = 0; i < 100 && childrenNamed(server->pid(), "espeak-ng") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(childrenNamed(server->pid(), "espeak-ng"), 1);
+
+    const auto start = Clock::now();
+    EXPECT_EQ(call(*server, "stop_speaking"), "Speech stopped.");
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(childrenNamed(server->pid(), "espeak-ng"), 0);
+    EXPECT_EQ(call(*server, "stop_speaking"), "No speech in progress.");
+    EXPECT_EQ(server->finish().exitStatus, 0);
+}
+
+TEST_F(SpeechDesktopTest, listsTheMicrophonesButNoMonitor) {
+    auto server = startServer();
+    const auto answer = json::parse(call(*server, "list_input_devices"));
+    const json* testmic = nullptr;
+    for (const auto& device : answer["devices"]) {
+        EXPECT_EQ(device["name"].get<std::string>().find("Monitor"), std::string::npos) << device;
+        if (device["name"] == "testmic") testmic = &device;
+    }
+    ASSERT_NE(testmic, nullptr) << answer;
+    EXPECT_EQ((*testmic)["channels"], 2);
+    EXPECT_EQ((*testmic)["is_default"], true);
+    EXPECT_EQ(answer["default_device_id"], (*testmic)["id"]);
+    EXPECT_EQ(answer["count"], answer["devices"].size());
+    EXPECT_EQ(server->finish().exitStatus, 0);
+}
+
+TEST_F(QivraProMCPDesktopTest, twoServersSendingAtOnceNumberEveryMessageOnce) {
+    auto first = startServer();
+    auto second = startServer();
+    std::string firstCalls, secondCalls;
+    for (int i = 1; i <= 200; ++i) {
+        firstCalls += callLine(i, "send_agent_message",
+                               {{"channel", "team"}, {"body", "first " + std::to_string(i)}});
+        secondCalls += callLine(i, "send_agent_message",
+                                {{"channel", "team"}, {"body", "second " + std::to_string(i)}});
+    }
+    // Standard input stays open until every answer is in: the server ends
+    // at the end of its input without finishing the calls still queued.
+    const auto answers = [](testing::ChildProgram& server, const std::string& calls) {
+        server.send(calls);
+        int sent = 0;
+        for (int i = 0; i < 200; ++i)
+            if (server.readLine().find("Sent message #") != std::string::npos) ++sent;
+        return sent;
+    };
+    int secondSent = 0;
+    std::thread other([&] { secondSent = answers(*second, secondCalls); });
+    EXPECT_EQ(answers(*first, firstCalls), 200);
+    other.join();
+    EXPECT_EQ(secondSent, 200);
+    EXPECT_EQ(first->finish().exitStatus, 0);
+    EXPECT_EQ(second->finish().exitStatus, 0);
+
+    const auto file = home.path() / ".local/share/QivraPro/agent-mail/team.jsonl";
+    const auto lines = testing::splitLines(platform::readWholeFile(file).value_or(""));
+    ASSERT_EQ(lines.size(), 400u);
+    std::set<std::int64_t> ids;
+    std::set<std::string> bodies;
+    for (const auto& line : lines) {
+        const auto message = json::parse(line);
+        ids.insert(message["id"].get<std::int64_t>());
+        bodies.insert(message["body"].get<std::string>());
+    }
+    EXPECT_EQ(ids.size(), 400u);
+    EXPECT_EQ(*ids.begin(), 1);
+    EXPECT_EQ(*ids.rbegin(), 400);
+    EXPECT_EQ(bodies.size(), 400u);
+}
+
+}  // namespace
+}  // namespace qivra::mcp
