@@ -99,6 +99,8 @@ ToolResult SpeechTool::speak(const ToolArguments& arguments) {
 ToolResult SpeechTool::stopSpeaking(const ToolArguments&) {
     std::lock_guard lock(mutex_);
     if (speakProcess_ && speakProcess_->signal(SIGTERM)) {
+        // Answered once the speaker has gone, not while it may still sound.
+        speakProcess_->waitForExit();
         speakProcess_.reset();
         return toolTextResult("Speech stopped.");
     }

@@ -131,6 +131,8 @@ TEST_F(SpeechDesktopTest, speakIsHeardAndAnswersOnceTheSpeechIsOver) {
     const double length = speechSeconds(text);
     ASSERT_GT(length, 0.5);
     auto server = startServer();
+    // The first call waits for the server's start; only the speech is timed.
+    ASSERT_EQ(call(*server, "stop_speaking"), "No speech in progress.");
     auto recorder = recordSink();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
