@@ -33,6 +33,7 @@ namespace {
 using namespace qivra;
 using nlohmann::json;
 constexpr int rounds = 2000;
+constexpr int quietSeconds = 18;
 
 // QivraProMCP on pipes: newline-delimited JSON-RPC, one request at a time.
 class Server {
@@ -184,13 +185,16 @@ int main() {
         std::printf("  ratio %.2f (goal <= 3): %s\n", bridged / alone,
                     bridged <= 3 * alone ? "met" : "MISSED");
 
-        const double quiet = coreShare(pid, [&] {
-            const auto started = server.call("qivra_run_shortcut",
-                                             {{"name", "Wait 20"}, {"waitForCompletion", false}});
-            if (started.value("status", "") != "running")
-                throw std::runtime_error("the pause did not start: " + started.dump());
-            std::this_thread::sleep_for(std::chrono::seconds(21));
-        });
+        // The baseline leaves out the start of its run, which the waited
+        // figure includes.
+        const auto started =
+            server.call("qivra_run_shortcut", {{"name", "Wait 20"}, {"waitForCompletion", false}});
+        if (started.value("status", "") != "running")
+            throw std::runtime_error("the pause did not start: " + started.dump());
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const double quiet =
+            coreShare(pid, [] { std::this_thread::sleep_for(std::chrono::seconds(quietSeconds)); });
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         std::string outcome;
         const double waited = coreShare(pid, [&] {
             outcome =
@@ -200,7 +204,8 @@ int main() {
         if (outcome != "completed") throw std::runtime_error("the 60 s pause ended " + outcome);
         std::printf("qivra-pro's CPU while a pause runs\n");
         std::printf("  an agent waiting 60 s (20 polls/s)    %7.2f%% of a core\n", waited * 100);
-        std::printf("  nobody waiting, 21 s (baseline)       %7.2f%% of a core\n", quiet * 100);
+        std::printf("  nobody waiting, %d s (baseline)       %7.2f%% of a core\n", quietSeconds,
+                    quiet * 100);
         std::printf("  goal < 2%%: %s\n", waited < 0.02 ? "met" : "MISSED");
         return 0;
     } catch (const std::exception& error) {
