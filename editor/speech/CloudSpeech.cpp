@@ -54,6 +54,16 @@ std::string requiredKey(std::string key, const char* serviceName) {
     return key;
 }
 
+// The key the assistant's settings hold for `provider`; empty when none.
+std::string coachKey(const CloudSpeechServices& services, Provider provider) {
+    return services.coachKey ? services.coachKey(provider) : std::string();
+}
+
+// The speech key stored under `account`, trimmed; empty when none.
+std::string speechKey(const CloudSpeechServices& services, const std::string& account) {
+    return platform::trimmedWhitespace(readKeychainString(services.secrets, account).value_or(""));
+}
+
 }  // namespace
 
 std::optional<std::string> readKeychainString(platform::SecretStore& secrets,
@@ -64,10 +74,9 @@ std::optional<std::string> readKeychainString(platform::SecretStore& secrets,
 }
 
 std::string googleSpeechKey(const CloudSpeechServices& services) {
-    auto key = platform::trimmedWhitespace(
-        readKeychainString(services.secrets, googleKeyAccount).value_or(""));
+    auto key = speechKey(services, googleKeyAccount);
     if (!key.empty()) return key;
-    return services.coachKey ? services.coachKey(Provider::gemini) : std::string();
+    return coachKey(services, Provider::gemini);
 }
 
 std::string synthesizeCloudSpeech(const CloudSpeechServices& services, const std::string& text,
@@ -85,8 +94,7 @@ std::string synthesizeCloudSpeech(const CloudSpeechServices& services, const std
 
 std::string requestOpenAISpeech(const CloudSpeechServices& services, const std::string& text,
                                 const std::string& voice, std::stop_token stop) {
-    const auto key =
-        requiredKey(services.coachKey ? services.coachKey(Provider::openai) : "", "OpenAI");
+    const auto key = requiredKey(coachKey(services, Provider::openai), "OpenAI");
     const nlohmann::json body{
         {"model", setting(services, "openaiTTSModel", "tts-1")}, {"voice", voice}, {"input", text}};
     return post(services, services.hosts.openAI + "/v1/audio/speech",
@@ -97,10 +105,7 @@ std::string requestOpenAISpeech(const CloudSpeechServices& services, const std::
 
 std::string requestElevenLabsSpeech(const CloudSpeechServices& services, const std::string& text,
                                     std::stop_token stop) {
-    const auto key =
-        requiredKey(platform::trimmedWhitespace(
-                        readKeychainString(services.secrets, elevenLabsKeyAccount).value_or("")),
-                    "ElevenLabs");
+    const auto key = requiredKey(speechKey(services, elevenLabsKeyAccount), "ElevenLabs");
     const auto voiceID = setting(services, "elevenLabsVoiceID", "");
     if (!isVoiceID(voiceID)) throw CloudSpeechError::missingVoice();
     const nlohmann::json body{{"text", text}, {"model_id", "eleven_multilingual_v2"}};
@@ -136,8 +141,7 @@ std::string transcribeCloudSpeech(const CloudSpeechServices& services,
 
 std::string transcribeWithOpenAI(const CloudSpeechServices& services, const std::string& wav,
                                  std::stop_token stop) {
-    const auto key =
-        requiredKey(services.coachKey ? services.coachKey(Provider::openai) : "", "OpenAI");
+    const auto key = requiredKey(coachKey(services, Provider::openai), "OpenAI");
     const auto boundary = newMultipartBoundary();
     const auto body =
         multipartBody(boundary, {{"model", "whisper-1"}}, "file", "speech.wav", "audio/wav", wav);
@@ -150,10 +154,7 @@ std::string transcribeWithOpenAI(const CloudSpeechServices& services, const std:
 
 std::string transcribeWithMeta(const CloudSpeechServices& services, const std::string& wav,
                                std::stop_token stop) {
-    const auto key =
-        requiredKey(platform::trimmedWhitespace(
-                        readKeychainString(services.secrets, metaKeyAccount).value_or("")),
-                    "Meta");
+    const auto key = requiredKey(speechKey(services, metaKeyAccount), "Meta");
     nlohmann::json request{
         {"model", "muse-voice-transcribe-1.0"},
         {"audioEncoding", "WAV"},

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <memory>
-#include <optional>
-#include <stop_token>
 #include <string>
 
 #include "editor/speech/CloudSpeech.h"
 #include "editor/speech/SpeechOutputBackend.h"
+#include "editor/speech/UtteranceTracker.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/time/BackgroundQueue.h"
 #include "platform/time/MainQueue.h"
@@ -37,35 +34,23 @@ public:
     };
 
     explicit CloudTTSPlayer(Dependencies dependencies);
-    ~CloudTTSPlayer() override;
 
-    bool isSpeaking() const override { return state_->inFlight.has_value(); }
+    bool isSpeaking() const override { return utterances_.isSpeaking(); }
     void speak(const std::string& text, const std::string& voice, int rate, float volume,
                SpeechCallbacks callbacks) override;
     void stop() override;
 
 private:
-    struct Utterance {
-        std::uint64_t id = 0;
-        std::stop_source stop;
-        SpeechCallbacks callbacks;
-    };
-    struct State {
-        std::uint64_t lastID = 0;
-        std::optional<Utterance> inFlight;
-        std::function<void(const std::string&)> addSystemMessage;
-    };
-    enum class Report { started, finished, failed };
-    static void deliver(const std::weak_ptr<State>& weak, std::uint64_t id, Report report,
-                        const std::string& message);
+    using Report = UtteranceTracker::Report;
     // On a worker: fetches, decodes and plays one utterance.
-    void produce(std::uint64_t id, std::stop_token stop, const std::string& text,
+    void produce(const UtteranceTracker::Ticket& ticket, const std::string& text,
                  const std::string& voice, float volume);
 
     Dependencies d_;
-    std::shared_ptr<State> state_ = std::make_shared<State>();
-    // Last: its destruction waits for the utterance in flight to give up.
+    // Its destruction waits for the utterance in flight to give up...
     platform::SerialQueue worker_{d_.workers};
+    // ...which this, destroyed first, has asked to stop.
+    UtteranceTracker utterances_;
 };
 
 }  // namespace qivra::editor

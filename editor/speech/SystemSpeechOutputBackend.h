@@ -1,13 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "editor/speech/SpeechOutputBackend.h"
+#include "editor/speech/UtteranceTracker.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/speech/SpeechSynthesizer.h"
 #include "platform/time/BackgroundQueue.h"
@@ -26,10 +24,8 @@ public:
     SystemSpeechOutputBackend(platform::SpeechSynthesizer& synthesizer,
                               platform::AudioOutput& output, platform::MainQueue& mainQueue,
                               platform::BackgroundQueue& workers);
-    // Stops the utterance in flight and waits for the worker.
-    ~SystemSpeechOutputBackend() override;
 
-    bool isSpeaking() const override { return state_->inFlight.has_value(); }
+    bool isSpeaking() const override { return utterances_.isSpeaking(); }
     void speak(const std::string& text, const std::string& voice, int rate, float volume,
                SpeechCallbacks callbacks) override;
     void stop() override;
@@ -41,28 +37,17 @@ public:
         const std::vector<platform::SynthesisVoice>& voices, const std::string& text);
 
 private:
-    struct Utterance {
-        std::uint64_t id = 0;
-        std::stop_source stop;
-        SpeechCallbacks callbacks;
-    };
-    // Main-thread state; queued reports hold it weakly.
-    struct State {
-        std::uint64_t lastID = 0;
-        std::optional<Utterance> inFlight;
-    };
-    enum class Report { started, finished, failed };
-    static void deliver(const std::weak_ptr<State>& weak, std::uint64_t id, Report report,
-                        const std::string& message);
+    using Report = UtteranceTracker::Report;
     // On the worker: synthesizes and plays one utterance.
-    void produce(std::uint64_t id, std::stop_token stop, const std::string& text,
+    void produce(const UtteranceTracker::Ticket& ticket, const std::string& text,
                  const std::string& voice, int rate, float volume);
 
     platform::SpeechSynthesizer& synthesizer_;
     platform::AudioOutput& output_;
-    platform::MainQueue& mainQueue_;
-    std::shared_ptr<State> state_ = std::make_shared<State>();
+    // Its destruction waits for the utterance in flight to give up...
     platform::SerialQueue worker_;
+    // ...which this, destroyed first, has asked to stop.
+    UtteranceTracker utterances_;
 };
 
 }  // namespace qivra::editor

@@ -47,11 +47,12 @@ size_t appendBody(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-// The multi interface lets a stop request wake the wait at once instead of
-// at libcurl's next progress tick.
+// One request's easy handle with every option set; the body goes to `write`
+// with `sink`.
 class Transfer {
 public:
-    Transfer(const HttpRequest& request, Sink& sink, const std::optional<std::string>& caFile)
+    Transfer(const HttpRequest& request, curl_write_callback write, void* sink,
+             const std::optional<std::filesystem::path>& caFile)
         : easy_(curl_easy_init()) {
         if (!easy_) throw HttpError(HttpError::Kind::transport, "Could not start an HTTP request.");
         for (const auto& header : request.headers) {
@@ -79,11 +80,11 @@ public:
         if (auto url = parseUrl(request.url); url && isLoopbackHost(url->host)) {
             curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
         }
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendBody);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, write);
         // A reply that announces its length fails before its body is read.
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
                          static_cast<curl_off_t>(request.maxResponseBytes));
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, sink);
         curl_easy_setopt(
             e, CURLOPT_TIMEOUT_MS,
             static_cast<long>(
@@ -237,8 +238,7 @@ CurlHttpClient::CurlHttpClient(std::optional<std::filesystem::path> caFile)
 HttpResponse CurlHttpClient::send(const HttpRequest& request, std::stop_token stop) {
     Sink sink;
     sink.limit = request.maxResponseBytes;
-    const auto caFile = caFile_ ? std::optional(caFile_->string()) : std::nullopt;
-    Transfer transfer(request, sink, caFile);
+    Transfer transfer(request, appendBody, &sink, caFile_);
     const CURLcode result = perform(transfer.easy(), stop);
 
     if (sink.overflowed || result == CURLE_FILESIZE_EXCEEDED) {
@@ -253,15 +253,11 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request, std::stop_token st
     if (result != CURLE_OK) {
         throw HttpError(HttpError::Kind::transport, describe(result, transfer.errorText()));
     }
-    HttpResponse response;
-    curl_easy_getinfo(transfer.easy(), CURLINFO_RESPONSE_CODE, &response.status);
-    response.body = std::move(sink.body);
-    return response;
+    return {responseStatus(transfer.easy()), std::move(sink.body)};
 }
 
 HttpDownloadResponse CurlHttpClient::download(const HttpDownloadRequest& request,
                                               std::stop_token stop) {
-    const auto caFile = caFile_ ? std::optional(caFile_->string()) : std::nullopt;
     const auto stallSeconds = std::max<long>(
         1, long(std::chrono::duration_cast<std::chrono::seconds>(request.stallTimeout).count()));
     std::string address = request.url;
@@ -271,12 +267,9 @@ HttpDownloadResponse CurlHttpClient::download(const HttpDownloadRequest& request
         get.method = "GET";
         get.url = address;
         get.headers = request.headers;
-        Sink unused;
-        Transfer transfer(get, unused, caFile);
-        CURL* e = transfer.easy();
-        FileSink sink{e, &request, {}, 0, std::nullopt};
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeFile);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
+        FileSink sink{nullptr, &request, {}, 0, std::nullopt};
+        Transfer transfer(get, writeFile, &sink, caFile_);
+        CURL* e = sink.easy = transfer.easy();
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(0));
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, 0L);
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, stallSeconds);

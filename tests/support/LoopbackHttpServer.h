@@ -6,8 +6,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/support/LoopbackSite.h"
 
 namespace qivra::testing {
 
@@ -27,17 +28,15 @@ public:
         httplib::MultipartFormDataMap files;
     };
 
-    LoopbackHttpServer() {
-        const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-            handle(request, response);
-        };
-        server_.Post(".*", handler);
-        server_.Get(".*", handler);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::yield();
-    }
+    LoopbackHttpServer()
+        : site_([this](httplib::Server& server) {
+              const auto handler = [this](const httplib::Request& request,
+                                          httplib::Response& response) {
+                  handle(request, response);
+              };
+              server.Post(".*", handler);
+              server.Get(".*", handler);
+          }) {}
 
     ~LoopbackHttpServer() {
         {
@@ -45,15 +44,14 @@ public:
             released_ = true;
         }
         wake_.notify_all();
-        server_.stop();
-        thread_.join();
+        site_.stop();
     }
 
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
-    int port() const { return port_; }
-    std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    int port() const { return site_.port(); }
+    std::string baseURL() const { return site_.url(""); }
 
     void respond(int status, std::string body, std::string contentType = "application/json") {
         std::lock_guard lock(mutex_);
@@ -112,9 +110,6 @@ private:
         response.set_content(body_, contentType_.c_str());
     }
 
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable arrived_;
@@ -125,6 +120,8 @@ private:
     std::string contentType_ = "application/json";
     bool hanging_ = false;
     bool released_ = false;
+    // Last: its handlers use everything above.
+    LoopbackSite site_;
 };
 
 }  // namespace qivra::testing
