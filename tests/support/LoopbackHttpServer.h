@@ -33,6 +33,9 @@ public:
         };
         server_.Post(".*", handler);
         server_.Get(".*", handler);
+        server_.Put(".*", handler);
+        server_.Patch(".*", handler);
+        server_.Delete(".*", handler);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running())
