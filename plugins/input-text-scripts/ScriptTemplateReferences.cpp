@@ -31,6 +31,18 @@ std::optional<std::string> TemplateReferenceNames::referenceFor(std::string_view
     return name;
 }
 
+bool TemplateReferenceNames::replaceAt(
+    std::string_view text, std::size_t& at, std::string& out,
+    const std::function<std::string(const std::string& name)>& written) {
+    const auto inner = templateAt(text, at);
+    if (!inner) return false;
+    const auto name = referenceFor(*inner);
+    if (!name) return false;
+    out += written(*name);
+    at += inner->size() + 4;
+    return true;
+}
+
 namespace {
 
 enum class Place { code, lineComment, blockComment, singleQuoted, doubleQuoted, templateLiteral };
@@ -45,13 +57,10 @@ public:
         std::vector<std::pair<Place, int>> places{{Place::code, 0}};
         for (std::size_t at = 0; at < text.size();) {
             auto& [place, braces] = places.back();
-            if (auto inner = templateAt(text, at); inner && !isComment(place)) {
-                if (auto name = names_.referenceFor(*inner)) {
-                    out_ += written(*name, place);
-                    at += inner->size() + 4;
-                    continue;
-                }
-            }
+            if (!isComment(place) && names_.replaceAt(text, at, out_, [&](const std::string& name) {
+                    return written(name, place);
+                }))
+                continue;
             const char c = text[at];
             const char next = at + 1 < text.size() ? text[at + 1] : '\0';
             out_ += c;
@@ -171,13 +180,10 @@ ReferencedProgram referencingShellTemplates(std::string_view text, const Templat
     std::vector<std::pair<ShellPlace, int>> places{{ShellPlace::code, 0}};
     for (std::size_t at = 0; at < text.size();) {
         auto& [place, parentheses] = places.back();
-        if (auto inner = templateAt(text, at); inner && place != ShellPlace::comment) {
-            if (auto name = names.referenceFor(*inner)) {
-                out += shellReference(*name, place);
-                at += inner->size() + 4;
-                continue;
-            }
-        }
+        if (place != ShellPlace::comment &&
+            names.replaceAt(text, at, out,
+                            [&](const std::string& name) { return shellReference(name, place); }))
+            continue;
         const char c = text[at];
         const char next = at + 1 < text.size() ? text[at + 1] : '\0';
         out += c;
@@ -245,13 +251,11 @@ ReferencedProgram referencingAppleScriptTemplates(std::string_view text,
     bool inLineComment = false;
     int blockComments = 0;  // "(* … *)" nest
     for (std::size_t at = 0; at < text.size();) {
-        if (auto inner = templateAt(text, at); inner && !inLineComment && blockComments == 0) {
-            if (auto name = names.referenceFor(*inner)) {
-                out += appleScriptReference(*name, inString);
-                at += inner->size() + 4;
-                continue;
-            }
-        }
+        if (!inLineComment && blockComments == 0 &&
+            names.replaceAt(text, at, out, [&](const std::string& name) {
+                return appleScriptReference(name, inString);
+            }))
+            continue;
         const char c = text[at];
         const char next = at + 1 < text.size() ? text[at + 1] : '\0';
         out += c;

@@ -34,6 +34,11 @@ public:
 
     // The name for a template, or nothing when it is no template we fill.
     std::optional<std::string> referenceFor(std::string_view inner);
+    // When a template we fill starts at `at` in `text`: appends its
+    // reference, as `written` writes the name, to `out`, moves `at` past the
+    // template and answers true.
+    bool replaceAt(std::string_view text, std::size_t& at, std::string& out,
+                   const std::function<std::string(const std::string& name)>& written);
     std::vector<std::pair<std::string, std::string>> takeValues() { return std::move(values_); }
 
 private:

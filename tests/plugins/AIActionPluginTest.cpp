@@ -24,11 +24,6 @@ protected:
     }
     std::string run(const AnyCodableMap& data) { return described(plugin.execute(data)); }
     json sentBody() const { return json::parse(server.requests().back().body); }
-    std::string header(const std::string& name) const {
-        const auto headers = server.requests().back().headers;
-        return headers.count(name) == 1 ? headers.find(name)->second
-                                        : std::to_string(headers.count(name)) + " headers";
-    }
 
     testing::LoopbackHttpServer server;
     platform::CurlHttpClient http;
@@ -48,8 +43,8 @@ TEST_F(AIActionPluginTest, EachProviderGetsItsBodyAndHeaders) {
                    {"maxTokens", AnyCodable("256")}}),
               "four");
     EXPECT_EQ(server.requests().back().path, "/v1/chat/completions");
-    EXPECT_EQ(header("Authorization"), "Bearer sk-open");
-    EXPECT_EQ(header("Content-Type"), "application/json");
+    EXPECT_EQ(server.lastHeader("Authorization"), "Bearer sk-open");
+    EXPECT_EQ(server.lastHeader("Content-Type"), "application/json");
     EXPECT_EQ(sentBody(), json::parse(R"({"model": "gpt-4o-mini", "messages": [
         {"role": "system", "content": "  "}, {"role": "user", "content": "2+2?"}],
         "temperature": 1.0, "max_tokens": 256})"));
@@ -62,9 +57,9 @@ TEST_F(AIActionPluginTest, EachProviderGetsItsBodyAndHeaders) {
                    {"maxTokens", AnyCodable("many")}}),
               "hi");
     EXPECT_EQ(server.requests().back().path, "/v1/messages");
-    EXPECT_EQ(header("x-api-key"), "sk-ant");
-    EXPECT_EQ(header("anthropic-version"), "2023-06-01");
-    EXPECT_EQ(header("Authorization"), "0 headers");
+    EXPECT_EQ(server.lastHeader("x-api-key"), "sk-ant");
+    EXPECT_EQ(server.lastHeader("anthropic-version"), "2023-06-01");
+    EXPECT_EQ(server.lastHeader("Authorization"), "0 headers");
     EXPECT_EQ(sentBody(), json::parse(R"({"model": "gpt-oss-20b", "max_tokens": 1024,
         "messages": [{"role": "user", "content": "hello"}]})"));
 
@@ -80,7 +75,7 @@ TEST_F(AIActionPluginTest, LocalServersInTheirThreeForms) {
                             "choices": [{"message": {"content": "compatible"}}]})");
     EXPECT_EQ(run({{"provider", AnyCodable("local")}, {"prompt", AnyCodable("p")}}), "chat");
     EXPECT_EQ(server.requests().back().path, "/api/chat");
-    EXPECT_EQ(header("Authorization"), "0 headers");
+    EXPECT_EQ(server.lastHeader("Authorization"), "0 headers");
     EXPECT_EQ(sentBody(), json::parse(R"({"model": "gemma3:4b", "stream": false,
         "messages": [{"role": "user", "content": "p"}],
         "options": {"temperature": 0.7, "num_predict": 1024}})"));
@@ -132,7 +127,7 @@ TEST_F(AIActionPluginTest, ValidationAndTheKeys) {
     // A typed key is used and moved into the keyring.
     server.respond(200, R"({"choices": [{"message": {"content": "ok"}}]})");
     EXPECT_EQ(run({{"prompt", AnyCodable("p")}, {"apiKey", AnyCodable(" sk-typed ")}}), "ok");
-    EXPECT_EQ(header("Authorization"), "Bearer sk-typed");
+    EXPECT_EQ(server.lastHeader("Authorization"), "Bearer sk-typed");
     EXPECT_EQ(keys.load("openai"), "sk-typed");
     EXPECT_EQ(AIActionKeyStore::account("openai"), "ai-action-openai-api-key");
 }

@@ -23,11 +23,6 @@ protected:
         return more;
     }
     std::string run(const AnyCodableMap& data) { return described(plugin.execute(data)); }
-    std::string header(const std::string& name) const {
-        const auto headers = server.requests().back().headers;
-        return headers.count(name) == 1 ? headers.find(name)->second
-                                        : std::to_string(headers.count(name)) + " headers";
-    }
 
     testing::LoopbackHttpServer server;
     platform::CurlHttpClient http;
@@ -42,19 +37,19 @@ TEST_F(WebAPIPluginTest, SendsTheRequestAndReportsStatusAndText) {
     const auto sent = server.requests().back();
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.body, "{\"a\": 1}");
-    EXPECT_EQ(header("Content-Type"), "application/json");
-    EXPECT_EQ(header("X-Token"), "abc");
+    EXPECT_EQ(server.lastHeader("Content-Type"), "application/json");
+    EXPECT_EQ(server.lastHeader("X-Token"), "abc");
 
     // A content type of the user's, in any letter case, is the only one.
     server.respond(200, "ok", "text/plain");
     EXPECT_EQ(run(request("PUT", {{"body", AnyCodable("a=1")},
                                   {"headers", AnyCodable(R"({"content-type": "text/plain"})")}})),
               "HTTP 200\nok");
-    EXPECT_EQ(header("Content-Type"), "text/plain");
+    EXPECT_EQ(server.lastHeader("Content-Type"), "text/plain");
     // Without a body no content type is added.
     EXPECT_EQ(run(request("DELETE")), "HTTP 200\nok");
     EXPECT_EQ(server.requests().back().method, "DELETE");
-    EXPECT_EQ(header("Content-Type"), "0 headers");
+    EXPECT_EQ(server.lastHeader("Content-Type"), "0 headers");
 
     server.respond(404, "");
     EXPECT_EQ(run(request()), "failure: HTTP 404. The server sent no text.");
