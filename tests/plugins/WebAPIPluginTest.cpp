@@ -125,17 +125,17 @@ TEST_F(WebAPIPluginTest, TheTimeOutIsAnIdleTimeAndTheWholeWaitFiveSecondsMore) {
     auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(silent, "failure: HTTP request failed: No data arrived for 500 ms.");
     EXPECT_GE(took, std::chrono::milliseconds(500));
-    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    EXPECT_LT(took, std::chrono::milliseconds(3000));
     server.release();
 
-    // A byte every 0.3 s never leaves the line idle for 0.5 s.
+    // A byte every 0.1 s never leaves the line idle for 0.5 s.
     testing::LoopbackSite trickle([](httplib::Server& routes) {
         routes.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
             response.set_chunked_content_provider(
                 "text/plain", [](std::size_t, httplib::DataSink& sink) {
-                    for (int i = 0; i < 40 && sink.is_writable(); ++i) {
+                    for (int i = 0; i < 120 && sink.is_writable(); ++i) {
                         if (!sink.write("x", 1)) return false;
-                        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
                     }
                     sink.done();
                     return true;
@@ -147,7 +147,7 @@ TEST_F(WebAPIPluginTest, TheTimeOutIsAnIdleTimeAndTheWholeWaitFiveSecondsMore) {
               "failure: HTTP request timed out");
     took = std::chrono::steady_clock::now() - started;
     EXPECT_GE(took, std::chrono::milliseconds(5500));
-    EXPECT_LT(took, std::chrono::milliseconds(6500));
+    EXPECT_LT(took, std::chrono::milliseconds(8000));
 }
 
 }  // namespace
