@@ -6,6 +6,8 @@
 
 #include "plugins/apps-windows-ui/applications/ApplicationPlugin.h"
 #include "plugins/apps-windows-ui/ui-elements/InterfacePlugin.h"
+#include "plugins/input-text-scripts/AIActionPlugin.h"
+#include "plugins/input-text-scripts/AppleScriptPlugin.h"
 #include "plugins/input-text-scripts/ClipboardPlugin.h"
 #include "plugins/input-text-scripts/ConditionalPlugin.h"
 #include "plugins/input-text-scripts/JavaScriptPlugin.h"
@@ -13,9 +15,12 @@
 #include "plugins/input-text-scripts/MessagePlugin.h"
 #include "plugins/input-text-scripts/PausePlugin.h"
 #include "plugins/input-text-scripts/QivraPlugin.h"
+#include "plugins/input-text-scripts/ShellCommandPlugin.h"
+#include "plugins/input-text-scripts/ShortcutsAppPlugin.h"
 #include "plugins/input-text-scripts/TextTransformPlugin.h"
 #include "plugins/input-text-scripts/TypeTextPlugin.h"
 #include "plugins/input-text-scripts/URLPlugin.h"
+#include "plugins/input-text-scripts/WebAPIPlugin.h"
 
 namespace qivra {
 
@@ -95,6 +100,25 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
          }},
         {"URLShortcut",
          [&] { return std::make_shared<plugins::URLPlugin>(seams.workspace, seams.loop); }},
+        {"CommandShortcut",
+         [&] {
+             return std::make_shared<plugins::ShellCommandPlugin>(
+                 seams.scripts, plugins::ShellCommandPlugin::availableShell(), seams.debugNote);
+         }},
+        {"AppleScriptShortcut",
+         [&] { return std::make_shared<plugins::AppleScriptPlugin>(seams.scripts); }},
+        {"ShortcutsAppAction",
+         [&] {
+             return std::make_shared<plugins::ShortcutsAppPlugin>(seams.systemShortcuts,
+                                                                  seams.workspace, seams.loop);
+         }},
+        {"WebAPIAction", [&] { return std::make_shared<plugins::WebAPIPlugin>(seams.http); }},
+        {"AIAction",
+         [&]() -> std::shared_ptr<ActionPlugin> {
+             if (seams.secrets == nullptr) return std::make_shared<UnavailablePlugin>("AIAction");
+             return std::make_shared<plugins::AIActionPlugin>(seams.http, *seams.secrets,
+                                                              seams.modelHosts);
+         }},
         {"QivraShortcut",
          [&] { return std::make_shared<plugins::QivraPlugin>(seams.loop, seams.notifications); }},
     };

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "coach/core/LLMClient.h"
 #include "engine/PluginRunner.h"
 #include "models/commands/ActionPlugin.h"
 #include "platform/accessibility/Accessibility.h"
@@ -11,10 +13,13 @@
 #include "platform/clipboard/Clipboard.h"
 #include "platform/keyboard/KeySynth.h"
 #include "platform/menus/PopupMenuPresenter.h"
+#include "platform/net/HttpClient.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/pointer/PointerSynth.h"
 #include "platform/script/JavaScriptRuntime.h"
 #include "platform/script/ScriptHost.h"
+#include "platform/secrets/SecretStore.h"
+#include "platform/shortcuts/SystemShortcutsRunner.h"
 #include "platform/time/EventLoop.h"
 #include "platform/workspace/Workspace.h"
 #include "plugins/apps-windows-ui/applications/FrontApplicationRecord.h"
@@ -54,6 +59,16 @@ struct PluginSeams {
     platform::JavaScriptRuntime& javaScript;
     platform::PointerSynth& pointer;
     platform::PopupMenuPresenter* popupMenus = nullptr;
+    // The keyring of command secrets (the language-model keys).
+    platform::SecretStore* secrets = nullptr;
+    // Web and model requests; none: they fail.
+    platform::HttpClient* http = nullptr;
+    // The system's shortcuts program; none: shortcuts take the link route.
+    platform::SystemShortcutsRunner* systemShortcuts = nullptr;
+    // Where the model commands send by default (tests point them at loopback).
+    tovira::LLMDefaultHosts modelHosts = {};
+    // A line for the debug log.
+    std::function<void(const std::string&)> debugNote = {};
 };
 
 // Creates one plugin per class key, in the order of pluginClassKeys(), and

@@ -95,14 +95,25 @@ PluginResult PluginRunner::run(const Action& action,
         if (key != programKey) value = resolveTemplates(value, previous);
     if (programKey) {
         const auto now = clock_.now();
-        auto referenced = plugins::referencingTemplates(
-            *resolved.data[*programKey].stringValue(),
+        const plugins::TemplateValues valueOf =
             [&](std::string_view inner) -> std::optional<std::string> {
-                if (inner == "clipboard") return clipboard_.text().value_or("");
-                if (inner == "previousResult") return previous;
-                // "date:<format>", the one other template the rewriter fills
-                return platform::LocalCalendar::format(inner.substr(inner.find(':') + 1), now);
-            });
+            if (inner == "clipboard") return clipboard_.text().value_or("");
+            if (inner == "previousResult") return previous;
+            // "date:<format>", the one other template the rewriters fill
+            return platform::LocalCalendar::format(inner.substr(inner.find(':') + 1), now);
+        };
+        const auto rewrite = [&] {
+            switch (program->programLanguage()) {
+                case ProgramTextParameters::Language::shell:
+                    return plugins::referencingShellTemplates;
+                case ProgramTextParameters::Language::appleScript:
+                    return plugins::referencingAppleScriptTemplates;
+                case ProgramTextParameters::Language::javaScript:
+                    break;
+            }
+            return plugins::referencingTemplates;
+        }();
+        auto referenced = rewrite(*resolved.data[*programKey].stringValue(), valueOf);
         resolved.data[*programKey] = AnyCodable(std::move(referenced.text));
         AnyCodable::Dictionary globals;
         for (auto& [name, value] : referenced.globals)

@@ -150,10 +150,14 @@ void QVEngine::migrateResultCodes() {
 }
 
 void QVEngine::registerPlugins() {
-    registerActionPlugins(pluginRunner_,
-                          {d_.loop, d_.alerts, d_.clipboard, d_.keySynth, d_.workspace,
-                           d_.accessibility, d_.notifications, frontApplication_, d_.scripts,
-                           d_.javaScript, d_.pointer, d_.popupMenus});
+    PluginSeams seams{d_.loop,      d_.alerts,        d_.clipboard,     d_.keySynth,
+                      d_.workspace, d_.accessibility, d_.notifications, frontApplication_,
+                      d_.scripts,   d_.javaScript,    d_.pointer,       d_.popupMenus};
+    seams.secrets = &d_.secrets;
+    seams.http = d_.http;
+    seams.systemShortcuts = d_.systemShortcuts;
+    seams.debugNote = [&log = d_.debugLog](const std::string& line) { log.write(line); };
+    registerActionPlugins(pluginRunner_, seams);
 }
 
 std::shared_ptr<const DataStore> QVEngine::dataStoreSnapshot() const {

@@ -40,7 +40,8 @@ std::string stringAt(const json& root, std::initializer_list<std::variant<const 
 }  // namespace
 
 LLMDialectRequest buildDialectRequest(LLMDialect dialect, const std::vector<LLMMessage>& messages,
-                                      const CoachConfig& config, const std::string& model) {
+                                      const CoachConfig& config, const std::string& model,
+                                      const LLMDialectOptions& options) {
     // nlohmann would quietly write NaN as null; the providers reject that.
     if (!std::isfinite(config.temperature)) {
         throw CoachLLMError::serverError("The coach's temperature setting is not a number.");
@@ -60,7 +61,8 @@ LLMDialectRequest buildDialectRequest(LLMDialect dialect, const std::vector<LLMM
             json list = json::array();
             for (const auto& message : messages)
                 list.push_back(roleAndContent(message));
-            const bool newTokenKey = lowercased(model).find("gpt-oss") != std::string::npos;
+            const bool newTokenKey = options.openAICompletionTokens &&
+                                     lowercased(model).find("gpt-oss") != std::string::npos;
             request.body = {
                 {"model", model},
                 {"messages", std::move(list)},
@@ -82,11 +84,10 @@ LLMDialectRequest buildDialectRequest(LLMDialect dialect, const std::vector<LLMM
                     sawSystem = true;
                 }
             }
-            request.body = {{"model", model},
-                            {"system", system},
-                            {"messages", std::move(list)},
-                            {"temperature", config.temperature},
-                            {"max_tokens", config.maxTokens}};
+            request.body = {
+                {"model", model}, {"messages", std::move(list)}, {"max_tokens", config.maxTokens}};
+            if (options.anthropicEmptySystem || !system.empty()) request.body["system"] = system;
+            if (options.anthropicTemperature) request.body["temperature"] = config.temperature;
             break;
         }
         case LLMDialect::gemini: {

@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxScriptHost.h"
 
+#include "platform/script/TerminalScript.h"
+
 #include <unistd.h>
 
 #include <array>
@@ -62,9 +64,36 @@ std::optional<int> LinuxScriptHost::outputVolumeLevel(const std::string& source)
     return level;
 }
 
-ScriptOutcome LinuxScriptHost::run(const std::string& source) {
+ScriptOutcome LinuxScriptHost::run(const std::string& source,
+                                   const ScriptEnvironment& environment) {
     if (const auto level = outputVolumeLevel(source)) return setOutputVolume(*level);
+    if (const auto line = terminalScriptLine(source)) return runInTerminal(*line, environment);
     return ScriptOutcome::failed(noScripting);
+}
+
+std::optional<ScriptOutcome> LinuxScriptHost::runUserSource(const std::string&,
+                                                            const ScriptEnvironment&) {
+    return ScriptOutcome::failed(noAppleScript);
+}
+
+std::variant<ScriptOutcome, ScriptLoadFailure> LinuxScriptHost::runUserFile(
+    const std::filesystem::path&, const ScriptEnvironment&) {
+    return ScriptOutcome::failed(noAppleScript);
+}
+
+ScriptOutcome LinuxScriptHost::runInTerminal(const std::string& line,
+                                             const ScriptEnvironment& environment) const {
+    const auto terminal = toolFolder_ / "x-terminal-emulator";
+    if (access(terminal.c_str(), X_OK) != 0) return ScriptOutcome::failed(std::nullopt);
+    const std::string shell = access("/bin/zsh", X_OK) == 0 ? "/bin/zsh" : "/bin/sh";
+    // The line's own shell ends; an interactive one keeps the window open.
+    const std::string script = line + "\nexec " + shell + " -i";
+    try {
+        runner_.start({terminal.string(), "-e", shell, "-c", script}, environmentWith(environment));
+    } catch (const std::system_error&) {
+        return ScriptOutcome::failed(std::nullopt);
+    }
+    return ScriptOutcome::answered("");
 }
 
 ScriptOutcome LinuxScriptHost::setOutputVolume(int level) const {

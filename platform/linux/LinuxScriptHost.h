@@ -8,13 +8,18 @@
 
 namespace qivra::platform {
 
-// Linux desktops have no AppleScript. The one script this host knows is the
-// output-volume script of the UI-element slider command,
+// Linux desktops have no AppleScript. This host knows two scripts:
+// - the output-volume script of the UI-element slider command,
 //   "set volume output volume N\nset volume output muted false" (N 0…100),
-// which it carries out with the first of wpctl (PipeWire), pactl
-// (PulseAudio) and amixer (ALSA "Master") found in the tool folder that
-// succeeds: the default sink (or Master) set to N % and unmuted. Every other
-// script fails with the reason (no file manager shares its selection). Runs
+//   which it carries out with the first of wpctl (PipeWire), pactl
+//   (PulseAudio) and amixer (ALSA "Master") found in the tool folder that
+//   succeeds: the default sink (or Master) set to N % and unmuted;
+// - the terminal script of the shell command (platform/script/
+//   TerminalScript.h), which starts the tool folder's x-terminal-emulator
+//   with "-e", the shell (/bin/zsh, else /bin/sh), "-c" and the line, then
+//   an interactive shell, all as arguments, the script's environment added
+//   to the terminal's; without a terminal it fails with no message.
+// Every other script, and every user script, fails with the reason. Runs
 // the tools on the calling thread, each bounded in time: call it from a
 // worker. Any thread.
 class LinuxScriptHost final : public ScriptHost {
@@ -25,13 +30,24 @@ public:
 
     // Not usable: the scripts of the other system do not run here.
     SeamStatus status() const override;
-    ScriptOutcome run(const std::string& source) override;
+    ScriptOutcome run(const std::string& source,
+                      const ScriptEnvironment& environment = {}) override;
+    static constexpr const char* noAppleScript =
+        "AppleScript is not available on Linux. Use a Shell Command or JavaScript command for "
+        "this step.";
+    SeamStatus userScriptStatus() const override { return {false, false, noAppleScript}; }
+    std::optional<ScriptOutcome> runUserSource(const std::string& source,
+                                               const ScriptEnvironment& environment) override;
+    std::variant<ScriptOutcome, ScriptLoadFailure> runUserFile(
+        const std::filesystem::path& file, const ScriptEnvironment& environment) override;
 
     // The level of an output-volume script, nullopt for any other text.
     static std::optional<int> outputVolumeLevel(const std::string& source);
 
 private:
     ScriptOutcome setOutputVolume(int level) const;
+    ScriptOutcome runInTerminal(const std::string& line,
+                                const ScriptEnvironment& environment) const;
 
     std::filesystem::path toolFolder_;
     ProcessRunner runner_;

@@ -15,6 +15,11 @@ public:
                                           const std::optional<std::string>&) override {
         return Failure{unavailableMessage};
     }
+    std::variant<RunOutcome, Failure> runWithFiles(
+        const std::string&, const std::filesystem::path&,
+        const std::optional<std::filesystem::path>&) override {
+        return Failure{unavailableMessage};
+    }
     std::optional<Failure> view(const std::string&) override { return Failure{unavailableMessage}; }
 };
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -97,7 +98,8 @@ public:
         if (request.method == "HEAD") {
             // A custom "HEAD" verb would wait for a body until the time-out.
             curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-        } else if (request.method != "POST" && request.method != "GET") {
+        } else if (request.method != "POST" && (request.method != "GET" || !request.body.empty())) {
+            // A GET with a body stays a GET instead of turning into a POST.
             curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         }
     }
@@ -120,9 +122,37 @@ private:
     char errorText_[CURL_ERROR_SIZE];
 };
 
+// When bytes last moved either way, for the idle limit of a transfer.
+struct Activity {
+    curl_off_t moved = 0;
+    std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now();
+};
+
+int noteActivity(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+    auto* activity = static_cast<Activity*>(user);
+    if (downloaded + uploaded != activity->moved) {
+        activity->moved = downloaded + uploaded;
+        activity->at = std::chrono::steady_clock::now();
+    }
+    return 0;
+}
+
+std::string idleMessage(Duration idle) {
+    return "No data arrived for " +
+           std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(idle).count()) +
+           " ms.";
+}
+
 // Runs one transfer to its end. The multi interface lets a stop request
-// wake the wait at once instead of at libcurl's next progress tick.
-CURLcode perform(CURL* easy, std::stop_token stop) {
+// wake the wait at once instead of at libcurl's next progress tick; with an
+// idle limit, the wait wakes often enough to notice it to the millisecond.
+CURLcode perform(CURL* easy, std::stop_token stop, std::optional<Duration> idle = std::nullopt) {
+    Activity activity;
+    if (idle) {
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, noteActivity);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &activity);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    }
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     if (!multi) throw HttpError(HttpError::Kind::transport, "Could not start an HTTP request.");
     curl_multi_add_handle(multi.get(), easy);
@@ -151,7 +181,17 @@ CURLcode perform(CURL* easy, std::stop_token stop) {
             }
             break;
         }
-        curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+        int waitMs = 1000;
+        if (idle) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                activity.at + *idle - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                curl_multi_remove_handle(multi.get(), easy);
+                throw HttpError(HttpError::Kind::timedOut, idleMessage(*idle));
+            }
+            waitMs = int(std::min<std::int64_t>(waitMs, left.count()));
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, waitMs, nullptr);
     }
     curl_multi_remove_handle(multi.get(), easy);
     return result;
@@ -239,7 +279,7 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request, std::stop_token st
     Sink sink;
     sink.limit = request.maxResponseBytes;
     Transfer transfer(request, appendBody, &sink, caFile_);
-    const CURLcode result = perform(transfer.easy(), stop);
+    const CURLcode result = perform(transfer.easy(), stop, request.idleTimeout);
 
     if (sink.overflowed || result == CURLE_FILESIZE_EXCEEDED) {
         throw HttpError(

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
@@ -25,6 +26,9 @@ struct HttpRequest {
     std::string body;
     // The whole exchange, connect to last byte.
     Duration timeout = seconds(60);
+    // When set, an exchange that moves no byte for this long fails as timed
+    // out, however long the whole may take.
+    std::optional<Duration> idleTimeout = std::nullopt;
     // Follows up to 10 redirects, over http and https only.
     bool followRedirects = false;
     // Replies larger than this fail instead of filling memory.

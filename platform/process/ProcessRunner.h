@@ -7,6 +7,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files/FileDescriptor.h"
@@ -43,6 +44,11 @@ struct ProcessResult {
     std::string output;       // standard output
     std::string errorOutput;  // standard error
 };
+
+// This process's environment ("NAME=value") with `added` set on top, each
+// replacing a variable of its name.
+std::vector<std::string> environmentWith(
+    const std::vector<std::pair<std::string, std::string>>& added);
 
 // A child started to live on while its starter goes on: a thread of its own
 // reaps it. Signals reach its process group (or its whole session, for a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
@@ -31,6 +32,12 @@ public:
     // by end of file; without one it reads an empty /dev/null.
     virtual std::variant<RunOutcome, Failure> run(const std::string& name,
                                                   const std::optional<std::string>& input) = 0;
+    // Runs one shortcut to its end, reading its input from `inputFile` when
+    // given and writing its output as plain text into `outputFile`; the
+    // outcome's standard output is then unused.
+    virtual std::variant<RunOutcome, Failure> runWithFiles(
+        const std::string& name, const std::filesystem::path& outputFile,
+        const std::optional<std::filesystem::path>& inputFile) = 0;
     // Opens one shortcut for viewing without waiting; a failure to start.
     virtual std::optional<Failure> view(const std::string& name) = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,9 +16,12 @@ namespace qivra::platform {
 class SimSystemShortcutsRunner final : public SystemShortcutsRunner {
 public:
     struct Call {
-        std::string verb;  // "list", "run" or "view"
+        std::string verb;  // "list", "run", "runWithFiles" or "view"
         std::string name;
         std::optional<std::string> input;
+        // runWithFiles: the files' permissions while the program ran.
+        std::optional<std::filesystem::perms> inputPermissions = std::nullopt;
+        std::optional<std::filesystem::perms> outputPermissions = std::nullopt;
     };
 
     void scriptList(std::string output);
@@ -29,6 +33,11 @@ public:
     std::variant<std::string, Failure> list() override;
     std::variant<RunOutcome, Failure> run(const std::string& name,
                                           const std::optional<std::string>& input) override;
+    // A successful run writes the scripted standard output into the output
+    // file; the input file's text is recorded as the call's input.
+    std::variant<RunOutcome, Failure> runWithFiles(
+        const std::string& name, const std::filesystem::path& outputFile,
+        const std::optional<std::filesystem::path>& inputFile) override;
     std::optional<Failure> view(const std::string& name) override;
 
 private:

@@ -10,4 +10,9 @@ std::string truncatedOutput(std::string_view text, std::size_t limit) {
            std::to_string(platform::graphemeCount(text)) + " characters)";
 }
 
+std::string cutWithDots(std::string_view text, std::size_t limit) {
+    if (!platform::hasMoreGraphemesThan(text, limit)) return std::string(text);
+    return platform::graphemePrefix(text, limit) + "...";
+}
+
 }  // namespace qivra::plugins

@@ -4,7 +4,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "platform/script/TerminalScript.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::platform {
@@ -97,6 +99,68 @@ TEST(LinuxScriptHost, RunsNoOtherScript) {
     EXPECT_EQ(tools.recorded(), "") << "no tool ran";
     EXPECT_EQ(LinuxScriptHost::outputVolumeLevel(volumeScript(0)), 0);
     EXPECT_FALSE(host.status().usable());
+}
+
+TEST(LinuxScriptHost, RunsTheTerminalScriptsLineInATerminalWithTheValuesInItsEnvironment) {
+    testing::TempFolder tools;
+    const auto terminal = tools / "x-terminal-emulator";
+    // Records its arguments, then runs what follows "-e" as a terminal would.
+    std::ofstream(terminal) << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << (tools / "argv").string()
+                            << "'\n[ \"$1\" = -e ] || exit 9\nshift\nexec \"$@\"\n";
+    std::filesystem::permissions(terminal, std::filesystem::perms::owner_all);
+    const auto written = tools / "written";
+    const std::string line =
+        "cd '" + tools.path().string() + "' && printf %s \"${QIVRA_CLIPBOARD}\" > written";
+    const std::string value = "$(touch C) \"quoted\" 'single' \\";
+
+    LinuxScriptHost host(tools.path());
+    EXPECT_EQ(host.run(terminalScript(line), {{"QIVRA_CLIPBOARD", value}}),
+              ScriptOutcome::answered(""));
+    for (int wait = 0; wait < 500 && !std::filesystem::exists(written); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream in(written);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), value);
+    EXPECT_FALSE(std::filesystem::exists(tools / "C"));
+    std::ifstream argv(tools / "argv");
+    std::stringstream arguments;
+    arguments << argv.rdbuf();
+    EXPECT_EQ(arguments.str(), "-e|/bin/zsh|-c|" + line + "\nexec /bin/zsh -i|");
+
+    // No terminal: an error without a message.
+    testing::TempFolder empty;
+    EXPECT_EQ(LinuxScriptHost(empty.path()).run(terminalScript("ls")),
+              ScriptOutcome::failed(std::nullopt));
+}
+
+TEST(TerminalScript, OnlyTheExactScriptIsRecognised) {
+    const std::string line = R"(echo "a\b" \" end)";
+    const std::string script = terminalScript(line);
+    EXPECT_EQ(terminalScriptLine(script), line);
+    EXPECT_EQ(terminalScriptLine(terminalScript("")), "");
+    std::string otherSecond = script;
+    otherSecond.replace(otherSecond.rfind("echo"), 4, "rm -");
+    const std::vector<std::string> others{
+        script + "\n",
+        " " + script,
+        otherSecond,
+        terminalScript("x").replace(script.find("do script \"") + 11, 1, "\"x"),
+        "tell application \"Terminal\"\n    activate\nend tell",
+    };
+    for (const auto& other : others)
+        EXPECT_EQ(terminalScriptLine(other), std::nullopt) << other;
+    // A quote the builder would have escaped, or a stray backslash, is refused.
+    const auto withLiteral = [](const std::string& literal) {
+        return "tell application \"Terminal\"\n    activate\n    if (count of windows) is 0 "
+               "then\n        do script \"" +
+               literal + "\"\n    else\n        do script \"" + literal +
+               "\" in front window\n    end if\nend tell";
+    };
+    EXPECT_EQ(terminalScriptLine(withLiteral(R"(a\\b)")), R"(a\b)");
+    EXPECT_EQ(terminalScriptLine(withLiteral(R"(a"b)")), std::nullopt);
+    EXPECT_EQ(terminalScriptLine(withLiteral(R"(a\nb)")), std::nullopt);
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ public:
               };
               server.Post(".*", handler);
               server.Get(".*", handler);
+              server.Put(".*", handler);
+              server.Patch(".*", handler);
+              server.Delete(".*", handler);
           }) {}
 
     ~LoopbackHttpServer() {
@@ -83,6 +86,13 @@ public:
         wake_.notify_all();
     }
 
+    // The value of header `name` of the last request; "<n> headers" when it
+    // came n times other than once.
+    std::string lastHeader(const std::string& name) const {
+        const auto headers = requests().back().headers;
+        return headers.count(name) == 1 ? headers.find(name)->second
+                                        : std::to_string(headers.count(name)) + " headers";
+    }
     std::vector<Recorded> requests() const {
         std::lock_guard lock(mutex_);
         return requests_;

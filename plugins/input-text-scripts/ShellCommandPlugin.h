@@ -1,0 +1,60 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "models/commands/ActionPlugin.h"
+#include "models/commands/ProgramText.h"
+#include "platform/process/ProcessRunner.h"
+#include "platform/script/ScriptHost.h"
+
+namespace qivra::plugins {
+
+// "CommandShortcut": runs a shell line, typed into the command or read from
+// a text file, with "<shell> -c <line>" in the background (standard input
+// at /dev/null, both outputs captured, no time limit; a stop of the run
+// ends the child's whole process group), or in a terminal window through
+// the script host's terminal script. Templates in the typed line reach it
+// as references to environment variables (ProgramTextParameters), so a
+// value is never run. `execute` blocks its thread until the child is gone;
+// any thread.
+class ShellCommandPlugin final : public ActionPlugin, public ProgramTextParameters {
+public:
+    static constexpr const char* className = "CommandShortcut";
+    static constexpr const char* preferredShell = "/bin/zsh";
+    static constexpr const char* fallbackShell = "/bin/sh";
+    // How much of each output stream a result shows.
+    static constexpr std::size_t outputLimit = 2000;
+
+    // `shell` runs every line ("<shell> -c <line>"); `note` takes the debug
+    // log's lines.
+    ShellCommandPlugin(platform::ScriptHost& scripts, std::string shell,
+                       std::function<void(const std::string&)> note = {});
+    // /bin/zsh when it can be run, else /bin/sh.
+    static std::string availableShell();
+
+    std::string_view pluginClass() const override { return className; }
+    PluginResult execute(const AnyCodableMap& data) override;
+    std::optional<std::string> validate(const AnyCodableMap& data) const override;
+    bool requiresAccessibility(const AnyCodableMap&) const override { return false; }
+
+    std::vector<std::string> programTextKeys() const override;
+    Language programLanguage() const override { return Language::shell; }
+
+    PluginResult runShellCommand(const std::string& line,
+                                 const platform::ScriptEnvironment& environment) const;
+    PluginResult runCommandInTerminal(const std::string& line,
+                                      const platform::ScriptEnvironment& environment) const;
+
+private:
+    platform::ScriptHost& scripts_;
+    std::string shell_;
+    std::function<void(const std::string&)> note_;
+    mutable std::atomic<bool> fallbackNoted_ = false;
+    platform::ProcessRunner runner_;
+};
+
+}  // namespace qivra::plugins
