@@ -13,6 +13,7 @@
 #include "platform/menus/PopupMenuPresenter.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/pointer/PointerSynth.h"
+#include "platform/screen/Screen.h"
 #include "platform/script/JavaScriptRuntime.h"
 #include "platform/script/ScriptHost.h"
 #include "platform/time/EventLoop.h"
@@ -54,6 +55,8 @@ struct PluginSeams {
     platform::JavaScriptRuntime& javaScript;
     platform::PointerSynth& pointer;
     platform::PopupMenuPresenter* popupMenus = nullptr;
+    // The displays; none in runs without a screen.
+    const platform::Screen* screen = nullptr;
 };
 
 // Creates one plugin per class key, in the order of pluginClassKeys(), and

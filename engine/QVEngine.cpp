@@ -153,7 +153,7 @@ void QVEngine::registerPlugins() {
     registerActionPlugins(pluginRunner_,
                           {d_.loop, d_.alerts, d_.clipboard, d_.keySynth, d_.workspace,
                            d_.accessibility, d_.notifications, frontApplication_, d_.scripts,
-                           d_.javaScript, d_.pointer, d_.popupMenus});
+                           d_.javaScript, d_.pointer, d_.popupMenus, d_.screen});
 }
 
 std::shared_ptr<const DataStore> QVEngine::dataStoreSnapshot() const {
