@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 #include "platform/screen/Screen.h"
 
 namespace qivra::platform {
@@ -12,5 +14,8 @@ public:
     std::optional<ScreenInfo> mainScreen() const override;
     std::vector<ScreenInfo> screens() const override;
 };
+
+// A Qt rectangle in the seam's terms.
+ScreenRect screenRectOf(const QRect& rect);
 
 }  // namespace qivra::platform
