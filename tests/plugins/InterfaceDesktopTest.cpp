@@ -195,7 +195,7 @@ TEST_P(InterfaceDesktopTest, PressesAButtonOfAnApplicationInTheBackground) {
 TEST_P(InterfaceDesktopTest, TilesMinimizesZoomsAndClosesTheFrontWindow) {
     const std::int32_t controls = startControls();
     std::uint64_t window = 0;
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         const auto listed = workspace.windows(controls);
         if (!listed.empty()) window = listed.front().id;
         return window != 0;
@@ -206,32 +206,32 @@ TEST_P(InterfaceDesktopTest, TilesMinimizesZoomsAndClosesTheFrontWindow) {
         {"top_right", {644, 8, 628, 388}}};
     for (const auto& [place, expected] : tiles) {
         EXPECT_TRUE(runWith(windows, {{"tile", place}}).isSuccess()) << place;
-        EXPECT_TRUE(waitFor([&] { return outerFrame(window) == expected; }, 10))
+        EXPECT_TRUE(waitUntil([&] { return outerFrame(window) == expected; }, 10))
             << place << ": " << ::testing::PrintToString(outerFrame(window));
     }
     EXPECT_TRUE(runWith(windows, {{"subAction", "zoom"}}).isSuccess());
-    EXPECT_TRUE(waitFor(
+    EXPECT_TRUE(waitUntil(
         [&] {
             const auto listed = workspace.windows(controls);
             return !listed.empty() && listed.front().zoomed;
         },
         10));
     EXPECT_TRUE(runWith(windows, {{"subAction", "minimize"}}).isSuccess());
-    EXPECT_TRUE(waitFor(
+    EXPECT_TRUE(waitUntil(
         [&] {
             const auto listed = workspace.windows(controls);
             return !listed.empty() && listed.front().minimized;
         },
         10));
     EXPECT_TRUE(workspace.setWindowMinimized(window, false));
-    EXPECT_TRUE(waitFor(
+    EXPECT_TRUE(waitUntil(
         [&] {
             const auto front = workspace.frontmostApplication();
             return front && front->pid == controls;
         },
         10));
     EXPECT_TRUE(runWith(windows, {{"subAction", "close"}}).isSuccess());
-    EXPECT_TRUE(waitFor([&] { return !workspace.application(controls); }, 10))
+    EXPECT_TRUE(waitUntil([&] { return !workspace.application(controls); }, 10))
         << "closing its only window ends it";
 }
 
@@ -239,7 +239,7 @@ TEST_P(InterfaceDesktopTest, ClicksInWindowCoordinatesAndPicksMenuItems) {
     startControls();
     // Where the click counter lies inside the window's outer frame.
     std::optional<AXFrame> area, frame;
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         ElementSearch search(accessibility, workspace, record);
         const auto found = search.findElement(
             {{"title", "Clicks"}, {"role", "AXStaticText"}, {"applicationPath", controlsID}});
@@ -256,17 +256,17 @@ TEST_P(InterfaceDesktopTest, ClicksInWindowCoordinatesAndPicksMenuItems) {
                                                  {"moveType", type}, {"x", x}, {"y", y}}}}});
     };
     EXPECT_EQ(click(0).output(), "Did 1 mouse movement on the front window.");
-    EXPECT_TRUE(waitFor([&] { return controls().value("clicks", 0) == 1; }, 10))
+    EXPECT_TRUE(waitUntil([&] { return controls().value("clicks", 0) == 1; }, 10))
         << controls().dump() << " area " << area->x << "," << area->y << " " << area->width << "x"
         << area->height << " window " << frame->x << "," << frame->y;
     std::this_thread::sleep_for(std::chrono::milliseconds(600));  // not a double click yet
     EXPECT_TRUE(click(2).isSuccess());
-    EXPECT_TRUE(waitFor([&] { return controls().value("clicks", 0) == 3; }, 10))
+    EXPECT_TRUE(waitUntil([&] { return controls().value("clicks", 0) == 3; }, 10))
         << controls().dump();
 
     EXPECT_TRUE(runWith(menus, {{"menuPath", "File > Save\u2026"}, {"applicationPath", controlsID}})
                     .isSuccess());
-    EXPECT_TRUE(waitFor([&] { return controls().value("menuSaves", 0) == 1; }, 10))
+    EXPECT_TRUE(waitUntil([&] { return controls().value("menuSaves", 0) == 1; }, 10))
         << controls().dump();
     EXPECT_EQ(runWith(menus, {{"menuPath", "File > Export"}, {"applicationPath", controlsID}})
                   .failureMessage(),
@@ -274,7 +274,7 @@ TEST_P(InterfaceDesktopTest, ClicksInWindowCoordinatesAndPicksMenuItems) {
                   " right now (greyed out), so nothing happened.");
     EXPECT_TRUE(runWith(menus, {{"menuPath", "file > recent > B"}, {"applicationPath", controlsID}})
                     .isSuccess());
-    EXPECT_TRUE(waitFor([&] { return controls().value("recent", "") == "b"; }, 10))
+    EXPECT_TRUE(waitUntil([&] { return controls().value("recent", "") == "b"; }, 10))
         << controls().dump();
 }
 
