@@ -285,7 +285,8 @@ int run(int argc, char** argv) {
                                           systemShortcuts.get(),
                                           desktop.systemEvents.get(),
                                           &http,
-                                          &palettes});
+                                          &palettes,
+                                          desktop.screen.get()});
     // Speech: the launch defaults, then the one manager of the process.
     SpeechSeams speech(backend, loop);
     editor::SpeechManager::applyLaunchDefaults(*defaults);

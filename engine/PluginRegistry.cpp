@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "plugins/apps-windows-ui/applications/ApplicationPlugin.h"
+#include "plugins/apps-windows-ui/menu-bar/MenuPlugin.h"
+#include "plugins/apps-windows-ui/mouse/MousePlugin.h"
 #include "plugins/apps-windows-ui/ui-elements/InterfacePlugin.h"
+#include "plugins/apps-windows-ui/windows/WindowPlugin.h"
 #include "plugins/input-text-scripts/AIActionPlugin.h"
 #include "plugins/input-text-scripts/AppleScriptPlugin.h"
 #include "plugins/input-text-scripts/ClipboardPlugin.h"
@@ -86,6 +89,24 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
              return std::make_shared<plugins::InterfacePlugin>(
                  seams.loop, seams.accessibility, seams.workspace, seams.frontApplication,
                  seams.pointer, seams.keySynth, seams.clipboard, seams.scripts);
+         }},
+        {"WindowShortcut",
+         [&] {
+             return std::make_shared<plugins::WindowPlugin>(seams.loop, seams.accessibility,
+                                                            seams.workspace, seams.frontApplication,
+                                                            seams.pointer, seams.screen);
+         }},
+        {"MenuShortcut",
+         [&] {
+             return std::make_shared<plugins::MenuPlugin>(seams.loop, seams.accessibility,
+                                                          seams.workspace, seams.frontApplication,
+                                                          seams.popupMenus);
+         }},
+        {"MouseShortcut",
+         [&] {
+             return std::make_shared<plugins::MousePlugin>(seams.loop, seams.accessibility,
+                                                           seams.workspace, seams.frontApplication,
+                                                           seams.pointer, seams.screen);
          }},
         {"MessageShortcut", [&] { return std::make_shared<plugins::MessagePlugin>(seams.alerts); }},
         {"PauseShortcut",

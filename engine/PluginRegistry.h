@@ -16,6 +16,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/pointer/PointerSynth.h"
+#include "platform/screen/Screen.h"
 #include "platform/script/JavaScriptRuntime.h"
 #include "platform/script/ScriptHost.h"
 #include "platform/secrets/SecretStore.h"
@@ -59,6 +60,8 @@ struct PluginSeams {
     platform::JavaScriptRuntime& javaScript;
     platform::PointerSynth& pointer;
     platform::PopupMenuPresenter* popupMenus = nullptr;
+    // The displays; none in runs without a screen.
+    const platform::Screen* screen = nullptr;
     // The keyring of command secrets (the language-model keys).
     platform::SecretStore* secrets = nullptr;
     // Web and model requests; none: they fail.

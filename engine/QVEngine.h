@@ -105,6 +105,8 @@ public:
         platform::HttpClient* http = nullptr;
         // What palettes are drawn with; none: palettes never show.
         PaletteSeams* palettes = nullptr;
+        // The displays, for window and mouse commands; none: they find no screen.
+        const platform::Screen* screen = nullptr;
     };
 
     // The debounce of the autosave and of the menu refresh after menu edits.

@@ -30,6 +30,7 @@
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtJavaScriptRuntime.h"
 #include "platform/qt/QtPopupMenuPresenter.h"
+#include "platform/qt/QtScreen.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
 #include "platform/sim/SimClipboard.h"
@@ -37,6 +38,7 @@
 #include "platform/sim/SimKeySynth.h"
 #include "platform/sim/SimPointerSynth.h"
 #include "platform/sim/SimPopupMenuPresenter.h"
+#include "platform/sim/SimScreen.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/VirtualTimeLoop.h"
@@ -87,6 +89,7 @@ int simulated(const std::string& fixtureFile, const std::string& classKey,
         if (event.kind == platform::PointerEvent::Kind::buttonUp) accessibility->clickAt(event.at);
     });
     platform::SimPopupMenuPresenter menus;
+    platform::SimScreen screen;
     platform::SimScriptHost scripts;
     platform::SimJavaScriptRuntime javaScript;
     if (fixture.contains("menu")) menus.chooseNext(fixture["menu"].get<std::vector<std::string>>());
@@ -94,7 +97,7 @@ int simulated(const std::string& fixtureFile, const std::string& classKey,
     plugins::FrontApplicationRecord record;
     PluginRunner runner(clipboard, loop);
     const auto plugin = pluginFor({loop, alerts, clipboard, keySynth, *workspace, *accessibility,
-                                   center, record, scripts, javaScript, pointer, &menus},
+                                   center, record, scripts, javaScript, pointer, &menus, &screen},
                                   classKey, runner);
     std::optional<PluginResult> result;
     std::atomic<bool> done = false;
@@ -147,13 +150,14 @@ int onThisDesktop(int argc, char** argv, const std::string& classKey,
     platform::AtspiAccessibility accessibility(&workspace);
     const auto pointer = platform::makePointerSynth(platform::Backend::Linux, loop);
     platform::QtPopupMenuPresenter menus;
+    platform::QtScreen screen;
     platform::LinuxScriptHost scripts;
     platform::QtJavaScriptRuntime javaScript;
     platform::NotificationCenter center;
     plugins::FrontApplicationRecord record;
     PluginRunner runner(clipboard, loop);
     const auto plugin = pluginFor({loop, alerts, clipboard, *keySynth, workspace, accessibility,
-                                   center, record, scripts, javaScript, *pointer, &menus},
+                                   center, record, scripts, javaScript, *pointer, &menus, &screen},
                                   classKey, runner);
     std::optional<PluginResult> result;
     std::atomic<bool> done = false;

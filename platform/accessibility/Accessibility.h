@@ -36,8 +36,9 @@ struct AXSize {
 // ("AXSize") or a list of elements.
 using AXValue = std::variant<std::monostate, AXElement, std::string, double, bool, ScreenPoint,
                              AXSize, AXElementList>;
-// What may be written to an attribute.
-using AXWritableValue = std::variant<bool, double, std::string>;
+// What may be written to an attribute: "AXPosition" takes a point and
+// "AXSize" a size.
+using AXWritableValue = std::variant<bool, double, std::string, ScreenPoint, AXSize>;
 
 // The answer to a write or an action: done, or why not.
 enum class AXStatus { success, failure, attributeUnsupported, actionUnsupported, cannotComplete };

@@ -1,5 +1,6 @@
 #include "platform/linux/AtspiAccessibility.h"
 
+#include <X11/keysym.h>
 #include <atspi/atspi.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+
+#include "platform/linux/AtspiWindows.h"
 
 namespace qivra::platform {
 
@@ -80,6 +83,12 @@ bool isCheckable(AtspiRole role) {
            role == ATSPI_ROLE_RADIO_MENU_ITEM;
 }
 
+AtspiRole parentRole(AtspiAccessible* accessible) {
+    Error error;
+    GObjectPtr<AtspiAccessible> parent(atspi_accessible_get_parent(accessible, error.out()));
+    return parent ? roleOf(parent.get()) : ATSPI_ROLE_INVALID;
+}
+
 bool isMultiLine(AtspiAccessible* accessible) {
     return hasState(accessible, ATSPI_STATE_MULTI_LINE);
 }
@@ -128,9 +137,17 @@ const char* axRole(AtspiAccessible* accessible, AtspiRole role) {
         case ATSPI_ROLE_MENU_BAR:
             return "AXMenuBar";
         case ATSPI_ROLE_MENU:
+        case ATSPI_ROLE_MENU_ITEM: {
+            // What a menu bar holds are its titles, whatever a toolkit calls
+            // them; a menu inside a menu is an item opening a submenu (GTK),
+            // one below an item is that item's submenu (Qt).
+            const AtspiRole parent = parentRole(accessible);
+            if (parent == ATSPI_ROLE_MENU_BAR) return "AXMenuBarItem";
+            const bool inMenu = parent == ATSPI_ROLE_MENU || parent == ATSPI_ROLE_POPUP_MENU;
+            return role == ATSPI_ROLE_MENU && !inMenu ? "AXMenu" : "AXMenuItem";
+        }
         case ATSPI_ROLE_POPUP_MENU:
             return "AXMenu";
-        case ATSPI_ROLE_MENU_ITEM:
         case ATSPI_ROLE_CHECK_MENU_ITEM:
         case ATSPI_ROLE_RADIO_MENU_ITEM:
         case ATSPI_ROLE_TEAROFF_MENU_ITEM:
@@ -338,7 +355,8 @@ AtspiAccessible* windowOf(AtspiAccessible* accessible) {
 gint pressAction(AtspiAction* action) {
     Error error;
     const gint count = atspi_action_get_n_actions(action, error.out());
-    for (const std::string_view wanted : {"press", "click", "activate", "toggle", "jump"})
+    for (const std::string_view wanted :
+         {"press", "click", "activate", "toggle", "jump", "showmenu"})
         for (gint i = 0; i < count; ++i) {
             auto name = taken(atspi_action_get_action_name(action, i, error.out()));
             if (!name) continue;
@@ -375,6 +393,92 @@ AXStatus stepValue(AtspiAccessible* accessible, bool up) {
     if (!atspi_value_set_current_value(value.get(), next, error.out()) || error)
         return AXStatus::failure;
     return AXStatus::success;
+}
+
+// Elements looked at, and levels walked down, when finding a window's menu bar.
+constexpr int menuBarSearchLimit = 400;
+constexpr int menuBarDepth = 4;
+
+// The menu bar inside `window`, breadth first within the limits; owned.
+AtspiAccessible* menuBarBelow(AtspiAccessible* window) {
+    std::vector<std::pair<GObjectPtr<AtspiAccessible>, int>> queue;
+    queue.emplace_back(static_cast<AtspiAccessible*>(g_object_ref(window)), 0);
+    Error error;
+    for (std::size_t at = 0; at < queue.size() && at < menuBarSearchLimit; ++at) {
+        AtspiAccessible* node = queue[at].first.get();
+        if (roleOf(node) == ATSPI_ROLE_MENU_BAR)
+            return static_cast<AtspiAccessible*>(g_object_ref(node));
+        if (queue[at].second >= menuBarDepth) continue;
+        const gint count = std::min(atspi_accessible_get_child_count(node, error.out()),
+                                    AtspiAccessibility::childLimit);
+        for (gint i = 0; i < count && queue.size() < menuBarSearchLimit; ++i)
+            if (AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, error.out()))
+                queue.emplace_back(child, queue[at].second + 1);
+    }
+    return nullptr;
+}
+
+// The menu bar of the application's active window, else of its first one
+// (Linux has no global menu bar); owned.
+AtspiAccessible* menuBarOf(AtspiAccessible* application) {
+    GObjectPtr<AtspiAccessible> window(activeWindow(application));
+    Error error;
+    if (!window) window.reset(atspi_accessible_get_child_at_index(application, 0, error.out()));
+    return window ? menuBarBelow(window.get()) : nullptr;
+}
+
+// A scroll bar's position as a fraction of its range.
+std::optional<double> scrollFraction(AtspiAccessible* accessible) {
+    GObjectPtr<AtspiValue> value{atspi_accessible_get_value_iface(accessible)};
+    if (!value) return std::nullopt;
+    Error error;
+    const double current = atspi_value_get_current_value(value.get(), error.out());
+    const double minimum = atspi_value_get_minimum_value(value.get(), error.out());
+    const double maximum = atspi_value_get_maximum_value(value.get(), error.out());
+    if (error) return std::nullopt;
+    if (!(maximum > minimum)) return 0.0;
+    return std::clamp((current - minimum) / (maximum - minimum), 0.0, 1.0);
+}
+
+AXStatus setScrollFraction(AtspiAccessible* accessible, double fraction) {
+    GObjectPtr<AtspiValue> value{atspi_accessible_get_value_iface(accessible)};
+    if (!value) return AXStatus::attributeUnsupported;
+    Error error;
+    const double minimum = atspi_value_get_minimum_value(value.get(), error.out());
+    const double maximum = atspi_value_get_maximum_value(value.get(), error.out());
+    if (error || !std::isfinite(fraction)) return AXStatus::failure;
+    const double target = minimum + std::clamp(fraction, 0.0, 1.0) * (maximum - minimum);
+    const bool done = atspi_value_set_current_value(value.get(), target, error.out());
+    return done && !error ? AXStatus::success : AXStatus::failure;
+}
+
+// The window manager's window of a top-level element; nothing for other
+// elements or without a workspace.
+std::optional<WorkspaceWindow> workspaceWindow(const Workspace* workspace,
+                                               AtspiAccessible* accessible) {
+    if (!workspace) return std::nullopt;
+    switch (roleOf(accessible)) {
+        case ATSPI_ROLE_FRAME:
+        case ATSPI_ROLE_WINDOW:
+        case ATSPI_ROLE_DIALOG:
+        case ATSPI_ROLE_ALERT:
+        case ATSPI_ROLE_FILE_CHOOSER:
+        case ATSPI_ROLE_FILLER:
+        case ATSPI_ROLE_PANEL:
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (parentRole(accessible) != ATSPI_ROLE_APPLICATION) return std::nullopt;
+    Error error;
+    const guint pid = atspi_accessible_get_process_id(accessible, error.out());
+    if (error || pid == 0) return std::nullopt;
+    std::optional<ScreenRect> area;
+    if (const auto rect = extents(accessible))
+        area = ScreenRect{static_cast<double>(rect->x), static_cast<double>(rect->y),
+                          static_cast<double>(rect->width), static_cast<double>(rect->height)};
+    const auto title = taken(atspi_accessible_get_name(accessible, error.out()));
+    return matchingWindow(*workspace, static_cast<std::int32_t>(pid), area, title.value_or(""));
 }
 
 }  // namespace
@@ -446,10 +550,43 @@ AXElement AtspiAccessibility::applicationElement(std::int32_t pid) {
 
 AXValue AtspiAccessibility::attribute(const AXElement& element, std::string_view name) {
     std::lock_guard lock(mutex_);
+    if (const auto* button = dynamic_cast<const WindowButtonElement*>(element.get()))
+        return windowButtonAttribute(*button, name);
     AtspiAccessible* accessible = accessibleOf(element);
     if (!accessible) return {};
     const AtspiRole role = roleOf(accessible);
     if (role == ATSPI_ROLE_INVALID) return {};
+    if (name == "AXPosition" || name == "AXSize" || name == "AXMinimized" || isWindowButton(name)) {
+        // A window's frame and state are the window manager's.
+        if (const auto window = workspaceWindow(workspace_, accessible)) {
+            if (name == "AXPosition") return ScreenPoint{window->frame.x, window->frame.y};
+            if (name == "AXSize") return AXSize{window->frame.width, window->frame.height};
+            if (name == "AXMinimized") return window->minimized;
+            return std::make_shared<WindowButtonElement>(window->id, window->pid,
+                                                         std::string(name));
+        }
+        if (name != "AXPosition" && name != "AXSize") return {};
+    }
+    if (role == ATSPI_ROLE_SCROLL_BAR) {
+        if (name == "AXOrientation") {
+            if (hasState(accessible, ATSPI_STATE_VERTICAL))
+                return std::string("AXVerticalOrientation");
+            if (hasState(accessible, ATSPI_STATE_HORIZONTAL))
+                return std::string("AXHorizontalOrientation");
+            return {};
+        }
+        if (name == "AXValue") {
+            if (const auto fraction = scrollFraction(accessible)) return *fraction;
+            return {};
+        }
+    }
+    if (name == "AXMenuItemMarkChar") {
+        if ((role == ATSPI_ROLE_CHECK_MENU_ITEM || role == ATSPI_ROLE_RADIO_MENU_ITEM ||
+             role == ATSPI_ROLE_MENU_ITEM) &&
+            hasState(accessible, ATSPI_STATE_CHECKED))
+            return std::string("\u2713");
+        return {};
+    }
     const auto text = [](std::optional<std::string> value) -> AXValue {
         if (auto kept = nonEmpty(std::move(value))) return *kept;
         return {};
@@ -500,6 +637,10 @@ AXValue AtspiAccessibility::attribute(const AXElement& element, std::string_view
         if (auto window = wrap(activeWindow(accessible))) return window;
         return {};
     }
+    if (name == "AXMenuBar") {
+        if (auto bar = wrap(menuBarOf(accessible))) return bar;
+        return {};
+    }
     if (name == "AXFocusedUIElement") {
         GObjectPtr<AtspiAccessible> window(activeWindow(accessible));
         if (!window) return {};
@@ -515,6 +656,27 @@ AXStatus AtspiAccessibility::setAttribute(const AXElement& element, std::string_
     AtspiAccessible* accessible = accessibleOf(element);
     if (!accessible) return AXStatus::failure;
     Error error;
+    if (name == "AXPosition" || name == "AXSize" || name == "AXMinimized") {
+        const auto window = workspaceWindow(workspace_, accessible);
+        if (!window) return AXStatus::attributeUnsupported;
+        if (const auto* point = std::get_if<ScreenPoint>(&value); point && name == "AXPosition")
+            return workspace_->moveResizeWindow(window->id, *point, std::nullopt)
+                       ? AXStatus::success
+                       : AXStatus::failure;
+        if (const auto* size = std::get_if<AXSize>(&value); size && name == "AXSize")
+            return workspace_->moveResizeWindow(window->id, std::nullopt,
+                                                ScreenSize{size->width, size->height})
+                       ? AXStatus::success
+                       : AXStatus::failure;
+        if (const auto* flag = std::get_if<bool>(&value); flag && name == "AXMinimized")
+            return workspace_->setWindowMinimized(window->id, *flag) ? AXStatus::success
+                                                                     : AXStatus::failure;
+        return AXStatus::attributeUnsupported;
+    }
+    if (name == "AXValue" && roleOf(accessible) == ATSPI_ROLE_SCROLL_BAR) {
+        const auto* fraction = std::get_if<double>(&value);
+        return fraction ? setScrollFraction(accessible, *fraction) : AXStatus::attributeUnsupported;
+    }
     if (name == "AXFocused") {
         const auto* on = std::get_if<bool>(&value);
         if (!on || !*on) return AXStatus::attributeUnsupported;
@@ -542,9 +704,20 @@ AXStatus AtspiAccessibility::setAttribute(const AXElement& element, std::string_
 
 AXStatus AtspiAccessibility::performAction(const AXElement& element, std::string_view action) {
     std::unique_lock lock(mutex_);
+    if (const auto* button = dynamic_cast<const WindowButtonElement*>(element.get())) {
+        if (!workspace_) return AXStatus::actionUnsupported;
+        return pressWindowButton(*workspace_, *button, action);
+    }
     AtspiAccessible* accessible = accessibleOf(element);
     if (!accessible) return AXStatus::failure;
     if (action == "AXPress" || action == "AXPick") return doAction(accessible, pressAction);
+    if (action == "AXCancel") {
+        // An open menu closes on Escape, as the user would close it.
+        Error error;
+        const bool sent =
+            atspi_generate_keyboard_event(XK_Escape, nullptr, ATSPI_KEY_SYM, error.out());
+        return sent && !error ? AXStatus::success : AXStatus::failure;
+    }
     if (action == "AXIncrement" || action == "AXDecrement")
         return stepValue(accessible, action == "AXIncrement");
     if (action == "AXRaise") {

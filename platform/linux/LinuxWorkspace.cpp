@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/linux/DesktopEntryCatalog.h"
+#include "platform/linux/LinuxWorkspaceConnection.h"
 #include "platform/linux/UrlHandlers.h"
 #include "platform/linux/X11ApplicationWatch.h"
 #include "platform/linux/X11Connection.h"
@@ -27,15 +28,6 @@
 namespace qivra::platform {
 
 namespace {
-
-// A window's facts as the workspace needs them.
-struct ClientWindow {
-    std::int32_t pid = 0;
-    std::string windowClass;
-    std::string title;
-    bool skipsTaskbar = false;
-    bool iconic = false;
-};
 
 // A process's executable: its path when /proc shows it (our user's
 // processes), else only its name.
@@ -83,82 +75,6 @@ std::optional<TimePoint> launchDateOf(std::int32_t pid) {
 }
 
 }  // namespace
-
-struct LinuxWorkspace::Connection {
-    std::unique_ptr<X11Connection> x11;
-    Display* display = nullptr;
-
-    explicit Connection(const Environment& environment) { connect(environment); }
-
-    // Connects again when the display went away and came back.
-    bool connect(const Environment& environment) {
-        display = reconnect(x11, environment) ? x11->display() : nullptr;
-        return display != nullptr;
-    }
-
-    Atom atom(const char* name) const { return XInternAtom(display, name, False); }
-
-    std::vector<unsigned long> cardinals(Window window, const char* property, Atom type) const {
-        Atom actualType;
-        int format;
-        unsigned long count = 0, remaining = 0;
-        unsigned char* data = nullptr;
-        std::vector<unsigned long> values;
-        if (XGetWindowProperty(display, window, atom(property), 0, 4096, False, type, &actualType,
-                               &format, &count, &remaining, &data) == Success &&
-            data != nullptr && format == 32) {
-            const auto* items = reinterpret_cast<const unsigned long*>(data);
-            values.assign(items, items + count);
-        }
-        if (data) XFree(data);
-        return values;
-    }
-
-    std::string utf8Property(Window window, const char* property) const {
-        Atom actualType;
-        int format;
-        unsigned long count = 0, remaining = 0;
-        unsigned char* data = nullptr;
-        std::string text;
-        if (XGetWindowProperty(display, window, atom(property), 0, 4096, False, atom("UTF8_STRING"),
-                               &actualType, &format, &count, &remaining, &data) == Success &&
-            data != nullptr && format == 8)
-            text.assign(reinterpret_cast<const char*>(data), count);
-        if (data) XFree(data);
-        return text;
-    }
-
-    ClientWindow describe(Window window) const {
-        ClientWindow client;
-        if (auto pid = cardinals(window, "_NET_WM_PID", XA_CARDINAL); !pid.empty())
-            client.pid = static_cast<std::int32_t>(pid.front());
-        XClassHint hint{};
-        if (XGetClassHint(display, window, &hint)) {
-            if (hint.res_class) client.windowClass = hint.res_class;
-            XFree(hint.res_name);
-            XFree(hint.res_class);
-        }
-        client.title = utf8Property(window, "_NET_WM_NAME");
-        const Atom skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
-        for (auto state : cardinals(window, "_NET_WM_STATE", XA_ATOM))
-            if (state == skip) client.skipsTaskbar = true;
-        const auto wmState = cardinals(window, "WM_STATE", atom("WM_STATE"));
-        client.iconic = !wmState.empty() && wmState.front() == IconicState;
-        return client;
-    }
-
-    Window activeWindow() const {
-        const auto active = cardinals(DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
-        return active.empty() ? 0 : active.front();
-    }
-
-    std::vector<Window> windowsOf(std::int32_t pid) const {
-        std::vector<Window> windows;
-        for (auto window : cardinals(DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW))
-            if (describe(window).pid == pid) windows.push_back(window);
-        return windows;
-    }
-};
 
 LinuxWorkspace::LinuxWorkspace(std::optional<std::string> ownDesktopId, Environment environment)
     : own_(std::move(ownDesktopId)),
@@ -245,14 +161,7 @@ bool LinuxWorkspace::activate(std::int32_t pid) {
     const Window root = DefaultRootWindow(display);
     for (auto window : connection_->cardinals(root, "_NET_CLIENT_LIST", XA_WINDOW)) {
         if (connection_->describe(window).pid != pid) continue;
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = connection_->atom("_NET_ACTIVE_WINDOW");
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = 2;  // as a pager: window managers honour it
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        connection_->message(window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0, 0, 0});
         XFlush(display);
         return true;
     }
@@ -339,18 +248,7 @@ void LinuxWorkspace::unminimizeWindows(std::int32_t pid) {
 }
 
 bool LinuxWorkspace::requestQuit(std::int32_t pid) {
-    return toEachWindow(pid, [&](unsigned long window) {
-        Display* display = connection_->display;
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = connection_->atom("_NET_CLOSE_WINDOW");
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = CurrentTime;
-        event.xclient.data.l[1] = 2;  // as a pager
-        XSendEvent(display, DefaultRootWindow(display), False,
-                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    });
+    return toEachWindow(pid, [&](unsigned long window) { connection_->close(window); });
 }
 
 bool LinuxWorkspace::forceQuit(std::int32_t pid) {

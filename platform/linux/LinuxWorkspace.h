@@ -69,9 +69,30 @@ public:
     // The processes in /proc owned by this user, by their comm names.
     std::vector<RunningProcess> userProcesses() const override;
 
-private:
+    // Windows are the window manager's client windows
+    // (_NET_CLIENT_LIST_STACKING); the outer frame is the client's geometry
+    // widened by _NET_FRAME_EXTENTS. Moves and resizes go through
+    // _NET_MOVERESIZE_WINDOW (north-west gravity, so the origin is the outer
+    // frame's), minimizing iconifies and restoring maps the window again,
+    // closing sends _NET_CLOSE_WINDOW, zooming toggles
+    // _NET_WM_STATE_MAXIMIZED_VERT and _HORZ. Cycling activates the
+    // application's bottom-most window going forward; going back it
+    // activates the one below the top and sends the top one to the bottom.
+    std::vector<WorkspaceWindow> windows(std::int32_t pid) const override;
+    bool moveResizeWindow(std::uint64_t window, std::optional<ScreenPoint> origin,
+                          std::optional<ScreenSize> size) override;
+    bool setWindowMinimized(std::uint64_t window, bool minimized) override;
+    bool closeWindow(std::uint64_t window) override;
+    bool toggleWindowZoomed(std::uint64_t window) override;
+    bool cycleWindows(std::int32_t pid, bool forward) override;
+
+    // The X connection and its EWMH reads (LinuxWorkspaceConnection.h).
     struct Connection;
 
+private:
+    // Runs `send` on `window` when it is one of the window manager's client
+    // windows, then flushes; false when it is none or there is no display.
+    bool toClientWindow(std::uint64_t window, const std::function<void(unsigned long)>& send);
     // Sends `message` about each window of `pid`; false when it has none.
     bool toEachWindow(std::int32_t pid, const std::function<void(unsigned long window)>& send);
     void tell(ApplicationEvent::Kind kind, std::int32_t pid);

@@ -15,15 +15,22 @@ class X11Connection;
 // appears later). Points are root-window pixels. A button goes down or up
 // only once the server reports the pointer at the event's point, so a press
 // never lands where the pointer was a moment before. X counts multiple
-// clicks by their timing: the click count is not sent. Callable from any
-// thread.
+// clicks by their timing: the click count is not sent. A drag is a plain
+// motion (the server tracks the held button); a scroll clicks the wheel
+// buttons once per line; points beyond X's 16-bit coordinates are refused.
+// Callable from any thread.
 class X11PointerSynth final : public PointerSynth {
 public:
     explicit X11PointerSynth(Environment environment = processEnvironment());
     ~X11PointerSynth() override;
 
     SeamStatus status() const override;
+    // X coordinates are 16-bit.
+    static constexpr double maxCoordinate = 32767;
+
     bool post(const PointerEvent& event) override;
+    // XQueryPointer on the root window.
+    std::optional<ScreenPoint> location() const override;
 
 private:
     // The live connection with XTEST; nothing without one. Mutex held.

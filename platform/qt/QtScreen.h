@@ -6,11 +6,13 @@
 
 namespace qivra::platform {
 
-// The displays as Qt's platform reports them; on X11 the visible frame
-// leaves out the panels' struts (_NET_WORKAREA). Main thread.
+// The displays as Qt's platform reports them (on X11 the RandR monitors);
+// the visible frame leaves out the panels' struts (_NET_WORKAREA met with
+// each monitor). Main thread.
 class QtScreen final : public Screen {
 public:
     std::optional<ScreenInfo> mainScreen() const override;
+    std::vector<ScreenInfo> screens() const override;
 };
 
 // A Qt rectangle in the seam's terms.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 namespace qivra::platform {
 
@@ -38,6 +39,8 @@ public:
     virtual ~Screen() = default;
     // The screen of the primary display; nullopt when there is none.
     virtual std::optional<ScreenInfo> mainScreen() const = 0;
+    // Every display, the primary one first; empty when there is none.
+    virtual std::vector<ScreenInfo> screens() const = 0;
 };
 
 }  // namespace qivra::platform

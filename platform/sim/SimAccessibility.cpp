@@ -128,6 +128,18 @@ struct SimAccessibility::Reader {
             for (const auto& [name, value] : json["attributes"].items())
                 n.attributes[name] = scalar(value);
         }
+        if (json.contains("elements")) {
+            if (!json["elements"].is_object()) fail("\"elements\" must be an object");
+            for (const auto& [name, value] : json["elements"].items()) {
+                if (!value.is_string()) fail("\"elements\" must name node ids");
+                n.elements[name] = value.get<std::string>();
+            }
+        }
+        if (json.contains("fillsWhenOpened")) {
+            if (!json["fillsWhenOpened"].is_boolean())
+                fail("\"fillsWhenOpened\" must be a boolean");
+            n.fillsWhenOpened = json["fillsWhenOpened"].get<bool>();
+        }
         const int index = static_cast<int>(into.nodes_.size());
         into.nodes_.push_back(std::move(n));
         if (json.contains("children")) {
@@ -186,6 +198,8 @@ std::unique_ptr<SimAccessibility> SimAccessibility::fromFixture(const nlohmann::
                     for (int made : reader.nodes(window, application.pid, -1, 1))
                         application.windows.push_back(made);
             }
+            if (json.contains("menuBar"))
+                application.menuBar = reader.node(json["menuBar"], application.pid, -1, 1);
             sim->applications_.push_back(std::move(application));
         }
     }
@@ -253,8 +267,15 @@ AXElement SimAccessibility::handle(std::int32_t pid, int node) const {
 
 bool SimAccessibility::present(int node) const {
     // Bounded: a parent chain never loops (refs do not change parents).
-    for (int at = node; at >= 0; at = nodes_[at].parent)
+    for (int at = node; at >= 0; at = nodes_[at].parent) {
         if (clock_ && toSeconds(clock_->now() - loaded_) < nodes_[at].appearsAfter) return false;
+        // The items of a menu that fills when opened are there while its
+        // owner (the item that opens it) is open.
+        const int menu = nodes_[at].parent;
+        if (menu >= 0 && nodes_[menu].fillsWhenOpened &&
+            !(nodes_[menu].open || (nodes_[menu].parent >= 0 && nodes_[nodes_[menu].parent].open)))
+            return false;
+    }
     return true;
 }
 
@@ -327,6 +348,7 @@ AXValue SimAccessibility::read(std::int32_t pid, int index, std::string_view nam
         if (name == "AXFocusedWindow" || name == "AXMainWindow")
             return element(focusedWindow(*app));
         if (name == "AXFocusedUIElement") return element(find(app->focused));
+        if (name == "AXMenuBar") return element(app->menuBar);
         return {};
     }
     if (index < 0 || !present(index)) return {};
@@ -341,7 +363,7 @@ AXValue SimAccessibility::read(std::int32_t pid, int index, std::string_view nam
     if (name == "AXMinValue") return node.min ? AXValue(*node.min) : AXValue();
     if (name == "AXMaxValue") return node.max ? AXValue(*node.max) : AXValue();
     if (name == "AXHidden") return node.hidden;
-    if (name == "AXEnabled") return true;
+    if (name == "AXEnabled" && !node.attributes.contains(name)) return true;
     if (name == "AXFocused") {
         const Application* app = application(pid);
         return app && find(app->focused) == index;
@@ -352,6 +374,8 @@ AXValue SimAccessibility::read(std::int32_t pid, int index, std::string_view nam
     if (name == "AXParent") return node.parent >= 0 ? element(node.parent) : handle(pid, -1);
     if (name == "AXWindow") return element(windowOf(index));
     if (name == "AXTitleUIElement") return element(find(node.titleElement));
+    if (auto found = node.elements.find(name); found != node.elements.end())
+        return element(find(found->second));
     if (auto found = node.attributes.find(name); found != node.attributes.end())
         return scalar(found->second);
     return {};
@@ -366,7 +390,34 @@ AXStatus SimAccessibility::setAttribute(const AXElement& element, std::string_vi
     if (contains(node.refuses, name)) return AXStatus::attributeUnsupported;
     log_.push_back("set " + std::string(name) + " " + node.id);
     if (name == "AXValue") {
-        node.value = std::visit([](const auto& v) -> Scalar { return v; }, value);
+        if (const auto* flag = std::get_if<bool>(&value))
+            node.value = *flag;
+        else if (const auto* number = std::get_if<double>(&value))
+            node.value = *number;
+        else if (const auto* text = std::get_if<std::string>(&value))
+            node.value = *text;
+        else
+            return AXStatus::attributeUnsupported;
+        return AXStatus::success;
+    }
+    if (name == "AXPosition" || name == "AXSize") {
+        if (!node.frame) return AXStatus::attributeUnsupported;
+        if (const auto* point = std::get_if<ScreenPoint>(&value); point && name == "AXPosition") {
+            (*node.frame)[0] = point->x;
+            (*node.frame)[1] = point->y;
+            return AXStatus::success;
+        }
+        if (const auto* size = std::get_if<AXSize>(&value); size && name == "AXSize") {
+            (*node.frame)[2] = size->width;
+            (*node.frame)[3] = size->height;
+            return AXStatus::success;
+        }
+        return AXStatus::attributeUnsupported;
+    }
+    if (name == "AXMinimized") {
+        const auto* flag = std::get_if<bool>(&value);
+        if (!flag) return AXStatus::attributeUnsupported;
+        node.attributes["AXMinimized"] = *flag;
         return AXStatus::success;
     }
     if (name == "AXFocused") {
@@ -382,6 +433,7 @@ AXStatus SimAccessibility::press(int index, const char* how) {
     Node& node = nodes_[index];
     log_.push_back(std::string(how) + " " + node.id);
     ++node.presses;
+    node.open = true;
     if (node.role == "AXCheckBox" || node.role == "AXSwitch") {
         const bool on = isOn(node.value);
         if (std::holds_alternative<bool>(node.value))
@@ -407,6 +459,11 @@ AXStatus SimAccessibility::performAction(const AXElement& element, std::string_v
     if (action == "AXPress" || action == "AXPick") return press(index, "AXPress");
     if (action == "AXRaise") {
         log_.push_back("AXRaise " + node.id);
+        return AXStatus::success;
+    }
+    if (action == "AXCancel") {
+        log_.push_back("AXCancel " + node.id);
+        node.open = false;
         return AXStatus::success;
     }
     if (action == "AXIncrement" || action == "AXDecrement") {

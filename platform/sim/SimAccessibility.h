@@ -19,11 +19,14 @@ namespace qivra::platform {
 // Fixture ("accessibility" of a desktop fixture, see fromFixture):
 //   {"trusted": true,
 //    "applications": [{"pid": 101, "focusedWindow": "main", "focused": "find",
-//                      "windows": [NODE…]}]}
+//                      "windows": [NODE…], "menuBar": NODE}]}
 // NODE: {"id": "save", "role": "AXButton", "subrole": …, "title": …,
 //        "description": …, "identifier": …, "value": number|text|bool,
 //        "min": 0, "max": 1, "frame": [x, y, width, height],
 //        "attributes": {"AXHelp": text|number|bool, …},
+//        "elements": {"AXVerticalScrollBar": "bar-id", …}   element attributes,
+//        "fillsWhenOpened": true   a menu whose items are there only while
+//                                  it or the item it hangs under is open,
 //        "titleElement": "label-id", "hidden": false,
 //        "refuses": ["AXValue", "AXPress", …]   writes and actions refused,
 //        "unreadable": ["AXValue", …]          reads that fail,
@@ -37,7 +40,9 @@ namespace qivra::platform {
 //
 // Behaviours: "AXPress" on a check box or switch turns it over, on a radio
 // button selects it and clears its sibling radios, on anything else counts a
-// press; "AXRaise" is logged; a click (clickAt) on an element acts as a
+// press and opens what it holds; "AXRaise" is logged; "AXCancel" closes
+// what a press opened; writing "AXPosition" or "AXSize" moves or sizes a
+// node's frame, "AXMinimized" sets that attribute; a click (clickAt) on an element acts as a
 // press, focuses a text-like element and moves a slider that follows clicks.
 // Writing "AXFocused" true makes the element the focused one.
 class SimAccessibility final : public Accessibility {
@@ -92,9 +97,12 @@ private:
         std::optional<double> min, max, step;
         std::optional<std::array<double, 4>> frame;
         std::map<std::string, Scalar, std::less<>> attributes;
+        std::map<std::string, std::string, std::less<>> elements;
         std::vector<std::string> refuses, unreadable;
         bool hidden = false;
         bool followsClick = false;
+        bool fillsWhenOpened = false;
+        bool open = false;  // pressed, not cancelled since
         double appearsAfter = 0;
         int presses = 0;
     };
@@ -102,6 +110,7 @@ private:
         std::int32_t pid = 0;
         std::vector<int> windows;
         std::string focusedWindow, focused;
+        int menuBar = -1;
     };
     struct Reader;
 

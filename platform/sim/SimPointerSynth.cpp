@@ -8,10 +8,21 @@ bool SimPointerSynth::post(const PointerEvent& event) {
         std::lock_guard lock(mutex_);
         if (eventFails_ && eventFails_(event)) return false;
         posted_.push_back({event, clock_.now()});
+        if (event.kind != PointerEvent::Kind::scroll) location_ = event.at;
         receiver = receiver_;
     }
     if (receiver) receiver(event);
     return true;
+}
+
+std::optional<ScreenPoint> SimPointerSynth::location() const {
+    std::lock_guard lock(mutex_);
+    return location_;
+}
+
+void SimPointerSynth::placePointer(std::optional<ScreenPoint> point) {
+    std::lock_guard lock(mutex_);
+    location_ = point;
 }
 
 void SimPointerSynth::failEventsWhen(std::function<bool(const PointerEvent&)> fails) {

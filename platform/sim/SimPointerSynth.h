@@ -10,8 +10,10 @@
 namespace qivra::platform {
 
 // Records synthesized pointer events, with the time each was posted,
-// instead of moving the pointer. Tests can make events fail and can have a
-// simulated desktop answer them.
+// instead of moving the pointer; the pointer stands where the last move,
+// drag or button event put it (the origin at first, or where a test placed
+// it). Tests can make events fail and can have a simulated desktop answer
+// them.
 class SimPointerSynth final : public PointerSynth {
 public:
     explicit SimPointerSynth(const Clock& clock) : clock_(clock) {}
@@ -23,8 +25,12 @@ public:
 
     SeamStatus status() const override { return {true, true, {}}; }
     bool post(const PointerEvent& event) override;
+    std::optional<ScreenPoint> location() const override;
 
     // Drivers.
+    // Puts the pointer at `point` without an event; nullopt: where it is
+    // cannot be told.
+    void placePointer(std::optional<ScreenPoint> point);
     // Events for which this answers true cannot be made.
     void failEventsWhen(std::function<bool(const PointerEvent&)> fails);
     // Called with every posted event, on the posting thread, after it is
@@ -39,6 +45,7 @@ private:
     std::function<bool(const PointerEvent&)> eventFails_;
     std::function<void(const PointerEvent&)> receiver_;
     std::vector<Posted> posted_;
+    std::optional<ScreenPoint> location_ = ScreenPoint{};
 };
 
 }  // namespace qivra::platform

@@ -74,6 +74,19 @@ public:
     void removeApplicationObserver(ApplicationObserverToken token) override;
     // The launched applications by name, and the processes started.
     std::vector<RunningProcess> userProcesses() const override;
+    // Windows placed by addWindow, front to back; every change is recorded
+    // ("moveResize 7 10,20 300x200", "minimize 7", "close 7", "zoom 7").
+    std::vector<WorkspaceWindow> windows(std::int32_t pid) const override;
+    bool moveResizeWindow(std::uint64_t window, std::optional<ScreenPoint> origin,
+                          std::optional<ScreenSize> size) override;
+    bool setWindowMinimized(std::uint64_t window, bool minimized) override;
+    bool closeWindow(std::uint64_t window) override;
+    bool toggleWindowZoomed(std::uint64_t window) override;
+    // Records the key events another desktop's window-switching key makes:
+    // "activateAll <pid>" (when one is given), then "key down 50 0x100000"
+    // and "key up 50 0x100000" (0x120000, Shift added, going back); the
+    // windows stay as they are.
+    bool cycleWindows(std::int32_t pid, bool forward) override;
 
     // Test drivers. `launch` appends, telling observers of the launch (or
     // replaces the entry with the same pid, telling nothing); `quit` removes
@@ -88,6 +101,9 @@ public:
     void bringToFront(std::int32_t pid);
     // Makes an application installed, so it can be opened by its path.
     void install(RunningApplication bundle, QuitBehaviour quitBehaviour = QuitBehaviour::Quits);
+    // A window of an application, behind the ones already added; closing
+    // removes it.
+    void addWindow(WorkspaceWindow window);
     // Every address handed to openURL, in order.
     std::vector<std::string> openedURLs() const;
     // Every action asked of the workspace, in order.
@@ -125,6 +141,7 @@ private:
     std::map<ApplicationObserverToken, ApplicationObserver> observers_;
     ApplicationObserverToken nextToken_ = 1;
     std::vector<RunningProcess> processes_;
+    std::vector<WorkspaceWindow> windows_;
     std::map<std::string, bool> urlHandlers_{{"http", true}, {"https", true}, {"mailto", true}};
 };
 

@@ -9,6 +9,10 @@ namespace qivra::platform {
 // letter case: two texts that differ only in case fold to the same text.
 std::string foldedCase(std::string_view text);
 
+// `text` case-folded without its accents and other combining marks ("Café"
+// and "cafe" give one text), for comparisons that ignore both.
+std::string foldedCaseAndMarks(std::string_view text);
+
 // `text` in lower case by Unicode's full, locale-independent mapping.
 std::string lowercased(std::string_view text);
 // `text` in upper case by the same mapping (so "ß" becomes "SS").

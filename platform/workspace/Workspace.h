@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/pointer/ScreenPoint.h"
+#include "platform/screen/Screen.h"
 #include "platform/time/Clock.h"
 
 namespace qivra::platform {
@@ -56,6 +58,23 @@ struct RunningProcess {
     std::string name;
 
     bool operator==(const RunningProcess&) const = default;
+};
+
+// One top-level window of an application as the window manager keeps it,
+// in screen coordinates (top-left origin, y down).
+struct WorkspaceWindow {
+    std::uint64_t id = 0;
+    std::int32_t pid = 0;
+    std::string title;
+    // The outer frame, the window manager's decorations included.
+    ScreenRect frame;
+    // The application's own area inside the decorations.
+    ScreenRect client;
+    bool minimized = false;
+    bool zoomed = false;  // maximized both ways
+    bool active = false;
+
+    bool operator==(const WorkspaceWindow&) const = default;
 };
 
 // The running applications of the user's session. Queries may be made from
@@ -128,6 +147,24 @@ public:
     virtual void removeApplicationObserver(ApplicationObserverToken token) = 0;
     // Every process of this user, windowless ones included.
     virtual std::vector<RunningProcess> userProcesses() const = 0;
+
+    // --- windows (the plugins ask on the main thread) ---
+    // The top-level windows of `pid`, front to back.
+    virtual std::vector<WorkspaceWindow> windows(std::int32_t pid) const = 0;
+    // Moves the outer frame's top-left corner to `origin` and makes the
+    // outer frame `size`, either left as it is when not given; false when the
+    // request could not be made. The window manager may take a moment.
+    virtual bool moveResizeWindow(std::uint64_t window, std::optional<ScreenPoint> origin,
+                                  std::optional<ScreenSize> size) = 0;
+    virtual bool setWindowMinimized(std::uint64_t window, bool minimized) = 0;
+    // Asks the window to close (its application may ask to save first).
+    virtual bool closeWindow(std::uint64_t window) = 0;
+    // Maximizes the window both ways, or restores it when it is maximized.
+    virtual bool toggleWindowZoomed(std::uint64_t window) = 0;
+    // Brings the next (else previous) window of `pid` to the front, as the
+    // desktop's own window-switching key would; `pid` 0 when no application
+    // is in front. False when the request could not be made.
+    virtual bool cycleWindows(std::int32_t pid, bool forward) = 0;
 };
 
 }  // namespace qivra::platform

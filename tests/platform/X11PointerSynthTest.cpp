@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <chrono>
 
 #include "tests/support/FakeEnvironment.h"
@@ -47,11 +48,56 @@ TEST(X11PointerSynth, MovesThePointerAndClicksWhereItSays) {
     EXPECT_EQ(pointerPosition(), at);
 }
 
+// Counts the wheel's clicks it gets, up positive, and the drags over it.
+class WheelTarget final : public QWidget {
+public:
+    int lines = 0;
+    int drags = 0;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        lines += event->angleDelta().y() / 120;
+        event->accept();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (event->buttons() & Qt::LeftButton) ++drags;
+    }
+};
+
+TEST(X11PointerSynth, ScrollsByLinesDragsAndTellsWhereThePointerIs) {
+    testing::QtTestApp<QApplication> app;
+    X11PointerSynth pointer;
+    WheelTarget target;
+    target.setGeometry(100, 100, 300, 300);
+    target.show();
+    testing::QtTestApp<QApplication>::spinUntil([&] { return target.isVisible(); });
+    const QPoint inside = target.mapToGlobal(QPoint(150, 150));
+    const ScreenPoint at{static_cast<double>(inside.x()), static_cast<double>(inside.y())};
+    ASSERT_TRUE(pointer.post({PointerEvent::Kind::move, at}));
+    EXPECT_EQ(pointer.location(), at);
+
+    PointerEvent scroll;
+    scroll.kind = PointerEvent::Kind::scroll;
+    scroll.wheelY = -3;
+    ASSERT_TRUE(pointer.post(scroll));
+    testing::QtTestApp<QApplication>::spinUntil([&] { return target.lines == -3; });
+    EXPECT_EQ(target.lines, -3) << "three lines down";
+
+    ASSERT_TRUE(pointer.post({PointerEvent::Kind::buttonDown, at}));
+    ASSERT_TRUE(pointer.post({PointerEvent::Kind::drag, {at.x + 40, at.y}}));
+    ASSERT_TRUE(pointer.post({PointerEvent::Kind::buttonUp, {at.x + 40, at.y}}));
+    testing::QtTestApp<QApplication>::spinUntil([&] { return target.drags > 0; });
+    EXPECT_GT(target.drags, 0) << "the motion came with the button held";
+    EXPECT_EQ(pointer.location(), (ScreenPoint{at.x + 40, at.y}));
+    EXPECT_FALSE(pointer.post({PointerEvent::Kind::move, {1e9, 0}})) << "beyond X's coordinates";
+}
+
 TEST(X11PointerSynth, WithoutADisplaySaysSoAndPostsNothing) {
     X11PointerSynth pointer(testing::fakeEnvironment({}));
     EXPECT_FALSE(pointer.status().usable());
     EXPECT_NE(pointer.status().message.find("no X display"), std::string::npos);
     EXPECT_FALSE(pointer.post({PointerEvent::Kind::move, {1, 1}}));
+    EXPECT_FALSE(pointer.location());
 }
 
 }  // namespace

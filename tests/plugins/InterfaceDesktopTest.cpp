@@ -14,9 +14,14 @@
 #include "platform/linux/X11PointerSynth.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtEventLoop.h"
+#include "platform/qt/QtScreen.h"
+#include "plugins/apps-windows-ui/menu-bar/MenuPlugin.h"
+#include "plugins/apps-windows-ui/mouse/MousePlugin.h"
 #include "plugins/apps-windows-ui/ui-elements/InterfacePlugin.h"
+#include "plugins/apps-windows-ui/windows/WindowPlugin.h"
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/FakeEnvironment.h"
 #include "tests/support/Openbox.h"
 #include "tests/support/QtTestApp.h"
@@ -76,7 +81,10 @@ protected:
     // Runs the command on a worker, as the engine does, while Qt's loop runs here.
     PluginResult run(AnyCodableMap data) {
         data["applicationPath"] = controlsID;
-        return testing::runBesideQtLoop([&] { return plugin.execute(data); });
+        return runWith(plugin, std::move(data));
+    }
+    PluginResult runWith(ActionPlugin& command, AnyCodableMap data) {
+        return testing::runBesideQtLoop([&] { return command.execute(data); });
     }
     // Starts the controls and waits until its window is on the bus.
     // Remembers what the workspace calls it.
@@ -112,7 +120,28 @@ protected:
     FrontApplicationRecord record;
     InterfacePlugin plugin{loop,    accessibility, workspace, record,
                            pointer, keys,          clipboard, scripts};
+    platform::QtScreen screen;
+    WindowPlugin windows{loop, accessibility, workspace, record, pointer, &screen};
+    MousePlugin mouse{loop, accessibility, workspace, record, pointer, &screen};
+    MenuPlugin menus{loop, accessibility, workspace, record, nullptr};
 };
+
+// A window's outer frame as xwininfo and xprop tell it: the client's
+// geometry widened by the window manager's frame extents.
+std::vector<int> outerFrame(std::uint64_t window) {
+    const std::string id = std::to_string(window);
+    const std::string info = testing::commandOutput("xwininfo -id " + id);
+    const auto number = [&](const std::string& label) {
+        const auto at = info.find(label);
+        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + label.size());
+    };
+    const std::string extents = testing::commandOutput("xprop -id " + id + " _NET_FRAME_EXTENTS");
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (const auto at = extents.find("= "); at != std::string::npos)
+        std::sscanf(extents.c_str() + at + 2, "%d, %d, %d, %d", &left, &right, &top, &bottom);
+    return {number("Absolute upper-left X:") - left, number("Absolute upper-left Y:") - top,
+            number("Width:") + left + right, number("Height:") + top + bottom};
+}
 
 TEST_P(InterfaceDesktopTest, WorksTheControlsOfAQtApplication) {
     startControls();
@@ -162,6 +191,92 @@ TEST_P(InterfaceDesktopTest, PressesAButtonOfAnApplicationInTheBackground) {
         const auto front = workspace.frontmostApplication();
         return front && front->pid == controls;
     }));
+}
+
+TEST_P(InterfaceDesktopTest, TilesMinimizesZoomsAndClosesTheFrontWindow) {
+    const std::int32_t controls = startControls();
+    std::uint64_t window = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto listed = workspace.windows(controls);
+        if (!listed.empty()) window = listed.front().id;
+        return window != 0;
+    }));
+    const std::vector<std::pair<std::string, std::vector<int>>> tiles{
+        {"left", {8, 8, 628, 784}},
+        {"right", {644, 8, 628, 784}},
+        {"top_right", {644, 8, 628, 388}}};
+    for (const auto& [place, expected] : tiles) {
+        EXPECT_TRUE(runWith(windows, {{"tile", place}}).isSuccess()) << place;
+        EXPECT_TRUE(waitUntil([&] { return outerFrame(window) == expected; }, 10))
+            << place << ": " << ::testing::PrintToString(outerFrame(window));
+    }
+    EXPECT_TRUE(runWith(windows, {{"subAction", "zoom"}}).isSuccess());
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto listed = workspace.windows(controls);
+            return !listed.empty() && listed.front().zoomed;
+        },
+        10));
+    EXPECT_TRUE(runWith(windows, {{"subAction", "minimize"}}).isSuccess());
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto listed = workspace.windows(controls);
+            return !listed.empty() && listed.front().minimized;
+        },
+        10));
+    EXPECT_TRUE(workspace.setWindowMinimized(window, false));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto front = workspace.frontmostApplication();
+            return front && front->pid == controls;
+        },
+        10));
+    EXPECT_TRUE(runWith(windows, {{"subAction", "close"}}).isSuccess());
+    EXPECT_TRUE(waitUntil([&] { return !workspace.application(controls); }, 10))
+        << "closing its only window ends it";
+}
+
+TEST_P(InterfaceDesktopTest, ClicksInWindowCoordinatesAndPicksMenuItems) {
+    startControls();
+    // Where the click counter lies inside the window's outer frame.
+    std::optional<AXFrame> area, frame;
+    ASSERT_TRUE(waitUntil([&] {
+        ElementSearch search(accessibility, workspace, record);
+        const auto found = search.findElement(
+            {{"title", "Clicks"}, {"role", "AXStaticText"}, {"applicationPath", controlsID}});
+        area = found ? axFrame(accessibility, found) : std::nullopt;
+        frame = mouse.targetWindowFrame(2);
+        return area && frame;
+    }));
+    const std::string appName = workspace.frontmostApplication()->localizedName.value_or("");
+    const double x = area->x + area->width / 2 - frame->x;
+    const double y = area->y + area->height / 2 - frame->y;
+    const auto click = [&](int type) {
+        return runWith(mouse, {{"coordSystem", 2},
+                               {"movements", AnyCodable::Array{AnyCodable::Dictionary{
+                                                 {"moveType", type}, {"x", x}, {"y", y}}}}});
+    };
+    EXPECT_EQ(click(0).output(), "Did 1 mouse movement on the front window.");
+    EXPECT_TRUE(waitUntil([&] { return controls().value("clicks", 0) == 1; }, 10))
+        << controls().dump() << " area " << area->x << "," << area->y << " " << area->width << "x"
+        << area->height << " window " << frame->x << "," << frame->y;
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // not a double click yet
+    EXPECT_TRUE(click(2).isSuccess());
+    EXPECT_TRUE(waitUntil([&] { return controls().value("clicks", 0) == 3; }, 10))
+        << controls().dump();
+
+    EXPECT_TRUE(runWith(menus, {{"menuPath", "File > Save\u2026"}, {"applicationPath", controlsID}})
+                    .isSuccess());
+    EXPECT_TRUE(waitUntil([&] { return controls().value("menuSaves", 0) == 1; }, 10))
+        << controls().dump();
+    EXPECT_EQ(runWith(menus, {{"menuPath", "File > Export"}, {"applicationPath", controlsID}})
+                  .failureMessage(),
+              "\u201cFile > Export\u201d is disabled in " + appName +
+                  " right now (greyed out), so nothing happened.");
+    EXPECT_TRUE(runWith(menus, {{"menuPath", "file > recent > B"}, {"applicationPath", controlsID}})
+                    .isSuccess());
+    EXPECT_TRUE(waitUntil([&] { return controls().value("recent", "") == "b"; }, 10))
+        << controls().dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolkits, InterfaceDesktopTest,

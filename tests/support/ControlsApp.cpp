@@ -2,28 +2,58 @@
 // "Save" button that counts its presses, a "Search" line edit, an "Enable
 // sync" check box, "Small" and "Large" radio buttons, a "Volume" slider
 // (0–100), a label reading "Status: idle", and a "Later" button shown one
-// second after start. Every change is written, as JSON, to the file named by
-// the first argument (atomically):
+// second after start; a menu bar (File > Save…, a disabled Export, Recent >
+// a, b), a "Clicks" area counting the mouse presses it gets (a double click
+// counts two) and a scroll area. Every change is written, as JSON, to the
+// file named by the first argument (atomically):
 //   {"saves": 0, "search": "", "sync": false, "radio": "Small", "volume": 0,
-//    "later": false}
+//    "later": false, "menuSaves": 0, "recent": "", "clicks": 0, "scrolled": 0}
 // A second argument adds that many buttons "Item 1" … "Item N" below them
 // (for timing searches over a large window).
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "platform/files/AtomicFile.h"
+
+namespace {
+
+// Counts every press of a mouse button on it, the second of a double click too.
+class ClickArea final : public QLabel {
+public:
+    explicit ClickArea(std::function<void()> counted)
+        : QLabel("Clicks"), counted_(std::move(counted)) {
+        setMinimumSize(150, 30);
+        setFrameShape(QFrame::Box);
+        setAccessibleName("Clicks");
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { counted_(); }
+    void mouseDoubleClickEvent(QMouseEvent*) override { counted_(); }
+
+private:
+    std::function<void()> counted_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -59,9 +89,45 @@ int main(int argc, char** argv) {
                          (item - 1) % 25);
     layout->addLayout(items);
 
-    int saves = 0;
-    const auto write = [&] {
+    int saves = 0, menuSaves = 0, clicks = 0;
+    std::string recent;
+    std::function<void()> write;
+    auto* menuBar = new QMenuBar;
+    QMenu* file = menuBar->addMenu("File");
+    QAction* saveItem = file->addAction("Save\u2026");
+    file->addAction("Export")->setEnabled(false);
+    QMenu* recentMenu = file->addMenu("Recent");
+    for (const char* name : {"a", "b"})
+        QObject::connect(recentMenu->addAction(name), &QAction::triggered, [&, name] {
+            recent = name;
+            write();
+        });
+    QObject::connect(saveItem, &QAction::triggered, [&] {
+        ++menuSaves;
+        write();
+    });
+    layout->setMenuBar(menuBar);
+    // Side by side, low: the window still fits a quarter of a 1280 × 800 screen.
+    auto* row = new QHBoxLayout;
+    row->addWidget(new ClickArea([&] {
+        ++clicks;
+        write();
+    }));
+    auto* scroll = new QScrollArea;
+    auto* tall = new QLabel(QString("line\n").repeated(200));
+    scroll->setWidget(tall);
+    scroll->setMinimumHeight(30);
+    scroll->setMaximumHeight(60);
+    row->addWidget(scroll);
+    layout->addLayout(row);
+    QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, [&] { write(); });
+
+    write = [&] {
         const nlohmann::json state{{"saves", saves},
+                                   {"menuSaves", menuSaves},
+                                   {"recent", recent},
+                                   {"clicks", clicks},
+                                   {"scrolled", scroll->verticalScrollBar()->value()},
                                    {"search", search->text().toStdString()},
                                    {"sync", sync->isChecked()},
                                    {"radio", small->isChecked() ? "Small" : "Large"},

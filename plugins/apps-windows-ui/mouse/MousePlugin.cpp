@@ -43,7 +43,7 @@ std::int64_t MousePlugin::resolvedCoordSystem(const AnyCodableMap& data) {
     }
     if (const auto system = inRange(integer(data, "coordSystem"))) return *system;
     if (const auto system = inRange(integer(data, "Action"))) return *system;
-    if (data.contains("movements") || data.contains("Movement"))
+    if (data.contains("movements") || data.contains("Movements") || data.contains("Movement"))
         if (const auto system = inRange(integer(data, "actionType"))) return *system;
     return 1;
 }
@@ -125,8 +125,8 @@ const AnyCodable::Array* MousePlugin::storedMovements(const AnyCodableMap& data)
         const auto* value = parameter(data, key);
         return value ? std::get_if<AnyCodable::Array>(&value->storage()) : nullptr;
     };
-    const auto* current = list("movements");
-    if (current && !current->empty()) return current;
+    for (const std::string_view key : {"movements", "Movements"})
+        if (const auto* found = list(key); found && !found->empty()) return found;
     return list("Movement");
 }
 

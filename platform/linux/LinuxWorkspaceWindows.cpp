@@ -1,0 +1,165 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/LinuxWorkspaceConnection.h"
+
+namespace qivra::platform {
+
+namespace {
+
+// _NET_MOVERESIZE_WINDOW: north-west gravity, the fields given, from a pager.
+constexpr long northWestGravity = 1;
+constexpr long xGiven = 1L << 8, yGiven = 1L << 9, widthGiven = 1L << 10, heightGiven = 1L << 11;
+constexpr long fromPager = 2L << 12;
+// _NET_WM_STATE actions and _NET_RESTACK_WINDOW's "Below" detail.
+constexpr long toggleState = 2;
+constexpr long stackBelow = 1;
+
+// X coordinates and sizes are 16-bit.
+long coordinate(double value) {
+    return static_cast<long>(std::lround(std::clamp(value, -32768.0, 32767.0)));
+}
+long extent(double value) {
+    return static_cast<long>(std::lround(std::clamp(value, 1.0, 32767.0)));
+}
+
+struct Extents {
+    long left = 0, right = 0, top = 0, bottom = 0;
+};
+
+Extents extentsOf(const LinuxWorkspace::Connection& connection, Window window) {
+    const auto values = connection.cardinals(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (values.size() < 4) return {};
+    return {static_cast<long>(values[0]), static_cast<long>(values[1]),
+            static_cast<long>(values[2]), static_cast<long>(values[3])};
+}
+
+// The client windows of `pid` (every one for pid 0), bottom of the stack first.
+std::vector<Window> stacked(const LinuxWorkspace::Connection& connection, std::int32_t pid) {
+    const Window root = DefaultRootWindow(connection.display);
+    auto all = connection.cardinals(root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+    if (all.empty()) all = connection.cardinals(root, "_NET_CLIENT_LIST", XA_WINDOW);
+    std::vector<Window> windows;
+    for (auto window : all)
+        if (pid == 0 || connection.describe(window).pid == pid) windows.push_back(window);
+    return windows;
+}
+
+}  // namespace
+
+std::vector<WorkspaceWindow> LinuxWorkspace::windows(std::int32_t pid) const {
+    std::lock_guard lock(mutex_);
+    std::vector<WorkspaceWindow> found;
+    if (pid <= 0 || !connection_->connect(environment_)) return found;
+    Display* display = connection_->display;
+    const Window active = connection_->activeWindow();
+    const Atom vertical = connection_->atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    const Atom horizontal = connection_->atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    auto windows = stacked(*connection_, pid);
+    std::reverse(windows.begin(), windows.end());
+    for (auto window : windows) {
+        Window root = 0, child = 0;
+        int x = 0, y = 0;
+        unsigned int width = 0, height = 0, border = 0, depth = 0;
+        if (!XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) ||
+            !XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child))
+            continue;
+        const ClientWindow client = connection_->describe(window);
+        const Extents frame = extentsOf(*connection_, window);
+        WorkspaceWindow entry;
+        entry.id = window;
+        entry.pid = pid;
+        entry.title = client.title;
+        entry.client = {static_cast<double>(x), static_cast<double>(y), static_cast<double>(width),
+                        static_cast<double>(height)};
+        entry.frame = {static_cast<double>(x - frame.left), static_cast<double>(y - frame.top),
+                       static_cast<double>(width + frame.left + frame.right),
+                       static_cast<double>(height + frame.top + frame.bottom)};
+        entry.minimized = client.iconic;
+        const auto states = connection_->cardinals(window, "_NET_WM_STATE", XA_ATOM);
+        entry.zoomed = std::find(states.begin(), states.end(), vertical) != states.end() &&
+                       std::find(states.begin(), states.end(), horizontal) != states.end();
+        entry.active = window == active;
+        found.push_back(std::move(entry));
+    }
+    return found;
+}
+
+bool LinuxWorkspace::toClientWindow(std::uint64_t window,
+                                    const std::function<void(unsigned long)>& send) {
+    std::lock_guard lock(mutex_);
+    if (!connection_->connect(environment_)) return false;
+    const auto clients = connection_->cardinals(DefaultRootWindow(connection_->display),
+                                                "_NET_CLIENT_LIST", XA_WINDOW);
+    if (std::find(clients.begin(), clients.end(), window) == clients.end()) return false;
+    send(static_cast<unsigned long>(window));
+    XFlush(connection_->display);
+    return true;
+}
+
+bool LinuxWorkspace::moveResizeWindow(std::uint64_t window, std::optional<ScreenPoint> origin,
+                                      std::optional<ScreenSize> size) {
+    if (!origin && !size) return true;
+    return toClientWindow(window, [&](unsigned long client) {
+        long flags = northWestGravity | fromPager;
+        std::array<long, 5> data{};
+        if (origin) {
+            flags |= xGiven | yGiven;
+            data[1] = coordinate(origin->x);
+            data[2] = coordinate(origin->y);
+        }
+        if (size) {
+            // The request sizes the client; the frame's decorations come on top.
+            const Extents frame = extentsOf(*connection_, client);
+            flags |= widthGiven | heightGiven;
+            data[3] = extent(size->width - static_cast<double>(frame.left + frame.right));
+            data[4] = extent(size->height - static_cast<double>(frame.top + frame.bottom));
+        }
+        data[0] = flags;
+        connection_->message(client, "_NET_MOVERESIZE_WINDOW", data);
+    });
+}
+
+bool LinuxWorkspace::setWindowMinimized(std::uint64_t window, bool minimized) {
+    return toClientWindow(window, [&](unsigned long client) {
+        Display* display = connection_->display;
+        if (minimized)
+            XIconifyWindow(display, client, DefaultScreen(display));
+        else
+            XMapWindow(display, client);
+    });
+}
+
+bool LinuxWorkspace::closeWindow(std::uint64_t window) {
+    return toClientWindow(window, [&](unsigned long client) { connection_->close(client); });
+}
+
+bool LinuxWorkspace::toggleWindowZoomed(std::uint64_t window) {
+    return toClientWindow(window, [&](unsigned long client) {
+        const long vertical = static_cast<long>(connection_->atom("_NET_WM_STATE_MAXIMIZED_VERT"));
+        const long horizontal =
+            static_cast<long>(connection_->atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+        connection_->message(client, "_NET_WM_STATE", {toggleState, vertical, horizontal, 2, 0});
+    });
+}
+
+bool LinuxWorkspace::cycleWindows(std::int32_t pid, bool forward) {
+    std::lock_guard lock(mutex_);
+    if (pid < 0 || !connection_->connect(environment_)) return false;
+    std::vector<Window> windows;
+    for (auto window : stacked(*connection_, pid))
+        if (!connection_->describe(window).iconic) windows.push_back(window);
+    if (windows.size() < 2) return true;
+    if (forward) {
+        connection_->message(windows.front(), "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0, 0, 0});
+    } else {
+        connection_->message(windows[windows.size() - 2], "_NET_ACTIVE_WINDOW",
+                             {2, CurrentTime, 0, 0, 0});
+        connection_->message(windows.back(), "_NET_RESTACK_WINDOW", {2, 0, stackBelow, 0, 0});
+    }
+    XFlush(connection_->display);
+    return true;
+}
+
+}  // namespace qivra::platform
