@@ -31,13 +31,6 @@ std::string output(const std::string& command) {
     return text;
 }
 
-bool busHasOwner() {
-    return std::system(
-               "dbus-send --session --print-reply --dest=org.freedesktop.DBus "
-               "/org/freedesktop/DBus org.freedesktop.DBus.GetNameOwner "
-               "string:org.a11y.Bus >/dev/null 2>&1") == 0;
-}
-
 // The title of the window that has the focus, when it is also the topmost
 // of the windows openbox manages.
 std::string topmostActiveTitle() {
@@ -54,7 +47,7 @@ TEST(ApprovalDialogTest, TheRunningApplicationAsksTheUserOnTop) {
     testing::TempFolder home;
     testing::GnomeKeyring keyring(home.path() / "keyring");
     testing::ChildProcess bus({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"});
-    ASSERT_TRUE(testing::eventually(busHasOwner));
+    ASSERT_TRUE(testing::eventually(testing::AtspiButtons::busHasOwner));
     testing::ChildProcess openbox({"openbox"});
     ASSERT_TRUE(testing::eventually([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }));
     testing::QivraPro app(QIVRA_PRO, home.path(),
