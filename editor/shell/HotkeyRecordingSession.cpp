@@ -81,9 +81,9 @@ bool HotkeyRecordingSession::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
-    const auto key =
-        keys_.read({type == QEvent::KeyPress, keyEvent->nativeScanCode(),
-                    keyEvent->nativeModifiers(), keyEvent->key(), keyEvent->modifiers().toInt()});
+    const auto key = keys_.read({type == QEvent::KeyPress, keyEvent->nativeScanCode(),
+                                 keyEvent->nativeModifiers(), keyEvent->key(),
+                                 static_cast<int>(keyEvent->modifiers().toInt())});
     // Keys without a stored code, and releases, are taken and ignored.
     if (!key || (type == QEvent::KeyRelease && !key->isModifierChange)) return true;
     handle(*key);
