@@ -1,12 +1,12 @@
 #include "app/AppIntents.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 #include "platform/text/CaseInsensitive.h"
 #include "platform/text/PercentEncoding.h"
 #include "platform/text/Trim.h"
+#include "platform/text/WholeNumber.h"
 
 namespace qivra::app {
 
@@ -31,15 +31,7 @@ std::string AppIntents::notFoundByID(std::uint32_t id) {
 }
 
 std::optional<std::uint32_t> AppIntents::parseIdentifier(const std::string& text) {
-    std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), ::isdigit))
-        return std::nullopt;
-    std::uint32_t value = 0;
-    const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size())
-        return std::nullopt;
-    return value;
+    return platform::wholeNumber<std::uint32_t>(text);
 }
 
 IntentOutcome AppIntents::engineStatus() {

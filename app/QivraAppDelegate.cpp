@@ -60,17 +60,6 @@ QivraAppDelegate::QivraAppDelegate(Services services)
     auto& notifications = services_.notifications;
     auto& defaults = services_.defaults;
     auto& editor = services_.editorWindows;
-    didFinish_.add(step::guidePreferenceObserver, [this, &notifications] {
-        guidePreferenceObserver_ = notifications.observe(
-            std::string(AppPreferenceKeys::guidePreferenceDidChange),
-            [this](const platform::UserInfo& info) { handleGuidePreferenceChange(info); });
-    });
-    // The guide's setup narration comes with the guide; until then the
-    // request is only received.
-    didFinish_.add(step::guideSetupObserver, [this, &notifications] {
-        guideSetupObserver_ = notifications.observe(
-            std::string(AppPreferenceKeys::guideSetupRequested), [](const platform::UserInfo&) {});
-    });
     didFinish_.add(step::dockPreferenceObserver, [this, &notifications, &defaults, &editor] {
         dockPreferenceObserver_ = notifications.observe(
             std::string(AppPreferenceKeys::dockVisibilityDidChange),
@@ -137,12 +126,8 @@ QivraAppDelegate::QivraAppDelegate(Services services)
         later(trayHostWait, [](QivraAppDelegate& self) { self.checkTrayHost(); });
     });
 
-    // Only the three preference observers go; the others stay to the end.
-    willTerminate_.add(endStep::observers, [this] {
-        dockPreferenceObserver_.reset();
-        guidePreferenceObserver_.reset();
-        guideSetupObserver_.reset();
-    });
+    // Only the preference observer goes; the others stay to the end.
+    willTerminate_.add(endStep::observers, [this] { dockPreferenceObserver_.reset(); });
     willTerminate_.add(endStep::instanceLock,
                        [this] { services_.legacyDetector.releaseInstanceLock(); });
     willTerminate_.add(endStep::statusItems, [this] { statusBarMenus_.removeAllStatusItems(); });
@@ -216,18 +201,6 @@ void QivraAppDelegate::willTerminate() {
 void QivraAppDelegate::showActivityReport() {
     services_.notifications.post(openEditorRequested, {{"auxSection", "log"}});
     services_.editorWindows.showEditorWindow();
-}
-
-void QivraAppDelegate::handleGuidePreferenceChange(const platform::UserInfo& info) {
-    // The changed key; the guide overlay, its narrator and the explain
-    // hotkey's monitors come with the guide, so only the stored switch of
-    // the last is kept here.
-    const auto key = platform::textValue(info, "key");
-    if (!key || *key != explainHotkeyKey) return;
-    services_.queue.post([this] {
-        services_.defaults.setValue(explainHotkeyKey,
-                                    services_.defaults.boolValue(explainHotkeyKey));
-    });
 }
 
 void QivraAppDelegate::handleQivraPluginAction(const platform::UserInfo& info) {

@@ -31,8 +31,12 @@ EngineState engineStateOf(const std::shared_ptr<QVEngine>& engine);
 //
 // The two ordered phases are step lists: a part of the application adds its
 // work to a named step in one line (`didFinishSteps().add(step::mcpServices,
-// …)`). The delegate fills the steps whose subjects it holds; features not
-// built yet leave theirs empty. Main thread only.
+// …)`). The delegate fills the steps whose subjects it holds. Not built yet,
+// so their steps hold no work: the guide (its preference and setup
+// observers, overlay, narrator and the explain hotkey's monitors; only the
+// explain switch is stored), instance monitoring, menu clean-up, speech
+// start-up, the coach's settings at launch, and at the end the guide overlay
+// and observation. Main thread only.
 class QivraAppDelegate {
 public:
     // The did-finish steps, in order.
@@ -124,7 +128,6 @@ public:
     StatusBarMenuManager& statusBarMenus() { return statusBarMenus_; }
 
 private:
-    void handleGuidePreferenceChange(const platform::UserInfo& info);
     void handleQivraPluginAction(const platform::UserInfo& info);
     void wireStatusBarMenus();
     void checkTrayHost();
@@ -137,8 +140,6 @@ private:
     StatusBarMenuManager statusBarMenus_;
     StepList didFinish_;
     StepList willTerminate_;
-    std::optional<platform::NotificationCenter::Registration> guidePreferenceObserver_;
-    std::optional<platform::NotificationCenter::Registration> guideSetupObserver_;
     std::optional<platform::NotificationCenter::Registration> dockPreferenceObserver_;
     std::optional<platform::NotificationCenter::Registration> speechPluginObserver_;
     std::optional<platform::NotificationCenter::Registration> qivraPluginObserver_;

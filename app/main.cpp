@@ -384,12 +384,8 @@ int run(int argc, char** argv) {
     app::ProductBus productBus(
         *desktop.bus, intents,
         {[&](const std::string& link) { engine->urlSchemeHandler().handle(link); },
-         [&loop, &keychain](std::optional<std::string> token, std::function<void(bool)> done) {
-             // The keyring may block: never on the main thread.
-             loop.async([&loop, &keychain, token = std::move(token), done = std::move(done)] {
-                 const bool valid = URLSchemeSecurity(keychain).validateRunToken(token);
-                 loop.post([done, valid] { done(valid); });
-             });
+         [&](std::optional<std::string> token, std::function<void(bool)> done) {
+             engine->urlSchemeHandler().checkToken(std::move(token), std::move(done));
          }});
 
     // The tray bolt: its menu is built afresh from the engine each time it

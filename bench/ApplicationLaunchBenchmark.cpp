@@ -1,9 +1,8 @@
 // Launching an application by its desktop entry until its window is listed:
 // the Linux workspace's launcher against `gio launch` of the same entry in
 // the same run (median of 20 each). Runs under scripts/desktop-session.
+
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,10 +15,9 @@
 #include "bench/Timing.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/process/ProcessRunner.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FakeEnvironment.h"
 #include "tests/support/TempFolder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -55,9 +53,7 @@ double measure(platform::LinuxWorkspace& workspace, const char* how,
 
 int main() {
     try {
-        pid_t openbox = 0;
-        const char* args[] = {"openbox", nullptr};
-        posix_spawnp(&openbox, "openbox", nullptr, nullptr, const_cast<char**>(args), environ);
+        const testing::ChildProcess openbox({"openbox"});
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         testing::TempFolder folder;
         std::filesystem::create_directories(folder / "data/applications");
@@ -85,8 +81,6 @@ int main() {
         std::printf("  LinuxWorkspace::openApplication  %8.1f ms\n", mine * 1000);
         std::printf("  gio launch (baseline)            %8.1f ms\n", theirs * 1000);
         std::printf("  ratio %.2f (goal <= 1)\n", mine / theirs);
-        kill(openbox, SIGTERM);
-        waitpid(openbox, nullptr, 0);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "ApplicationLaunchBenchmark: %s\n", error.what());

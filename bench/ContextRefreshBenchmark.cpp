@@ -4,9 +4,6 @@
 // cost no more than listing the windows once with wmctrl. Runs under
 // scripts/desktop-session (an X server of its own, openbox started here).
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -14,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -22,13 +20,12 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/process/ProcessRunner.h"
 #include "tests/engine/SimulatedEngineSeams.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FakeEnvironment.h"
 #include "tests/support/TempFolder.h"
 // Xlib last: its macros (Bool, Status) break the headers above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-
-extern char** environ;
 
 namespace {
 
@@ -105,21 +102,17 @@ BENCHMARK(RefreshContexts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    pid_t openbox = 0;
-    const char* args[] = {"openbox", nullptr};
-    posix_spawnp(&openbox, "openbox", nullptr, nullptr, const_cast<char**>(args), environ);
+    const testing::ChildProcess openbox({"openbox"});
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
 
     // 20 client windows of 20 programs.
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 1;
-    std::vector<pid_t> programs;
+    std::vector<std::unique_ptr<testing::ChildProcess>> programs;
     for (int i = 0; i < clientWindows; ++i) {
-        pid_t program = 0;
-        const char* sleeper[] = {"sleep", "600", nullptr};
-        posix_spawnp(&program, "sleep", nullptr, nullptr, const_cast<char**>(sleeper), environ);
-        programs.push_back(program);
-        long pid = program;
+        programs.push_back(
+            std::make_unique<testing::ChildProcess>(std::vector<std::string>{"sleep", "600"}));
+        long pid = programs.back()->pid();
         const Window window =
             XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 60, 0, 0, 0);
         XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL,
@@ -145,11 +138,5 @@ int main(int argc, char** argv) {
         session = nullptr;
     }
     XCloseDisplay(display);
-    for (pid_t program : programs) {
-        kill(program, SIGTERM);
-        waitpid(program, nullptr, 0);
-    }
-    kill(openbox, SIGTERM);
-    waitpid(openbox, nullptr, 0);
     return 0;
 }

@@ -3,10 +3,8 @@
 // against `qivra-pro --version` — the same program starting and ending
 // without doing anything — in the same run (median of 20 each). Runs under
 // scripts/desktop-session, with its own keyring.
-#include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -15,11 +13,9 @@
 #include <vector>
 
 #include "bench/Timing.h"
-#include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
+#include "tests/support/RunToken.h"
 #include "tests/support/TempFolder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -57,13 +53,8 @@ int main() {
         platform::writeFileAtomically(testing::QivraPro::dataFolder(home.path()) / "DataStore.json",
                                       Json(store).dump(2));
         testing::QivraPro app(QIVRA_PRO, home.path(), {"QT_QPA_PLATFORM=offscreen"});
-        std::string token;
-        if (!testing::eventually([&] {
-                token = testing::commandOutput(
-                    "secret-tool lookup service com.halvane.qivrapro account urlSchemeRunToken");
-                return !token.empty();
-            }))
-            throw std::runtime_error("qivra-pro made no run token");
+        const std::string token = testing::storedRunToken();
+        if (token.empty()) throw std::runtime_error("qivra-pro made no run token");
         const std::vector<std::string> environment{"XDG_DATA_HOME=" + (home / "data").string(),
                                                    "XDG_STATE_HOME=" + (home / "state").string(),
                                                    "XDG_CONFIG_HOME=" + (home / "config").string(),
@@ -74,7 +65,7 @@ int main() {
         std::vector<double> forwarded, version;
         for (int round = 0; round < rounds; ++round) {
             const std::size_t before = runsLogged(log);
-            auto start = Clock::now();
+            const auto start = Clock::now();
             testing::ChildProcess forwarder({QIVRA_PRO, link}, environment);
             while (runsLogged(log) == before) {
                 if (Clock::now() - start > std::chrono::seconds(20))
@@ -85,9 +76,9 @@ int main() {
             while (forwarder.running())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-            start = Clock::now();
-            runToEnd({QIVRA_PRO, "--version"}, environment);
-            version.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            version.push_back(bench::secondsOf([&] {
+                runToEnd({QIVRA_PRO, "--version"}, environment);
+            }));
         }
         const double mine = bench::median(forwarded), baseline = bench::median(version);
         std::printf("qivra:// link forwarded to the running copy (median of %d)\n", rounds);

@@ -4,19 +4,18 @@
 // same run. Prints the median time of each, the elements visited and the
 // accessibility calls per element. Runs under scripts/desktop-session.
 #include <atspi/atspi.h>
-#include <time.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/Timing.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/sim/SimWorkspace.h"
 #include "plugins/apps-windows-ui/ui-elements/ElementSearch.h"
+#include "tests/support/AccessibilityBus.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -26,17 +25,6 @@ using namespace qivra;
 
 constexpr int buttons = 500;
 constexpr int rounds = 7;
-
-double now() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Counts the calls the search makes of the seam (each at least one bus call).
 class CountingAccessibility final : public platform::Accessibility {
@@ -115,13 +103,11 @@ bool plainWalk(AtspiAccessible* node, const std::string& name, int& visited) {
 
 int main() {
     testing::TempFolder folder;
-    testing::ChildProcess bus({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"});
-    for (int i = 0; i < 100 && std::system("dbus-send --session --print-reply "
-                                           "--dest=org.freedesktop.DBus /org/freedesktop/DBus "
-                                           "org.freedesktop.DBus.GetNameOwner string:org.a11y.Bus "
-                                           ">/dev/null 2>&1") != 0;
-         ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    testing::AccessibilityBus bus(10);
+    if (!bus.ready()) {
+        std::fprintf(stderr, "the accessibility bus did not start\n");
+        return 1;
+    }
     testing::ChildProcess controls(
         {QIVRA_TEST_CONTROLS, (folder / "state.json").string(), std::to_string(buttons)},
         {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_QPA_PLATFORM=xcb"});
@@ -147,9 +133,10 @@ int main() {
     int visited = 0, plainVisited = 0;
     for (int round = 0; round < rounds; ++round) {
         counting.calls = 0;
-        double start = now();
-        if (!search.findElement(query)) return 1;
-        searchTimes.push_back(now() - start);
+        bool found = false;
+        searchTimes.push_back(
+            bench::secondsOf([&] { found = search.findElement(query) != nullptr; }));
+        if (!found) return 1;
         calls = counting.calls;
         visited = search.visited();
 
@@ -158,13 +145,11 @@ int main() {
             app, static_cast<AtspiCache>(ATSPI_CACHE_ROLE | ATSPI_CACHE_INTERFACES));
         atspi_accessible_clear_cache(app);
         plainVisited = 0;
-        start = now();
-        const bool found = plainWalk(app, last, plainVisited);
-        plainTimes.push_back(now() - start);
+        plainTimes.push_back(bench::secondsOf([&] { found = plainWalk(app, last, plainVisited); }));
         g_object_unref(app);
         if (!found) return 1;
     }
-    const double searchMedian = median(searchTimes), plainMedian = median(plainTimes);
+    const double searchMedian = bench::median(searchTimes), plainMedian = bench::median(plainTimes);
     std::printf(
         "findElement \"%s\": %.1f ms median of %d, %d elements visited, %.1f seam calls "
         "per element\n",

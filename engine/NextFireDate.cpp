@@ -1,24 +1,14 @@
 #include "engine/NextFireDate.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <vector>
+
+#include "platform/text/WholeNumber.h"
 
 namespace qivra {
 
 namespace {
-
-std::optional<int> readInteger(std::string_view text) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
-    }
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 std::optional<platform::TimePoint> daily(TimeOfDay time, platform::TimePoint now,
                                          const platform::DateSettings& where) {
@@ -81,8 +71,8 @@ std::optional<TimeOfDay> readTimeOfDay(std::string_view text) {
         text.remove_prefix(colon + 1);
     }
     if (pieces.size() < 2) return std::nullopt;
-    const auto hour = readInteger(pieces[0]);
-    const auto minute = readInteger(pieces[1]);
+    const auto hour = platform::wholeNumber<int>(pieces[0]);
+    const auto minute = platform::wholeNumber<int>(pieces[1]);
     if (!hour || !minute) return std::nullopt;
     return TimeOfDay{*hour, *minute};
 }

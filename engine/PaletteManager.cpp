@@ -55,16 +55,22 @@ std::optional<std::string> textParameter(const ActionData& data, const std::stri
     return found->second.stringValue();
 }
 
+// Stops a panel's exit delay and removes the panel from the screen for good.
+void discardPanel(platform::PanelHost& panels, platform::MainQueue& queue,
+                  const std::optional<platform::TaskId>& exitWork, PanelID panel) {
+    if (exitWork) queue.cancel(*exitWork);
+    panels.orderOut(panel);
+    panels.destroyPanel(panel);
+}
+
 }  // namespace
 
 PaletteManager::PaletteManager(PaletteSeams seams, platform::MainQueue& queue, Engine engine)
     : seams_(seams), queue_(queue), engine_(std::move(engine)) {}
 
 PaletteManager::~PaletteManager() {
-    for (auto& [id, state] : panels_) {
-        if (state.exitWork) queue_.cancel(*state.exitWork);
-        seams_.panels.destroyPanel(state.panel);
-    }
+    for (auto& [id, state] : panels_)
+        discardPanel(seams_.panels, queue_, state.exitWork, state.panel);
 }
 
 // --- panels ---------------------------------------------------------------------------
@@ -104,9 +110,7 @@ void PaletteManager::pruneStalePanels(const std::vector<Palette>& palettes) {
             ++it;
             continue;
         }
-        if (it->second.exitWork) queue_.cancel(*it->second.exitWork);
-        seams_.panels.orderOut(it->second.panel);
-        seams_.panels.destroyPanel(it->second.panel);
+        discardPanel(seams_.panels, queue_, it->second.exitWork, it->second.panel);
         lastContextActive_.erase(it->first);
         it = panels_.erase(it);
     }
@@ -177,11 +181,8 @@ void PaletteManager::hidePanel(EntityID palette) {
 }
 
 void PaletteManager::closeAllPanels() {
-    for (auto& [id, state] : panels_) {
-        if (state.exitWork) queue_.cancel(*state.exitWork);
-        seams_.panels.orderOut(state.panel);
-        seams_.panels.destroyPanel(state.panel);
-    }
+    for (auto& [id, state] : panels_)
+        discardPanel(seams_.panels, queue_, state.exitWork, state.panel);
     panels_.clear();
     lastContextActive_.clear();
 }

@@ -1,7 +1,7 @@
 // The engine's side of `qivra://` links: which shortcut a link selects, the
 // run itself, start, stop, the editor and the user's permission.
 #include "engine/QVEngine.h"
-#include "platform/text/CaseInsensitive.h"
+#include "models/store/RecordLookup.h"
 
 namespace qivra {
 
@@ -13,11 +13,8 @@ void QVEngine::installLinkCallbacks() {
         [weak](const std::string& text) -> std::optional<URLSchemeHandler::RunTarget> {
         const auto engine = weak.lock();
         if (!engine || text.empty()) return std::nullopt;
-        const std::string wanted = platform::foldedCase(text);
-        for (const auto& shortcut : engine->dataStore->shortcuts) {
-            if (platform::foldedCase(shortcut.name).find(wanted) != std::string::npos)
-                return URLSchemeHandler::RunTarget{shortcut.id, shortcut.name};
-        }
+        if (const auto* shortcut = store::firstNameContaining(engine->dataStore->shortcuts, text))
+            return URLSchemeHandler::RunTarget{shortcut->id, shortcut->name};
         return std::nullopt;
     };
     urlHandler_.resolveID = [weak](EntityID id) -> std::optional<URLSchemeHandler::RunTarget> {

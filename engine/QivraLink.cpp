@@ -1,11 +1,11 @@
 #include "engine/QivraLink.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 
 #include "platform/text/PercentEncoding.h"
 #include "platform/text/UrlText.h"
+#include "platform/text/WholeNumber.h"
 
 namespace qivra {
 
@@ -59,12 +59,9 @@ std::optional<QivraLink> parseQivraLink(std::string_view text) {
 }
 
 std::optional<EntityID> parseLinkShortcutID(std::string_view text) {
-    if (text.starts_with('+')) text.remove_prefix(1);
-    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return EntityID(value);
+    const auto value = platform::wholeNumber<std::uint32_t>(text);
+    if (!value) return std::nullopt;
+    return EntityID(*value);
 }
 
 }  // namespace qivra

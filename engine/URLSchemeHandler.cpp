@@ -86,8 +86,13 @@ void URLSchemeHandler::authorize(std::optional<std::string> token, std::string d
         platform::systemLog("[URLScheme] Blocked qivra:// request to " + description +
                             " — missing or invalid token");
     };
-    if (!token || token->empty() || !checkToken_) return decide(false);
-    checkToken_(std::move(token), std::move(decide));
+    checkToken(std::move(token), std::move(decide));
+}
+
+void URLSchemeHandler::checkToken(std::optional<std::string> token,
+                                  std::function<void(bool valid)> done) const {
+    if (!token || token->empty() || !checkToken_) return done(false);
+    checkToken_(std::move(token), std::move(done));
 }
 
 }  // namespace qivra

@@ -52,6 +52,10 @@ public:
     void registerHandler() { registered_ = true; }
     bool isRegistered() const { return registered_; }
 
+    // The run-token check links use, for other requests that must carry the
+    // token (the product's bus); a missing or empty token is refused at once.
+    void checkToken(std::optional<std::string> token, std::function<void(bool valid)> done) const;
+
     // Hands a raw link to its route; false when the link is ignored (a
     // foreign scheme, an unknown host, text that is no link).
     bool handle(std::string_view url);

@@ -2,8 +2,6 @@
 
 #include <sys/socket.h>
 
-#include <cerrno>
-
 #include "engine/remote/MCPBridgeArguments.h"
 #include "engine/remote/MCPBridgeService.h"
 #include "mcp/MCPJsonRpc.h"
@@ -27,31 +25,6 @@ MCPBridgeClient::CallError invalidResponse(const std::string& detail) {
 
 MCPBridgeClient::CallError timedOut() {
     return {"Qivra Pro did not answer within 30 s", "TIMEOUT"};
-}
-
-bool sendAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-std::string readReply(int fd) {
-    std::string gathered;
-    std::string chunk(replyChunkBytes, '\0');
-    while (gathered.size() < MCPBridgeClient::maxReplyBytes) {
-        const ssize_t n = ::recv(fd, chunk.data(), chunk.size(), 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        gathered.append(chunk.data(), static_cast<std::size_t>(n));
-        if (std::string_view(chunk.data(), static_cast<std::size_t>(n)).find('\n') !=
-            std::string_view::npos)
-            break;
-    }
-    return gathered;
 }
 
 // The wait of a run: "waitTimeoutSeconds" held to 1…300, else 120.
@@ -172,9 +145,9 @@ MCPBridgeClient::Outcome MCPBridgeClient::exchangeOverSocket(const std::string& 
     line += '\n';
     // A full service answers at once and closes, maybe before the request
     // went out: its reply still waits to be read.
-    const bool sent = sendAll(connection.get(), line);
+    const bool sent = remote::sendAll(connection.get(), line);
     if (sent) ::shutdown(connection.get(), SHUT_WR);
-    const std::string reply = readReply(connection.get());
+    const std::string reply = remote::gatherLine(connection.get(), maxReplyBytes, replyChunkBytes);
     if (reply.empty())
         return sent ? Outcome(timedOut())
                     : Outcome(CallError{"could not send request to the Qivra Pro shortcut bridge",

@@ -123,8 +123,7 @@ void runStdioServer(ToolSeams seams) {
     std::abort();
 }
 
-int runSetupMode() {
-    LinuxSetupProbe probe;
+int runSetupMode(platform::SpeechPermissionProbe& probe) {
     platform::ThreadWorkers sleeper;
     return runPermissionSetup(std::cout, probe, sleeper);
 }

@@ -13,8 +13,9 @@ namespace qivra::mcp::MCPServerMain {
 // Never returns.
 [[noreturn]] void runStdioServer(ToolSeams seams);
 
-// The one-shot permission setup on standard output; returns the exit status.
-int runSetupMode();
+// The one-shot permission setup on standard output, asking `probe`; returns
+// the exit status.
+int runSetupMode(platform::SpeechPermissionProbe& probe);
 
 // The start-up lines: version, token check, desktop access.
 void logStartup(MCPServer& server, const platform::SeamStatus& desktopAccess);

@@ -1,23 +1,13 @@
 #include "mcp/MCPSetupMode.h"
 
-#include <fstream>
 #include <string>
 
 namespace qivra::mcp {
 
-SpeechAuthorization LinuxSetupProbe::speechRecognition() {
-    return SpeechAuthorization::authorized;
-}
+using platform::SpeechAuthorization;
 
-MicrophoneAccess LinuxSetupProbe::microphone() {
-    // ALSA lists every PCM device, with "capture 1" on those that record.
-    std::ifstream devices("/proc/asound/pcm");
-    for (std::string line; std::getline(devices, line);)
-        if (line.find("capture") != std::string::npos) return MicrophoneAccess::granted;
-    return MicrophoneAccess::noDevice;
-}
-
-int runPermissionSetup(std::ostream& out, SetupPermissionProbe& probe, platform::Sleeper& sleeper) {
+int runPermissionSetup(std::ostream& out, platform::SpeechPermissionProbe& probe,
+                       platform::Sleeper& sleeper) {
     out << "QivraProMCP Permission Setup\n"
         << "===========================\n"
         << "\n"
@@ -29,29 +19,28 @@ int runPermissionSetup(std::ostream& out, SetupPermissionProbe& probe, platform:
             out << "⏳ Speech Recognition: still not determined\n";
             break;
         case SpeechAuthorization::denied:
-            out << "❌ Speech Recognition: DENIED — enable in System Settings → Privacy & "
-                   "Security → Speech Recognition\n";
+            out << "❌ Speech Recognition: DENIED — " << probe.speechRecognitionRemedy() << "\n";
             break;
         case SpeechAuthorization::restricted:
-            out << "⚠️  Speech Recognition: RESTRICTED by system policy\n";
+            out << "⚠️  Speech Recognition: RESTRICTED — " << probe.speechRecognitionRemedy()
+                << "\n";
             break;
         case SpeechAuthorization::authorized:
             out << "✅ Speech Recognition: GRANTED\n";
             break;
-        case SpeechAuthorization::unknown:
-            out << "❓ Speech Recognition: unknown status\n";
-            break;
     }
     switch (probe.microphone()) {
-        case MicrophoneAccess::granted:
+        case SpeechAuthorization::authorized:
             out << "✅ Microphone: GRANTED\n";
             break;
-        case MicrophoneAccess::denied:
-            out << "❌ Microphone: DENIED — enable in System Settings → Privacy & Security → "
-                   "Microphone\n";
+        case SpeechAuthorization::notDetermined:
+            out << "⏳ Microphone: still not determined\n";
             break;
-        case MicrophoneAccess::noDevice:
-            out << "❌ Microphone: NOT AVAILABLE — no audio capture device was found\n";
+        case SpeechAuthorization::denied:
+            out << "❌ Microphone: DENIED — " << probe.microphoneRemedy() << "\n";
+            break;
+        case SpeechAuthorization::restricted:
+            out << "❌ Microphone: NOT AVAILABLE — " << probe.microphoneRemedy() << "\n";
             break;
     }
     out << "\n"

@@ -64,10 +64,11 @@ int main(int argc, char** argv) {
     // write of standard output drops that message instead.
     signal(SIGPIPE, SIG_IGN);
     using namespace qivra::mcp;
-    if (argc == 2 && std::string_view(argv[1]) == "--setup") return MCPServerMain::runSetupMode();
-    if (argc > 1) {
+    if (argc > 2 || (argc == 2 && std::string_view(argv[1]) != "--setup")) {
         std::cerr << "usage: QivraProMCP [--setup]\n";
         return 2;
     }
-    MCPServerMain::runStdioServer(toolBackends(qivra::platform::selectedBackend()));
+    const ToolSeams seams = toolBackends(qivra::platform::selectedBackend());
+    if (argc == 2) return MCPServerMain::runSetupMode(*seams.speechPermissions);
+    MCPServerMain::runStdioServer(seams);
 }

@@ -9,7 +9,7 @@ namespace {
 
 // Ends the descriptions of the tools that take or report screen positions.
 const std::string coordinateNote =
-    "Coordinates are in points (not pixels), global Quartz space with origin at the top-left of "
+    "Coordinates are in points (not pixels), global desktop space with origin at the top-left of "
     "the main display; secondary displays may have negative or >main-width coordinates; use "
     "get_windows to obtain window frames.";
 
@@ -63,7 +63,7 @@ nlohmann::json toolCatalogue() {
         "Catalyst/UIKit apps (sets AXEnhancedUserInterface). Use flatten=true for a flat element "
         "list instead of a nested tree.",
         {{"app_name",
-          propertySchema("string", "Application name (e.g. 'Safari'). Defaults to focused app.")},
+          propertySchema("string", "Application name (e.g. 'Firefox'). Defaults to focused app.")},
          {"max_depth", propertySchema("integer", "Max tree depth to traverse. Default: 5.")},
          {"max_children", propertySchema("integer", "Max children per element. Default: 50.")},
          {"enhanced", propertySchema("boolean",
@@ -194,11 +194,11 @@ nlohmann::json toolCatalogue() {
               {"window_id",
                propertySchema("integer", "Window id from get_windows (alternative to app_name)")},
               {"window_title", propertySchema("string", "Window title substring")}}));
-    catalogue.push_back(
-        tool("activate_app", "Activate (bring to front) an application by name.",
-             {{"app_name",
-               propertySchema("string", "Application name (e.g. 'Safari', 'Xcode', 'Finder')")}},
-             {"app_name"}));
+    catalogue.push_back(tool(
+        "activate_app", "Activate (bring to front) an application by name.",
+        {{"app_name",
+          propertySchema("string", "Application name (e.g. 'Firefox', 'Text Editor', 'Files')")}},
+        {"app_name"}));
     catalogue.push_back(tool(
         "list_apps",
         "List all running GUI applications with names, PIDs, and status. Menu-bar/agent apps are "
@@ -240,12 +240,17 @@ nlohmann::json toolCatalogue() {
          {"app_name", propertySchema("string", "Optional: scope to dialog owned by this app")}}));
     catalogue.push_back(tool(
         "query_log",
-        "Query macOS unified logs via OSLogStore. Filter by process, subsystem, or NSPredicate. "
+        "Query the system journal (systemd-journald). Filter by process, subsystem (systemd unit), "
+        "or a predicate (docs/LOG_PREDICATES.md). "
         "Policy default is ask (reads every process's logs). A malformed predicate returns "
         "INVALID_ARGS.",
         {{"process", propertySchema("string", "Process name filter")},
          {"subsystem", propertySchema("string", "Log subsystem filter")},
-         {"predicate", propertySchema("string", "Full NSPredicate format string")},
+         {"predicate",
+          propertySchema(
+              "string",
+              "Predicate over process, subsystem, category, messageType and composedMessage, e.g. "
+              "process == 'sshd' AND composedMessage CONTAINS 'fail'")},
          {"last_s",
           propertySchema("number", "How many seconds back to search. Default: 60, max: 3600.")},
          {"limit", propertySchema("integer", "Max entries. Default: 100, max: 500.")}}));
@@ -275,10 +280,9 @@ nlohmann::json toolCatalogue() {
         "Speak text aloud using text-to-speech. The AI's voice — use this to communicate verbally "
         "with the user. Use list_voices to see available voices.",
         {{"text", propertySchema("string", "Text to speak aloud")},
-         {"voice",
-          propertySchema("string",
-                         "Voice name (e.g. 'Samantha', 'Alex', 'Ava'). Use list_voices to see "
-                         "all options. Default: system default voice.")},
+         {"voice", propertySchema("string",
+                                  "Voice name as list_voices lists it. Use list_voices to see "
+                                  "all options. Default: system default voice.")},
          {"rate",
           propertySchema("integer",
                          "Speaking rate in words per minute. Default: ~175-200. Range: 50-500.")},
@@ -300,27 +304,28 @@ nlohmann::json toolCatalogue() {
           propertySchema("string",
                          "Language/locale for recognition (e.g. 'en-US', 'es-ES', 'ja-JP', "
                          "'fr-FR'). Default: 'en-US'.")}}));
-    catalogue.push_back(tool(
-        "list_voices",
-        "List available text-to-speech voices installed on this Mac. Voice names can be used with "
-        "the speak tool.",
-        {{"language",
-          propertySchema("string",
-                         "Filter by language (e.g. 'en' for English, 'es' for Spanish). "
-                         "Optional — returns all voices if omitted.")}}));
+    catalogue.push_back(
+        tool("list_voices",
+             "List available text-to-speech voices installed on this computer. Voice names can be "
+             "used with "
+             "the speak tool.",
+             {{"language",
+               propertySchema("string",
+                              "Filter by language (e.g. 'en' for English, 'es' for Spanish). "
+                              "Optional — returns all voices if omitted.")}}));
     catalogue.push_back(tool("list_input_devices",
                              "List available audio input devices (microphones). Shows which "
                              "device is the default input. Use this to diagnose audio issues with "
                              "the listen tool."));
     catalogue.push_back(tool("check_permissions",
-                             "Check the status of all macOS permissions needed by Qivra MCP "
+                             "Check the status of all desktop permissions needed by Qivra MCP "
                              "(Accessibility, Screen Recording, Microphone, Speech Recognition). "
                              "Returns which are granted and how to enable missing ones. Call this "
                              "first when tools fail or during setup."));
     catalogue.push_back(tool(
         "request_permission",
-        "Request a specific macOS permission. Triggers the system permission dialog and/or opens "
-        "System Settings to the correct pane.",
+        "Request a specific permission. The Linux desktop has no permission dialogs: the answer "
+        "says whether the permission is there and, if not, how to grant it.",
         {{"permission",
           propertySchema("string",
                          "Permission to request: 'accessibility', 'screen_recording', "
@@ -383,8 +388,9 @@ nlohmann::json toolCatalogue() {
           propertySchema("boolean", "Attach a JPEG crop of the changed region. Default: true.")}}));
     catalogue.push_back(tool(
         "send_agent_message",
-        "Send a message to a named channel on this Mac's agent message bus (persisted JSONL under "
-        "Qivra's Application Support). Lets multiple AI agents on this machine coordinate.",
+        "Send a message to a named channel on this computer's agent message bus (persisted JSONL "
+        "under "
+        "Qivra's data folder). Lets multiple AI agents on this machine coordinate.",
         {{"channel", propertySchema("string", "Channel name (alphanumeric, dash, underscore)")},
          {"body", propertySchema("string", "Message text (max 64 KB)")},
          {"from", propertySchema("string", "Sender name shown to readers. Default: 'anonymous'.")}},

@@ -41,8 +41,8 @@ public:
     static constexpr const char* estimatedDownloadSize =
         "about 2\u20134 GB (one-time, managed by macOS)";
     static constexpr const char* availabilityNote =
-        "Requires macOS 26 (Tahoe) or later on Apple silicon. macOS 15 can run Apple "
-        "Intelligence features, but apps cannot call the Foundation Model until macOS 26.";
+        "Apple Intelligence runs only on macOS 26 or later on Apple silicon, so it is not "
+        "available on Linux. Choose OpenAI, Anthropic, or Gemini in Coach settings.";
     // The Apple Intelligence & Siri settings pane; nothing opens it on Linux.
     static constexpr const char* settingsURLString =
         "x-apple.systempreferences:com.apple.Siri-Settings.extension";

@@ -4,19 +4,13 @@
 #include "editor/shell/EditorNotifications.h"
 #include "editor/shell/HelpTargets.h"
 #include "editor/shell/ManualLinks.h"
+#include "platform/text/Trim.h"
 
 namespace qivra::editor {
 
 namespace {
 
 constexpr const char* showCanvasSection = "qvShowCanvasSection";
-
-std::string trimmed(const std::string& text) {
-    constexpr const char* space = " \t\n\r\v\f";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
 
 QVariantMap helpMap(const HelpTarget& help) {
     QStringList details;
@@ -220,7 +214,7 @@ void EditorViewModel::saveAndActivate() {
 }
 
 void EditorViewModel::askCoach(const QString& prompt) {
-    const std::string text = trimmed(prompt.toStdString());
+    const std::string text = platform::trimmedWhitespace(prompt.toStdString());
     if (text.empty()) return;
     select(SidebarSelection::area(AuxSection::coach));
     laterAfter(platform::seconds(0.1), [this, text] {

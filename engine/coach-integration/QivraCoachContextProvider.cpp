@@ -4,8 +4,8 @@
 #include "engine/DebugLog.h"
 #include "engine/QVEngine.h"
 #include "engine/coach-integration/EditorDeepLink.h"
+#include "models/store/RecordLookup.h"
 #include "platform/files/BoundedRead.h"
-#include "platform/text/CaseInsensitive.h"
 #include "platform/text/DecimalText.h"
 #include "platform/text/Utf8.h"
 
@@ -163,12 +163,8 @@ std::string QivraCoachContextProvider::triggerDescription(const TriggerType& tri
 
 std::optional<std::string> QivraCoachContextProvider::shortcutInfo(const std::string& name) {
     const DataStore store = hooks_.storeLoader();
-    const auto wanted = platform::foldedCase(name);
-    const auto found = std::find_if(
-        store.shortcuts.begin(), store.shortcuts.end(), [&wanted](const Shortcut& shortcut) {
-            return platform::foldedCase(shortcut.name).find(wanted) != std::string::npos;
-        });
-    if (found == store.shortcuts.end()) return std::nullopt;
+    const auto* found = store::firstNameContaining(store.shortcuts, name);
+    if (found == nullptr) return std::nullopt;
     const Shortcut& shortcut = *found;
     std::vector<std::string> lines{"Shortcut: " + shortcut.name,
                                    std::string("Active: ") + (shortcut.isActive ? "yes" : "no")};

@@ -7,11 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/process/ProcessGroups.h"
 #include "platform/text/Trim.h"
+#include "platform/text/WholeNumber.h"
 
 namespace qivra::remote {
 
@@ -85,23 +86,13 @@ BridgeStatus probeStatus(const fs::path& socketPath, const fs::path& pidPath,
     if (const auto text = platform::readWholeFile(pidPath)) {
         // Zero and negative numbers name process groups, not a process.
         const auto pid = parsePid(*text);
-        if (pid && *pid > 0 && ::kill(*pid, 0) != 0 && errno == ESRCH)
-            return BridgeStatus::staleSocket;
+        if (pid && *pid > 0 && platform::processEnded(*pid)) return BridgeStatus::staleSocket;
     }
     return fileExists(pidPath) ? BridgeStatus::connectFailed : BridgeStatus::staleSocket;
 }
 
 std::optional<pid_t> parsePid(std::string_view text) {
-    const std::string trimmed = platform::trimmedWhitespace(text);
-    std::string_view digits = trimmed;
-    if (!digits.empty() && digits.front() == '+') {
-        digits.remove_prefix(1);
-        if (!digits.empty() && digits.front() == '-') return std::nullopt;
-    }
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return static_cast<pid_t>(value);
+    return platform::wholeNumber<pid_t>(platform::trimmedWhitespace(text));
 }
 
 std::string readMessage(int fd, std::size_t limit, std::chrono::milliseconds timeout) {

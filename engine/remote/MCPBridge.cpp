@@ -6,20 +6,16 @@
 #include "engine/QVEngine.h"
 #include "engine/remote/MCPBridgeArguments.h"
 #include "mcp/BridgeToolDefinitions.h"
+#include "models/store/RecordLookup.h"
 #include "platform/random/Uuid.h"
 #include "platform/text/CaseInsensitive.h"
 #include "platform/text/Graphemes.h"
 
 namespace qivra::remote {
 
+using bridge::engineMissing;
 using bridge::refusal;
 using nlohmann::json;
-
-namespace {
-
-constexpr const char* engineMissing = "Engine not available";
-
-}  // namespace
 
 MCPBridge::MCPBridge(std::weak_ptr<QVEngine> engine, platform::MainQueue& main,
                      const platform::Clock& clock, platform::SystemShortcutsRunner* shortcuts)
@@ -83,9 +79,9 @@ std::shared_ptr<QVEngine> MCPBridge::liveEngine() const {
     return engine_.lock();
 }
 
-std::optional<DataStore> MCPBridge::currentDataStore() const {
-    if (const auto engine = liveEngine()) return engine->dataStore.value();
-    return testDataStore_;
+const DataStore* MCPBridge::currentDataStore() const {
+    if (const auto engine = liveEngine()) return &engine->dataStore.value();
+    return testDataStore_ ? &*testDataStore_ : nullptr;
 }
 
 void MCPBridge::setTestDataStore(std::optional<DataStore> store) {
@@ -106,12 +102,8 @@ std::pair<std::optional<Shortcut>, std::optional<std::string>> MCPBridge::resolv
         return platform::equalsIgnoringCase(s.name, *name);
     });
     if (exact != shortcuts.end()) return {*exact, {}};
-    const std::string folded = platform::foldedCase(*name);
-    const auto containing =
-        std::find_if(shortcuts.begin(), shortcuts.end(), [&](const Shortcut& s) {
-            return platform::foldedCase(s.name).find(folded) != std::string::npos;
-        });
-    if (containing != shortcuts.end()) return {*containing, {}};
+    if (const auto* containing = store::firstNameContaining(shortcuts, *name))
+        return {*containing, {}};
     return {std::nullopt, "Shortcut not found"};
 }
 

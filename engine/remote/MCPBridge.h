@@ -54,9 +54,10 @@ public:
 
     nlohmann::json handleToolCall(const std::string& tool, const nlohmann::json& arguments);
 
-    // The document the reading tools use: a copy of the engine's, or the
-    // stand-alone one while there is no engine.
-    std::optional<DataStore> currentDataStore() const;
+    // The document the reading tools use: the engine's (the engine owns
+    // this bridge, so it outlives every call), or the stand-alone one while
+    // there is no engine; none without either. Valid until it next changes.
+    const DataStore* currentDataStore() const;
     // The stand-alone document (tests and headless hosts); none by default.
     void setTestDataStore(std::optional<DataStore> store);
 

@@ -56,4 +56,9 @@ nlohmann::json refusal(std::string message) {
     return {{"error", std::move(message)}};
 }
 
+nlohmann::json countedList(const char* key, nlohmann::json items) {
+    const auto count = static_cast<std::int64_t>(items.size());
+    return {{key, std::move(items)}, {"count", count}};
+}
+
 }  // namespace qivra::remote::bridge

@@ -24,5 +24,9 @@ std::optional<EntityID> identifier(std::int64_t value);
 
 // {"error": message}.
 nlohmann::json refusal(std::string message);
+// {key: items, "count": their number}: the answer of every listing tool.
+nlohmann::json countedList(const char* key, nlohmann::json items);
+// The refusal of a tool that needs the engine (or a document) when there is none.
+inline constexpr const char* engineMissing = "Engine not available";
 
 }  // namespace qivra::remote::bridge

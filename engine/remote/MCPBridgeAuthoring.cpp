@@ -6,7 +6,7 @@
 #include "engine/remote/MCPBridge.h"
 #include "engine/remote/MCPBridgeArguments.h"
 #include "engine/remote/MCPBridgeInspection.h"
-#include "models/store/IdentifierHandOut.h"
+#include "models/store/RecordLookup.h"
 
 namespace qivra::remote {
 
@@ -34,12 +34,29 @@ std::uint64_t modifierFlags(const json& arguments) {
     return modifiers;
 }
 
-// The position of the first shortcut with `id` in `store`, if any.
-std::optional<std::size_t> shortcutIndex(const DataStore& store, std::optional<EntityID> id) {
-    if (!id) return std::nullopt;
-    for (std::size_t i = 0; i < store.shortcuts.size(); ++i)
-        if (store.shortcuts[i].id == *id) return i;
-    return std::nullopt;
+// The identifier of the shortcut the integer argument names, when the
+// document has one with it.
+std::optional<EntityID> existingShortcut(const DataStore& store, std::int64_t argument) {
+    const auto id = bridge::identifier(argument);
+    if (!id || store::firstWithID(store.shortcuts, *id) == nullptr) return std::nullopt;
+    return id;
+}
+
+// One edit of the document: a new identifier from `next`, handed to `add`.
+// Nothing when the counter is exhausted; the document then stays as it was.
+template <class Add>
+std::optional<EntityID> addWithNewIdentifier(QVEngine& engine, EntityID (DataStore::*next)(),
+                                             Add&& add) {
+    std::optional<EntityID> id;
+    engine.dataStore.edit([&](DataStore& store) {
+        try {
+            id = (store.*next)();
+        } catch (const IdentifierExhausted&) {
+            return;
+        }
+        add(store, *id);
+    });
+    return id;
 }
 
 }  // namespace
@@ -51,35 +68,32 @@ json MCPBridge::createShortcut(const json& arguments) {
     ShortcutCreatorNote note;
     if (const auto* fields = bridge::dictionaryArgument(arguments, "creatorNote"))
         applyCreatorNoteFields(*fields, note);
-    std::optional<EntityID> id;
-    engine->dataStore.edit([&](DataStore& store) {
-        try {
-            id = store.nextShortcut();
-        } catch (const IdentifierExhausted&) {
-            return;
-        }
-        Shortcut shortcut;
-        shortcut.id = *id;
-        shortcut.name = *name;
-        shortcut.creatorNote = note;
-        store.shortcuts.push_back(std::move(shortcut));
-    });
+    const auto id =
+        addWithNewIdentifier(*engine, &DataStore::nextShortcut, [&](DataStore& store, EntityID id) {
+            Shortcut shortcut;
+            shortcut.id = id;
+            shortcut.name = *name;
+            shortcut.creatorNote = note;
+            store.shortcuts.push_back(std::move(shortcut));
+        });
     if (!id) return refusal(exhausted);
     return {{"status", "created"}, {"id", id->rawValue}, {"name", *name}};
 }
 
 json MCPBridge::updateShortcutNote(const json& arguments) {
     const auto engine = liveEngine();
-    if (!engine) return refusal("Engine not available");
+    if (!engine) return refusal(bridge::engineMissing);
     const auto* fields = bridge::dictionaryArgument(arguments, "creatorNote");
     if (fields == nullptr) return refusal("Missing creatorNote");
     const auto [shortcut, error] = resolveShortcut(arguments, engine->dataStore.value());
     if (!shortcut) return refusal(*error);
-    const auto index = shortcutIndex(engine->dataStore.value(), shortcut->id);
-    if (!index) return refusal("Shortcut not found");
-    ShortcutCreatorNote note = engine->dataStore->shortcuts[*index].creatorNote;
-    applyCreatorNoteFields(*fields, note);
-    engine->dataStore.edit([&](DataStore& store) { store.shortcuts[*index].creatorNote = note; });
+    // The first shortcut with the resolved one's id, as every lookup by id finds.
+    ShortcutCreatorNote note;
+    engine->dataStore.edit([&](DataStore& store) {
+        auto& stored = store::firstWithID(store.shortcuts, shortcut->id)->creatorNote;
+        applyCreatorNoteFields(*fields, stored);
+        note = stored;
+    });
     return {{"status", "updated"},
             {"id", shortcut->id.rawValue},
             {"name", shortcut->name},
@@ -96,15 +110,10 @@ json MCPBridge::createAction(const json& arguments) {
     if (const auto* given = bridge::dictionaryArgument(arguments, "data"))
         for (const auto& [key, value] : given->items())
             data.emplace(key, value.get<AnyCodable>());
-    std::optional<EntityID> id;
-    engine->dataStore.edit([&](DataStore& store) {
-        try {
-            id = store.nextAction();
-        } catch (const IdentifierExhausted&) {
-            return;
-        }
-        store.actions.push_back(Action{*id, *name, *pluginClass, std::move(data), std::nullopt});
-    });
+    const auto id =
+        addWithNewIdentifier(*engine, &DataStore::nextAction, [&](DataStore& store, EntityID id) {
+            store.actions.push_back(Action{id, *name, *pluginClass, std::move(data), std::nullopt});
+        });
     if (!id) return refusal(exhausted);
     return {{"status", "created"},
             {"id", id->rawValue},
@@ -117,15 +126,15 @@ json MCPBridge::addActionToShortcut(const json& arguments) {
     const auto shortcutId = bridge::integerArgument(arguments, "shortcutId");
     const auto actionId = bridge::integerArgument(arguments, "actionId");
     if (!engine || !shortcutId || !actionId) return refusal("Missing shortcutId or actionId");
-    const auto index = shortcutIndex(engine->dataStore.value(), bridge::identifier(*shortcutId));
-    if (!index) return refusal("Shortcut not found");
+    const auto shortcut = existingShortcut(engine->dataStore.value(), *shortcutId);
+    if (!shortcut) return refusal("Shortcut not found");
     const auto action = bridge::identifier(*actionId);
     if (!action || !engine->dataStore->action(*action)) return refusal("Action not found");
     engine->dataStore.edit([&](DataStore& store) {
         ActionReference reference;
         reference.actionID = *action;
         reference.isActive = true;
-        store.shortcuts[*index].actions.push_back(std::move(reference));
+        store::firstWithID(store.shortcuts, *shortcut)->actions.push_back(std::move(reference));
     });
     return {{"status", "added"}, {"shortcutId", *shortcutId}, {"actionId", *actionId}};
 }
@@ -135,26 +144,20 @@ json MCPBridge::createHotkeyTrigger(const json& arguments) {
     const auto shortcutId = bridge::integerArgument(arguments, "shortcutId");
     const auto keycode = bridge::integerArgument(arguments, "keycode");
     if (!engine || !shortcutId || !keycode) return refusal("Missing shortcutId or keycode");
-    const auto index = shortcutIndex(engine->dataStore.value(), bridge::identifier(*shortcutId));
-    if (!index) return refusal("Shortcut not found");
+    const auto shortcut = existingShortcut(engine->dataStore.value(), *shortcutId);
+    if (!shortcut) return refusal("Shortcut not found");
     HotkeyTrigger hotkey;
     hotkey.keycode = *keycode;
     // The modifier arguments count: a bare key would be swallowed everywhere.
     hotkey.modifiers = modifierFlags(arguments);
-    std::optional<EntityID> id;
-    engine->dataStore.edit([&](DataStore& store) {
-        try {
-            id = store.nextLauncher();
-        } catch (const IdentifierExhausted&) {
-            return;
-        }
-        // Member by member: GCC's -O3 warns falsely on a braced Launcher.
-        Launcher launcher;
-        launcher.id = *id;
-        launcher.trigger = hotkey;
-        store.launchers.push_back(std::move(launcher));
-        store.shortcuts[*index].launchers.push_back(LauncherReference{*id, true});
-    });
+    const auto id =
+        addWithNewIdentifier(*engine, &DataStore::nextLauncher, [&](DataStore& store, EntityID id) {
+            // Member by member: GCC's -O3 warns falsely on a braced Launcher.
+            Launcher launcher;
+            launcher.id = id;
+            launcher.trigger = hotkey;
+            store.linkLauncher(std::move(launcher), *shortcut);
+        });
     if (!id) return refusal(exhausted);
     return {{"status", "created"},
             {"launcherId", id->rawValue},

@@ -7,6 +7,7 @@
 #include "engine/remote/MCPBridge.h"
 #include "engine/remote/MCPBridgeArguments.h"
 #include "engine/remote/MCPBridgeInspection.h"
+#include "models/contexts/AppIdentity.h"
 #include "models/keys/KeyCodeMap.h"
 #include "platform/text/DecimalText.h"
 
@@ -17,14 +18,6 @@ using nlohmann::json;
 namespace bridge {
 
 namespace {
-
-std::string lastPathComponent(const std::string& path) {
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/')
-        trimmed.pop_back();
-    const auto slash = trimmed.rfind('/');
-    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-}
 
 std::string hotkeyText(const HotkeyTrigger& hotkey) {
     const KeyCodeMap keys = KeyCodeMap::shared();
@@ -52,7 +45,7 @@ struct TriggerText {
     }
     std::string operator()(const AppTrigger& app) const {
         static const char* const events[] = {" launches", " quits", " activates", " deactivates"};
-        return "When " + lastPathComponent(app.applicationPath) +
+        return "When " + AppIdentity::lastPathComponent(app.applicationPath) +
                events[static_cast<int>(app.eventType)];
     }
     std::string operator()(SystemEventType event) const {
@@ -173,7 +166,7 @@ json describeActionReference(const ActionReference& reference, const DataStore& 
 
 json MCPBridge::listShortcuts() const {
     const auto store = currentDataStore();
-    if (!store) return bridge::refusal("Engine not available");
+    if (!store) return bridge::refusal(bridge::engineMissing);
     json shortcuts = json::array();
     for (const auto& shortcut : store->shortcuts)
         shortcuts.push_back({{"id", shortcut.id.rawValue},
@@ -184,25 +177,23 @@ json MCPBridge::listShortcuts() const {
                              {"triggerDescriptions", bridge::describeTriggers(shortcut, *store)},
                              {"contexts", static_cast<std::int64_t>(shortcut.contexts.size())},
                              {"hasCreatorNote", !shortcut.creatorNote.isEmpty()}});
-    const auto count = static_cast<std::int64_t>(shortcuts.size());
-    return {{"shortcuts", std::move(shortcuts)}, {"count", count}};
+    return bridge::countedList("shortcuts", std::move(shortcuts));
 }
 
 json MCPBridge::listActions() const {
     const auto store = currentDataStore();
-    if (!store) return bridge::refusal("Engine not available");
+    if (!store) return bridge::refusal(bridge::engineMissing);
     json actions = json::array();
     for (const auto& action : store->actions)
         actions.push_back({{"id", action.id.rawValue},
                            {"name", action.name},
                            {"pluginClass", action.pluginClass}});
-    const auto count = static_cast<std::int64_t>(actions.size());
-    return {{"actions", std::move(actions)}, {"count", count}};
+    return bridge::countedList("actions", std::move(actions));
 }
 
 json MCPBridge::describeShortcut(const json& arguments) const {
     const auto store = currentDataStore();
-    if (!store) return bridge::refusal("Engine not available");
+    if (!store) return bridge::refusal(bridge::engineMissing);
     const auto [shortcut, error] = resolveShortcut(arguments, *store);
     if (!shortcut) return bridge::refusal(*error);
     json actions = json::array();

@@ -8,6 +8,7 @@
 
 #include "engine/QVEngine.h"
 #include "engine/remote/MCPBridge.h"
+#include "engine/remote/MCPBridgeArguments.h"
 #include "mcp/MCPJsonRpc.h"
 #include "platform/log/SystemLog.h"
 #include "platform/text/JsonNesting.h"
@@ -37,21 +38,11 @@ struct RequestBytes {
     std::string line;
 };
 
-// Gathers 8 KiB reads until one holds a newline, the peer ends or goes
-// quiet, or more than the limit has come; the request is what precedes the
-// first newline.
+// The request is what precedes the first newline; gathering one byte past
+// the limit tells a request that is too large.
 RequestBytes readRequestLine(int fd) {
-    std::string gathered;
-    char chunk[MCPBridgeService::readChunkBytes];
-    while (gathered.size() <= MCPBridgeService::maxRequestBytes) {
-        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        gathered.append(chunk, static_cast<std::size_t>(n));
-        if (std::string_view(chunk, static_cast<std::size_t>(n)).find('\n') !=
-            std::string_view::npos)
-            break;
-    }
+    std::string gathered =
+        gatherLine(fd, MCPBridgeService::maxRequestBytes + 1, MCPBridgeService::readChunkBytes);
     if (gathered.empty()) return {RequestBytes::Kind::none, {}};
     if (gathered.size() > MCPBridgeService::maxRequestBytes)
         return {RequestBytes::Kind::tooLarge, {}};
@@ -90,7 +81,7 @@ MCPBridgeService::Outcome classify(const json& answer) {
 json runOnMainThread(const BridgeEngineLookup& lookup, DebugLog* debugLog, const std::string& tool,
                      const json& arguments, const std::string& agent) {
     const auto engine = lookup();
-    if (!engine) return {{"error", "Engine not available"}};
+    if (!engine) return bridge::refusal(bridge::engineMissing);
     json result = engine->handleToolCall(tool, arguments);
     if (MCPBridge::mutatingTools().contains(tool) && result.is_object() &&
         !result.contains("error")) {
@@ -155,14 +146,32 @@ void writeJSONLine(int fd, const json& reply) {
         }
     }
     line += '\n';
-    std::string_view rest = line;
-    while (!rest.empty()) {
-        const ssize_t n = ::send(fd, rest.data(), rest.size(), MSG_NOSIGNAL);
+    sendAll(fd, line);
+    ::shutdown(fd, SHUT_WR);
+}
+
+bool sendAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string gatherLine(int fd, std::size_t limit, std::size_t chunkBytes) {
+    std::string gathered;
+    std::string chunk(chunkBytes, '\0');
+    while (gathered.size() < limit) {
+        const ssize_t n = ::recv(fd, chunk.data(), chunk.size(), 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        rest.remove_prefix(static_cast<std::size_t>(n));
+        const std::string_view got(chunk.data(), static_cast<std::size_t>(n));
+        gathered += got;
+        if (got.find('\n') != std::string_view::npos) break;
     }
-    ::shutdown(fd, SHUT_WR);
+    return gathered;
 }
 
 std::string loggableAgent(const std::string& agent) {
@@ -279,7 +288,7 @@ MCPBridgeService::Outcome MCPBridgeService::dispatchRequest(const std::string& t
     try {
         return classify(answer.get());
     } catch (const std::future_error&) {  // the main queue went away with the block
-        return Failure{"Engine not available", "TOOL_FAILED"};
+        return Failure{bridge::engineMissing, "TOOL_FAILED"};
     }
 }
 

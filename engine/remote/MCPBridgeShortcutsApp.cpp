@@ -20,10 +20,6 @@ using Failure = platform::SystemShortcutsRunner::Failure;
 constexpr const char* noRunner = "no shortcuts program was given to this process";
 constexpr const char* missingName = "Missing required 'name' parameter";
 
-std::string failureText(const std::string& what, const Failure& failure) {
-    return what + failure.description;
-}
-
 }  // namespace
 
 json MCPBridge::listSystemShortcuts() {
@@ -31,13 +27,12 @@ json MCPBridge::listSystemShortcuts() {
     if (shortcuts_ == nullptr) return refusal(prefix + noRunner);
     const auto listed = shortcuts_->list();
     if (const auto* failure = std::get_if<Failure>(&listed))
-        return refusal(failureText(prefix, *failure));
+        return refusal(prefix + failure->description);
     json names = json::array();
     std::istringstream lines(platform::repairedUtf8(std::get<std::string>(listed)));
     for (std::string line; std::getline(lines, line);)
         if (auto name = platform::trimmedBlanks(line); !name.empty()) names.push_back(name);
-    const auto count = static_cast<std::int64_t>(names.size());
-    return {{"shortcuts", std::move(names)}, {"count", count}};
+    return bridge::countedList("shortcuts", std::move(names));
 }
 
 json MCPBridge::runSystemShortcut(const json& arguments) {
@@ -47,7 +42,7 @@ json MCPBridge::runSystemShortcut(const json& arguments) {
     if (shortcuts_ == nullptr) return refusal(prefix + noRunner);
     const auto ran = shortcuts_->run(*name, bridge::textArgument(arguments, "input"));
     if (const auto* failure = std::get_if<Failure>(&ran))
-        return refusal(failureText(prefix, *failure));
+        return refusal(prefix + failure->description);
     const auto& outcome = std::get<platform::SystemShortcutsRunner::RunOutcome>(ran);
     if (outcome.exitStatus == 0)
         return {{"status", "success"},
@@ -65,7 +60,7 @@ json MCPBridge::viewSystemShortcut(const json& arguments) {
     if (!name) return refusal(missingName);
     const std::string prefix = "Failed to view shortcut '" + *name + "': ";
     if (shortcuts_ == nullptr) return refusal(prefix + noRunner);
-    if (const auto failure = shortcuts_->view(*name)) return refusal(failureText(prefix, *failure));
+    if (const auto failure = shortcuts_->view(*name)) return refusal(prefix + failure->description);
     return {{"status", "opened"},
             {"shortcut", *name},
             {"message", "Opening '" + *name + "' in Shortcuts.app"}};

@@ -103,7 +103,7 @@ ToolResult LogQueryTool::queryLog(const ToolArguments& arguments) {
     }
     if (failure)
         return toolErrorResult(
-            (failure->atOpening ? "OSLogStore unavailable: " : "Log query failed: ") +
+            (failure->atOpening ? "System journal unavailable: " : "Log query failed: ") +
                 failure->message,
             "TOOL_FAILED");
     return toolJsonResult({{"entries", entries}, {"count", entries.size()}, {"last_s", window}});

@@ -1,13 +1,15 @@
 #pragma once
 
-// Helpers shared by the data store's own sources.
+// Lookups in the data store's record lists.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "models/EntityID.h"
+#include "platform/text/CaseInsensitive.h"
 
 namespace qivra::store {
 
@@ -23,6 +25,16 @@ template <class Record>
 const Record* firstWithID(const std::vector<Record>& records, EntityID id) {
     for (const auto& record : records)
         if (record.id == id) return &record;
+    return nullptr;
+}
+
+// The first record whose name contains `text`, ignoring case, in list order
+// (an empty text is in every name); nullptr when there is none.
+template <class Record>
+const Record* firstNameContaining(const std::vector<Record>& records, std::string_view text) {
+    const std::string wanted = platform::foldedCase(text);
+    for (const auto& record : records)
+        if (platform::foldedCase(record.name).find(wanted) != std::string::npos) return &record;
     return nullptr;
 }
 

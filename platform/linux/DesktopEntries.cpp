@@ -1,10 +1,10 @@
 #include "platform/linux/DesktopEntries.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <sstream>
 
+#include "platform/files/BoundedRead.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/text/CaseInsensitive.h"
 #include "platform/text/PercentEncoding.h"
@@ -29,14 +29,9 @@ std::vector<fs::path> applicationFolders(const Environment& environment) {
 namespace {
 
 std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    // One byte more than the limit tells an entry that is too large.
-    std::string text(maxDesktopEntryBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > maxDesktopEntryBytes) return std::nullopt;
-    return parseDesktopEntry(text, std::move(id), file);
+    const auto read = readFileUpTo(file, maxDesktopEntryBytes);
+    if (!read.ok()) return std::nullopt;
+    return parseDesktopEntry(read.bytes, std::move(id), file);
 }
 
 }  // namespace

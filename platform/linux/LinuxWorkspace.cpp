@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,6 +20,7 @@
 #include "platform/linux/XdgOpen.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/paths/Tilde.h"
+#include "platform/process/ProcessGroups.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/text/CaseInsensitive.h"
 
@@ -52,10 +52,6 @@ Executable executableOf(std::int32_t pid) {
     std::string name;
     std::getline(comm, name);
     return {std::nullopt, name};
-}
-
-bool processEnded(std::int32_t pid) {
-    return kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 // When `pid` started: its start time in /proc/PID/stat (clock ticks after

@@ -5,14 +5,13 @@
 #include <QTimer>
 
 #include <X11/Xatom.h>
-#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <vector>
 
 #include "platform/linux/X11Connection.h"
+#include "platform/process/ProcessGroups.h"
 
 namespace qivra::platform {
 
@@ -47,10 +46,6 @@ std::int32_t pidOf(Display* display, Window window) {
         pid = static_cast<std::int32_t>(*reinterpret_cast<const unsigned long*>(data));
     if (data) XFree(data);
     return pid;
-}
-
-bool processExists(std::int32_t pid) {
-    return kill(pid, 0) == 0 || errno != ESRCH;
 }
 
 }  // namespace
@@ -119,7 +114,7 @@ std::set<std::int32_t> X11ApplicationWatch::clientPids() const {
 }
 
 bool X11ApplicationWatch::watchExit(std::int32_t pid) {
-    if (!processExists(pid)) return false;
+    if (processEnded(pid)) return false;
     const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     if (fd < 0) {
         // No pidfd here (an old kernel, a process of another user's
@@ -145,14 +140,13 @@ void X11ApplicationWatch::exited(std::int32_t pid) {
 }
 
 void X11ApplicationWatch::noteClients(bool tellLaunches) {
-    clientPids_ = clientPids();
-    for (auto pid : clientPids_) {
+    for (auto pid : clientPids()) {
         if (exits_.contains(pid) || polled_.contains(pid)) continue;
         if (watchExit(pid) && tellLaunches && handlers_.launched) handlers_.launched(pid);
     }
     std::vector<std::int32_t> ended;
     for (auto pid : polled_)
-        if (!processExists(pid)) ended.push_back(pid);
+        if (processEnded(pid)) ended.push_back(pid);
     for (auto pid : ended)
         exited(pid);
 }

@@ -67,7 +67,6 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
     std::unique_ptr<QTimer> reconnectTimer_;
     std::int32_t activePid_ = 0;
-    std::set<std::int32_t> clientPids_;
     // Known processes until they end: with a pidfd, or polled through /proc.
     std::map<std::int32_t, std::unique_ptr<Exit>> exits_;
     std::set<std::int32_t> polled_;

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <optional>
@@ -71,6 +72,10 @@ bool sessionHasProcesses(pid_t session) {
 
 bool groupHasProcesses(pid_t group) {
     return group > 1 && !members(group, Field::group).empty();
+}
+
+bool processEnded(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 }  // namespace qivra::platform

@@ -22,5 +22,8 @@ int signalSession(pid_t session, int signal);
 // (zombies that nobody reaped count as gone).
 bool sessionHasProcesses(pid_t session);
 bool groupHasProcesses(pid_t group);
+// Whether process `pid` has exited: it is no process any more (one of
+// another user, which may not be signalled, still counts as running).
+bool processEnded(pid_t pid);
 
 }  // namespace qivra::platform

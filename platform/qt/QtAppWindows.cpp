@@ -2,13 +2,30 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 
 namespace qivra::platform {
 
 namespace {
 
-std::uint64_t idOf(const QWidget* widget) {
-    return reinterpret_cast<std::uintptr_t>(widget);
+std::uint64_t idOf(const void* window) {
+    return reinterpret_cast<std::uintptr_t>(window);
+}
+
+bool isAppWindow(Qt::WindowType type) {
+    // Menus, tool tips, palettes and the tray's own helpers are not windows
+    // of ours.
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+// Windows that are not a widget's: the QML windows (the editor).
+std::vector<QWindow*> quickWindows() {
+    std::vector<QWindow*> windows;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->inherits("QWidgetWindow") && isAppWindow(window->type()))
+            windows.push_back(window);
+    }
+    return windows;
 }
 
 QWidget* widgetOf(std::uint64_t id) {
@@ -18,10 +35,11 @@ QWidget* widgetOf(std::uint64_t id) {
     return nullptr;
 }
 
-bool isAppWindow(const QWidget* widget) {
-    // Menus, tool tips and the tray's own helpers are not windows of ours.
-    return widget->isWindow() &&
-           (widget->windowType() == Qt::Window || widget->windowType() == Qt::Dialog);
+QWindow* quickWindowOf(std::uint64_t id) {
+    for (QWindow* window : quickWindows()) {
+        if (idOf(window) == id) return window;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -29,23 +47,32 @@ bool isAppWindow(const QWidget* widget) {
 std::vector<AppWindows::Window> QtAppWindows::windows() const {
     std::vector<Window> windows;
     for (const QWidget* widget : QApplication::topLevelWidgets()) {
-        if (isAppWindow(widget))
+        if (widget->isWindow() && isAppWindow(widget->windowType()))
             windows.push_back(
                 {idOf(widget), widget->windowTitle().toStdString(), widget->isVisible()});
     }
+    for (const QWindow* window : quickWindows())
+        windows.push_back({idOf(window), window->title().toStdString(), window->isVisible()});
     return windows;
 }
 
 void QtAppWindows::orderOut(std::uint64_t id) {
-    if (QWidget* widget = widgetOf(id)) widget->hide();
+    if (QWidget* widget = widgetOf(id))
+        widget->hide();
+    else if (QWindow* window = quickWindowOf(id))
+        window->hide();
 }
 
 void QtAppWindows::bringForward(std::uint64_t id) {
-    QWidget* widget = widgetOf(id);
-    if (!widget) return;
-    widget->show();
-    widget->raise();
-    widget->activateWindow();
+    if (QWidget* widget = widgetOf(id)) {
+        widget->show();
+        widget->raise();
+        widget->activateWindow();
+    } else if (QWindow* window = quickWindowOf(id)) {
+        window->show();
+        window->raise();
+        window->requestActivate();
+    }
 }
 
 void QtAppWindows::activateApplication() {

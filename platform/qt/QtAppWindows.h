@@ -4,9 +4,10 @@
 
 namespace qivra::platform {
 
-// The application's Qt top-level widgets. Raising goes through
-// QWidget::activateWindow, which on X11 sends the window manager the
-// _NET_ACTIVE_WINDOW request. Create it once the QApplication exists.
+// The application's Qt top-level widgets and QML windows (the editor).
+// Raising goes through QWidget::activateWindow or QWindow::requestActivate,
+// which on X11 send the window manager the _NET_ACTIVE_WINDOW request.
+// Create it once the QApplication exists.
 class QtAppWindows final : public AppWindows {
 public:
     std::vector<Window> windows() const override;

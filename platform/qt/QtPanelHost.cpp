@@ -8,6 +8,7 @@
 #include "platform/qt/PalettePanelModel.h"
 #include "platform/qt/PaletteWindow.h"
 #include "platform/qt/QtIconProvider.h"
+#include "platform/qt/QtScreen.h"
 // Xlib after Qt: its macros (Bool, Status) break Qt's headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -150,10 +151,7 @@ ScreenSize QtPanelHost::frameSizeForContent(PanelID, ScreenSize contentSize) con
 
 ScreenRect QtPanelHost::frame(PanelID panel) const {
     const Panel* found = find(panel);
-    if (!found) return {};
-    const QRect geometry = found->window->geometry();
-    return {static_cast<double>(geometry.x()), static_cast<double>(geometry.y()),
-            static_cast<double>(geometry.width()), static_cast<double>(geometry.height())};
+    return found ? screenRectOf(found->window->geometry()) : ScreenRect{};
 }
 
 void QtPanelHost::setFrame(PanelID panel, ScreenRect frame) {

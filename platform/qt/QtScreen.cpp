@@ -5,19 +5,15 @@
 
 namespace qivra::platform {
 
-namespace {
-
-ScreenRect rectOf(const QRect& rect) {
+ScreenRect screenRectOf(const QRect& rect) {
     return {static_cast<double>(rect.x()), static_cast<double>(rect.y()),
             static_cast<double>(rect.width()), static_cast<double>(rect.height())};
 }
 
-}  // namespace
-
 std::optional<ScreenInfo> QtScreen::mainScreen() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return std::nullopt;
-    return ScreenInfo{rectOf(screen->geometry()), rectOf(screen->availableGeometry())};
+    return ScreenInfo{screenRectOf(screen->geometry()), screenRectOf(screen->availableGeometry())};
 }
 
 }  // namespace qivra::platform

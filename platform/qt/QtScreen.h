@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 #include "platform/screen/Screen.h"
 
 namespace qivra::platform {
@@ -10,5 +12,8 @@ class QtScreen final : public Screen {
 public:
     std::optional<ScreenInfo> mainScreen() const override;
 };
+
+// A Qt rectangle in the seam's terms.
+ScreenRect screenRectOf(const QRect& rect);
 
 }  // namespace qivra::platform

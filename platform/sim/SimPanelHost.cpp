@@ -42,10 +42,7 @@ void SimPanelHost::setAlpha(PanelID panel, double alpha) {
 }
 
 void SimPanelHost::orderFront(PanelID panel) {
-    if (auto* found = find(panel)) {
-        found->visible = true;
-        ++ordersFront_;
-    }
+    if (auto* found = find(panel)) found->visible = true;
 }
 
 void SimPanelHost::orderOut(PanelID panel) {

@@ -51,14 +51,11 @@ public:
     // the panel was built.
     void click(PanelID panel, std::size_t index);
     void clickClose(PanelID panel) { orderOut(panel); }
-    // How many times a panel was ordered to the front.
-    int ordersFront() const { return ordersFront_; }
 
 private:
     Panel* find(PanelID panel);
     std::map<PanelID, Panel> panels_;
     PanelID next_ = 1;
-    int ordersFront_ = 0;
 };
 
 }  // namespace qivra::platform

@@ -215,12 +215,15 @@ PluginResult URLPlugin::execute(const AnyCodableMap& data) {
                                          ": the application could not be started.");
         return PluginResult::success();
     }
-    const auto scheme = platform::urlScheme(*url);
-    if (scheme &&
-        !main_.callOnMain([&] { return workspace_.hasURLHandler(platform::lowercased(*scheme)); }))
-        return PluginResult::failure("No application on this Mac can open " + *scheme +
-                                     ": addresses. " +
-                                     "Check the URL, or choose the application to open it with.");
+    if (const auto scheme = platform::urlScheme(*url)) {
+        // Desktop entries name the schemes they handle in lower case.
+        const std::string handled = platform::lowercased(*scheme);
+        if (!main_.callOnMain([&] { return workspace_.hasURLHandler(handled); }))
+            return PluginResult::failure(
+                "No application on this computer can open " + *scheme +
+                ": addresses (no desktop entry handles x-scheme-handler/" + handled +
+                "). Check the URL, or install or choose an application to open it with.");
+    }
     if (!main_.callOnMain([&] { return workspace_.openURL(*url); }))
         return PluginResult::failure("Could not open " + *url);
     return PluginResult::success();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/files/AtomicFile.h"
+#include "tests/support/AccessibilityBus.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
 // Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
@@ -21,13 +22,8 @@ constexpr std::int64_t keyJ = 38;
 TEST(QivraProUIElementTest, AHotkeyPressesAButtonOfAnotherApplication) {
     testing::TempFolder home;
     testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
-    testing::ChildProcess bus({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"});
-    ASSERT_TRUE(testing::eventually([] {
-        return std::system(
-                   "dbus-send --session --print-reply --dest=org.freedesktop.DBus "
-                   "/org/freedesktop/DBus org.freedesktop.DBus.GetNameOwner "
-                   "string:org.a11y.Bus >/dev/null 2>&1") == 0;
-    }));
+    testing::AccessibilityBus bus(10);
+    ASSERT_TRUE(bus.ready());
     const auto state = home.path() / "controls.json";
     testing::ChildProcess controls({QIVRA_TEST_CONTROLS, state.string()},
                                    {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});

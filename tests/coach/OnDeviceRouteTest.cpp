@@ -168,7 +168,9 @@ TEST(AppleIntelligenceInfo, StatusTexts) {
     const AppleIntelligenceInfo here(linux);
     EXPECT_FALSE(here.isPlatformSupported());
     EXPECT_EQ(here.status(), AppleIntelligenceInfo::Status::unsupportedOS);
-    EXPECT_EQ(here.statusDetail(), AppleIntelligenceInfo::availabilityNote);
+    EXPECT_EQ(here.statusDetail(),
+              "Apple Intelligence runs only on macOS 26 or later on Apple silicon, so it is not "
+              "available on Linux. Choose OpenAI, Anthropic, or Gemini in Coach settings.");
     EXPECT_EQ(here.installedModelGeneration(), "No Foundation Models API (needs macOS 26+)");
     EXPECT_EQ(AppleFoundationModelSupport(linux).unavailableReason(),
               "Apple on-device models require macOS 26 and Apple Intelligence.");

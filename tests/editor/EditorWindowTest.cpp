@@ -83,7 +83,7 @@ TEST_F(EditorWindowTest, ALinkWaitingWhenTheWindowOpensIsTaken) {
 TEST_F(EditorWindowTest, AskCoachTrimsAndSendsThePromptAfterATenthOfASecond) {
     auto& window = open();
     const auto prompts = record(EditorNotifications::coachPromptRequested);
-    window.askCoach("  \n");
+    window.askCoach(QString::fromUtf8("  \n\u00a0\u3000"));  // no-break and ideographic spaces
     loop.advanceBy(platform::seconds(1));
     EXPECT_EQ(window.selectedSidebarItem(), SidebarSelection::showAllItems());
     EXPECT_TRUE(prompts->empty());

@@ -5,20 +5,16 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/sim/SimSpeechPermissionProbe.h"
 #include "tests/mcp/MCPTestSupport.h"
 
 namespace qivra::mcp {
 namespace {
 
-struct FakeProbe final : SetupPermissionProbe {
-    SpeechAuthorization speech = SpeechAuthorization::authorized;
-    MicrophoneAccess mic = MicrophoneAccess::granted;
-    SpeechAuthorization speechRecognition() override { return speech; }
-    MicrophoneAccess microphone() override { return mic; }
-};
+using platform::SpeechAuthorization;
 
 TEST(MCPSetupMode, reportsBothPermissionsThenCompletesOnce) {
-    FakeProbe probe;
+    platform::SimSpeechPermissionProbe probe;
     testing::RecordingSleeper sleeper;
     std::ostringstream out;
     EXPECT_EQ(runPermissionSetup(out, probe, sleeper), 0);
@@ -37,31 +33,33 @@ TEST(MCPSetupMode, reportsBothPermissionsThenCompletesOnce) {
     EXPECT_EQ(sleeper.sleeps, std::vector{platform::seconds(3.0)});
 }
 
-TEST(MCPSetupMode, namesEveryStatus) {
-    const std::pair<SpeechAuthorization, const char*> speech[] = {
-        {SpeechAuthorization::notDetermined, "⏳ Speech Recognition: still not determined\n"},
+// A missing permission is reported with the probe's own remedy, so the
+// setup never names a place the desktop does not have.
+TEST(MCPSetupMode, namesEveryStatusWithTheProbesRemedy) {
+    const struct {
+        SpeechAuthorization state;
+        const char* speech;
+        const char* microphone;
+    } cases[] = {
+        {SpeechAuthorization::notDetermined, "⏳ Speech Recognition: still not determined\n",
+         "⏳ Microphone: still not determined\n"},
         {SpeechAuthorization::denied,
-         "❌ Speech Recognition: DENIED — enable in System Settings → Privacy & Security → "
-         "Speech Recognition\n"},
+         "❌ Speech Recognition: DENIED — Allow speech recognition for Qivra Pro.\n",
+         "❌ Microphone: DENIED — Allow the microphone for Qivra Pro.\n"},
         {SpeechAuthorization::restricted,
-         "⚠️  Speech Recognition: RESTRICTED by system policy\n"},
-        {SpeechAuthorization::unknown, "❓ Speech Recognition: unknown status\n"},
-    };
-    const std::pair<MicrophoneAccess, const char*> mic[] = {
-        {MicrophoneAccess::denied,
-         "❌ Microphone: DENIED — enable in System Settings → Privacy & Security → Microphone\n"},
-        {MicrophoneAccess::noDevice,
-         "❌ Microphone: NOT AVAILABLE — no audio capture device was found\n"},
+         "⚠️  Speech Recognition: RESTRICTED — Allow speech recognition for Qivra Pro.\n",
+         "❌ Microphone: NOT AVAILABLE — Allow the microphone for Qivra Pro.\n"},
     };
     testing::RecordingSleeper sleeper;
-    for (std::size_t i = 0; i < std::size(speech); ++i) {
-        FakeProbe probe;
-        probe.speech = speech[i].first;
-        probe.mic = mic[i % std::size(mic)].first;
+    for (const auto& c : cases) {
+        platform::SimSpeechPermissionProbe probe;
+        probe.setSpeechRecognition(c.state);
+        probe.setMicrophone(c.state);
         std::ostringstream out;
         runPermissionSetup(out, probe, sleeper);
-        EXPECT_NE(out.str().find(speech[i].second), std::string::npos) << out.str();
-        EXPECT_NE(out.str().find(mic[i % std::size(mic)].second), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find(c.speech), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find(c.microphone), std::string::npos) << out.str();
+        EXPECT_EQ(probe.microphonePrompts() + probe.speechPrompts(), 0);
     }
 }
 

@@ -93,7 +93,7 @@ TEST(ToolCatalogue, keepsTheTextsAgentsDependOn) {
     int withNote = 0;
     for (const auto& entry : catalogue)
         if (entry["description"].get<std::string>().ends_with(
-                " Coordinates are in points (not pixels), global Quartz space with origin at the "
+                " Coordinates are in points (not pixels), global desktop space with origin at the "
                 "top-left of the main display; secondary displays may have negative or "
                 ">main-width coordinates; use get_windows to obtain window frames."))
             ++withNote;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "models/store/DataStore.h"
+#include "models/store/RecordLookup.h"
 #include "tests/models/JsonTestSupport.h"
 
 namespace qivra {
@@ -140,6 +141,27 @@ TEST(DataStoreTest, LookupsTakeTheFirstMatch) {
     EXPECT_EQ(store.shortcut(3)->name, "first");
     EXPECT_FALSE(store.shortcut(4));
     EXPECT_FALSE(store.palette(1));
+}
+
+TEST(DataStoreTest, NameSearchFindsTheFirstNameHoldingTheTextInAnyCase) {
+    std::vector<Shortcut> shortcuts(3);
+    shortcuts[0].id = 1;
+    shortcuts[0].name = "Open Mail";
+    shortcuts[1].id = 2;
+    shortcuts[1].name = "STRASSE sweep";
+    shortcuts[2].id = 3;
+    shortcuts[2].name = "mail merge";
+    const struct {
+        const char* text;
+        std::uint32_t found;  // 0: none
+    } cases[] = {{"MAIL", 1}, {"merge", 3}, {"stra\u00DFe", 2}, {"", 1}, {"Mails", 0}};
+    for (const auto& c : cases) {
+        const auto* found = store::firstNameContaining(shortcuts, c.text);
+        if (c.found == 0)
+            EXPECT_EQ(found, nullptr) << c.text;
+        else
+            EXPECT_EQ(found ? found->id : EntityID(0), EntityID(c.found)) << c.text;
+    }
 }
 
 TEST(DataStoreTest, EmptinessTests) {

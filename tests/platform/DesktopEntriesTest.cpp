@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "tests/support/TempFolder.h"
@@ -64,6 +66,20 @@ TEST(DesktopEntries, ReadsAnEntryFileWithItsIdFromItsFolder) {
     EXPECT_EQ(execArguments(*entry, {}), (Arguments{"viewer", "--new"}));
     EXPECT_EQ(desktopEntryAt(folder / "apps/sub/viewer.desktop", {})->id, "viewer");
     EXPECT_FALSE(desktopEntryAt(folder / "apps/none.desktop", {folder / "apps"}));
+}
+
+TEST(DesktopEntries, RefusesOversizedEntriesAndFilesThatAreNotFiles) {
+    testing::TempFolder folder;
+    const std::string entry = "[Desktop Entry]\nType=Application\nName=Big\nExec=big\n";
+    std::ofstream(folder / "fits.desktop")
+        << entry << "#" << std::string(maxDesktopEntryBytes - entry.size() - 2, 'x') << "\n";
+    std::ofstream(folder / "big.desktop")
+        << entry << "#" << std::string(maxDesktopEntryBytes, 'x') << "\n";
+    EXPECT_TRUE(desktopEntryAt(folder / "fits.desktop", {}));
+    EXPECT_FALSE(desktopEntryAt(folder / "big.desktop", {}));
+    // A pipe with no writer would hold a plain open forever.
+    ASSERT_EQ(mkfifo((folder / "pipe.desktop").c_str(), 0600), 0);
+    EXPECT_FALSE(desktopEntryAt(folder / "pipe.desktop", {}));
 }
 
 }  // namespace

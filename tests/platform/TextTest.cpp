@@ -6,6 +6,7 @@
 #include "platform/text/RtfText.h"
 #include "platform/text/Trim.h"
 #include "platform/text/Utf8.h"
+#include "platform/text/WholeNumber.h"
 #include "platform/time/ReferenceDate.h"
 
 namespace qivra::platform {
@@ -77,6 +78,20 @@ TEST(TextTest, ReferenceDateIsTheStartOf2001) {
     EXPECT_DOUBLE_EQ(secondsSinceReferenceDate(date), 10.5);
     EXPECT_EQ(dateFromReferenceSeconds(10.5), date);
     EXPECT_DOUBLE_EQ(secondsSinceReferenceDate(dateFromReferenceSeconds(-3.25)), -3.25);
+}
+
+TEST(TextTest, WholeNumbersAreDigitsWithAtMostOneSignAndNothingElse) {
+    EXPECT_EQ(wholeNumber<int>("42"), 42);
+    EXPECT_EQ(wholeNumber<int>("+42"), 42);
+    EXPECT_EQ(wholeNumber<int>("-42"), -42);
+    EXPECT_EQ(wholeNumber<int>("007"), 7);
+    EXPECT_EQ(wholeNumber<std::uint32_t>("4294967295"), 4294967295u);
+    for (const char* refused : {"", "+", "-", "++1", "+-1", "-+1", " 1", "1 ", "1x", "0x10", "1.0",
+                                "1e3", "\xef\xbc\x91"})
+        EXPECT_EQ(wholeNumber<int>(refused), std::nullopt) << refused;
+    EXPECT_EQ(wholeNumber<std::uint32_t>("-1"), std::nullopt);
+    EXPECT_EQ(wholeNumber<std::uint32_t>("4294967296"), std::nullopt);
+    EXPECT_EQ(wholeNumber<std::int64_t>("-9223372036854775808"), INT64_MIN);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTimer>
-#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -30,6 +29,7 @@ namespace qivra::plugins {
 namespace {
 
 using platform::RunningApplication;
+using testing::waitUntil;
 
 // The application commands against openbox on Xvfb, with the text field and
 // the keeper (which refuses to close) installed as desktop entries.
@@ -46,7 +46,7 @@ protected:
         std::ofstream(entries / "org.example.Keeper.desktop")
             << "[Desktop Entry]\nType=Application\nName=Keeper\nExec=" << QIVRA_TEST_KEEPER << "\n";
         // Until openbox manages the screen, nothing can come to the front.
-        waitFor([&] { return workspace.status().usable(); });
+        waitUntil([&] { return workspace.status().usable(); });
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     ~ApplicationDesktopTest() override {
@@ -72,24 +72,7 @@ protected:
     // Runs the command on a worker, as the engine does, while Qt's loop runs here.
     PluginResult run(ApplicationCommand command, AnyCodableMap more = {}) {
         more["actionType"] = AnyCodable(static_cast<std::int64_t>(command));
-        std::optional<PluginResult> result;
-        std::atomic<bool> done = false;
-        std::thread worker([&] {
-            result = plugin.execute(more);
-            done = true;
-        });
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        worker.join();
-        return *result;
-    }
-    static bool waitFor(const std::function<bool()>& condition, int seconds = 30) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (condition()) return true;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return condition();
+        return testing::runBesideQtLoop([&] { return plugin.execute(more); });
     }
     std::optional<RunningApplication> named(const std::string& id) const {
         for (auto& application : workspace.runningApplications())
@@ -138,40 +121,40 @@ TEST_F(ApplicationDesktopTest, LaunchesHidesShowsAndSwitchesRealApplications) {
     ASSERT_EQ(
         run(ApplicationCommand::launch, {{"applicationPath", AnyCodable(entry("Field"))}}).kind(),
         PluginResult::Kind::success);
-    ASSERT_TRUE(waitFor([&] { return named("Field") && frontPid() == named("Field")->pid; }));
+    ASSERT_TRUE(waitUntil([&] { return named("Field") && frontPid() == named("Field")->pid; }));
     const std::int32_t field = named("Field")->pid;
 
     ASSERT_TRUE(run(ApplicationCommand::launch, {{"applicationPath", AnyCodable(entry("Keeper"))}})
                     .isSuccess());
-    ASSERT_TRUE(waitFor([&] { return named("Keeper") && frontPid() == named("Keeper")->pid; }));
+    ASSERT_TRUE(waitUntil([&] { return named("Keeper") && frontPid() == named("Keeper")->pid; }));
     const std::int32_t keeper = named("Keeper")->pid;
 
     // A second launch brings the running field forward instead of starting another.
     ASSERT_TRUE(run(ApplicationCommand::launch, {{"applicationPath", AnyCodable(entry("Field"))}})
                     .isSuccess());
-    EXPECT_TRUE(waitFor([&] { return frontPid() == field; }));
+    EXPECT_TRUE(waitUntil([&] { return frontPid() == field; }));
     EXPECT_EQ(named("Field")->pid, field);
 
     EXPECT_EQ(run(ApplicationCommand::hideFront).output(), "Hid Field.");
-    EXPECT_TRUE(waitFor([&] { return allIconic(field); }));
+    EXPECT_TRUE(waitUntil([&] { return allIconic(field); }));
     EXPECT_TRUE(run(ApplicationCommand::showFront).isSuccess());
-    EXPECT_TRUE(waitFor([&] { return !allIconic(field) && frontPid() == field; }));
+    EXPECT_TRUE(waitUntil([&] { return !allIconic(field) && frontPid() == field; }));
 
     // The field came forward after the keeper: the previous front is the keeper.
-    ASSERT_TRUE(waitFor([&] { return record.previousFrontBundleID() == "org.example.Keeper"; }));
+    ASSERT_TRUE(waitUntil([&] { return record.previousFrontBundleID() == "org.example.Keeper"; }));
     EXPECT_TRUE(run(ApplicationCommand::switchToPreviousFront).isSuccess());
-    EXPECT_TRUE(waitFor([&] { return frontPid() == keeper; }));
+    EXPECT_TRUE(waitUntil([&] { return frontPid() == keeper; }));
     EXPECT_TRUE(run(ApplicationCommand::switchToPreviousFront).isSuccess());
-    EXPECT_TRUE(waitFor([&] { return frontPid() == field; }));
+    EXPECT_TRUE(waitUntil([&] { return frontPid() == field; }));
 }
 
 TEST_F(ApplicationDesktopTest, RunningMenuChecksTheFrontAndActivatesTheChoice) {
     ASSERT_TRUE(run(ApplicationCommand::launch, {{"applicationPath", AnyCodable(entry("Field"))}})
                     .isSuccess());
-    ASSERT_TRUE(waitFor([&] { return named("Field").has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return named("Field").has_value(); }));
     ASSERT_TRUE(run(ApplicationCommand::launch, {{"applicationPath", AnyCodable(entry("Keeper"))}})
                     .isSuccess());
-    ASSERT_TRUE(waitFor([&] { return named("Keeper") && frontPid() == named("Keeper")->pid; }));
+    ASSERT_TRUE(waitUntil([&] { return named("Keeper") && frontPid() == named("Keeper")->pid; }));
 
     std::vector<std::pair<std::string, bool>> shown;
     testing::XTestKeys keys;
@@ -190,26 +173,26 @@ TEST_F(ApplicationDesktopTest, RunningMenuChecksTheFrontAndActivatesTheChoice) {
     poll.stop();
     EXPECT_EQ(shown,
               (std::vector<std::pair<std::string, bool>>{{"Keeper", true}, {"Field", false}}));
-    EXPECT_TRUE(waitFor([&] { return frontPid() == named("Field")->pid; }));
+    EXPECT_TRUE(waitUntil([&] { return frontPid() == named("Field")->pid; }));
 }
 
 TEST_F(ApplicationDesktopTest, QuitsPolitelyWaitsForTheKeeperAndForcesIt) {
     ASSERT_TRUE(run(ApplicationCommand::launch, {{"applicationPath", AnyCodable(entry("Field"))}})
                     .isSuccess());
-    ASSERT_TRUE(waitFor([&] { return named("Field") && frontPid() == named("Field")->pid; }));
+    ASSERT_TRUE(waitUntil([&] { return named("Field") && frontPid() == named("Field")->pid; }));
     const std::int32_t field = named("Field")->pid;
     EXPECT_EQ(run(ApplicationCommand::relaunchFront).output(), "Relaunched Field.");
-    ASSERT_TRUE(waitFor([&] { return named("Field").has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return named("Field").has_value(); }));
     EXPECT_NE(named("Field")->pid, field);
     EXPECT_EQ(kill(field, 0), -1);
 
-    ASSERT_TRUE(waitFor([&] { return frontPid() == named("Field")->pid; }));
+    ASSERT_TRUE(waitUntil([&] { return frontPid() == named("Field")->pid; }));
     EXPECT_EQ(run(ApplicationCommand::quitFront).output(), "Quit Field.");
     EXPECT_FALSE(named("Field"));
 
     ASSERT_TRUE(run(ApplicationCommand::launch, {{"applicationPath", AnyCodable(entry("Keeper"))}})
                     .isSuccess());
-    ASSERT_TRUE(waitFor([&] { return named("Keeper") && frontPid() == named("Keeper")->pid; }));
+    ASSERT_TRUE(waitUntil([&] { return named("Keeper") && frontPid() == named("Keeper")->pid; }));
     const std::int32_t keeper = named("Keeper")->pid;
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(run(ApplicationCommand::quitFront).failureMessage(),
@@ -219,7 +202,7 @@ TEST_F(ApplicationDesktopTest, QuitsPolitelyWaitsForTheKeeperAndForcesIt) {
     EXPECT_EQ(kill(keeper, 0), 0);
     EXPECT_EQ(run(ApplicationCommand::quitFront, {{"force", AnyCodable(std::int64_t{1})}}).output(),
               "Quit Keeper.");
-    EXPECT_TRUE(waitFor([&] { return kill(keeper, 0) != 0; }));
+    EXPECT_TRUE(waitUntil([&] { return kill(keeper, 0) != 0; }));
 }
 
 }  // namespace

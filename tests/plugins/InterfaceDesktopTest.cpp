@@ -1,11 +1,11 @@
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
-#include <atomic>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/LinuxScriptHost.h"
@@ -15,58 +15,23 @@
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtEventLoop.h"
 #include "plugins/apps-windows-ui/ui-elements/InterfacePlugin.h"
+#include "tests/support/AccessibilityBus.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FakeEnvironment.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
-// Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace qivra::plugins {
 namespace {
 
 using nlohmann::json;
-
-pid_t spawn(std::vector<const char*> args) {
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    posix_spawnp(&pid, args[0], nullptr, nullptr, const_cast<char**>(args.data()), environ);
-    return pid;
-}
-
-void end(pid_t pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-}
+using testing::waitUntil;
 
 // The controls application in one toolkit: the command that starts it
 // writing its state to a file.
 struct Toolkit {
     const char* name;
     const char* program;
-};
-
-// openbox and the accessibility bus, up before anything connects to them.
-struct AccessibleDesktop {
-    AccessibleDesktop() {
-        openbox = spawn({"openbox"});
-        busLauncher = spawn({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"});
-        for (int i = 0; i < 300 && std::system("dbus-send --session --print-reply "
-                                               "--dest=org.freedesktop.DBus /org/freedesktop/DBus "
-                                               "org.freedesktop.DBus.GetNameOwner "
-                                               "string:org.a11y.Bus >/dev/null 2>&1") != 0;
-             ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ~AccessibleDesktop() {
-        end(busLauncher);
-        end(openbox);
-    }
-    pid_t openbox = 0, busLauncher = 0;
 };
 
 // The UI-element commands against a QtWidgets application on the AT-SPI bus, under openbox on Xvfb,
@@ -83,7 +48,7 @@ protected:
         std::ofstream(entries / "org.example.Field.desktop")
             << "[Desktop Entry]\nType=Application\nName=Field\nExec=" << QIVRA_TEST_TEXTFIELD
             << " \"" << (folder / "field.txt").string() << "\"\n";
-        waitFor([&] { return workspace.status().usable(); });
+        waitUntil([&] { return workspace.status().usable(); });
     }
     ~InterfaceDesktopTest() override {
         for (const auto& application : workspace.runningApplications())
@@ -107,38 +72,21 @@ protected:
         return (folder / "data/applications" / (std::string("org.example.") + name + ".desktop"))
             .string();
     }
-    static bool waitFor(const std::function<bool()>& condition, int seconds = 30) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (condition()) return true;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return condition();
-    }
     // Runs the command on a worker, as the engine does, while Qt's loop runs here.
     PluginResult run(AnyCodableMap data) {
         data["applicationPath"] = controlsID;
-        std::optional<PluginResult> result;
-        std::atomic<bool> done = false;
-        std::thread worker([&] {
-            result = plugin.execute(data);
-            done = true;
-        });
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        worker.join();
-        return *result;
+        return testing::runBesideQtLoop([&] { return plugin.execute(data); });
     }
     // Starts the controls and waits until its window is on the bus.
     // Remembers what the workspace calls it.
     std::int32_t startControls() {
         const std::int32_t pid = workspace.openApplication(entry("Controls"), {}).value_or(0);
-        EXPECT_TRUE(waitFor([&] {
+        EXPECT_TRUE(waitUntil([&] {
             const auto started = workspace.application(pid);
             if (started && started->bundleIdentifier) controlsID = *started->bundleIdentifier;
             return !controlsID.empty();
         }));
-        EXPECT_TRUE(waitFor([&] {
+        EXPECT_TRUE(waitUntil([&] {
             const auto windows =
                 accessibility.attribute(accessibility.applicationElement(pid), "AXWindows");
             const auto* list = std::get_if<platform::AXElementList>(&windows);
@@ -147,7 +95,9 @@ protected:
         return pid;
     }
 
-    AccessibleDesktop desktop;
+    // openbox and the accessibility bus, up before anything connects to them.
+    testing::ChildProcess openbox{{"openbox"}};
+    testing::AccessibilityBus bus;
     std::string controlsID;
     testing::QtTestApp<QApplication> app;
     testing::TempFolder folder;
@@ -172,24 +122,24 @@ TEST_P(InterfaceDesktopTest, WorksTheControlsOfAQtApplication) {
 
     EXPECT_EQ(run({{"actionType", 0}, {"title", "Save"}}).output(),
               "Did the UI Element command. \u201cSave\u201d.");
-    EXPECT_TRUE(waitFor([&] { return controls().value("saves", 0) == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return controls().value("saves", 0) == 1; }));
 
     const std::string text = "hello w\u00f6rld \u2713";
     EXPECT_TRUE(run({{"actionType", 1}, {"title", "Search"}, {"value", text}}).isSuccess());
-    EXPECT_TRUE(waitFor([&] { return controls().value("search", "") == text; }))
+    EXPECT_TRUE(waitUntil([&] { return controls().value("search", "") == text; }))
         << controls().dump();
 
     EXPECT_TRUE(run({{"actionType", 2}, {"title", "Enable sync"}, {"value", "on"}}).isSuccess());
-    EXPECT_TRUE(waitFor([&] { return controls().value("sync", false); }));
+    EXPECT_TRUE(waitUntil([&] { return controls().value("sync", false); }));
     EXPECT_TRUE(run({{"actionType", 2}, {"title", "Enable sync"}, {"value", "on"}}).isSuccess());
     EXPECT_TRUE(controls().value("sync", false)) << "already on: left on";
 
     EXPECT_TRUE(run({{"actionType", 3}, {"title", "Large"}}).isSuccess());
-    EXPECT_TRUE(waitFor([&] { return controls().value("radio", "") == "Large"; }));
+    EXPECT_TRUE(waitUntil([&] { return controls().value("radio", "") == "Large"; }));
 
     EXPECT_EQ(run({{"actionType", 4}, {"title", "Volume"}, {"value", "50%"}}).output(),
               "Set the slider. \u201cVolume\u201d.");
-    EXPECT_TRUE(waitFor([&] { return controls().value("volume", 0) == 50; }));
+    EXPECT_TRUE(waitUntil([&] { return controls().value("volume", 0) == 50; }));
 
     EXPECT_EQ(run({{"actionType", 6}, {"title", "Status"}, {"role", "AXStaticText"}}).output(),
               "Status: idle");
@@ -199,15 +149,15 @@ TEST_P(InterfaceDesktopTest, WorksTheControlsOfAQtApplication) {
 TEST_P(InterfaceDesktopTest, PressesAButtonOfAnApplicationInTheBackground) {
     const std::int32_t controls = startControls();
     workspace.openApplication(entry("Field"), {});
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         const auto front = workspace.frontmostApplication();
         return front && front->bundleIdentifier == "org.example.Field";
     }));
     EXPECT_EQ(run({{"actionType", 5}, {"title", "Save"}}).output(),
               "Did the UI Element command. \u201cSave\u201d.");
-    EXPECT_TRUE(waitFor([&] { return this->controls().value("saves", 0) == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return this->controls().value("saves", 0) == 1; }));
     // Clicking brought it forward.
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(waitUntil([&] {
         const auto front = workspace.frontmostApplication();
         return front && front->pid == controls;
     }));

@@ -465,11 +465,34 @@ TEST(InterfaceParameters, ToggleWordsAndSliderValues) {
     EXPECT_EQ(InterfacePlugin::desiredToggleState({{"value", "maybe"}}), std::nullopt);
     EXPECT_EQ(InterfacePlugin::desiredToggleState({}), std::nullopt);
     EXPECT_EQ(SliderControl::requestedSliderValue({{"value", "30%"}}), 30);
+    EXPECT_EQ(SliderControl::requestedSliderValue({{"value", " (40 percent)"}}), 40);
     EXPECT_EQ(SliderControl::requestedSliderValue({{"Value", true}}), 1);
     EXPECT_EQ(SliderControl::requestedSliderValue({{"value", "half"}}), 0);
     EXPECT_EQ(SliderControl::fraction(std::nan("")), 0);
     EXPECT_EQ(SliderControl::fraction(1), 1);
     EXPECT_EQ(SliderControl::fraction(250), 1);
+}
+
+TEST(ElementSearch, KnowsTheDesktopsSettingsApplications) {
+    struct Case {
+        std::optional<std::string> id, name;
+        bool settings;
+    };
+    const Case cases[] = {{"org.gnome.Settings", "Settings", true},
+                          {std::nullopt, "Settings", true},
+                          {std::nullopt, "System Settings", true},
+                          {std::nullopt, "Settings Manager", true},
+                          {"systemsettings", std::nullopt, true},
+                          {"xfce-settings-manager", std::nullopt, true},
+                          {"org.example.Mixer", "Sound Settings", false},
+                          {std::nullopt, "settings", false}};
+    for (const auto& c : cases) {
+        platform::RunningApplication application;
+        application.bundleIdentifier = c.id;
+        application.localizedName = c.name;
+        EXPECT_EQ(ElementSearch::isSystemSettingsApp(application), c.settings)
+            << c.id.value_or("-") << " " << c.name.value_or("-");
+    }
 }
 
 TEST(SearchTexts, VariantsAndPredicates) {

@@ -81,8 +81,10 @@ TEST_F(URLDesktopTest, TheDefaultHandlersReceiveExactlyTheBuiltAddress) {
               PluginResult::success());
     EXPECT_EQ(recorded("test"), "qivratest:one%20two?x=1&y=+");
     EXPECT_EQ(plugin.execute({{"url", AnyCodable("nohandler:x")}}),
-              PluginResult::failure("No application on this Mac can open nohandler: addresses. "
-                                    "Check the URL, or choose the application to open it with."));
+              PluginResult::failure(
+                  "No application on this computer can open nohandler: addresses (no desktop "
+                  "entry handles x-scheme-handler/nohandler). Check the URL, "
+                  "or install or choose an application to open it with."));
 }
 
 TEST_F(URLDesktopTest, AChosenApplicationIsFoundByNameIdOrEntryFile) {

@@ -104,8 +104,10 @@ TEST_F(URLPluginTest, ValidationNamesWhatIsWrong) {
 TEST_F(URLPluginTest, OpensWithTheDefaultHandlerOrTheChosenApplication) {
     EXPECT_EQ(run({{"url", AnyCodable("https://x.org/?q=1")}}), PluginResult::success());
     EXPECT_EQ(run({{"url", AnyCodable("localhost:8080")}}),
-              PluginResult::failure("No application on this Mac can open localhost: addresses. "
-                                    "Check the URL, or choose the application to open it with."));
+              PluginResult::failure(
+                  "No application on this computer can open localhost: addresses (no desktop "
+                  "entry handles x-scheme-handler/localhost). Check the URL, "
+                  "or install or choose an application to open it with."));
     EXPECT_EQ(run({{"url", AnyCodable("a b")}}),
               PluginResult::failure("The address \"a b\" isn't correct."));
     EXPECT_EQ(workspace.openedURLs(), std::vector<std::string>{"https://x.org/?q=1"});
@@ -131,8 +133,10 @@ TEST_F(URLPluginTest, OpensWithTheDefaultHandlerOrTheChosenApplication) {
 
     workspace.setURLHandler("mailto", false);
     EXPECT_EQ(run({{"actionType", AnyCodable(2)}, {"to", AnyCodable("me@x.org")}}),
-              PluginResult::failure("No application on this Mac can open mailto: addresses. "
-                                    "Check the URL, or choose the application to open it with."));
+              PluginResult::failure(
+                  "No application on this computer can open mailto: addresses (no desktop "
+                  "entry handles x-scheme-handler/mailto). Check the URL, "
+                  "or install or choose an application to open it with."));
 }
 
 }  // namespace

@@ -5,31 +5,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/text/WholeNumber.h"
+
 namespace qivra::plugins {
 
 using platform::AXElement;
 using platform::AXValue;
 
 namespace {
-
-// The whole of `text` as a double ("0.5"; not " 0.5", "half" or "").
-std::optional<double> wholeDouble(const std::string& text) {
-    double number = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, number);
-    if (text.empty() || error != std::errc() || at != end) return std::nullopt;
-    return number;
-}
-
-std::optional<std::int64_t> wholeInteger(std::string_view text) {
-    if (text.starts_with('+')) text.remove_prefix(1);
-    if (text.empty() || text.starts_with('+')) return std::nullopt;
-    std::int64_t number = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, number);
-    if (error != std::errc() || at != end) return std::nullopt;
-    return number;
-}
 
 // Whether `number` is whole and an int64 holds it.
 bool fitsInteger(double number) {
@@ -38,6 +21,14 @@ bool fitsInteger(double number) {
 }
 
 }  // namespace
+
+std::optional<double> wholeDouble(const std::string& text) {
+    double number = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || at != end) return std::nullopt;
+    return number;
+}
 
 std::string decimalText(double number) {
     if (fitsInteger(number)) return std::to_string(static_cast<std::int64_t>(number));
@@ -84,7 +75,8 @@ std::optional<std::int64_t> axIntegerAttribute(platform::Accessibility& ax,
         return static_cast<std::int64_t>(whole);
     }
     if (const auto* flag = std::get_if<bool>(&value)) return *flag ? 1 : 0;
-    if (const auto* text = std::get_if<std::string>(&value)) return wholeInteger(*text);
+    if (const auto* text = std::get_if<std::string>(&value))
+        return platform::wholeNumber<std::int64_t>(*text);
     return std::nullopt;
 }
 

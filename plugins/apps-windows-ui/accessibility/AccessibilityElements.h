@@ -51,5 +51,7 @@ std::string readableValue(platform::Accessibility& ax, const platform::AXElement
 
 // The number as the shortest decimal text that reads back the same ("0.25", "3").
 std::string decimalText(double number);
+// The whole of `text` as a number ("0.5"; not " 0.5", "half" or "").
+std::optional<double> wholeDouble(const std::string& text);
 
 }  // namespace qivra::plugins

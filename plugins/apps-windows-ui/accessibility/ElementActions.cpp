@@ -1,6 +1,7 @@
 #include "plugins/apps-windows-ui/accessibility/ElementActions.h"
 
 #include "models/commands/ActionPlugin.h"
+#include "models/keys/ModifierFlags.h"
 #include "platform/text/Graphemes.h"
 #include "plugins/apps-windows-ui/accessibility/AccessibilityElements.h"
 
@@ -12,7 +13,6 @@ using platform::PointerEvent;
 namespace {
 
 constexpr std::uint16_t keyA = 0;
-constexpr std::uint64_t commandFlag = 0x100000;
 
 }  // namespace
 
@@ -99,7 +99,7 @@ void ElementActions::typeUnicodeText(const std::string& text) {
 
 void ElementActions::selectAll() {
     platform::SynthesizedKeyEvent event{
-        platform::KeySourceState::privateState, keyA, true, commandFlag, {}};
+        platform::KeySourceState::privateState, keyA, true, ModifierFlag::command, {}};
     keys_.post(event);
     event.keyDown = false;
     keys_.post(event);

@@ -25,8 +25,10 @@ const std::vector<std::string> calculators{"com.apple.calculator", "org.gnome.Ca
                                            "org.kde.kcalc"};
 const std::vector<std::string> settingsIDs{
     "com.apple.systempreferences", "com.apple.Preferences", "org.gnome.Settings",
-    "gnome-control-center",        "systemsettings",        "org.kde.systemsettings"};
-const std::vector<std::string> settingsNames{"System Settings", "System Preferences"};
+    "gnome-control-center",        "systemsettings",        "org.kde.systemsettings",
+    "xfce-settings-manager"};
+// What GNOME, KDE Plasma and Xfce call their settings applications.
+const std::vector<std::string> settingsNames{"Settings", "System Settings", "Settings Manager"};
 
 // Ancestors remembered per search for their nearby texts.
 constexpr std::size_t rememberedAncestors = 256;

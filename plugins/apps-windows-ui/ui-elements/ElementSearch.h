@@ -45,7 +45,8 @@ public:
     // `query`, whose name is the query's file name without extension, or
     // whose bundle identifier is `query`; exact comparisons.
     std::optional<platform::RunningApplication> runningApplication(const std::string& query) const;
-    // Whether `application` is the desktop's settings application.
+    // Whether `application` is the desktop's settings application (GNOME's,
+    // KDE Plasma's or Xfce's, by desktop ID or exact name).
     static bool isSystemSettingsApp(const platform::RunningApplication& application);
 
     // Elements the last search looked at.

@@ -1,12 +1,12 @@
 #include "plugins/apps-windows-ui/ui-elements/InterfacePlugin.h"
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 
 #include "platform/text/CaseInsensitive.h"
 #include "platform/text/Trim.h"
 #include "plugins/apps-windows-ui/accessibility/AccessibilityElements.h"
+#include "plugins/apps-windows-ui/ui-elements/SearchTexts.h"
 #include "plugins/input-text-scripts/CommandParameters.h"
 
 namespace qivra::plugins {
@@ -21,14 +21,6 @@ constexpr std::int64_t pressCode = 0, setTextCode = 1, toggleCode = 2, radioCode
 
 std::string trimmedTitle(const AnyCodableMap& data) {
     return platform::trimmedWhitespace(firstString(data, {"title", "Title"}).value_or(""));
-}
-
-std::optional<double> wholeDouble(const std::string& text) {
-    double number = 0;
-    const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (text.empty() || error != std::errc() || at != text.data() + text.size())
-        return std::nullopt;
-    return number;
 }
 
 }  // namespace
@@ -198,10 +190,7 @@ std::optional<bool> InterfacePlugin::toggleWord(std::string_view value) {
         if (text == on) return true;
     for (const char* off : {"0", "false", "off", "no", "unchecked"})
         if (text == off) return false;
-    const auto start = text.find_first_not_of(" (");
-    if (start == std::string::npos) return std::nullopt;
-    const auto end = text.find_first_of(" (", start);
-    const std::string word = text.substr(start, end == std::string::npos ? end : end - start);
+    const std::string_view word = firstWord(text);
     if (word == "1" || word == "on" || word == "true") return true;
     if (word == "0" || word == "off" || word == "false") return false;
     return std::nullopt;

@@ -52,6 +52,12 @@ std::string foldedTitle(std::string_view title) {
     return platform::lowercased(platform::trimmedWhitespace(title));
 }
 
+std::string_view firstWord(std::string_view text) {
+    const auto start = text.find_first_not_of(" (");
+    if (start == std::string_view::npos) return {};
+    return text.substr(start, text.find_first_of(" (", start) - start);
+}
+
 std::vector<std::string> queryVariants(std::string_view title) {
     const std::string trimmed = platform::trimmedWhitespace(title);
     if (trimmed.empty()) return {};

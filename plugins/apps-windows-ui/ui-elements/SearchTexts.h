@@ -27,4 +27,8 @@ bool isOutputVolumeQuery(std::string_view title);
 // The title trimmed of white space and lower-cased.
 std::string foldedTitle(std::string_view title);
 
+// The first word of a value a user typed, words parted by spaces and "("
+// ("off (now)" gives "off"); empty when there is none.
+std::string_view firstWord(std::string_view text);
+
 }  // namespace qivra::plugins

@@ -1,7 +1,6 @@
 #include "plugins/apps-windows-ui/ui-elements/SliderControl.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "platform/text/Trim.h"
@@ -18,14 +17,7 @@ namespace {
 std::optional<double> firstWordNumber(std::string text) {
     text = platform::trimmedWhitespace(text);
     std::erase(text, '%');
-    const auto start = text.find_first_not_of(" (");
-    if (start == std::string::npos) return std::nullopt;
-    const auto end = text.find_first_of(" (", start);
-    const std::string word = text.substr(start, end == std::string::npos ? end : end - start);
-    double number = 0;
-    const auto [at, error] = std::from_chars(word.data(), word.data() + word.size(), number);
-    if (error != std::errc() || at != word.data() + word.size()) return std::nullopt;
-    return number;
+    return wholeDouble(std::string(firstWord(text)));
 }
 
 }  // namespace

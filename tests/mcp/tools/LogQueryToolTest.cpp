@@ -46,7 +46,7 @@ TEST(LogQueryTool, ClampsTheWindowAndTheLimitAndKeepsTheOldest) {
               "Error [INVALID_ARGS]: Invalid predicate: predicate too long (max 2000 chars)");
     store.fail(platform::LogStoreFailure{true, "No such file or directory"});
     EXPECT_EQ(textOf(tool.queryLog({})),
-              "Error [TOOL_FAILED]: OSLogStore unavailable: No such file or directory");
+              "Error [TOOL_FAILED]: System journal unavailable: No such file or directory");
 }
 
 // Journal files made by systemd-journal-remote from export-format text.
@@ -111,7 +111,7 @@ TEST_F(JournalQueryTest, ReadsFieldsFiltersAndCutsLongMessages) {
 
     platform::JournalLogStore missing(folder / "none");
     EXPECT_TRUE(textOf(LogQueryTool(missing, clock).queryLog({}))
-                    .starts_with("Error [TOOL_FAILED]: OSLogStore unavailable: "));
+                    .starts_with("Error [TOOL_FAILED]: System journal unavailable: "));
 }
 
 }  // namespace
