@@ -13,8 +13,8 @@ class X11KeyTable;
 // Our window's key events read through the event tap's own table
 // (X11KeyTable) from the X keycode and state, so a recorded stroke is the
 // one the tap reports later. The table is read again at every
-// heldModifiers(), which a recording asks when it starts, so a changed
-// keymap counts from the next recording. Without a display every key is
+// heldModifiers(), which a recording asks when it starts and at each key it
+// takes, so a changed keymap counts from the next key. Without a display every key is
 // ignored and no modifier is held.
 class X11RecorderKeys final : public RecorderKeys {
 public:

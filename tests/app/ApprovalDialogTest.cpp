@@ -9,6 +9,7 @@
 #include <string>
 
 #include "mcp/MCPApprovalClient.h"
+#include "tests/support/AccessibilityBus.h"
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
@@ -46,8 +47,8 @@ std::string topmostActiveTitle() {
 TEST(ApprovalDialogTest, TheRunningApplicationAsksTheUserOnTop) {
     testing::TempFolder home;
     testing::GnomeKeyring keyring(home.path() / "keyring");
-    testing::ChildProcess bus({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"});
-    ASSERT_TRUE(testing::eventually(testing::AtspiButtons::busHasOwner));
+    testing::AccessibilityBus bus;
+    ASSERT_TRUE(bus.ready());
     testing::ChildProcess openbox({"openbox"});
     ASSERT_TRUE(testing::eventually([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }));
     testing::QivraPro app(QIVRA_PRO, home.path(),

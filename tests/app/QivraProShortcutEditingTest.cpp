@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "tests/support/AccessibilityBus.h"
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
@@ -83,8 +84,7 @@ protected:
     }
 
     testing::TempFolder home;
-    testing::ChildProcess bus{{"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}};
-    bool busUp = testing::eventually(testing::AtspiButtons::busHasOwner);
+    testing::AccessibilityBus bus;
     testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
     testing::AtspiButtons screenReader;
     testing::XTestKeys user;
@@ -92,7 +92,7 @@ protected:
 };
 
 TEST_F(QivraProShortcutEditingTest, RecordingAHotkeyInUseNeitherRunsItNorFreezesTheKeyboard) {
-    ASSERT_TRUE(busUp);
+    ASSERT_TRUE(bus.ready());
     startWith(testing::typingStore({.keycode = keyK, .modifiers = commandOption}, "Hi", false));
     ASSERT_TRUE(testing::eventually(
         [&] {
@@ -124,7 +124,7 @@ TEST_F(QivraProShortcutEditingTest, RecordingAHotkeyInUseNeitherRunsItNorFreezes
 }
 
 TEST_F(QivraProShortcutEditingTest, AUserMakesAHotkeyTypeTextEntirelyInTheEditor) {
-    ASSERT_TRUE(busUp);
+    ASSERT_TRUE(bus.ready());
     startWith(DataStore{});
     click("New Shortcut");
     click("Add Command");

@@ -6,8 +6,7 @@
 
 #include "editor/shell/EditorWindowHost.h"
 #include "models/keys/HotkeyRecordingState.h"
-#include "tests/editor/EditorWindowFixture.h"
-#include "tests/editor/QmlWindows.h"
+#include "tests/editor/OpenEditorWindow.h"
 
 namespace qivra::editor {
 namespace {
@@ -34,39 +33,20 @@ DataStore detailStore() {
     return store;
 }
 
-class ShortcutViewsScreenshotTest : public testing::EditorWindowFixture {
+class ShortcutViewsScreenshotTest : public testing::OpenEditorWindowFixture {
 protected:
     ~ShortcutViewsScreenshotTest() override {
         host.reset();
         while (HotkeyRecordingState::isRecording())
             HotkeyRecordingState::end();
     }
-    QQuickWindow& openWindow() {
-        startEngine(detailStore());
-        host = std::make_unique<EditorWindowHost>(qml.engine(), [this] { return makeViewModel(); });
-        host->open();
-        EXPECT_NE(host->window(), nullptr) << qml.warnings().join("\n").toStdString();
-        settle();
-        return *host->window();
-    }
-    void settle() {
-        loop.runUntilIdle();
-        testing::QmlWindows::settle();
-    }
-    QQuickItem* item(const QString& name) {
-        return testing::QmlWindows::findItem(host->window()->contentItem(), name);
-    }
-    // Items of the open sheet live in the window's overlay.
-    QQuickItem* sheetItem(const QString& name) { return item(name); }
+    QQuickWindow& openWindow() { return OpenEditorWindowFixture::openWindow(detailStore()); }
     EditorViewModel& model() { return *host->viewModel(); }
     ShortcutDetailViewModel& detail() { return *model().shortcutDetail(); }
     void shoot(const char* name) {
         settle();
         testing::QmlWindows::screenshot(*host->window(), name);
     }
-
-    testing::QmlWindows qml;
-    std::unique_ptr<EditorWindowHost> host;
 };
 
 TEST_F(ShortcutViewsScreenshotTest, TheListTheDetailViewAndEverySheet) {
@@ -83,9 +63,9 @@ TEST_F(ShortcutViewsScreenshotTest, TheListTheDetailViewAndEverySheet) {
 
     detail().editCommand(1);
     shoot("sheet-command-type-text");
-    ASSERT_NE(sheetItem("typeTextBox"), nullptr);
-    ASSERT_NE(sheetItem("typeTextBoxArea"), nullptr);
-    EXPECT_EQ(sheetItem("typeTextBoxArea")->property("text").toString(), "Hello");
+    ASSERT_NE(item("typeTextBox"), nullptr);
+    ASSERT_NE(item("typeTextBoxArea"), nullptr);
+    EXPECT_EQ(item("typeTextBoxArea")->property("text").toString(), "Hello");
     detail().sheet()->dismiss();
     settle();
 
@@ -113,7 +93,7 @@ TEST_F(ShortcutViewsScreenshotTest, TheListTheDetailViewAndEverySheet) {
     model().alerts()->answer(0);
     QTest::keyClick(host->window(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     shoot("sheet-hotkey-recorded");
-    EXPECT_EQ(sheetItem("recorderText")->property("text").toString(), "⇧⌘K");
+    EXPECT_EQ(item("recorderText")->property("text").toString(), "⇧⌘K");
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 

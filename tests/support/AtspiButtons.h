@@ -3,7 +3,6 @@
 #include <atspi/atspi.h>
 #include <sys/types.h>
 
-#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,14 +20,6 @@ public:
     };
 
     AtspiButtons() { atspi_init(); }
-
-    // Whether the accessibility bus (at-spi-bus-launcher) is up.
-    static bool busHasOwner() {
-        return std::system(
-                   "dbus-send --session --print-reply --dest=org.freedesktop.DBus "
-                   "/org/freedesktop/DBus org.freedesktop.DBus.GetNameOwner "
-                   "string:org.a11y.Bus >/dev/null 2>&1") == 0;
-    }
 
     // A push button named `name`.
     std::optional<Point> centreOf(pid_t pid, const std::string& name) const {

@@ -9,8 +9,6 @@ ColumnLayout {
 
     property var model: null
 
-    implicitWidth: 500
-    implicitHeight: 260
     spacing: 16
 
     Label {

@@ -9,8 +9,6 @@ ColumnLayout {
 
     property var model: null
 
-    implicitWidth: 560
-    implicitHeight: 460
     spacing: 10
 
     RowLayout {

@@ -10,8 +10,6 @@ ColumnLayout {
     signal chosen(int index)
     signal cancelled()
 
-    implicitWidth: 520
-    implicitHeight: 420
     spacing: 10
 
     Label {

@@ -9,8 +9,6 @@ ColumnLayout {
 
     property var model: null
 
-    implicitWidth: 420
-    implicitHeight: 330
     spacing: 10
 
     Label {

@@ -2,16 +2,22 @@ import QtQuick
 import QtQuick.Controls
 
 // The detail view's sheets, one at a time, chosen by the presented item's
-// kind; each sheet sizes itself.
+// kind, each at its own size.
 SheetHost {
     id: host
 
     required property var detail
     readonly property string kind: detail.sheet.open ? detail.sheet.item.kind : ""
 
+    readonly property var sizes: ({
+        command: [560, 460], addCommand: [560, 440], repetition: [420, 330],
+        hotkey: [500, 260], standIn: [380, 160]
+    })
+    readonly property var size: sizes[kind] || [300, 200]
+
     presentation: detail.sheet
-    width: content.item ? content.item.implicitWidth + 2 * padding : 300
-    height: content.item ? content.item.implicitHeight + 2 * padding : 200
+    width: size[0] + 2 * padding
+    height: size[1] + 2 * padding
 
     Loader {
         id: content

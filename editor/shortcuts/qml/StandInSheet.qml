@@ -10,8 +10,6 @@ ColumnLayout {
     property string message: ""
     signal done()
 
-    implicitWidth: 380
-    implicitHeight: 160
     spacing: 10
 
     Label {
