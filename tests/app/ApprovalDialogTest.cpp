@@ -12,6 +12,7 @@
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/support/Openbox.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
@@ -49,8 +50,8 @@ TEST(ApprovalDialogTest, TheRunningApplicationAsksTheUserOnTop) {
     testing::GnomeKeyring keyring(home.path() / "keyring");
     testing::AccessibilityBus bus;
     ASSERT_TRUE(bus.ready());
-    testing::ChildProcess openbox({"openbox"});
-    ASSERT_TRUE(testing::eventually([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }));
+    const testing::Openbox openbox;
+    ASSERT_TRUE(openbox.ready());
     testing::QivraPro app(QIVRA_PRO, home.path(),
                           {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/CommandOutput.h"
+#include "tests/support/Openbox.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
 
@@ -54,8 +55,8 @@ unsigned long activeWindow() {
 TEST(QivraProEditor, TheTrayOpensOneEditorWindowAndOpenEditorRaisesIt) {
     testing::TempFolder home;
     testing::GnomeKeyring keyring(home.path() / "keyring");
-    testing::ChildProcess openbox({"openbox"});
-    ASSERT_TRUE(testing::eventually([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }));
+    const testing::Openbox openbox;
+    ASSERT_TRUE(openbox.ready());
     testing::ChildProcess trayer({"trayer", "--edge", "bottom", "--align", "left", "--widthtype",
                                   "request", "--height", "24", "--SetDockType", "true"});
     const auto panel = [] {

@@ -16,6 +16,7 @@
 #include "tests/editor/QmlWindows.h"
 #include "tests/engine/EngineSession.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Openbox.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/XTestKeys.h"
 #include "tests/support/XTestPointer.h"
@@ -55,12 +56,10 @@ class EditorDesktopTest : public testing::EngineSession {
 protected:
     EditorDesktopTest() {
         testing::ensureGuiApplication();
-        openbox = std::make_unique<testing::ChildProcess>(std::vector<std::string>{"openbox"});
-        EXPECT_TRUE(
-            testing::eventually([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }));
+        EXPECT_TRUE(openbox.ready());
     }
 
-    std::unique_ptr<testing::ChildProcess> openbox;
+    const testing::Openbox openbox;
 };
 
 // The rows of one command, driven as a person would: typed text, a tick, a

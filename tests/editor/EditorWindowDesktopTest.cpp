@@ -9,6 +9,7 @@
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/editor/QmlWindows.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Openbox.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/XTestKeys.h"
 #include "tests/support/XTestPointer.h"
@@ -27,12 +28,10 @@ class EditorWindowDesktopTest : public testing::EditorWindowFixture {
 protected:
     EditorWindowDesktopTest() {
         testing::ensureGuiApplication();
-        openbox = std::make_unique<testing::ChildProcess>(std::vector<std::string>{"openbox"});
-        EXPECT_TRUE(
-            testing::eventually([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }));
+        EXPECT_TRUE(openbox.ready());
     }
 
-    std::unique_ptr<testing::ChildProcess> openbox;
+    const testing::Openbox openbox;
     testing::QmlWindows qml;
     std::unique_ptr<EditorWindowHost> host;
 };

@@ -11,6 +11,7 @@
 #include "tests/editor/QmlWindows.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FocusedLineEdit.h"
+#include "tests/support/Openbox.h"
 
 namespace qivra::editor {
 namespace {
@@ -39,8 +40,8 @@ TEST(SpeechPanelDesktop, StagingPanelAppearsWithoutTakingTheFocus) {
     static char* argv[] = {name, nullptr};
     static auto* app = new QApplication(argc, argv);
     (void)app;
-    qivra::testing::ChildProcess openbox({"openbox"});
-    ASSERT_TRUE(eventually([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }));
+    const qivra::testing::Openbox openbox;
+    ASSERT_TRUE(openbox.ready());
     qivra::testing::FocusedLineEdit field;
     // The window manager may take a moment to make the field active.
     std::string focused;

@@ -13,17 +13,14 @@
 #include "platform/qt/QtPopupMenuPresenter.h"
 #include "plugins/apps-windows-ui/applications/ApplicationPlugin.h"
 #include "tests/support/FakeEnvironment.h"
+#include "tests/support/Openbox.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
 // Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
 #include <X11/keysym.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "tests/support/XTestKeys.h"
-
-extern char** environ;
 
 namespace qivra::plugins {
 namespace {
@@ -36,8 +33,6 @@ using testing::waitUntil;
 class ApplicationDesktopTest : public ::testing::Test {
 protected:
     ApplicationDesktopTest() {
-        const char* args[] = {"openbox", nullptr};
-        posix_spawnp(&openbox, "openbox", nullptr, nullptr, const_cast<char**>(args), environ);
         const auto entries = folder / "data/applications";
         std::filesystem::create_directories(entries);
         std::ofstream(entries / "org.example.Field.desktop")
@@ -46,16 +41,14 @@ protected:
         std::ofstream(entries / "org.example.Keeper.desktop")
             << "[Desktop Entry]\nType=Application\nName=Keeper\nExec=" << QIVRA_TEST_KEEPER << "\n";
         // Until openbox manages the screen, nothing can come to the front.
+        EXPECT_TRUE(openbox.ready());
         waitUntil([&] { return workspace.status().usable(); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     ~ApplicationDesktopTest() override {
         for (const auto& application : workspace.runningApplications())
             if (application.bundleIdentifier &&
                 application.bundleIdentifier->starts_with("org.example."))
                 kill(application.pid, SIGKILL);
-        kill(openbox, SIGTERM);
-        waitpid(openbox, nullptr, 0);
     }
 
     std::string entry(const char* name) const {
@@ -101,7 +94,7 @@ protected:
     }
 
     testing::QtTestApp<QApplication> app;
-    pid_t openbox = 0;
+    const testing::Openbox openbox;
     testing::TempFolder folder;
     platform::QtEventLoop loop;
     platform::LinuxWorkspace workspace{"qivra-pro", environment()};

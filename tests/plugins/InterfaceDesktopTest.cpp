@@ -18,6 +18,7 @@
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeEnvironment.h"
+#include "tests/support/Openbox.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
 
@@ -96,7 +97,7 @@ protected:
     }
 
     // openbox and the accessibility bus, up before anything connects to them.
-    testing::ChildProcess openbox{{"openbox"}};
+    const testing::Openbox openbox;
     testing::AccessibilityBus bus;
     std::string controlsID;
     testing::QtTestApp<QApplication> app;

@@ -18,6 +18,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeEnvironment.h"
 #include "tests/support/GnomeKeyring.h"
+#include "tests/support/Openbox.h"
 #include "tests/support/TrayDesktop.h"
 
 namespace qivra::testing {
@@ -118,10 +119,9 @@ public:
                                           {"XDG_DATA_DIRS", "/nonexistent"}}));
         if (!eventually([&] { return workspace.status().usable(); }))
             throw std::runtime_error("no X display");
-        openbox_ = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox"});
         // The field maps once openbox manages windows, so openbox focuses it.
-        if (!eventually([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }))
-            throw std::runtime_error("openbox did not start");
+        openbox_ = std::make_unique<Openbox>();
+        if (!openbox_->ready()) throw std::runtime_error("openbox did not start");
         startTray();
         std::vector<std::string> fieldCommand{fieldProgram, fieldFile_.string()};
         if (!selected.empty()) fieldCommand.push_back(selected);
@@ -207,7 +207,8 @@ private:
 
     std::filesystem::path home_, fieldFile_, fieldProgram_;
     GnomeKeyring keyring_{home_ / "keyring"};
-    std::unique_ptr<ChildProcess> openbox_, field_;
+    std::unique_ptr<Openbox> openbox_;
+    std::unique_ptr<ChildProcess> field_;
     std::unique_ptr<Trayer> tray_;
 };
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "tests/support/ChildProcess.h"
+
+namespace qivra::testing {
+
+// openbox on the current X display, started for one test and ended with it.
+// The constructor waits, up to `seconds`, until openbox has announced itself
+// as the window manager, so windows mapped next are managed and focused.
+class Openbox {
+public:
+    explicit Openbox(int seconds = 30) : openbox_({"openbox"}) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!(ready_ = managing()) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
+    // Whether openbox manages the screen.
+    bool ready() const { return ready_; }
+
+private:
+    static bool managing() { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }
+
+    ChildProcess openbox_;
+    bool ready_ = false;
+};
+
+}  // namespace qivra::testing
