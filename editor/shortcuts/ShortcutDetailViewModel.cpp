@@ -216,7 +216,11 @@ void ShortcutDetailViewModel::sheetChanged() {
     // Dropped on the next turn: the sheet may be closing from its own button.
     for (QObject* model : std::initializer_list<QObject*>{
              commandSheet_.release(), repetitionSheet_.release(), hotkeySheet_.release()})
-        if (model) model->deleteLater();
+        if (model) {
+            // Ours until then: gone with this view at the latest, never after the engine.
+            model->setParent(this);
+            model->deleteLater();
+        }
     if (had) {
         Q_EMIT sheetsChanged();
         Q_EMIT changed();
