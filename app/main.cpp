@@ -52,6 +52,7 @@
 #include "platform/linux/PulseAudio.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
+#include "platform/linux/X11RecorderKeys.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 #include "platform/log/SystemLog.h"
 #include "platform/net/CurlHttpClient.h"
@@ -68,6 +69,7 @@
 #include "platform/qt/QtJavaScriptRuntime.h"
 #include "platform/qt/QtPanelHost.h"
 #include "platform/qt/QtPopupMenuPresenter.h"
+#include "platform/qt/QtRecorderKeys.h"
 #include "platform/qt/QtScreen.h"
 #include "platform/qt/QtSessionBus.h"
 #include "platform/qt/QtStatusBar.h"
@@ -125,6 +127,7 @@ struct DesktopSeams {
             screen = std::make_unique<platform::SimScreen>();
             text = std::make_unique<platform::SimTextMeasurer>();
             icons = std::make_unique<platform::SimIconProvider>();
+            recorderKeys = std::make_unique<platform::QtRecorderKeys>();
         } else {
             clipboard = std::make_unique<platform::QtClipboard>(loop);
             alerts = std::make_unique<platform::QtAlertPresenter>(loop);
@@ -142,6 +145,7 @@ struct DesktopSeams {
             screen = std::make_unique<platform::QtScreen>();
             text = std::make_unique<platform::QtTextMeasurer>();
             icons = std::make_unique<platform::QtIconProvider>();
+            recorderKeys = std::make_unique<platform::X11RecorderKeys>();
         }
     }
     // A simulated run's bus reaches this process only.
@@ -166,6 +170,8 @@ struct DesktopSeams {
     std::unique_ptr<platform::Screen> screen;
     std::unique_ptr<platform::TextMeasurer> text;
     std::unique_ptr<platform::IconProvider> icons;
+    // The editor's hotkey recorders.
+    std::unique_ptr<platform::RecorderKeys> recorderKeys;
     PaletteSeams palettes() { return {*panels, *screen, *text, *icons}; }
 };
 
@@ -334,8 +340,9 @@ int run(int argc, char** argv) {
     editor::EditorWindowHost editorWindow(qml, [&] {
         return std::make_unique<editor::EditorViewModel>(editor::EditorViewModel::Dependencies{
             engine, editorLinks, notifications, loop, *defaults, *desktop.windows,
-            *desktop.workspace, settingsRouter, editorGuidance, editorData,
-            [&] { placeholders.openPreferences(); }, [] { return QPointF(QCursor::pos()); },
+            *desktop.workspace, settingsRouter, editorGuidance, editorData, *desktop.recorderKeys,
+            KeyCodeMap::shared(), [&] { placeholders.openPreferences(); },
+            [] { return QPointF(QCursor::pos()); },
             [&] {
                 defaults->setValue("qvPendingSupportReport", true);
                 placeholders.openPreferences();

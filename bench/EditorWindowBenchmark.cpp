@@ -14,8 +14,11 @@
 #include "editor/shell/EditorViewModel.h"
 #include "editor/shell/EditorWindowHost.h"
 #include "editor/shell/SymbolImageProvider.h"
+#include "models/text/LocalizedContains.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/qt/QtRecorderKeys.h"
 #include "platform/sim/SimAppWindows.h"
+#include "platform/sim/SimulatedKeyboardLayout.h"
 #include "tests/engine/SimulatedEngineSeams.h"
 
 namespace qivra::editor {
@@ -23,9 +26,12 @@ namespace {
 
 DataStore largeStore() {
     DataStore store;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 5000; ++i) {
         store.shortcuts.push_back(
             Shortcut{.id = store.nextShortcut(), .name = "Shortcut " + std::to_string(i)});
+        // Every third one limited to the first context.
+        if (i % 3 == 0) store.shortcuts.back().contexts.push_back({EntityID(1)});
+    }
     for (int i = 0; i < 500; ++i)
         store.contexts.push_back(Context{.id = store.nextContext(),
                                          .name = "Context " + std::to_string(i),
@@ -48,7 +54,8 @@ struct Session {
     std::unique_ptr<EditorViewModel> viewModel() {
         return std::make_unique<EditorViewModel>(EditorViewModel::Dependencies{
             engine, links, seams.notifications, seams.loop, seams.defaults, windows,
-            seams.workspace, router, guidance, data, [] {}});
+            seams.workspace, router, guidance, data, recorderKeys,
+            KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()), [] {}});
     }
 
     testing::TempFolder root;
@@ -57,6 +64,7 @@ struct Session {
     std::shared_ptr<QVEngine> engine;
     EditorDeepLinkCenter links{seams.notifications};
     platform::SimAppWindows windows;
+    platform::QtRecorderKeys recorderKeys;
     SettingsWindowRouter router{seams.defaults, windows};
     NoEditorGuidance guidance;
     UnavailableDataCommands data;
@@ -119,10 +127,37 @@ void BM_StoreEditUntilSidebarAndFooterAreCurrent(benchmark::State& state) {
     }
 }
 
+// The baseline: one pass of the search over the names.
+void BM_ContainsPassOverNames(benchmark::State& state) {
+    const DataStore store = largeStore();
+    for (auto _ : state) {
+        int found = 0;
+        for (const auto& shortcut : store.shortcuts)
+            found += localizedCaseInsensitiveContains(shortcut.name, "ut 4");
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+// What one keystroke in the search field costs the Shortcuts list: the
+// search and the sidebar's context, over 5,000 shortcuts.
+void BM_ShortcutListFilterPerKeystroke(benchmark::State& state) {
+    Session session;
+    const auto window = session.viewModel();
+    auto& list = *window->shortcutList();
+    bool longer = false;
+    for (auto _ : state) {
+        longer = !longer;
+        list.setFilter(longer ? "ut 42" : "ut 4", EntityID(1));
+        benchmark::DoNotOptimize(list.count());
+    }
+}
+
 BENCHMARK(BM_EmptyApplicationWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorWindowFirstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreEditUntilSidebarAndFooterAreCurrent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ContainsPassOverNames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShortcutListFilterPerKeystroke)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qivra::editor

@@ -80,6 +80,10 @@ ActionBinding ActionDataModel::actionBinding() {
             }};
 }
 
+void ActionDataModel::schedulePersistChanges() {
+    if (auto engine = engine_.lock()) engine->schedulePersistChanges();
+}
+
 QString ActionDataModel::name() const {
     auto action = current();
     return action ? QString::fromStdString(action->name) : QString();

@@ -57,6 +57,8 @@ public:
     // A "Command:" picker's choice: "actionType" and "subAction" together.
     Q_INVOKABLE void setCommand(qint64 code, const QString& subActionName);
     Q_INVOKABLE qint64 actionTypeValue() const;
+    // Asks the engine for its debounced save.
+    Q_INVOKABLE void schedulePersistChanges();
     // The form is shown: its normalisation runs now; renaming starts with
     // the next turn of the main queue.
     Q_INVOKABLE void formAppeared();

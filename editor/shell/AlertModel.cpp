@@ -8,6 +8,10 @@ void AlertModel::show(platform::Alert alert, Answer answer) {
     if (queue_.size() == 1) Q_EMIT changed();
 }
 
+void AlertModel::showNothingCreated(const std::string& reason) {
+    show({"Nothing Was Created", reason, {"OK"}, platform::AlertStyle::Warning});
+}
+
 QString AlertModel::title() const {
     return queue_.empty() ? QString() : QString::fromStdString(queue_.front().alert.title);
 }

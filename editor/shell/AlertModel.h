@@ -29,6 +29,8 @@ public:
 
     // An alert with no buttons gets "OK".
     void show(platform::Alert alert, Answer answer = {});
+    // "Nothing Was Created" with the reason (a full identifier counter).
+    void showNothingCreated(const std::string& reason);
 
     bool visible() const { return !queue_.empty(); }
     QString title() const;

@@ -27,6 +27,24 @@ QVariantMap helpMap(const HelpTarget& help) {
 
 EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
     : QObject(parent), deps_(std::move(dependencies)), bridge_(deps_.engine) {
+    shortcutList_ = std::make_unique<ShortcutListViewModel>(ShortcutListViewModel::Dependencies{
+        deps_.engine, deps_.notifications, deps_.links, alerts_,
+        [keys = deps_.keys](const HotkeyTrigger& hotkey) {
+            return keys.displayString(hotkey.keycode, hotkey.modifiers);
+        }});
+    shortcutDetail_ =
+        std::make_unique<ShortcutDetailViewModel>(ShortcutDetailViewModel::Dependencies{
+            deps_.engine, deps_.notifications, deps_.queue, deps_.links, alerts_,
+            deps_.recorderKeys, deps_.keys, deps_.pointerPosition});
+    connect(shortcutList_.get(), &ShortcutListViewModel::changed, this, [this] {
+        const qint64 id = shortcutList_->detailShortcutID();
+        shortcutDetail_->show(id < 0 ? std::nullopt
+                                     : std::optional<EntityID>(static_cast<std::uint32_t>(id)));
+    });
+    connect(shortcutList_.get(), &ShortcutListViewModel::editNameRequested, shortcutDetail_.get(),
+            &ShortcutDetailViewModel::focusNameRequested);
+    connect(this, &EditorViewModel::changed, this, &EditorViewModel::syncShortcutViews);
+    syncShortcutViews();
     connect(&bridge_, &EngineBridge::dataStoreChanged, this, [this] {
         rebuildSidebar();
         deps_.guidance.refreshRadarNotice();
@@ -74,6 +92,11 @@ void EditorViewModel::appeared() {
 
 const DataStore& EditorViewModel::store() const {
     return deps_.engine->dataStore.value();
+}
+
+void EditorViewModel::syncShortcutViews() {
+    shortcutList_->setFilter(searchText_, footerContextID());
+    shortcutList_->setShown(tab_ == MainTab::shortcuts && !displayedAux_);
 }
 
 void EditorViewModel::select(std::optional<SidebarSelection> selection) {
@@ -261,7 +284,7 @@ void EditorViewModel::showImportResult(const std::string& message) {
 }
 
 void EditorViewModel::showIdentifierExhausted(const IdentifierExhausted& error) {
-    alerts_.show({"Nothing Was Created", error.what(), {"OK"}, platform::AlertStyle::Warning});
+    alerts_.showNothingCreated(error.what());
 }
 
 void EditorViewModel::later(std::function<void()> task) {

@@ -19,9 +19,12 @@
 #include "editor/shell/EngineBridge.h"
 #include "editor/shell/SettingsWindowRouter.h"
 #include "editor/shell/SidebarRows.h"
+#include "editor/shortcuts/ShortcutDetailViewModel.h"
+#include "editor/shortcuts/ShortcutListViewModel.h"
 #include "engine/coach-integration/EditorDeepLink.h"
+#include "platform/keyboard/RecorderKeys.h"
 #include "platform/notifications/NotificationCenter.h"
-#include "platform/time/MainQueue.h"
+#include "platform/time/EventLoop.h"
 #include "platform/workspace/Workspace.h"
 
 namespace qivra::editor {
@@ -106,6 +109,8 @@ class EditorViewModel final : public QObject {
     Q_PROPERTY(QString pendingCoachPrompt READ pendingCoachPrompt NOTIFY changed)
     Q_PROPERTY(AlertModel* alerts READ alerts CONSTANT)
     Q_PROPERTY(SheetPresentation* contextSheet READ contextSheet CONSTANT)
+    Q_PROPERTY(ShortcutListViewModel* shortcutList READ shortcutList CONSTANT)
+    Q_PROPERTY(ShortcutDetailViewModel* shortcutDetail READ shortcutDetail CONSTANT)
 
 public:
     // Everything the window needs; all must outlive it.
@@ -113,13 +118,16 @@ public:
         std::shared_ptr<QVEngine> engine;
         EditorDeepLinkCenter& links;
         platform::NotificationCenter& notifications;
-        platform::MainQueue& queue;
+        platform::EventLoop& queue;
         platform::UserDefaults& defaults;
         platform::AppWindows& windows;
         platform::Workspace& workspace;
         SettingsWindowRouter& router;
         EditorGuidance& guidance;
         EditorDataCommands& data;
+        // The hotkey recorders' keys, and the layout that names them.
+        platform::RecorderKeys& recorderKeys;
+        KeyCodeMap keys;
         // Shows the application's Preferences window.
         std::function<void()> showPreferencesWindow;
         // The pointer in screen coordinates, where an editing sheet grows from.
@@ -225,6 +233,8 @@ public:
     QString pendingCoachPrompt() const;
     AlertModel* alerts() { return &alerts_; }
     SheetPresentation* contextSheet() { return &contextSheet_; }
+    ShortcutListViewModel* shortcutList() { return shortcutList_.get(); }
+    ShortcutDetailViewModel* shortcutDetail() { return shortcutDetail_.get(); }
 
 Q_SIGNALS:
     void changed();
@@ -240,6 +250,9 @@ private:
     void later(std::function<void()> task);
     void laterAfter(platform::Duration delay, std::function<void()> task);
     const DataStore& store() const;
+    // The list follows the search, the context and whether it shows; the
+    // detail view follows the list's selection.
+    void syncShortcutViews();
 
     Dependencies deps_;
     EngineBridge bridge_;
@@ -258,6 +271,8 @@ private:
     QString importMessage_;
     bool dropTargeted_ = false;
     std::set<ContextType> expandedGroups_;
+    std::unique_ptr<ShortcutListViewModel> shortcutList_;
+    std::unique_ptr<ShortcutDetailViewModel> shortcutDetail_;
 };
 
 }  // namespace qivra::editor

@@ -4,6 +4,7 @@
 
 #include "editor/shell/EditorNotifications.h"
 #include "editor/shell/EditorViewModel.h"
+#include "editor/shortcuts/ShortcutEditing.h"
 
 namespace qivra::editor {
 
@@ -13,14 +14,10 @@ void EditorViewModel::createNewItem() {
     try {
         deps_.engine->dataStore.edit([this](DataStore& store) {
             switch (tab_) {
-                case MainTab::shortcuts: {
+                case MainTab::shortcuts:
                     // The user's defaults for new shortcuts, as the list's own "+".
-                    Shortcut shortcut{.id = store.nextShortcut(), .name = "New Shortcut"};
-                    shortcut.repeatCount = store.preferences.newShortcutRepeatCount();
-                    shortcut.repeatPause = store.preferences.newShortcutRepeatPause();
-                    store.shortcuts.push_back(std::move(shortcut));
+                    addNewShortcut(store);
                     break;
-                }
                 case MainTab::menus:
                     store.menus.push_back(store.makeMenu("New Menu", {}));
                     break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <compare>
 #include <cstdint>
 #include <string>
@@ -23,6 +24,16 @@ struct KeyEvent {
 
     bool operator==(const KeyEvent&) const = default;
 };
+
+// Whether the Apple keyboard reaches the key through fn, so its events
+// carry the Function flag: F1 to F20, the arrows, Home, End, Page Up and
+// Down, forward delete and Help.
+inline bool carriesFunctionFlag(std::uint16_t keyCode) {
+    constexpr std::uint16_t keys[] = {122, 120, 99,  118, 96,  97,  98,  100, 101, 109,
+                                      103, 111, 105, 107, 113, 106, 64,  79,  80,  90,
+                                      123, 124, 125, 126, 115, 119, 116, 121, 117, 114};
+    return std::find(std::begin(keys), std::end(keys), keyCode) != std::end(keys);
+}
 
 // A key stroke the hotkey matcher may swallow: the key and the modifiers
 // (Shift, Control, Option, Command) held with it. Caps Lock and Function

@@ -149,7 +149,7 @@ private:
         const auto keyCode = static_cast<std::uint16_t>(key.keyCode);
         std::uint64_t flags = key.modifiers & ~capsLockFlag;
         if (flags & functionFlag) {
-            if (!X11KeyTable::carriesFunctionFlag(keyCode)) return std::nullopt;
+            if (!carriesFunctionFlag(keyCode)) return std::nullopt;
             flags &= ~functionFlag;
         }
         const auto keycode = table_->keycodeFor(keyCode);

@@ -1,5 +1,7 @@
 #include "platform/linux/X11KeyTable.h"
 
+#include "platform/keyboard/KeyEvent.h"
+
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -44,10 +46,6 @@ constexpr Position positions[] = {
     {119, "END"},  {120, "FK02"}, {121, "PGDN"}, {122, "FK01"}, {123, "LEFT"}, {124, "RGHT"},
     {125, "DOWN"}, {126, "UP"},   {95, "JPCM"},  {102, "MUHE"}, {104, "HENK"},
 };
-
-constexpr std::uint16_t functionFlagKeys[] = {122, 120, 99,  118, 96,  97,  98,  100, 101, 109,
-                                              103, 111, 105, 107, 113, 106, 64,  79,  80,  90,
-                                              123, 124, 125, 126, 115, 119, 116, 121, 117, 114};
 
 // Whether Shift alone takes the key's type to its second level.
 bool shiftGivesSecondLevel(const XkbKeyTypeRec& type) {
@@ -112,11 +110,6 @@ std::optional<std::string_view> X11KeyTable::positionName(std::uint16_t keyCode)
     return std::nullopt;
 }
 
-bool X11KeyTable::carriesFunctionFlag(std::uint16_t keyCode) {
-    return std::find(std::begin(functionFlagKeys), std::end(functionFlagKeys), keyCode) !=
-           std::end(functionFlagKeys);
-}
-
 std::optional<KeyCode> X11KeyTable::keycodeFor(std::uint16_t keyCode) const {
     if (auto found = keycodes_.find(keyCode); found != keycodes_.end()) return found->second;
     return std::nullopt;
@@ -135,7 +128,7 @@ std::uint64_t X11KeyTable::flagsFor(unsigned int state,
     if (state & ControlMask) flags |= commandFlag;
     if (superMask_ && (state & superMask_)) flags |= controlFlag;
     if (altMask_ && (state & altMask_)) flags |= optionFlag;
-    if (keyCode && carriesFunctionFlag(*keyCode)) flags |= functionFlag;
+    if (keyCode && platform::carriesFunctionFlag(*keyCode)) flags |= functionFlag;
     return flags;
 }
 

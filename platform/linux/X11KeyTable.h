@@ -33,9 +33,6 @@ public:
     // The XKB name of a key code's position; nothing for keys no PC keyboard
     // has (fn).
     static std::optional<std::string_view> positionName(std::uint16_t keyCode);
-    // Whether the Apple keyboard reaches the key through fn, so its events
-    // carry the Function flag.
-    static bool carriesFunctionFlag(std::uint16_t keyCode);
 
     std::optional<KeyCode> keycodeFor(std::uint16_t keyCode) const;
     std::optional<std::uint16_t> keyCodeFor(KeyCode keycode) const;

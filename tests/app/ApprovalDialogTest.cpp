@@ -9,6 +9,7 @@
 #include <string>
 
 #include "mcp/MCPApprovalClient.h"
+#include "tests/support/AccessibilityBus.h"
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/Openbox.h"
@@ -32,13 +33,6 @@ std::string output(const std::string& command) {
     return text;
 }
 
-bool busHasOwner() {
-    return std::system(
-               "dbus-send --session --print-reply --dest=org.freedesktop.DBus "
-               "/org/freedesktop/DBus org.freedesktop.DBus.GetNameOwner "
-               "string:org.a11y.Bus >/dev/null 2>&1") == 0;
-}
-
 // The title of the window that has the focus, when it is also the topmost
 // of the windows openbox manages.
 std::string topmostActiveTitle() {
@@ -54,8 +48,8 @@ std::string topmostActiveTitle() {
 TEST(ApprovalDialogTest, TheRunningApplicationAsksTheUserOnTop) {
     testing::TempFolder home;
     testing::GnomeKeyring keyring(home.path() / "keyring");
-    testing::ChildProcess bus({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"});
-    ASSERT_TRUE(testing::eventually(busHasOwner));
+    testing::AccessibilityBus bus;
+    ASSERT_TRUE(bus.ready());
     const testing::Openbox openbox;
     ASSERT_TRUE(openbox.ready());
     testing::QivraPro app(QIVRA_PRO, home.path(),

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "editor/shell/EditorViewModel.h"
+#include "platform/qt/QtRecorderKeys.h"
 #include "platform/sim/SimAppWindows.h"
+#include "platform/sim/SimulatedKeyboardLayout.h"
 #include "tests/engine/EngineSession.h"
 
 namespace qivra::testing {
@@ -17,7 +19,8 @@ protected:
     std::unique_ptr<editor::EditorViewModel> makeViewModel() {
         return std::make_unique<editor::EditorViewModel>(editor::EditorViewModel::Dependencies{
             engine, links, notifications, loop, defaults, windows, workspace, router, guidance,
-            data, [this] { ++preferencesShown; }});
+            data, recorderKeys, KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()),
+            [this] { ++preferencesShown; }});
     }
     // Starts the engine on `store` and opens the window on it.
     editor::EditorViewModel& open(const DataStore& store = {}) {
@@ -43,6 +46,7 @@ protected:
     editor::SettingsWindowRouter router{defaults, windows};
     editor::NoEditorGuidance guidance;
     editor::UnavailableDataCommands data;
+    platform::QtRecorderKeys recorderKeys;
     int preferencesShown = 0;
     std::vector<platform::NotificationCenter::Registration> registrations;
     // Last, so it goes first: it observes the seams above.

@@ -4,8 +4,7 @@
 #include <QQuickWindow>
 
 #include "editor/shell/EditorWindowHost.h"
-#include "tests/editor/EditorWindowFixture.h"
-#include "tests/editor/QmlWindows.h"
+#include "tests/editor/OpenEditorWindow.h"
 
 namespace qivra::editor {
 namespace {
@@ -34,30 +33,9 @@ DataStore fixtureStore() {
     return store;
 }
 
-class EditorWindowScreenshotTest : public testing::EditorWindowFixture {
+class EditorWindowScreenshotTest : public testing::OpenEditorWindowFixture {
 protected:
-    QQuickWindow& openWindow() {
-        startEngine(fixtureStore());
-        host = std::make_unique<EditorWindowHost>(qml.engine(), [this] { return makeViewModel(); });
-        try {
-            host->open();
-        } catch (const std::exception& error) {
-            ADD_FAILURE() << error.what();
-        }
-        EXPECT_NE(host->window(), nullptr) << qml.warnings().join("\n").toStdString();
-        settle();
-        return *host->window();
-    }
-    void settle() {
-        loop.runUntilIdle();
-        testing::QmlWindows::settle();
-    }
-    QQuickItem* item(const QString& name) {
-        return testing::QmlWindows::findItem(host->window()->contentItem(), name);
-    }
-
-    testing::QmlWindows qml;
-    std::unique_ptr<EditorWindowHost> host;
+    QQuickWindow& openWindow() { return OpenEditorWindowFixture::openWindow(fixtureStore()); }
 };
 
 TEST_F(EditorWindowScreenshotTest, EverySidebarEntryTheMenusTabTheBadgeTheDropAndAnAlert) {

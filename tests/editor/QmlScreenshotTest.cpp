@@ -59,7 +59,7 @@ TEST_F(QmlScreenshotTest, StandInFormListsTheParameters) {
     store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Greeting"});
     store.linkAction({store.nextAction(),
                       "Greet",
-                      "KeyboardShortcut",
+                      "ClipboardShortcut",
                       {{"actionType", 1}, {"text", "Hello"}, {"usePaste", false}}},
                      shortcut);
     startEngine(store);

@@ -172,15 +172,19 @@ public:
     }
 
     // qivra-pro on `store`, listening to the keyboard, for a user who has
-    // been through onboarding.
-    std::unique_ptr<QivraPro> startQivraPro(const std::string& program, const DataStore& store) {
+    // been through onboarding; `settings` are more lines of its user
+    // defaults, `environment` more variables.
+    std::unique_ptr<QivraPro> startQivraPro(const std::string& program, const DataStore& store,
+                                            const std::string& settings = {},
+                                            const std::vector<std::string>& environment = {}) {
         std::filesystem::create_directories(home_ / "config/QivraPro");
         std::ofstream(home_ / "config/QivraPro/QivraPro.conf")
-            << "[General]\nhasCompletedOnboarding=true\n";
+            << "[General]\nhasCompletedOnboarding=true\n"
+            << settings;
         std::filesystem::create_directories(QivraPro::dataFolder(home_));
         platform::writeFileAtomically(QivraPro::dataFolder(home_) / "DataStore.json",
                                       Json(store).dump(2));
-        auto app = std::make_unique<QivraPro>(program, home_);
+        auto app = std::make_unique<QivraPro>(program, home_, environment);
         if (!eventually([&] { return app->logged(listeningText); }))
             throw std::runtime_error("qivra-pro is not listening: " + app->activityLog());
         return app;

@@ -8,6 +8,8 @@ ScrollView {
 
     property alias text: area.text
     property real minHeight: 80
+    // What a screen reader calls the box.
+    property string accessibleName: ""
     signal edited(string text)
 
     implicitHeight: minHeight
@@ -18,6 +20,7 @@ ScrollView {
         id: area
         objectName: editor.objectName !== "" ? editor.objectName + "Area" : ""
         padding: 6
+        Accessible.name: editor.accessibleName
         wrapMode: TextEdit.Wrap
         textFormat: TextEdit.PlainText
         onTextChanged: if (activeFocus) editor.edited(text)

@@ -8,7 +8,7 @@ Loader {
 
     required property var model
     // The forms this build has, by name.
-    readonly property var builtForms: []
+    readonly property var builtForms: ["TypeTextEditor"]
 
     source: Qt.resolvedUrl((builtForms.indexOf(model.formName) >= 0 ? model.formName : "StandInForm") + ".qml")
     onLoaded: {

@@ -75,6 +75,7 @@ ToolBar {
             id: saveButton
             objectName: "saveAndActivateButton"
             text: qsTr("Save & Activate")
+            Accessible.name: qsTr("Save & Activate")
             hoverEnabled: true
             padding: 0
             ToolTip.visible: hovered

@@ -20,7 +20,7 @@ AbstractButton {
     hoverEnabled: true
     ToolTip.visible: helpText !== "" && hovered
     ToolTip.text: helpText
-    Accessible.name: glyph === "add" ? qsTr("Add") : qsTr("Remove")
+    Accessible.name: helpText !== "" ? helpText : glyph === "add" ? qsTr("Add") : qsTr("Remove")
     Accessible.onPressAction: button.clicked()
 
     contentItem: Item {

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 
 // The main pane while no auxiliary area is shown: the search field and the
 // tab picker, the coach's banner slot, and the list of the selected tab
-// (a placeholder until the lists are part of the editor).
+// (the Shortcuts list and editor; a placeholder for the lists not built yet).
 ColumnLayout {
     id: area
 
@@ -93,8 +93,24 @@ ColumnLayout {
         objectName: area.editor.workspaceHelpTarget.identifier
         Layout.fillWidth: true
         Layout.fillHeight: true
+        SplitView {
+            objectName: "shortcutsWorkspace"
+            anchors.fill: parent
+            visible: area.editor.selectedTab === 0
+            orientation: Qt.Horizontal
+            ShortcutListView {
+                list: area.editor.shortcutList
+                SplitView.minimumWidth: 180
+                SplitView.preferredWidth: 240
+            }
+            ShortcutDetailView {
+                detail: area.editor.shortcutDetail
+                SplitView.fillWidth: true
+            }
+        }
         EmptyState {
             objectName: "workspacePlaceholder"
+            visible: area.editor.selectedTab !== 0
             anchors.centerIn: parent
             symbol: ["keyboard", "filemenu.and.cursorarrow", "square.grid.3x3"][area.editor.selectedTab]
             title: area.editor.workspaceHelpTarget.title

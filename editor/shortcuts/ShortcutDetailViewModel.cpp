@@ -1,0 +1,373 @@
+#include "editor/shortcuts/ShortcutDetailViewModel.h"
+
+#include <QVariantMap>
+#include <algorithm>
+
+#include "editor/action-editors/DefaultActionData.h"
+#include "editor/shell/EditorNotifications.h"
+#include "models/commands/CommandNaming.h"
+#include "models/commands/PluginType.h"
+
+namespace qivra::editor {
+
+namespace {
+
+template <class Reference>
+void eraseAt(std::vector<Reference>& list, int index) {
+    if (index >= 0 && index < static_cast<int>(list.size())) list.erase(list.begin() + index);
+}
+
+QVariantMap row(const std::string& name, const QString& detail, bool active, bool missing) {
+    return {{"name", QString::fromStdString(name)},
+            {"detail", detail},
+            {"active", active},
+            {"missing", missing}};
+}
+
+}  // namespace
+
+ShortcutDetailViewModel::ShortcutDetailViewModel(Dependencies dependencies, QObject* parent)
+    : QObject(parent), deps_(std::move(dependencies)), bridge_(deps_.engine) {
+    connect(&bridge_, &EngineBridge::dataStoreChanged, this, &ShortcutDetailViewModel::changed);
+    connect(&sheet_, &SheetPresentation::changed, this, &ShortcutDetailViewModel::sheetChanged);
+    guideObserver_ =
+        deps_.notifications.observe(std::string(EditorNotifications::editorGuideUpdated),
+                                    [this](const platform::UserInfo&) { reloadGuide(); });
+    reloadGuide();
+}
+
+ShortcutDetailViewModel::~ShortcutDetailViewModel() {
+    show(std::nullopt);
+}
+
+void ShortcutDetailViewModel::show(std::optional<EntityID> shortcutID) {
+    if (shortcutID == shortcutID_) return;
+    if (sheet_.open()) sheet_.dismiss();
+    shortcutID_ = shortcutID;
+    selectedCommand_ = -1;
+    deps_.engine->editedShortcutID.set(shortcutID);
+    Q_EMIT changed();
+}
+
+std::optional<Shortcut> ShortcutDetailViewModel::current() const {
+    return shortcutID_ ? deps_.engine->dataStore->shortcut(*shortcutID_) : std::nullopt;
+}
+
+bool ShortcutDetailViewModel::exists() const {
+    return current().has_value();
+}
+
+void ShortcutDetailViewModel::editShortcut(const std::function<void(Shortcut&)>& edit) {
+    if (!exists()) return;
+    deps_.engine->dataStore.edit([&](DataStore& store) {
+        for (auto& shortcut : store.shortcuts)
+            if (shortcut.id == *shortcutID_) {
+                edit(shortcut);
+                return;
+            }
+    });
+    deps_.engine->schedulePersistChanges();
+}
+
+QString ShortcutDetailViewModel::name() const {
+    const auto shortcut = current();
+    return shortcut ? QString::fromStdString(shortcut->name) : QString();
+}
+
+void ShortcutDetailViewModel::setName(const QString& name) {
+    if (name == this->name()) return;
+    editShortcut([&](Shortcut& shortcut) { shortcut.name = name.toStdString(); });
+}
+
+bool ShortcutDetailViewModel::active() const {
+    const auto shortcut = current();
+    return shortcut && shortcut->isActive;
+}
+
+void ShortcutDetailViewModel::setActive(bool active) {
+    if (active == this->active()) return;
+    editShortcut([&](Shortcut& shortcut) { shortcut.isActive = active; });
+}
+
+QVariantList ShortcutDetailViewModel::commands() const {
+    QVariantList rows;
+    const auto shortcut = current();
+    if (!shortcut) return rows;
+    const DataStore& store = *deps_.engine->dataStore;
+    for (const auto& reference : shortcut->actions) {
+        const auto action = store.action(reference.actionID);
+        QString detail;
+        if (reference.runParams && reference.runParams->repeatCount < 0)
+            detail = "repeats until stopped";
+        else if (reference.runParams && reference.runParams->repeatCount > 1)
+            detail = "× " + QString::number(reference.runParams->repeatCount);
+        rows.append(action ? row(action->name, detail, reference.isActive, false)
+                           : row("Missing action", detail, reference.isActive, true));
+    }
+    return rows;
+}
+
+void ShortcutDetailViewModel::selectCommand(int index) {
+    if (index == selectedCommand_) return;
+    selectedCommand_ = index;
+    Q_EMIT changed();
+}
+
+QVariantList ShortcutDetailViewModel::launchers() const {
+    QVariantList rows;
+    const auto shortcut = current();
+    if (!shortcut) return rows;
+    for (const auto& reference : shortcut->launchers) {
+        const auto launcher = deps_.engine->dataStore->launcher(reference.launcherID);
+        rows.append(launcher ? row(menuDisplayName(launcher->trigger, deps_.keys), {},
+                                   reference.isActive, false)
+                             : row("Missing launcher", {}, reference.isActive, true));
+    }
+    return rows;
+}
+
+QVariantList ShortcutDetailViewModel::contexts() const {
+    QVariantList rows;
+    const auto shortcut = current();
+    if (!shortcut) return rows;
+    for (const auto& reference : shortcut->contexts) {
+        const auto context = deps_.engine->dataStore->context(reference.contextID);
+        rows.append(context ? row(context->name, {}, reference.isActive, false)
+                            : row("Missing context", {}, reference.isActive, true));
+    }
+    return rows;
+}
+
+QStringList ShortcutDetailViewModel::commandKinds() const {
+    QStringList kinds;
+    for (const PluginType type : allPluginTypes())
+        kinds.append(QString::fromStdString(CommandNaming::suggestedName(pluginClass(type), {})));
+    return kinds;
+}
+
+QStringList ShortcutDetailViewModel::launcherMenuItems() const {
+    return {"Hotkey…", "Date/Time…", "Application…", "USB…"};
+}
+
+// --- guide ------------------------------------------------------------------------------
+
+void ShortcutDetailViewModel::reloadGuide() {
+    guide_ = deps_.links.activeGuide();
+    Q_EMIT changed();
+}
+
+bool ShortcutDetailViewModel::guideVisible() const {
+    return guide_ && shortcutID_ && guide_->shortcutID == *shortcutID_ && exists();
+}
+
+namespace {
+EditorGuideProgress progressOf(const std::optional<Shortcut>& shortcut, bool configuringHotkey) {
+    return EditorGuideState::progress(shortcut && !shortcut->launchers.empty(), configuringHotkey,
+                                      false);
+}
+}  // namespace
+
+QString ShortcutDetailViewModel::guideStep() const {
+    if (!guideVisible()) return {};
+    const auto progress = progressOf(current(), hotkeySheet_ != nullptr);
+    return QString("Step %1 of %2").arg(progress.currentStep).arg(progress.totalSteps);
+}
+
+QString ShortcutDetailViewModel::guideTitle() const {
+    return guideVisible()
+               ? QString::fromStdString(progressOf(current(), hotkeySheet_ != nullptr).title)
+               : QString();
+}
+
+QString ShortcutDetailViewModel::guideDetail() const {
+    return guideVisible()
+               ? QString::fromStdString(progressOf(current(), hotkeySheet_ != nullptr).detail)
+               : QString();
+}
+
+void ShortcutDetailViewModel::saveAndActivate() {
+    deps_.notifications.post(EditorNotifications::saveAndActivateRequested);
+}
+
+// --- sheets -----------------------------------------------------------------------------
+
+void ShortcutDetailViewModel::present(const QString& kind, const QString& title,
+                                      const QString& message) {
+    const QVariantMap item{{"kind", kind}, {"title", title}, {"message", message}};
+    sheet_.present(item, deps_.pointerPosition(),
+                   deps_.engine->dataStore->preferences.dontAnimateWindow);
+    Q_EMIT sheetsChanged();
+}
+
+void ShortcutDetailViewModel::showStandIn(const QString& title, const QString& message) {
+    present("standIn", title, message);
+}
+
+void ShortcutDetailViewModel::sheetChanged() {
+    // Only a sheet that closes; presenting changes the origin first.
+    const bool closed = sheetWasOpen_ && !sheet_.open();
+    sheetWasOpen_ = sheet_.open();
+    if (!closed) return;
+    // Every disappearance of the command sheet commits again.
+    if (commandSheet_) commandSheet_->disappeared();
+    // A recorder that leaves the screen stops at once.
+    if (hotkeySheet_) hotkeySheet_->recorder()->disappeared();
+    const bool had = commandSheet_ || repetitionSheet_ || hotkeySheet_;
+    // Dropped on the next turn: the sheet may be closing from its own button.
+    for (QObject* model : std::initializer_list<QObject*>{
+             commandSheet_.release(), repetitionSheet_.release(), hotkeySheet_.release()})
+        if (model) {
+            // Ours until then: gone with this view at the latest, never after the engine.
+            model->setParent(this);
+            model->deleteLater();
+        }
+    if (had) {
+        Q_EMIT sheetsChanged();
+        Q_EMIT changed();
+    }
+}
+
+void ShortcutDetailViewModel::showAddCommand() {
+    if (exists()) present("addCommand", "Add Command");
+}
+
+void ShortcutDetailViewModel::addCommand(int kind) {
+    const auto types = allPluginTypes();
+    if (!exists() || kind < 0 || kind >= static_cast<int>(types.size())) return;
+    const std::string pluginClassName(pluginClass(types[static_cast<std::size_t>(kind)]));
+    EntityID created{};
+    try {
+        deps_.engine->dataStore.edit([&](DataStore& store) {
+            Action action{.id = store.nextAction(), .pluginClass = pluginClassName};
+            action.data = defaultActionData(pluginClassName);
+            action.name = CommandNaming::nameForNewCommand(
+                action.id, action.pluginClass, action.data, store.preferences.suggestNameNew);
+            created = action.id;
+            store.linkAction(std::move(action), *shortcutID_);
+        });
+    } catch (const IdentifierExhausted& error) {
+        if (sheet_.open()) sheet_.dismiss();
+        deps_.alerts.showNothingCreated(error.what());
+        return;
+    }
+    deps_.engine->schedulePersistChanges();
+    selectedCommand_ = static_cast<int>(current()->actions.size()) - 1;
+    if (sheet_.open()) sheet_.dismiss();
+    editCommand(selectedCommand_);
+}
+
+void ShortcutDetailViewModel::editCommand(int index) {
+    const auto shortcut = current();
+    if (!shortcut || index < 0 || index >= static_cast<int>(shortcut->actions.size())) return;
+    const EntityID actionID = shortcut->actions[static_cast<std::size_t>(index)].actionID;
+    if (!deps_.engine->dataStore->action(actionID)) return;
+    selectedCommand_ = index;
+    commandSheet_ = std::make_unique<ActionEditorSheetModel>(
+        ActionEditorSheetModel::Dependencies{deps_.engine, deps_.loop, deps_.loop,
+                                             [engine = std::weak_ptr<QVEngine>(deps_.engine)] {
+                                                 if (auto live = engine.lock())
+                                                     live->commitPendingEditsAndPersist();
+                                             },
+                                             [this] { sheet_.dismiss(); }},
+        actionID);
+    present("command");
+}
+
+void ShortcutDetailViewModel::removeCommand(int index) {
+    const auto shortcut = current();
+    if (!shortcut || index < 0 || index >= static_cast<int>(shortcut->actions.size())) return;
+    const EntityID actionID = shortcut->actions[static_cast<std::size_t>(index)].actionID;
+    deps_.engine->dataStore.edit(
+        [&](DataStore& store) { store.unlinkAction(actionID, *shortcutID_); });
+    deps_.engine->schedulePersistChanges();
+    selectedCommand_ = -1;
+    Q_EMIT changed();
+}
+
+void ShortcutDetailViewModel::moveCommand(int index, int by) {
+    const auto shortcut = current();
+    if (!shortcut) return;
+    const int size = static_cast<int>(shortcut->actions.size());
+    const int target = index + by;
+    if (index < 0 || index >= size || target < 0 || target >= size) return;
+    editShortcut([&](Shortcut& edited) {
+        std::swap(edited.actions[static_cast<std::size_t>(index)],
+                  edited.actions[static_cast<std::size_t>(target)]);
+    });
+    // The selection stays on the command it was on.
+    if (selectedCommand_ == index)
+        selectedCommand_ = target;
+    else if (selectedCommand_ == target)
+        selectedCommand_ = index;
+    Q_EMIT changed();
+}
+
+void ShortcutDetailViewModel::setCommandActive(int index, bool active) {
+    editShortcut([&](Shortcut& shortcut) {
+        if (index >= 0 && index < static_cast<int>(shortcut.actions.size()))
+            shortcut.actions[static_cast<std::size_t>(index)].isActive = active;
+    });
+}
+
+void ShortcutDetailViewModel::editRepetition(int index) {
+    const auto shortcut = current();
+    if (!shortcut || index < 0 || index >= static_cast<int>(shortcut->actions.size())) return;
+    repetitionSheet_ = std::make_unique<RepetitionSheetModel>(deps_.engine, *shortcutID_, index,
+                                                              [this] { sheet_.dismiss(); });
+    present("repetition", "Repeat Command");
+}
+
+void ShortcutDetailViewModel::addLauncher(int item) {
+    if (!exists()) return;
+    switch (item) {
+        case 0:
+            hotkeySheet_ = std::make_unique<HotkeyTriggerSheetModel>(
+                HotkeyTriggerSheetModel::Dependencies{deps_.engine, deps_.recorderKeys,
+                                                      deps_.alerts, deps_.keys,
+                                                      [this] { sheet_.dismiss(); }},
+                *shortcutID_);
+            present("hotkey", "Trigger: Keyboard Event");
+            Q_EMIT changed();
+            return;
+        case 1:
+            showStandIn("Trigger: Date/Time", "Date and time launchers are not available yet.");
+            return;
+        case 2:
+            showStandIn("Trigger: Application", "Application launchers are not available yet.");
+            return;
+        case 3:
+            showStandIn("Trigger: USB Device", "USB launchers are not available yet.");
+            return;
+        default:
+            return;
+    }
+}
+
+void ShortcutDetailViewModel::editLauncher(int index) {
+    const auto shortcut = current();
+    if (!shortcut || index < 0 || index >= static_cast<int>(shortcut->launchers.size())) return;
+    showStandIn("Edit Launcher", "Editing launchers is not available yet.");
+}
+
+void ShortcutDetailViewModel::removeLauncher(int index) {
+    editShortcut([&](Shortcut& shortcut) { eraseAt(shortcut.launchers, index); });
+}
+
+void ShortcutDetailViewModel::saveLauncher(const Launcher& launcher) {
+    deps_.engine->dataStore.edit([&](DataStore& store) {
+        const auto found = std::find_if(store.launchers.begin(), store.launchers.end(),
+                                        [&](const Launcher& l) { return l.id == launcher.id; });
+        if (found != store.launchers.end()) *found = launcher;
+    });
+    deps_.engine->noteDataStoreEdited();
+}
+
+void ShortcutDetailViewModel::addContext() {
+    if (exists()) showStandIn("Add Context", "Adding contexts here is not available yet.");
+}
+
+void ShortcutDetailViewModel::removeContext(int index) {
+    editShortcut([&](Shortcut& shortcut) { eraseAt(shortcut.contexts, index); });
+}
+
+}  // namespace qivra::editor

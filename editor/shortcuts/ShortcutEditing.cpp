@@ -1,0 +1,45 @@
+#include "editor/shortcuts/ShortcutEditing.h"
+
+#include <algorithm>
+
+#include "editor/action-editors/DefaultActionData.h"
+#include "models/commands/CommandNaming.h"
+
+namespace qivra::editor {
+
+EntityID addNewShortcut(DataStore& store) {
+    Shortcut shortcut{.id = store.nextShortcut(), .name = "New Shortcut"};
+    shortcut.repeatCount = store.preferences.newShortcutRepeatCount();
+    shortcut.repeatPause = store.preferences.newShortcutRepeatPause();
+    store.shortcuts.push_back(shortcut);
+    return shortcut.id;
+}
+
+EntityID addLaunchShortcut(DataStore& store, const std::string& appName) {
+    // Both identifiers first: a full counter leaves the store as it was.
+    DataStore edited = store;
+    Shortcut shortcut{.id = edited.nextShortcut(), .name = "Launch " + appName};
+    Action action{.id = edited.nextAction(), .pluginClass = "ApplicationShortcut"};
+    action.data = defaultActionData(action.pluginClass);
+    action.data["appName"] = AnyCodable(appName);
+    action.name = CommandNaming::nameForNewCommand(action.id, action.pluginClass, action.data,
+                                                   edited.preferences.suggestNameNew);
+    shortcut.actions.push_back({.actionID = action.id});
+    edited.actions.push_back(std::move(action));
+    edited.shortcuts.push_back(shortcut);
+    store = std::move(edited);
+    return shortcut.id;
+}
+
+void removeShortcuts(DataStore& store, const std::vector<EntityID>& ids) {
+    std::erase_if(store.shortcuts, [&](const Shortcut& shortcut) {
+        return std::find(ids.begin(), ids.end(), shortcut.id) != ids.end();
+    });
+}
+
+bool referencesContext(const Shortcut& shortcut, EntityID contextID) {
+    return std::any_of(shortcut.contexts.begin(), shortcut.contexts.end(),
+                       [&](const ContextReference& ref) { return ref.contextID == contextID; });
+}
+
+}  // namespace qivra::editor

@@ -1,0 +1,197 @@
+#include "editor/shortcuts/ShortcutListViewModel.h"
+
+#include <algorithm>
+
+#include "editor/shell/EditorNotifications.h"
+#include "editor/shortcuts/ShortcutEditing.h"
+#include "models/text/LocalizedContains.h"
+#include "platform/notifications/UserInfo.h"
+
+namespace qivra::editor {
+
+ShortcutListViewModel::ShortcutListViewModel(Dependencies dependencies, QObject* parent)
+    : QAbstractListModel(parent), deps_(std::move(dependencies)), bridge_(deps_.engine) {
+    connect(&bridge_, &EngineBridge::dataStoreChanged, this, &ShortcutListViewModel::rebuild);
+    rebuild();
+}
+
+ShortcutListViewModel::~ShortcutListViewModel() = default;
+
+const DataStore& ShortcutListViewModel::store() const {
+    return *deps_.engine->dataStore;
+}
+
+int ShortcutListViewModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+QHash<int, QByteArray> ShortcutListViewModel::roleNames() const {
+    return {{IdRole, "shortcutID"},
+            {NameRole, "name"},
+            {ActiveRole, "active"},
+            {SelectedRole, "selected"},
+            {SummaryRole, "summary"}};
+}
+
+QVariant ShortcutListViewModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= count()) return {};
+    const EntityID id = visible_[static_cast<std::size_t>(index.row())];
+    const auto shortcut = store().shortcut(id);
+    if (!shortcut) return {};
+    switch (role) {
+        case IdRole:
+            return QVariant::fromValue<qint64>(id.rawValue);
+        case NameRole:
+            return QString::fromStdString(shortcut->name);
+        case ActiveRole:
+            return shortcut->isActive;
+        case SelectedRole:
+            return selected_.contains(id);
+        case SummaryRole: {
+            const auto commands = shortcut->actions.size();
+            QString summary =
+                QString::number(commands) + (commands == 1 ? " command" : " commands");
+            for (const auto& reference : shortcut->launchers)
+                if (const auto launcher = store().launcher(reference.launcherID))
+                    if (const auto* hotkey = std::get_if<HotkeyTrigger>(&launcher->trigger)) {
+                        summary += " · " + QString::fromStdString(deps_.hotkeyText(*hotkey));
+                        break;
+                    }
+            return summary;
+        }
+        default:
+            return {};
+    }
+}
+
+void ShortcutListViewModel::setFilter(const QString& searchText,
+                                      std::optional<EntityID> contextID) {
+    if (searchText == searchText_ && contextID == contextID_) return;
+    searchText_ = searchText;
+    contextID_ = contextID;
+    rebuild();
+}
+
+void ShortcutListViewModel::rebuild() {
+    const std::string search = searchText_.toStdString();
+    std::vector<EntityID> visible;
+    std::set<EntityID> existing;
+    for (const auto& shortcut : store().shortcuts) {
+        existing.insert(shortcut.id);
+        if (!search.empty() && !localizedCaseInsensitiveContains(shortcut.name, search)) continue;
+        if (contextID_ && !referencesContext(shortcut, *contextID_)) continue;
+        visible.push_back(shortcut.id);
+    }
+    std::erase_if(selected_, [&](EntityID id) { return !existing.contains(id); });
+    beginResetModel();
+    visible_ = std::move(visible);
+    endResetModel();
+    Q_EMIT changed();
+}
+
+void ShortcutListViewModel::setShown(bool shown) {
+    if (shown == !observers_.empty()) return;
+    observers_.clear();
+    if (!shown) return;
+    const auto on = [this](const char* name, std::function<void(const platform::UserInfo&)> run) {
+        observers_.push_back(deps_.notifications.observe(name, std::move(run)));
+    };
+    namespace N = EditorNotifications;
+    on(N::deleteSelected, [this](const platform::UserInfo&) { deleteSelected(); });
+    on(N::duplicateSelected, [this](const platform::UserInfo&) { duplicateSelected(); });
+    on(N::exportSelected, [this](const platform::UserInfo&) { exportSelected(); });
+    on(N::editSelected, [this](const platform::UserInfo&) { editSelected(); });
+    on(N::guideCreateLaunchShortcutDraft, [this](const platform::UserInfo& info) {
+        createLaunchShortcutDraft(platform::textValue(info, "appName").value_or(""),
+                                  platform::textValue(info, "recommendedHotkey").value_or(""));
+    });
+}
+
+std::vector<EntityID> ShortcutListViewModel::selection() const {
+    std::vector<EntityID> ids;
+    for (const auto& shortcut : store().shortcuts)
+        if (selected_.contains(shortcut.id)) ids.push_back(shortcut.id);
+    return ids;
+}
+
+qint64 ShortcutListViewModel::detailShortcutID() const {
+    return selected_.size() == 1 ? static_cast<qint64>(selected_.begin()->rawValue) : -1;
+}
+
+void ShortcutListViewModel::select(qint64 id, bool extend) {
+    const EntityID entity{static_cast<std::uint32_t>(id)};
+    if (!store().shortcut(entity)) return;
+    if (!extend) {
+        selectOnly(entity);
+        return;
+    }
+    if (!selected_.erase(entity)) selected_.insert(entity);
+    rebuild();
+}
+
+void ShortcutListViewModel::selectOnly(EntityID id) {
+    selected_ = {id};
+    rebuild();
+}
+
+bool ShortcutListViewModel::editStore(const std::function<void(DataStore&)>& edit) {
+    try {
+        deps_.engine->dataStore.edit(edit);
+        return true;
+    } catch (const IdentifierExhausted& error) {
+        deps_.alerts.showNothingCreated(error.what());
+        return false;
+    }
+}
+
+void ShortcutListViewModel::newShortcut() {
+    EntityID created{};
+    if (editStore([&](DataStore& store) { created = addNewShortcut(store); })) selectOnly(created);
+}
+
+void ShortcutListViewModel::deleteSelected() {
+    const auto ids = selection();
+    if (ids.empty()) return;
+    deps_.engine->dataStore.edit([&](DataStore& store) { removeShortcuts(store, ids); });
+    deps_.engine->noteDataStoreEdited();
+}
+
+void ShortcutListViewModel::duplicateSelected() {
+    const auto ids = selection();
+    if (ids.empty()) return;
+    std::optional<EntityID> copy;
+    if (!editStore([&](DataStore& store) { copy = store.duplicateShortcut(ids.front()); })) return;
+    deps_.engine->noteDataStoreEdited();
+    if (copy) selectOnly(*copy);
+}
+
+void ShortcutListViewModel::exportSelected() {
+    if (selected_.empty()) {
+        deps_.alerts.show({"No Shortcuts Selected",
+                           "Select one or more shortcuts, then export again.",
+                           {},
+                           platform::AlertStyle::Informational});
+        return;
+    }
+    deps_.alerts.show({"Export Shortcuts",
+                       "Exporting shortcuts is not available yet.",
+                       {},
+                       platform::AlertStyle::Informational});
+}
+
+void ShortcutListViewModel::editSelected() {
+    const auto ids = selection();
+    if (!ids.empty()) Q_EMIT editNameRequested(ids.front().rawValue);
+}
+
+void ShortcutListViewModel::createLaunchShortcutDraft(const std::string& appName,
+                                                      const std::string& recommendedHotkey) {
+    EntityID created{};
+    if (!editStore([&](DataStore& store) { created = addLaunchShortcut(store, appName); })) return;
+    selectOnly(created);
+    deps_.links.activateGuide(
+        {created, appName,
+         recommendedHotkey.empty() ? std::nullopt : std::optional<std::string>(recommendedHotkey)});
+}
+
+}  // namespace qivra::editor

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "editor/shell/AlertModel.h"
+#include "editor/shell/EngineBridge.h"
+#include "engine/coach-integration/EditorDeepLink.h"
+#include "platform/notifications/NotificationCenter.h"
+
+namespace qivra::editor {
+
+// The Shortcuts workspace list: the store's shortcuts in store order,
+// filtered by the editor's search text (any part of the name, ignoring
+// letter case by the user's locale) and the sidebar's context (shortcuts
+// that name it). Several may be selected; the detail view edits the one
+// selected. While shown it answers the toolbar's item commands posted as
+// the editor's notifications. Main thread only.
+class ShortcutListViewModel final : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY changed)
+    Q_PROPERTY(int selectionCount READ selectionCount NOTIFY changed)
+    // The one selected shortcut's identifier; -1 unless exactly one is selected.
+    Q_PROPERTY(qint64 detailShortcutID READ detailShortcutID NOTIFY changed)
+
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        NameRole,
+        ActiveRole,
+        SelectedRole,
+        // "3 commands · ⌥⌘K" and the like.
+        SummaryRole,
+    };
+
+    struct Dependencies {
+        std::shared_ptr<QVEngine> engine;
+        platform::NotificationCenter& notifications;
+        EditorDeepLinkCenter& links;
+        AlertModel& alerts;
+        // The launchers' hotkeys as text.
+        std::function<std::string(const HotkeyTrigger&)> hotkeyText;
+    };
+
+    explicit ShortcutListViewModel(Dependencies dependencies, QObject* parent = nullptr);
+    ~ShortcutListViewModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setFilter(const QString& searchText, std::optional<EntityID> contextID);
+    // Observes the item commands only while shown.
+    void setShown(bool shown);
+    const std::vector<EntityID>& visibleIDs() const { return visible_; }
+    int count() const { return static_cast<int>(visible_.size()); }
+
+    // In store order.
+    std::vector<EntityID> selection() const;
+    int selectionCount() const { return static_cast<int>(selected_.size()); }
+    qint64 detailShortcutID() const;
+    // A click: the row alone, or added to (removed from) the selection.
+    Q_INVOKABLE void select(qint64 id, bool extend = false);
+
+    Q_INVOKABLE void newShortcut();
+    Q_INVOKABLE void deleteSelected();
+    Q_INVOKABLE void duplicateSelected();
+    Q_INVOKABLE void exportSelected();
+    Q_INVOKABLE void editSelected();
+    void createLaunchShortcutDraft(const std::string& appName,
+                                   const std::string& recommendedHotkey);
+
+Q_SIGNALS:
+    void changed();
+    // The detail view should put the focus on the shortcut's name.
+    void editNameRequested(qint64 id);
+
+private:
+    void rebuild();
+    void selectOnly(EntityID id);
+    // Runs `edit` on the store; a full counter shows its message instead.
+    bool editStore(const std::function<void(DataStore&)>& edit);
+    const DataStore& store() const;
+
+    Dependencies deps_;
+    EngineBridge bridge_;
+    QString searchText_;
+    std::optional<EntityID> contextID_;
+    std::vector<EntityID> visible_;
+    std::set<EntityID> selected_;
+    std::vector<platform::NotificationCenter::Registration> observers_;
+};
+
+}  // namespace qivra::editor

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include "tests/support/AccessibilityBus.h"
+#include "tests/support/AtspiButtons.h"
+#include "tests/support/CommandOutput.h"
+#include "tests/support/ProductDesktop.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/TempFolder.h"
+// Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
+#include <X11/keysym.h>
+
+#include "tests/support/XTestKeys.h"
+
+namespace qivra {
+namespace {
+
+constexpr std::uint64_t commandOption = 0x180000;  // Ctrl+Alt on X11
+constexpr std::int64_t keyK = 40;
+
+// A user on an X11 desktop with the text field, qivra-pro showing its
+// editor at launch, and a screen reader's view of it: every control is
+// found by its accessible name and used with XTEST clicks and keys only.
+class QivraProShortcutEditingTest : public ::testing::Test {
+protected:
+    void startWith(const DataStore& store) {
+        app = desktop.startQivraPro(QIVRA_PRO, store, "qvOpenEditorAtLaunch=true\n",
+                                    {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    }
+    // Clicks the element named `name` once it shows.
+    void click(const std::string& name, std::optional<AtspiRole> role = std::nullopt) {
+        std::optional<testing::AtspiButtons::Point> point;
+        ASSERT_TRUE(testing::eventually(
+            [&] {
+                point = screenReader.centreOf(app->process().pid(), name, role);
+                return point.has_value();
+            },
+            20))
+            << "no \"" << name << "\" on the accessibility bus";
+        user.click(point->x, point->y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    // What the user sees now, for a look.
+    static void look(const std::string& name) {
+        testing::QtTestApp<QGuiApplication> qt;
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromStdString(std::string(QIVRA_TEST_OUTPUT "/") + name + ".png"));
+    }
+    // The recorder's field as the screen reader reads it.
+    std::string recorderText() {
+        return screenReader.nameStartingWith(app->process().pid(), "Hotkey: ").value_or("");
+    }
+    void typeWord(const std::string& word) {
+        for (char c : word) {
+            if (c >= 'A' && c <= 'Z')
+                user.chord({XK_Shift_L, static_cast<KeySym>(XK_a + (c - 'A'))});
+            else
+                user.chord({static_cast<KeySym>(XK_a + (c - 'a'))});
+        }
+    }
+    void focusField() {
+        testing::commandOutput("xdotool search --pid " + std::to_string(desktop.fieldPid()) +
+                               " --onlyvisible windowactivate --sync");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    int triggered() const {
+        const auto entries = nlohmann::json::parse(app->activityLog(), nullptr, false);
+        int count = 0;
+        if (entries.is_array())
+            for (const auto& entry : entries)
+                count += entry.value("message", "") == "Triggered";
+        return count;
+    }
+    DataStore stored() const {
+        return DataStore::decodeDocument(
+            platform::readWholeFile(testing::QivraPro::dataFolder(home.path()) / "DataStore.json")
+                .value_or("{}"));
+    }
+
+    testing::TempFolder home;
+    testing::AccessibilityBus bus;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::AtspiButtons screenReader;
+    testing::XTestKeys user;
+    std::unique_ptr<testing::QivraPro> app;
+};
+
+TEST_F(QivraProShortcutEditingTest, RecordingAHotkeyInUseNeitherRunsItNorFreezesTheKeyboard) {
+    ASSERT_TRUE(bus.ready());
+    startWith(testing::typingStore({.keycode = keyK, .modifiers = commandOption}, "Hi", false));
+    ASSERT_TRUE(testing::eventually(
+        [&] {
+            return screenReader.centreOf(app->process().pid(), "Greeting", std::nullopt)
+                .has_value();
+        },
+        20));
+    focusField();
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    ASSERT_EQ(desktop.textOnce("Hi"), "Hi");
+    ASSERT_TRUE(testing::eventually([&] { return triggered() == 1; }));
+
+    click("Greeting");
+    click("Add Launcher");
+    click("Hotkey…");
+    click("Record");
+    ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Press keys..."; }));
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    EXPECT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: ⌥⌘k"; }))
+        << recorderText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(desktop.text(), "Hi") << "the shortcut did not type";
+    EXPECT_EQ(triggered(), 1) << "no run was logged";
+
+    click("Cancel");
+    focusField();
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    EXPECT_EQ(desktop.textOnce("HiHi"), "HiHi") << "the hotkey works again";
+}
+
+TEST_F(QivraProShortcutEditingTest, AUserMakesAHotkeyTypeTextEntirelyInTheEditor) {
+    ASSERT_TRUE(bus.ready());
+    startWith(DataStore{});
+    click("New Shortcut");
+    click("Add Command");
+    click("Type Text", ATSPI_ROLE_PUSH_BUTTON);
+    click("Text to type");
+    typeWord("Hello");
+    look("shortcut-editing-typed");
+    click("OK");
+    click("Add Launcher");
+    click("Hotkey…");
+    click("Record");
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: ⌥⌘k"; }))
+        << recorderText();
+    look("shortcut-editing-recorded");
+    click("Add");
+    click("Save & Activate");
+    look("shortcut-editing-saved");
+
+    DataStore store;
+    ASSERT_TRUE(testing::eventually(
+        [&] {
+            store = stored();
+            return store.launchers.size() == 1 && store.actions.size() == 1;
+        },
+        20))
+        << app->activityLog();
+    ASSERT_EQ(store.shortcuts.size(), 1u);
+    EXPECT_EQ(store.actions[0].pluginClass, "KeyboardShortcut");
+    EXPECT_EQ(store.actions[0].data.at("text"), AnyCodable("Hello"));
+    EXPECT_EQ(store.launchers[0].trigger,
+              TriggerType(HotkeyTrigger{.keycode = keyK, .modifiers = commandOption}));
+    ASSERT_EQ(store.shortcuts[0].launchers.size(), 1u);
+    EXPECT_TRUE(store.shortcuts[0].launchers[0].isActive);
+
+    focusField();
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    EXPECT_EQ(desktop.textOnce("Hello"), "Hello");
+}
+
+}  // namespace
+}  // namespace qivra

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <QQuickWindow>
+#include <QTest>
+
+#include "editor/shell/HotkeyRecorderModel.h"
+#include "models/keys/HotkeyRecordingState.h"
+#include "platform/qt/QtRecorderKeys.h"
+#include "platform/sim/SimulatedKeyboardLayout.h"
+#include "tests/editor/QmlWindows.h"
+
+namespace qivra::editor {
+namespace {
+
+constexpr std::uint64_t shift = 0x20000, option = 0x80000, command = 0x100000, capsLock = 0x10000,
+                        function = 0x800000;
+
+// Qt's keys, with modifiers the test says are held on the keyboard.
+class HeldKeys final : public platform::RecorderKeys {
+public:
+    std::optional<platform::RecordedKey> read(const platform::RecorderKeyEvent& e) const override {
+        return qt.read(e);
+    }
+    std::uint64_t heldModifiers() const override { return held; }
+
+    platform::QtRecorderKeys qt;
+    std::uint64_t held = 0;
+};
+
+// The application exists before the window does.
+struct GuiApplication {
+    GuiApplication() { testing::ensureGuiApplication(); }
+};
+
+// One recorder over plain values, in a window that gets the test's keys.
+class HotkeyRecorderTest : public ::testing::Test, private GuiApplication {
+protected:
+    HotkeyRecorderTest() {
+        window.resize(200, 100);
+        window.show();
+        window.requestActivate();
+        testing::QmlWindows::settle();
+    }
+    ~HotkeyRecorderTest() override {
+        // A failed case must not leave the next one recording.
+        while (HotkeyRecordingState::isRecording())
+            HotkeyRecordingState::end();
+    }
+
+    std::unique_ptr<HotkeyRecorderModel> recorder(bool requiresModifier, bool withHasKey) {
+        HotkeyRecorderModel::Bindings bindings{
+            {[this] { return keycode; }, [this](std::int64_t v) { keycode = v; }},
+            {[this] { return modifiers; }, [this](std::uint64_t v) { modifiers = v; }}};
+        if (withHasKey)
+            bindings.hasKey =
+                Binding<bool>{[this] { return hasKey; }, [this](bool v) { hasKey = v; }};
+        return std::make_unique<HotkeyRecorderModel>(
+            std::move(bindings), requiresModifier,
+            KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()), keys, alerts);
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier) {
+        QTest::keyClick(&window, key, held);
+    }
+
+    HeldKeys keys;
+    AlertModel alerts;
+    QQuickWindow window;
+    std::int64_t keycode = 0;
+    std::uint64_t modifiers = 0;
+    bool hasKey = false;
+};
+
+TEST_F(HotkeyRecorderTest, AModifierIsRequiredUnlessTheKeyIsAFunctionKey) {
+    auto model = recorder(true, false);
+    EXPECT_EQ(model->displayText(), "No shortcut");
+    EXPECT_FALSE(model->hasShortcut());
+    model->toggleRecording();
+    EXPECT_EQ(model->displayText(), "Press keys...");
+    EXPECT_TRUE(HotkeyRecordingState::isRecording());
+
+    press(Qt::Key_K);
+    EXPECT_TRUE(alerts.visible());
+    EXPECT_EQ(alerts.title(), "Modifier Key Required");
+    EXPECT_TRUE(model->isRecording());
+    EXPECT_EQ(keycode, 0);
+    // While the alert shows, its keys are its own; recording goes on.
+    alerts.answer(0);
+    EXPECT_TRUE(HotkeyRecordingState::isRecording());
+
+    // Modifier keys alone never end it.
+    QTest::keyPress(&window, Qt::Key_Shift);
+    QTest::keyRelease(&window, Qt::Key_Shift);
+    EXPECT_TRUE(model->isRecording());
+
+    press(Qt::Key_F5);
+    EXPECT_FALSE(model->isRecording());
+    EXPECT_FALSE(HotkeyRecordingState::isRecording());
+    EXPECT_EQ(keycode, 96);
+    EXPECT_EQ(modifiers, function);
+    EXPECT_EQ(model->displayText(), "F5");
+}
+
+TEST_F(HotkeyRecorderTest, StoredMasksDropCapsLockAndKeepModifiersHeldBeforeRecording) {
+    auto model = recorder(true, false);
+    keys.held = option;
+    model->toggleRecording();
+    keys.held = 0;
+    press(Qt::Key_K);
+    EXPECT_EQ(keycode, 40);
+    EXPECT_EQ(modifiers, option);
+    EXPECT_EQ(model->displayText(), "⌥k");
+
+    // Caps Lock with ⌘K: exactly Command.
+    model->toggleRecording();
+    HotkeyRecordingSession session(keys, alerts);
+    std::optional<std::pair<std::int64_t, std::uint64_t>> captured;
+    session.start(true, [&](std::int64_t k, std::uint64_t m) { captured = {k, m}; }, {});
+    EXPECT_TRUE(session.handle({false, 40, capsLock | command}));
+    ASSERT_TRUE(captured);
+    EXPECT_EQ(captured->second, command);
+
+    // A letter with only Caps Lock is refused.
+    captured.reset();
+    session.start(true, [&](std::int64_t k, std::uint64_t m) { captured = {k, m}; }, {});
+    session.handle({false, 40, capsLock});
+    EXPECT_FALSE(captured);
+    EXPECT_TRUE(session.isRecording());
+    session.stop();
+    model->toggleRecording();
+    EXPECT_FALSE(HotkeyRecordingState::isRecording());
+}
+
+TEST_F(HotkeyRecorderTest, EscapeCancelsWithAnyModifierAndKeepsTheBindings) {
+    auto model = recorder(true, true);
+    keycode = 40;
+    modifiers = command;
+    hasKey = true;
+    model->toggleRecording();
+    press(Qt::Key_Escape, Qt::ControlModifier);
+    EXPECT_FALSE(model->isRecording());
+    EXPECT_FALSE(HotkeyRecordingState::isRecording());
+    EXPECT_EQ(keycode, 40);
+    EXPECT_EQ(modifiers, command);
+    EXPECT_TRUE(hasKey);
+}
+
+TEST_F(HotkeyRecorderTest, WithoutTheRuleALetterAloneIsAKeyAndClearResetsIt) {
+    auto model = recorder(false, true);
+    EXPECT_EQ(model->displayText(), "No key");
+    EXPECT_FALSE(model->hasShortcut());
+    modifiers = shift;
+    EXPECT_EQ(model->displayText(), "⇧");
+    EXPECT_TRUE(model->hasShortcut());
+    modifiers = 0;
+
+    model->toggleRecording();
+    press(Qt::Key_A);
+    EXPECT_FALSE(alerts.visible());
+    EXPECT_EQ(keycode, 0);
+    EXPECT_EQ(modifiers, 0u);
+    EXPECT_TRUE(hasKey);
+    EXPECT_EQ(model->displayText(), "a");
+    EXPECT_TRUE(model->hasShortcut());
+
+    model->clear();
+    EXPECT_FALSE(hasKey);
+    EXPECT_FALSE(model->hasShortcut());
+    EXPECT_EQ(model->displayText(), "No key");
+}
+
+TEST_F(HotkeyRecorderTest, EveryRecorderHoldsItsOwnClaimUntilItStopsOrLeaves) {
+    auto first = recorder(true, false);
+    auto second = recorder(true, false);
+    first->toggleRecording();
+    second->toggleRecording();
+    first->toggleRecording();
+    EXPECT_TRUE(HotkeyRecordingState::isRecording()) << "the second still records";
+    // Starting again replaces the recorder's own claim, never adds one.
+    second->toggleRecording();
+    second->toggleRecording();
+    second->disappeared();
+    EXPECT_FALSE(HotkeyRecordingState::isRecording());
+    EXPECT_FALSE(second->isRecording());
+
+    // Destroyed while recording: the claim goes with it.
+    first->toggleRecording();
+    first.reset();
+    EXPECT_FALSE(HotkeyRecordingState::isRecording());
+}
+
+TEST_F(HotkeyRecorderTest, KeysWhileRecordingNeverReachTheWindowsShortcuts) {
+    int fired = 0;
+    // What the window would see, counted by the window's own filter (the
+    // application's filters run first).
+    class Counter : public QObject {
+    public:
+        int* count;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) ++*count;
+            return false;
+        }
+    } counter;
+    counter.count = &fired;
+    window.installEventFilter(&counter);
+    auto model = recorder(true, false);
+    model->toggleRecording();
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(keycode, 1);
+    EXPECT_EQ(modifiers, command);
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_GT(fired, 0) << "after recording the window has its keys again";
+    window.removeEventFilter(&counter);
+}
+
+}  // namespace
+}  // namespace qivra::editor

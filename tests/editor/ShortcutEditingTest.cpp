@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include "editor/shell/EditorNotifications.h"
+#include "models/keys/HotkeyRecordingState.h"
+#include "tests/editor/EditorWindowFixture.h"
+#include "tests/editor/QmlWindows.h"
+
+namespace qivra::editor {
+namespace {
+
+constexpr std::uint64_t shift = 0x20000, command = 0x100000;
+
+// Three shortcuts: "Mail" and "Send mail" in the context "Work", "Notes".
+DataStore listStore() {
+    DataStore store;
+    const EntityID work = store.nextContext();
+    store.contexts.push_back(Context{.id = work, .name = "Work"});
+    for (const char* name : {"Mail", "Notes", "Send mail"})
+        store.shortcuts.push_back(Shortcut{.id = store.nextShortcut(), .name = name});
+    store.shortcuts[0].contexts.push_back({work});
+    store.shortcuts[2].contexts.push_back({work, false});
+    return store;
+}
+
+class ShortcutEditingTest : public testing::EditorWindowFixture {
+protected:
+    ShortcutEditingTest() { testing::ensureGuiApplication(); }
+    ~ShortcutEditingTest() override {
+        while (HotkeyRecordingState::isRecording())
+            HotkeyRecordingState::end();
+    }
+    std::vector<std::string> rowNames() {
+        std::vector<std::string> names;
+        for (EntityID id : view->shortcutList()->visibleIDs())
+            names.push_back(engine->dataStore->shortcut(id)->name);
+        return names;
+    }
+    ShortcutDetailViewModel& detailOf(const std::string& name) {
+        for (const auto& shortcut : engine->dataStore->shortcuts)
+            if (shortcut.name == name) view->shortcutList()->select(shortcut.id.rawValue);
+        return *view->shortcutDetail();
+    }
+    // Sheet models go on the next turn of Qt's loop.
+    static void dropClosedSheets() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(ShortcutEditingTest, TheListFollowsTheSearchAndTheSidebarContext) {
+    auto& window = open(listStore());
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"Mail", "Notes", "Send mail"}));
+    window.setSearchText("mail");
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"Mail", "Send mail"}));
+    window.selectSidebarKey("context:1");
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"Mail", "Send mail"}))
+        << "a switched-off reference still names the context";
+    window.setSearchText("NOTES");
+    EXPECT_TRUE(rowNames().empty());
+    window.selectSidebarKey("showAllItems");
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"Notes"}));
+    for (const char* text : {"ß", "🙂", "\xF0\x9F"}) {
+        window.setSearchText(QString::fromUtf8(text));
+        EXPECT_TRUE(rowNames().empty()) << text;
+    }
+}
+
+TEST_F(ShortcutEditingTest, TheToolbarsCommandsReachTheListOnlyWhileItShows) {
+    auto& window = open(listStore());
+    auto& list = *window.shortcutList();
+    list.select(1);
+    list.select(3, true);
+    EXPECT_EQ(list.selectionCount(), 2);
+    EXPECT_EQ(list.detailShortcutID(), -1);
+
+    window.requestDeleteSelected();
+    loop.runUntilIdle();
+    EXPECT_EQ(engine->dataStore->shortcuts.size(), 1u);
+    EXPECT_EQ(storedStore().shortcuts.size(), 1u) << "saved at once, both in one save";
+    EXPECT_EQ(list.selectionCount(), 0);
+
+    list.select(2);
+    window.setSelectedTab(1);
+    window.requestDuplicateSelected();
+    EXPECT_EQ(engine->dataStore->shortcuts.size(), 1u) << "the Menus tab shows no shortcuts";
+    window.setSelectedTab(0);
+    window.requestDuplicateSelected();
+    ASSERT_EQ(engine->dataStore->shortcuts.size(), 2u);
+    EXPECT_EQ(engine->dataStore->shortcuts[1].name, "Notes Copy");
+    EXPECT_EQ(list.detailShortcutID(), engine->dataStore->shortcuts[1].id.rawValue);
+
+    // Edit: the detail view's name takes the focus.
+    int focused = 0;
+    QObject::connect(window.shortcutDetail(), &ShortcutDetailViewModel::focusNameRequested,
+                     [&] { ++focused; });
+    window.requestEditSelected();
+    EXPECT_EQ(focused, 1);
+
+    window.runItemCommand("export");
+    notifications.post(EditorNotifications::exportSelected);
+    EXPECT_EQ(window.alerts()->message(), "Exporting shortcuts is not available yet.");
+    window.alerts()->answer(0);
+    list.select(engine->dataStore->shortcuts[1].id.rawValue, true);
+    notifications.post(EditorNotifications::exportSelected);
+    EXPECT_EQ(window.alerts()->title(), "No Shortcuts Selected");
+    EXPECT_EQ(window.alerts()->message(), "Select one or more shortcuts, then export again.");
+}
+
+TEST_F(ShortcutEditingTest, NewShortcutsTakeTheUsersDefaultsAndAFullCounterRefuses) {
+    DataStore store;
+    store.preferences.defaultShortcutUntilStopped = true;
+    auto& window = open(store);
+    auto& list = *window.shortcutList();
+    list.newShortcut();
+    ASSERT_EQ(engine->dataStore->shortcuts.size(), 1u);
+    EXPECT_EQ(engine->dataStore->shortcuts[0].name, "New Shortcut");
+    EXPECT_EQ(engine->dataStore->shortcuts[0].repeatCount, 0);
+    EXPECT_EQ(list.detailShortcutID(), engine->dataStore->shortcuts[0].id.rawValue);
+
+    engine->dataStore.edit([](DataStore& s) {
+        s.preferences.defaultShortcutUntilStopped = false;
+        s.preferences.defaultShortcutRepeatCount = -3;
+        s.preferences.defaultShortcutPause = -1;
+    });
+    list.newShortcut();
+    EXPECT_EQ(engine->dataStore->shortcuts[1].repeatCount, 1);
+    EXPECT_EQ(engine->dataStore->shortcuts[1].repeatPause, 0.0f);
+
+    engine->dataStore.edit([](DataStore& s) { s.nextShortcutID = 4294967295u; });
+    const DataStore before = *engine->dataStore;
+    list.newShortcut();
+    EXPECT_TRUE(window.alerts()->visible());
+    EXPECT_EQ(window.alerts()->title(), "Nothing Was Created");
+    EXPECT_EQ(*engine->dataStore, before);
+}
+
+TEST_F(ShortcutEditingTest, TheGuidesDraftLaunchesTheApplicationAndStartsTheGuide) {
+    auto& window = open();
+    notifications.post(EditorNotifications::guideCreateLaunchShortcutDraft,
+                       {{"appName", std::string("Safari")}, {"recommendedHotkey", std::string()}});
+    const DataStore& store = *engine->dataStore;
+    ASSERT_EQ(store.shortcuts.size(), 1u);
+    EXPECT_EQ(store.shortcuts[0].name, "Launch Safari");
+    ASSERT_EQ(store.shortcuts[0].actions.size(), 1u);
+    const auto action = store.action(store.shortcuts[0].actions[0].actionID);
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->pluginClass, "ApplicationShortcut");
+    EXPECT_EQ(action->data.at("appName"), AnyCodable("Safari"));
+    ASSERT_TRUE(links.activeGuide());
+    EXPECT_EQ(links.activeGuide()->shortcutID, store.shortcuts[0].id);
+    EXPECT_FALSE(links.activeGuide()->recommendedHotkey);
+    EXPECT_EQ(window.shortcutList()->detailShortcutID(), store.shortcuts[0].id.rawValue);
+    auto& detail = *window.shortcutDetail();
+    EXPECT_TRUE(detail.guideVisible());
+    EXPECT_EQ(detail.guideStep(), "Step 1 of 3");
+    EXPECT_EQ(engine->editedShortcutID.value(), store.shortcuts[0].id);
+}
+
+TEST_F(ShortcutEditingTest, CommandsAreAddedReorderedSwitchedAndRemoved) {
+    DataStore store = listStore();
+    store.shortcuts[0].actions.push_back({EntityID(99)});  // a command that is gone
+    auto& window = open(store);
+    auto& detail = detailOf("Mail");
+    ASSERT_TRUE(detail.exists());
+    EXPECT_EQ(detail.commandKinds().front(), "Type Text");
+    EXPECT_EQ(detail.commands()[0].toMap()["name"], "Missing action");
+    EXPECT_TRUE(detail.commands()[0].toMap()["missing"].toBool());
+
+    detail.addCommand(0);
+    ASSERT_TRUE(detail.commandSheetModel());
+    EXPECT_EQ(detail.sheet()->item().toMap()["kind"], "command");
+    EXPECT_EQ(detail.selectedCommand(), 1);
+    const auto added = engine->dataStore->shortcuts[0].actions[1].actionID;
+    EXPECT_EQ(engine->dataStore->action(added)->pluginClass, "KeyboardShortcut");
+    detail.sheet()->dismiss();
+    dropClosedSheets();
+    EXPECT_FALSE(detail.commandSheetModel());
+
+    detail.moveCommand(1, -1);
+    EXPECT_EQ(engine->dataStore->shortcuts[0].actions[0].actionID, added);
+    EXPECT_EQ(detail.selectedCommand(), 0) << "the selection moves with its command";
+    detail.setCommandActive(0, false);
+    EXPECT_FALSE(engine->dataStore->shortcuts[0].actions[0].isActive);
+    detail.removeCommand(1);
+    ASSERT_EQ(engine->dataStore->shortcuts[0].actions.size(), 1u);
+    detail.removeCommand(0);
+    EXPECT_TRUE(engine->dataStore->shortcuts[0].actions.empty());
+    EXPECT_FALSE(engine->dataStore->action(added)) << "the command goes with its reference";
+
+    engine->dataStore.edit([](DataStore& s) { s.nextActionID = 4294967295u; });
+    const DataStore before = *engine->dataStore;
+    detail.addCommand(0);
+    EXPECT_EQ(*engine->dataStore, before);
+    EXPECT_EQ(window.alerts()->title(), "Nothing Was Created");
+}
+
+TEST_F(ShortcutEditingTest, TheCommandSheetCommitsOnOkAndOnEveryDisappearance) {
+    DataStore store = listStore();
+    // A typing command that was never given a text.
+    store.linkAction({store.nextAction(), "Type", "KeyboardShortcut", {}}, store.shortcuts[0].id);
+    open(store);
+    int commits = 0, closes = 0;
+    const auto sheet = [&] {
+        return std::make_unique<ActionEditorSheetModel>(
+            ActionEditorSheetModel::Dependencies{engine, loop, loop, [&] { ++commits; },
+                                                 [&] { ++closes; }},
+            engine->dataStore->actions[0].id);
+    };
+    auto first = sheet();
+    first->ok();
+    first->disappeared();
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(closes, 1);
+    commits = 0;
+    auto second = sheet();
+    second->setName("Greeting");
+    second->cancel();
+    second->disappeared();
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(engine->dataStore->actions[0].name, "Greeting") << "edits made stay";
+
+    second->test();
+    EXPECT_TRUE(second->testing());
+    loop.runUntil([&] { return !second->testing(); }, std::chrono::seconds(10));
+    EXPECT_EQ(second->testText(), "No text specified. Enter text in the editor, then click Test.");
+}
+
+TEST_F(ShortcutEditingTest, TheDetailViewsSheetsCommitAndStopRecordingWhenTheyClose) {
+    DataStore store = listStore();
+    store.linkAction({store.nextAction(), "Type", "KeyboardShortcut", {}}, store.shortcuts[0].id);
+    open(store);
+    auto& detail = detailOf("Mail");
+    detail.editCommand(0);
+    ASSERT_TRUE(detail.commandSheetModel());
+    detail.commandSheetModel()->setName("Renamed");
+    detail.commandSheetModel()->cancel();
+    loop.runUntilIdle();
+    EXPECT_EQ(storedStore().actions[0].name, "Renamed") << "the disappearance committed";
+    dropClosedSheets();
+
+    detail.addLauncher(0);
+    ASSERT_TRUE(detail.hotkeySheetModel());
+    detail.hotkeySheetModel()->recorder()->toggleRecording();
+    EXPECT_TRUE(HotkeyRecordingState::isRecording());
+    detail.sheet()->dismiss();
+    EXPECT_FALSE(HotkeyRecordingState::isRecording());
+    dropClosedSheets();
+
+    detail.addLauncher(1);
+    EXPECT_EQ(detail.sheet()->item().toMap()["message"],
+              "Date and time launchers are not available yet.");
+    detail.addContext();
+    EXPECT_EQ(detail.sheet()->item().toMap()["kind"], "standIn");
+}
+
+TEST_F(ShortcutEditingTest, TheHotkeySheetAddsOneLauncherAndCancelAddsNothing) {
+    DataStore store = listStore();
+    store.nextLauncherID = 40;
+    open(store);
+    auto& detail = detailOf("Notes");
+    const DataStore before = *engine->dataStore;
+    detail.addLauncher(0);
+    auto* sheet = detail.hotkeySheetModel();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->addEnabled());
+    sheet->add();
+    EXPECT_EQ(*engine->dataStore, before) << "Add does nothing before keys are recorded";
+    sheet->cancel();
+    EXPECT_FALSE(detail.sheet()->open());
+    EXPECT_EQ(*engine->dataStore, before);
+    dropClosedSheets();
+
+    detail.addLauncher(0);
+    sheet = detail.hotkeySheetModel();
+    // The key reaches the recorder as the window's key events do.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::ShiftModifier | Qt::ControlModifier);
+    sheet->recorder()->toggleRecording();
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &press);
+    EXPECT_TRUE(sheet->addEnabled());
+    EXPECT_EQ(sheet->recorder()->displayText(), "⇧⌘K") << "Shift shows the capital";
+    sheet->add();
+
+    const DataStore& after = *engine->dataStore;
+    ASSERT_EQ(after.launchers.size(), 1u);
+    const Launcher& launcher = after.launchers[0];
+    EXPECT_EQ(launcher.id, EntityID(40));
+    EXPECT_EQ(after.nextLauncherID, 41u);
+    EXPECT_EQ(launcher.trigger,
+              TriggerType(HotkeyTrigger{.keycode = 40, .modifiers = shift | command}));
+    const auto notes = after.shortcut(EntityID(2));
+    ASSERT_EQ(notes->launchers.size(), 1u);
+    EXPECT_EQ(notes->launchers[0], (LauncherReference{EntityID(40), true}));
+    loop.runUntilIdle();
+    EXPECT_EQ(storedStore().launchers.size(), 1u) << "saved at once";
+    EXPECT_FALSE(detail.sheet()->open());
+    EXPECT_EQ(detail.launchers()[0].toMap()["name"].toString().toStdString().find("⇧⌘K"), 0u);
+
+    // The launcher edit sheet's save: an unknown launcher changes nothing.
+    const DataStore saved = *engine->dataStore;
+    detail.saveLauncher(Launcher{.id = EntityID(77), .trigger = HotkeyTrigger{.keycode = 1}});
+    EXPECT_EQ(*engine->dataStore, saved);
+    detail.saveLauncher(Launcher{.id = EntityID(40), .trigger = HotkeyTrigger{.keycode = 1}});
+    EXPECT_EQ(std::get<HotkeyTrigger>(engine->dataStore->launchers[0].trigger).keycode, 1);
+    detail.removeLauncher(0);
+    EXPECT_TRUE(engine->dataStore->shortcut(EntityID(2))->launchers.empty());
+}
+
+}  // namespace
+}  // namespace qivra::editor

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include "editor/shell/EditorWindowHost.h"
+#include "models/keys/HotkeyRecordingState.h"
+#include "tests/editor/OpenEditorWindow.h"
+
+namespace qivra::editor {
+namespace {
+
+// "Open Mail": two commands (one typing text), a hotkey and a context;
+// "Notes" and "Send mail" beside it.
+DataStore detailStore() {
+    DataStore store;
+    const EntityID work = store.nextContext();
+    store.contexts.push_back(Context{.id = work, .name = "Work"});
+    const EntityID mail = store.nextShortcut();
+    store.shortcuts.push_back(Shortcut{.id = mail, .name = "Open Mail"});
+    store.linkAction({store.nextAction(), "Launch Mail", "ApplicationShortcut", {}}, mail);
+    store.linkAction({store.nextAction(),
+                      "Type Text: Hello",
+                      "KeyboardShortcut",
+                      {{"text", std::string("Hello")}}},
+                     mail);
+    store.linkLauncher({store.nextLauncher(), HotkeyTrigger{.keycode = 46, .modifiers = 0x140000}},
+                       mail);
+    store.shortcuts[0].contexts.push_back({work});
+    store.shortcuts.push_back(Shortcut{.id = store.nextShortcut(), .name = "Notes"});
+    store.shortcuts.push_back(Shortcut{.id = store.nextShortcut(), .name = "Send mail"});
+    return store;
+}
+
+class ShortcutViewsScreenshotTest : public testing::OpenEditorWindowFixture {
+protected:
+    ~ShortcutViewsScreenshotTest() override {
+        host.reset();
+        while (HotkeyRecordingState::isRecording())
+            HotkeyRecordingState::end();
+    }
+    QQuickWindow& openWindow() { return OpenEditorWindowFixture::openWindow(detailStore()); }
+    EditorViewModel& model() { return *host->viewModel(); }
+    ShortcutDetailViewModel& detail() { return *model().shortcutDetail(); }
+    void shoot(const char* name) {
+        settle();
+        testing::QmlWindows::screenshot(*host->window(), name);
+    }
+};
+
+TEST_F(ShortcutViewsScreenshotTest, TheListTheDetailViewAndEverySheet) {
+    openWindow();
+    model().shortcutList()->select(1);
+    shoot("shortcut-detail");
+    ASSERT_NE(item("shortcutNameField"), nullptr);
+    EXPECT_EQ(item("shortcutNameField")->property("text").toString(), "Open Mail");
+
+    model().setSearchText("mail");
+    shoot("shortcut-list-searched");
+    EXPECT_EQ(item("shortcutRows")->property("count").toInt(), 2);
+    model().setSearchText("");
+
+    detail().editCommand(1);
+    shoot("sheet-command-type-text");
+    ASSERT_NE(item("typeTextBox"), nullptr);
+    ASSERT_NE(item("typeTextBoxArea"), nullptr);
+    EXPECT_EQ(item("typeTextBoxArea")->property("text").toString(), "Hello");
+    detail().sheet()->dismiss();
+    settle();
+
+    detail().showAddCommand();
+    shoot("sheet-add-command");
+    detail().sheet()->dismiss();
+    settle();
+
+    detail().editRepetition(0);
+    shoot("sheet-repetition");
+    detail().sheet()->dismiss();
+    settle();
+
+    detail().addLauncher(2);
+    shoot("sheet-stand-in");
+    detail().sheet()->dismiss();
+    settle();
+
+    detail().addLauncher(0);
+    shoot("sheet-hotkey-idle");
+    detail().hotkeySheetModel()->recorder()->toggleRecording();
+    shoot("sheet-hotkey-recording");
+    QTest::keyClick(host->window(), Qt::Key_K);
+    shoot("sheet-hotkey-modifier-required");
+    model().alerts()->answer(0);
+    QTest::keyClick(host->window(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    shoot("sheet-hotkey-recorded");
+    EXPECT_EQ(item("recorderText")->property("text").toString(), "⇧⌘K");
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+TEST_F(ShortcutViewsScreenshotTest, WhileRecordingTheWindowsShortcutsAndEscapeBelongToTheRecorder) {
+    openWindow();
+    std::vector<bool> running;
+    const auto subscription =
+        engine->isRunning.stream().subscribe([&](bool value) { running.push_back(value); });
+    model().shortcutList()->select(1);
+    settle();
+    detail().addLauncher(0);
+    settle();
+    auto* sheet = detail().hotkeySheetModel();
+    sheet->recorder()->toggleRecording();
+
+    // Ctrl+S is Save & Activate, Ctrl+N a new item: here they are recorded.
+    QTest::keyClick(host->window(), Qt::Key_S, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(running.empty()) << "Save & Activate did not run";
+    EXPECT_EQ(sheet->recorder()->displayText(), "⌘s");
+    sheet->recorder()->toggleRecording();
+    QTest::keyClick(host->window(), Qt::Key_N, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(engine->dataStore->shortcuts.size(), 3u) << "no new shortcut";
+
+    // Escape ends recording, with the sheet still open; a second closes it.
+    sheet->recorder()->toggleRecording();
+    QTest::keyClick(host->window(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(HotkeyRecordingState::isRecording());
+    EXPECT_TRUE(detail().sheet()->open());
+    EXPECT_EQ(sheet->recorder()->displayText(), "⌘n");
+    QTest::keyClick(host->window(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(detail().sheet()->open());
+    EXPECT_TRUE(engine->dataStore->launchers.size() == 1u) << "Escape adds nothing";
+    engine->isRunning.stream().unsubscribe(subscription);
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+}  // namespace
+}  // namespace qivra::editor
