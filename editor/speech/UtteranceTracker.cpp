@@ -2,12 +2,19 @@
 
 namespace qivra::editor {
 
+namespace {
+
+// Outside State: clang cannot default-construct a nested member with default
+// initializers in an optional of the enclosing class.
+struct Utterance {
+    std::uint64_t id = 0;
+    std::stop_source stop;
+    SpeechCallbacks callbacks;
+};
+
+}  // namespace
+
 struct UtteranceTracker::Ticket::State {
-    struct Utterance {
-        std::uint64_t id = 0;
-        std::stop_source stop;
-        SpeechCallbacks callbacks;
-    };
     FailureHandler onFailure;
     std::uint64_t lastID = 0;
     std::optional<Utterance> inFlight;

@@ -89,8 +89,8 @@ json MCPBridge::updateShortcutNote(const json& arguments) {
     if (!shortcut) return refusal(*error);
     // The first shortcut with the resolved one's id, as every lookup by id finds.
     ShortcutCreatorNote note;
-    engine->dataStore.edit([&](DataStore& store) {
-        auto& stored = store::firstWithID(store.shortcuts, shortcut->id)->creatorNote;
+    engine->dataStore.edit([&, id = shortcut->id](DataStore& store) {
+        auto& stored = store::firstWithID(store.shortcuts, id)->creatorNote;
         applyCreatorNoteFields(*fields, stored);
         note = stored;
     });

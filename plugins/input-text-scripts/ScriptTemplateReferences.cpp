@@ -57,8 +57,9 @@ public:
         std::vector<std::pair<Place, int>> places{{Place::code, 0}};
         for (std::size_t at = 0; at < text.size();) {
             auto& [place, braces] = places.back();
-            if (!isComment(place) && names_.replaceAt(text, at, out_, [&](const std::string& name) {
-                    return written(name, place);
+            if (!isComment(place) &&
+                names_.replaceAt(text, at, out_, [&, here = place](const std::string& name) {
+                    return written(name, here);
                 }))
                 continue;
             const char c = text[at];
@@ -181,8 +182,9 @@ ReferencedProgram referencingShellTemplates(std::string_view text, const Templat
     for (std::size_t at = 0; at < text.size();) {
         auto& [place, parentheses] = places.back();
         if (place != ShellPlace::comment &&
-            names.replaceAt(text, at, out,
-                            [&](const std::string& name) { return shellReference(name, place); }))
+            names.replaceAt(text, at, out, [here = place](const std::string& name) {
+                return shellReference(name, here);
+            }))
             continue;
         const char c = text[at];
         const char next = at + 1 < text.size() ? text[at + 1] : '\0';

@@ -325,11 +325,14 @@ PluginResult MenuPlugin::execute(const AnyCodableMap& data) {
                                     ? *application->localizedName
                                     : "the application";
     bringForward(*application);
-    const auto [bar, status] = loop_.callOnMain([&] {
+    // Plain names, not a structured binding: lambdas below capture the bar.
+    const auto found = loop_.callOnMain([&] {
         const AXElement app = ax_.applicationElement(application->pid);
         return std::make_pair(app ? axElementAttribute(ax_, app, "AXMenuBar") : nullptr,
                               ax_.status());
     });
+    const AXElement& bar = found.first;
+    const auto& status = found.second;
     if (!bar) {
         if (!status.usable())
             return PluginResult::failure(platform::accessibilityRefusal(
