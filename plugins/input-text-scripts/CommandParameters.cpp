@@ -12,6 +12,20 @@ std::optional<std::string> stringParameter(const AnyCodableMap& data, std::strin
     return value ? value->stringValue() : std::nullopt;
 }
 
+std::optional<double> numberParameter(const AnyCodableMap& data, std::string_view key) {
+    const AnyCodable* value = parameter(data, key);
+    if (!value) return std::nullopt;
+    switch (value->kind()) {
+        case AnyCodable::Kind::Int:
+            return static_cast<double>(*value->intValue());
+        case AnyCodable::Kind::Double:
+        case AnyCodable::Kind::Bool:
+            return value->doubleValue();
+        default:
+            return std::nullopt;
+    }
+}
+
 std::optional<std::string> firstString(const AnyCodableMap& data,
                                        std::initializer_list<std::string_view> keys) {
     for (auto key : keys)

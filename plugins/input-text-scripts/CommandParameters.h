@@ -20,6 +20,9 @@ std::optional<std::string> stringParameter(const AnyCodableMap& data, std::strin
 // The first key holding a string, empty or not, untrimmed.
 std::optional<std::string> firstString(const AnyCodableMap& data,
                                        std::initializer_list<std::string_view> keys);
+// The number under `key`: an integer, a double, or a bool as 1 or 0; text
+// and every other kind count as missing.
+std::optional<double> numberParameter(const AnyCodableMap& data, std::string_view key);
 // The first key holding a flag: a bool, or an integer (non-zero is true).
 std::optional<bool> firstFlag(const AnyCodableMap& data,
                               std::initializer_list<std::string_view> keys);

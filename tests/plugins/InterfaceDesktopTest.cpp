@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
+#include <QTimer>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/LinuxScriptHost.h"
@@ -14,6 +17,7 @@
 #include "platform/linux/X11PointerSynth.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtEventLoop.h"
+#include "platform/qt/QtPopupMenuPresenter.h"
 #include "platform/qt/QtScreen.h"
 #include "plugins/apps-windows-ui/menu-bar/MenuPlugin.h"
 #include "plugins/apps-windows-ui/mouse/MousePlugin.h"
@@ -21,16 +25,21 @@
 #include "plugins/apps-windows-ui/windows/WindowPlugin.h"
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/CommandOutput.h"
 #include "tests/support/FakeEnvironment.h"
 #include "tests/support/Openbox.h"
+#include "tests/support/OuterFrame.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
+// Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
+#include <X11/keysym.h>
+
+#include "tests/support/XTestKeys.h"
 
 namespace qivra::plugins {
 namespace {
 
 using nlohmann::json;
+using testing::outerFrame;
 using testing::waitUntil;
 
 // The controls application in one toolkit: the command that starts it
@@ -51,6 +60,11 @@ protected:
             << "[Desktop Entry]\nType=Application\nName=Controls\nExec=env "
             << "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 " << GetParam().program << " \""
             << state().string() << "\"\n";
+        // The controls with two more plain windows.
+        std::ofstream(entries / "org.example.Windows.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Windows\nExec=env "
+            << "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 " << GetParam().program << " \""
+            << (folder / "windows.json").string() << "\" 0 2\n";
         std::ofstream(entries / "org.example.Field.desktop")
             << "[Desktop Entry]\nType=Application\nName=Field\nExec=" << QIVRA_TEST_TEXTFIELD
             << " \"" << (folder / "field.txt").string() << "\"\n";
@@ -59,7 +73,8 @@ protected:
     ~InterfaceDesktopTest() override {
         for (const auto& application : workspace.runningApplications())
             if (application.bundleIdentifier == controlsID ||
-                application.bundleIdentifier == "org.example.Field")
+                application.bundleIdentifier == "org.example.Field" ||
+                application.bundleIdentifier == "org.example.Windows")
                 kill(application.pid, SIGKILL);
     }
 
@@ -86,10 +101,10 @@ protected:
     PluginResult runWith(ActionPlugin& command, AnyCodableMap data) {
         return testing::runBesideQtLoop([&] { return command.execute(data); });
     }
-    // Starts the controls and waits until its window is on the bus.
-    // Remembers what the workspace calls it.
-    std::int32_t startControls() {
-        const std::int32_t pid = workspace.openApplication(entry("Controls"), {}).value_or(0);
+    // Starts the controls (or another entry of them) and waits until its
+    // window is on the bus. Remembers what the workspace calls it.
+    std::int32_t startControls(const char* name = "Controls") {
+        const std::int32_t pid = workspace.openApplication(entry(name), {}).value_or(0);
         EXPECT_TRUE(waitUntil([&] {
             const auto started = workspace.application(pid);
             if (started && started->bundleIdentifier) controlsID = *started->bundleIdentifier;
@@ -123,25 +138,9 @@ protected:
     platform::QtScreen screen;
     WindowPlugin windows{loop, accessibility, workspace, record, pointer, &screen};
     MousePlugin mouse{loop, accessibility, workspace, record, pointer, &screen};
-    MenuPlugin menus{loop, accessibility, workspace, record, nullptr};
+    platform::QtPopupMenuPresenter popupMenus;
+    MenuPlugin menus{loop, accessibility, workspace, record, &popupMenus};
 };
-
-// A window's outer frame as xwininfo and xprop tell it: the client's
-// geometry widened by the window manager's frame extents.
-std::vector<int> outerFrame(std::uint64_t window) {
-    const std::string id = std::to_string(window);
-    const std::string info = testing::commandOutput("xwininfo -id " + id);
-    const auto number = [&](const std::string& label) {
-        const auto at = info.find(label);
-        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + label.size());
-    };
-    const std::string extents = testing::commandOutput("xprop -id " + id + " _NET_FRAME_EXTENTS");
-    int left = 0, right = 0, top = 0, bottom = 0;
-    if (const auto at = extents.find("= "); at != std::string::npos)
-        std::sscanf(extents.c_str() + at + 2, "%d, %d, %d, %d", &left, &right, &top, &bottom);
-    return {number("Absolute upper-left X:") - left, number("Absolute upper-left Y:") - top,
-            number("Width:") + left + right, number("Height:") + top + bottom};
-}
 
 TEST_P(InterfaceDesktopTest, WorksTheControlsOfAQtApplication) {
     startControls();
@@ -277,6 +276,109 @@ TEST_P(InterfaceDesktopTest, ClicksInWindowCoordinatesAndPicksMenuItems) {
                     .isSuccess());
     EXPECT_TRUE(waitUntil([&] { return controls().value("recent", "") == "b"; }, 10))
         << controls().dump();
+}
+
+TEST_P(InterfaceDesktopTest, APopUpCopyOfTheMenuBarPressesTheRealItem) {
+    startControls();
+    // A person opens File with the keys and picks Save… in the copy.
+    testing::XTestKeys user;
+    std::vector<std::string> bar, file;
+    bool steppedIn = false;
+    int ticks = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        // Half a minute without getting there: closed, so the test fails instead of hanging.
+        if (++ticks > 600) {
+            if (menu) user.chord({XK_Escape});
+            return;
+        }
+        if (!menu || menu->actions().isEmpty()) return;
+        std::vector<std::string> titles;
+        for (QAction* action : menu->actions())
+            titles.push_back(action->text().toStdString());
+        if (bar.empty() && titles.front() == "File") {
+            bar = titles;
+            user.chord({XK_Down});
+            user.chord({XK_Right});
+        } else if (file.empty() && titles.front() == "Save\u2026") {
+            if (menu->activeAction() == menu->actions().front()) {
+                file = titles;
+                user.chord({XK_Return});
+            } else if (!menu->activeAction() && !steppedIn) {
+                steppedIn = true;
+                user.chord({XK_Down});
+            }
+        }
+    });
+    poll.start(50);
+    const auto shown = runWith(menus, {{"actionType", 1}, {"applicationPath", controlsID}});
+    poll.stop();
+    EXPECT_TRUE(shown.isSuccess()) << shown.failureMessage().value_or("");
+    EXPECT_EQ(bar, std::vector<std::string>{"File"});
+    EXPECT_EQ(file, (std::vector<std::string>{"Save\u2026", "Export", "Recent"}));
+    EXPECT_TRUE(waitUntil([&] { return controls().value("menuSaves", 0) == 1; }, 10))
+        << controls().dump();
+}
+
+// Qt shows a scroll area on the accessibility bus as a plain group, not as
+// a scroll area with bars, so the front window is scrolled with the wheel,
+// where the pointer is.
+TEST_P(InterfaceDesktopTest, ScrollsTheFrontWindowWithTheWheel) {
+    const std::int32_t pid = startControls();
+    std::optional<AXFrame> area;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto window = axElementAttribute(accessibility, accessibility.applicationElement(pid),
+                                               "AXFocusedWindow");
+        for (const auto& child : axElementArray(accessibility, window, "AXChildren"))
+            if (axStringAttribute(accessibility, child, "AXRole") == "AXGroup")
+                area = axFrame(accessibility, child);
+        return area.has_value();
+    }));
+    ASSERT_TRUE(pointer.post({.at = {area->x + area->width / 3, area->y + area->height / 2}}));
+    const auto scrolled = [&] { return controls().value("scrolled", -1); };
+    EXPECT_EQ(
+        runWith(windows, {{"subAction", "scrollDown"}, {"scrollCount", 3}}).output(),
+        "Scrolled down in " + workspace.frontmostApplication()->localizedName.value_or("") + ".");
+    int down = 0;
+    EXPECT_TRUE(waitUntil([&] { return (down = scrolled()) > 0; }, 10));
+    EXPECT_TRUE(runWith(windows, {{"subAction", "scrollUp"}, {"scrollCount", 3}}).isSuccess());
+    EXPECT_TRUE(waitUntil([&] { return scrolled() == 0; }, 10)) << "as many lines back up";
+    EXPECT_TRUE(runWith(windows, {{"subAction", "scrollBottom"}}).isSuccess());
+    EXPECT_TRUE(waitUntil([&] { return scrolled() > 10 * down; }, 10)) << scrolled();
+    EXPECT_TRUE(runWith(windows, {{"subAction", "scrollTop"}}).isSuccess());
+    EXPECT_TRUE(waitUntil([&] { return scrolled() == 0; }, 10)) << controls().dump();
+}
+
+TEST_P(InterfaceDesktopTest, CyclesThroughTheWindowsOfTheFrontApplication) {
+    const std::int32_t pid = startControls("Windows");
+    // The active window of the application, once it is on top of its others.
+    const auto active = [&]() -> std::uint64_t {
+        const auto listed = workspace.windows(pid);
+        return listed.size() == 3 && listed.front().active ? listed.front().id : 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return active() != 0; }));
+    const std::string name = workspace.frontmostApplication()->localizedName.value_or("");
+    std::vector<std::uint64_t> seen{active()};
+    for (int step = 0; step < 3; ++step) {
+        EXPECT_EQ(runWith(windows, {{"subAction", "next"}}).output(),
+                  "Switched to the next window in " + name + ".");
+        std::uint64_t now = 0;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                now = active();
+                return now != 0 && now != seen.back();
+            },
+            10));
+        seen.push_back(now);
+    }
+    EXPECT_EQ(std::set<std::uint64_t>(seen.begin(), seen.end()).size(), 3u);
+    EXPECT_EQ(seen[3], seen[0]) << "three windows, three steps: back at the first";
+    // Backwards through the same windows.
+    for (int step = 2; step >= 0; --step) {
+        EXPECT_TRUE(runWith(windows, {{"actionType", 14}}).isSuccess());
+        EXPECT_TRUE(waitUntil([&] { return active() == seen[step]; }, 10)) << step;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolkits, InterfaceDesktopTest,

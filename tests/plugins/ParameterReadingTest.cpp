@@ -31,6 +31,14 @@ TEST(ParameterReading, FlagsIntegersAndCommandNumbers) {
     EXPECT_EQ(firstInteger(data, {"text", "digits"}), 12);
     EXPECT_EQ(firstInteger(data, {"double"}), 1);
 
+    // Numbers are read strictly: text, even digits, is no number.
+    EXPECT_EQ(numberParameter(data, "double"), 1.0);
+    EXPECT_EQ(numberParameter(data, "int"), 2.0);
+    EXPECT_EQ(numberParameter(data, "bool"), 0.0);
+    EXPECT_EQ(numberParameter(data, "digits"), std::nullopt);
+    EXPECT_EQ(numberParameter(data, "missing"), std::nullopt);
+    EXPECT_EQ(numberParameter({{"big", AnyCodable(std::int64_t{1} << 62)}}, "big"), 0x1p62);
+
     EXPECT_EQ(commandNumber({}), 1);
     EXPECT_EQ(commandNumber({{"actionType", AnyCodable(std::int64_t{0})}}), 1);
     EXPECT_EQ(commandNumber({{"actionType", AnyCodable("x")}, {"Action", AnyCodable("3")}}), 3);

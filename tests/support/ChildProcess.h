@@ -66,6 +66,11 @@ public:
     }
     // The exit status once ended (waitpid's form).
     int status() const { return status_; }
+    // Waits until it ends; its exit status.
+    int wait() {
+        if (pid_ > 0 && waitpid(pid_, &status_, 0) == pid_) pid_ = 0;
+        return status_;
+    }
 
     // Sends `signal` and waits up to five seconds, then kills.
     void stop(int signal = SIGTERM) {

@@ -9,7 +9,8 @@
 //   {"saves": 0, "search": "", "sync": false, "radio": "Small", "volume": 0,
 //    "later": false, "menuSaves": 0, "recent": "", "clicks": 0, "scrolled": 0}
 // A second argument adds that many buttons "Item 1" … "Item N" below them
-// (for timing searches over a large window).
+// (for timing searches over a large window); a third opens that many more
+// plain windows, "Other window 1" … "Other window N" (for window cycling).
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -29,7 +30,9 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/files/AtomicFile.h"
 
@@ -57,7 +60,7 @@ private:
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: qivra-test-controls OUTPUT [EXTRA-BUTTONS]\n";
+        std::cerr << "usage: qivra-test-controls OUTPUT [EXTRA-BUTTONS [EXTRA-WINDOWS]]\n";
         return 2;
     }
     QApplication app(argc, argv);
@@ -147,6 +150,13 @@ int main(int argc, char** argv) {
         later->show();
         write();
     });
+    std::vector<std::unique_ptr<QWidget>> others;
+    for (int other = 1; other <= (argc > 3 ? std::atoi(argv[3]) : 0); ++other) {
+        others.push_back(std::make_unique<QLabel>(QString("Other window %1").arg(other)));
+        others.back()->setWindowTitle(QString("Other window %1").arg(other));
+        others.back()->resize(240, 80);
+        others.back()->show();
+    }
     window.show();
     window.activateWindow();
     write();

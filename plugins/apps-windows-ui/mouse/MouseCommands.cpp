@@ -35,21 +35,6 @@ std::int32_t wheelLines(std::int64_t raw) {
     return lines == 0 ? MousePlugin::defaultWheel : lines;
 }
 
-// An int, a double, or a bool as 1 or 0; anything else counts as absent.
-std::optional<double> number(const AnyCodableMap& data, std::string_view key) {
-    const auto* value = parameter(data, key);
-    if (!value) return std::nullopt;
-    switch (value->kind()) {
-        case AnyCodable::Kind::Int:
-            return static_cast<double>(*value->intValue());
-        case AnyCodable::Kind::Double:
-        case AnyCodable::Kind::Bool:
-            return value->doubleValue();
-        default:
-            return std::nullopt;
-    }
-}
-
 bool isCoordinateSystemName(const std::string& name) {
     return name == "screen" || name == "window" || name == "focus" || name == "mainWindow" ||
            name == "focusedWindow";
@@ -349,8 +334,8 @@ PluginResult MousePlugin::perform(const Step& step, std::int64_t coordSystem) {
 PluginResult MousePlugin::performLegacyAction(const AnyCodableMap& data, std::int64_t coordSystem) {
     const auto code = firstInteger(data, {"actionType"});
     Step step;
-    step.x = number(data, "x").value_or(0);
-    step.y = number(data, "y").value_or(0);
+    step.x = numberParameter(data, "x").value_or(0);
+    step.y = numberParameter(data, "y").value_or(0);
     step.hasLocation = true;
     switch (code.value_or(-1)) {
         case 0:
@@ -363,8 +348,8 @@ PluginResult MousePlugin::performLegacyAction(const AnyCodableMap& data, std::in
             break;
         case 4:
             step.type = 6;
-            step.x = number(data, "toX").value_or(step.x);
-            step.y = number(data, "toY").value_or(step.y);
+            step.x = numberParameter(data, "toX").value_or(step.x);
+            step.y = numberParameter(data, "toY").value_or(step.y);
             break;
         case 5: {
             // A positive amount scrolls down, a negative one up.

@@ -9,20 +9,6 @@ namespace qivra::plugins {
 
 namespace {
 
-// An int, a double, or a bool as 1 or 0; anything else counts as absent.
-std::optional<double> number(const AnyCodable* value) {
-    if (!value) return std::nullopt;
-    switch (value->kind()) {
-        case AnyCodable::Kind::Int:
-            return static_cast<double>(*value->intValue());
-        case AnyCodable::Kind::Double:
-        case AnyCodable::Kind::Bool:
-            return value->doubleValue();
-        default:
-            return std::nullopt;
-    }
-}
-
 std::optional<std::int64_t> inRange(std::optional<std::int64_t> value) {
     if (value && *value >= 1 && *value <= 3) return value;
     return std::nullopt;
@@ -103,7 +89,7 @@ std::optional<MousePlugin::Movement> MousePlugin::movement(const AnyCodable& val
     Movement result;
     result.type = isOlderMovement(entries) ? editorType(*type) : *type;
     auto coordinate = [&](std::string_view key, std::string_view olderKey) {
-        if (const auto value = number(parameter(entries, key))) return *value;
+        if (const auto value = numberParameter(entries, key)) return *value;
         return static_cast<double>(integer(entries, olderKey).value_or(0));
     };
     result.x = coordinate("x", "XValue");
@@ -113,9 +99,9 @@ std::optional<MousePlugin::Movement> MousePlugin::movement(const AnyCodable& val
     result.corner = cornerName ? originID(*cornerName, fallbackCorner) : fallbackCorner;
     result.wheel = integer(entries, "Wheel");
     if (!result.wheel) result.wheel = integer(entries, "wheel");
-    if (auto pause = number(parameter(entries, "pauseAfter")))
+    if (auto pause = numberParameter(entries, "pauseAfter"))
         result.pause = *pause;
-    else if (auto older = number(parameter(entries, "Pause")))
+    else if (auto older = numberParameter(entries, "Pause"))
         result.pause = *older;
     return result;
 }
