@@ -90,17 +90,9 @@ std::string_view WindowPlugin::successText(std::int64_t code) {
 std::optional<double> WindowPlugin::numberValue(const AnyCodableMap& data,
                                                 std::initializer_list<std::string_view> keys) {
     for (const std::string_view key : keys) {
-        const auto* value = parameter(data, key);
-        if (!value) continue;
-        switch (value->kind()) {
-            case AnyCodable::Kind::Int:
-                return static_cast<double>(*value->intValue());
-            case AnyCodable::Kind::Double:
-            case AnyCodable::Kind::Bool:
-                return value->doubleValue();
-            default:
-                if (const auto whole = value->intValue()) return static_cast<double>(*whole);
-        }
+        if (const auto number = numberParameter(data, key)) return number;
+        if (const auto* value = parameter(data, key))
+            if (const auto whole = value->intValue()) return static_cast<double>(*whole);
     }
     return std::nullopt;
 }
