@@ -326,11 +326,13 @@ TEST_P(InterfaceDesktopTest, APopUpCopyOfTheMenuBarPressesTheRealItem) {
 // where the pointer is.
 TEST_P(InterfaceDesktopTest, ScrollsTheFrontWindowWithTheWheel) {
     const std::int32_t pid = startControls();
+    const auto focusedWindow = [&] {
+        return axElementAttribute(accessibility, accessibility.applicationElement(pid),
+                                  "AXFocusedWindow");
+    };
     std::optional<AXFrame> area;
     ASSERT_TRUE(waitUntil([&] {
-        const auto window = axElementAttribute(accessibility, accessibility.applicationElement(pid),
-                                               "AXFocusedWindow");
-        for (const auto& child : axElementArray(accessibility, window, "AXChildren"))
+        for (const auto& child : axElementArray(accessibility, focusedWindow(), "AXChildren"))
             if (axStringAttribute(accessibility, child, "AXRole") == "AXGroup")
                 area = axFrame(accessibility, child);
         return area.has_value();
@@ -340,12 +342,23 @@ TEST_P(InterfaceDesktopTest, ScrollsTheFrontWindowWithTheWheel) {
     EXPECT_EQ(
         runWith(windows, {{"subAction", "scrollDown"}, {"scrollCount", 3}}).output(),
         "Scrolled down in " + workspace.frontmostApplication()->localizedName.value_or("") + ".");
-    int down = 0;
-    EXPECT_TRUE(waitUntil([&] { return (down = scrolled()) > 0; }, 10));
-    EXPECT_TRUE(runWith(windows, {{"subAction", "scrollUp"}, {"scrollCount", 3}}).isSuccess());
-    EXPECT_TRUE(waitUntil([&] { return scrolled() == 0; }, 10)) << "as many lines back up";
+    EXPECT_TRUE(waitUntil([&] { return scrolled() > 0; }, 10));
+    // Three lines are far from the end of two hundred: to the end, and back up.
     EXPECT_TRUE(runWith(windows, {{"subAction", "scrollBottom"}}).isSuccess());
-    EXPECT_TRUE(waitUntil([&] { return scrolled() > 10 * down; }, 10)) << scrolled();
+    int end = 0;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto state = controls();
+            end = state.value("scrollEnd", 0);
+            return end > 0 && state.value("scrolled", -1) == end;
+        },
+        10))
+        << controls().dump();
+    // A thousand wheel clicks keep it busy a while: until it answers the bus again.
+    EXPECT_TRUE(waitUntil([&] { return focusedWindow() != nullptr; }));
+    EXPECT_EQ(runWith(windows, {{"subAction", "scrollUp"}, {"scrollCount", 3}}).failureMessage(),
+              std::nullopt);
+    EXPECT_TRUE(waitUntil([&] { return scrolled() < end; }, 10));
     EXPECT_TRUE(runWith(windows, {{"subAction", "scrollTop"}}).isSuccess());
     EXPECT_TRUE(waitUntil([&] { return scrolled() == 0; }, 10)) << controls().dump();
 }

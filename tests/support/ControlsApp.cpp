@@ -7,7 +7,8 @@
 // counts two) and a scroll area. Every change is written, as JSON, to the
 // file named by the first argument (atomically):
 //   {"saves": 0, "search": "", "sync": false, "radio": "Small", "volume": 0,
-//    "later": false, "menuSaves": 0, "recent": "", "clicks": 0, "scrolled": 0}
+//    "later": false, "menuSaves": 0, "recent": "", "clicks": 0, "scrolled": 0,
+//    "scrollEnd": N}
 // A second argument adds that many buttons "Item 1" … "Item N" below them
 // (for timing searches over a large window); a third opens that many more
 // plain windows, "Other window 1" … "Other window N" (for window cycling).
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
                                    {"recent", recent},
                                    {"clicks", clicks},
                                    {"scrolled", scroll->verticalScrollBar()->value()},
+                                   {"scrollEnd", scroll->verticalScrollBar()->maximum()},
                                    {"search", search->text().toStdString()},
                                    {"sync", sync->isChecked()},
                                    {"radio", small->isChecked() ? "Small" : "Large"},
