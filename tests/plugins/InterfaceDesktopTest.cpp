@@ -40,8 +40,8 @@ struct Toolkit {
     const char* program;
 };
 
-// The UI-element commands against a QtWidgets application on the AT-SPI bus, under openbox on Xvfb,
-// with the real pointer, keys and clipboard.
+// The UI-element commands against the controls application of each toolkit on the AT-SPI bus,
+// under openbox on Xvfb, with the real pointer, keys and clipboard.
 class InterfaceDesktopTest : public ::testing::TestWithParam<Toolkit> {
 protected:
     InterfaceDesktopTest() {
@@ -143,7 +143,7 @@ std::vector<int> outerFrame(std::uint64_t window) {
             number("Width:") + left + right, number("Height:") + top + bottom};
 }
 
-TEST_P(InterfaceDesktopTest, WorksTheControlsOfAQtApplication) {
+TEST_P(InterfaceDesktopTest, WorksTheControlsOfAnApplication) {
     startControls();
     // The "Later" button shows up one second after start.
     EXPECT_EQ(run({{"actionType", 7}, {"title", "Later"}, {"role", "AXButton"}, {"timeout", 10}})
@@ -280,7 +280,8 @@ TEST_P(InterfaceDesktopTest, ClicksInWindowCoordinatesAndPicksMenuItems) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolkits, InterfaceDesktopTest,
-                         ::testing::Values(Toolkit{"Qt", QIVRA_TEST_CONTROLS}),
+                         ::testing::Values(Toolkit{"Qt", QIVRA_TEST_CONTROLS},
+                                           Toolkit{"GTK", QIVRA_TEST_GTK_CONTROLS}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
