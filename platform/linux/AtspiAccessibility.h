@@ -16,8 +16,8 @@ namespace qivra::platform {
 // Every call to another application waits at most `callTimeoutMs` (AT-SPI's
 // own time-out, set for the whole process), so a hung application cannot
 // hold the main thread for long. `attribute` reads afresh; `cachedAttribute`
-// answers from what libatspi (and this class, for identifiers and labels)
-// kept of the element's last read, asking the application only for what was
+// answers from what libatspi (and this class, for states, identifiers and
+// labels) kept of the element's last read, asking the application only for what was
 // never read. Nothing brings change events in (no GLib loop may run for
 // them), so a cached read can be out of date until the next fresh one.
 // Children are always read afresh.
