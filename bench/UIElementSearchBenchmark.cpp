@@ -1,9 +1,12 @@
 // Finding a control over the accessibility bus: the UI-element search for the
 // last of 500 buttons of our controls application (tests/support/ControlsApp.cpp),
 // against a plain libatspi depth-first walk reading each node's name, in the
-// same run. Prints the median time of each, the elements visited and the
-// accessibility calls per element. Runs under scripts/desktop-session.
+// same run. Prints the median time of each, the elements visited, the seam
+// calls and the bus calls per element, for the first search (nothing
+// remembered yet) and the median of the later ones. Runs under
+// scripts/desktop-session.
 #include <atspi/atspi.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <cstdio>
@@ -26,10 +29,34 @@ using namespace qivra;
 constexpr int buttons = 500;
 constexpr int rounds = 7;
 
+// D-Bus method calls this process sent: libatspi's calls into libdbus are
+// caught here on their way (the program's definitions come before the
+// library's); a call libdbus makes of itself on the way counts no more.
+long busCalls = 0;
+thread_local bool sending = false;
+
+template <class Function>
+Function real(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+template <class Send>
+auto counted(DBusMessage* message, Send&& send) {
+    const bool outermost = !sending;
+    if (outermost && dbus_message_get_type(message) == DBUS_MESSAGE_TYPE_METHOD_CALL) ++busCalls;
+    sending = true;
+    auto result = send();
+    if (outermost) sending = false;
+    return result;
+}
+
 // Counts the calls the search makes of the seam (each at least one bus call).
+// `remembering` false turns every cached read into a fresh one: the search
+// as it would be without the backend's memory.
 class CountingAccessibility final : public platform::Accessibility {
 public:
-    explicit CountingAccessibility(platform::Accessibility& inner) : inner_(inner) {}
+    explicit CountingAccessibility(platform::Accessibility& inner, bool remembering = true)
+        : inner_(inner), remembering_(remembering) {}
     platform::SeamStatus status() const override { return inner_.status(); }
     platform::SeamStatus requestPermission() override { return inner_.requestPermission(); }
     std::optional<std::string> focusedWindowTitle(std::int32_t pid) override {
@@ -42,6 +69,11 @@ public:
     platform::AXValue attribute(const platform::AXElement& e, std::string_view name) override {
         ++calls;
         return inner_.attribute(e, name);
+    }
+    platform::AXValue cachedAttribute(const platform::AXElement& e,
+                                      std::string_view name) override {
+        ++calls;
+        return remembering_ ? inner_.cachedAttribute(e, name) : inner_.attribute(e, name);
     }
     platform::AXStatus setAttribute(const platform::AXElement& e, std::string_view name,
                                     const platform::AXWritableValue& v) override {
@@ -62,6 +94,7 @@ public:
 
 private:
     platform::Accessibility& inner_;
+    bool remembering_;
 };
 
 AtspiAccessible* applicationOf(pid_t pid) {
@@ -101,6 +134,23 @@ bool plainWalk(AtspiAccessible* node, const std::string& name, int& visited) {
 
 }  // namespace
 
+extern "C" {
+dbus_bool_t dbus_connection_send_with_reply(DBusConnection* connection, DBusMessage* message,
+                                            DBusPendingCall** pending, int timeout) {
+    using Send = dbus_bool_t (*)(DBusConnection*, DBusMessage*, DBusPendingCall**, int);
+    static const auto send = real<Send>("dbus_connection_send_with_reply");
+    return counted(message, [&] { return send(connection, message, pending, timeout); });
+}
+
+DBusMessage* dbus_connection_send_with_reply_and_block(DBusConnection* connection,
+                                                       DBusMessage* message, int timeout,
+                                                       DBusError* error) {
+    using Send = DBusMessage* (*)(DBusConnection*, DBusMessage*, int, DBusError*);
+    static const auto send = real<Send>("dbus_connection_send_with_reply_and_block");
+    return counted(message, [&] { return send(connection, message, timeout, error); });
+}
+}
+
 int main() {
     testing::TempFolder folder;
     testing::AccessibilityBus bus(10);
@@ -119,45 +169,77 @@ int main() {
           {{{"pid", controls.pid()}, {"id", "qivra-test-controls"}, {"name", "Controls"}}}}});
     plugins::FrontApplicationRecord record;
     plugins::ElementSearch search(counting, *workspace, record);
+    CountingAccessibility forgetting(atspi, false);
+    plugins::ElementSearch freshSearch(forgetting, *workspace, record);
     const std::string last = "Item " + std::to_string(buttons);
     const AnyCodableMap query{{"title", last}, {"role", "AXButton"}};
-    for (int i = 0; i < 300 && !search.findElement(query); ++i)
+    // Waits with plain walks, so that the first search finds nothing remembered.
+    const auto shown = [&] {
+        AtspiAccessible* app = applicationOf(controls.pid());
+        if (!app) return false;
+        int nodes = 0;
+        const bool found = plainWalk(app, last, nodes);
+        g_object_unref(app);
+        return found;
+    };
+    for (int i = 0; i < 300 && !shown(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (!search.findElement(query)) {
+    busCalls = 0;
+    bool found = false;
+    const double first = bench::secondsOf([&] { found = search.findElement(query) != nullptr; });
+    const long firstBus = busCalls;
+    if (!found) {
         std::fprintf(stderr, "the controls never showed %s on the bus\n", last.c_str());
         return 1;
     }
 
-    std::vector<double> searchTimes, plainTimes;
-    long calls = 0;
-    int visited = 0, plainVisited = 0;
+    std::vector<double> searchTimes, plainTimes, freshTimes;
+    long calls = 0, searchBus = 0, plainBus = 0, freshBus = 0;
+    int visited = search.visited(), plainVisited = 0;
     for (int round = 0; round < rounds; ++round) {
         counting.calls = 0;
-        bool found = false;
+        busCalls = 0;
         searchTimes.push_back(
             bench::secondsOf([&] { found = search.findElement(query) != nullptr; }));
         if (!found) return 1;
+        searchBus = busCalls;
         calls = counting.calls;
         visited = search.visited();
+
+        busCalls = 0;
+        freshTimes.push_back(
+            bench::secondsOf([&] { found = freshSearch.findElement(query) != nullptr; }));
+        if (!found) return 1;
+        freshBus = busCalls;
 
         AtspiAccessible* app = applicationOf(controls.pid());
         atspi_accessible_set_cache_mask(
             app, static_cast<AtspiCache>(ATSPI_CACHE_ROLE | ATSPI_CACHE_INTERFACES));
         atspi_accessible_clear_cache(app);
         plainVisited = 0;
+        busCalls = 0;
         plainTimes.push_back(bench::secondsOf([&] { found = plainWalk(app, last, plainVisited); }));
+        plainBus = busCalls;
         g_object_unref(app);
         if (!found) return 1;
     }
-    const double searchMedian = bench::median(searchTimes), plainMedian = bench::median(plainTimes);
+    const double searchMedian = bench::median(searchTimes), plainMedian = bench::median(plainTimes),
+                 freshMedian = bench::median(freshTimes);
     std::printf(
         "findElement \"%s\": %.1f ms median of %d, %d elements visited, %.1f seam calls "
-        "per element\n",
-        last.c_str(), searchMedian * 1e3, rounds, visited, static_cast<double>(calls) / visited);
+        "and %.1f bus calls per element\n",
+        last.c_str(), searchMedian * 1e3, rounds, visited, static_cast<double>(calls) / visited,
+        static_cast<double>(searchBus) / visited);
+    std::printf("first findElement, nothing remembered: %.1f ms, %.1f bus calls per element\n",
+                first * 1e3, static_cast<double>(firstBus) / visited);
     std::printf(
-        "plain libatspi walk reading names: %.1f ms median, %d nodes, 3 bus calls per "
-        "node (name, child count, child)\n",
-        plainMedian * 1e3, plainVisited);
-    std::printf("ratio: %.2fx (goal: within 2x)\n", searchMedian / plainMedian);
+        "findElement reading everything afresh: %.1f ms median, %.1f bus calls per element\n",
+        freshMedian * 1e3, static_cast<double>(freshBus) / freshSearch.visited());
+    std::printf(
+        "plain libatspi walk reading names: %.1f ms median, %d nodes, %.1f bus calls per "
+        "node\n",
+        plainMedian * 1e3, plainVisited, static_cast<double>(plainBus) / plainVisited);
+    std::printf("ratio: %.2fx (goal: within 2x); first search %.2fx; afresh %.2fx\n",
+                searchMedian / plainMedian, first / plainMedian, freshMedian / plainMedian);
     return 0;
 }

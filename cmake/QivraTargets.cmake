@@ -95,3 +95,12 @@ endfunction()
 function(qivra_controls_app)
     qivra_test_program(qivra-test-controls ControlsApp.cpp QivraPlatform Qt6::Widgets)
 endfunction()
+
+# qivra_gtk_controls_app(): the same controls in a GTK 3 window
+# (tests/support/GtkControlsApp.cpp).
+function(qivra_gtk_controls_app)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+    qivra_test_program(qivra-test-gtk-controls GtkControlsApp.cpp PkgConfig::GTK3
+                       nlohmann_json::nlohmann_json)
+endfunction()

@@ -66,8 +66,17 @@ public:
     // The application element of the process `pid` (role "AXApplication");
     // null when the process has none on the accessibility interface.
     virtual AXElement applicationElement(std::int32_t pid) = 0;
-    // One attribute of `element`; monostate when it is absent or unreadable.
+    // One attribute of `element`, read afresh; monostate when it is absent or
+    // unreadable.
     virtual AXValue attribute(const AXElement& element, std::string_view name) = 0;
+    // The attribute as the backend last read it where it remembers it, else
+    // read as `attribute` does: cheap, but possibly out of date (a search walks
+    // a tree with these reads and reads what it found afresh before taking
+    // it). Every fresh read renews what is remembered. A backend that keeps
+    // nothing reads afresh.
+    virtual AXValue cachedAttribute(const AXElement& element, std::string_view name) {
+        return attribute(element, name);
+    }
     virtual AXStatus setAttribute(const AXElement& element, std::string_view name,
                                   const AXWritableValue& value) = 0;
     virtual AXStatus performAction(const AXElement& element, std::string_view action) = 0;

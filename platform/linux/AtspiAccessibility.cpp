@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -66,9 +67,60 @@ AXElement wrap(AtspiAccessible* owned) {
     return std::make_shared<AtspiElement>(owned);
 }
 
-bool hasState(AtspiAccessible* accessible, AtspiStateType state) {
-    GObjectPtr<AtspiStateSet> states(atspi_accessible_get_state_set(accessible));
-    return states && atspi_state_set_contains(states.get(), state);
+// An element's states are asked for here, never through libatspi's state
+// sets. libatspi hands the application's incoming events to its handlers
+// while it waits for an answer, and a handler that meets an element whose
+// states libatspi holds but has not marked cached asks the application for
+// them again from inside the dispatch: libdbus then waits on itself for
+// ever (GTK applications send such events unasked). This call waits for its
+// own answer only, bounded by the time-out, and libatspi's state sets are
+// never made by us.
+std::optional<std::uint64_t> askedStates(AtspiAccessible* accessible) {
+    const AtspiApplication* application = accessible->parent.app;
+    if (!application || !application->bus || !application->bus_name || !accessible->parent.path)
+        return std::nullopt;
+    DBusMessage* call = dbus_message_new_method_call(application->bus_name, accessible->parent.path,
+                                                     "org.a11y.atspi.Accessible", "GetState");
+    if (!call) return std::nullopt;
+    DBusError error;
+    dbus_error_init(&error);
+    DBusMessage* reply = dbus_connection_send_with_reply_and_block(
+        application->bus, call, AtspiAccessibility::callTimeoutMs, &error);
+    dbus_message_unref(call);
+    std::optional<std::uint64_t> states;
+    dbus_uint32_t* words = nullptr;
+    int count = 0;
+    if (reply && dbus_message_get_args(reply, &error, DBUS_TYPE_ARRAY, DBUS_TYPE_UINT32, &words,
+                                       &count, DBUS_TYPE_INVALID)) {
+        std::uint64_t bits = count > 0 ? words[0] : 0;
+        if (count > 1) bits |= static_cast<std::uint64_t>(words[1]) << 32;
+        states = bits;
+    }
+    if (reply) dbus_message_unref(reply);
+    dbus_error_free(&error);
+    return states;
+}
+
+constexpr const char* rememberedStatesKey = "qivra-states";
+
+// The element's states: asked afresh and remembered on it, or for a cached
+// read the remembered ones where there are some. Nothing when unreadable.
+std::optional<std::uint64_t> statesOf(AtspiAccessible* accessible, bool cached) {
+    if (cached)
+        if (const auto* known = static_cast<const std::uint64_t*>(
+                g_object_get_data(G_OBJECT(accessible), rememberedStatesKey)))
+            return *known;
+    const auto states = askedStates(accessible);
+    if (states)
+        g_object_set_data_full(G_OBJECT(accessible), rememberedStatesKey,
+                               new std::uint64_t(*states),
+                               [](gpointer known) { delete static_cast<std::uint64_t*>(known); });
+    return states;
+}
+
+bool hasState(AtspiAccessible* accessible, AtspiStateType state, bool cached = false) {
+    const auto states = statesOf(accessible, cached);
+    return states && (*states >> state & 1u);
 }
 
 AtspiRole roleOf(AtspiAccessible* accessible) {
@@ -89,11 +141,7 @@ AtspiRole parentRole(AtspiAccessible* accessible) {
     return parent ? roleOf(parent.get()) : ATSPI_ROLE_INVALID;
 }
 
-bool isMultiLine(AtspiAccessible* accessible) {
-    return hasState(accessible, ATSPI_STATE_MULTI_LINE);
-}
-
-const char* axRole(AtspiAccessible* accessible, AtspiRole role) {
+const char* axRole(AtspiAccessible* accessible, AtspiRole role, bool cached) {
     switch (role) {
         case ATSPI_ROLE_APPLICATION:
             return "AXApplication";
@@ -102,7 +150,8 @@ const char* axRole(AtspiAccessible* accessible, AtspiRole role) {
         case ATSPI_ROLE_ENTRY:
         case ATSPI_ROLE_TEXT:
         case ATSPI_ROLE_PASSWORD_TEXT:
-            return isMultiLine(accessible) ? "AXTextArea" : "AXTextField";
+            return hasState(accessible, ATSPI_STATE_MULTI_LINE, cached) ? "AXTextArea"
+                                                                        : "AXTextField";
         case ATSPI_ROLE_COMBO_BOX:
             return "AXComboBox";
         case ATSPI_ROLE_CHECK_BOX:
@@ -253,9 +302,9 @@ AtspiAccessible* focusedBelow(AtspiAccessible* root) {
     int budget = AtspiAccessibility::focusSearchLimit;
     const auto walk = [&](const auto& self, AtspiAccessible* node, int depth) -> AtspiAccessible* {
         if (--budget < 0 || depth > AtspiAccessibility::walkLimit) return nullptr;
-        GObjectPtr<AtspiStateSet> states(atspi_accessible_get_state_set(node));
-        if (!states || !atspi_state_set_contains(states.get(), ATSPI_STATE_SHOWING)) return nullptr;
-        if (atspi_state_set_contains(states.get(), ATSPI_STATE_FOCUSED))
+        const auto states = statesOf(node, false);
+        if (!states || !(*states >> ATSPI_STATE_SHOWING & 1u)) return nullptr;
+        if (*states >> ATSPI_STATE_FOCUSED & 1u)
             return static_cast<AtspiAccessible*>(g_object_ref(node));
         Error error;
         const gint count = std::min(atspi_accessible_get_child_count(node, error.out()),
@@ -288,13 +337,87 @@ AtspiAccessible* labelledBy(AtspiAccessible* accessible) {
     return label;
 }
 
-AXValue checkedState(AtspiAccessible* accessible) {
-    return hasState(accessible, ATSPI_STATE_CHECKED) || hasState(accessible, ATSPI_STATE_PRESSED);
+// What libatspi serves from its cache. Fresh reads take only what never
+// changes from it (no GLib loop may run to bring change events in); cached
+// reads also take texts, parent and attributes, served until a fresh read
+// of the same property replaces them. States are always marked cached
+// where libatspi holds them (it does only when an application's cache
+// signals bring them, as we ask for states ourselves): its event handlers
+// then never ask for states from inside a dispatch (see askedStates).
+constexpr auto freshReads =
+    static_cast<AtspiCache>(ATSPI_CACHE_ROLE | ATSPI_CACHE_INTERFACES | ATSPI_CACHE_STATES);
+constexpr auto cachedReads = static_cast<AtspiCache>(
+    ATSPI_CACHE_ROLE | ATSPI_CACHE_INTERFACES | ATSPI_CACHE_STATES | ATSPI_CACHE_NAME |
+    ATSPI_CACHE_DESCRIPTION | ATSPI_CACHE_PARENT | ATSPI_CACHE_ATTRIBUTES);
+
+// Switches what libatspi serves from its cache for the application of
+// `accessible` (the mask is the application's; atspi_accessible_set_cache_mask
+// takes only its root, so it is set on the application record as that does).
+void useCache(AtspiAccessible* accessible, bool cached) {
+    if (AtspiApplication* application = accessible->parent.app)
+        application->cache = cached ? cachedReads : freshReads;
 }
 
-AXValue valueOf(AtspiAccessible* accessible, AtspiRole role) {
+// Cached reads for the life of one read of the seam, fresh ones after it.
+class CacheScope {
+public:
+    CacheScope(AtspiAccessible* accessible, bool cached) : accessible_(accessible) {
+        useCache(accessible_, cached);
+    }
+    ~CacheScope() { useCache(accessible_, false); }
+    CacheScope(const CacheScope&) = delete;
+    CacheScope& operator=(const CacheScope&) = delete;
+
+private:
+    AtspiAccessible* accessible_;
+};
+
+// What libatspi keeps nowhere, remembered on the element for cached reads.
+constexpr const char* rememberedIdKey = "qivra-accessible-id";
+constexpr const char* rememberedLabelKey = "qivra-labelled-by";
+
+struct RememberedLabel {
+    explicit RememberedLabel(AtspiAccessible* label) { g_weak_ref_init(&ref, label); }
+    ~RememberedLabel() { g_weak_ref_clear(&ref); }
+    RememberedLabel(const RememberedLabel&) = delete;
+    RememberedLabel& operator=(const RememberedLabel&) = delete;
+    GWeakRef ref;
+};
+
+std::optional<std::string> accessibleId(AtspiAccessible* accessible, bool cached) {
+    if (cached)
+        if (const auto* known =
+                static_cast<const char*>(g_object_get_data(G_OBJECT(accessible), rememberedIdKey)))
+            return std::string(known);
+    Error error;
+    auto id = taken(atspi_accessible_get_accessible_id(accessible, error.out()));
+    if (!error)
+        g_object_set_data_full(G_OBJECT(accessible), rememberedIdKey,
+                               g_strdup(id.value_or("").c_str()), g_free);
+    return id;
+}
+
+// The labelled-by target; owned, null when none (or the remembered one went).
+AtspiAccessible* labelOf(AtspiAccessible* accessible, bool cached) {
+    if (cached)
+        if (auto* known = static_cast<RememberedLabel*>(
+                g_object_get_data(G_OBJECT(accessible), rememberedLabelKey)))
+            return static_cast<AtspiAccessible*>(g_weak_ref_get(&known->ref));
+    AtspiAccessible* label = labelledBy(accessible);
+    g_object_set_data_full(
+        G_OBJECT(accessible), rememberedLabelKey, new RememberedLabel(label),
+        [](gpointer remembered) { delete static_cast<RememberedLabel*>(remembered); });
+    return label;
+}
+
+AXValue checkedState(AtspiAccessible* accessible, bool cached) {
+    return hasState(accessible, ATSPI_STATE_CHECKED, cached) ||
+           hasState(accessible, ATSPI_STATE_PRESSED, cached);
+}
+
+AXValue valueOf(AtspiAccessible* accessible, AtspiRole role, bool cached) {
     // A check box's state is its value, whatever text it also shows.
-    if (isCheckable(role)) return checkedState(accessible);
+    if (isCheckable(role)) return checkedState(accessible, cached);
     if (GObjectPtr<AtspiValue> value{atspi_accessible_get_value_iface(accessible)}) {
         Error error;
         const double current = atspi_value_get_current_value(value.get(), error.out());
@@ -521,11 +644,7 @@ AXElement AtspiAccessibility::application(std::int32_t pid) {
         if (!application) continue;
         const guint owner = atspi_accessible_get_process_id(application, error.out());
         if (!error && owner == static_cast<guint>(pid)) {
-            // Only what never changes is kept between reads: no GLib loop
-            // may run to bring the application's change events in.
-            atspi_accessible_set_cache_mask(
-                application, static_cast<AtspiCache>(ATSPI_CACHE_ROLE | ATSPI_CACHE_INTERFACES));
-            atspi_accessible_clear_cache(application);
+            atspi_accessible_set_cache_mask(application, freshReads);
             return wrap(application);
         }
         g_object_unref(application);
@@ -550,10 +669,20 @@ AXElement AtspiAccessibility::applicationElement(std::int32_t pid) {
 
 AXValue AtspiAccessibility::attribute(const AXElement& element, std::string_view name) {
     std::lock_guard lock(mutex_);
+    return read(element, name, false);
+}
+
+AXValue AtspiAccessibility::cachedAttribute(const AXElement& element, std::string_view name) {
+    std::lock_guard lock(mutex_);
+    return read(element, name, true);
+}
+
+AXValue AtspiAccessibility::read(const AXElement& element, std::string_view name, bool cached) {
     if (const auto* button = dynamic_cast<const WindowButtonElement*>(element.get()))
         return windowButtonAttribute(*button, name);
     AtspiAccessible* accessible = accessibleOf(element);
     if (!accessible) return {};
+    const CacheScope scope(accessible, cached);
     const AtspiRole role = roleOf(accessible);
     if (role == ATSPI_ROLE_INVALID) return {};
     if (name == "AXPosition" || name == "AXSize" || name == "AXMinimized" || isWindowButton(name)) {
@@ -596,21 +725,24 @@ AXValue AtspiAccessibility::attribute(const AXElement& element, std::string_view
         return {};
     };
     Error error;
-    if (name == "AXRole") return std::string(axRole(accessible, role));
+    if (name == "AXRole") return std::string(axRole(accessible, role, cached));
     if (name == "AXSubrole") return text(axSubrole(accessible, role));
     if (name == "AXTitle") return text(taken(atspi_accessible_get_name(accessible, error.out())));
     if (name == "AXDescription")
         return text(taken(atspi_accessible_get_description(accessible, error.out())));
-    if (name == "AXIdentifier")
-        return text(taken(atspi_accessible_get_accessible_id(accessible, error.out())));
-    if (name == "AXRoleDescription")
+    if (name == "AXIdentifier") return text(accessibleId(accessible, cached));
+    if (name == "AXRoleDescription") {
+        // Toolkits describe a role by its name in libatspi's table; a cached
+        // read takes that name without asking.
+        if (cached) return text(taken(atspi_role_get_name(role)));
         return text(taken(atspi_accessible_get_localized_role_name(accessible, error.out())));
-    if (name == "AXValue") return valueOf(accessible, role);
+    }
+    if (name == "AXValue") return valueOf(accessible, role, cached);
     if (name == "AXMinValue") return bound(valueBound(accessible, false));
     if (name == "AXMaxValue") return bound(valueBound(accessible, true));
-    if (name == "AXEnabled") return hasState(accessible, ATSPI_STATE_SENSITIVE);
-    if (name == "AXHidden") return !hasState(accessible, ATSPI_STATE_VISIBLE);
-    if (name == "AXFocused") return hasState(accessible, ATSPI_STATE_FOCUSED);
+    if (name == "AXEnabled") return hasState(accessible, ATSPI_STATE_SENSITIVE, cached);
+    if (name == "AXHidden") return !hasState(accessible, ATSPI_STATE_VISIBLE, cached);
+    if (name == "AXFocused") return hasState(accessible, ATSPI_STATE_FOCUSED, cached);
     if (name == "AXPosition" || name == "AXSize") {
         const auto rect = extents(accessible);
         if (!rect) return {};
@@ -628,7 +760,7 @@ AXValue AtspiAccessibility::attribute(const AXElement& element, std::string_view
         return {};
     }
     if (name == "AXTitleUIElement") {
-        if (auto label = wrap(labelledBy(accessible))) return label;
+        if (auto label = wrap(labelOf(accessible, cached))) return label;
         return {};
     }
     if (role != ATSPI_ROLE_APPLICATION) return {};

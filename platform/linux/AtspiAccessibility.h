@@ -15,9 +15,12 @@ namespace qivra::platform {
 //
 // Every call to another application waits at most `callTimeoutMs` (AT-SPI's
 // own time-out, set for the whole process), so a hung application cannot
-// hold the main thread for long. Reads are never served from libatspi's
-// cache: an application's tree is read afresh each time (no GLib loop may
-// run to bring its change events in).
+// hold the main thread for long. `attribute` reads afresh; `cachedAttribute`
+// answers from what libatspi (and this class, for states, identifiers and
+// labels) kept of the element's last read, asking the application only for what was
+// never read. Nothing brings change events in (no GLib loop may run for
+// them), so a cached read can be out of date until the next fresh one.
+// Children are always read afresh.
 class AtspiAccessibility final : public Accessibility {
 public:
     static constexpr int callTimeoutMs = 1000;
@@ -38,6 +41,7 @@ public:
     std::optional<std::string> focusedWindowTitle(std::int32_t pid) override;
     AXElement applicationElement(std::int32_t pid) override;
     AXValue attribute(const AXElement& element, std::string_view name) override;
+    AXValue cachedAttribute(const AXElement& element, std::string_view name) override;
     AXStatus setAttribute(const AXElement& element, std::string_view name,
                           const AXWritableValue& value) override;
     AXStatus performAction(const AXElement& element, std::string_view action) override;
@@ -47,6 +51,7 @@ public:
 
 private:
     AXElement application(std::int32_t pid);
+    AXValue read(const AXElement& element, std::string_view name, bool cached);
 
     Workspace* workspace_;
     mutable std::recursive_mutex mutex_;  // libatspi is not safe for concurrent use

@@ -316,10 +316,25 @@ AXElement SimAccessibility::applicationElement(std::int32_t pid) {
 
 AXValue SimAccessibility::attribute(const AXElement& element, std::string_view name) {
     std::lock_guard lock(mutex_);
+    return readAndRemember(element, name);
+}
+
+AXValue SimAccessibility::cachedAttribute(const AXElement& element, std::string_view name) {
+    std::lock_guard lock(mutex_);
+    if (const auto* sim = dynamic_cast<const SimElement*>(element.get())) {
+        const auto known = remembered_.find({sim->pid, sim->node, std::string(name)});
+        if (known != remembered_.end()) return known->second;
+    }
+    return readAndRemember(element, name);
+}
+
+AXValue SimAccessibility::readAndRemember(const AXElement& element, std::string_view name) {
     ++reads_;
     const auto* sim = dynamic_cast<const SimElement*>(element.get());
     if (!sim) return {};
-    return read(sim->pid, sim->node, name);
+    AXValue value = read(sim->pid, sim->node, name);
+    remembered_.insert_or_assign({sim->pid, sim->node, std::string(name)}, value);
+    return value;
 }
 
 AXValue SimAccessibility::read(std::int32_t pid, int index, std::string_view name) const {

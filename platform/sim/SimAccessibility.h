@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json_fwd.hpp>
+#include <tuple>
 #include <vector>
 
 #include "platform/accessibility/Accessibility.h"
@@ -14,7 +15,10 @@ namespace qivra::platform {
 // Scriptable accessibility: a trust flag, focused-window titles per pid and
 // element trees per pid read from a JSON fixture. Counts the trust queries,
 // permission requests and attribute reads it gets, and logs every action,
-// write and click.
+// write and click. Remembers every attribute it was read for, as it was
+// read last: a cached read answers that, however the tree changed since
+// (elements that appeared, values written), and counts no read.
+
 //
 // Fixture ("accessibility" of a desktop fixture, see fromFixture):
 //   {"trusted": true,
@@ -63,6 +67,7 @@ public:
     std::optional<std::string> focusedWindowTitle(std::int32_t pid) override;
     AXElement applicationElement(std::int32_t pid) override;
     AXValue attribute(const AXElement& element, std::string_view name) override;
+    AXValue cachedAttribute(const AXElement& element, std::string_view name) override;
     AXStatus setAttribute(const AXElement& element, std::string_view name,
                           const AXWritableValue& value) override;
     AXStatus performAction(const AXElement& element, std::string_view action) override;
@@ -78,6 +83,7 @@ public:
     void clickAt(ScreenPoint point);
     int trustQueries() const;
     int permissionRequests() const;
+    // Attribute reads that went to the tree (not those answered from memory).
     int attributeReads() const;
     // The current value of the first node with `id`; monostate when none.
     AXValue value(const std::string& id) const;
@@ -122,6 +128,7 @@ private:
     int windowOf(int node) const;
     int focusedWindow(const Application& application) const;
     AXValue read(std::int32_t pid, int node, std::string_view name) const;
+    AXValue readAndRemember(const AXElement& element, std::string_view name);
     AXStatus press(int node, const char* how);
     int deepestAt(int node, ScreenPoint point) const;
 
@@ -136,6 +143,8 @@ private:
     std::vector<Node> nodes_;
     std::vector<Application> applications_;
     std::vector<std::string> log_;
+    // Last reads, by pid, node (-1 the application) and attribute.
+    std::map<std::tuple<std::int32_t, int, std::string>, AXValue> remembered_;
 };
 
 }  // namespace qivra::platform

@@ -401,8 +401,47 @@ TEST_F(InterfacePluginTest, SearchesThirtyTwoLevelsDeepAndNoMoreThanItsBudget) {
             return search.findElement({{"title", "Missing"}, {"role", "AXButton"}});
         });
         EXPECT_EQ(found, nullptr);
-        EXPECT_EQ(search.visited(), ElementSearch::nodeBudget);
+        EXPECT_EQ(search.visited(), 2 * ElementSearch::nodeBudget)
+            << "the budget bounds the remembered walk and the fresh one";
     }
+}
+
+// A window of `count` buttons "Item 1" … "Item N".
+json items(int count) {
+    json buttons = json::array();
+    for (int item = 1; item <= count; ++item)
+        buttons.push_back(
+            node("item" + std::to_string(item), "AXButton", "Item " + std::to_string(item)));
+    return {{"role", "AXGroup"}, {"children", buttons}};
+}
+
+TEST_F(InterfacePluginTest, SearchingAgainReadsAfreshOnlyWhatItFinds) {
+    use(oneWindow(items(60)));
+    const auto reads = [&] {
+        const int before = ax->attributeReads();
+        EXPECT_EQ(foundID({{"title", "Item 60"}, {"role", "AXButton"}}), "AXButton Item 60");
+        return ax->attributeReads() - before;
+    };
+    const int first = reads();
+    EXPECT_GT(first, 60) << "the first search reads every element";
+    EXPECT_LT(reads(), 60) << "the next one walks what it remembers";
+}
+
+TEST_F(InterfacePluginTest, WhatWasRememberedNeverDecidesAMatch) {
+    use(oneWindow(withValue(node("play", "AXButton", ""), "Play")));
+    EXPECT_EQ(foundID({{"title", "Play"}, {"role", "AXButton"}}), "AXButton Play");
+    const auto button = loop.callOnMain([&] {
+        ElementSearch search(*ax, *workspace, record);
+        return search.findElement({{"title", "Play"}, {"role", "AXButton"}});
+    });
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(
+        loop.callOnMain([&] { return ax->setAttribute(button, "AXValue", std::string("Pause")); }),
+        platform::AXStatus::success);
+    EXPECT_EQ(foundID({{"title", "Play"}, {"role", "AXButton"}}), "(none)")
+        << "the remembered title is read again before it is taken";
+    EXPECT_EQ(foundID({{"title", "Pause"}, {"role", "AXButton"}}), "AXButton Pause")
+        << "the remembered walk misses it; the fresh one finds it";
 }
 
 TEST_F(InterfacePluginTest, RefusesBadInputBeforeSearching) {

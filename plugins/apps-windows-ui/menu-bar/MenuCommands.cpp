@@ -133,7 +133,10 @@ AXElement MenuPlugin::submenu(const AXElement& element) {
     const auto children = childrenOf(element);
     for (const auto& child : children)
         if (axStringAttribute(ax_, child, "AXRole") == "AXMenu") return child;
-    return children.empty() ? nullptr : children.front();
+    if (children.empty()) return nullptr;
+    // GTK hangs a submenu's items straight below the item that opens it.
+    if (axStringAttribute(ax_, children.front(), "AXRole") == "AXMenuItem") return element;
+    return children.front();
 }
 
 bool MenuPlugin::isEnabled(const AXElement& element) {

@@ -64,7 +64,11 @@ bool isLive(const platform::RunningApplication& application) {
 
 ElementSearch::ElementSearch(platform::Accessibility& accessibility, platform::Workspace& workspace,
                              FrontApplicationRecord& record)
-    : ax_(accessibility), workspace_(workspace), record_(record) {}
+    : ax_(accessibility),
+      cached_(accessibility),
+      reads_(&ax_),
+      workspace_(workspace),
+      record_(record) {}
 
 ElementSearch::Criteria ElementSearch::criteria(const AnyCodableMap& data) {
     Criteria criteria;
@@ -113,7 +117,7 @@ std::optional<platform::RunningApplication> ElementSearch::firstRunning(
 }
 
 AXElement ElementSearch::findElement(const AnyCodableMap& data) {
-    visited_ = 0;
+    cachedVisited_ = freshVisited_ = 0;
     ancestors_.clear();
     const auto target = targetApplication(data);
     if (!target) return nullptr;
@@ -144,7 +148,7 @@ AXElement ElementSearch::findElement(const AnyCodableMap& data) {
 }
 
 std::string ElementSearch::text(const AXElement& element, const char* attribute) {
-    return axStringAttribute(ax_, element, attribute).value_or("");
+    return axStringAttribute(*reads_, element, attribute).value_or("");
 }
 
 AXElement ElementSearch::focusedFieldMatch(const AXElement& root, const Criteria& criteria) {
@@ -202,15 +206,33 @@ AXElement ElementSearch::searchWindows(std::int32_t pid, const Criteria& criteri
     return nullptr;
 }
 
-AXElement ElementSearch::searchTree(const AXElement& element, const Criteria& criteria, int depth) {
-    if (depth <= 0 || visited_ >= nodeBudget) return nullptr;
-    ++visited_;
-    if (elementMatches(element, criteria)) return element;
-    for (const auto& child : axElementArray(ax_, element, "AXChildren")) {
-        if (visited_ >= nodeBudget) return nullptr;
-        if (auto found = searchTree(child, criteria, depth - 1)) return found;
+AXElement ElementSearch::searchTree(const AXElement& root, const Criteria& criteria, int depth) {
+    reads_ = &cached_;
+    AXElement found = walk(root, criteria, depth);
+    reads_ = &ax_;
+    if (found) return found;
+    return walk(root, criteria, depth);
+}
+
+AXElement ElementSearch::walk(const AXElement& element, const Criteria& criteria, int depth) {
+    int& visited = reads_ == &ax_ ? freshVisited_ : cachedVisited_;
+    if (depth <= 0 || visited >= nodeBudget) return nullptr;
+    ++visited;
+    if (elementMatches(element, criteria) && matchesAfresh(element, criteria)) return element;
+    for (const auto& child : axElementArray(*reads_, element, "AXChildren")) {
+        if (visited >= nodeBudget) return nullptr;
+        if (auto found = walk(child, criteria, depth - 1)) return found;
     }
     return nullptr;
+}
+
+bool ElementSearch::matchesAfresh(const AXElement& element, const Criteria& criteria) {
+    if (reads_ == &ax_) return true;
+    platform::Accessibility* const walking = reads_;
+    reads_ = &ax_;
+    const bool matches = elementMatches(element, criteria);
+    reads_ = walking;
+    return matches;
 }
 
 AXElement ElementSearch::searchSoundWindows(const Criteria& criteria) {
@@ -229,7 +251,7 @@ AXElement ElementSearch::searchSoundWindows(const Criteria& criteria) {
 }
 
 bool ElementSearch::elementMatches(const AXElement& element, const Criteria& criteria) {
-    if (axIsHidden(ax_, element)) return false;
+    if (axIsHidden(*reads_, element)) return false;
     const std::string role = text(element, "AXRole");
     const std::string subrole = text(element, "AXSubrole");
     if (!criteria.role.empty() && !roleMatches(role, criteria.role) && subrole != "AXSearchField")
@@ -268,11 +290,11 @@ std::vector<std::string> ElementSearch::labelTexts(const AXElement& element) {
     for (const char* attribute : {"AXTitle", "AXDescription", "AXHelp", "AXPlaceholderValue",
                                   "AXIdentifier", "AXRoleDescription"})
         add(element, attribute);
-    if (const AXElement label = axElementAttribute(ax_, element, "AXTitleUIElement")) {
+    if (const AXElement label = axElementAttribute(*reads_, element, "AXTitleUIElement")) {
         add(label, "AXTitle");
         add(label, "AXValue");
     }
-    if (const AXElement parent = axElementAttribute(ax_, element, "AXParent")) {
+    if (const AXElement parent = axElementAttribute(*reads_, element, "AXParent")) {
         add(parent, "AXTitle");
         add(parent, "AXDescription");
     }
@@ -280,26 +302,26 @@ std::vector<std::string> ElementSearch::labelTexts(const AXElement& element) {
 }
 
 const std::vector<std::string>& ElementSearch::ancestorTexts(const AXElement& ancestor) {
-    for (const auto& [known, texts] : ancestors_)
-        if (ax_.sameElement(known, ancestor)) return texts;
+    for (const auto& known : ancestors_)
+        if (known.reads == reads_ && ax_.sameElement(known.ancestor, ancestor)) return known.texts;
     if (ancestors_.size() >= rememberedAncestors) ancestors_.clear();
     std::vector<std::string> texts = labelTexts(ancestor);
-    for (const auto& child : axElementArray(ax_, ancestor, "AXChildren")) {
+    for (const auto& child : axElementArray(*reads_, ancestor, "AXChildren")) {
         const std::string role = text(child, "AXRole");
         if (role != "AXStaticText" && role != "AXHeading" && role != "AXTextField") continue;
         for (const char* attribute : {"AXValue", "AXTitle"})
             if (auto value = text(child, attribute); !value.empty())
                 texts.push_back(std::move(value));
     }
-    ancestors_.emplace_back(ancestor, std::move(texts));
-    return ancestors_.back().second;
+    ancestors_.push_back({reads_, ancestor, std::move(texts)});
+    return ancestors_.back().texts;
 }
 
 std::vector<std::string> ElementSearch::nearbyTexts(const AXElement& element) {
     std::vector<std::string> texts;
     AXElement at = element;
     for (int level = 0; level < 2; ++level) {
-        at = axElementAttribute(ax_, at, "AXParent");
+        at = axElementAttribute(*reads_, at, "AXParent");
         if (!at) break;
         const auto& shared = ancestorTexts(at);
         texts.insert(texts.end(), shared.begin(), shared.end());

@@ -6,6 +6,7 @@
 
 #include "models/AnyCodable.h"
 #include "platform/accessibility/Accessibility.h"
+#include "platform/accessibility/CachedReads.h"
 #include "platform/workspace/Workspace.h"
 #include "plugins/apps-windows-ui/applications/FrontApplicationRecord.h"
 
@@ -18,10 +19,15 @@ namespace qivra::plugins {
 // then the text editor's Find field, the calculator's keys and the sound
 // settings' slider when the title asks for them.
 //
+// A tree is walked twice at most: first with the reads the accessibility
+// backend remembers (cheap; an element found so is read afresh and taken
+// only when it still matches), then, when that finds nothing, reading
+// everything afresh, as what was remembered may be out of date.
+//
 // Every walk stops 32 levels down, and one search looks at no more than
-// `nodeBudget` elements in all, so a huge or endless tree (a browser's, a
-// cycle in a broken one) ends in "not found" instead of holding the main
-// thread.
+// `nodeBudget` elements in all in each kind of walk, so a huge or endless
+// tree (a browser's, a cycle in a broken one) ends in "not found" instead of
+// holding the main thread.
 //
 // Threads: findElement and targetApplication on the main thread (they read
 // the Accessibility seam); runningApplication(matchingPath) on any.
@@ -49,15 +55,18 @@ public:
     // KDE Plasma's or Xfce's, by desktop ID or exact name).
     static bool isSystemSettingsApp(const platform::RunningApplication& application);
 
-    // Elements the last search looked at.
-    int visited() const { return visited_; }
+    // Elements the last search looked at, in walks of both kinds.
+    int visited() const { return cachedVisited_ + freshVisited_; }
 
 private:
     platform::AXElement focusedFieldMatch(const platform::AXElement& root,
                                           const Criteria& criteria);
     platform::AXElement searchApplication(std::int32_t pid, const Criteria& criteria);
-    platform::AXElement searchTree(const platform::AXElement& element, const Criteria& criteria,
+    platform::AXElement searchTree(const platform::AXElement& root, const Criteria& criteria,
                                    int depth);
+    platform::AXElement walk(const platform::AXElement& element, const Criteria& criteria,
+                             int depth);
+    bool matchesAfresh(const platform::AXElement& element, const Criteria& criteria);
     platform::AXElement searchWindows(std::int32_t pid, const Criteria& criteria);
     platform::AXElement searchSoundWindows(const Criteria& criteria);
     bool elementMatches(const platform::AXElement& element, const Criteria& criteria);
@@ -70,11 +79,20 @@ private:
     std::optional<platform::RunningApplication> firstRunning(
         const std::vector<std::string>& bundleIDs) const;
 
+    struct AncestorTexts {
+        const platform::Accessibility* reads;
+        platform::AXElement ancestor;
+        std::vector<std::string> texts;
+    };
+
     platform::Accessibility& ax_;
+    platform::CachedReads cached_;
+    // Where the element tests read: `ax_`, or `cached_` during a cheap walk.
+    platform::Accessibility* reads_;
     platform::Workspace& workspace_;
     FrontApplicationRecord& record_;
-    int visited_ = 0;
-    std::vector<std::pair<platform::AXElement, std::vector<std::string>>> ancestors_;
+    int cachedVisited_ = 0, freshVisited_ = 0;
+    std::vector<AncestorTexts> ancestors_;
 };
 
 }  // namespace qivra::plugins
