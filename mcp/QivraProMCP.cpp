@@ -11,12 +11,17 @@
 #include "platform/linux/LinuxDesktopPermissions.h"
 #include "platform/linux/LinuxSpeechPermissionProbe.h"
 #include "platform/linux/PulseAudio.h"
+#include "platform/linux/WhisperCppBackend.h"
+#include "platform/paths/AppPaths.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAudio.h"
 #include "platform/sim/SimLogStore.h"
 #include "platform/sim/SimSpeechPermissionProbe.h"
 #include "platform/sim/SimSpeechSynthesizer.h"
 #include "platform/sim/SimSpeechTools.h"
+#include "platform/speech/WhisperModelFiles.h"
+#include "platform/speech/WhisperSpeechRecognizer.h"
+#include "platform/time/ThreadWorkers.h"
 
 namespace {
 
@@ -31,7 +36,13 @@ ToolSeams toolBackends(platform::Backend backend) {
         static platform::EspeakSynthesizer voices;
         static platform::PulseAudioDevices devices;
         static platform::PulseAudioInput input;
-        static platform::NoSpeechRecognizer recognizer;
+        // listen transcribes with the whisper model the user downloaded.
+        static platform::WhisperCppBackend whisper;
+        static platform::ThreadWorkers workers;
+        static platform::WhisperSpeechRecognizer recognizer(
+            whisper, workers,
+            platform::whisperModelsDirectory(
+                platform::AppPaths::fromEnvironment().speechSupportFolder()));
         static platform::LinuxSpeechPermissionProbe speech(devices);
         static platform::AtspiAccessibility accessibility;
         static platform::LinuxDesktopPermissions desktop;

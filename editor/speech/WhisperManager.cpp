@@ -3,8 +3,8 @@
 #include "platform/audio/CaptureConversion.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/random/Uuid.h"
+#include "platform/speech/WhisperModelFiles.h"
 #include "platform/speech/WhisperModelHeader.h"
-#include "platform/text/Trim.h"
 
 namespace qivra::editor {
 
@@ -29,7 +29,9 @@ struct WhisperManager::CaptureSession {
     std::vector<float> buffer;
 };
 
-WhisperManager::WhisperManager(Dependencies dependencies) : d_(std::move(dependencies)) {
+WhisperManager::WhisperManager(Dependencies dependencies)
+    : d_(std::move(dependencies)),
+      modelsDirectory_(platform::whisperModelsDirectory(d_.speechSupportFolder)) {
     refreshDownloadedModels();
 }
 
@@ -50,17 +52,11 @@ std::function<void(std::function<void(WhisperManager&)>)> WhisperManager::poster
 // --- model files -----------------------------------------------------------------
 
 fs::path WhisperManager::modelsDirectory() const {
-    const fs::path folder = d_.speechSupportFolder / "WhisperModels";
-    try {
-        platform::AppPaths::ensureFolder(folder);
-    } catch (const std::exception&) {
-        // The next read or write in the folder reports it.
-    }
-    return folder;
+    return modelsDirectory_;
 }
 
 fs::path WhisperManager::modelFile(const std::string& id) const {
-    return modelsDirectory() / ("ggml-" + id + ".bin");
+    return platform::whisperModelFile(modelsDirectory(), id);
 }
 
 bool WhisperManager::isModelDownloaded(const std::string& id) const {
@@ -96,6 +92,7 @@ void WhisperManager::downloadModel(const std::string& id, Completion done) {
     d_.loop.async([&http = d_.http, post, url, destination, partial, name, done = std::move(done)] {
         std::optional<Failure> outcome;
         try {
+            platform::AppPaths::ensureFolder(destination.parent_path());
             std::error_code removeError;
             fs::remove(destination, removeError);
             if (removeError) throw std::runtime_error(removeError.message());
@@ -259,7 +256,7 @@ void WhisperManager::transcribe(std::vector<float> samples, TextCompletion done)
             auto result = instance->transcribe(samples);
             std::variant<std::string, Failure> outcome;
             if (auto* segments = std::get_if<std::vector<platform::WhisperSegment>>(&result))
-                outcome = joinSegments(*segments);
+                outcome = platform::joinWhisperSegments(*segments);
             else
                 outcome = Failure{std::get<std::string>(result)};
             post([outcome = std::move(outcome), done](WhisperManager& self) {
@@ -268,15 +265,6 @@ void WhisperManager::transcribe(std::vector<float> samples, TextCompletion done)
                 done(outcome);
             });
         });
-}
-
-std::string WhisperManager::joinSegments(const std::vector<platform::WhisperSegment>& segments) {
-    std::string joined;
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        if (i > 0) joined += ' ';
-        joined += segments[i].text;
-    }
-    return platform::trimmedBlanks(joined);
 }
 
 }  // namespace qivra::editor

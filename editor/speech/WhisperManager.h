@@ -63,8 +63,8 @@ public:
     Published<std::set<std::string>> downloadedModelIDs{objectWillChange};
 
     // --- model files -----------------------------------------------------------
-    // "WhisperModels" in the data folder, created (0700) on every call;
-    // a failure to create shows in the next operation.
+    // "WhisperModels" in the data folder; a download creates it (0700) when
+    // it is missing.
     std::filesystem::path modelsDirectory() const;
     std::filesystem::path modelFile(const std::string& id) const;
     bool isModelDownloaded(const std::string& id) const;
@@ -91,10 +91,6 @@ public:
     // The samples captured so far; any thread.
     std::size_t bufferedSampleCount() const;
 
-    // The segments' texts joined with one space and trimmed of blanks (not
-    // line breaks) at both ends.
-    static std::string joinSegments(const std::vector<platform::WhisperSegment>& segments);
-
 private:
     struct CaptureSession;
     // Runs `task` on the main queue while the manager lives.
@@ -102,6 +98,7 @@ private:
     void capture(std::shared_ptr<CaptureSession> session, Completion done);
 
     Dependencies d_;
+    const std::filesystem::path modelsDirectory_;
     std::shared_ptr<platform::WhisperModelInstance> whisperInstance_;
     std::shared_ptr<CaptureSession> capture_;
     std::shared_ptr<WhisperManager*> self_ = std::make_shared<WhisperManager*>(this);

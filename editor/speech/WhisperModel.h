@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/settings/UserDefaults.h"
+#include "platform/speech/WhisperModelFiles.h"
 
 namespace qivra::editor {
 
@@ -23,8 +24,7 @@ struct WhisperModel {
     // The user default holding the download location, and its default: the
     // public whisper.cpp model repository.
     static constexpr const char* baseURLKey = "whisperModelBaseURL";
-    static constexpr const char* defaultBaseURL =
-        "https://huggingface.co/ggerganov/whisper.cpp/resolve/main/";
+    static constexpr const char* defaultBaseURL = platform::whisperModelRepositoryURL;
     // Where this model downloads from under the configured base.
     std::string url(const platform::UserDefaults& defaults) const;
 };

@@ -19,7 +19,6 @@ namespace qivra::mcp {
 namespace {
 
 constexpr double shortestListen = 1, longestListen = 60;
-constexpr auto recognitionGrace = std::chrono::seconds(10);
 
 std::size_t wordCount(std::string_view text) {
     std::size_t words = 0;
@@ -120,9 +119,14 @@ ToolResult SpeechTool::listen(const ToolArguments& arguments) {
     if (!recognizer.supports(language))
         return toolErrorResult("Speech recognizer not available for language: " + language,
                                "TOOL_FAILED");
-    if (!recognizer.isAvailable(language))
-        return toolErrorResult("Speech recognizer is temporarily unavailable. Try again shortly.",
-                               "TOOL_FAILED");
+    if (!recognizer.isAvailable(language)) {
+        // A recognizer that knows the remedy (a model to install) says it.
+        const auto reason = recognizer.unavailableReason(language);
+        return toolErrorResult(
+            reason.empty() ? "Speech recognizer is temporarily unavailable. Try again shortly."
+                           : reason,
+            "TOOL_FAILED");
+    }
     log("Setting up audio engine...");
     std::stop_source recording;
     auto opened = setup_.input.openCapture(recording.get_token());
@@ -195,7 +199,7 @@ ToolResult SpeechTool::listen(const ToolArguments& arguments) {
     task->finish();
 
     std::unique_lock lock(state->mutex);
-    state->changed.wait_for(lock, recognitionGrace, [&] { return state->taskDone; });
+    state->changed.wait_for(lock, recognizer.finalResultGrace(), [&] { return state->taskDone; });
     const auto countersText = counters(buffers.load(), peak.load());
     const std::string noSpeech = "No speech detected during " +
                                  std::to_string(static_cast<long long>(duration)) +

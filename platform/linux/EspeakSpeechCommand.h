@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/speech/SpeechCommand.h"
-#include "platform/speech/SpeechRecognizer.h"
 
 namespace qivra::platform {
 
@@ -17,19 +16,6 @@ public:
 
 private:
     std::string program_;
-};
-
-// Until an on-device recognizer is part of the product, Linux has none for
-// any language.
-class NoSpeechRecognizer final : public SpeechRecognizer {
-public:
-    bool supports(const std::string&) override { return false; }
-    bool isAvailable(const std::string&) override { return false; }
-    bool recognizesOnDevice(const std::string&) override { return false; }
-    std::unique_ptr<RecognitionTask> start(const std::string&,
-                                           std::function<void(const RecognitionEvent&)>) override {
-        return nullptr;
-    }
 };
 
 }  // namespace qivra::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +38,13 @@ public:
     virtual bool supports(const std::string& language) = 0;
     // Whether it can work right now.
     virtual bool isAvailable(const std::string& language) = 0;
+    // While it cannot: what the user can do about it, one or two sentences;
+    // empty when there is nothing to do but wait.
+    virtual std::string unavailableReason(const std::string&) { return {}; }
+    // How long after `finish` the final result may still take. A streaming
+    // recognizer has it almost at once; one that transcribes the whole
+    // recording at the end needs longer.
+    virtual std::chrono::seconds finalResultGrace() { return std::chrono::seconds(10); }
     virtual bool recognizesOnDevice(const std::string& language) = 0;
     virtual std::unique_ptr<RecognitionTask> start(
         const std::string& language, std::function<void(const RecognitionEvent&)> onEvent) = 0;

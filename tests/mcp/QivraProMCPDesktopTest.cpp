@@ -2,6 +2,10 @@
 // PulseAudio daemon, espeak-ng and several server processes at once.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -14,6 +18,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PulseServer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TinyWhisperModel.h"
 
 namespace qivra::mcp {
 namespace {
@@ -182,6 +187,97 @@ TEST_F(SpeechDesktopTest, listsTheMicrophonesButNoMonitor) {
     EXPECT_EQ((*testmic)["is_default"], true);
     EXPECT_EQ(answer["default_device_id"], (*testmic)["id"]);
     EXPECT_EQ(answer["count"], answer["devices"].size());
+    EXPECT_EQ(server->finish().exitStatus, 0);
+}
+
+// A PulseAudio daemon whose default input is a microphone fed from a pipe
+// at espeak-ng's rate, and the folder the speech settings download whisper
+// models into.
+class ListenDesktopTest : public QivraProMCPDesktopTest {
+protected:
+    ListenDesktopTest() : pulse({22050, 1}) {
+        platform::ProcessRunner().run(
+            {{"pactl", "set-default-source", "mic"}, platform::seconds(10)});
+    }
+
+    // Feeds the microphone in real time, as a sound card would (a pipe
+    // source passes on whatever is written at once): half a second of
+    // silence, `clip` (16-bit samples at 22,050 Hz), then silence until the
+    // object goes. Nothing is written once nobody records.
+    class Microphone {
+    public:
+        Microphone(const std::string& pipe, std::string clip)
+            : fd_(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK)),
+              thread_([this, clip = std::move(clip)] {
+                  const std::size_t piece = 2048 * 2;  // bytes of 2,048 frames
+                  std::string sound = std::string(11025 * 2, '\0') + clip;
+                  auto next = Clock::now();
+                  for (std::size_t at = 0; !stop_; at += piece) {
+                      if (at >= sound.size()) sound.append(piece, '\0');
+                      if (::write(fd_, sound.data() + at, piece) < 0 && errno != EAGAIN) return;
+                      next += std::chrono::microseconds(2048 * 1'000'000 / 22050);
+                      std::this_thread::sleep_until(next);
+                  }
+              }) {}
+        ~Microphone() {
+            stop_ = true;
+            thread_.join();
+            ::close(fd_);
+        }
+
+    private:
+        int fd_;
+        std::atomic<bool> stop_ = false;
+        std::thread thread_;
+    };
+
+    const std::filesystem::path models = home.path() / ".local/share/Qivra Pro/WhisperModels";
+    testing::PulseServer pulse;
+};
+
+TEST_F(ListenDesktopTest, withoutAModelTheAnswerSaysWhereToPutOne) {
+    auto server = startServer();
+    EXPECT_EQ(call(*server, "listen", {{"duration", 1}}),
+              "Error [TOOL_FAILED]: No Whisper speech model is installed. Save a whisper.cpp "
+              "model file (for example ggml-base.bin from "
+              "https://huggingface.co/ggerganov/whisper.cpp/resolve/main/ggml-base.bin) in the "
+              "folder " +
+                  models.string() + ", then listen again.");
+    EXPECT_EQ(server->finish().exitStatus, 0);
+}
+
+// The generated model's random weights turn speech into nonsense words, so
+// what is checked is that the spoken clip reached whisper.cpp and came back
+// as recognised text in the answer's shape, not which words it holds.
+TEST_F(ListenDesktopTest, recordsTheMicrophoneAndTranscribesWithTheInstalledModel) {
+    std::filesystem::create_directories(models);
+    platform::writeFileAtomically(models / "ggml-base.bin",
+                                  qivra::testing::tinyWhisperModelBytes());
+    const auto wave = platform::ProcessRunner().run(
+        {{"espeak-ng", "--stdout", "one two three four"}, platform::seconds(30)});
+    ASSERT_GT(wave.output.size(), 44u + 22050u);
+    auto server = startServer();
+    ASSERT_NE(call(*server, "list_input_devices"), "(no answer)");
+
+    server->send(callLine(2, "listen", {{"duration", 4}}));
+    std::string line;
+    {
+        Microphone microphone(pulse.pipe(), wave.output.substr(44));
+        line = server->readLine();
+    }
+    ASSERT_FALSE(line.empty());
+    const auto text = json::parse(line)["result"]["content"][0]["text"].get<std::string>();
+    const auto heard = json::parse(text, nullptr, false);
+    ASSERT_TRUE(heard.is_object()) << text;
+    EXPECT_TRUE(heard["text"].is_string());
+    EXPECT_FALSE(heard["text"].get<std::string>().empty());
+    EXPECT_EQ(heard["duration_seconds"], 4.0);
+    EXPECT_EQ(heard["language"], "en-US");
+    EXPECT_EQ(heard["on_device"], true);
+    // Four seconds of 4,096-frame buffers at 22,050 Hz are about 22.
+    EXPECT_GE(heard["audio_buffers"].get<int>(), 15) << text;
+    EXPECT_LE(heard["audio_buffers"].get<int>(), 27) << text;
+    EXPECT_GT(heard["peak_audio_level"].get<double>(), 0.1) << "the speech was not heard";
     EXPECT_EQ(server->finish().exitStatus, 0);
 }
 
