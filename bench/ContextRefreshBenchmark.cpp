@@ -18,7 +18,7 @@
 #include "engine/QVEngine.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/linux/LinuxWorkspace.h"
-#include "platform/process/ProcessRunner.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "tests/engine/SimulatedEngineSeams.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeEnvironment.h"
@@ -81,7 +81,7 @@ void WmctrlListing(benchmark::State& state) {
     for (auto _ : state) {
         platform::ProcessRequest request;
         request.arguments = {"wmctrl", "-lp"};
-        const auto result = platform::ProcessRunner().run(request);
+        const auto result = platform::PosixProcessRunner().run(request);
         benchmark::DoNotOptimize(result.output);
     }
 }
