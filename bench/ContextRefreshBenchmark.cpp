@@ -63,7 +63,7 @@ struct Session {
                                    deps.clipboard, deps.alerts, deps.eventTap, deps.keySynth,
                                    workspace, deps.accessibility, deps.sounds, deps.debugLog,
                                    deps.legacyReader, deps.legacyDetector, deps.notifications,
-                                   deps.scripts, deps.javaScript, deps.pointer});
+                                   deps.scripts, deps.javaScript, deps.pointer, deps.processes});
         seams.loop.runUntilIdle();
     }
 
