@@ -49,6 +49,7 @@
 #include "platform/linux/NoMessagesBridge.h"
 #include "platform/linux/NoSystemShortcutsRunner.h"
 #include "platform/linux/PointerSynthFactory.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "platform/linux/PulseAudio.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
@@ -87,6 +88,7 @@
 #include "platform/sim/SimMessagesBridge.h"
 #include "platform/sim/SimPanelHost.h"
 #include "platform/sim/SimPopupMenuPresenter.h"
+#include "platform/sim/SimProcessRunner.h"
 #include "platform/sim/SimScreen.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSessionBus.h"
@@ -120,6 +122,7 @@ struct DesktopSeams {
             bus = std::make_unique<platform::SimSessionBus>(busDaemon);
             conflictWindow = std::make_unique<platform::SimConflictWindow>();
             scripts = std::make_unique<platform::SimScriptHost>();
+            processes = std::make_unique<platform::SimProcessRunner>();
             statusBar = std::make_unique<platform::SimStatusBar>();
             windows = std::make_unique<platform::SimAppWindows>();
             systemEvents = std::make_unique<platform::SimSystemEvents>();
@@ -135,6 +138,7 @@ struct DesktopSeams {
             popupMenus = std::make_unique<platform::QtPopupMenuPresenter>();
             accessibility = std::make_unique<platform::AtspiAccessibility>(workspace.get());
             scripts = std::make_unique<platform::LinuxScriptHost>();
+            processes = std::make_unique<platform::PosixProcessRunner>();
             platform::installKeyboardLayout(std::make_shared<platform::XkbKeyboardLayout>());
             bus = std::make_unique<platform::QtSessionBus>();
             conflictWindow = std::make_unique<platform::QtConflictWindow>();
@@ -164,6 +168,7 @@ struct DesktopSeams {
     std::unique_ptr<platform::Accessibility> accessibility;
     std::unique_ptr<platform::SoundPlayer> sounds;
     std::unique_ptr<platform::ScriptHost> scripts;
+    std::unique_ptr<platform::ProcessRunner> processes;
     std::unique_ptr<platform::SystemEvents> systemEvents;
     // Floating palettes.
     std::unique_ptr<platform::PanelHost> panels;
@@ -285,6 +290,7 @@ int run(int argc, char** argv) {
                                           *desktop.scripts,
                                           javaScript,
                                           *desktop.pointer,
+                                          *desktop.processes,
                                           &channels,
                                           &editorLinks,
                                           desktop.popupMenus.get(),

@@ -14,7 +14,7 @@
 
 #include "bench/Timing.h"
 #include "platform/linux/LinuxWorkspace.h"
-#include "platform/process/ProcessRunner.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeEnvironment.h"
 #include "tests/support/TempFolder.h"
@@ -73,7 +73,7 @@ int main() {
             gio.push_back(measure(workspace, "gio launch", [&] {
                 // Its output goes to /dev/null as ours does: an application
                 // writing into a closed pipe would die of SIGPIPE.
-                platform::ProcessRunner().start({"gio", "launch", entry});
+                platform::PosixProcessRunner().start({"gio", "launch", entry});
             }));
         }
         const double mine = bench::median(ours), theirs = bench::median(gio);

@@ -11,7 +11,7 @@
 
 #include "platform/audio/AudioInput.h"
 #include "platform/audio/CaptureConversion.h"
-#include "platform/process/ProcessRunner.h"
+#include "platform/linux/PosixProcessRunner.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ void SoxWholeFile(benchmark::State& state) {
                    std::streamsize(audio.size() * sizeof(float)));
     }
     for (auto _ : state)
-        platform::ProcessRunner().run(
+        platform::PosixProcessRunner().run(
             {{"sox", "-t", "raw", "-e", "floating-point", "-b", "32", "-r", "48000", "-c", "2",
               input.string(), "-t", "raw", "-r", "16000", "-c", "1", output.string()},
              platform::seconds(120)});

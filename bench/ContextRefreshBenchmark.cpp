@@ -18,7 +18,7 @@
 #include "engine/QVEngine.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/linux/LinuxWorkspace.h"
-#include "platform/process/ProcessRunner.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "tests/engine/SimulatedEngineSeams.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeEnvironment.h"
@@ -63,7 +63,7 @@ struct Session {
                                    deps.clipboard, deps.alerts, deps.eventTap, deps.keySynth,
                                    workspace, deps.accessibility, deps.sounds, deps.debugLog,
                                    deps.legacyReader, deps.legacyDetector, deps.notifications,
-                                   deps.scripts, deps.javaScript, deps.pointer});
+                                   deps.scripts, deps.javaScript, deps.pointer, deps.processes});
         seams.loop.runUntilIdle();
     }
 
@@ -81,7 +81,7 @@ void WmctrlListing(benchmark::State& state) {
     for (auto _ : state) {
         platform::ProcessRequest request;
         request.arguments = {"wmctrl", "-lp"};
-        const auto result = platform::ProcessRunner().run(request);
+        const auto result = platform::PosixProcessRunner().run(request);
         benchmark::DoNotOptimize(result.output);
     }
 }

@@ -17,7 +17,7 @@
 #include "mcp/tools/LogQueryTool.h"
 #include "mcp/tools/ShellTool.h"
 #include "platform/linux/JournalLogStore.h"
-#include "platform/process/ProcessRunner.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "tests/mcp/tools/ToolResultText.h"
 #include "tests/support/TempFolder.h"
 
@@ -50,7 +50,7 @@ const std::filesystem::path& journalFolder() {
                     << "\nMESSAGE=entry " << i << " of the benchmark journal\n\n";
             }
         }
-        const auto result = platform::ProcessRunner().run(
+        const auto result = platform::PosixProcessRunner().run(
             {{"sh", "-c",
               "/lib/systemd/systemd-journal-remote --output='" +
                   (folder / "bench.journal").string() + "' - < '" + input.string() + "'"},
@@ -82,7 +82,7 @@ void JournalctlProcess(benchmark::State& state) {
         "-n",         "500"};
     std::size_t entries = 0;
     for (auto _ : state) {
-        const auto result = platform::ProcessRunner().run({command, platform::seconds(60)});
+        const auto result = platform::PosixProcessRunner().run({command, platform::seconds(60)});
         if (result.exitStatus != 0) state.SkipWithError("journalctl failed");
         entries =
             static_cast<std::size_t>(std::count(result.output.begin(), result.output.end(), '\n'));
@@ -93,8 +93,9 @@ BENCHMARK(JournalctlProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void RunShellTrue(benchmark::State& state) {
     static testing::TempFolder home;
+    const platform::PosixProcessRunner processes;
     mcp::MCPChildProcesses children;
-    mcp::ShellTool tool({children, home.path(), {}});
+    mcp::ShellTool tool({processes, children, home.path(), {}});
     const mcp::ToolArguments arguments{{"command", "true"}};
     for (auto _ : state)
         if (mcp::reportOf(tool.runShell(arguments))["exit_code"] != 0)

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/Timing.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "platform/sim/SimScriptHost.h"
 #include "plugins/input-text-scripts/ShellCommandPlugin.h"
 
@@ -37,7 +38,8 @@ void spawnDirectly(const char* shell) {
 
 void shellAgainstDirectSpawn(benchmark::State& state, const char* shell) {
     platform::SimScriptHost scripts;
-    ShellCommandPlugin plugin(scripts, shell);
+    const platform::PosixProcessRunner processes;
+    ShellCommandPlugin plugin(scripts, processes, shell);
     const AnyCodableMap command{{"command", AnyCodable("true")}};
     double product = 0;
     double baseline = 0;

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/linux/EspeakSynthesizer.h"
-#include "platform/process/ProcessRunner.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "tests/editor/SpeechFixture.h"
 
 namespace {
@@ -44,7 +44,7 @@ void CommandLineWholeFile(benchmark::State& state) {
     const auto file = std::filesystem::temp_directory_path() / "qivra-speech-bench.wav";
     const std::string text = twoHundredWords();
     for (auto _ : state)
-        platform::ProcessRunner().run(
+        platform::PosixProcessRunner().run(
             {{"espeak-ng", "-v", "en-us", "-s", "180", "-w", file.string(), text},
              platform::seconds(60)});
     std::filesystem::remove(file);

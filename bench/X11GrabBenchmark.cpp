@@ -33,6 +33,7 @@
 #include "platform/sim/SimJavaScriptRuntime.h"
 #include "platform/sim/SimKeySynth.h"
 #include "platform/sim/SimPointerSynth.h"
+#include "platform/sim/SimProcessRunner.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimulatedCloudStorage.h"
 #include "tests/support/GnomeKeyring.h"
@@ -148,10 +149,11 @@ int run(int argc, char** argv) {
     platform::NotificationCenter notifications;
     platform::LinuxScriptHost scripts;
     platform::SimJavaScriptRuntime javaScript;
+    const platform::SimProcessRunner processes;
     auto engine =
         QVEngine::create({loop, sync, *secrets, defaults, clipboard, alerts, tap, keySynth,
                           workspace, accessibility, *sounds, debugLog, legacyReader, legacyDetector,
-                          notifications, scripts, javaScript, pointer});
+                          notifications, scripts, javaScript, pointer, processes});
 
     const long long deadline = monotonicNanoseconds() + 10'000'000'000LL;
     while (!*engine->hotkeyMonitoringActive) {

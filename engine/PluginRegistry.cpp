@@ -124,7 +124,8 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
         {"CommandShortcut",
          [&] {
              return std::make_shared<plugins::ShellCommandPlugin>(
-                 seams.scripts, plugins::ShellCommandPlugin::availableShell(), seams.debugNote);
+                 seams.scripts, seams.processes, plugins::ShellCommandPlugin::availableShell(),
+                 seams.debugNote);
          }},
         {"AppleScriptShortcut",
          [&] { return std::make_shared<plugins::AppleScriptPlugin>(seams.scripts); }},

@@ -16,6 +16,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/pointer/PointerSynth.h"
+#include "platform/process/ProcessRunner.h"
 #include "platform/screen/Screen.h"
 #include "platform/script/JavaScriptRuntime.h"
 #include "platform/script/ScriptHost.h"
@@ -59,6 +60,8 @@ struct PluginSeams {
     platform::ScriptHost& scripts;
     platform::JavaScriptRuntime& javaScript;
     platform::PointerSynth& pointer;
+    // External programs (the shell command).
+    const platform::ProcessRunner& processes;
     platform::PopupMenuPresenter* popupMenus = nullptr;
     // The displays; none in runs without a screen.
     const platform::Screen* screen = nullptr;

@@ -42,6 +42,7 @@
 #include "platform/menus/PopupMenuPresenter.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/pointer/PointerSynth.h"
+#include "platform/process/ProcessRunner.h"
 #include "platform/script/JavaScriptRuntime.h"
 #include "platform/script/ScriptHost.h"
 #include "platform/secrets/SecretStore.h"
@@ -89,6 +90,8 @@ public:
         platform::JavaScriptRuntime& javaScript;
         // The mouse, for clicks on other applications' controls.
         platform::PointerSynth& pointer;
+        // External programs: the shell command's children.
+        const platform::ProcessRunner& processes;
         // The remote channels, started and stopped with the engine; none in
         // runs without them.
         ChannelManager* channels = nullptr;

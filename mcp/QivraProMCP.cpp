@@ -10,12 +10,14 @@
 #include "platform/linux/JournalLogStore.h"
 #include "platform/linux/LinuxDesktopPermissions.h"
 #include "platform/linux/LinuxSpeechPermissionProbe.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "platform/linux/PulseAudio.h"
 #include "platform/linux/WhisperCppBackend.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAudio.h"
 #include "platform/sim/SimLogStore.h"
+#include "platform/sim/SimProcessRunner.h"
 #include "platform/sim/SimSpeechPermissionProbe.h"
 #include "platform/sim/SimSpeechSynthesizer.h"
 #include "platform/sim/SimSpeechTools.h"
@@ -47,8 +49,9 @@ ToolSeams toolBackends(platform::Backend backend) {
         static platform::AtspiAccessibility accessibility;
         static platform::LinuxDesktopPermissions desktop;
         static platform::JournalLogStore journal;
-        seams = {nullptr,     nullptr, &command,       &voices,  &devices, &input,
-                 &recognizer, &speech, &accessibility, &desktop, &journal};
+        static const platform::PosixProcessRunner processes;
+        seams = {nullptr, nullptr,     &processes, &command,       &voices,  &devices,
+                 &input,  &recognizer, &speech,    &accessibility, &desktop, &journal};
     } else {
         static platform::SimSpeechCommand command;
         static platform::SimSpeechSynthesizer voices;
@@ -59,8 +62,9 @@ ToolSeams toolBackends(platform::Backend backend) {
         static platform::SimAccessibility accessibility;
         static platform::SimDesktopPermissions desktop;
         static platform::SimLogStore journal;
-        seams = {nullptr,     nullptr, &command,       &voices,  &devices, &input,
-                 &recognizer, &speech, &accessibility, &desktop, &journal};
+        static const platform::SimProcessRunner processes;
+        seams = {nullptr, nullptr,     &processes, &command,       &voices,  &devices,
+                 &input,  &recognizer, &speech,    &accessibility, &desktop, &journal};
     }
     return seams;
 }

@@ -5,7 +5,9 @@
 //       on the simulated desktop of the fixture (see SimWorkspace), in
 //       virtual time; a fixture's "menu" (a title path) answers the first
 //       pop-up menu, its "accessibility" holds the element trees (see
-//       SimAccessibility), which the simulated mouse's clicks reach. Prints the result, the virtual
+//       SimAccessibility), which the simulated mouse's clicks reach, and its
+//       "programs" the fake programs by absolute path ({"status", "output",
+//       "errorOutput"}; see SimProcessRunner). Prints the result, the virtual
 //       seconds it took, the workspace's call log and the menus shown.
 //   qivra-plugin-run --linux CLASS_KEY 'PARAMETERS'
 //       on this X11 desktop with the real backends.
@@ -25,6 +27,7 @@
 #include "platform/linux/LinuxScriptHost.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/PointerSynthFactory.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtEventLoop.h"
@@ -38,6 +41,7 @@
 #include "platform/sim/SimKeySynth.h"
 #include "platform/sim/SimPointerSynth.h"
 #include "platform/sim/SimPopupMenuPresenter.h"
+#include "platform/sim/SimProcessRunner.h"
 #include "platform/sim/SimScreen.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimWorkspace.h"
@@ -92,13 +96,23 @@ int simulated(const std::string& fixtureFile, const std::string& classKey,
     platform::SimScreen screen;
     platform::SimScriptHost scripts;
     platform::SimJavaScriptRuntime javaScript;
+    platform::SimProcessRunner processes;
+    const json programs = fixture.value("programs", json::object());
+    for (const auto& [path, program] : programs.items()) {
+        platform::ProcessResult answer;
+        answer.exitStatus = program.value("status", 0);
+        answer.output = program.value("output", "");
+        answer.errorOutput = program.value("errorOutput", "");
+        processes.addProgram(path, answer);
+    }
     if (fixture.contains("menu")) menus.chooseNext(fixture["menu"].get<std::vector<std::string>>());
     platform::NotificationCenter center;
     plugins::FrontApplicationRecord record;
     PluginRunner runner(clipboard, loop);
-    const auto plugin = pluginFor({loop, alerts, clipboard, keySynth, *workspace, *accessibility,
-                                   center, record, scripts, javaScript, pointer, &menus, &screen},
-                                  classKey, runner);
+    const auto plugin =
+        pluginFor({loop, alerts, clipboard, keySynth, *workspace, *accessibility, center, record,
+                   scripts, javaScript, pointer, processes, &menus, &screen},
+                  classKey, runner);
     std::optional<PluginResult> result;
     std::atomic<bool> done = false;
     const auto started = loop.now();
@@ -153,12 +167,14 @@ int onThisDesktop(int argc, char** argv, const std::string& classKey,
     platform::QtScreen screen;
     platform::LinuxScriptHost scripts;
     platform::QtJavaScriptRuntime javaScript;
+    const platform::PosixProcessRunner processes;
     platform::NotificationCenter center;
     plugins::FrontApplicationRecord record;
     PluginRunner runner(clipboard, loop);
-    const auto plugin = pluginFor({loop, alerts, clipboard, *keySynth, workspace, accessibility,
-                                   center, record, scripts, javaScript, *pointer, &menus, &screen},
-                                  classKey, runner);
+    const auto plugin =
+        pluginFor({loop, alerts, clipboard, *keySynth, workspace, accessibility, center, record,
+                   scripts, javaScript, *pointer, processes, &menus, &screen},
+                  classKey, runner);
     std::optional<PluginResult> result;
     std::atomic<bool> done = false;
     std::thread worker([&] {

@@ -10,6 +10,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/BoundedRead.h"
 #include "platform/files/PrivateFolder.h"
+#include "platform/files/TemporaryFolder.h"
 #include "platform/text/CaseInsensitive.h"
 #include "platform/text/Trim.h"
 #include "platform/text/Utf8.h"
@@ -28,9 +29,7 @@ constexpr std::size_t maximumManifestBytes = 4 * 1024 * 1024;
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::error_code error;
-        auto pattern = (fs::temp_directory_path(error) / "qivra-help-XXXXXX").string();
-        if (error) throw std::system_error(error, "No temporary folder");
+        auto pattern = (platform::temporaryFolder() / "qivra-help-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))  // made 0700
             throw std::system_error(errno, std::generic_category(), pattern);
         path_ = pattern;

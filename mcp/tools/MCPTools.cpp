@@ -22,15 +22,20 @@ const platform::Clock& systemClock() {
 }  // namespace
 
 MCPTools::MCPTools(const MCPServerContext& context, MCPChildProcesses& children)
-    : shell_({children, platform::AppPaths::homeFolder(context.environment),
-              [&diagnostics = context.diagnostics](std::string_view line) {
-                  diagnostics.logDiagnostic(line);
-              }}),
-      sessions_({children, context.policy, platform::AppPaths::homeFolder(context.environment),
-                 context.sleeper, context.seams.clock ? *context.seams.clock : steadyClock()}),
-      mail_(context.paths.supportFolder() / "agent-mail", context.identity,
+    : mail_(context.paths.supportFolder() / "agent-mail", context.identity,
             context.seams.wallClock ? *context.seams.wallClock : systemClock()) {
     const auto& seams = context.seams;
+    if (seams.processes) {
+        const auto home = platform::AppPaths::homeFolder(context.environment);
+        shell_ = std::make_unique<ShellTool>(
+            ShellTool::Setup{*seams.processes, children, home,
+                             [&diagnostics = context.diagnostics](std::string_view line) {
+                                 diagnostics.logDiagnostic(line);
+                             }});
+        sessions_ = std::make_unique<ShellSessionTool>(
+            ShellSessionTool::Setup{*seams.processes, children, context.policy, home,
+                                    context.sleeper, seams.clock ? *seams.clock : steadyClock()});
+    }
     if (seams.speechCommand && seams.voices && seams.audioDevices && seams.audioInput &&
         seams.recognizer)
         speech_ = std::make_unique<SpeechTool>(
@@ -50,9 +55,6 @@ MCPTools::MCPTools(const MCPServerContext& context, MCPChildProcesses& children)
 std::optional<ToolResult> MCPTools::call(const std::string& name, const ToolArguments& arguments) {
     using Operation = std::function<ToolResult(MCPTools&, const ToolArguments&)>;
     static const std::map<std::string, Operation, std::less<>> operations = {
-        {"run_shell", [](auto& t, const auto& a) { return t.shell_.runShell(a); }},
-        {"open_url", [](auto& t, const auto& a) { return t.shell_.openURL(a); }},
-        {"shell_session", [](auto& t, const auto& a) { return t.sessions_.handle(a); }},
         {"send_agent_message", [](auto& t, const auto& a) { return t.mail_.sendMessage(a); }},
         {"read_agent_messages", [](auto& t, const auto& a) { return t.mail_.readMessages(a); }},
     };
@@ -67,6 +69,13 @@ std::optional<ToolResult> MCPTools::call(const std::string& name, const ToolArgu
     static const std::map<std::string, Permissions, std::less<>> permissions = {
         {"check_permissions", &PermissionTool::checkPermissions},
         {"request_permission", &PermissionTool::requestPermission}};
+    using Shell = ToolResult (ShellTool::*)(const ToolArguments&);
+    static const std::map<std::string, Shell, std::less<>> shell = {
+        {"run_shell", &ShellTool::runShell}, {"open_url", &ShellTool::openURL}};
+    if (name == "shell_session")
+        return sessions_ ? std::optional(sessions_->handle(arguments)) : std::nullopt;
+    if (const auto found = shell.find(name); found != shell.end() && shell_)
+        return ((*shell_).*(found->second))(arguments);
     if (name == "query_log")
         return logs_ ? std::optional(logs_->queryLog(arguments)) : std::nullopt;
     if (const auto found = operations.find(name); found != operations.end())

@@ -28,8 +28,8 @@ public:
     std::optional<ToolResult> call(const std::string& name, const ToolArguments& arguments);
 
 private:
-    ShellTool shell_;
-    ShellSessionTool sessions_;
+    std::unique_ptr<ShellTool> shell_;
+    std::unique_ptr<ShellSessionTool> sessions_;
     AgentMailTool mail_;
     std::unique_ptr<SpeechTool> speech_;
     std::unique_ptr<PermissionTool> permissions_;

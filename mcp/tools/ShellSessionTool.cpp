@@ -310,7 +310,7 @@ ToolResult ShellSessionTool::start(const ToolArguments& arguments) {
     request.groups = &setup_.children;
     platform::TerminalChild child;
     try {
-        child = platform::ProcessRunner().startInTerminal(request, terminalRows, terminalColumns);
+        child = setup_.processes.startInTerminal(request, terminalRows, terminalColumns);
     } catch (const std::system_error& error) {
         if (std::string_view(error.what()).starts_with(platform::ProcessRunner::noTerminal))
             return toolErrorResult("openpty failed: " + error.code().message(), "TOOL_FAILED");

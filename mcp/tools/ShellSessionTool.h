@@ -8,6 +8,7 @@
 
 #include "mcp/ToolResults.h"
 #include "platform/process/ProcessGroups.h"
+#include "platform/process/ProcessRunner.h"
 #include "platform/time/MonotonicClock.h"
 #include "platform/time/Sleeper.h"
 
@@ -30,6 +31,7 @@ public:
     static constexpr std::size_t readBytes = 204'800;
 
     struct Setup {
+        const platform::ProcessRunner& processes;
         platform::ProcessGroups& children;
         const MCPPolicy& policy;
         std::filesystem::path home;  // for "~" in `cwd`

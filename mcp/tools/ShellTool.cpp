@@ -68,7 +68,7 @@ ToolResult ShellTool::runShell(const ToolArguments& arguments) {
     request.groups = &setup_.children;
     platform::ProcessResult result;
     try {
-        result = platform::ProcessRunner().run(request);
+        result = setup_.processes.run(request);
     } catch (const std::system_error& error) {
         return toolErrorResult(std::string("Failed to start process: ") + error.what(),
                                "TOOL_FAILED");
@@ -92,7 +92,7 @@ ToolResult ShellTool::openURL(const ToolArguments& arguments) {
         return toolErrorResult("Only http and https URLs are allowed by default", "TOOL_FAILED");
     try {
         // Its own session: the opened browser outlives the client's session.
-        platform::ProcessRunner().start({setup_.urlOpener, *url}, childEnvironment());
+        setup_.processes.start({setup_.urlOpener, *url}, childEnvironment());
     } catch (const std::system_error& error) {
         // Whether an application took the address is not looked at; a
         // missing opener is worth a line for whoever reads the log.

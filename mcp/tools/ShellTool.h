@@ -8,6 +8,7 @@
 
 #include "mcp/ToolResults.h"
 #include "platform/process/ProcessGroups.h"
+#include "platform/process/ProcessRunner.h"
 
 namespace qivra::mcp {
 
@@ -21,6 +22,7 @@ public:
     static constexpr std::size_t outputLimit = 16 * 1024 * 1024;
 
     struct Setup {
+        const platform::ProcessRunner& processes;
         platform::ProcessGroups& children;
         std::filesystem::path home;                 // the default working folder
         std::function<void(std::string_view)> log;  // one diagnostic line

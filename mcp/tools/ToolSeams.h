@@ -5,6 +5,7 @@
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/AudioInput.h"
 #include "platform/logstore/LogStore.h"
+#include "platform/process/ProcessRunner.h"
 #include "platform/speech/SpeechCommand.h"
 #include "platform/speech/SpeechPermissionProbe.h"
 #include "platform/speech/SpeechRecognizer.h"
@@ -20,6 +21,8 @@ namespace qivra::mcp {
 struct ToolSeams {
     const platform::MonotonicClock* clock = nullptr;
     const platform::Clock* wallClock = nullptr;
+    // The shell tools (run_shell, open_url, shell_session).
+    const platform::ProcessRunner* processes = nullptr;
     // The speech tool.
     platform::SpeechCommand* speechCommand = nullptr;
     platform::SpeechSynthesizer* voices = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/linux/EspeakSpeechCommand.h"
 
+#include "platform/linux/PosixProcessRunner.h"
+
 namespace qivra::platform {
 
 std::unique_ptr<ChildProcess> EspeakSpeechCommand::start(const SpeechCommandRequest& request) {
@@ -7,7 +9,7 @@ std::unique_ptr<ChildProcess> EspeakSpeechCommand::start(const SpeechCommandRequ
     process.arguments.front() = program_;
     process.environment = request.environment;
     process.groups = request.groups;
-    return ProcessRunner().launch(process, request.text);
+    return PosixProcessRunner().launch(process, request.text);
 }
 
 }  // namespace qivra::platform

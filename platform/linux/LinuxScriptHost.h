@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/process/ProcessRunner.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "platform/script/ScriptHost.h"
 
 namespace qivra::platform {
@@ -50,7 +50,7 @@ private:
                                 const ScriptEnvironment& environment) const;
 
     std::filesystem::path toolFolder_;
-    ProcessRunner runner_;
+    PosixProcessRunner runner_;
 };
 
 }  // namespace qivra::platform

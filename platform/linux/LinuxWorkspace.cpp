@@ -15,6 +15,7 @@
 
 #include "platform/linux/DesktopEntryCatalog.h"
 #include "platform/linux/LinuxWorkspaceConnection.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "platform/linux/UrlHandlers.h"
 #include "platform/linux/X11ApplicationWatch.h"
 #include "platform/linux/X11Connection.h"
@@ -22,7 +23,6 @@
 #include "platform/paths/AppPaths.h"
 #include "platform/paths/Tilde.h"
 #include "platform/process/ProcessGroups.h"
-#include "platform/process/ProcessRunner.h"
 #include "platform/text/CaseInsensitive.h"
 
 namespace qivra::platform {
@@ -274,7 +274,7 @@ std::optional<std::int32_t> LinuxWorkspace::openApplication(
         arguments.insert(arguments.end(), targets.begin(), targets.end());
     }
     try {
-        return ProcessRunner().start(arguments);
+        return PosixProcessRunner().start(arguments);
     } catch (const std::system_error&) {
         return std::nullopt;
     }

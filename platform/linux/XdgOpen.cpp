@@ -7,7 +7,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/process/ProcessRunner.h"
+#include "platform/linux/PosixProcessRunner.h"
 
 namespace qivra::platform {
 
@@ -26,7 +26,7 @@ bool startDetached(std::vector<std::string> arguments) {
     // no inherited descriptors).
     std::thread([arguments = std::move(arguments)] {
         try {
-            ProcessRunner().run({arguments, std::nullopt});
+            PosixProcessRunner().run({arguments, std::nullopt});
         } catch (const std::system_error&) {
             // Not reported: the caller has no outcome to wait for.
         }

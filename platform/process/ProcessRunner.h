@@ -78,43 +78,50 @@ struct TerminalChild {
     FileDescriptor master;  // non-blocking, close-on-exec
 };
 
-// Runs external programs. Every child starts as a program of its own, not
-// as a copy of this process's state: signal mask empty and every signal's
-// handling at its default (the application blocks SIGINT and SIGTERM for
-// its own shutdown, and the MCP server ignores SIGPIPE), no descriptor but
-// the three standard ones, standard input at /dev/null, and its own process
-// group so a time-out ends everything it started. Both output pipes are
-// drained while it runs. Blocks the calling thread until the child is gone:
-// call it from a worker. Any thread.
+// Runs external programs: the seam. `PosixProcessRunner` (platform/linux/)
+// starts real children, `SimProcessRunner` (platform/sim/) answers for fake
+// ones; a program's main picks one and hands it down. Every real child
+// starts as a program of its own, not as a copy of this process's state:
+// signal mask empty and every signal's handling at its default (the
+// application blocks SIGINT and SIGTERM for its own shutdown, and the MCP
+// server ignores SIGPIPE), no descriptor but the three standard ones,
+// standard input at /dev/null, and its own process group so a time-out
+// ends everything it started. Both output pipes are drained while it runs.
+// Any thread.
 class ProcessRunner {
 public:
     static constexpr Duration terminationGrace = seconds(0.5);
     // How the failure of startInTerminal to open a terminal begins.
     static constexpr const char* noTerminal = "Cannot open a pseudo-terminal";
 
-    // Throws std::system_error when the child cannot be started (no such
-    // program, no permission).
-    ProcessResult run(const ProcessRequest& request, std::stop_token stop = {}) const;
+    virtual ~ProcessRunner() = default;
+
+    // Runs `request` to its end and blocks the calling thread until the
+    // child is gone: call it from a worker. Throws std::system_error when
+    // the child cannot be started (no such program, no permission).
+    virtual ProcessResult run(const ProcessRequest& request, std::stop_token stop = {}) const = 0;
 
     // Starts a program that lives on by itself (an application) with the same
     // clean start in a session of its own, its standard output and error at
     // /dev/null, and `environment` ("NAME=value"; none: this process's), and
-    // returns its pid at once; a thread of its own reaps it when it ends, so
-    // it never lingers as a zombie. Throws std::system_error like run().
-    std::int32_t start(const std::vector<std::string>& arguments,
-                       std::optional<std::vector<std::string>> environment = std::nullopt) const;
+    // returns its pid at once; it is reaped when it ends, so it never
+    // lingers as a zombie. Throws std::system_error like run().
+    virtual std::int32_t start(
+        const std::vector<std::string>& arguments,
+        std::optional<std::vector<std::string>> environment = std::nullopt) const = 0;
 
     // Starts `request` (its time-out and output limit unused) with `input` on
     // its standard input, written by a thread of its own and then closed, and
     // standard output and error at /dev/null. Throws like run().
-    std::unique_ptr<ChildProcess> launch(const ProcessRequest& request, std::string input) const;
+    virtual std::unique_ptr<ChildProcess> launch(const ProcessRequest& request,
+                                                 std::string input) const = 0;
 
     // Starts `request` (time-out and output limit unused) on a new
     // pseudo-terminal of `rows` x `columns`, as the leader of its own session
     // with the terminal as its controlling terminal. Throws like run(); a
     // folder that cannot be entered counts as a failed start.
-    TerminalChild startInTerminal(const ProcessRequest& request, unsigned short rows,
-                                  unsigned short columns) const;
+    virtual TerminalChild startInTerminal(const ProcessRequest& request, unsigned short rows,
+                                          unsigned short columns) const = 0;
 };
 
 }  // namespace qivra::platform

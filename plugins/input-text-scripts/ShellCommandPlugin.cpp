@@ -51,9 +51,10 @@ platform::ScriptEnvironment referencedValues(const AnyCodableMap& data) {
 
 }  // namespace
 
-ShellCommandPlugin::ShellCommandPlugin(platform::ScriptHost& scripts, std::string shell,
+ShellCommandPlugin::ShellCommandPlugin(platform::ScriptHost& scripts,
+                                       const platform::ProcessRunner& processes, std::string shell,
                                        std::function<void(const std::string&)> note)
-    : scripts_(scripts), shell_(std::move(shell)), note_(std::move(note)) {}
+    : scripts_(scripts), processes_(processes), shell_(std::move(shell)), note_(std::move(note)) {}
 
 std::string ShellCommandPlugin::availableShell() {
     return access(preferredShell, X_OK) == 0 ? preferredShell : fallbackShell;
@@ -115,7 +116,7 @@ PluginResult ShellCommandPlugin::runShellCommand(
     if (!environment.empty()) request.environment = platform::environmentWith(environment);
     platform::ProcessResult result;
     try {
-        result = runner_.run(request, ActionPlugin::stopToken());
+        result = processes_.run(request, ActionPlugin::stopToken());
     } catch (const std::system_error& error) {
         return PluginResult::failure("Failed to launch: " + error.code().message());
     }

@@ -29,10 +29,10 @@ public:
     // How much of each output stream a result shows.
     static constexpr std::size_t outputLimit = 2000;
 
-    // `shell` runs every line ("<shell> -c <line>"); `note` takes the debug
-    // log's lines.
-    ShellCommandPlugin(platform::ScriptHost& scripts, std::string shell,
-                       std::function<void(const std::string&)> note = {});
+    // `shell` runs every line ("<shell> -c <line>") through `processes`;
+    // `note` takes the debug log's lines.
+    ShellCommandPlugin(platform::ScriptHost& scripts, const platform::ProcessRunner& processes,
+                       std::string shell, std::function<void(const std::string&)> note = {});
     // /bin/zsh when it can be run, else /bin/sh.
     static std::string availableShell();
 
@@ -51,10 +51,10 @@ public:
 
 private:
     platform::ScriptHost& scripts_;
+    const platform::ProcessRunner& processes_;
     std::string shell_;
     std::function<void(const std::string&)> note_;
     mutable std::atomic<bool> fallbackNoted_ = false;
-    platform::ProcessRunner runner_;
 };
 
 }  // namespace qivra::plugins

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "models/commands/ActionPlugin.h"
+#include "platform/files/TemporaryFolder.h"
 #include "platform/shortcuts/SystemShortcutsRunner.h"
 #include "platform/time/MainQueue.h"
 #include "platform/workspace/Workspace.h"
@@ -25,10 +26,9 @@ public:
     static constexpr const char* className = "ShortcutsAppAction";
 
     // `shortcuts` may be null: no program, as on Linux.
-    ShortcutsAppPlugin(
-        platform::SystemShortcutsRunner* shortcuts, platform::Workspace& workspace,
-        platform::MainQueue& main,
-        std::filesystem::path temporaryFolder = std::filesystem::temp_directory_path());
+    ShortcutsAppPlugin(platform::SystemShortcutsRunner* shortcuts, platform::Workspace& workspace,
+                       platform::MainQueue& main,
+                       std::filesystem::path temporaryFolder = platform::temporaryFolder());
 
     std::string_view pluginClass() const override { return className; }
     PluginResult execute(const AnyCodableMap& data) override;

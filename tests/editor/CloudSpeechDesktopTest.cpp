@@ -16,6 +16,7 @@
 #include "editor/speech/CloudTTSPlayer.h"
 #include "editor/speech/WhisperManager.h"
 #include "platform/audio/AudioDecoding.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "platform/linux/PulseAudio.h"
 #include "platform/linux/WhisperCppBackend.h"
 #include "platform/net/CurlHttpClient.h"
@@ -79,9 +80,9 @@ TEST(CloudSpeechDesktop, CaptureTranscribeSendAndSpeakWithRealComponents) {
     QCoreApplication application(argc, argv);
     TempFolder files;
     const auto clipFile = files / "clip.wav";
-    platform::ProcessRunner().run({{"espeak-ng", "-v", "en-us", "-w", clipFile.string(),
-                                    "The quick brown fox jumps over the lazy dog."},
-                                   platform::seconds(30)});
+    platform::PosixProcessRunner().run({{"espeak-ng", "-v", "en-us", "-w", clipFile.string(),
+                                         "The quick brown fox jumps over the lazy dog."},
+                                        platform::seconds(30)});
     const std::string clipBytes = readFile(clipFile);
     auto decoded = std::get<platform::DecodedAudio>(platform::decodeAudio(
         {reinterpret_cast<const std::uint8_t*>(clipBytes.data()), clipBytes.size()}));

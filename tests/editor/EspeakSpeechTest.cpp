@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "platform/linux/EspeakSynthesizer.h"
-#include "platform/process/ProcessRunner.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "tests/editor/SpeechFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 // Samples in the WAV file espeak-ng's own program writes for the text.
 std::size_t cliSamples(const std::string& text, int rate, const std::filesystem::path& file) {
-    platform::ProcessRunner().run(
+    platform::PosixProcessRunner().run(
         {{"espeak-ng", "-v", "en-us", "-s", std::to_string(rate), "-w", file.string(), text},
          platform::seconds(30)});
     std::ifstream in(file, std::ios::binary);

@@ -13,8 +13,8 @@
 #include "editor/speech/AudioDeviceCenter.h"
 #include "platform/linux/EspeakSynthesizer.h"
 #include "platform/linux/LinuxSpeechPermissionProbe.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "platform/linux/PulseAudio.h"
-#include "platform/process/ProcessRunner.h"
 #include "tests/editor/SpeechFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PulseServer.h"
@@ -28,7 +28,7 @@ using qivra::testing::PulseServer;
 using qivra::testing::TempFolder;
 
 std::string run(const std::vector<std::string>& arguments) {
-    return platform::ProcessRunner().run({arguments, platform::seconds(10)}).output;
+    return platform::PosixProcessRunner().run({arguments, platform::seconds(10)}).output;
 }
 
 // Seconds from the first to the last audible sample of a file of 16-bit
@@ -102,9 +102,9 @@ TEST(SpeechDesktop, EspeakSpeechReachesTheDefaultSpeaker) {
     TempFolder files;
     const auto recording = files / "monitor.raw";
     const double expected = [&] {
-        platform::ProcessRunner().run({{"espeak-ng", "-v", "en-us", "-s", "180", "-w",
-                                        (files / "cli.wav").string(), "Hello world"},
-                                       platform::seconds(30)});
+        platform::PosixProcessRunner().run({{"espeak-ng", "-v", "en-us", "-s", "180", "-w",
+                                             (files / "cli.wav").string(), "Hello world"},
+                                            platform::seconds(30)});
         return audibleSeconds(files / "cli.wav", 44);
     }();
     ChildProcess recorder({"parec", "--device=first.monitor", "--format=s16le", "--rate=22050",

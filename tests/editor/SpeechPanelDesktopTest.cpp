@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "editor/speech/SpeechClipboardPanelManager.h"
-#include "platform/process/ProcessRunner.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/VirtualTimeLoop.h"
 #include "tests/editor/QmlWindows.h"
@@ -28,7 +28,7 @@ bool eventually(F done) {
 }
 
 std::string output(const std::vector<std::string>& arguments) {
-    return platform::ProcessRunner().run({arguments, platform::seconds(5)}).output;
+    return platform::PosixProcessRunner().run({arguments, platform::seconds(5)}).output;
 }
 
 // Under openbox the staging panel shows up in front while the text field

@@ -50,7 +50,10 @@ class EngineRunTest : public ::testing::Test,
                       protected EngineSeamsRoot,
                       protected SimulatedEngineSeams {
 protected:
-    EngineRunTest() : SimulatedEngineSeams(root.path()) {
+    // `runner`: what runs external programs instead of the simulated runner.
+    explicit EngineRunTest(const platform::ProcessRunner* runner = nullptr)
+        : SimulatedEngineSeams(root.path()) {
+        if (runner) processes = runner;
         engine = QVEngine::create(dependencies(keyring, detector));
         engine->pluginRunner().registerPlugin(scripted, ScriptedPlugin::className);
         loop.runUntilIdle();  // the automatic start

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/PluginRunner.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "platform/process/ProcessGroups.h"
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimScriptHost.h"
@@ -16,6 +17,9 @@
 
 namespace qivra::testing {
 namespace {
+
+// The shell command starts real shells here.
+const platform::PosixProcessRunner realProcesses;
 
 // Values that would run `touch C` if they were spliced into a shell line.
 const std::vector<std::string>& hostileValues() {
@@ -29,8 +33,9 @@ const std::vector<std::string>& hostileValues() {
 class ShellTemplateTest : public ::testing::TestWithParam<const char*> {
 protected:
     ShellTemplateTest() {
-        runner.registerPlugin(std::make_shared<plugins::ShellCommandPlugin>(scripts, GetParam()),
-                              "CommandShortcut");
+        runner.registerPlugin(
+            std::make_shared<plugins::ShellCommandPlugin>(scripts, realProcesses, GetParam()),
+            "CommandShortcut");
     }
     std::string run(const std::string& line, const std::string& previous = "") {
         const Action action{
@@ -87,7 +92,7 @@ TEST(ShellTerminalRoute, ReferencesTravelInTheLineAndValuesInTheEnvironment) {
     platform::SimScriptHost scripts;
     PluginRunner runner{clipboard, loop};
     runner.registerPlugin(std::make_shared<plugins::ShellCommandPlugin>(
-                              scripts, plugins::ShellCommandPlugin::preferredShell),
+                              scripts, realProcesses, plugins::ShellCommandPlugin::preferredShell),
                           "CommandShortcut");
     clipboard.setContent("$(touch C)");
     scripts.answerNext(platform::ScriptOutcome::answered(""));
@@ -103,7 +108,10 @@ TEST(ShellTerminalRoute, ReferencesTravelInTheLineAndValuesInTheEnvironment) {
               (platform::ScriptEnvironment{{"QIVRA_CLIPBOARD", "$(touch C)"}}));
 }
 
-class ShellStopTest : public EngineRunTest {};
+class ShellStopTest : public EngineRunTest {
+protected:
+    ShellStopTest() : EngineRunTest(&realProcesses) {}
+};
 
 TEST_F(ShellStopTest, EngineStopEndsAnEndlessCommandAndItsWholeGroup) {
     TempFolder folder;

@@ -15,6 +15,7 @@
 #include "platform/sim/SimKeySynth.h"
 #include "platform/sim/SimPanelHost.h"
 #include "platform/sim/SimPointerSynth.h"
+#include "platform/sim/SimProcessRunner.h"
 #include "platform/sim/SimScreen.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSoundPlayer.h"
@@ -60,7 +61,8 @@ struct SimulatedEngineSeams {
                                     notifications,
                                     scripts,
                                     *javaScriptRuntime,
-                                    pointer};
+                                    pointer,
+                                    *processes};
         made.systemEvents = &systemEvents;
         made.http = http;
         made.palettes = &palettes;
@@ -96,6 +98,9 @@ struct SimulatedEngineSeams {
     PaletteSeams palettes{panels, screen, text, icons};
     // What the engine evaluates JavaScript with; a test may hand in Qt's.
     platform::JavaScriptRuntime* javaScriptRuntime = &javaScript;
+    platform::SimProcessRunner simulatedProcesses;
+    // What runs external programs; a test may hand in the real runner.
+    const platform::ProcessRunner* processes = &simulatedProcesses;
 };
 
 }  // namespace qivra::testing

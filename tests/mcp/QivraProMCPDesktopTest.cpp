@@ -14,6 +14,7 @@
 
 #include "mcp/MCPClientToken.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "tests/mcp/MCPTestSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PulseServer.h"
@@ -30,8 +31,8 @@ const std::string token = "desktop-token-0123456789";
 
 // Seconds of speech in the WAV file espeak-ng writes for `text`.
 double speechSeconds(const std::string& text) {
-    const auto wave =
-        platform::ProcessRunner().run({{"espeak-ng", "--stdout", text}, platform::seconds(30)});
+    const auto wave = platform::PosixProcessRunner().run(
+        {{"espeak-ng", "--stdout", text}, platform::seconds(30)});
     if (wave.output.size() <= 44) return 0;
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(wave.output[i]); };
     const std::uint32_t rate = byte(24) | byte(25) << 8 | byte(26) << 16 | byte(27) << 24;
@@ -115,9 +116,9 @@ protected:
     SpeechDesktopTest()
         : pulse({16000, 1}, {"module-null-source source_name=testmic channels=2 "
                              "description=testmic"}) {
-        platform::ProcessRunner().run(
+        platform::PosixProcessRunner().run(
             {{"pactl", "set-default-source", "testmic"}, platform::seconds(10)});
-        platform::ProcessRunner().run(
+        platform::PosixProcessRunner().run(
             {{"pactl", "set-default-sink", "first"}, platform::seconds(10)});
     }
 

@@ -1,4 +1,4 @@
-#include "platform/process/ProcessRunner.h"
+#include "platform/linux/PosixProcessRunner.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ private:
 };
 
 ProcessResult shell(const std::string& script) {
-    return ProcessRunner().run({{"sh", "-c", script}, {}});
+    return PosixProcessRunner().run({{"sh", "-c", script}, {}});
 }
 
 TEST(ProcessRunnerTest, ChildrenStartWithNoSignalBlockedOrIgnored) {
@@ -47,7 +47,7 @@ TEST(ProcessRunnerTest, ChildrenStartWithNoSignalBlockedOrIgnored) {
     // Read by a program that leaves its mask alone (a shell would clear it);
     // the standard signals are the low 31 bits, the rest belong to the C library.
     const auto masks =
-        ProcessRunner().run({{"grep", "-E", "^Sig(Blk|Ign):", "/proc/self/status"}, {}});
+        PosixProcessRunner().run({{"grep", "-E", "^Sig(Blk|Ign):", "/proc/self/status"}, {}});
     std::istringstream lines(masks.output);
     int read = 0;
     for (std::string name, value; lines >> name >> value; ++read)
@@ -56,7 +56,7 @@ TEST(ProcessRunnerTest, ChildrenStartWithNoSignalBlockedOrIgnored) {
 
     // So a child that must end on SIGTERM does, long before the grace runs out.
     const auto started = std::chrono::steady_clock::now();
-    const auto result = ProcessRunner().run({{"sleep", "30"}, seconds(0.2)});
+    const auto result = PosixProcessRunner().run({{"sleep", "30"}, seconds(0.2)});
     EXPECT_TRUE(result.timedOut);
     EXPECT_EQ(result.signal, SIGTERM);
     EXPECT_LT(std::chrono::steady_clock::now() - started,
@@ -84,13 +84,13 @@ TEST(ProcessRunnerTest, ReportsExitStatusAndBothOutputsAndRunsNoShell) {
     EXPECT_EQ(result.errorOutput, "err\n");
 
     // Arguments reach the program as they are: no shell splits or expands them.
-    const auto echoed = ProcessRunner().run({{"echo", "a b", "$HOME", "*"}, {}});
+    const auto echoed = PosixProcessRunner().run({{"echo", "a b", "$HOME", "*"}, {}});
     EXPECT_EQ(echoed.output, "a b $HOME *\n");
 
     // Output larger than a pipe holds is drained while the child runs.
     EXPECT_EQ(shell("head -c 1000000 /dev/zero").output.size(), 1000000u);
 
-    EXPECT_THROW(ProcessRunner().run({{"qivra-no-such-program"}, {}}), std::system_error);
+    EXPECT_THROW(PosixProcessRunner().run({{"qivra-no-such-program"}, {}}), std::system_error);
 }
 
 TEST(ProcessRunnerTest, AStopEndsTheWholeGroup) {
@@ -101,7 +101,7 @@ TEST(ProcessRunnerTest, AStopEndsTheWholeGroup) {
     });
     // The shell's own child keeps the pipe open; the group ends with it.
     const auto result =
-        ProcessRunner().run({{"sh", "-c", "sleep 30 & wait"}, {}}, stop.get_token());
+        PosixProcessRunner().run({{"sh", "-c", "sleep 30 & wait"}, {}}, stop.get_token());
     stopper.join();
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(result.signal, SIGTERM);
@@ -121,7 +121,7 @@ TEST(ProcessRunnerStart, StartsAnApplicationCleanAndReapsIt) {
     ASSERT_GE(report, 0);
     close(report);
     const int leaked = ::open("/dev/null", O_RDONLY);  // no close-on-exec
-    const std::int32_t pid = ProcessRunner().start(
+    const std::int32_t pid = PosixProcessRunner().start(
         {"sh", "-c",
          "ls /proc/self/fd | sort -n | tr '\\n' ' ' > \"$1\"; ps -o pgid= -p $$ >> \"$1\"; "
          "cat >> \"$1\"",
@@ -148,7 +148,7 @@ TEST(ProcessRunnerStart, StartsAnApplicationCleanAndReapsIt) {
 }
 
 TEST(ProcessRunnerStart, RefusesAProgramThatDoesNotExist) {
-    EXPECT_THROW(ProcessRunner().start({"/nonexistent/qivra-program"}), std::system_error);
+    EXPECT_THROW(PosixProcessRunner().start({"/nonexistent/qivra-program"}), std::system_error);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/linux/LinuxWorkspace.h"
-#include "platform/process/ProcessRunner.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtPopupMenuPresenter.h"
 #include "plugins/apps-windows-ui/applications/ApplicationPlugin.h"
@@ -78,13 +78,13 @@ protected:
     }
     // Every window of `pid` as xprop reads WM_STATE.
     static bool allIconic(std::int32_t pid) {
-        const auto clients = platform::ProcessRunner().run(
+        const auto clients = platform::PosixProcessRunner().run(
             {{"xprop", "-root", "_NET_CLIENT_LIST"}, platform::seconds(5)});
         std::istringstream words(clients.output.substr(clients.output.find('#') + 1));
         int windows = 0;
         for (std::string word; words >> word;) {
             if (word.back() == ',') word.pop_back();
-            const auto owner = platform::ProcessRunner().run(
+            const auto owner = platform::PosixProcessRunner().run(
                 {{"xprop", "-id", word, "_NET_WM_PID", "WM_STATE"}, platform::seconds(5)});
             if (owner.output.find("= " + std::to_string(pid) + "\n") == std::string::npos) continue;
             ++windows;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stop_token>
 
+#include "platform/linux/PosixProcessRunner.h"
 #include "platform/script/TerminalScript.h"
+#include "platform/sim/SimProcessRunner.h"
 #include "platform/sim/SimScriptHost.h"
 #include "tests/plugins/WorkerRun.h"
 #include "tests/support/TempFolder.h"
@@ -18,55 +21,136 @@ AnyCodableMap commandLine(const std::string& line) {
     return {{"command", AnyCodable(line)}};
 }
 
+// The plugin over a fake shell that prints the line it was given, unless a
+// test scripts its answer.
 class ShellCommandPluginTest : public ::testing::Test {
 protected:
+    ShellCommandPluginTest() {
+        answerWith([](const auto& call) { return printed(call); });
+    }
+
+    static platform::ProcessResult printed(const platform::SimProcessRunner::Call& call) {
+        platform::ProcessResult result;
+        result.exitStatus = 0;
+        result.output = call.arguments.at(2);
+        return result;
+    }
+    void answerWith(platform::SimProcessRunner::Answer answer) {
+        processes.addProgram(ShellCommandPlugin::preferredShell, std::move(answer));
+    }
     std::string run(const AnyCodableMap& data) { return described(plugin.execute(data)); }
 
     platform::SimScriptHost scripts;
-    ShellCommandPlugin plugin{scripts, ShellCommandPlugin::availableShell()};
+    platform::SimProcessRunner processes;
+    ShellCommandPlugin plugin{scripts, processes, ShellCommandPlugin::preferredShell};
     testing::TempFolder folder;
 };
 
-TEST_F(ShellCommandPluginTest, ReportsOutputAndStatusOfTheLine) {
+TEST_F(ShellCommandPluginTest, ReportsTheOutputsAndStatusOfTheShell) {
     const std::string longOutput(3000, 'a');
     struct Case {
-        std::string line;
+        std::optional<int> status;
+        std::optional<int> signal;
+        std::string output, errorOutput;
         std::string result;
     };
     const Case cases[] = {
-        {"echo hi", "hi"},
-        {"exit 3", "failure: The command exited with status 3."},
-        {"echo err 1>&2; exit 1", "failure: The command exited with status 1.\nerr"},
-        {"echo out; exit 2", "failure: The command exited with status 2.\nout"},
-        {"echo out; echo err 1>&2", "out\nerr"},
-        {"echo err 1>&2", "err"},
-        {"true", "The command finished. It printed nothing."},
-        {"  echo '  padded  '  \n", "padded"},
-        {"head -c 3000 /dev/zero | tr '\\0' a", std::string(2000, 'a') + "… (3000 characters)"},
+        {0, {}, "hi\n", "", "hi"},
+        {3, {}, "", "", "failure: The command exited with status 3."},
+        {1, {}, "", "err\n", "failure: The command exited with status 1.\nerr"},
+        {2, {}, "out\n", "", "failure: The command exited with status 2.\nout"},
+        {2, {}, "out\n", "err\n", "failure: The command exited with status 2.\nerr"},
+        {0, {}, "out\n", "err\n", "out\nerr"},
+        {0, {}, "", "err\n", "err"},
+        {0, {}, "", "", "The command finished. It printed nothing."},
+        {0, {}, "  padded  \n\n", "", "padded"},
+        {0, {}, longOutput, "", std::string(2000, 'a') + "… (3000 characters)"},
         // Bytes that are not UTF-8 make their stream count as empty.
-        {"printf '\\377\\376'", "The command finished. It printed nothing."},
-        {"printf '\\377'; echo ok 1>&2", "ok"},
-        {"kill -TERM $$", "failure: The command exited with status 15."},
+        {0, {}, "\xff\xfe", "", "The command finished. It printed nothing."},
+        {0, {}, "\xff", "ok", "ok"},
+        // A signal's number stands as the status.
+        {{}, 15, "", "", "failure: The command exited with status 15."},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(run(commandLine(c.line)), c.result) << c.line;
+    for (const auto& c : cases) {
+        answerWith([&](const auto&) {
+            platform::ProcessResult result;
+            result.exitStatus = c.status;
+            result.signal = c.signal;
+            result.output = c.output;
+            result.errorOutput = c.errorOutput;
+            return result;
+        });
+        EXPECT_EQ(run(commandLine("line")), c.result) << c.result;
+    }
+}
+
+TEST_F(ShellCommandPluginTest, TheLineGoesToTheShellWithTheValuesOfItsReferencesOnly) {
+    run(commandLine("echo hi"));
+    run({{"command", AnyCodable("echo \"${QIVRA_CLIPBOARD}\"")},
+         {std::string(programTextValuesKey),
+          AnyCodable(AnyCodable::Dictionary{{"QIVRA_CLIPBOARD", AnyCodable("$(touch C)")}})}});
+    const auto calls = processes.calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].arguments,
+              (std::vector<std::string>{ShellCommandPlugin::preferredShell, "-c", "echo hi"}));
+    // No values: the shell gets this process's environment as it is.
+    EXPECT_FALSE(calls[0].environment);
+    EXPECT_FALSE(calls[0].workingDirectory);
+    ASSERT_TRUE(calls[1].environment);
+    EXPECT_EQ(calls[1].environment->back(), "QIVRA_CLIPBOARD=$(touch C)");
+    EXPECT_EQ(*calls[1].environment,
+              platform::environmentWith({{"QIVRA_CLIPBOARD", "$(touch C)"}}));
+}
+
+TEST_F(ShellCommandPluginTest, AMissingShellOrAStopIsReportedAsSuch) {
+    platform::SimProcessRunner none;
+    ShellCommandPlugin missing{scripts, none, "/bin/zsh"};
+    EXPECT_EQ(described(missing.execute(commandLine("true"))),
+              "failure: Failed to launch: No such file or directory");
+
+    processes.addEndlessProgram(ShellCommandPlugin::preferredShell);
+    std::stop_source stop;
+    stop.request_stop();
+    const ActionPlugin::StopScope scope(stop.get_token());
+    EXPECT_EQ(plugin.execute(commandLine("sleep 600")).kind(), PluginResult::Kind::stopped);
+}
+
+// The real shells: a line with its status, a signal and a long output.
+TEST(ShellCommandPluginOnThisSystem, RunsTheLineInARealShell) {
+    platform::SimScriptHost scripts;
+    const platform::PosixProcessRunner processes;
+    for (const char* shell :
+         {ShellCommandPlugin::preferredShell, ShellCommandPlugin::fallbackShell}) {
+        ShellCommandPlugin plugin{scripts, processes, shell};
+        const auto run = [&](const std::string& line) {
+            return described(plugin.execute(commandLine(line)));
+        };
+        EXPECT_EQ(run("echo out; echo err 1>&2"), "out\nerr") << shell;
+        EXPECT_EQ(run("echo err 1>&2; exit 1"), "failure: The command exited with status 1.\nerr")
+            << shell;
+        EXPECT_EQ(run("kill -TERM $$"), "failure: The command exited with status 15.") << shell;
+        EXPECT_EQ(run("head -c 3000 /dev/zero | tr '\\0' a"),
+                  std::string(2000, 'a') + "… (3000 characters)")
+            << shell;
+    }
 }
 
 TEST_F(ShellCommandPluginTest, ModesKeysAndValidation) {
     const auto file = folder / "two-lines.sh";
     std::ofstream(file) << "x=one\necho $x\necho two\n";
-    EXPECT_EQ(run({{"actionType", AnyCodable(2)}, {"path", AnyCodable(file.string())}}),
-              "one\ntwo");
+    // The whole file goes to one shell.
+    const std::string script = "x=one\necho $x\necho two";
+    EXPECT_EQ(run({{"actionType", AnyCodable(2)}, {"path", AnyCodable(file.string())}}), script);
     EXPECT_EQ(
         run({{"subAction", AnyCodable("runFile")}, {"commandFile", AnyCodable(file.string())}}),
-        "one\ntwo");
+        script);
     // Not an alias: with no mode number the command text runs.
     EXPECT_EQ(run({{"subAction", AnyCodable("scriptFile")},
                    {"command", AnyCodable("echo text")},
                    {"scriptPath", AnyCodable(file.string())}}),
-              "text");
+              "echo text");
     EXPECT_EQ(run({{"command", AnyCodable("  ")}, {"Source", AnyCodable("echo source")}}),
-              "source");
+              "echo source");
 
     const auto empty = folder / "empty.sh";
     std::ofstream(empty) << " \n\n";
@@ -136,7 +220,8 @@ TEST_F(ShellCommandPluginTest, TheTerminalRouteHandsTheEscapedLineToTheScriptHos
 
 TEST_F(ShellCommandPluginTest, WithoutZshTheLineRunsInShAndTheLogSaysSoOnce) {
     std::vector<std::string> notes;
-    ShellCommandPlugin sh{scripts, ShellCommandPlugin::fallbackShell,
+    const platform::PosixProcessRunner real;
+    ShellCommandPlugin sh{scripts, real, ShellCommandPlugin::fallbackShell,
                           [&](const std::string& line) { notes.push_back(line); }};
     EXPECT_EQ(described(sh.execute(commandLine("readlink /proc/$$/exe"))),
               std::filesystem::canonical("/bin/sh").string());

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/linux/LinuxScriptHost.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "plugins/input-text-scripts/ShellCommandPlugin.h"
 #include "tests/plugins/WorkerRun.h"
 #include "tests/support/TempFolder.h"
@@ -21,7 +22,8 @@ TEST(ShellTerminalDesktop, TheLineRunsInAVisibleTerminalWindow) {
     testing::TempFolder folder;
     const auto written = folder / "ran";
     platform::LinuxScriptHost scripts;
-    ShellCommandPlugin plugin(scripts, ShellCommandPlugin::availableShell());
+    const platform::PosixProcessRunner processes;
+    ShellCommandPlugin plugin(scripts, processes, ShellCommandPlugin::availableShell());
     const std::string line = "echo \"$WINDOWID $PPID\" > '" + written.string() + ".part' && mv '" +
                              written.string() + ".part' '" + written.string() + "'";
     AnyCodableMap command;

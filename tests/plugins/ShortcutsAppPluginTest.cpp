@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "platform/linux/NoSystemShortcutsRunner.h"
 #include "platform/sim/SimSystemShortcutsRunner.h"
 #include "platform/sim/SimWorkspace.h"
@@ -75,6 +78,22 @@ TEST_F(ShortcutsAppPluginTest, RunsThroughPrivateTemporaryFiles) {
     EXPECT_EQ(run({{"name", AnyCodable("Last")}}),
               "failure: Apple Shortcut “Last” failed. Check the name in the Shortcuts app.");
     EXPECT_EQ(run({{"name", AnyCodable(" ")}}), "failure: Choose an Apple Shortcut to run.");
+}
+
+TEST_F(ShortcutsAppPluginTest, ATemporaryFolderVariableNamingAMissingFolderIsPassedOver) {
+    const char* saved = std::getenv("TMPDIR");
+    const std::string previous = saved ? saved : "";
+    ::setenv("TMPDIR", (temporary.path() / "gone").c_str(), 1);
+    // Made as the engine makes it: with the default folder.
+    std::optional<ShortcutsAppPlugin> defaulted;
+    EXPECT_NO_THROW(defaulted.emplace(&tool, workspace, loop));
+    if (saved)
+        ::setenv("TMPDIR", previous.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    tool.scriptRun({0, "done", ""});
+    EXPECT_EQ(run(*defaulted, {{"name", AnyCodable("Last")}, {"input", AnyCodable("x")}}), "done");
+    EXPECT_EQ(tool.calls().back().input, "x");
 }
 
 TEST_F(ShortcutsAppPluginTest, TheLinkRouteTakesOver) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/audio/AudioFormat.h"
-#include "platform/process/ProcessRunner.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -38,7 +38,7 @@ public:
               {"HOME=" + folder_.path().string(), "XDG_RUNTIME_DIR=" + folder_.path().string()},
               (folder_ / "pulseaudio.log").string()) {
         setenv("PULSE_SERVER", ("unix:" + socket()).c_str(), 1);
-        for (int i = 0; i < 200 && platform::ProcessRunner()
+        for (int i = 0; i < 200 && platform::PosixProcessRunner()
                                        .run({{"pactl", "info"}, platform::seconds(10)})
                                        .output.empty();
              ++i)

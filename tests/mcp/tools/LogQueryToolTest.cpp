@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/linux/JournalLogStore.h"
-#include "platform/process/ProcessRunner.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "platform/sim/SimLogStore.h"
 #include "tests/mcp/MCPTestSupport.h"
 #include "tests/mcp/tools/ToolResultText.h"
@@ -55,7 +55,7 @@ protected:
     void write(const std::string& exportText) {
         const auto input = folder / "entries.export";
         std::ofstream(input) << exportText;
-        const auto result = platform::ProcessRunner().run(
+        const auto result = platform::PosixProcessRunner().run(
             {{"sh", "-c",
               "/lib/systemd/systemd-journal-remote --output='" +
                   (folder / "test.journal").string() + "' - < '" + input.string() + "'"},

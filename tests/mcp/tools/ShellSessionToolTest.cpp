@@ -10,6 +10,7 @@
 
 #include "mcp/MCPChildProcesses.h"
 #include "mcp/MCPPolicy.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "platform/time/ThreadWorkers.h"
 #include "tests/mcp/MCPServerRig.h"
 #include "tests/mcp/tools/ToolResultText.h"
@@ -46,10 +47,11 @@ protected:
 
     testing::TempFolder home;
     testing::ServerRig rig;
+    const platform::PosixProcessRunner processes;
     MCPChildProcesses children;
     platform::ThreadWorkers sleeper;
     platform::SteadyClock clock;
-    ShellSessionTool tool{{children, rig.policy, home.path(), sleeper, clock}};
+    ShellSessionTool tool{{processes, children, rig.policy, home.path(), sleeper, clock}};
 };
 
 TEST_F(ShellSessionToolTest, StartsNamedShellsTypesIntoThemAndReadsTheirOutput) {

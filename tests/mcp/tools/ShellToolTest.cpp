@@ -12,6 +12,7 @@
 
 #include "mcp/MCPChildProcesses.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/linux/PosixProcessRunner.h"
 #include "tests/mcp/tools/ToolResultText.h"
 #include "tests/support/TempFolder.h"
 
@@ -28,10 +29,11 @@ protected:
     ToolResult run(nlohmann::json arguments) { return tool.runShell(arguments); }
 
     testing::TempFolder home;
+    const platform::PosixProcessRunner processes;
     MCPChildProcesses children;
     std::vector<std::string> log;
-    ShellTool tool{
-        {children, home.path(), [this](std::string_view l) { log.emplace_back(l); }, GetParam()}};
+    ShellTool tool{{processes, children, home.path(),
+                    [this](std::string_view l) { log.emplace_back(l); }, GetParam()}};
 };
 
 TEST_P(ShellToolTest, AnswersOutputAndExitStatusOfCommands) {
@@ -115,10 +117,11 @@ INSTANTIATE_TEST_SUITE_P(Shells, ShellToolTest, ::testing::Values("/bin/zsh", "/
 
 TEST(ShellToolFallback, WithoutZshRunsShAndSaysSoOnce) {
     testing::TempFolder home;
+    const platform::PosixProcessRunner processes;
     MCPChildProcesses children;
     std::vector<std::string> log;
-    ShellTool tool(
-        {children, home.path(), [&](std::string_view l) { log.emplace_back(l); }, "/no/such/zsh"});
+    ShellTool tool({processes, children, home.path(),
+                    [&](std::string_view l) { log.emplace_back(l); }, "/no/such/zsh"});
     EXPECT_EQ(reportOf(tool.runShell({{"command", "echo $0"}}))["stdout"], "/bin/sh\n");
     tool.runShell({{"command", "true"}});
     ASSERT_EQ(log.size(), 1u);
@@ -127,6 +130,7 @@ TEST(ShellToolFallback, WithoutZshRunsShAndSaysSoOnce) {
 
 TEST(ShellToolOpenURL, HandsHttpAddressesToTheOpenerAndRefusesOthers) {
     testing::TempFolder home;
+    const platform::PosixProcessRunner processes;
     MCPChildProcesses children;
     const auto record = home / "opened";
     const auto opener = home / "xdg-open";
@@ -135,7 +139,7 @@ TEST(ShellToolOpenURL, HandsHttpAddressesToTheOpenerAndRefusesOthers) {
         script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << record.string() << "'\n";
     }
     ::chmod(opener.c_str(), 0700);
-    ShellTool tool({children, home.path(), {}, "/bin/zsh", opener.string()});
+    ShellTool tool({processes, children, home.path(), {}, "/bin/zsh", opener.string()});
 
     EXPECT_EQ(textOf(tool.openURL({{"url", "HTTPS://Example.com/a"}})),
               "Opened URL: HTTPS://Example.com/a");
