@@ -197,7 +197,7 @@ TEST_F(SpeechDesktopTest, listsTheMicrophonesButNoMonitor) {
 class ListenDesktopTest : public QivraProMCPDesktopTest {
 protected:
     ListenDesktopTest() : pulse({22050, 1}) {
-        platform::ProcessRunner().run(
+        platform::PosixProcessRunner().run(
             {{"pactl", "set-default-source", "mic"}, platform::seconds(10)});
     }
 
@@ -254,7 +254,7 @@ TEST_F(ListenDesktopTest, recordsTheMicrophoneAndTranscribesWithTheInstalledMode
     std::filesystem::create_directories(models);
     platform::writeFileAtomically(models / "ggml-base.bin",
                                   qivra::testing::tinyWhisperModelBytes());
-    const auto wave = platform::ProcessRunner().run(
+    const auto wave = platform::PosixProcessRunner().run(
         {{"espeak-ng", "--stdout", "one two three four"}, platform::seconds(30)});
     ASSERT_GT(wave.output.size(), 44u + 22050u);
     auto server = startServer();
