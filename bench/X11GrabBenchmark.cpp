@@ -4,16 +4,21 @@
 // started. Measured from outside, as a user feels it: a key pressed right
 // after the hotkey reaches a window once the tap has answered the grab.
 // Against the same key pressed right after a key nobody grabs, in the same
-// run. Runs under scripts/desktop-session.
+// run. A last series presses the hotkey while the main thread is in a long
+// turn (as a big save's snapshot or a window's layout makes one): the tap
+// answers from its own thread, so the keyboard must not wait for the turn.
+// Runs under scripts/desktop-session.
 #include <time.h>
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/CloudSyncManager.h"
@@ -48,6 +53,8 @@ namespace {
 using namespace qivra;
 
 constexpr int rounds = 200;
+// How long the main thread is kept busy in the last series.
+constexpr auto busyTurn = std::chrono::milliseconds(30);
 
 long long monotonicNanoseconds() {
     timespec now{};
@@ -161,7 +168,7 @@ int run(int argc, char** argv) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
-    std::vector<double> grabbed, quiet, baseline;
+    std::vector<double> grabbed, quiet, baseline, busy, busyBaseline;
     std::atomic<bool> failed = false;
     std::thread measuring([&] {
         try {
@@ -182,6 +189,22 @@ int run(int argc, char** argv) {
                 // The same press with only the previous run's entry and sound about.
                 quiet.push_back(receiver.pressThenZ(XK_F5));
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                // The hotkey, and the same for a key nobody grabs, each while
+                // the main thread is in the middle of a long turn.
+                for (auto [key, into] :
+                     {std::pair{XK_F5, &busy}, std::pair{XK_F6, &busyBaseline}}) {
+                    std::atomic<bool> turning = false;
+                    loop.post([&turning] {
+                        turning = true;
+                        const auto end = std::chrono::steady_clock::now() + busyTurn;
+                        while (std::chrono::steady_clock::now() < end) {
+                        }
+                    });
+                    while (!turning)
+                        std::this_thread::yield();
+                    into->push_back(receiver.pressThenZ(key));
+                    std::this_thread::sleep_for(busyTurn + std::chrono::milliseconds(10));
+                }
             }
         } catch (const std::exception& error) {
             std::fprintf(stderr, "X11GrabBenchmark: %s\n", error.what());
@@ -203,6 +226,11 @@ int run(int argc, char** argv) {
                 percentile(quiet, 0.99));
     std::printf("  ungrabbed (F6)        median %7.3f ms, p99 %7.3f ms\n",
                 percentile(baseline, 0.5), percentile(baseline, 0.99));
+    std::printf("while the main thread is in a %d ms turn\n", static_cast<int>(busyTurn.count()));
+    std::printf("  grabbed (F5, fires)   median %7.3f ms, p99 %7.3f ms\n", percentile(busy, 0.5),
+                percentile(busy, 0.99));
+    std::printf("  ungrabbed (F6)        median %7.3f ms, p99 %7.3f ms\n",
+                percentile(busyBaseline, 0.5), percentile(busyBaseline, 0.99));
     std::printf("  grab to answer: the difference (goal: p99 under 1 ms)\n");
     return 0;
 }

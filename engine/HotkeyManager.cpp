@@ -35,7 +35,7 @@ HotkeyManager::~HotkeyManager() {
 }
 
 bool HotkeyManager::start(Handler handler) {
-    handler_ = std::move(handler);
+    handler_.store(handler ? std::make_shared<const Handler>(std::move(handler)) : nullptr);
     refreshMonitoringStatus();
     if (!healthTimer_.isActive())
         healthTimer_.startRepeating(platform::seconds(accessibilityRetryInterval),
@@ -46,7 +46,7 @@ bool HotkeyManager::start(Handler handler) {
 void HotkeyManager::stop() {
     healthTimer_.cancel();
     tap_.stop();
-    handler_ = nullptr;
+    handler_.store(nullptr);
     currentModifiers_ = 0;
     heldKeys_.clear();
     resetSequence();
@@ -54,12 +54,12 @@ void HotkeyManager::stop() {
 }
 
 bool HotkeyManager::isActive() const {
-    return handler_ && tap_.isTrusted() && !tap_.isSecureInputEnabled() && tap_.isTapValid() &&
-           tap_.isTapEnabled();
+    return handler_.load() && tap_.isTrusted() && !tap_.isSecureInputEnabled() &&
+           tap_.isTapValid() && tap_.isTapEnabled();
 }
 
 void HotkeyManager::refreshMonitoringStatus() {
-    if (!handler_) return;
+    if (!handler_.load()) return;
     MonitoringStatus next;
     if (!tap_.isTrusted()) {
         tap_.stop();
@@ -100,13 +100,14 @@ void HotkeyManager::setStatus(MonitoringStatus status) {
 bool HotkeyManager::handleEvent(const platform::KeyEvent& event) {
     // Keys this product synthesizes never reach the handler.
     if (event.sourcePid == tap_.ownProcessId()) return false;
+    const auto handler = handler_.load();
     switch (event.type) {
         case platform::KeyEvent::Type::keyDown: {
-            if (!handler_) return false;
+            if (!handler) return false;
             if (event.isAutoRepeat)
                 if (auto held = heldKeys_.find(event.keyCode); held != heldKeys_.end())
                     return held->second;
-            const bool swallowed = handler_(event.keyCode, event.flags, false);
+            const bool swallowed = (*handler)(event.keyCode, event.flags, false);
             heldKeys_[event.keyCode] = swallowed;
             return swallowed;
         }
@@ -114,8 +115,8 @@ bool HotkeyManager::handleEvent(const platform::KeyEvent& event) {
             const auto held = heldKeys_.find(event.keyCode);
             const bool downReachedApplication = held != heldKeys_.end() && !held->second;
             if (held != heldKeys_.end()) heldKeys_.erase(held);
-            if (!handler_) return false;
-            const bool swallowed = handler_(event.keyCode, event.flags, true);
+            if (!handler) return false;
+            const bool swallowed = (*handler)(event.keyCode, event.flags, true);
             // The application that saw the key go down must see it come up,
             // or it would take the key for held; the handler has still fired.
             return swallowed && !downReachedApplication;

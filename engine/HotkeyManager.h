@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,7 +23,9 @@ namespace qivra {
 // checks trust, secure input and the tap, repairs what it can and reports a
 // status whenever that changes. It also holds the strokes of a multi-stroke
 // hotkey typed so far and the last key pressed, for the engine's matching.
-// Main thread only.
+// Main thread only, except what the tap's handler calls: the tap may deliver
+// on a thread of its own (see EventTap), and while it runs, the sequence,
+// the last key and the keys held belong to that thread.
 class HotkeyManager {
 public:
     enum class MonitoringStatus { stopped, accessibilityRequired, secureInput, recovering, active };
@@ -55,7 +58,7 @@ public:
     // Re-evaluates the listener; does nothing until started.
     void refreshMonitoringStatus();
     // The flags of the last modifier change.
-    std::uint64_t currentModifiers() const { return currentModifiers_; }
+    std::uint64_t currentModifiers() const { return currentModifiers_.load(); }
 
     // Sequence and double-press state for the engine's matching.
     double defaultSequenceTimeout = 0.5;  // seconds
@@ -86,9 +89,10 @@ private:
     platform::Timer healthTimer_;
     // Lets work queued by the tap find out whether the manager still exists.
     std::shared_ptr<HotkeyManager*> alive_;
-    Handler handler_;
+    // Replaced on the main thread, read on the tap's.
+    std::atomic<std::shared_ptr<const Handler>> handler_;
     MonitoringStatus status_ = MonitoringStatus::stopped;
-    std::uint64_t currentModifiers_ = 0;
+    std::atomic<std::uint64_t> currentModifiers_ = 0;
     std::vector<HotkeyStroke> sequenceBuffer_;
     std::optional<platform::TimePoint> sequenceBufferTime_;
     std::optional<std::int64_t> lastKeycode_;

@@ -30,49 +30,84 @@ std::string lowerHex(std::uint64_t value) {
 }  // namespace
 
 HotkeyMatcher::HotkeyMatcher(HotkeyManager& manager, platform::MainQueue& queue, DebugLog& debugLog,
-                             const ContextHotkeyPolicy& policy, Host host)
+                             Host host)
     : manager_(manager),
       queue_(queue),
       debugLog_(debugLog),
-      policy_(policy),
-      host_(std::move(host)) {}
+      host_(std::move(host)),
+      alive_(std::make_shared<HotkeyMatcher*>(this)),
+      index_(std::make_shared<const HotkeyIndex>()),
+      published_(std::make_shared<const SwallowPolicy>(SwallowPolicy{index_, {}, {}})) {}
+
+HotkeyMatcher::~HotkeyMatcher() {
+    alive_.reset();
+}
 
 bool HotkeyMatcher::updateLaunchers(const std::vector<Launcher>& launchers) {
-    if (launchers == indexedLaunchers_) return false;
-    indexedLaunchers_ = launchers;
-    index_ = HotkeyIndex(indexedLaunchers_);
-    return true;
+    const bool changed = launchers != indexedLaunchers_;
+    if (changed) {
+        indexedLaunchers_ = launchers;
+        index_ = std::make_shared<const HotkeyIndex>(indexedLaunchers_);
+    }
+    publish();
+    return changed;
+}
+
+void HotkeyMatcher::setContextPolicy(ContextHotkeyPolicy policy) {
+    contextPolicy_ = std::move(policy);
+    publish();
+}
+
+void HotkeyMatcher::publish() {
+    std::set<EntityID> withTarget;
+    for (const auto& launcher : indexedLaunchers_)
+        if (host_.hasActiveTarget(launcher.id)) withTarget.insert(launcher.id);
+    published_.store(std::make_shared<const SwallowPolicy>(
+        SwallowPolicy{index_, std::move(withTarget), contextPolicy_}));
+}
+
+void HotkeyMatcher::onMain(std::function<void(HotkeyMatcher&)> work) {
+    queue_.post([alive = std::weak_ptr<HotkeyMatcher*>(alive_), work = std::move(work)] {
+        if (auto matcher = alive.lock()) work(**matcher);
+    });
 }
 
 bool HotkeyMatcher::handleHotkey(std::int64_t keycode, std::uint64_t modifiers, bool isKeyUp) {
     // The editor's recorder gets the key; nothing pending may fire behind it.
     if (HotkeyRecordingState::isRecording()) {
-        reset();
+        deferredTapLauncherIDs_.clear();
+        deferredTapSessionKey_.reset();
+        onMain([](HotkeyMatcher& matcher) { matcher.stopTimers(); });
         manager_.resetSequence();
         return false;
     }
+    const auto policy = published_.load();
     // Only strokes a hotkey uses: the tap sees every key of the session, and
     // the log must not become a record of what the user types.
     if (!isKeyUp && HotkeyIndex::matchedModifiers(modifiers) != 0 &&
-        index_.intercepts(keycode, modifiers))
-        debugLog_.write("handleHotkey: keycode=" + std::to_string(keycode) + " modifiers=0x" +
-                        lowerHex(modifiers) + " isKeyUp=false");
-    if (policy_.shouldBlockHotkey(keycode, modifiers)) return false;
+        policy->index->intercepts(keycode, modifiers))
+        onMain([line = "handleHotkey: keycode=" + std::to_string(keycode) + " modifiers=0x" +
+                       lowerHex(modifiers) + " isKeyUp=false"](HotkeyMatcher& matcher) {
+            matcher.debugLog_.write(line);
+        });
+    if (policy->contexts.shouldBlockHotkey(keycode, modifiers)) return false;
     if (manager_.isSequenceTimedOut()) manager_.resetSequence();
-    return isKeyUp ? handleHotkeyUp(keycode, modifiers) : handleHotkeyDown(keycode, modifiers);
+    return isKeyUp ? handleHotkeyUp(*policy, keycode, modifiers)
+                   : handleHotkeyDown(*policy, keycode, modifiers);
 }
 
-bool HotkeyMatcher::handleHotkeyDown(std::int64_t keycode, std::uint64_t modifiers) {
+bool HotkeyMatcher::handleHotkeyDown(const SwallowPolicy& policy, std::int64_t keycode,
+                                     std::uint64_t modifiers) {
     const HotkeyStroke stroke{keycode, modifiers};
     std::vector<HotkeyStroke> candidate = manager_.currentSequence();
     candidate.push_back(stroke);
 
     std::vector<EntityID> completed;
     bool extendsSequence = false;
-    for (const auto& entry : index_.startingWith(candidate.front().keycode)) {
+    for (const auto& entry : policy.index->startingWith(candidate.front().keycode)) {
         if (!entry.isSequence()) continue;
         const Progress state = progress(entry.strokes, candidate);
-        if (state == Progress::none || !host_.hasActiveTarget(entry.launcherID)) continue;
+        if (state == Progress::none || !policy.withTarget.contains(entry.launcherID)) continue;
         if (entry.releaseOnly) {
             // The first release-only sequence decides; it fires at the key-up.
             if (state == Progress::complete) {
@@ -91,8 +126,7 @@ bool HotkeyMatcher::handleHotkeyDown(std::int64_t keycode, std::uint64_t modifie
     }
     if (!completed.empty()) {
         manager_.resetSequence();
-        for (EntityID launcher : completed)
-            host_.fireLauncher(launcher);
+        onMain([completed](HotkeyMatcher& matcher) { matcher.fire(completed); });
         return true;
     }
     if (extendsSequence) {
@@ -102,19 +136,20 @@ bool HotkeyMatcher::handleHotkeyDown(std::int64_t keycode, std::uint64_t modifie
     if (candidate.size() > 1) {
         // A stroke that breaks the sequence may still start another one.
         manager_.resetSequence();
-        return handleHotkeyDown(keycode, modifiers);
+        return handleHotkeyDown(policy, keycode, modifiers);
     }
-    return matchSingleStroke(keycode, modifiers);
+    return matchSingleStroke(policy, keycode, modifiers);
 }
 
-bool HotkeyMatcher::matchSingleStroke(std::int64_t keycode, std::uint64_t modifiers) {
-    // Copies: firing must not depend on the index staying as it is.
+bool HotkeyMatcher::matchSingleStroke(const SwallowPolicy& policy, std::int64_t keycode,
+                                      std::uint64_t modifiers) {
+    // Copies: the timers must not depend on the policy staying as it is.
     std::vector<HotkeyIndex::Entry> taps;
     std::vector<HotkeyIndex::Entry> holds;
-    for (const auto& entry : index_.startingWith(keycode)) {
+    for (const auto& entry : policy.index->startingWith(keycode)) {
         if (entry.isSequence() || entry.releaseOnly ||
             !entry.strokes.front().matches(keycode, modifiers) ||
-            !host_.hasActiveTarget(entry.launcherID))
+            !policy.withTarget.contains(entry.launcherID))
             continue;
         (entry.isHold() ? holds : taps).push_back(entry);
     }
@@ -123,42 +158,37 @@ bool HotkeyMatcher::matchSingleStroke(std::int64_t keycode, std::uint64_t modifi
         return false;
     }
     if (!holds.empty()) {
-        if (!taps.empty()) {
-            // The taps of a stroke shared with holds wait for the release.
-            cancelHoldTimers();
-            holdFiredLauncherIDs_.clear();
-            deferredTapLauncherIDs_.clear();
-            for (const auto& tap : taps)
-                deferTap(tap.launcherID, keycode);
-        }
-        scheduleHolds(holds);
+        // The taps of a stroke shared with holds wait for the release.
+        if (!taps.empty()) deferredTapLauncherIDs_.clear();
+        for (const auto& tap : taps)
+            deferTap(tap.launcherID, keycode);
+        onMain([holds, cancel = !taps.empty(),
+                generation = generation_.load()](HotkeyMatcher& matcher) {
+            if (generation != matcher.generation_) return;
+            if (cancel) matcher.cancelHoldTimers();
+            matcher.scheduleHolds(holds);
+        });
     } else {
         // With a modifier held, a tap fires at the release unless it repeats.
         const bool modified = HotkeyIndex::matchedModifiers(modifiers) != 0;
+        std::vector<HotkeyIndex::Entry> now;
         for (const auto& tap : taps) {
-            if (modified && !tap.repeatEnabled) {
+            if (modified && !tap.repeatEnabled)
                 deferTap(tap.launcherID, keycode);
-                continue;
-            }
-            host_.fireLauncher(tap.launcherID);
-            if (tap.repeatEnabled) startRepeatTimer(tap.launcherID, tap.repeatDelay);
+            else
+                now.push_back(tap);
         }
+        if (!now.empty())
+            onMain([now, generation = generation_.load()](HotkeyMatcher& matcher) {
+                for (const auto& tap : now) {
+                    matcher.host_.fireLauncher(tap.launcherID);
+                    if (tap.repeatEnabled && generation == matcher.generation_)
+                        matcher.startRepeatTimer(tap.launcherID, tap.repeatDelay);
+                }
+            });
     }
     manager_.recordKeyPress(keycode);
     return true;
-}
-
-void HotkeyMatcher::scheduleHolds(const std::vector<HotkeyIndex::Entry>& holds) {
-    for (const auto& hold : holds) {
-        auto timer = std::make_unique<platform::Timer>(queue_);
-        timer->startOneShot(platform::seconds(*hold.holdDuration), [this, id = hold.launcherID] {
-            holdFiredLauncherIDs_.insert(id);
-            std::erase(deferredTapLauncherIDs_, id);
-            host_.fireLauncher(id);
-        });
-        // Replacing the timer of an earlier press cancels it.
-        holdTimers_[hold.launcherID] = std::move(timer);
-    }
 }
 
 void HotkeyMatcher::deferTap(EntityID launcher, std::int64_t keycode) {
@@ -168,52 +198,63 @@ void HotkeyMatcher::deferTap(EntityID launcher, std::int64_t keycode) {
     deferredTapSessionKey_ = keycode;
 }
 
-bool HotkeyMatcher::handleHotkeyUp(std::int64_t keycode, std::uint64_t modifiers) {
-    cancelHoldTimers();
-    const bool tapFired = fireDeferredTaps(keycode);
-    holdFiredLauncherIDs_.clear();
-
+bool HotkeyMatcher::handleHotkeyUp(const SwallowPolicy& policy, std::int64_t keycode,
+                                   std::uint64_t modifiers) {
+    // The taps deferred to this key's release fire now.
+    std::vector<EntityID> taps;
+    if (deferredTapSessionKey_ == keycode) {
+        taps = std::exchange(deferredTapLauncherIDs_, {});
+        deferredTapSessionKey_.reset();
+    }
     // Only the key code stops a repeat: the modifiers may be let go first.
     std::vector<EntityID> repeating;
-    for (const auto& entry : index_.startingWith(keycode))
+    for (const auto& entry : policy.index->startingWith(keycode))
         if (entry.repeatEnabled) repeating.push_back(entry.launcherID);
-    stopRepeatTimers(repeating);
 
     // Release-only launchers: a single stroke matches the released key, a
     // sequence the strokes typed so far.
     const std::vector<HotkeyStroke>& typed = manager_.currentSequence();
     std::vector<std::pair<std::size_t, EntityID>> selected;
     auto select = [&](std::int64_t firstKeycode) {
-        for (const auto& entry : index_.startingWith(firstKeycode)) {
+        for (const auto& entry : policy.index->startingWith(firstKeycode)) {
             if (!entry.releaseOnly) continue;
             const bool matches = entry.isSequence()
                                      ? progress(entry.strokes, typed) == Progress::complete
                                      : entry.strokes.front().matches(keycode, modifiers);
-            if (matches && host_.hasActiveTarget(entry.launcherID))
+            if (matches && policy.withTarget.contains(entry.launcherID))
                 selected.emplace_back(entry.storePosition, entry.launcherID);
         }
     };
     select(keycode);
     if (!typed.empty() && typed.front().keycode != keycode) select(typed.front().keycode);
-    if (selected.empty()) return tapFired;
     std::sort(selected.begin(), selected.end());
-    manager_.resetSequence();
-    for (const auto& [position, launcher] : selected)
-        host_.fireLauncher(launcher);
-    return true;
+    std::vector<EntityID> released;
+    for (const auto& entry : selected)
+        released.push_back(entry.second);
+    if (!released.empty()) manager_.resetSequence();
+
+    onMain([taps, repeating, released](HotkeyMatcher& matcher) {
+        matcher.cancelHoldTimers();
+        matcher.fire(taps);
+        matcher.stopRepeatTimers(repeating);
+        matcher.fire(released);
+    });
+    return !taps.empty() || !released.empty();
 }
 
-bool HotkeyMatcher::fireDeferredTaps(std::int64_t keycode) {
-    if (deferredTapSessionKey_ != keycode) return false;
-    const auto taps = std::exchange(deferredTapLauncherIDs_, {});
-    deferredTapSessionKey_.reset();
-    bool fired = false;
-    for (EntityID launcher : taps) {
-        if (holdFiredLauncherIDs_.contains(launcher)) continue;
+void HotkeyMatcher::fire(const std::vector<EntityID>& launchers) {
+    for (EntityID launcher : launchers)
         host_.fireLauncher(launcher);
-        fired = true;
+}
+
+void HotkeyMatcher::scheduleHolds(const std::vector<HotkeyIndex::Entry>& holds) {
+    for (const auto& hold : holds) {
+        auto timer = std::make_unique<platform::Timer>(queue_);
+        timer->startOneShot(platform::seconds(*hold.holdDuration),
+                            [this, id = hold.launcherID] { host_.fireLauncher(id); });
+        // Replacing the timer of an earlier press cancels it.
+        holdTimers_[hold.launcherID] = std::move(timer);
     }
-    return fired;
 }
 
 void HotkeyMatcher::cancelHoldTimers() {
@@ -238,10 +279,15 @@ void HotkeyMatcher::startRepeatTimer(EntityID launcher, std::optional<float> rep
     hotkeyRepeatTimers_[launcher] = std::move(timer);
 }
 
-void HotkeyMatcher::reset() {
+void HotkeyMatcher::stopTimers() {
     cancelHoldTimers();
     hotkeyRepeatTimers_.clear();
-    holdFiredLauncherIDs_.clear();
+}
+
+void HotkeyMatcher::reset() {
+    // Timers that keys read before now would start stay unstarted.
+    ++generation_;
+    stopTimers();
     deferredTapLauncherIDs_.clear();
     deferredTapSessionKey_.reset();
 }

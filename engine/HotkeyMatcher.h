@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,14 +20,22 @@ namespace qivra {
 // Turns the key events the hotkey manager hands over into launcher
 // firings: multi-stroke sequences (a double press is a sequence of two
 // equal strokes), single strokes, holds, taps deferred to the key release,
-// release-only launchers and auto-repeating launchers. The sequence typed
-// so far lives in the hotkey manager; the timers and the deferred taps of
-// the current press live here. Main thread only.
+// release-only launchers and auto-repeating launchers.
+//
+// Threads: the key handlers run on the thread the event tap delivers on
+// (an X11 tap answers its grabs from a reader thread of its own, so a busy
+// main thread never holds the keyboard). They decide from memory only: an
+// immutable swallow policy the main thread publishes, the sequence typed so
+// far (in the hotkey manager) and the deferred taps, which only the tap's
+// thread touches while the tap runs. Everything a key starts (firing, hold
+// and repeat timers, the debug log) is posted to the main thread, in the
+// order the keys came. Every other operation is main thread only.
 class HotkeyMatcher {
 public:
     struct Host {
         // Whether firing the launcher would start anything now: only then is
-        // its key consumed.
+        // its key consumed. Asked on the main thread, for every indexed
+        // launcher, whenever the swallow policy is published.
         std::function<bool(EntityID launcher)> hasActiveTarget;
         std::function<void(EntityID launcher)> fireLauncher;
     };
@@ -35,47 +44,73 @@ public:
     static constexpr double defaultRepeatInterval = 0.5;  // seconds
 
     HotkeyMatcher(HotkeyManager& manager, platform::MainQueue& queue, DebugLog& debugLog,
-                  const ContextHotkeyPolicy& policy, Host host);
+                  Host host);
+    ~HotkeyMatcher();
     HotkeyMatcher(const HotkeyMatcher&) = delete;
     HotkeyMatcher& operator=(const HotkeyMatcher&) = delete;
 
-    // Re-indexes when the launchers differ from the indexed ones; answers
-    // whether it did.
+    // Re-indexes when the launchers differ from the indexed ones and answers
+    // whether it did; publishes the swallow policy anew either way, since
+    // which launchers have a target may have changed with the store.
     bool updateLaunchers(const std::vector<Launcher>& launchers);
-    const HotkeyIndex& index() const { return index_; }
+    // The hotkeys the active contexts silence; publishes the policy anew,
+    // with the targets as the host sees them now.
+    void setContextPolicy(ContextHotkeyPolicy policy);
+    const HotkeyIndex& index() const { return *index_; }
 
-    // True consumes the event.
+    // True consumes the event. On the tap's thread (see above).
     bool handleHotkey(std::int64_t keycode, std::uint64_t modifiers, bool isKeyUp);
-    bool handleHotkeyDown(std::int64_t keycode, std::uint64_t modifiers);
-    bool handleHotkeyUp(std::int64_t keycode, std::uint64_t modifiers);
 
+    // Ends every hold and repeat timer and forgets the deferred taps: when
+    // the engine stops, after the tap has stopped.
+    void reset();
+
+private:
+    // What the key handlers decide from, replaced whole and never changed.
+    struct SwallowPolicy {
+        std::shared_ptr<const HotkeyIndex> index;
+        // The indexed launchers that would start something now.
+        std::set<EntityID> withTarget;
+        ContextHotkeyPolicy contexts;
+    };
+
+    void publish();
+    bool handleHotkeyDown(const SwallowPolicy& policy, std::int64_t keycode,
+                          std::uint64_t modifiers);
+    bool handleHotkeyUp(const SwallowPolicy& policy, std::int64_t keycode, std::uint64_t modifiers);
+    bool matchSingleStroke(const SwallowPolicy& policy, std::int64_t keycode,
+                           std::uint64_t modifiers);
+    void deferTap(EntityID launcher, std::int64_t keycode);
+    // Runs `work` on the main thread unless the matcher is gone by then.
+    void onMain(std::function<void(HotkeyMatcher&)> work);
+
+    // Main thread only.
+    void fire(const std::vector<EntityID>& launchers);
+    void scheduleHolds(const std::vector<HotkeyIndex::Entry>& holds);
     void cancelHoldTimers();
     void stopRepeatTimers(const std::vector<EntityID>& launchers);
     // Fires every `repeatDelay` seconds (0.5 s when absent) until stopped;
     // a delay of 0 or less starts nothing.
     void startRepeatTimer(EntityID launcher, std::optional<float> repeatDelay);
-    // Ends every hold and repeat timer and forgets the deferred taps and the
-    // holds fired: while a hotkey is recorded and when the engine stops.
-    void reset();
-
-private:
-    bool matchSingleStroke(std::int64_t keycode, std::uint64_t modifiers);
-    void scheduleHolds(const std::vector<HotkeyIndex::Entry>& holds);
-    void deferTap(EntityID launcher, std::int64_t keycode);
-    // Fires the deferred taps of `keycode`, if they are its; answers whether any fired.
-    bool fireDeferredTaps(std::int64_t keycode);
+    void stopTimers();
 
     HotkeyManager& manager_;
     platform::MainQueue& queue_;
     DebugLog& debugLog_;
-    const ContextHotkeyPolicy& policy_;
     Host host_;
+    // Lets work posted by the tap's thread find out whether the matcher still exists.
+    std::shared_ptr<HotkeyMatcher*> alive_;
     std::vector<Launcher> indexedLaunchers_;
-    HotkeyIndex index_;
+    std::shared_ptr<const HotkeyIndex> index_;
+    ContextHotkeyPolicy contextPolicy_;
+    std::atomic<std::shared_ptr<const SwallowPolicy>> published_;
 
+    // Counts resets; work posted before the last one starts no timer.
+    std::atomic<std::uint64_t> generation_ = 0;
     std::map<EntityID, std::unique_ptr<platform::Timer>> holdTimers_;
     std::map<EntityID, std::unique_ptr<platform::Timer>> hotkeyRepeatTimers_;
-    std::set<EntityID> holdFiredLauncherIDs_;
+
+    // The tap's thread while the tap runs.
     // In the order they were deferred, each once.
     std::vector<EntityID> deferredTapLauncherIDs_;
     // The key code of the press whose taps wait for its release.

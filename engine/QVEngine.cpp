@@ -70,17 +70,13 @@ QVEngine::QVEngine(Dependencies dependencies)
       menuRefreshTimer_(d_.loop),
       snapshot_(std::make_shared<const DataStore>()),
       uiObservation_(d_.accessibility, d_.debugLog),
-      hotkeyMatcher_(
-          hotkeyManager_, d_.loop, d_.debugLog, hotkeyPolicy_,
-          {[this](EntityID launcher) {
-               return HotkeyActivation::hasActiveTarget(launcher, *dataStore, activeContextSet());
-           },
-           // Fired after the key event has been answered, never
-           // inside the tap's handler while the keyboard waits.
-           [this](EntityID launcher) {
-               d_.loop.post(weakly(
-                   [launcher](QVEngine& engine) { engine.fireShortcutsForLauncher(launcher); }));
-           }}),
+      hotkeyMatcher_(hotkeyManager_, d_.loop, d_.debugLog,
+                     {[this](EntityID launcher) {
+                          return HotkeyActivation::hasActiveTarget(launcher, *dataStore,
+                                                                   activeContextSet());
+                      },
+                      // The matcher fires on the main thread, after the key is answered.
+                      [this](EntityID launcher) { fireShortcutsForLauncher(launcher); }}),
       feedbackSounds_(d_.loop),
       saves_(d_.loop) {
     // Every change of the store replaces the workers' snapshot.

@@ -337,8 +337,6 @@ private:
     SystemEventMonitor systemMonitor_;
     DateScheduler dateScheduler_;
     URLSchemeHandler urlHandler_;
-    // The combinations the active contexts silence.
-    ContextHotkeyPolicy hotkeyPolicy_;
     ShortcutRunHistory runHistory_;
 
     Dependencies d_;

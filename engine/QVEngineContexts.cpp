@@ -126,7 +126,7 @@ void QVEngine::refreshContexts() {
     previouslyActiveContextIDs_ = active;
     activeContextIDs_ = active;
     // The next key event already sees the new policy.
-    hotkeyPolicy_ = ContextHotkeyPolicy::compute(activeContexts);
+    hotkeyMatcher_.setContextPolicy(ContextHotkeyPolicy::compute(activeContexts));
     d_.loop.post(weakly([active](QVEngine& engine) { engine.applyContextChange(active); }));
     if (!newlyActive.empty()) fireContextLaunchers(newlyActive);
 }

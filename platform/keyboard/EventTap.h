@@ -11,12 +11,16 @@ namespace qivra::platform {
 
 // The system-wide keyboard listener: one tap at the head of the user's key
 // event stream that sees key downs, key ups and modifier changes before any
-// application does, and may swallow them. Used on the main thread.
+// application does, and may swallow them. Used on the main thread; the
+// handler is called as EventHandler says.
 class EventTap {
 public:
-    // Called on the main thread for each event; true swallows it. A tap may
-    // hold the whole keyboard until the handler returns (X11 grabs), so the
-    // handler decides from memory and posts the work a key starts.
+    // Called for each event, one at a time and in order; true swallows it.
+    // A tap may hold the whole keyboard until the handler returns (X11
+    // grabs), so such a tap calls it on a reader thread of its own, where a
+    // busy main thread cannot delay the answer; others call it on the main
+    // thread. Either way the handler decides from memory and posts the work
+    // a key starts to the main thread.
     using EventHandler = std::function<bool(const KeyEvent&)>;
     // Called, possibly off the main thread, when the system disabled the tap
     // (a handler that took too long, or user input).

@@ -1,14 +1,18 @@
 #include "platform/linux/X11EventTap.h"
 
-// Qt before Xlib: its macros (Bool, Status) break Qt's headers.
-#include <QSocketNotifier>
-
 #include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/linux/OwnKeyEvents.h"
@@ -26,7 +30,10 @@ constexpr std::uint64_t functionFlag = 0x800000, capsLockFlag = 0x10000;
 
 // One live tap: two connections, since the server withholds raw events from
 // the client whose grab is active: one grabs and follows the keymap, the
-// other observes. Also the grabs and the keys held.
+// other observes. Also the grabs and the keys held. Once reading starts,
+// the connections, the key table and the grabs belong to the reader thread,
+// which answers every grab there: the main thread only hands it new lists
+// and asks whether the connections hold.
 class X11EventTap::Session {
 public:
     Session(std::unique_ptr<X11Connection> grabber, std::unique_ptr<X11Connection> observer,
@@ -35,11 +42,17 @@ public:
           observer_(std::move(observer)),
           display_(connection_->display()),
           onEvent_(std::move(onEvent)),
-          onDisabled_(std::move(onDisabled)) {}
+          onDisabled_(std::move(onDisabled)),
+          wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
     ~Session() {
-        notifiers_.clear();
-        if (!connection_->isBroken()) {
+        if (reader_.joinable()) {
+            stopping_ = true;
+            wake();
+            reader_.join();
+        }
+        if (wake_ >= 0) close(wake_);
+        if (connection_ && !connection_->isBroken()) {
             XUngrabKey(display_, AnyKey, AnyModifier, DefaultRootWindow(display_));
             XFlush(display_);
         }
@@ -49,6 +62,7 @@ public:
     bool listen() {
         int event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
         Display* observer = observer_->display();
+        if (wake_ < 0) return false;
         if (!XQueryExtension(observer, "XInputExtension", &xiOpcode_, &event, &error)) return false;
         int xiMajor = 2, xiMinor = 2;
         if (XIQueryVersion(observer, &xiMajor, &xiMinor) != Success) return false;
@@ -72,24 +86,45 @@ public:
         XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
         XISelectEvents(observer, DefaultRootWindow(observer), &mask, 1);
         table_ = std::make_unique<X11KeyTable>(display_);
-
-        for (Display* display : {display_, observer}) {
-            notifiers_.push_back(std::make_unique<QSocketNotifier>(ConnectionNumber(display),
-                                                                   QSocketNotifier::Read));
-            QObject::connect(notifiers_.back().get(), &QSocketNotifier::activated,
-                             [this] { drain(); });
-            // Listening once start returns.
+        // Listening once start returns.
+        for (Display* display : {display_, observer})
             XSync(display, False);
-        }
-        return isValid();
+        return connected();
     }
 
-    bool isValid() const { return !connection_->isBroken() && !observer_->isBroken(); }
+    // Whether the tap still reads both connections; on the main thread.
+    bool isValid() const { return reading_ ? !lost_.load() : connected(); }
 
-    // Claims exactly the strokes of `keys`, each also with Lock and NumLock.
+    // Claims exactly the strokes of `keys`, each also with Lock and NumLock,
+    // before it returns: itself before reading starts, through the reader
+    // thread afterwards.
+    void claim(const std::vector<InterceptedKey>& keys) {
+        if (!reading_) {
+            grab(keys);
+            return;
+        }
+        std::unique_lock lock(pendingMutex_);
+        pendingKeys_ = keys;
+        const std::uint64_t request = ++claimsRequested_;
+        wake();
+        claimed_.wait(lock, [&] { return claimsApplied_ >= request || lost_; });
+    }
+
+    // Starts the reader thread, which first reads the events that setting
+    // up left in Xlib's queues.
+    void startReading() {
+        reading_ = true;
+        reader_ = std::thread([this] { read(); });
+    }
+
+private:
+    using Stroke = std::pair<KeyCode, unsigned int>;
+
+    // The grabs of `keys`, on the thread that owns the connection.
     void grab(const std::vector<InterceptedKey>& keys) {
         if (draining_) {
-            pendingKeys_ = keys;
+            std::lock_guard lock(pendingMutex_);
+            if (!pendingKeys_) pendingKeys_ = keys;
             return;
         }
         const Window root = DefaultRootWindow(display_);
@@ -122,26 +157,71 @@ public:
         Display* observer = observer_->display();
         XEvent event;
         do {
-            while (isValid() && XPending(observer)) {
+            while (connected() && XPending(observer)) {
                 XNextEvent(observer, &event);
                 dispatch(observer, event);
             }
-            if (!isValid() || !XPending(display_)) break;
+            if (!connected() || !XPending(display_)) break;
             XNextEvent(display_, &event);
             dispatch(display_, event);
         } while (true);
         draining_ = false;
-        if (!isValid()) {
-            for (auto& notifier : notifiers_)
-                notifier->setEnabled(false);
-            if (onDisabled_) onDisabled_();
-            return;
-        }
-        if (pendingKeys_) grab(*std::exchange(pendingKeys_, std::nullopt));
     }
 
-private:
-    using Stroke = std::pair<KeyCode, unsigned int>;
+    // The reader thread: answers and reports every event as it arrives,
+    // until the session ends or a connection breaks.
+    void read() {
+        Display* observer = observer_->display();
+        while (!stopping_) {
+            drain();
+            if (!connected()) {
+                lose();
+                return;
+            }
+            std::unique_lock lock(pendingMutex_);
+            if (pendingKeys_) {
+                auto keys = std::move(*std::exchange(pendingKeys_, std::nullopt));
+                const std::uint64_t request = claimsRequested_;
+                lock.unlock();
+                grab(keys);
+                lock.lock();
+                claimsApplied_ = request;
+                claimed_.notify_all();
+                continue;
+            }
+            lock.unlock();
+            // Events a request's reply brought along wait in Xlib's queue.
+            if (XQLength(display_) > 0 || XQLength(observer) > 0) continue;
+            pollfd fds[] = {{ConnectionNumber(display_), POLLIN, 0},
+                            {ConnectionNumber(observer), POLLIN, 0},
+                            {wake_, POLLIN, 0}};
+            if (poll(fds, 3, -1) < 0 && errno != EINTR) return;
+            if (fds[2].revents & POLLIN) {
+                std::uint64_t count = 0;
+                [[maybe_unused]] const auto got = ::read(wake_, &count, sizeof count);
+            }
+        }
+    }
+
+    // A connection broke: Xlib leaves it locked by the thread that found
+    // out, so this thread closes both.
+    void lose() {
+        {
+            std::lock_guard lock(pendingMutex_);
+            lost_ = true;
+            claimed_.notify_all();
+        }
+        connection_.reset();
+        observer_.reset();
+        if (onDisabled_) onDisabled_();
+    }
+
+    bool connected() const { return !connection_->isBroken() && !observer_->isBroken(); }
+
+    void wake() {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = write(wake_, &one, sizeof one);
+    }
 
     // The X key and modifiers of a stroke; nothing when X has no such stroke.
     std::optional<Stroke> xStroke(const InterceptedKey& key) const {
@@ -256,12 +336,24 @@ private:
     Display* display_;
     EventHandler onEvent_;
     DisabledHandler onDisabled_;
+    // Written to end the reader's wait: a new list, or the end.
+    const int wake_;
+    std::thread reader_;
+    // Main thread: whether the reader thread was started.
+    bool reading_ = false;
+    std::atomic<bool> stopping_ = false, lost_ = false;
+    std::mutex pendingMutex_;
+    std::condition_variable claimed_;
+    // A list to claim once the reader is free, and the claims asked for and
+    // made; with pendingMutex_ held.
+    std::optional<std::vector<InterceptedKey>> pendingKeys_;
+    std::uint64_t claimsRequested_ = 0, claimsApplied_ = 0;
+
+    // The reader thread's once it runs.
     std::unique_ptr<X11KeyTable> table_;
-    std::vector<std::unique_ptr<QSocketNotifier>> notifiers_;
     int xiOpcode_ = 0, xkbEventBase_ = 0;
     unsigned int lockedModifiers_ = 0;
     std::vector<InterceptedKey> keys_;
-    std::optional<std::vector<InterceptedKey>> pendingKeys_;
     bool draining_ = false;
     std::set<Stroke> grabs_;
     // Keys held, by raw events; keys whose press a grab delivered.
@@ -305,10 +397,9 @@ bool X11EventTap::start(EventHandler onEvent, DisabledHandler onDisabled) {
     auto session = std::make_unique<Session>(std::move(probe_), std::move(observer),
                                              std::move(onEvent), std::move(onDisabled));
     if (!session->listen()) return false;
-    session->grab(keys_);
+    session->claim(keys_);
+    session->startReading();
     session_ = std::move(session);
-    // Events read while setting up wait in Xlib's queue, not on the socket.
-    session_->drain();
     return isTapEnabled();
 }
 
@@ -318,7 +409,7 @@ void X11EventTap::stop() {
 
 void X11EventTap::setInterceptedKeys(std::vector<InterceptedKey> keys) {
     keys_ = std::move(keys);
-    if (session_) session_->grab(keys_);
+    if (session_) session_->claim(keys_);
 }
 
 }  // namespace qivra::platform

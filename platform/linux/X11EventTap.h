@@ -14,8 +14,9 @@ class X11Connection;
 // passive key grabs for the strokes the handler may swallow, XInput 2 raw
 // events to observe every other key. Trusted while a display is reachable;
 // a connection that breaks makes the tap invalid, and the next start
-// connects anew. Lives on the main thread and reads its connection there
-// through Qt's event loop.
+// connects anew. Used on the main thread; a reader thread of its own reads
+// the connections, answers each grab and calls the handlers, so a busy main
+// thread never holds the keyboard.
 class X11EventTap final : public EventTap {
 public:
     explicit X11EventTap(Environment environment = processEnvironment());

@@ -136,13 +136,11 @@ protected:
     platform::SimEventTap eventTap;
     HotkeyManager manager{eventTap, loop, loop};
     DebugLog debugLog{root.path(), loop};
-    ContextHotkeyPolicy policy;
     std::set<EntityID> withoutTarget;
     std::vector<Firing> firings;
     HotkeyMatcher matcher{manager,
                           loop,
                           debugLog,
-                          policy,
                           {[this](EntityID id) { return !withoutTarget.contains(id); },
                            [this](EntityID id) {
                                firings.push_back({id.rawValue, elapsedMs()});
@@ -349,14 +347,15 @@ TEST_F(HotkeyMatcherTest, RecordingAHotkeyPassesKeysAndStopsEveryTimer) {
 
 TEST_F(HotkeyMatcherTest, ABlockedKeyPassesAndLeavesTheSequence) {
     matcher.updateLaunchers({sequence(1, {{K, cmd}, {J, cmd}}), tap(2, L, cmd)});
-    policy.suppressedCombos = {cmd | L};
+    matcher.setContextPolicy({.suppressedCombos = {cmd | L}});
     EXPECT_TRUE(eventTap.inject(down(K, cmd)).swallowed);
     EXPECT_FALSE(eventTap.inject(down(L, cmd)).swallowed);
     EXPECT_FALSE(eventTap.inject(down(L, cmd | Mod::capsLock)).swallowed);
     EXPECT_TRUE(eventTap.inject(down(J, cmd)).swallowed) << "the blocked key did not break it";
+    loop.runUntilIdle();
     EXPECT_EQ(firings, (std::vector<Firing>{{1, 0}}));
 
-    policy.suppressAllHotkeys = true;
+    matcher.setContextPolicy({.suppressAllHotkeys = true, .suppressedCombos = {cmd | L}});
     EXPECT_FALSE(eventTap.inject(down(K, cmd)).swallowed);
 }
 
@@ -371,6 +370,7 @@ TEST_F(HotkeyMatcherTest, LogsOnlyModifiedKeyDownsAHotkeyUses) {
     eventTap.inject(down(L, cmd));
     eventTap.inject(down(J, Mod::shift));
     eventTap.inject(down(F5, Mod::function));
+    loop.runUntilIdle();
     const auto lines = platform::readWholeFile(root / "qivra_debug.log").value_or("");
     EXPECT_NE(lines.find("handleHotkey: keycode=40 modifiers=0x110000 isKeyUp=false"),
               std::string::npos);

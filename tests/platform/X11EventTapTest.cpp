@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,28 @@ constexpr std::int64_t keyK = 40, keyX = 7, keyF5 = 96;
 constexpr std::uint64_t command = 0x100000, option = 0x80000, control = 0x40000, shift = 0x20000,
                         function = 0x800000;
 
+// The events a tap reported from its reader thread, read on the main thread.
+class SeenEvents {
+public:
+    void add(const KeyEvent& event) {
+        std::lock_guard lock(mutex_);
+        events_.push_back(event);
+    }
+    std::vector<KeyEvent> all() const {
+        std::lock_guard lock(mutex_);
+        return events_;
+    }
+    std::size_t size() const { return all().size(); }
+    void clear() {
+        std::lock_guard lock(mutex_);
+        events_.clear();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<KeyEvent> events_;
+};
+
 // Under Xvfb: our own focused text field receives what the tap lets through;
 // keys come through XTEST as another program would send them.
 class X11EventTapTest : public ::testing::Test {
@@ -38,7 +62,7 @@ protected:
         tap.setInterceptedKeys(std::move(claimed));
         ASSERT_TRUE(tap.start(
             [this, swallow](const KeyEvent& event) {
-                seen.push_back(event);
+                seen.add(event);
                 return swallow(event);
             },
             [] {}));
@@ -46,7 +70,7 @@ protected:
     // The key downs and ups the handler saw, as (type, key code).
     std::vector<std::pair<Type, std::int64_t>> keys() const {
         std::vector<std::pair<Type, std::int64_t>> out;
-        for (const auto& event : seen)
+        for (const auto& event : seen.all())
             if (event.type != Type::flagsChanged) out.emplace_back(event.type, event.keyCode);
         return out;
     }
@@ -58,7 +82,7 @@ protected:
     testing::FocusedLineEdit field;
     testing::XTestKeys user;
     X11EventTap tap;
-    std::vector<KeyEvent> seen;
+    SeenEvents seen;
 };
 
 TEST_F(X11EventTapTest, SwallowsOnlyClaimedStrokesTheHandlerConsumes) {
@@ -146,7 +170,7 @@ TEST_F(X11EventTapTest, ReportsModifiersInTheProductsUnits) {
         {Type::flagsChanged, 56, control},
         {Type::flagsChanged, 59, 0},
     };
-    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(seen.all(), expected);
     EXPECT_EQ(field.text(), "");
 }
 
@@ -158,16 +182,16 @@ TEST_F(X11EventTapTest, MarksHeldKeysAsRepeatsAndOwnKeysAsOurs) {
     user.release(XK_k);
     user.chord({XK_x});
     QtTestApp<QApplication>::spinUntil(
-        [&] { return !seen.empty() && seen.back().keyCode == keyX; });
+        [&] { return seen.size() > 0 && seen.all().back().keyCode == keyX; });
     X11KeySynth synth;
     ASSERT_TRUE(synth.post({KeySourceState::hidSystem, keyK, true, 0, {}}));
     ASSERT_TRUE(synth.post({KeySourceState::hidSystem, keyK, false, 0, {}}));
-    QtTestApp<QApplication>::spinUntil([&] { return seen.back().sourcePid != 0; });
-    QtTestApp<QApplication>::spinUntil([&] { return seen.back().type == Type::keyUp; });
+    QtTestApp<QApplication>::spinUntil([&] { return seen.all().back().sourcePid != 0; });
+    QtTestApp<QApplication>::spinUntil([&] { return seen.all().back().type == Type::keyUp; });
 
     using Seen = std::tuple<Type, std::int64_t, bool, bool>;  // + repeat, ours
     std::vector<Seen> observed;
-    for (const auto& event : seen)
+    for (const auto& event : seen.all())
         observed.emplace_back(event.type, event.keyCode, event.isAutoRepeat,
                               event.sourcePid == tap.ownProcessId());
     ASSERT_GE(observed.size(), 7u);
@@ -200,10 +224,10 @@ TEST(X11EventTapDisplayTest, SurvivesTheDisplayGoingAndConnectsWhenItReturns) {
     const auto environment = testing::fakeEnvironment({{"DISPLAY", server->display()}});
     X11EventTap tap(environment);
     X11KeySynth synth(environment);
-    int disabled = 0;
-    std::vector<KeyEvent> seen;
+    std::atomic<int> disabled = 0;
+    SeenEvents seen;
     const auto record = [&](const KeyEvent& event) {
-        seen.push_back(event);
+        seen.add(event);
         return true;
     };
     tap.setInterceptedKeys({{keyK, 0}});
@@ -221,7 +245,7 @@ TEST(X11EventTapDisplayTest, SurvivesTheDisplayGoingAndConnectsWhenItReturns) {
     testing::XTestKeys user(server->display().c_str());
     user.chord({XK_k});
     QtTestApp<QCoreApplication>::spinUntil([&] { return seen.size() >= 2; });
-    EXPECT_EQ(seen[0].keyCode, keyK);
+    EXPECT_EQ(seen.all()[0].keyCode, keyK);
     EXPECT_TRUE(synth.post({KeySourceState::hidSystem, keyK, true, 0, {}}));
     EXPECT_TRUE(synth.post({KeySourceState::hidSystem, keyK, false, 0, {}}));
 }
