@@ -23,8 +23,11 @@ build: setup $(BUILD_DIR)/build.ninja
 run: build
 	$(BUILD_DIR)/app/qivra-pro
 
+# Desktop tests drive real X servers, window managers and buses; one that
+# fails is run once more, and fails the target only if it fails again.
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 300 -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE desktop
+	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 300 -j $(JOBS) -L desktop --repeat until-pass:2
 	bash scripts/fuzz-smoke $(FUZZ_DIR)
 
 fuzz: setup

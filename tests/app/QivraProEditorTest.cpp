@@ -67,7 +67,7 @@ TEST(QivraProEditor, TheTrayOpensOneEditorWindowAndOpenEditorRaisesIt) {
     ASSERT_TRUE(testing::eventually([&] { return panel().has_value(); }))
         << commandOutput("wmctrl -l -G; ps aux | grep [t]rayer");
     testing::QivraPro app(QIVRA_PRO, home.path());
-    ASSERT_TRUE(testing::eventually([&] { return panel()->width >= 16; }, 20)) << "no tray icon";
+    ASSERT_TRUE(testing::eventually([&] { return panel()->width >= 16; })) << "no tray icon";
     EXPECT_TRUE(editorWindows().empty()) << "no window by itself";
 
     // The icon's menu: the default main menu ends with "Open Editor...",

@@ -49,7 +49,7 @@ TEST(QivraProInstance, ASecondLaunchBringsTheRunningCopyForwardAndEnds) {
     EXPECT_EQ(activeWindow().find("qivra-pro"), std::string::npos) << "no window by itself";
 
     testing::QivraPro second(QIVRA_PRO, home.path());
-    EXPECT_TRUE(testing::eventually([&] { return !second.process().running(); }, 2));
+    EXPECT_TRUE(testing::eventually([&] { return !second.process().running(); }));
     EXPECT_EQ(exitCode(second.process()), 0);
     EXPECT_EQ(platform::readWholeFile(lock).value_or(""), firstPid);
     std::string active;

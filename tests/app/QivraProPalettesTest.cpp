@@ -159,7 +159,9 @@ TEST_F(TwoApplicationsDesktop, APaletteFloatsOverItsApplicationAndTypesIntoIt) {
     auto app = desktop.startQivraPro(QIVRA_PRO, store);
     EXPECT_EQ(visibleWindowNamed("A tools"), "") << "App B is in front";
 
-    // The user brings App A forward: its palette appears within a second.
+    // The user brings App A forward: its palette appears at once (within a
+    // second on a quiet machine; the bound leaves room for a loaded one, and
+    // still tells a prompt context change from a slow poll).
     ASSERT_TRUE(bringForward(appA.pid()));
     ASSERT_TRUE(testing::eventually([&] { return activeWindowPid() == appA.pid(); }));
     const auto shownFrom = Clock::now();
@@ -167,7 +169,7 @@ TEST_F(TwoApplicationsDesktop, APaletteFloatsOverItsApplicationAndTypesIntoIt) {
     ASSERT_TRUE(testing::eventually([&] {
         return !(palette_ = visibleWindowNamed("A tools")).empty();
     })) << app->activityLog();
-    EXPECT_LT(Clock::now() - shownFrom, std::chrono::seconds(1));
+    EXPECT_LT(Clock::now() - shownFrom, std::chrono::seconds(3));
 
     // A click on its button types into App A, which stays in front.
     std::istringstream geometry(

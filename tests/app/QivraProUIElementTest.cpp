@@ -42,7 +42,7 @@ TEST(QivraProUIElementTest, AHotkeyPressesAButtonOfAnotherApplication) {
             {{"actionType", 0}, {"title", "Save"}, {"applicationPath", "qivra-test-controls"}}));
     testing::XTestKeys user;
     user.chord({XK_Control_L, XK_Alt_L, XK_j});
-    EXPECT_TRUE(testing::eventually([&] { return saves() == 1; }, 20)) << app->activityLog();
+    EXPECT_TRUE(testing::eventually([&] { return saves() == 1; })) << app->activityLog();
 }
 
 }  // namespace

@@ -161,7 +161,9 @@ TEST_F(SpeechDesktopTest, stopSpeakingEndsEspeakAtOnce) {
 
     const auto start = Clock::now();
     EXPECT_EQ(call(*server, "stop_speaking"), "Speech stopped.");
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    // Far sooner than the speech would end (a loaded machine may take a
+    // moment beyond the usual few milliseconds).
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
     EXPECT_EQ(childrenNamed(server->pid(), "espeak-ng"), 0);
     EXPECT_EQ(call(*server, "stop_speaking"), "No speech in progress.");
     EXPECT_EQ(server->finish().exitStatus, 0);

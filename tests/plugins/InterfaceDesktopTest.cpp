@@ -207,7 +207,7 @@ TEST_P(InterfaceDesktopTest, TilesMinimizesZoomsAndClosesTheFrontWindow) {
         {"top_right", {644, 8, 628, 388}}};
     for (const auto& [place, expected] : tiles) {
         EXPECT_TRUE(runWith(windows, {{"tile", place}}).isSuccess()) << place;
-        EXPECT_TRUE(waitUntil([&] { return outerFrame(window) == expected; }, 10))
+        EXPECT_TRUE(waitUntil([&] { return outerFrame(window) == expected; }))
             << place << ": " << ::testing::PrintToString(outerFrame(window));
     }
     EXPECT_TRUE(runWith(windows, {{"subAction", "zoom"}}).isSuccess());
@@ -232,7 +232,7 @@ TEST_P(InterfaceDesktopTest, TilesMinimizesZoomsAndClosesTheFrontWindow) {
         },
         10));
     EXPECT_TRUE(runWith(windows, {{"subAction", "close"}}).isSuccess());
-    EXPECT_TRUE(waitUntil([&] { return !workspace.application(controls); }, 10))
+    EXPECT_TRUE(waitUntil([&] { return !workspace.application(controls); }))
         << "closing its only window ends it";
 }
 
@@ -257,17 +257,16 @@ TEST_P(InterfaceDesktopTest, ClicksInWindowCoordinatesAndPicksMenuItems) {
                                                  {"moveType", type}, {"x", x}, {"y", y}}}}});
     };
     EXPECT_EQ(click(0).output(), "Did 1 mouse movement on the front window.");
-    EXPECT_TRUE(waitUntil([&] { return controls().value("clicks", 0) == 1; }, 10))
+    EXPECT_TRUE(waitUntil([&] { return controls().value("clicks", 0) == 1; }))
         << controls().dump() << " area " << area->x << "," << area->y << " " << area->width << "x"
         << area->height << " window " << frame->x << "," << frame->y;
     std::this_thread::sleep_for(std::chrono::milliseconds(600));  // not a double click yet
     EXPECT_TRUE(click(2).isSuccess());
-    EXPECT_TRUE(waitUntil([&] { return controls().value("clicks", 0) == 3; }, 10))
-        << controls().dump();
+    EXPECT_TRUE(waitUntil([&] { return controls().value("clicks", 0) == 3; })) << controls().dump();
 
     EXPECT_TRUE(runWith(menus, {{"menuPath", "File > Save\u2026"}, {"applicationPath", controlsID}})
                     .isSuccess());
-    EXPECT_TRUE(waitUntil([&] { return controls().value("menuSaves", 0) == 1; }, 10))
+    EXPECT_TRUE(waitUntil([&] { return controls().value("menuSaves", 0) == 1; }))
         << controls().dump();
     EXPECT_EQ(runWith(menus, {{"menuPath", "File > Export"}, {"applicationPath", controlsID}})
                   .failureMessage(),
@@ -275,7 +274,7 @@ TEST_P(InterfaceDesktopTest, ClicksInWindowCoordinatesAndPicksMenuItems) {
                   " right now (greyed out), so nothing happened.");
     EXPECT_TRUE(runWith(menus, {{"menuPath", "file > recent > B"}, {"applicationPath", controlsID}})
                     .isSuccess());
-    EXPECT_TRUE(waitUntil([&] { return controls().value("recent", "") == "b"; }, 10))
+    EXPECT_TRUE(waitUntil([&] { return controls().value("recent", "") == "b"; }))
         << controls().dump();
 }
 

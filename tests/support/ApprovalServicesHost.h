@@ -46,7 +46,7 @@ public:
     int policyChanges() const { return policyChanges_; }
 
     static void waitFor(const std::filesystem::path& file) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!std::filesystem::exists(file)) {
             if (std::chrono::steady_clock::now() > deadline)
                 throw std::runtime_error("a service did not start");

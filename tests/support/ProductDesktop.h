@@ -23,10 +23,11 @@
 
 namespace qivra::testing {
 
-// Waits up to `seconds` for `done`, running Qt's loop (when there is one)
+// Waits up to `seconds` (long: a loaded machine is slow, and a pass
+// returns at once) for `done`, running Qt's loop (when there is one)
 // every 5 ms, so a clipboard of ours keeps answering.
 template <class F>
-bool eventually(F done, int seconds = 10) {
+bool eventually(F done, int seconds = 30) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
@@ -126,13 +127,27 @@ public:
         std::vector<std::string> fieldCommand{fieldProgram, fieldFile_.string()};
         if (!selected.empty()) fieldCommand.push_back(selected);
         field_ = std::make_unique<ChildProcess>(fieldCommand);
+        // openbox may keep a new window behind one the user worked in more
+        // recently; a user would click it, the test asks as a pager does.
+        auto nudged = std::chrono::steady_clock::now();
         if (!eventually([&] {
                 const auto front = workspace.frontmostApplication();
-                return std::filesystem::exists(fieldFile_) && front &&
-                       front->pid == field_->pid() &&
-                       front->bundleIdentifier == "org.qivra.TestField";
-            }))
-            throw std::runtime_error("the text field did not come to the front");
+                if (std::filesystem::exists(fieldFile_) && front && front->pid == field_->pid() &&
+                    front->bundleIdentifier == "org.qivra.TestField")
+                    return true;
+                if (std::chrono::steady_clock::now() - nudged > std::chrono::seconds(3)) {
+                    workspace.activate(field_->pid());
+                    nudged = std::chrono::steady_clock::now();
+                }
+                return false;
+            })) {
+            const auto front = workspace.frontmostApplication();
+            throw std::runtime_error(
+                "the text field did not come to the front (field " +
+                std::string(field_->running() ? "running" : "ended") + ", its window " +
+                (workspace.application(field_->pid()) ? "listed" : "not listed") + ", front: " +
+                (front ? front->bundleIdentifier.value_or("?") : std::string("none")) + ")");
+        }
     }
 
     pid_t fieldPid() const { return field_->pid(); }

@@ -18,9 +18,10 @@ class QtTestApp {
 public:
     QtTestApp() : app_(argc_, argv_) {}
 
-    // Runs Qt's loop until `done` holds, failing the test after five real seconds.
+    // Runs Qt's loop until `done` holds, failing the test after 30 real
+    // seconds (a loaded machine is slow; a pass returns at once).
     static void spinUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done()) {
             ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "timed out";
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
