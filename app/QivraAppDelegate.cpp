@@ -80,8 +80,17 @@ QivraAppDelegate::QivraAppDelegate(Services services)
     didFinish_.add(step::speechPluginObserver, [this, &notifications] {
         speechPluginObserver_ =
             notifications.observe("qvSpeechPluginAction", [this](const platform::UserInfo& info) {
-                if (const auto action = platform::textValue(info, "action"))
-                    services_.log("Speech action \"" + *action + "\" is not available yet.");
+                const auto action = platform::textValue(info, "action");
+                if (!action) return;
+                std::optional<std::string> note =
+                    "Speech action \"" + *action + "\" is not available yet.";
+                if (services_.speechPluginAction)
+                    note = services_.speechPluginAction(*action, info);
+                if (!note) return;
+                if (const auto engine = services_.engine ? services_.engine() : nullptr)
+                    engine->appendLog("Speech", *note, false, false);
+                else
+                    services_.log(*note);
             });
     });
     didFinish_.add(step::qivraPluginObserver, [this, &notifications] {

@@ -101,6 +101,11 @@ public:
         std::function<void(const std::string&)> log;
         // Names hotkeys in the user's bar menus.
         const KeyCodeMap* keys = nullptr;
+        // Carries out a speech command's request (action, user info); its
+        // answer, when any, goes to the activity log. None: every request
+        // is logged as not available.
+        std::function<std::optional<std::string>(const std::string&, const platform::UserInfo&)>
+            speechPluginAction = {};
     };
 
     explicit QivraAppDelegate(Services services);

@@ -76,7 +76,9 @@
 #include "platform/qt/QtStatusBar.h"
 #include "platform/qt/QtSystemEvents.h"
 #include "platform/qt/QtTextMeasurer.h"
+#include "platform/qt/QtTrash.h"
 #include "platform/qt/QtUserDefaults.h"
+#include "platform/qt/XbelRecentDocuments.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
 #include "platform/sim/SimAppWindows.h"
@@ -89,6 +91,7 @@
 #include "platform/sim/SimPanelHost.h"
 #include "platform/sim/SimPopupMenuPresenter.h"
 #include "platform/sim/SimProcessRunner.h"
+#include "platform/sim/SimRecentDocuments.h"
 #include "platform/sim/SimScreen.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSessionBus.h"
@@ -99,6 +102,7 @@
 #include "platform/sim/SimSystemEvents.h"
 #include "platform/sim/SimSystemShortcutsRunner.h"
 #include "platform/sim/SimTextMeasurer.h"
+#include "platform/sim/SimTrash.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace {
@@ -131,6 +135,9 @@ struct DesktopSeams {
             text = std::make_unique<platform::SimTextMeasurer>();
             icons = std::make_unique<platform::SimIconProvider>();
             recorderKeys = std::make_unique<platform::QtRecorderKeys>();
+            recentDocuments = std::make_unique<platform::SimRecentDocuments>();
+            trash = std::make_unique<platform::SimTrash>(std::filesystem::temp_directory_path() /
+                                                         "qivra-simulated-trash");
         } else {
             clipboard = std::make_unique<platform::QtClipboard>(loop);
             alerts = std::make_unique<platform::QtAlertPresenter>(loop);
@@ -150,6 +157,9 @@ struct DesktopSeams {
             text = std::make_unique<platform::QtTextMeasurer>();
             icons = std::make_unique<platform::QtIconProvider>();
             recorderKeys = std::make_unique<platform::X11RecorderKeys>();
+            trash = std::make_unique<platform::QtTrash>();
+            recentDocuments = std::make_unique<platform::XbelRecentDocuments>(
+                platform::AppPaths::fromEnvironment().dataHome() / "recently-used.xbel");
         }
     }
     // A simulated run's bus reaches this process only.
@@ -177,6 +187,8 @@ struct DesktopSeams {
     std::unique_ptr<platform::IconProvider> icons;
     // The editor's hotkey recorders.
     std::unique_ptr<platform::RecorderKeys> recorderKeys;
+    std::unique_ptr<platform::Trash> trash;
+    std::unique_ptr<platform::RecentDocumentsSource> recentDocuments;
     PaletteSeams palettes() { return {*panels, *screen, *text, *icons}; }
 };
 
@@ -298,7 +310,9 @@ int run(int argc, char** argv) {
                                           desktop.systemEvents.get(),
                                           &http,
                                           &palettes,
-                                          desktop.screen.get()});
+                                          desktop.screen.get(),
+                                          desktop.trash.get(),
+                                          desktop.recentDocuments.get()});
     // Speech: the launch defaults, then the one manager of the process.
     SpeechSeams speech(backend, loop);
     editor::SpeechManager::applyLaunchDefaults(*defaults);
@@ -369,7 +383,10 @@ int run(int argc, char** argv) {
          editorWindows, legacyDetector, [weakEngine] { return weakEngine.lock(); },
          [&] { placeholders.openPreferences(); }, openManual,
          [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); },
-         [&debugLog](const std::string& line) { debugLog.write(line); }, &keys});
+         [&debugLog](const std::string& line) { debugLog.write(line); }, &keys,
+         [&speechManager](const std::string& action, const platform::UserInfo& info) {
+             return speechManager.handlePluginAction(action, info);
+         }});
     delegate.connectEngine(*engine);
     delegate.willFinishLaunching();
     auto& launched = delegate.didFinishSteps();

@@ -4,11 +4,17 @@
 #include <map>
 #include <memory>
 
+#include "platform/paths/AppPaths.h"
+
 #include "plugins/apps-windows-ui/applications/ApplicationPlugin.h"
 #include "plugins/apps-windows-ui/menu-bar/MenuPlugin.h"
 #include "plugins/apps-windows-ui/mouse/MousePlugin.h"
 #include "plugins/apps-windows-ui/ui-elements/InterfacePlugin.h"
 #include "plugins/apps-windows-ui/windows/WindowPlugin.h"
+#include "plugins/files-system/documents/DocumentPlugin.h"
+#include "plugins/files-system/file-operations/FileOperationPlugin.h"
+#include "plugins/files-system/sound/SoundPlugin.h"
+#include "plugins/files-system/speech/SpeechPlugin.h"
 #include "plugins/input-text-scripts/AIActionPlugin.h"
 #include "plugins/input-text-scripts/AppleScriptPlugin.h"
 #include "plugins/input-text-scripts/ClipboardPlugin.h"
@@ -140,6 +146,31 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
              if (seams.secrets == nullptr) return std::make_shared<UnavailablePlugin>("AIAction");
              return std::make_shared<plugins::AIActionPlugin>(seams.http, *seams.secrets,
                                                               seams.modelHosts);
+         }},
+        {"DocumentShortcut",
+         [&] {
+             return std::make_shared<plugins::DocumentPlugin>(
+                 seams.workspace, seams.loop, seams.scripts, seams.popupMenus,
+                 seams.recentDocuments, platform::AppPaths::homeFolder());
+         }},
+        {"FileOperationAction",
+         [&]() -> std::shared_ptr<ActionPlugin> {
+             if (seams.trash == nullptr)
+                 return std::make_shared<UnavailablePlugin>("FileOperationAction");
+             return std::make_shared<plugins::FileOperationPlugin>(
+                 *seams.trash, seams.clipboard, seams.processes, platform::AppPaths::homeFolder());
+         }},
+        {"SoundShortcut",
+         [&]() -> std::shared_ptr<ActionPlugin> {
+             if (seams.sounds == nullptr)
+                 return std::make_shared<UnavailablePlugin>("SoundShortcut");
+             return std::make_shared<plugins::SoundPlugin>(*seams.sounds, seams.scripts,
+                                                           platform::AppPaths::homeFolder());
+         }},
+        {"SpeechAction",
+         [&] {
+             return std::make_shared<plugins::SpeechPlugin>(seams.notifications, seams.loop,
+                                                            seams.clipboard);
          }},
         {"QivraShortcut",
          [&] { return std::make_shared<plugins::QivraPlugin>(seams.loop, seams.notifications); }},

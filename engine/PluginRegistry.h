@@ -22,7 +22,10 @@
 #include "platform/script/ScriptHost.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/shortcuts/SystemShortcutsRunner.h"
+#include "platform/sound/SoundPlayer.h"
 #include "platform/time/EventLoop.h"
+#include "platform/trash/Trash.h"
+#include "platform/workspace/RecentDocumentsSource.h"
 #include "platform/workspace/Workspace.h"
 #include "plugins/apps-windows-ui/applications/FrontApplicationRecord.h"
 
@@ -71,6 +74,14 @@ struct PluginSeams {
     platform::HttpClient* http = nullptr;
     // The system's shortcuts program; none: shortcuts take the link route.
     platform::SystemShortcutsRunner* systemShortcuts = nullptr;
+    // The user's trash (the file operations); without it those commands
+    // fail as not available.
+    platform::Trash* trash = nullptr;
+    // The desktop's recent documents (the documents' menu); none: only
+    // this run's.
+    const platform::RecentDocumentsSource* recentDocuments = nullptr;
+    // Sounds and sound files (the sound command); none: it fails as not available.
+    platform::SoundPlayer* sounds = nullptr;
     // Where the model commands send by default (tests point them at loopback).
     tovira::LLMDefaultHosts modelHosts = {};
     // A line for the debug log.

@@ -154,6 +154,9 @@ void QVEngine::registerPlugins() {
     seams.secrets = &d_.secrets;
     seams.http = d_.http;
     seams.systemShortcuts = d_.systemShortcuts;
+    seams.trash = d_.trash;
+    seams.sounds = &d_.sounds;
+    seams.recentDocuments = d_.recentDocuments;
     seams.debugNote = [&log = d_.debugLog](const std::string& line) { log.write(line); };
     registerActionPlugins(pluginRunner_, seams);
 }

@@ -52,10 +52,15 @@
 #include "platform/time/EventLoop.h"
 #include "platform/time/SerialQueue.h"
 #include "platform/time/Timer.h"
+#include "platform/trash/Trash.h"
 #include "platform/workspace/Workspace.h"
 #include "plugins/apps-windows-ui/applications/FrontApplicationRecord.h"
 #include "plugins/files-system/NetworkCredentialStore.h"
 #include "plugins/input-text-scripts/AIActionKeyStore.h"
+
+namespace qivra::platform {
+class RecentDocumentsSource;
+}  // namespace qivra::platform
 
 namespace qivra {
 
@@ -110,6 +115,12 @@ public:
         PaletteSeams* palettes = nullptr;
         // The displays, for window and mouse commands; none: they find no screen.
         const platform::Screen* screen = nullptr;
+        // The user's trash, for the file operations; without it they fail
+        // as not available.
+        platform::Trash* trash = nullptr;
+        // The desktop's recently used documents, for the recent-documents
+        // menu; none: it lists only what the document command opened.
+        platform::RecentDocumentsSource* recentDocuments = nullptr;
     };
 
     // The debounce of the autosave and of the menu refresh after menu edits.

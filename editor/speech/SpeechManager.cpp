@@ -96,6 +96,29 @@ void SpeechManager::setSpeakCoachReplies(bool speak) {
                            : "🔇 Coach replies will stay in text only.");
 }
 
+std::optional<std::string> SpeechManager::handlePluginAction(const std::string& action,
+                                                             const platform::UserInfo& userInfo) {
+    if (action == "speak" || action == "speakClipboard") {
+        const std::string voice = platform::textValue(userInfo, "voice").value_or("");
+        const auto rate = platform::integerValue(userInfo, "rate");
+        speak(platform::textValue(userInfo, "text").value_or(""),
+              voice.empty() ? preferredVoiceName() : voice,
+              rate ? static_cast<int>(std::clamp<std::int64_t>(*rate, 80, 400))
+                   : preferredSpeechRate(),
+              false);
+    } else if (action == "cancelSpeech") {
+        stopSpeaking();
+    } else if (action == "setVoice") {
+        if (const auto voice = platform::textValue(userInfo, "voice")) setPreferredVoice(*voice);
+    } else if (action == "setRate") {
+        if (const auto rate = platform::integerValue(userInfo, "rate"))
+            setPreferredSpeechRate(static_cast<double>(std::clamp<std::int64_t>(*rate, 80, 400)));
+    } else {
+        return listeningUnavailable;
+    }
+    return std::nullopt;
+}
+
 void SpeechManager::setPreferredVoice(const std::string& voice) {
     d_.defaults.setValue(keys::preferredVoice, voice);
 }

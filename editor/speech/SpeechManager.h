@@ -14,6 +14,7 @@
 #include "editor/speech/SystemSpeechOutputBackend.h"
 #include "engine/Published.h"
 #include "platform/accessibility/Accessibility.h"
+#include "platform/notifications/UserInfo.h"
 #include "platform/speech/SpeechPermissionProbe.h"
 #include "platform/time/EventLoop.h"
 
@@ -127,6 +128,16 @@ public:
     void stopSpeaking();
     std::string preferredVoiceName() const;
     int preferredSpeechRate() const;
+
+    // Carries out a speech command's request (the "qvSpeechPluginAction"
+    // notification): "speak" and "speakClipboard" say its text (its voice
+    // and rate, held to 80-400, else the preferred ones), "cancelSpeech"
+    // stops, "setVoice" and "setRate" become the preferred ones. Listening
+    // and wake requests are not carried out: their answer is the note for
+    // the activity log, as is that of an unknown action. Main thread.
+    std::optional<std::string> handlePluginAction(const std::string& action,
+                                                  const platform::UserInfo& userInfo);
+    static constexpr const char* listeningUnavailable = "Listening is not available yet";
 
 private:
     void setStatus(std::string text) { statusMessage.set(std::move(text)); }

@@ -1,8 +1,10 @@
 #include "platform/linux/AlsaSoundPlayer.h"
 
 #include <alsa/asoundlib.h>
+#include <canberra.h>
 
 #include "platform/linux/BundledSounds.h"
+#include "platform/sound/SoundFile.h"
 
 namespace qivra::platform {
 
@@ -54,6 +56,13 @@ void playToEnd(Pcm pcm, const PcmSample& sample) {
 
 }  // namespace
 
+struct AlsaSoundPlayer::Canberra {
+    ca_context* context = nullptr;
+    ~Canberra() {
+        if (context) ca_context_destroy(context);
+    }
+};
+
 AlsaSoundPlayer::AlsaSoundPlayer(std::string device) : device_(std::move(device)) {}
 
 AlsaSoundPlayer::~AlsaSoundPlayer() = default;  // the threads join as they go
@@ -71,22 +80,46 @@ std::optional<PcmSample> AlsaSoundPlayer::bundledSample(std::string_view name) {
 }
 
 bool AlsaSoundPlayer::play(std::string_view name) {
-    auto sample = bundledSample(name);
-    if (!sample) return false;
+    if (auto sample = bundledSample(name)) return playSample(std::move(*sample));
+    return playThemeSound(name);
+}
+
+SoundFileOutcome AlsaSoundPlayer::playFile(const std::string& path) {
+    auto decoded = decodedSoundFile(path);
+    if (!decoded || decoded->format.channels == 0) return SoundFileOutcome::cannotLoad;
+    PcmSample sample{static_cast<std::uint32_t>(decoded->format.sampleRate),
+                     static_cast<std::uint16_t>(decoded->format.channels),
+                     std::move(decoded->samples)};
+    return playSample(std::move(sample)) ? SoundFileOutcome::played : SoundFileOutcome::unavailable;
+}
+
+bool AlsaSoundPlayer::playThemeSound(std::string_view name) {
+    const std::string id(name);
+    std::lock_guard lock(mutex_);
+    if (!canberra_) {
+        canberra_ = std::make_unique<Canberra>();
+        if (ca_context_create(&canberra_->context) != CA_SUCCESS) canberra_->context = nullptr;
+    }
+    if (!canberra_->context) return false;
+    return ca_context_play(canberra_->context, 0, CA_PROP_EVENT_ID, id.c_str(), nullptr) ==
+           CA_SUCCESS;
+}
+
+bool AlsaSoundPlayer::playSample(PcmSample sample) {
     std::string error;
     Pcm pcm = openPlayback(device_, error);
     if (!pcm) return false;
     // Writes wait for room in the device's buffer from here on.
     if (snd_pcm_nonblock(pcm.get(), 0) < 0 ||
         snd_pcm_set_params(pcm.get(), SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED,
-                           sample->channels, sample->sampleRate, 1, latencyMicroseconds) < 0)
+                           sample.channels, sample.sampleRate, 1, latencyMicroseconds) < 0)
         return false;
 
     std::lock_guard lock(mutex_);
     std::erase_if(playing_, [](const Playing& sound) { return sound.done->load(); });
     auto done = std::make_shared<std::atomic<bool>>(false);
     playing_.push_back(
-        {done, std::jthread([pcm = std::move(pcm), sample = std::move(*sample), done]() mutable {
+        {done, std::jthread([pcm = std::move(pcm), sample = std::move(sample), done]() mutable {
              playToEnd(std::move(pcm), sample);
              done->store(true);
          })});

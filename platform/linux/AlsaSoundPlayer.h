@@ -13,9 +13,11 @@
 
 namespace qivra::platform {
 
-// Plays the product's bundled sounds through ALSA. Each sound plays on a
-// thread of its own, so play() returns as soon as the device has accepted
-// it; the player waits for sounds still playing when it goes.
+// Plays the product's bundled sounds and sound files through ALSA, and the
+// desktop sound theme's sounds ("bell", "complete"…) through libcanberra.
+// Each ALSA sound plays on a thread of its own, so play() returns as soon as
+// the device has accepted it; the player waits for sounds still playing
+// when it goes.
 class AlsaSoundPlayer final : public SoundPlayer {
 public:
     explicit AlsaSoundPlayer(std::string device = "default");
@@ -28,6 +30,7 @@ public:
     // False for a name the product has no sound for, or when the device
     // does not take the sound.
     bool play(std::string_view name) override;
+    SoundFileOutcome playFile(const std::string& path) override;
 
     // The bundled sound of `name`, decoded.
     static std::optional<PcmSample> bundledSample(std::string_view name);
@@ -38,7 +41,13 @@ private:
         std::jthread thread;
     };
 
+    bool playSample(PcmSample sample);
+    bool playThemeSound(std::string_view name);
+
     const std::string device_;
+    // The libcanberra context, made on the first theme sound.
+    struct Canberra;
+    std::unique_ptr<Canberra> canberra_;
     std::mutex mutex_;
     std::vector<Playing> playing_;
 };

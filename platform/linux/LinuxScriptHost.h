@@ -8,12 +8,15 @@
 
 namespace qivra::platform {
 
-// Linux desktops have no AppleScript. This host knows two scripts:
+// Linux desktops have no AppleScript. This host knows these scripts:
 // - the output-volume script of the UI-element slider command,
 //   "set volume output volume N\nset volume output muted false" (N 0…100),
 //   which it carries out with the first of wpctl (PipeWire), pactl
 //   (PulseAudio) and amixer (ALSA "Master") found in the tool folder that
 //   succeeds: the default sink (or Master) set to N % and unmuted;
+// - the sound command's four volume scripts, with the same tools: up and
+//   down by 10 points from the level the tool reports (at most 100, at
+//   least 1), the mute flag toggled, and the full level;
 // - the terminal script of the shell command (platform/script/
 //   TerminalScript.h), which starts the tool folder's x-terminal-emulator
 //   with "-e", the shell (/bin/zsh, else /bin/sh), "-c" and the line, then
@@ -45,7 +48,8 @@ public:
     static std::optional<int> outputVolumeLevel(const std::string& source);
 
 private:
-    ScriptOutcome setOutputVolume(int level) const;
+    // A VolumeChange of the implementation, and the level of a set.
+    ScriptOutcome changeOutputVolume(int change, int level) const;
     ScriptOutcome runInTerminal(const std::string& line,
                                 const ScriptEnvironment& environment) const;
 

@@ -24,6 +24,7 @@
 #include "platform/paths/Tilde.h"
 #include "platform/process/ProcessGroups.h"
 #include "platform/text/CaseInsensitive.h"
+#include "platform/text/PercentEncoding.h"
 
 namespace qivra::platform {
 
@@ -186,7 +187,17 @@ std::vector<RunningProcess> LinuxWorkspace::userProcesses() const {
 }
 
 bool LinuxWorkspace::openURL(const std::string& url) {
-    return openWithXdgOpen(url);
+    if (!url.starts_with("file://")) return openWithXdgOpen(url);
+    // A document goes to the application the user chose for its type (the
+    // mimeapps.list defaults), else its type's ancestors' ("text/plain"),
+    // as an absolute path.
+    const auto path = percentDecoded(std::string_view(url).substr(7));
+    if (!path || path->empty() || path->front() != '/') return false;
+    for (const std::string& id : documentHandlersFor(*path, environment_)) {
+        const auto entry = applicationPath(id);
+        if (entry && openApplication(*entry, {*path})) return true;
+    }
+    return false;
 }
 
 bool LinuxWorkspace::hasURLHandler(const std::string& scheme) const {

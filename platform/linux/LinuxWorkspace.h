@@ -43,6 +43,9 @@ public:
     bool activate(std::int32_t pid) override;
     // Starts xdg-open with the address as its one argument (never through a
     // shell); an address that xdg-open would take for an option is refused.
+    // A "file://" address opens in the default application of the file's
+    // type by the mimeapps.list files (false when none is set), its path
+    // handed over as an argument.
     bool openURL(const std::string& url) override;
     // Links out: the default of the desktop's mime associations
     // (UrlHandlers.h); applications by entry file, "<name>.desktop" in the

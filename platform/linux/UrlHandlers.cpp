@@ -1,5 +1,9 @@
 #include "platform/linux/UrlHandlers.h"
 
+#include <QMimeDatabase>
+#include <QMimeType>
+#include <QStringList>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,7 +69,12 @@ std::vector<fs::path> mimeappsFiles(const Environment& environment,
 std::optional<std::string> urlHandlerFor(const std::string& scheme,
                                          const Environment& environment) {
     if (scheme.empty()) return std::nullopt;
-    const std::string type = "x-scheme-handler/" + scheme;
+    return mimeTypeHandlerFor("x-scheme-handler/" + scheme, environment);
+}
+
+std::optional<std::string> mimeTypeHandlerFor(const std::string& type,
+                                              const Environment& environment) {
+    if (type.empty()) return std::nullopt;
     const auto folders = applicationFolders(environment);
     for (const auto& file : mimeappsFiles(environment, folders))
         for (const auto& id : listedIds(file, "Default Applications", type))
@@ -74,6 +83,19 @@ std::optional<std::string> urlHandlerFor(const std::string& scheme,
         for (const auto& id : listedIds(folder / "mimeinfo.cache", "MIME Cache", type))
             if (installed(id, folders)) return id.substr(0, id.size() - 8);
     return std::nullopt;
+}
+
+std::vector<std::string> documentHandlersFor(const std::string& path,
+                                             const Environment& environment) {
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(QString::fromStdString(path));
+    QStringList types{type.name()};
+    types += type.allAncestors();
+    std::vector<std::string> ids;
+    for (const QString& candidate : types)
+        if (auto id = mimeTypeHandlerFor(candidate.toStdString(), environment);
+            id && std::find(ids.begin(), ids.end(), *id) == ids.end())
+            ids.push_back(std::move(*id));
+    return ids;
 }
 
 }  // namespace qivra::platform

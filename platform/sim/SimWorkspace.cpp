@@ -343,7 +343,12 @@ void SimWorkspace::removeApplicationObserver(ApplicationObserverToken token) {
 bool SimWorkspace::openURL(const std::string& url) {
     std::lock_guard lock(mutex_);
     openedURLs_.push_back(url);
-    return true;
+    return !refuseURL_ || !refuseURL_(url);
+}
+
+void SimWorkspace::refuseURLs(std::function<bool(const std::string&)> refuse) {
+    std::lock_guard lock(mutex_);
+    refuseURL_ = std::move(refuse);
 }
 
 bool SimWorkspace::hasURLHandler(const std::string& scheme) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -104,8 +105,10 @@ public:
     // A window of an application, behind the ones already added; closing
     // removes it.
     void addWindow(WorkspaceWindow window);
-    // Every address handed to openURL, in order.
+    // Every address handed to openURL, in order (refused ones too).
     std::vector<std::string> openedURLs() const;
+    // From now on openURL answers false for the addresses `refuse` accepts.
+    void refuseURLs(std::function<bool(const std::string&)> refuse);
     // Every action asked of the workspace, in order.
     std::vector<std::string> calls() const;
 
@@ -137,6 +140,7 @@ private:
     std::int32_t frontPid_ = 0;
     std::int32_t nextPid_ = 1000;
     std::vector<std::string> openedURLs_;
+    std::function<bool(const std::string&)> refuseURL_;
     std::vector<std::string> calls_;
     std::map<ApplicationObserverToken, ApplicationObserver> observers_;
     ApplicationObserverToken nextToken_ = 1;

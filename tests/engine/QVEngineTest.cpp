@@ -106,9 +106,9 @@ TEST_F(QVEngineTest, ThePluginRegistryHoldsExactlyTheThirtyOneKeysInOrder) {
     EXPECT_NE(engine->pluginRunner().validate(message), "MessageShortcut is not available yet")
         << "plugins already built are registered themselves";
     // A command of a kind not built yet fails clearly, not as a missing plugin.
-    const Action document{EntityID(1), "d", "DocumentShortcut"};
-    EXPECT_EQ(engine->pluginRunner().run(document).failureMessage(),
-              "DocumentShortcut is not available yet");
+    const Action printing{EntityID(1), "p", "PrintShortcut"};
+    EXPECT_EQ(engine->pluginRunner().run(printing).failureMessage(),
+              "PrintShortcut is not available yet");
 }
 
 TEST_F(QVEngineTest, CreationMovesAPlainApiKeyIntoTheKeyring) {

@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include "tests/support/SilentWav.h"
+#include "tests/support/TempFolder.h"
 
 namespace qivra::platform {
 namespace {
@@ -37,6 +43,26 @@ TEST(AlsaSoundPlayer, ADeviceThatTakesTheSoundPlaysIt) {
     EXPECT_TRUE(player.status().usable());
     EXPECT_TRUE(player.play("Tink"));
     EXPECT_TRUE(player.play("Tink")) << "a second sound may start while the first plays";
+}
+
+}  // namespace
+}  // namespace qivra::platform
+
+namespace qivra::platform {
+namespace {
+
+TEST(AlsaSoundPlayer, PlaysSoundFilesThatDecodeAndNoThemeSoundThatIsNotThere) {
+    testing::TempFolder folder;
+    std::ofstream(folder / "quiet.wav", std::ios::binary) << testing::silentWav(8000, 4000);
+    std::ofstream(folder / "text.wav") << "no sound";
+
+    AlsaSoundPlayer player("null");
+    EXPECT_EQ(player.playFile((folder / "quiet.wav").string()), SoundFileOutcome::played);
+    EXPECT_EQ(player.playFile((folder / "text.wav").string()), SoundFileOutcome::cannotLoad);
+    EXPECT_EQ(player.playFile((folder / "none.wav").string()), SoundFileOutcome::cannotLoad);
+    EXPECT_EQ(AlsaSoundPlayer("qivra_no_such_device").playFile((folder / "quiet.wav").string()),
+              SoundFileOutcome::unavailable);
+    EXPECT_FALSE(player.play("qivra-no-such-theme-sound"));
 }
 
 }  // namespace

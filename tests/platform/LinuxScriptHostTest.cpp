@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/script/TerminalScript.h"
+#include "platform/script/VolumeScripts.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::platform {
@@ -16,10 +17,12 @@ namespace {
 // call, to calls.txt and exits with the status given for it.
 class VolumeTools {
 public:
-    void add(const std::string& tool, int exitStatus = 0, const std::string& complaint = "") {
+    void add(const std::string& tool, int exitStatus = 0, const std::string& complaint = "",
+             const std::string& reply = "") {
         const auto path = folder / tool;
         std::ofstream(path) << "#!/bin/sh\necho \"" << tool << " $*\" >> \"" << calls().string()
-                            << "\"\necho '" << complaint << "' >&2\nexit " << exitStatus << "\n";
+                            << "\"\nprintf '%s' '" << reply << "'\necho '" << complaint
+                            << "' >&2\nexit " << exitStatus << "\n";
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
     std::filesystem::path calls() const { return folder / "calls.txt"; }
@@ -77,6 +80,48 @@ TEST(LinuxScriptHost, FallsBackWhenAToolFailsAndSaysWhyWhenAllDo) {
     EXPECT_EQ(LinuxScriptHost(none.folder.path()).run(volumeScript(0)),
               ScriptOutcome::failed("Could not set output volume: none of wpctl (PipeWire), pactl "
                                     "(PulseAudio) or amixer (ALSA) is installed."));
+}
+
+TEST(LinuxScriptHost, StepsMutesAndFillsTheVolumeFromTheLevelTheToolReports) {
+    const std::string up = volumeUpScript;
+    const std::string down = volumeDownScript;
+    struct Case {
+        std::string tool;
+        std::string reply;  // what a level query prints
+        std::string script;
+        std::string calls;
+    };
+    const Case cases[] = {
+        {"wpctl", "Volume: 0.95\n", up,
+         "wpctl get-volume @DEFAULT_AUDIO_SINK@\nwpctl set-volume @DEFAULT_AUDIO_SINK@ 1\n"},
+        {"wpctl", "Volume: 0.08 [MUTED]\n", down,
+         "wpctl get-volume @DEFAULT_AUDIO_SINK@\nwpctl set-volume @DEFAULT_AUDIO_SINK@ 0.01\n"},
+        {"pactl", "Volume: front-left: 26214 /  40% / -23.88 dB,   front-right: 26214 /  40%\n", up,
+         "pactl get-sink-volume @DEFAULT_SINK@\npactl set-sink-volume @DEFAULT_SINK@ 50%\n"},
+        {"amixer", "  Front Left: Playback 52428 [80%] [on]\n", down,
+         "amixer get Master\namixer -q sset Master 70%\n"},
+        {"wpctl", "", muteToggleScript, "wpctl set-mute @DEFAULT_AUDIO_SINK@ toggle\n"},
+        {"pactl", "", muteToggleScript, "pactl set-sink-mute @DEFAULT_SINK@ toggle\n"},
+        {"amixer", "", fullVolumeScript, "amixer -q sset Master 100%\n"},
+    };
+    for (const Case& c : cases) {
+        VolumeTools tools;
+        tools.add(c.tool, 0, "", c.reply);
+        EXPECT_EQ(LinuxScriptHost(tools.folder.path()).run(c.script), ScriptOutcome::answered(""));
+        EXPECT_EQ(tools.recorded(), c.calls);
+    }
+    // A tool that tells no level gives way to the next.
+    VolumeTools mixed;
+    mixed.add("wpctl", 0, "", "nonsense");
+    mixed.add("amixer", 0, "", "[5%]");
+    EXPECT_EQ(LinuxScriptHost(mixed.folder.path()).run(up), ScriptOutcome::answered(""));
+    EXPECT_EQ(
+        mixed.recorded(),
+        "wpctl get-volume @DEFAULT_AUDIO_SINK@\namixer get Master\namixer -q sset Master 15%\n");
+    VolumeTools none;
+    EXPECT_EQ(LinuxScriptHost(none.folder.path()).run(down),
+              ScriptOutcome::failed("Could not change output volume: none of wpctl (PipeWire), "
+                                    "pactl (PulseAudio) or amixer (ALSA) is installed."));
 }
 
 TEST(LinuxScriptHost, RunsNoOtherScript) {

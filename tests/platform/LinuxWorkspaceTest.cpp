@@ -246,5 +246,32 @@ TEST_F(LinuxWorkspaceTest, KnowsProgramsWithoutAnEntryAndReadsNewEntries) {
               (folder / "data/applications/org.example.Scratch.desktop").string());
 }
 
+// A document opens in the application the user's mimeapps.list names for
+// its type (here one that copies it), as an absolute path; a type nobody
+// opens is refused.
+TEST_F(LinuxWorkspaceTest, OpensDocumentsWithTheDefaultApplicationOfTheirType) {
+    std::ofstream(folder / "data/applications/org.example.Reader.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Reader\nExec=/bin/cp %f "
+        << (folder / "opened.txt").string() << "\n";
+    std::filesystem::create_directories(folder / ".config");
+    std::ofstream(folder / ".config/mimeapps.list")
+        << "[Default Applications]\ntext/plain=org.example.Reader.desktop\n";
+    std::filesystem::create_directories(folder / "my docs");
+    std::ofstream(folder / "my docs/-notes.txt") << "the notes";
+    std::ofstream(folder / "blob.qivraunknown") << std::string("\x01\x02\x03\x00", 4);
+
+    LinuxWorkspace opening("qivra-pro", environment());
+    EXPECT_TRUE(opening.openURL("file://" + (folder / "my%20docs/-notes.txt").string()));
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder / "opened.txt"); }));
+    EXPECT_TRUE(eventually([&] {
+        std::ifstream in(folder / "opened.txt");
+        std::string text;
+        std::getline(in, text);
+        return text == "the notes";
+    }));
+    EXPECT_FALSE(opening.openURL("file://" + (folder / "blob.qivraunknown").string()));
+    EXPECT_FALSE(opening.openURL("file://relative/path.txt"));
+}
+
 }  // namespace
 }  // namespace qivra::platform

@@ -1,0 +1,32 @@
+#include "platform/sim/SimTrash.h"
+
+#include <system_error>
+
+namespace qivra::platform {
+
+SeamStatus SimTrash::status() const {
+    return {true, true, {}};
+}
+
+std::optional<std::string> SimTrash::moveToTrash(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error))) return "No item is at " + path + ".";
+    std::lock_guard lock(mutex_);
+    fs::create_directories(folder_, error);
+    const std::string name = fs::path(path).filename().string();
+    fs::path place = folder_ / name;
+    for (int number = 2; fs::exists(fs::symlink_status(place, error)); ++number)
+        place = folder_ / (name + " " + std::to_string(number));
+    fs::rename(path, place, error);
+    if (error) return error.message();
+    trashed_.push_back(path);
+    return std::nullopt;
+}
+
+std::vector<std::string> SimTrash::trashed() const {
+    std::lock_guard lock(mutex_);
+    return trashed_;
+}
+
+}  // namespace qivra::platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stop_token>
+#include <string>
+
+namespace qivra::plugins::files {
+
+// What one archive may bring: beyond these the extraction stops.
+struct ExtractionLimits {
+    std::uint64_t maxEntries = 1'000'000;
+    std::uint64_t maxTotalBytes = std::uint64_t{64} << 30;
+};
+
+struct ExtractionOutcome {
+    enum class Kind { done, unreadable, unsafe, failed, stopped };
+    Kind kind = Kind::done;
+    // The library's error text; for `unsafe` the entry's name as stored.
+    std::string detail;
+};
+
+// Expands the zip archive `archive` into the existing folder `folder`
+// (existing files are replaced) with libarchive. A first reading lists
+// every entry and checks it (ArchiveEntryCheck, the declared sizes against
+// `limits`): one unsafe entry and nothing is written. The writing reading
+// then takes exactly the entries that were checked, with libarchive's own
+// guards against "..", and against writing through a link, on top. The
+// bytes written are counted, so an entry that lies about its size stops
+// the extraction once the limit is passed (what was written stays).
+ExtractionOutcome extractZipArchive(const std::filesystem::path& archive,
+                                    const std::filesystem::path& folder,
+                                    const ExtractionLimits& limits = {}, std::stop_token stop = {});
+
+}  // namespace qivra::plugins::files

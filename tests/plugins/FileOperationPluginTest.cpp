@@ -1,0 +1,388 @@
+#include "plugins/files-system/file-operations/FileOperationPlugin.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/linux/PosixProcessRunner.h"
+#include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimTrash.h"
+#include "plugins/files-system/file-operations/ArchiveEntryCheck.h"
+#include "tests/plugins/WorkerRun.h"
+#include "tests/support/TempFolder.h"
+
+namespace qivra::plugins {
+namespace {
+
+namespace fs = std::filesystem;
+using Params = AnyCodableMap;
+using testing::described;
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One entry of a test archive: a file with its content, a folder (name
+// ending in "/"), or a symbolic link.
+struct ZipEntry {
+    std::string name;
+    std::string content;
+    std::string linkTarget = {};
+};
+
+void writeZip(const fs::path& path, const std::vector<ZipEntry>& entries) {
+    archive* writer = archive_write_new();
+    archive_write_set_format_zip(writer);
+    ASSERT_EQ(archive_write_open_filename(writer, path.c_str()), ARCHIVE_OK);
+    for (const ZipEntry& item : entries) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, item.name.c_str());
+        if (!item.linkTarget.empty()) {
+            archive_entry_set_filetype(entry, AE_IFLNK);
+            archive_entry_set_perm(entry, 0777);
+            archive_entry_set_symlink(entry, item.linkTarget.c_str());
+        } else if (item.name.ends_with('/')) {
+            archive_entry_set_filetype(entry, AE_IFDIR);
+            archive_entry_set_perm(entry, 0755);
+        } else {
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_perm(entry, 0644);
+            archive_entry_set_size(entry, static_cast<la_int64_t>(item.content.size()));
+        }
+        archive_write_header(writer, entry);
+        if (!item.content.empty())
+            archive_write_data(writer, item.content.data(), item.content.size());
+        archive_entry_free(entry);
+    }
+    archive_write_close(writer);
+    archive_write_free(writer);
+}
+
+std::vector<std::string> zipEntryNames(const fs::path& path) {
+    std::vector<std::string> names;
+    archive* reader = archive_read_new();
+    archive_read_support_format_zip(reader);
+    if (archive_read_open_filename(reader, path.c_str(), 10240) == ARCHIVE_OK) {
+        archive_entry* entry = nullptr;
+        while (archive_read_next_header(reader, &entry) == ARCHIVE_OK)
+            names.emplace_back(archive_entry_pathname(entry));
+    }
+    archive_read_free(reader);
+    return names;
+}
+
+bool isEmptyFolder(const fs::path& folder) {
+    return fs::is_empty(folder);
+}
+
+class FileOperationPluginTest : public ::testing::Test {
+protected:
+    PluginResult run(Params data) {
+        return testing::runOnWorker(loop, [&] { return plugin.execute(data); }).result;
+    }
+    std::string home(const std::string& relative) const { return (root / relative).string(); }
+
+    testing::TempFolder root;
+    testing::TempFolder trashFolder;
+    platform::VirtualTimeLoop loop;
+    platform::SimClipboard clipboard{loop};
+    platform::SimTrash trash{trashFolder.path()};
+    platform::PosixProcessRunner processes;
+    FileOperationPlugin plugin{trash, clipboard, processes, root.path(), {1000, 1'000'000}};
+};
+
+TEST_F(FileOperationPluginTest, ResolvesTheOperationFromNamesThenCodes) {
+    struct Case {
+        Params data;
+        std::int64_t code;
+    };
+    const Case cases[] = {
+        {{{"subAction", AnyCodable(" MKDIR ")}}, 4},
+        {{{"subAction", AnyCodable("shred")}, {"actionType", AnyCodable(5)}}, 5},
+        {{{"operation", AnyCodable("Unzip")}, {"actionType", AnyCodable(1)}}, 6},
+        {{{"actionType", AnyCodable("7")}}, 7},
+        {{{"actionType", AnyCodable(12)}}, 0},
+        {{{"Action", AnyCodable(true)}}, 1},
+        {{}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileOperationPlugin::resolvedActionType(c.data), c.code);
+    EXPECT_EQ(FileOperationPlugin::subAction(42), "copy");
+    EXPECT_EQ(FileOperationPlugin::subAction(4), "createDirectory");
+}
+
+TEST_F(FileOperationPluginTest, CopiesAndMovesToTheResolvedTarget) {
+    writeFile(root / "X/a.txt", "alpha");
+    fs::create_directories(root / "Y");
+    struct Case {
+        Params data;
+        std::string result;
+    };
+    const Case cases[] = {
+        {{{"source", AnyCodable("X/a.txt")}, {"destination", AnyCodable("Y/")}},
+         "Copied to " + home("Y/a.txt") + "."},
+        {{{"source", AnyCodable(home("X/a.txt"))}, {"dest", AnyCodable("~/Y")}},
+         "Copied to " + home("Y/a.txt") + "."},
+        {{{"source", AnyCodable("X/a.txt")}, {"destination", AnyCodable("X/./a.txt")}},
+         "failure: Copy failed: source and destination are the same."},
+        {{{"source", AnyCodable(3)},
+          {"sourcePath", AnyCodable("X/a.txt")},
+          {"destination", AnyCodable("Y/b.txt")}},
+         "Copied to " + home("Y/b.txt") + "."},
+        {{{"actionType", AnyCodable(1)},
+          {"source", AnyCodable("Y/b.txt")},
+          {"destination", AnyCodable("X")}},
+         "Moved to " + home("X/b.txt") + "."},
+        {{{"source", AnyCodable("X/missing")}, {"destination", AnyCodable("Y")}},
+         "failure: “" + home("X/missing") + "” was not found."},
+        {{{"source", AnyCodable("X/a.txt")}}, "failure: Copy needs a source and a destination."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(described(run(c.data)), c.result);
+    EXPECT_EQ(readFile(root / "Y/a.txt"), "alpha");
+    EXPECT_FALSE(fs::exists(root / "Y/b.txt"));
+    EXPECT_EQ(readFile(root / "X/b.txt"), "alpha");
+}
+
+TEST_F(FileOperationPluginTest, NeverClearsATargetThatIsHoldsOrLiesInsideTheSource) {
+    writeFile(root / "X/a.txt", "alpha");
+    writeFile(root / "X/sub/keep.txt", "kept");
+    writeFile(root / "P/dir/f.txt", "file");
+    writeFile(root / "P/a.zip", "not really");
+    fs::create_hard_link(root / "X/a.txt", root / "X/other-name.txt");
+    struct Case {
+        Params data;
+        std::string result;
+    };
+    const Case cases[] = {
+        {{{"subAction", AnyCodable("rename")},
+          {"source", AnyCodable("X/a.txt")},
+          {"newName", AnyCodable("a.txt")}},
+         "failure: Rename failed: source and destination are the same."},
+        {{{"source", AnyCodable("X/a.txt")}, {"destination", AnyCodable("X/other-name.txt")}},
+         "failure: Copy failed: source and destination are the same."},
+        {{{"source", AnyCodable("X")}, {"destination", AnyCodable("X/sub")}},
+         "failure: Copy failed: source and destination are the same."},
+        {{{"subAction", AnyCodable("move")},
+          {"source", AnyCodable("X/sub/keep.txt")},
+          {"destination", AnyCodable(home("X/sub/.."))}},
+         "Moved to " + home("X/sub/../keep.txt") + "."},
+        {{{"subAction", AnyCodable("symlink")},
+          {"source", AnyCodable("P/dir/f.txt")},
+          {"destination", AnyCodable("P/dir")}},
+         "failure: Symlink failed: source and destination are the same."},
+        {{{"subAction", AnyCodable("zip")},
+          {"source", AnyCodable("P/a.zip")},
+          {"destination", AnyCodable("P/a.zip")}},
+         "failure: Compression failed: source and destination are the same."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(described(run(c.data)), c.result);
+    EXPECT_EQ(readFile(root / "X/a.txt"), "alpha");
+    EXPECT_EQ(readFile(root / "X/keep.txt"), "kept");
+    EXPECT_EQ(readFile(root / "P/dir/f.txt"), "file");
+    EXPECT_EQ(readFile(root / "P/a.zip"), "not really");
+}
+
+TEST_F(FileOperationPluginTest, AFailedReplacementLeavesTheOldTargetWhole) {
+    // A pipe cannot be copied, so the copy fails half way.
+    writeFile(root / "S/readable.txt", "new");
+    ASSERT_EQ(mkfifo((root / "S/pipe").c_str(), 0600), 0);
+    writeFile(root / "U", "old target");
+    const auto replaced = run({{"source", AnyCodable("S")}, {"destination", AnyCodable("U")}});
+    EXPECT_TRUE(described(replaced).starts_with("failure: Copy failed: ")) << described(replaced);
+    EXPECT_EQ(readFile(root / "U"), "old target");
+    for (const auto& item : fs::directory_iterator(root.path()))
+        EXPECT_FALSE(item.path().filename().string().starts_with(".qivra-")) << item.path();
+}
+
+TEST_F(FileOperationPluginTest, RenamesTrashesAndCreatesFolders) {
+    writeFile(root / "X/a.txt", "alpha");
+    writeFile(root / "X/b.txt", "beta");
+    EXPECT_EQ(described(run({{"subAction", AnyCodable("rename")},
+                             {"source", AnyCodable("X/a.txt")},
+                             {"newName", AnyCodable(" b.txt ")}})),
+              "Renamed to b.txt.");
+    EXPECT_EQ(readFile(root / "X/b.txt"), "alpha");
+    EXPECT_EQ(described(run({{"subAction", AnyCodable("rename")},
+                             {"source", AnyCodable("X/b.txt")},
+                             {"name", AnyCodable("a/b")}})),
+              "failure: New name cannot contain a slash. Use Move to put the file in another "
+              "folder.");
+    EXPECT_EQ(
+        described(run({{"subAction", AnyCodable("trash")}, {"source", AnyCodable("X/b.txt")}})),
+        "Moved “b.txt” to the Trash.");
+    EXPECT_EQ(readFile(trashFolder / "b.txt"), "alpha");
+    EXPECT_EQ(trash.trashed(), std::vector<std::string>{home("X/b.txt")});
+    for (int round = 0; round < 2; ++round)
+        EXPECT_EQ(described(run(
+                      {{"subAction", AnyCodable("mkdir")}, {"folderPath", AnyCodable("~/x/y/z")}})),
+                  "Created the folder " + home("x/y/z") + ".");
+    EXPECT_TRUE(fs::is_directory(root / "x/y/z"));
+    EXPECT_EQ(described(run({{"subAction", AnyCodable("mkdir")}})),
+              "failure: Create Directory needs a folder path.");
+}
+
+TEST_F(FileOperationPluginTest, CompressesWithZipAndExpandsBesideTheArchive) {
+    writeFile(root / "P/Folder/inner.txt", "inside");
+    writeFile(root / "P/-rf/x.txt", "dash");
+    fs::create_directories(root / "Q");
+    struct Case {
+        Params data;
+        std::string result;
+        fs::path archive;
+        std::string firstEntry;
+    };
+    const Case cases[] = {
+        {{{"subAction", AnyCodable("compress")}, {"source", AnyCodable("P/Folder")}},
+         "Compressed to " + home("P/Folder.zip") + ".",
+         root / "P/Folder.zip",
+         "Folder/"},
+        {{{"subAction", AnyCodable("compress")},
+          {"source", AnyCodable("P/Folder")},
+          {"destination", AnyCodable("Q/out")}},
+         "Compressed to " + home("Q/out.zip") + ".",
+         root / "Q/out.zip",
+         "Folder/"},
+        {{{"subAction", AnyCodable("compress")},
+          {"source", AnyCodable("P/Folder")},
+          {"destination", AnyCodable("Q/out.ZIP")}},
+         "Compressed to " + home("Q/out.ZIP") + ".",
+         root / "Q/out.ZIP",
+         "Folder/"},
+        {{{"subAction", AnyCodable("compress")},
+          {"source", AnyCodable("P/-rf")},
+          {"destination", AnyCodable("Q/")}},
+         "Compressed to " + home("Q/-rf.zip") + ".",
+         root / "Q/-rf.zip",
+         "-rf/"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(described(run(c.data)), c.result);
+        const auto names = zipEntryNames(c.archive);
+        ASSERT_FALSE(names.empty()) << c.archive;
+        EXPECT_EQ(names.front(), c.firstEntry);
+    }
+    fs::remove_all(root / "P/Folder");
+    EXPECT_EQ(described(run(
+                  {{"subAction", AnyCodable("unzip")}, {"source", AnyCodable("P/Folder.zip")}})),
+              "Decompressed into " + home("P") + ".");
+    EXPECT_EQ(readFile(root / "P/Folder/inner.txt"), "inside");
+    EXPECT_EQ(described(run({{"subAction", AnyCodable("unzip")},
+                             {"source", AnyCodable("Q/-rf.zip")},
+                             {"destination", AnyCodable("R")}})),
+              "Decompressed into " + home("R") + ".");
+    EXPECT_EQ(readFile(root / "R/-rf/x.txt"), "dash");
+}
+
+TEST_F(FileOperationPluginTest, RefusesArchivesWithEntriesThatLeaveTheFolder) {
+    struct Case {
+        std::vector<ZipEntry> entries;
+        std::string blocked;
+    };
+    const Case cases[] = {
+        {{{"ok.txt", "fine"}, {"../evil", "x"}}, "../evil"},
+        {{{"ok.txt", "fine"}, {"a/../../evil", "x"}}, "a/../../evil"},
+        {{{"/tmp/evil", "x"}}, "/tmp/evil"},
+        {{{"root", "", "/"}, {"root/etc/evil", "x"}}, "root"},
+        {{{"up", "", "sub/../.."}, {"ok.txt", "fine"}}, "up"},
+        {{{"here", "", "."}, {"hop", "", "here/.."}}, "hop"},
+        {{{"dir/", ""}, {"dir/link", "", "../x"}, {"dir/link/file", "x"}}, "dir/link/file"},
+        {{{"line\nfeed", "x"}}, "line\nfeed"},
+    };
+    for (const Case& c : cases) {
+        writeZip(root / "bad.zip", c.entries);
+        fs::create_directories(root / "out");
+        EXPECT_EQ(described(run({{"subAction", AnyCodable("decompress")},
+                                 {"source", AnyCodable("bad.zip")},
+                                 {"destination", AnyCodable("out")}})),
+                  "failure: Decompression blocked: unsafe path in archive (" + c.blocked + ")");
+        EXPECT_TRUE(isEmptyFolder(root / "out")) << c.blocked;
+        fs::remove_all(root / "out");
+    }
+    EXPECT_FALSE(fs::exists(root.path().parent_path() / "evil"));
+}
+
+TEST_F(FileOperationPluginTest, ExpandsLinksThatStayInsideAndStopsAtTheSizeLimit) {
+    writeZip(root / "links.zip", {{"./", ""},
+                                  {"lib/", ""},
+                                  {"lib/libx.so.1", "code"},
+                                  {"lib/libx.so", "", "libx.so.1"},
+                                  {"lib/top", "", "../top.txt"},
+                                  {"top.txt", "top"}});
+    EXPECT_EQ(described(run({{"subAction", AnyCodable("decompress")},
+                             {"source", AnyCodable("links.zip")},
+                             {"destination", AnyCodable("out")}})),
+              "Decompressed into " + home("out") + ".");
+    EXPECT_EQ(readFile(root / "out/lib/libx.so"), "code");
+    EXPECT_EQ(readFile(root / "out/lib/top"), "top");
+
+    // A bomb: 2 MB of zeros compress to a few kilobytes; the plugin under
+    // test allows 1 MB, and the declared size stops it before any byte.
+    writeZip(root / "bomb.zip", {{"zeros", std::string(2'000'000, '\0')}});
+    EXPECT_LT(fs::file_size(root / "bomb.zip"), 20'000u);
+    EXPECT_EQ(described(run({{"subAction", AnyCodable("decompress")},
+                             {"source", AnyCodable("bomb.zip")},
+                             {"destination", AnyCodable("boom")}})),
+              "failure: Decompression failed: the archive would expand to more than 1000000 bytes");
+    EXPECT_TRUE(isEmptyFolder(root / "boom"));
+
+    writeFile(root / "junk.zip", "no archive at all");
+    EXPECT_TRUE(described(run({{"subAction", AnyCodable("decompress")},
+                               {"source", AnyCodable("junk.zip")}}))
+                    .starts_with("failure: Decompression failed: could not read archive. "));
+}
+
+TEST_F(FileOperationPluginTest, DescribesAFileInThreeLinesAlsoOnTheClipboard) {
+    writeFile(root / "X/a.txt", "12345");
+    const auto result = run({{"subAction", AnyCodable("info")}, {"source", AnyCodable("X/a.txt")}});
+    const std::string text = described(result);
+    EXPECT_TRUE(text.starts_with(home("X/a.txt") + "\nSize: 5 bytes\nModified: ")) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+    EXPECT_EQ(clipboard.content(), text);
+    EXPECT_EQ(FileOperationPlugin::infoText("/f", 1, std::nullopt),
+              "/f\nSize: 1 byte\nModified: unknown");
+    struct Case {
+        std::uint64_t bytes;
+        std::string text;
+    };
+    const Case sizes[] = {{0, "Zero KB"},        {999, "999 bytes"},        {1000, "1 KB"},
+                          {1500, "2 KB"},        {999'499, "999 KB"},       {999'500, "1 MB"},
+                          {1'500'000, "1.5 MB"}, {1'230'000'000, "1.23 GB"}};
+    for (const Case& c : sizes)
+        EXPECT_EQ(FileOperationPlugin::byteCountText(c.bytes), c.text);
+}
+
+TEST(ArchiveEntryCheckTest, JudgesEntriesWhateverTheirOrder) {
+    using Kind = files::ArchiveEntry::Kind;
+    const std::vector<files::ArchiveEntry> entries{
+        {"a/file", Kind::file, "", 0},      {"b", Kind::symlink, "a", 0},
+        {"c", Kind::hardlink, "b/file", 0}, {"d", Kind::hardlink, "a/file", 0},
+        {"e", Kind::other, "", 0},
+    };
+    const files::ArchiveEntryCheck check(entries);
+    EXPECT_TRUE(check.isSafe(entries[0]));
+    EXPECT_TRUE(check.isSafe(entries[1]));
+    EXPECT_FALSE(check.isSafe(entries[2]));
+    EXPECT_TRUE(check.isSafe(entries[3]));
+    EXPECT_FALSE(check.isSafe(entries[4]));
+    // A file reached through a link the archive makes later is still blocked.
+    const files::ArchiveEntryCheck later(
+        {{"b/x", Kind::file, "", 0}, {"b", Kind::symlink, ".", 0}});
+    EXPECT_FALSE(later.isSafe({"b/x", Kind::file, "", 0}));
+}
+
+}  // namespace
+}  // namespace qivra::plugins
