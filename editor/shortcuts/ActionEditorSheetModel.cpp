@@ -45,8 +45,11 @@ void ActionEditorSheetModel::test() {
     Q_EMIT changed();
     // The command may wait or type: never on the main thread.
     deps_.workers.async([engine = deps_.engine, action = *action, &queue = deps_.queue,
-                         alive = std::weak_ptr<bool>(alive_), this] {
+                         alive = std::weak_ptr<bool>(alive_), this]() mutable {
         const PluginResult result = engine->testSingleAction(action);
+        // The engine must end on the main thread, with the seams it was made
+        // with: let go of it before the answer lets the main thread go on.
+        engine.reset();
         queue.post([alive, this, result] {
             if (!alive.lock()) return;
             testing_ = false;
