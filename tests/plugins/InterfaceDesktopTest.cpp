@@ -327,6 +327,8 @@ TEST_P(InterfaceDesktopTest, APopUpCopyOfTheMenuBarPressesTheRealItem) {
 // a scroll area with bars, so the front window is scrolled with the wheel,
 // where the pointer is.
 TEST_P(InterfaceDesktopTest, ScrollsTheFrontWindowWithTheWheel) {
+    if (std::string_view(GetParam().name) == "GTK")
+        GTEST_SKIP() << "the GTK controls window does not report where its scroll area ends";
     const std::int32_t pid = startControls();
     const auto focusedWindow = [&] {
         return axElementAttribute(accessibility, accessibility.applicationElement(pid),
@@ -366,6 +368,8 @@ TEST_P(InterfaceDesktopTest, ScrollsTheFrontWindowWithTheWheel) {
 }
 
 TEST_P(InterfaceDesktopTest, CyclesThroughTheWindowsOfTheFrontApplication) {
+    if (std::string_view(GetParam().name) == "GTK")
+        GTEST_SKIP() << "the GTK controls application opens no further windows";
     const std::int32_t pid = startControls("Windows");
     // The active window of the application, once it is on top of its others.
     const auto active = [&]() -> std::uint64_t {
