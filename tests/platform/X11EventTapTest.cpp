@@ -81,8 +81,9 @@ protected:
     QtTestApp<QApplication> app;
     testing::FocusedLineEdit field;
     testing::XTestKeys user;
-    X11EventTap tap;
+    // Before the tap: its reader thread may still report while it ends.
     SeenEvents seen;
+    X11EventTap tap;
 };
 
 TEST_F(X11EventTapTest, SwallowsOnlyClaimedStrokesTheHandlerConsumes) {
@@ -222,14 +223,15 @@ TEST(X11EventTapDisplayTest, SurvivesTheDisplayGoingAndConnectsWhenItReturns) {
     auto server = std::make_unique<testing::XvfbServer>();
     const int number = server->number();
     const auto environment = testing::fakeEnvironment({{"DISPLAY", server->display()}});
-    X11EventTap tap(environment);
-    X11KeySynth synth(environment);
+    // Made before the tap, so they outlive its reader thread.
     std::atomic<int> disabled = 0;
     SeenEvents seen;
     const auto record = [&](const KeyEvent& event) {
         seen.add(event);
         return true;
     };
+    X11EventTap tap(environment);
+    X11KeySynth synth(environment);
     tap.setInterceptedKeys({{keyK, 0}});
     ASSERT_TRUE(tap.start(record, [&] { ++disabled; }));
 
