@@ -6,53 +6,13 @@
 #include <chrono>
 #include <system_error>
 
+#include "platform/sim/SimChildProcess.h"
+
 namespace qivra::platform {
 
 namespace {
 
 constexpr const char* searchFolders[] = {"/usr/local/bin", "/usr/bin", "/bin"};
-
-// A launched fake program: ended from the start, or when first signalled.
-class SimChild final : public ChildProcess {
-public:
-    SimChild(pid_t pid, std::optional<int> status, ProcessGroups* groups)
-        : pid_(pid), groups_(groups) {
-        if (groups_) groups_->started(pid_, false);
-        if (status) end(*status);
-    }
-    pid_t pid() const override { return pid_; }
-    std::optional<Exit> exit() const override {
-        std::lock_guard lock(mutex_);
-        return exit_;
-    }
-    Exit waitForExit() const override {
-        std::unique_lock lock(mutex_);
-        ended_.wait(lock, [&] { return exit_.has_value(); });
-        return *exit_;
-    }
-    bool signal(int signal) const override {
-        if (exit()) return false;
-        if (signal != 0) end(signal);
-        return true;
-    }
-
-private:
-    void end(int status) const {
-        {
-            std::lock_guard lock(mutex_);
-            if (exit_) return;
-            if (groups_) groups_->reaped(pid_);
-            exit_ = Exit{status, std::chrono::steady_clock::now()};
-        }
-        ended_.notify_all();
-    }
-
-    const pid_t pid_;
-    ProcessGroups* const groups_;
-    mutable std::mutex mutex_;
-    mutable std::condition_variable ended_;
-    mutable std::optional<Exit> exit_;
-};
 
 void keepUpTo(std::string& text, std::size_t limit, bool& reached) {
     if (limit == 0 || text.size() < limit) return;
@@ -142,7 +102,9 @@ std::unique_ptr<ChildProcess> SimProcessRunner::launch(const ProcessRequest& req
         const auto result = program.answer(call);
         status = result.exitStatus.value_or(result.signal.value_or(0));
     }
-    return std::make_unique<SimChild>(pid, status, request.groups);
+    auto child = std::make_unique<SimChildProcess>(pid, request.groups);
+    if (status) child->end(*status);
+    return child;
 }
 
 TerminalChild SimProcessRunner::startInTerminal(const ProcessRequest& request, unsigned short,

@@ -1,61 +1,27 @@
 #include "platform/sim/SimSpeechTools.h"
 
-#include <signal.h>
-
-#include <condition_variable>
-
 namespace qivra::platform {
-
-// A speech that lasts until it is finished or signalled.
-class SimSpeechCommand::Speech final : public ChildProcess {
-public:
-    pid_t pid() const override { return 0; }
-    std::optional<Exit> exit() const override {
-        std::lock_guard lock(mutex_);
-        return exit_;
-    }
-    Exit waitForExit() const override {
-        std::unique_lock lock(mutex_);
-        ended_.wait(lock, [&] { return exit_.has_value(); });
-        return *exit_;
-    }
-    bool signal(int signal) const override { return end(signal); }
-    bool end(int status) const {
-        {
-            std::lock_guard lock(mutex_);
-            if (exit_) return false;
-            exit_ = Exit{status, std::chrono::steady_clock::now()};
-        }
-        ended_.notify_all();
-        return true;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    mutable std::condition_variable ended_;
-    mutable std::optional<Exit> exit_;
-};
 
 namespace {
 
 // The handle the tool gets shares the speech the command keeps.
 class SpeechHandle final : public ChildProcess {
 public:
-    explicit SpeechHandle(std::shared_ptr<SimSpeechCommand::Speech> speech)
-        : speech_(std::move(speech)) {}
+    explicit SpeechHandle(std::shared_ptr<SimChildProcess> speech) : speech_(std::move(speech)) {}
     pid_t pid() const override { return speech_->pid(); }
     std::optional<Exit> exit() const override { return speech_->exit(); }
     Exit waitForExit() const override { return speech_->waitForExit(); }
     bool signal(int signal) const override { return speech_->signal(signal); }
 
 private:
-    std::shared_ptr<SimSpeechCommand::Speech> speech_;
+    std::shared_ptr<SimChildProcess> speech_;
 };
 
 }  // namespace
 
 std::unique_ptr<ChildProcess> SimSpeechCommand::start(const SpeechCommandRequest& request) {
-    auto speech = std::make_shared<Speech>();
+    // A speech lasts until it is finished or signalled.
+    auto speech = std::make_shared<SimChildProcess>();
     std::lock_guard lock(mutex_);
     starts_.push_back({speechCommandArguments(request), request.text});
     if (instantly_)

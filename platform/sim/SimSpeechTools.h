@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/accessibility/DesktopPermissions.h"
+#include "platform/sim/SimChildProcess.h"
 #include "platform/speech/SpeechCommand.h"
 #include "platform/speech/SpeechRecognizer.h"
 
@@ -28,12 +29,10 @@ public:
     void finishAll();
     void setSpeaksInstantly(bool instantly);
 
-    class Speech;
-
 private:
     mutable std::mutex mutex_;
     std::vector<Start> starts_;
-    std::vector<std::weak_ptr<Speech>> speeches_;
+    std::vector<std::weak_ptr<SimChildProcess>> speeches_;
     bool instantly_ = true;
 };
 
