@@ -82,6 +82,7 @@
 #include "platform/qt/QtTextMeasurer.h"
 #include "platform/qt/QtTrash.h"
 #include "platform/qt/QtUserDefaults.h"
+#include "platform/qt/QuickFilePanels.h"
 #include "platform/qt/XbelRecentDocuments.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
@@ -380,11 +381,13 @@ int run(int argc, char** argv) {
     editor::SettingsWindowRouter settingsRouter(*defaults, *desktop.windows);
     editor::NoEditorGuidance editorGuidance;
     editor::UnavailableDataCommands editorData;
-    editor::EditorWindowHost editorWindow(qml, [&] {
+    // The editor window's panels, shown by the window itself.
+    platform::QuickFilePanels editorPanels;
+    editor::EditorWindowHost editorWindow(qml, &editorPanels, [&] {
         return std::make_unique<editor::EditorViewModel>(editor::EditorViewModel::Dependencies{
             engine, editorLinks, notifications, loop, *defaults, *desktop.windows,
-            *desktop.workspace, settingsRouter, editorGuidance, editorData, *desktop.recorderKeys,
-            KeyCodeMap::shared(), [&] { placeholders.openPreferences(); },
+            *desktop.workspace, settingsRouter, editorGuidance, editorData, editorPanels,
+            *desktop.recorderKeys, KeyCodeMap::shared(), [&] { placeholders.openPreferences(); },
             [] { return QPointF(QCursor::pos()); },
             [&] {
                 defaults->setValue("qvPendingSupportReport", true);
