@@ -222,7 +222,7 @@ void SpeechManager::tearDownRecognition() {
 
 void SpeechManager::startWhisperListening(double duration) {
     const std::uint64_t run = beginListeningRun("🎤 Listening (Whisper)...");
-    const auto failed = [](SpeechManager& self, const std::string& message) {
+    const RouteFailure failed = [](SpeechManager& self, const std::string& message) {
         self.setStatus("❌ Whisper error: " + message);
         self.addSystemMessage("⚠️ Whisper: " + message);
         self.isListening.set(false);
@@ -236,14 +236,24 @@ void SpeechManager::startWhisperListening(double duration) {
         // A run stopped while its model was prepared records nothing.
         if (manager.listeningRun_ != run || !*manager.isListening) return;
         if (failure) return failed(manager, failure->message);
-        manager.d_.whisper->startRecording([weak, run, failed](auto failure) {
+        manager.recordForRun(run, failed);
+    });
+    finishAfterLimit(run, duration, &SpeechManager::finishWhisperListening);
+}
+
+void SpeechManager::recordForRun(std::uint64_t run, RouteFailure failed) {
+    d_.whisper->startRecording(
+        [weak = std::weak_ptr<SpeechManager*>(self_), run, failed](auto failure) {
             const auto self = weak.lock();
             if (failure && self && *self && (*self)->listeningRun_ == run)
                 failed(**self, failure->message);
         });
-    });
-    after(duration, [run](SpeechManager& self) {
-        if (self.listeningRun_ == run && *self.isListening) self.finishWhisperListening();
+}
+
+void SpeechManager::finishAfterLimit(std::uint64_t run, double duration,
+                                     void (SpeechManager::*finish)()) {
+    after(duration, [run, finish](SpeechManager& self) {
+        if (self.listeningRun_ == run && *self.isListening) (self.*finish)();
     });
 }
 
@@ -275,21 +285,14 @@ void SpeechManager::finishWhisperListening() {
 void SpeechManager::startCloudListening(double duration) {
     const std::string name(sttProviderDisplayName(currentProvider(d_.defaults)));
     const std::uint64_t run = beginListeningRun("🎤 Listening (" + name + ")...");
-    const auto failed = [](SpeechManager& self, const std::string& message) {
+    const RouteFailure failed = [](SpeechManager& self, const std::string& message) {
         self.setStatus("❌ Listen error: " + message);
         self.addSystemMessage("⚠️ " + message);
         self.isListening.set(false);
     };
     if (!d_.whisper) return failed(*this, "Recording is not available.");
-    const std::weak_ptr<SpeechManager*> weak = self_;
-    d_.whisper->startRecording([weak, run, failed](auto failure) {
-        const auto self = weak.lock();
-        if (failure && self && *self && (*self)->listeningRun_ == run)
-            failed(**self, failure->message);
-    });
-    after(duration, [run](SpeechManager& self) {
-        if (self.listeningRun_ == run && *self.isListening) self.finishCloudListening();
-    });
+    recordForRun(run, failed);
+    finishAfterLimit(run, duration, &SpeechManager::finishCloudListening);
 }
 
 void SpeechManager::finishCloudListening() {

@@ -215,12 +215,16 @@ std::vector<std::string> SpeechManager::missingUsageDescriptions() const {
     return keys::missingUsageDescriptions(d_.usageDescriptions);
 }
 
-bool SpeechManager::reportMissingUsageDescriptions() {
-    const auto missing = missingUsageDescriptions();
-    if (missing.empty()) return false;
+std::string SpeechManager::missingUsageDescriptionList() const {
     std::string list;
-    for (const auto& key : missing)
+    for (const auto& key : missingUsageDescriptions())
         list += (list.empty() ? "" : ", ") + key;
+    return list;
+}
+
+bool SpeechManager::reportMissingUsageDescriptions() {
+    const std::string list = missingUsageDescriptionList();
+    if (list.empty()) return false;
     setStatus("Speech permissions unavailable");
     addSystemMessage("⚠️ This build is missing: " + list +
                      ". Rebuild Qivra Pro before requesting speech permissions again.");

@@ -220,6 +220,8 @@ public:
 private:
     void setStatus(std::string text) { statusMessage.set(std::move(text)); }
     std::vector<std::string> missingUsageDescriptions() const;
+    // The missing usage descriptions joined by ", "; empty when none is.
+    std::string missingUsageDescriptionList() const;
     // Reports missing usage descriptions; true when one is missing.
     bool reportMissingUsageDescriptions();
     void refuseListening(bool microphone, const std::string& notice,
@@ -242,6 +244,12 @@ private:
     void startWhisperListening(double duration);
     void finishWhisperListening();
     void startCloudListening(double duration);
+    using RouteFailure = void (*)(SpeechManager&, const std::string& message);
+    // The whisper manager's recording for `run`; its failure, while the run
+    // is the current one, goes to `failed`.
+    void recordForRun(std::uint64_t run, RouteFailure failed);
+    // Calls `finish` after `duration` when `run` is still listening.
+    void finishAfterLimit(std::uint64_t run, double duration, void (SpeechManager::*finish)());
     void finishCloudListening();
     // Begins a run: the flags and texts every route sets, and its number.
     std::uint64_t beginListeningRun(const std::string& status);

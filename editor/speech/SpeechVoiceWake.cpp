@@ -52,11 +52,7 @@ void SpeechManager::startVoiceWake(bool showPanel) {
         if (showPanel) showWakePanel(true);
         return;
     }
-    const auto missing = missingUsageDescriptions();
-    if (!missing.empty()) {
-        std::string list;
-        for (const auto& key : missing)
-            list += (list.empty() ? "" : ", ") + key;
+    if (const std::string list = missingUsageDescriptionList(); !list.empty()) {
         setStatus("Voice Wake unavailable in this build");
         addSystemMessage("⚠️ Voice Wake cannot start because this build is missing: " + list +
                          ". Rebuild Qivra Pro and try again.");
