@@ -17,6 +17,7 @@
 #include "app/MenuEntries.h"
 #include "app/PlaceholderWindows.h"
 #include "app/ProductBus.h"
+#include "app/ProductCoach.h"
 #include "app/QivraAppDelegate.h"
 #include "app/ShutdownSignals.h"
 #include "app/Verbs.h"
@@ -28,7 +29,9 @@
 #include "editor/shell/SymbolImageProvider.h"
 #include "editor/speech/CloudSpeech.h"
 #include "editor/speech/PermissionHelper.h"
+#include "editor/speech/SpeechClipboardPanelManager.h"
 #include "editor/speech/SpeechManager.h"
+#include "editor/speech/VoiceWakePanelManager.h"
 #include "engine/CloudSyncManager.h"
 #include "engine/DebugLog.h"
 #include "engine/QVEngine.h"
@@ -39,6 +42,7 @@
 #include "platform/files/PrivateFolder.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/CloudStorageFactory.h"
+#include "platform/linux/DesktopApplicationCatalog.h"
 #include "platform/linux/DesktopSettingsOpener.h"
 #include "platform/linux/EspeakSynthesizer.h"
 #include "platform/linux/EventTapFactory.h"
@@ -49,6 +53,7 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/NoMessagesBridge.h"
 #include "platform/linux/NoSystemShortcutsRunner.h"
+#include "platform/linux/PocketsphinxRecognizer.h"
 #include "platform/linux/PointerSynthFactory.h"
 #include "platform/linux/PosixProcessRunner.h"
 #include "platform/linux/PulseAudio.h"
@@ -105,6 +110,7 @@
 #include "platform/sim/SimSettingsOpener.h"
 #include "platform/sim/SimSpeechPermissionProbe.h"
 #include "platform/sim/SimSpeechSynthesizer.h"
+#include "platform/sim/SimSpeechTools.h"
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimSystemCommands.h"
 #include "platform/sim/SimSystemEvents.h"
@@ -213,11 +219,15 @@ struct DesktopSeams {
 };
 
 // The speech seams: espeak-ng speaking through the sound server
-// (PulseAudio protocol), the desktop's settings pages and file manager; or
-// the simulated ones.
+// (PulseAudio protocol), pocketsphinx listening to its default microphone,
+// push-to-talk's own keyboard tap, the desktop's settings pages and file
+// manager; or the simulated ones.
 struct SpeechSeams {
-    SpeechSeams(platform::Backend backend, platform::EventLoop& loop) {
+    SpeechSeams(platform::Backend backend, platform::EventLoop& loop)
+        : pushToTalkTap(platform::makeEventTap(backend)) {
         if (backend == platform::Backend::Simulated) {
+            recognizer = std::make_unique<platform::SimSpeechRecognizer>();
+            input = std::make_unique<platform::SimAudioInput>();
             synthesizer = std::make_unique<platform::SimSpeechSynthesizer>();
             output = std::make_unique<platform::SimAudioOutput>(loop);
             devices = std::make_unique<platform::SimAudioDevices>();
@@ -225,6 +235,8 @@ struct SpeechSeams {
             settings = std::make_unique<platform::SimSettingsOpener>();
             fileManager = std::make_unique<platform::SimFileManager>();
         } else {
+            recognizer = std::make_unique<platform::PocketsphinxRecognizer>();
+            input = std::make_unique<platform::PulseAudioInput>();
             synthesizer = std::make_unique<platform::EspeakSynthesizer>();
             output = std::make_unique<platform::PulseAudioOutput>();
             devices = std::make_unique<platform::PulseAudioDevices>();
@@ -239,6 +251,9 @@ struct SpeechSeams {
     std::unique_ptr<platform::SpeechPermissionProbe> permissions;
     std::unique_ptr<platform::SettingsOpener> settings;
     std::unique_ptr<platform::FileManager> fileManager;
+    std::unique_ptr<platform::SpeechRecognizer> recognizer;
+    std::unique_ptr<platform::AudioInput> input;
+    std::unique_ptr<platform::EventTap> pushToTalkTap;
 };
 
 // Without a display there is no window yet to show: run on Qt's offscreen
@@ -354,20 +369,49 @@ int run(int argc, char** argv) {
         *defaults, *secrets, http, [&loop, &coachSettings](tovira::CoachConfig::Provider provider) {
             return loop.callOnMain([&] { return coachSettings.savedAPIKey(provider); });
         }};
-    editor::SpeechManager speechManager(
-        {*defaults, loop, *speech.synthesizer, *speech.output, *speech.permissions,
-         *desktop.accessibility, permissionHelper, [&sync] { return sync.loadSpeechDictionary(); },
-         // Observing other applications joins with the coach's agent loop;
-         // until then the request is only recorded.
-         [&debugLog] {
-             debugLog.write("Speech coach mode asked for cross-application observation.");
-         },
-         [weakEngine]() -> std::optional<double> {
-             if (const auto live = weakEngine.lock())
-                 return live->dataStore->preferences.speechVolume;
-             return std::nullopt;
-         },
-         editor::speech_settings::builtInUsageDescriptions(), &cloudSpeech});
+    // The coach that spoken and typed questions go to.
+    platform::DesktopApplicationCatalog coachApplications;
+    app::ProductCoach productCoach({loop, http, *defaults, notifications, coachApplications,
+                                    coachSettings, [weakEngine] { return weakEngine.lock(); },
+                                    KeyCodeMap::shared(), paths.speechSupportFolder(),
+                                    paths.coachFolder()});
+    // The speech panels are made once the QML engine exists.
+    std::function<void(editor::ClipboardStaging)> presentClipboardStaging;
+    std::function<void(bool)> showVoiceWakePanel;
+    editor::SpeechManager::Dependencies speechDependencies{
+        *defaults, loop, *speech.synthesizer, *speech.output, *speech.permissions,
+        *desktop.accessibility, permissionHelper, [&sync] { return sync.loadSpeechDictionary(); },
+        // Observing other applications joins with the coach's agent loop;
+        // until then the request is only recorded.
+        [&debugLog] {
+            debugLog.write("Speech coach mode asked for cross-application observation.");
+        },
+        [weakEngine]() -> std::optional<double> {
+            if (const auto live = weakEngine.lock())
+                return live->dataStore->preferences.speechVolume;
+            return std::nullopt;
+        },
+        editor::speech_settings::builtInUsageDescriptions(), &cloudSpeech};
+    speechDependencies.recognizer = speech.recognizer.get();
+    speechDependencies.audioInput = speech.input.get();
+    speechDependencies.pushToTalkTap = speech.pushToTalkTap.get();
+    speechDependencies.keySynth = desktop.keySynth.get();
+    speechDependencies.clipboard = desktop.clipboard.get();
+    speechDependencies.workspace = desktop.workspace.get();
+    speechDependencies.sounds = desktop.sounds.get();
+    speechDependencies.alerts = desktop.alerts.get();
+    speechDependencies.askCoach = [&productCoach](const std::string& question, auto done) {
+        productCoach.ask(question, [done](auto reply, auto error) {
+            done(editor::CoachAnswer{std::move(reply), std::move(error)});
+        });
+    };
+    speechDependencies.presentClipboardStaging = [&](editor::ClipboardStaging staging) {
+        if (presentClipboardStaging) presentClipboardStaging(std::move(staging));
+    };
+    speechDependencies.showVoiceWakePanel = [&](bool visible) {
+        if (showVoiceWakePanel) showVoiceWakePanel(visible);
+    };
+    editor::SpeechManager speechManager(std::move(speechDependencies));
 
     app::EditorWindowPolicy editorWindows(*desktop.windows, loop, *defaults);
     const auto openManual = [&] {
@@ -378,6 +422,16 @@ int run(int argc, char** argv) {
     editor::SymbolIcons::installTheme();
     QQmlEngine qml;
     qml.addImageProvider(editor::SymbolImageProvider::providerId, new editor::SymbolImageProvider);
+    editor::SpeechClipboardPanelManager clipboardPanel(*desktop.clipboard, qml);
+    editor::VoiceWakePanelManager voiceWakePanel(
+        speechManager, qml, [&speechManager] { speechManager.stopVoiceWake(); });
+    presentClipboardStaging = [&clipboardPanel](editor::ClipboardStaging staging) {
+        clipboardPanel.present(staging.text, staging.targetName, staging.hasSnapshot,
+                               std::move(staging.paste), std::move(staging.restore));
+    };
+    showVoiceWakePanel = [&voiceWakePanel](bool visible) {
+        visible ? voiceWakePanel.show() : voiceWakePanel.hide();
+    };
     editor::SettingsWindowRouter settingsRouter(*defaults, *desktop.windows);
     editor::NoEditorGuidance editorGuidance;
     editor::UnavailableDataCommands editorData;
@@ -411,17 +465,26 @@ int run(int argc, char** argv) {
          [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); },
          [&debugLog](const std::string& line) { debugLog.write(line); }, &keys,
          [&speechManager](const std::string& action, const platform::UserInfo& info) {
-             return speechManager.handlePluginAction(action, info);
+             speechManager.handlePluginAction(action, info);
+             return std::optional<std::string>();
          }});
     delegate.connectEngine(*engine);
     delegate.willFinishLaunching();
     auto& launched = delegate.didFinishSteps();
     auto& ending = delegate.willTerminateSteps();
     launched.add(app::QivraAppDelegate::step::cloudMonitoring, [&sync] { sync.startMonitoring(); });
-    launched.add(app::QivraAppDelegate::step::resignActiveObserver, [&application] {
+    // Push-to-talk and Voice Wake come back as they were, never prompting.
+    launched.add(app::QivraAppDelegate::step::speech, [&speechManager] {
+        speechManager.restoreHotkeyIfNeeded();
+        speechManager.restoreVoiceWakeIfNeeded();
+    });
+    launched.add(app::QivraAppDelegate::step::resignActiveObserver, [&application, &speechManager] {
         QObject::connect(&application, &QGuiApplication::applicationStateChanged,
-                         [](Qt::ApplicationState state) {
+                         [&speechManager](Qt::ApplicationState state) {
                              if (state == Qt::ApplicationInactive) QVEngine::commitSharedStore();
+                             // Trust may have arrived while we were away.
+                             if (state == Qt::ApplicationActive)
+                                 speechManager.retryHotkeyAfterPermissionChange();
                          });
     });
 
