@@ -21,10 +21,12 @@
 #include "platform/script/JavaScriptRuntime.h"
 #include "platform/script/ScriptHost.h"
 #include "platform/secrets/SecretStore.h"
+#include "platform/settings/SettingsOpener.h"
 #include "platform/shortcuts/SystemShortcutsRunner.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/time/EventLoop.h"
 #include "platform/trash/Trash.h"
+#include "platform/workspace/FileManager.h"
 #include "platform/workspace/RecentDocumentsSource.h"
 #include "platform/workspace/Workspace.h"
 #include "plugins/apps-windows-ui/applications/FrontApplicationRecord.h"
@@ -82,6 +84,12 @@ struct PluginSeams {
     const platform::RecentDocumentsSource* recentDocuments = nullptr;
     // Sounds and sound files (the sound command); none: it fails as not available.
     platform::SoundPlayer* sounds = nullptr;
+    // The file manager (the folder commands); none: folders open through
+    // the workspace.
+    platform::FileManager* fileManager = nullptr;
+    // The desktop's settings (the settings-pane command); none: it fails as
+    // not available.
+    platform::SettingsOpener* settings = nullptr;
     // Where the model commands send by default (tests point them at loopback).
     tovira::LLMDefaultHosts modelHosts = {};
     // A line for the debug log.

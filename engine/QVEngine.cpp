@@ -157,6 +157,8 @@ void QVEngine::registerPlugins() {
     seams.trash = d_.trash;
     seams.sounds = &d_.sounds;
     seams.recentDocuments = d_.recentDocuments;
+    seams.fileManager = d_.fileManager;
+    seams.settings = d_.settings;
     seams.debugNote = [&log = d_.debugLog](const std::string& line) { log.write(line); };
     registerActionPlugins(pluginRunner_, seams);
 }
