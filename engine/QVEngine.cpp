@@ -159,6 +159,10 @@ void QVEngine::registerPlugins() {
     seams.recentDocuments = d_.recentDocuments;
     seams.fileManager = d_.fileManager;
     seams.settings = d_.settings;
+    seams.systemCommands = d_.systemCommands;
+    seams.focus = d_.focus;
+    seams.networkLocations = d_.networkLocations;
+    seams.volumeMounter = d_.volumeMounter;
     seams.debugNote = [&log = d_.debugLog](const std::string& line) { log.write(line); };
     registerActionPlugins(pluginRunner_, seams);
 }

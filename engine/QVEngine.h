@@ -38,8 +38,11 @@
 #include "platform/accessibility/Accessibility.h"
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/clipboard/Clipboard.h"
+#include "platform/focus/FocusService.h"
 #include "platform/keyboard/KeySynth.h"
 #include "platform/menus/PopupMenuPresenter.h"
+#include "platform/network/NetworkLocations.h"
+#include "platform/network/VolumeMounter.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/pointer/PointerSynth.h"
 #include "platform/process/ProcessRunner.h"
@@ -50,6 +53,7 @@
 #include "platform/settings/UserDefaults.h"
 #include "platform/shortcuts/SystemShortcutsRunner.h"
 #include "platform/sound/SoundPlayer.h"
+#include "platform/system/SystemCommands.h"
 #include "platform/time/EventLoop.h"
 #include "platform/time/SerialQueue.h"
 #include "platform/time/Timer.h"
@@ -129,6 +133,13 @@ public:
         // The desktop's settings, for the settings-pane command; none: it
         // fails as not available.
         platform::SettingsOpener* settings = nullptr;
+        // The system commands (restart, sleep, eject…); none: they fail as not available.
+        platform::SystemCommands* systemCommands = nullptr;
+        // The desktop's Focus switch; none: the Focus command fails as not available.
+        platform::FocusService* focus = nullptr;
+        // Network locations and volumes; none: the network command fails as not available.
+        platform::NetworkLocations* networkLocations = nullptr;
+        platform::VolumeMounter* volumeMounter = nullptr;
     };
 
     // The debounce of the autosave and of the menu refresh after menu edits.
