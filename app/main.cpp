@@ -150,6 +150,8 @@ struct DesktopSeams {
             icons = std::make_unique<platform::SimIconProvider>();
             recorderKeys = std::make_unique<platform::QtRecorderKeys>();
             recentDocuments = std::make_unique<platform::SimRecentDocuments>();
+            fileManager = std::make_unique<platform::SimFileManager>();
+            settings = std::make_unique<platform::SimSettingsOpener>();
             trash = std::make_unique<platform::SimTrash>(std::filesystem::temp_directory_path() /
                                                          "qivra-simulated-trash");
             systemCommands = std::make_unique<platform::SimSystemCommands>();
@@ -162,7 +164,9 @@ struct DesktopSeams {
             workspace = std::make_unique<platform::LinuxWorkspace>();
             popupMenus = std::make_unique<platform::QtPopupMenuPresenter>();
             accessibility = std::make_unique<platform::AtspiAccessibility>(workspace.get());
-            scripts = std::make_unique<platform::LinuxScriptHost>();
+            fileManager = std::make_unique<platform::QtFileManager>();
+            settings = std::make_unique<platform::DesktopSettingsOpener>();
+            scripts = std::make_unique<platform::LinuxScriptHost>("/usr/bin", fileManager.get());
             processes = std::make_unique<platform::PosixProcessRunner>();
             platform::installKeyboardLayout(std::make_shared<platform::XkbKeyboardLayout>());
             bus = std::make_unique<platform::QtSessionBus>();
@@ -211,6 +215,10 @@ struct DesktopSeams {
     std::unique_ptr<platform::RecorderKeys> recorderKeys;
     std::unique_ptr<platform::Trash> trash;
     std::unique_ptr<platform::RecentDocumentsSource> recentDocuments;
+    // The file manager and the settings program: the folder and settings
+    // commands', and the speech permissions'.
+    std::unique_ptr<platform::FileManager> fileManager;
+    std::unique_ptr<platform::SettingsOpener> settings;
     std::unique_ptr<platform::SystemCommands> systemCommands;
     std::unique_ptr<platform::FocusService> focus;
     std::unique_ptr<platform::NetworkLocations> networkLocations;
@@ -219,9 +227,8 @@ struct DesktopSeams {
 };
 
 // The speech seams: espeak-ng speaking through the sound server
-// (PulseAudio protocol), pocketsphinx listening to its default microphone,
-// push-to-talk's own keyboard tap, the desktop's settings pages and file
-// manager; or the simulated ones.
+// (PulseAudio protocol), pocketsphinx listening to its default microphone
+// and push-to-talk's own keyboard tap; or the simulated ones.
 struct SpeechSeams {
     SpeechSeams(platform::Backend backend, platform::EventLoop& loop)
         : pushToTalkTap(platform::makeEventTap(backend)) {
@@ -232,8 +239,6 @@ struct SpeechSeams {
             output = std::make_unique<platform::SimAudioOutput>(loop);
             devices = std::make_unique<platform::SimAudioDevices>();
             permissions = std::make_unique<platform::SimSpeechPermissionProbe>();
-            settings = std::make_unique<platform::SimSettingsOpener>();
-            fileManager = std::make_unique<platform::SimFileManager>();
         } else {
             recognizer = std::make_unique<platform::PocketsphinxRecognizer>();
             input = std::make_unique<platform::PulseAudioInput>();
@@ -241,16 +246,12 @@ struct SpeechSeams {
             output = std::make_unique<platform::PulseAudioOutput>();
             devices = std::make_unique<platform::PulseAudioDevices>();
             permissions = std::make_unique<platform::LinuxSpeechPermissionProbe>(*devices);
-            settings = std::make_unique<platform::DesktopSettingsOpener>();
-            fileManager = std::make_unique<platform::QtFileManager>();
         }
     }
     std::unique_ptr<platform::SpeechSynthesizer> synthesizer;
     std::unique_ptr<platform::AudioOutput> output;
     std::unique_ptr<platform::AudioDevices> devices;
     std::unique_ptr<platform::SpeechPermissionProbe> permissions;
-    std::unique_ptr<platform::SettingsOpener> settings;
-    std::unique_ptr<platform::FileManager> fileManager;
     std::unique_ptr<platform::SpeechRecognizer> recognizer;
     std::unique_ptr<platform::AudioInput> input;
     std::unique_ptr<platform::EventTap> pushToTalkTap;
@@ -348,6 +349,8 @@ int run(int argc, char** argv) {
                                           desktop.screen.get(),
                                           desktop.trash.get(),
                                           desktop.recentDocuments.get(),
+                                          desktop.fileManager.get(),
+                                          desktop.settings.get(),
                                           desktop.systemCommands.get(),
                                           desktop.focus.get(),
                                           desktop.networkLocations.get(),
@@ -357,7 +360,7 @@ int run(int argc, char** argv) {
     editor::SpeechManager::applyLaunchDefaults(*defaults);
     std::error_code noExecutable;
     editor::PermissionHelper permissionHelper(
-        {*speech.fileManager, *desktop.clipboard, *speech.settings,
+        {*desktop.fileManager, *desktop.clipboard, *desktop.settings,
          std::filesystem::read_symlink("/proc/self/exe", noExecutable), std::nullopt});
     const std::weak_ptr<QVEngine> weakEngine = engine;
     // The cloud voices read the coach's saved keys; the coach's settings
