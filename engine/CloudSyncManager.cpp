@@ -95,7 +95,7 @@ void CloudSyncManager::saveSpeechDictionary(const std::vector<SpeechCorrection>&
 
 void CloudSyncManager::startMonitoring() {
     if (!storage_.isSignedIn()) {
-        platform::systemLog("[CloudSync] iCloud not available — using local storage only");
+        platform::systemLog("[CloudSync] No cloud drive to sync with — using local storage only");
         return;
     }
     platform::systemLog("[CloudSync] iCloud available — monitoring for remote changes");
@@ -121,7 +121,7 @@ void CloudSyncManager::metadataQueryDidUpdate(const std::weak_ptr<CloudSyncManag
 }
 
 std::string CloudSyncManager::syncStatus() const {
-    if (!storage_.isSignedIn()) return "Local only (sign in to iCloud to sync)";
+    if (!storage_.isSignedIn()) return "Local only (no cloud drive to sync with)";
     std::error_code ignored;
     if (auto documents = iCloudDocumentsURL(); documents && fs::is_directory(*documents, ignored))
         return "Syncing via iCloud";

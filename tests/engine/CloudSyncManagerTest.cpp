@@ -42,7 +42,7 @@ TEST_F(CloudSyncManagerTest, WithoutContainerEverythingIsLocal) {
     EXPECT_TRUE(fs::is_directory(localFolder()));
     EXPECT_EQ(manager->activeDirectory(), localFolder());
     EXPECT_EQ(manager->dataStoreURL(), localFolder() / "DataStore.json");
-    EXPECT_EQ(manager->syncStatus(), "Local only (sign in to iCloud to sync)");
+    EXPECT_EQ(manager->syncStatus(), "Local only (no cloud drive to sync with)");
     cloud.setSignedIn(true);
     EXPECT_EQ(manager->syncStatus(), "iCloud signed in but container not available");
 }
@@ -109,7 +109,7 @@ TEST_F(CloudSyncManagerTest, RemoteChangesReachTheCallbackOnTheMainQueue) {
 
     manager->startMonitoring();
     EXPECT_FALSE(manager->isMonitoring());
-    EXPECT_EQ(log.count("[CloudSync] iCloud not available — using local storage only"), 1u);
+    EXPECT_EQ(log.count("[CloudSync] No cloud drive to sync with — using local storage only"), 1u);
 
     cloud.setSignedIn(true);
     manager->startMonitoring();
