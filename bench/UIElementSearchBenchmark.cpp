@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/AtspiApplication.h"
 #include "bench/Timing.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/sim/SimWorkspace.h"
@@ -82,6 +83,9 @@ public:
     platform::AXStatus performAction(const platform::AXElement& e, std::string_view a) override {
         return inner_.performAction(e, a);
     }
+    std::vector<std::string> actionNames(const platform::AXElement& e) override {
+        return inner_.actionNames(e);
+    }
     platform::AXElement elementAtPoint(const platform::AXElement& a,
                                        platform::ScreenPoint p) override {
         return inner_.elementAtPoint(a, p);
@@ -96,22 +100,6 @@ private:
     platform::Accessibility& inner_;
     bool remembering_;
 };
-
-AtspiAccessible* applicationOf(pid_t pid) {
-    AtspiAccessible* desktop = atspi_get_desktop(0);
-    AtspiAccessible* found = nullptr;
-    const int count = atspi_accessible_get_child_count(desktop, nullptr);
-    for (int i = 0; i < count && !found; ++i) {
-        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
-        if (!app) continue;
-        if (static_cast<pid_t>(atspi_accessible_get_process_id(app, nullptr)) == pid)
-            found = app;
-        else
-            g_object_unref(app);
-    }
-    g_object_unref(desktop);
-    return found;
-}
 
 // The plain walk: depth-first, reading each node's name; the nodes visited
 // until `name` is met.
@@ -175,7 +163,7 @@ int main() {
     const AnyCodableMap query{{"title", last}, {"role", "AXButton"}};
     // Waits with plain walks, so that the first search finds nothing remembered.
     const auto shown = [&] {
-        AtspiAccessible* app = applicationOf(controls.pid());
+        AtspiAccessible* app = bench::applicationOf(controls.pid());
         if (!app) return false;
         int nodes = 0;
         const bool found = plainWalk(app, last, nodes);
@@ -212,7 +200,7 @@ int main() {
         if (!found) return 1;
         freshBus = busCalls;
 
-        AtspiAccessible* app = applicationOf(controls.pid());
+        AtspiAccessible* app = bench::applicationOf(controls.pid());
         atspi_accessible_set_cache_mask(
             app, static_cast<AtspiCache>(ATSPI_CACHE_ROLE | ATSPI_CACHE_INTERFACES));
         atspi_accessible_clear_cache(app);

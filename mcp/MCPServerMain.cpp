@@ -26,10 +26,11 @@ constexpr platform::Duration finalLogLimit = platform::seconds(1.0);
 // can leave thousands queued, and each answered call must keep its line.
 constexpr platform::Duration finalAuditLimit = platform::seconds(10.0);
 
-// Until the desktop tools arrive, nothing in this program can reach the
-// screen, keyboard or mouse.
-platform::SeamStatus desktopAccessStatus() {
-    return {false, false, "Desktop tools are not part of this build of QivraProMCP yet."};
+// What the desktop tools can reach: the accessibility bus as it answers now.
+platform::SeamStatus desktopAccessStatus(const ToolSeams& seams) {
+    if (!seams.accessibility)
+        return {false, false, "This build of QivraProMCP has no accessibility backend."};
+    return seams.accessibility->status();
 }
 
 // The end of input: what is queued for the client is written, the children
@@ -94,7 +95,7 @@ void readStandardInput(int fd, MCPServer& server, std::size_t lineCap) {
     }
 }
 
-void runStdioServer(ToolSeams seams) {
+void runStdioServer(ToolSeams seams, const std::function<void()>& mainLoop) {
     // Everything here lives until the process exits: tool calls may still
     // be running then.
     static const platform::SystemClock clock;
@@ -113,12 +114,13 @@ void runStdioServer(ToolSeams seams) {
     auto* server =
         new MCPServer({platform::processEnvironment(), paths, diagnostics, policy, identity, audit,
                        approvals, [] { return bridge.probeStatus(); }, sleeper, &bridge, seams});
-    logStartup(*server, desktopAccessStatus());
+    logStartup(*server, desktopAccessStatus(seams));
     std::thread reader([server] {
         nameCurrentThread("qivra.mcp.stdin-reader");
         readStandardInput(STDIN_FILENO, *server);
         shutDown(*server);
     });
+    if (mainLoop) mainLoop();
     reader.join();  // the reader ends the process
     std::abort();
 }

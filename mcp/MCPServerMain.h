@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "mcp/MCPLineReader.h"
 #include "mcp/MCPServer.h"
@@ -9,9 +10,11 @@
 namespace qivra::mcp::MCPServerMain {
 
 // Serves MCP on standard input and output until the input ends, then exits
-// the process with status 0, with the tools' seams the program chose.
-// Never returns.
-[[noreturn]] void runStdioServer(ToolSeams seams);
+// the process with status 0, with the tools' seams the program chose. The
+// input is read on a thread of its own; the calling (main) thread runs
+// `mainLoop` when one is given (the program's event loop, which the tools
+// may hop to), else waits. Never returns.
+[[noreturn]] void runStdioServer(ToolSeams seams, const std::function<void()>& mainLoop = {});
 
 // The one-shot permission setup on standard output, asking `probe`; returns
 // the exit status.

@@ -1,6 +1,9 @@
 #include <signal.h>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <iostream>
+#include <memory>
 #include <string_view>
 
 #include "mcp/MCPServerMain.h"
@@ -10,17 +13,28 @@
 #include "platform/linux/JournalLogStore.h"
 #include "platform/linux/LinuxDesktopPermissions.h"
 #include "platform/linux/LinuxSpeechPermissionProbe.h"
+#include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/PosixProcessRunner.h"
 #include "platform/linux/PulseAudio.h"
 #include "platform/linux/WhisperCppBackend.h"
+#include "platform/linux/X11ScreenCapture.h"
+#include "platform/linux/X11WindowServer.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/qt/QtEventLoop.h"
+#include "platform/qt/QtImageEncoder.h"
+#include "platform/qt/QtScreen.h"
+#include "platform/screen/MainThreadScreen.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAudio.h"
 #include "platform/sim/SimLogStore.h"
 #include "platform/sim/SimProcessRunner.h"
+#include "platform/sim/SimScreen.h"
+#include "platform/sim/SimScreenCapture.h"
 #include "platform/sim/SimSpeechPermissionProbe.h"
 #include "platform/sim/SimSpeechSynthesizer.h"
 #include "platform/sim/SimSpeechTools.h"
+#include "platform/sim/SimWindowServer.h"
+#include "platform/sim/SimWorkspace.h"
 #include "platform/speech/WhisperModelFiles.h"
 #include "platform/speech/WhisperSpeechRecognizer.h"
 #include "platform/time/ThreadWorkers.h"
@@ -30,9 +44,24 @@ namespace {
 using namespace qivra;
 using mcp::ToolSeams;
 
+// Whether DISPLAY names an X server that answers.
+bool displayReachable() {
+    return platform::X11ScreenCapture(platform::processEnvironment()).status().usable();
+}
+
+// No displays: a server started without an X session.
+class NoScreens final : public platform::Screen {
+public:
+    std::optional<platform::ScreenInfo> mainScreen() const override { return std::nullopt; }
+    std::vector<platform::ScreenInfo> screens() const override { return {}; }
+};
+
 // The seams of the server's own tools for `backend`, made once for the process.
-ToolSeams toolBackends(platform::Backend backend) {
+// `loop` is the main thread's loop (the displays are asked there); none
+// without a display.
+ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop* loop) {
     ToolSeams seams;
+    static const platform::QtImageEncoder encoder;
     if (backend == platform::Backend::Linux) {
         static platform::EspeakSpeechCommand command;
         static platform::EspeakSynthesizer voices;
@@ -46,12 +75,26 @@ ToolSeams toolBackends(platform::Backend backend) {
             platform::whisperModelsDirectory(
                 platform::AppPaths::fromEnvironment().speechSupportFolder()));
         static platform::LinuxSpeechPermissionProbe speech(devices);
-        static platform::AtspiAccessibility accessibility;
+        static platform::LinuxWorkspace workspace;
+        static platform::AtspiAccessibility accessibility(&workspace);
         static platform::LinuxDesktopPermissions desktop;
         static platform::JournalLogStore journal;
         static const platform::PosixProcessRunner processes;
+        static const platform::X11WindowServer windows(platform::processEnvironment(), workspace);
+        static platform::X11ScreenCapture capture(platform::processEnvironment());
+        static const NoScreens noScreens;
+        static std::unique_ptr<platform::QtScreen> displays;
+        static std::unique_ptr<platform::MainThreadScreen> screens;
+        if (loop) {
+            displays = std::make_unique<platform::QtScreen>();
+            screens = std::make_unique<platform::MainThreadScreen>(*displays, *loop);
+        }
         seams = {nullptr, nullptr,     &processes, &command,       &voices,  &devices,
                  &input,  &recognizer, &speech,    &accessibility, &desktop, &journal};
+        seams.workspace = &workspace;
+        seams.windowServer = &windows;
+        seams.screen = screens ? static_cast<const platform::Screen*>(screens.get()) : &noScreens;
+        seams.screenCapture = &capture;
     } else {
         static platform::SimSpeechCommand command;
         static platform::SimSpeechSynthesizer voices;
@@ -63,9 +106,18 @@ ToolSeams toolBackends(platform::Backend backend) {
         static platform::SimDesktopPermissions desktop;
         static platform::SimLogStore journal;
         static const platform::SimProcessRunner processes;
+        static platform::SimWorkspace workspace;
+        static const platform::SimWindowServer windows;
+        static platform::SimScreenCapture capture(windows);
+        static const platform::SimScreen screen;
         seams = {nullptr, nullptr,     &processes, &command,       &voices,  &devices,
                  &input,  &recognizer, &speech,    &accessibility, &desktop, &journal};
+        seams.workspace = &workspace;
+        seams.windowServer = &windows;
+        seams.screen = &screen;
+        seams.screenCapture = &capture;
     }
+    seams.imageEncoder = &encoder;
     return seams;
 }
 
@@ -83,7 +135,17 @@ int main(int argc, char** argv) {
         std::cerr << "usage: QivraProMCP [--setup]\n";
         return 2;
     }
-    const ToolSeams seams = toolBackends(qivra::platform::selectedBackend());
+    // Qt's loop runs on the main thread; the displays are Qt's when an X
+    // server answers, else there are none.
+    const bool linux = qivra::platform::selectedBackend() == qivra::platform::Backend::Linux;
+    std::unique_ptr<QCoreApplication> application;
+    if (linux && displayReachable())
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    static qivra::platform::QtEventLoop loop;
+    const bool gui = qobject_cast<QGuiApplication*>(application.get()) != nullptr;
+    const ToolSeams seams = toolBackends(qivra::platform::selectedBackend(), gui ? &loop : nullptr);
     if (argc == 2) return MCPServerMain::runSetupMode(*seams.speechPermissions);
-    MCPServerMain::runStdioServer(seams);
+    MCPServerMain::runStdioServer(seams, [] { QCoreApplication::exec(); });
 }

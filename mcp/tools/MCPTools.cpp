@@ -50,6 +50,23 @@ MCPTools::MCPTools(const MCPServerContext& context, MCPChildProcesses& children)
     if (seams.logStore)
         logs_ = std::make_unique<LogQueryTool>(*seams.logStore,
                                                seams.wallClock ? *seams.wallClock : systemClock());
+    if (seams.windowServer && seams.workspace && seams.accessibility) {
+        windows_ = std::make_unique<WindowManagerTool>(
+            WindowManagerTool::Setup{*seams.windowServer, *seams.workspace, *seams.accessibility});
+        const ScreenReaderTool::Setup reader{*seams.workspace, *seams.accessibility,
+                                             context.sleeper};
+        reader_ = std::make_unique<ScreenReaderTool>(reader);
+        wait_ = std::make_unique<WaitTool>(
+            WaitTool::Setup{*windows_, reader, seams.clock ? *seams.clock : steadyClock()});
+        blockers_ = std::make_unique<BlockerTool>(
+            BlockerTool::Setup{*seams.windowServer, *seams.accessibility});
+    }
+    if (seams.screenCapture && seams.screen && seams.imageEncoder) {
+        screenshots_ = std::make_unique<ScreenshotTool>(
+            ScreenshotTool::Setup{*seams.screenCapture, *seams.screen, *seams.imageEncoder});
+        compare_ = std::make_unique<ScreenCompareTool>(
+            ScreenCompareTool::Setup{*seams.screenCapture, *seams.screen, *seams.imageEncoder});
+    }
 }
 
 std::optional<ToolResult> MCPTools::call(const std::string& name, const ToolArguments& arguments) {
@@ -72,6 +89,33 @@ std::optional<ToolResult> MCPTools::call(const std::string& name, const ToolArgu
     using Shell = ToolResult (ShellTool::*)(const ToolArguments&);
     static const std::map<std::string, Shell, std::less<>> shell = {
         {"run_shell", &ShellTool::runShell}, {"open_url", &ShellTool::openURL}};
+    using Windows = ToolResult (WindowManagerTool::*)(const ToolArguments&);
+    static const std::map<std::string, Windows, std::less<>> windows = {
+        {"get_windows", &WindowManagerTool::getWindows},
+        {"move_window", &WindowManagerTool::moveWindow},
+        {"focus_window", &WindowManagerTool::focusWindow},
+        {"activate_app", &WindowManagerTool::activateApp},
+        {"list_apps", &WindowManagerTool::listApps}};
+    using Reader = ToolResult (ScreenReaderTool::*)(const ToolArguments&);
+    static const std::map<std::string, Reader, std::less<>> reader = {
+        {"read_screen", &ScreenReaderTool::readScreen},
+        {"find_element", &ScreenReaderTool::findElement},
+        {"click_element", &ScreenReaderTool::clickElement},
+        {"click_menu", &ScreenReaderTool::clickMenu}};
+    if (const auto found = windows.find(name); found != windows.end() && windows_)
+        return ((*windows_).*(found->second))(arguments);
+    if (const auto found = reader.find(name); found != reader.end() && reader_)
+        return ((*reader_).*(found->second))(arguments);
+    if (name == "wait_until")
+        return wait_ ? std::optional(wait_->waitUntil(arguments)) : std::nullopt;
+    if (name == "get_frontmost_blocker")
+        return blockers_ ? std::optional(blockers_->getFrontmostBlocker(arguments)) : std::nullopt;
+    if (name == "dismiss_dialog")
+        return blockers_ ? std::optional(blockers_->dismissDialog(arguments)) : std::nullopt;
+    if (name == "screenshot")
+        return screenshots_ ? std::optional(screenshots_->takeScreenshot(arguments)) : std::nullopt;
+    if (name == "compare_screenshots")
+        return compare_ ? std::optional(compare_->compareScreenshots(arguments)) : std::nullopt;
     if (name == "shell_session")
         return sessions_ ? std::optional(sessions_->handle(arguments)) : std::nullopt;
     if (const auto found = shell.find(name); found != shell.end() && shell_)

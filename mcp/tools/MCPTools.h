@@ -6,11 +6,17 @@
 
 #include "mcp/ToolResults.h"
 #include "mcp/tools/AgentMailTool.h"
+#include "mcp/tools/BlockerTool.h"
 #include "mcp/tools/LogQueryTool.h"
 #include "mcp/tools/PermissionTool.h"
+#include "mcp/tools/ScreenCompareTool.h"
+#include "mcp/tools/ScreenReaderTool.h"
+#include "mcp/tools/ScreenshotTool.h"
 #include "mcp/tools/ShellSessionTool.h"
 #include "mcp/tools/ShellTool.h"
 #include "mcp/tools/SpeechTool.h"
+#include "mcp/tools/WaitTool.h"
+#include "mcp/tools/WindowManagerTool.h"
 
 namespace qivra::mcp {
 
@@ -34,6 +40,12 @@ private:
     std::unique_ptr<SpeechTool> speech_;
     std::unique_ptr<PermissionTool> permissions_;
     std::unique_ptr<LogQueryTool> logs_;
+    std::unique_ptr<WindowManagerTool> windows_;
+    std::unique_ptr<ScreenReaderTool> reader_;
+    std::unique_ptr<WaitTool> wait_;
+    std::unique_ptr<BlockerTool> blockers_;
+    std::unique_ptr<ScreenshotTool> screenshots_;
+    std::unique_ptr<ScreenCompareTool> compare_;
 };
 
 }  // namespace qivra::mcp

@@ -6,12 +6,16 @@
 #include "platform/audio/AudioInput.h"
 #include "platform/logstore/LogStore.h"
 #include "platform/process/ProcessRunner.h"
+#include "platform/screen/Screen.h"
+#include "platform/screen/ScreenCapture.h"
 #include "platform/speech/SpeechCommand.h"
 #include "platform/speech/SpeechPermissionProbe.h"
 #include "platform/speech/SpeechRecognizer.h"
 #include "platform/speech/SpeechSynthesizer.h"
 #include "platform/time/Clock.h"
 #include "platform/time/MonotonicClock.h"
+#include "platform/windows/WindowServer.h"
+#include "platform/workspace/Workspace.h"
 
 namespace qivra::mcp {
 
@@ -35,6 +39,13 @@ struct ToolSeams {
     platform::DesktopPermissions* desktop = nullptr;
     // The log query tool.
     platform::LogStore* logStore = nullptr;
+    // The screen tools (windows, elements, screenshots, waits, blockers),
+    // with `accessibility` above.
+    platform::Workspace* workspace = nullptr;
+    const platform::WindowServer* windowServer = nullptr;
+    const platform::Screen* screen = nullptr;
+    platform::ScreenCapture* screenCapture = nullptr;
+    const platform::ImageEncoder* imageEncoder = nullptr;
 };
 
 }  // namespace qivra::mcp

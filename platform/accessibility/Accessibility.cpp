@@ -8,4 +8,20 @@ std::string accessibilityRefusal(std::string_view need, const SeamStatus& status
     return text;
 }
 
+int axErrorNumber(AXStatus status) {
+    switch (status) {
+        case AXStatus::success:
+            return 0;
+        case AXStatus::failure:
+            return -25200;
+        case AXStatus::cannotComplete:
+            return -25204;
+        case AXStatus::attributeUnsupported:
+            return -25205;
+        case AXStatus::actionUnsupported:
+            return -25206;
+    }
+    return -25200;
+}
+
 }  // namespace qivra::platform

@@ -80,6 +80,9 @@ public:
     virtual AXStatus setAttribute(const AXElement& element, std::string_view name,
                                   const AXWritableValue& value) = 0;
     virtual AXStatus performAction(const AXElement& element, std::string_view action) = 0;
+    // The actions `element` offers ("AXPress", "AXRaise", …), in the
+    // backend's order; empty when it offers none or cannot be read.
+    virtual std::vector<std::string> actionNames(const AXElement& element) = 0;
     // The deepest element at `point` as the application of `application`
     // sees it; null when there is none.
     virtual AXElement elementAtPoint(const AXElement& application, ScreenPoint point) = 0;
@@ -88,6 +91,11 @@ public:
     // Whether two handles stand for one element of one application.
     virtual bool sameElement(const AXElement& a, const AXElement& b) = 0;
 };
+
+// The number macOS gives the same outcome (AXError): 0 done, -25200
+// failed, -25204 could not complete (timed out), -25205 attribute and
+// -25206 action unsupported; tools report failures by these numbers.
+int axErrorNumber(AXStatus status);
 
 // The refusal of something that needs accessibility: `need` (a sentence
 // saying what needs it), then what the seam reports missing and how to mend

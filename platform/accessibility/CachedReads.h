@@ -33,6 +33,9 @@ public:
     AXStatus performAction(const AXElement& element, std::string_view action) override {
         return inner_.performAction(element, action);
     }
+    std::vector<std::string> actionNames(const AXElement& element) override {
+        return inner_.actionNames(element);
+    }
     AXElement elementAtPoint(const AXElement& application, ScreenPoint point) override {
         return inner_.elementAtPoint(application, point);
     }

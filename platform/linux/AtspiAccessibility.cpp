@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/linux/AtspiWindows.h"
+#include "platform/text/Utf8.h"
 
 namespace qivra::platform {
 
@@ -43,9 +44,11 @@ private:
 };
 
 // Takes a g_malloc'ed text; nullopt for none.
+// A text libatspi handed over, freed; what is not UTF-8 is repaired here,
+// so one odd title cannot spoil an answer built from it.
 std::optional<std::string> taken(gchar* text) {
     if (!text) return std::nullopt;
-    std::string out(text);
+    std::string out = repairedUtf8(text);
     g_free(text);
     return out;
 }
@@ -416,6 +419,8 @@ AXValue checkedState(AtspiAccessible* accessible, bool cached) {
 }
 
 AXValue valueOf(AtspiAccessible* accessible, AtspiRole role, bool cached) {
+    // A password's text is never fetched: it would leave the application.
+    if (role == ATSPI_ROLE_PASSWORD_TEXT) return {};
     // A check box's state is its value, whatever text it also shows.
     if (isCheckable(role)) return checkedState(accessible, cached);
     if (GObjectPtr<AtspiValue> value{atspi_accessible_get_value_iface(accessible)}) {
@@ -862,6 +867,31 @@ AXStatus AtspiAccessibility::performAction(const AXElement& element, std::string
                                                                       : AXStatus::failure;
     }
     return AXStatus::actionUnsupported;
+}
+
+std::vector<std::string> AtspiAccessibility::actionNames(const AXElement& element) {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> names;
+    if (dynamic_cast<const WindowButtonElement*>(element.get())) {
+        if (workspace_) names.emplace_back("AXPress");
+        return names;
+    }
+    AtspiAccessible* accessible = accessibleOf(element);
+    if (!accessible) return names;
+    const AtspiRole role = roleOf(accessible);
+    if (GObjectPtr<AtspiAction> action{atspi_accessible_get_action_iface(accessible)};
+        action && pressAction(action.get()) >= 0)
+        names.emplace_back("AXPress");
+    if (GObjectPtr<AtspiValue> value{atspi_accessible_get_value_iface(accessible)}) {
+        names.emplace_back("AXIncrement");
+        names.emplace_back("AXDecrement");
+    }
+    if (role == ATSPI_ROLE_MENU || role == ATSPI_ROLE_POPUP_MENU || role == ATSPI_ROLE_MENU_ITEM)
+        names.emplace_back("AXCancel");
+    if (workspace_ && (role == ATSPI_ROLE_FRAME || role == ATSPI_ROLE_WINDOW ||
+                       role == ATSPI_ROLE_DIALOG || role == ATSPI_ROLE_ALERT))
+        names.emplace_back("AXRaise");
+    return names;
 }
 
 AXElement AtspiAccessibility::elementAtPoint(const AXElement& application, ScreenPoint point) {

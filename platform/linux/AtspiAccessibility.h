@@ -45,6 +45,7 @@ public:
     AXStatus setAttribute(const AXElement& element, std::string_view name,
                           const AXWritableValue& value) override;
     AXStatus performAction(const AXElement& element, std::string_view action) override;
+    std::vector<std::string> actionNames(const AXElement& element) override;
     AXElement elementAtPoint(const AXElement& application, ScreenPoint point) override;
     std::int32_t pid(const AXElement& element) override;
     bool sameElement(const AXElement& a, const AXElement& b) override;

@@ -7,13 +7,27 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/X11Connection.h"
+#include "platform/text/Utf8.h"
 
 namespace qivra::platform {
+
+// The decorations the window manager puts around a client window.
+struct FrameExtents {
+    long left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// A client window's place: its outer frame (decorations included) and its
+// own area, in root coordinates.
+struct WindowFrames {
+    ScreenRect frame;
+    ScreenRect client;
+};
 
 // A window's facts as the workspace needs them.
 struct ClientWindow {
@@ -70,6 +84,30 @@ struct LinuxWorkspace::Connection {
         return text;
     }
 
+    // _NET_WM_NAME, else the legacy WM_NAME; invalid UTF-8 repaired, so one
+    // odd title cannot spoil a whole answer. nullopt when it has neither.
+    std::optional<std::string> optionalTitle(Window window) const {
+        Atom actualType;
+        int format;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        std::optional<std::string> text;
+        if (XGetWindowProperty(display, window, atom("_NET_WM_NAME"), 0, 4096, False,
+                               atom("UTF8_STRING"), &actualType, &format, &count, &remaining,
+                               &data) == Success &&
+            data != nullptr && format == 8)
+            text.emplace(reinterpret_cast<const char*>(data), count);
+        if (data) XFree(data);
+        if (!text) {
+            char* legacy = nullptr;
+            if (XFetchName(display, window, &legacy) && legacy) text.emplace(legacy);
+            if (legacy) XFree(legacy);
+        }
+        if (text) return repairedUtf8(*text);
+        return text;
+    }
+    std::string title(Window window) const { return optionalTitle(window).value_or(""); }
+
     ClientWindow describe(Window window) const {
         ClientWindow client;
         if (auto pid = cardinals(window, "_NET_WM_PID", XA_CARDINAL); !pid.empty())
@@ -80,13 +118,48 @@ struct LinuxWorkspace::Connection {
             XFree(hint.res_name);
             XFree(hint.res_class);
         }
-        client.title = utf8Property(window, "_NET_WM_NAME");
+        client.title = title(window);
         const Atom skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
         for (auto state : cardinals(window, "_NET_WM_STATE", XA_ATOM))
             if (state == skip) client.skipsTaskbar = true;
         const auto wmState = cardinals(window, "WM_STATE", atom("WM_STATE"));
         client.iconic = !wmState.empty() && wmState.front() == IconicState;
         return client;
+    }
+
+    FrameExtents extents(Window window) const {
+        const auto values = cardinals(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+        if (values.size() < 4) return {};
+        return {static_cast<long>(values[0]), static_cast<long>(values[1]),
+                static_cast<long>(values[2]), static_cast<long>(values[3])};
+    }
+
+    std::optional<WindowFrames> frames(Window window) const {
+        Window root = 0, child = 0;
+        int x = 0, y = 0;
+        unsigned int width = 0, height = 0, border = 0, depth = 0;
+        if (!XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) ||
+            !XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child))
+            return std::nullopt;
+        const FrameExtents frame = extents(window);
+        WindowFrames frames;
+        frames.client = {static_cast<double>(x), static_cast<double>(y), static_cast<double>(width),
+                         static_cast<double>(height)};
+        frames.frame = {static_cast<double>(x - frame.left), static_cast<double>(y - frame.top),
+                        static_cast<double>(width + frame.left + frame.right),
+                        static_cast<double>(height + frame.top + frame.bottom)};
+        return frames;
+    }
+
+    // The client windows of `pid` (every one for pid 0), bottom of the stack first.
+    std::vector<Window> stacked(std::int32_t pid) const {
+        const Window root = DefaultRootWindow(display);
+        auto all = cardinals(root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+        if (all.empty()) all = cardinals(root, "_NET_CLIENT_LIST", XA_WINDOW);
+        std::vector<Window> windows;
+        for (auto window : all)
+            if (pid == 0 || describe(window).pid == pid) windows.push_back(window);
+        return windows;
     }
 
     // A client message about `window` to the window manager, sent as a pager

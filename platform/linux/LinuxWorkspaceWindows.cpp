@@ -24,58 +24,27 @@ long extent(double value) {
     return static_cast<long>(std::lround(std::clamp(value, 1.0, 32767.0)));
 }
 
-struct Extents {
-    long left = 0, right = 0, top = 0, bottom = 0;
-};
-
-Extents extentsOf(const LinuxWorkspace::Connection& connection, Window window) {
-    const auto values = connection.cardinals(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
-    if (values.size() < 4) return {};
-    return {static_cast<long>(values[0]), static_cast<long>(values[1]),
-            static_cast<long>(values[2]), static_cast<long>(values[3])};
-}
-
-// The client windows of `pid` (every one for pid 0), bottom of the stack first.
-std::vector<Window> stacked(const LinuxWorkspace::Connection& connection, std::int32_t pid) {
-    const Window root = DefaultRootWindow(connection.display);
-    auto all = connection.cardinals(root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
-    if (all.empty()) all = connection.cardinals(root, "_NET_CLIENT_LIST", XA_WINDOW);
-    std::vector<Window> windows;
-    for (auto window : all)
-        if (pid == 0 || connection.describe(window).pid == pid) windows.push_back(window);
-    return windows;
-}
-
 }  // namespace
 
 std::vector<WorkspaceWindow> LinuxWorkspace::windows(std::int32_t pid) const {
     std::lock_guard lock(mutex_);
     std::vector<WorkspaceWindow> found;
     if (pid <= 0 || !connection_->connect(environment_)) return found;
-    Display* display = connection_->display;
     const Window active = connection_->activeWindow();
     const Atom vertical = connection_->atom("_NET_WM_STATE_MAXIMIZED_VERT");
     const Atom horizontal = connection_->atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-    auto windows = stacked(*connection_, pid);
+    auto windows = connection_->stacked(pid);
     std::reverse(windows.begin(), windows.end());
     for (auto window : windows) {
-        Window root = 0, child = 0;
-        int x = 0, y = 0;
-        unsigned int width = 0, height = 0, border = 0, depth = 0;
-        if (!XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) ||
-            !XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child))
-            continue;
+        const auto frames = connection_->frames(window);
+        if (!frames) continue;
         const ClientWindow client = connection_->describe(window);
-        const Extents frame = extentsOf(*connection_, window);
         WorkspaceWindow entry;
         entry.id = window;
         entry.pid = pid;
         entry.title = client.title;
-        entry.client = {static_cast<double>(x), static_cast<double>(y), static_cast<double>(width),
-                        static_cast<double>(height)};
-        entry.frame = {static_cast<double>(x - frame.left), static_cast<double>(y - frame.top),
-                       static_cast<double>(width + frame.left + frame.right),
-                       static_cast<double>(height + frame.top + frame.bottom)};
+        entry.client = frames->client;
+        entry.frame = frames->frame;
         entry.minimized = client.iconic;
         const auto states = connection_->cardinals(window, "_NET_WM_STATE", XA_ATOM);
         entry.zoomed = std::find(states.begin(), states.end(), vertical) != states.end() &&
@@ -111,7 +80,7 @@ bool LinuxWorkspace::moveResizeWindow(std::uint64_t window, std::optional<Screen
         }
         if (size) {
             // The request sizes the client; the frame's decorations come on top.
-            const Extents frame = extentsOf(*connection_, client);
+            const FrameExtents frame = connection_->extents(client);
             flags |= widthGiven | heightGiven;
             data[3] = extent(size->width - static_cast<double>(frame.left + frame.right));
             data[4] = extent(size->height - static_cast<double>(frame.top + frame.bottom));
@@ -148,7 +117,7 @@ bool LinuxWorkspace::cycleWindows(std::int32_t pid, bool forward) {
     std::lock_guard lock(mutex_);
     if (pid < 0 || !connection_->connect(environment_)) return false;
     std::vector<Window> windows;
-    for (auto window : stacked(*connection_, pid))
+    for (auto window : connection_->stacked(pid))
         if (!connection_->describe(window).iconic) windows.push_back(window);
     if (windows.size() < 2) return true;
     if (forward) {

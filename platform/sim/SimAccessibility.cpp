@@ -494,6 +494,26 @@ AXStatus SimAccessibility::performAction(const AXElement& element, std::string_v
     return AXStatus::actionUnsupported;
 }
 
+std::vector<std::string> SimAccessibility::actionNames(const AXElement& element) {
+    std::lock_guard lock(mutex_);
+    const int index = nodeOf(element);
+    if (index < 0 || !present(index)) return {};
+    const Node& node = nodes_[index];
+    // Text, groups and windows take no press; windows come forward.
+    static const std::vector<std::string> unpressable = {
+        "AXStaticText", "AXTextField", "AXTextArea", "AXGroup", "AXToolbar", "AXWindow"};
+    std::vector<std::string> names;
+    if (!contains(unpressable, node.role)) names.emplace_back("AXPress");
+    if (node.role == "AXWindow") names.emplace_back("AXRaise");
+    if (node.role == "AXMenu" || node.role == "AXMenuItem") names.emplace_back("AXCancel");
+    if (node.step) {
+        names.emplace_back("AXIncrement");
+        names.emplace_back("AXDecrement");
+    }
+    std::erase_if(names, [&](const std::string& name) { return contains(node.refuses, name); });
+    return names;
+}
+
 int SimAccessibility::deepestAt(int index, ScreenPoint point) const {
     // Depth-limited, so a fixture's cycle cannot loop.
     const auto walk = [&](const auto& self, int at, std::size_t depth) -> int {

@@ -67,10 +67,11 @@ async function withToken() {
   await wrong.close();
 
   const client = await connect({ QIVRA_MCP_TOKEN: token });
+  // No DISPLAY passed, as clients strip it: nothing to capture.
   const result = await client.callTool({ name: 'screenshot', arguments: { format: 'png' } });
   assert.equal(result.isError, true);
-  assert.equal(result.code, 'TOOL_FAILED');
-  assert.match(result.content[0].text, /^Error \[TOOL_FAILED\]: /);
+  assert.equal(result.code, 'PERMISSION_MISSING');
+  assert.match(result.content[0].text, /^Error \[PERMISSION_MISSING\]: Failed to capture screenshot\. /);
 
   const policy = await client.callTool({ name: 'check_policy', arguments: {} });
   assert.equal(policy.isError, undefined);
@@ -91,6 +92,17 @@ async function withToken() {
     "Error [APPROVAL_UNAVAILABLE_APP_NOT_RUNNING]: Policy denied 'no_such_tool': requires approval (Qivra app not running)",
   );
   await client.close();
+
+  // The simulated desktop has a screen: the picture comes as an image item.
+  const simulated = await connect({ QIVRA_MCP_TOKEN: token, QIVRA_PLATFORM: 'sim' });
+  const shot = await simulated.callTool({ name: 'screenshot', arguments: { format: 'png' } });
+  assert.equal(shot.isError, undefined);
+  assert.match(shot.content[0].text, /^Screenshot: 1280\u00d7800 px, png, \d+ KB$/);
+  assert.equal(shot.content[1].type, 'image');
+  assert.equal(shot.content[1].mimeType, 'image/png');
+  const png = Buffer.from(shot.content[1].data, 'base64');
+  assert.deepEqual([...png.subarray(0, 4)], [0x89, 0x50, 0x4e, 0x47]);
+  await simulated.close();
 }
 
 try {

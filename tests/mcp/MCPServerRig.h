@@ -67,7 +67,7 @@ public:
                                           return found->second;
                                       },
                                       paths, diagnostics, policy, identity, audit, *approver_,
-                                      [this] { return bridge; }, sleeper, bridgeClient},
+                                      [this] { return bridge; }, sleeper, bridgeClient, seams},
                 out.writeFd());
         return *server_;
     }
@@ -114,6 +114,8 @@ public:
     remote::BridgeStatus bridge = remote::BridgeStatus::appNotRunning;
     // The shortcut bridge's client; none: bridge tools are not available.
     const mcp::MCPBridgeClient* bridgeClient = nullptr;
+    // The seams of the server's own tools; those left out are not available.
+    mcp::ToolSeams seams;
     std::vector<std::string> warnings;
 
 private:

@@ -12,8 +12,14 @@
 // A second argument adds that many buttons "Item 1" … "Item N" below them
 // (for timing searches over a large window); a third opens that many more
 // plain windows, "Other window 1" … "Other window N" (for window cycling).
+// A fourth, a secret, adds the screen tools' controls: a "Password" field
+// holding it, a 60 × 60 red "Square", and buttons "Open report" (a window
+// "Report" opens a second later), "Ask confirm" (a modal dialog "Confirm"
+// with "OK" and "Cancel") and "Turn blue" (the square turns blue).
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -152,6 +158,46 @@ int main(int argc, char** argv) {
         later->show();
         write();
     });
+    QWidget* square = nullptr;
+    QWidget report;
+    QDialog confirm(&window);
+    if (argc > 4) {
+        auto* password = new QLineEdit(argv[4]);
+        password->setEchoMode(QLineEdit::Password);
+        password->setAccessibleName("Password");
+        square = new QWidget;
+        square->setAccessibleName("Square");
+        square->setFixedSize(60, 60);
+        square->setAutoFillBackground(true);
+        const auto paint = [square](Qt::GlobalColor colour) {
+            QPalette palette = square->palette();
+            palette.setColor(QPalette::Window, colour);
+            square->setPalette(palette);
+        };
+        paint(Qt::red);
+        auto* openReport = new QPushButton("Open report");
+        auto* askConfirm = new QPushButton("Ask confirm");
+        auto* turnBlue = new QPushButton("Turn blue");
+        auto* extras = new QHBoxLayout;
+        for (QWidget* widget :
+             std::initializer_list<QWidget*>{password, square, openReport, askConfirm, turnBlue})
+            extras->addWidget(widget);
+        layout->addLayout(extras);
+        report.setWindowTitle("Report");
+        report.resize(300, 120);
+        confirm.setWindowTitle("Confirm");
+        confirm.setModal(true);
+        auto* buttons =
+            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &confirm);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &confirm, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &confirm, &QDialog::reject);
+        (new QVBoxLayout(&confirm))->addWidget(buttons);
+        QObject::connect(openReport, &QPushButton::clicked,
+                         [&] { QTimer::singleShot(1000, [&] { report.show(); }); });
+        // open(), not exec(): the press that asked must be answered first.
+        QObject::connect(askConfirm, &QPushButton::clicked, [&] { confirm.open(); });
+        QObject::connect(turnBlue, &QPushButton::clicked, [paint] { paint(Qt::blue); });
+    }
     std::vector<std::unique_ptr<QWidget>> others;
     for (int other = 1; other <= (argc > 3 ? std::atoi(argv[3]) : 0); ++other) {
         others.push_back(std::make_unique<QLabel>(QString("Other window %1").arg(other)));

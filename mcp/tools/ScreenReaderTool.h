@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mcp/ToolResults.h"
+#include "platform/accessibility/Accessibility.h"
+#include "platform/time/Sleeper.h"
+#include "platform/workspace/Workspace.h"
+
+namespace qivra::mcp {
+
+// What find_element, click_element and wait_until look for: every given
+// criterion must hold (role exactly; title and value as parts, ignoring case).
+struct ElementCriteria {
+    std::optional<std::string> role, title, value;
+
+    bool empty() const { return !role && !title && !value; }
+    // "role=…, title~…, value~…" for the criteria given.
+    std::string described() const;
+};
+
+// What a search found: the match entries and their elements, in one order.
+struct ElementMatches {
+    nlohmann::json entries = nlohmann::json::array();
+    platform::AXElementList elements;
+};
+
+// One call's walk of another application's tree: how many elements it may
+// still read and the elements above the current one (one met again there is
+// a cycle and is read as a leaf).
+struct ElementWalk {
+    std::size_t budget;
+    platform::AXElementList path;
+};
+
+// read_screen, find_element, click_element and click_menu over the
+// accessibility interface. No state between calls; any thread.
+//
+// Walks are bounded whatever the arguments: at most `maxLevels` levels and
+// `walkBudget` elements read per call, and an element met again below
+// itself is a leaf. A password field (see isSecureElement) never has its
+// value read: it shows "••••" with "redacted": true.
+class ScreenReaderTool {
+public:
+    static constexpr int maxLevels = 64;
+    static constexpr std::size_t walkBudget = 20000;
+    static constexpr int searchDepth = 10;
+
+    struct Setup {
+        platform::Workspace& workspace;
+        platform::Accessibility& accessibility;
+        platform::Sleeper& sleeper;
+    };
+    explicit ScreenReaderTool(Setup setup) : seams_(setup) {}
+
+    ToolResult readScreen(const ToolArguments& arguments);
+    ToolResult findElement(const ToolArguments& arguments);
+    ToolResult clickElement(const ToolArguments& arguments);
+    ToolResult clickMenu(const ToolArguments& arguments);
+
+    // The named application (exact name, then ignoring case, then a part of
+    // its bundle identifier), else the frontmost; throws std::runtime_error
+    // with the tools' message when there is none.
+    platform::RunningApplication resolveApplication(const std::optional<std::string>& name) const;
+    // Match entries of the elements below `root` (itself included) down to
+    // `maxDepth` levels, at most 100, depth first.
+    ElementMatches searchElements(const platform::AXElement& root, const ElementCriteria& criteria,
+                                  int maxDepth = searchDepth);
+    platform::Accessibility& accessibility() const { return seams_.accessibility; }
+
+private:
+    nlohmann::json buildNode(const platform::AXElement& element, int depth, int maxDepth,
+                             int maxChildren, ElementWalk& walk);
+    void collectFlat(const platform::AXElement& element, int depth, int maxDepth,
+                     const std::optional<std::string>& roleFilter, nlohmann::json& entries,
+                     ElementWalk& walk);
+    void search(const platform::AXElement& element, const ElementCriteria& criteria, int depth,
+                int maxDepth, ElementMatches& matches, ElementWalk& walk);
+    platform::AXElementList children(const platform::AXElement& element);
+
+    Setup seams_;
+};
+
+// Whether an element is a password field: role "AXSecureTextField", or a
+// subrole that names "secure" or "password" in any letter case.
+bool isSecureElement(const std::optional<std::string>& role,
+                     const std::optional<std::string>& subrole);
+
+// The names of the running regular applications, in order, joined by ", ".
+std::string regularApplicationNames(const platform::Workspace& workspace);
+// The three-pass lookup of the screen and window tools.
+std::optional<platform::RunningApplication> findRunningApplication(
+    const platform::Workspace& workspace, std::string_view name);
+
+}  // namespace qivra::mcp

@@ -1,0 +1,246 @@
+#include "mcp/tools/WindowManagerTool.h"
+
+#include "mcp/tools/ScreenReaderTool.h"
+#include "mcp/tools/ToolNumbers.h"
+#include "models/text/LocalizedContains.h"
+#include "platform/text/CaseInsensitive.h"
+
+namespace qivra::mcp {
+
+namespace {
+
+using platform::AXElement;
+using platform::AXElementList;
+
+constexpr std::int64_t largestWindowNumber = 4294967295LL;
+
+const char* policyName(platform::ActivationPolicy policy) {
+    switch (policy) {
+        case platform::ActivationPolicy::Regular:
+            return "regular";
+        case platform::ActivationPolicy::Accessory:
+            return "accessory";
+        case platform::ActivationPolicy::Prohibited:
+            return "prohibited";
+    }
+    return "regular";
+}
+
+AXElementList elementList(platform::Accessibility& ax, const AXElement& element,
+                          std::string_view name) {
+    if (!element) return {};
+    auto value = ax.attribute(element, name);
+    if (auto* list = std::get_if<AXElementList>(&value)) return std::move(*list);
+    return {};
+}
+
+std::optional<std::string> textOf(platform::Accessibility& ax, const AXElement& element,
+                                  std::string_view name) {
+    auto value = ax.attribute(element, name);
+    if (auto* text = std::get_if<std::string>(&value)) return std::move(*text);
+    return std::nullopt;
+}
+
+}  // namespace
+
+nlohmann::json windowRow(const platform::ServerWindow& window) {
+    return {
+        {"app", window.owner.value_or("")},
+        {"title", window.title.value_or("")},
+        {"id", window.id},
+        {"pid", window.pid},
+        {"position", {{"x", jsonNumber(window.frame.x)}, {"y", jsonNumber(window.frame.y)}}},
+        {"size",
+         {{"width", jsonNumber(window.frame.width)}, {"height", jsonNumber(window.frame.height)}}}};
+}
+
+std::optional<nlohmann::json> WindowManagerTool::findVisibleWindow(
+    std::string_view title, const std::optional<std::string>& appName) const {
+    const auto windows = seams_.windows.onScreenWindows();
+    if (!windows) return std::nullopt;
+    for (const auto& window : *windows) {
+        if (window.layer != 0) continue;
+        const std::string owner = window.owner.value_or("");
+        if (appName && !platform::equalsIgnoringCase(owner, *appName)) continue;
+        if (!localizedCaseInsensitiveContains(window.title.value_or(""), title)) continue;
+        return windowRow(window);
+    }
+    return std::nullopt;
+}
+
+ToolResult WindowManagerTool::getWindows(const ToolArguments& arguments) {
+    const auto appName = stringArgument("app_name", arguments);
+    const auto windows = seams_.windows.onScreenWindows();
+    if (!windows) return toolErrorResult("Failed to get window list", "TOOL_FAILED");
+    auto rows = nlohmann::json::array();
+    for (const auto& window : *windows) {
+        if (!window.owner || window.layer != 0) continue;
+        if (appName && !platform::equalsIgnoringCase(*window.owner, *appName)) continue;
+        rows.push_back(windowRow(window));
+    }
+    const auto count = rows.size();
+    return toolJsonResult({{"windows", std::move(rows)}, {"count", count}});
+}
+
+std::optional<WindowInfo> WindowManagerTool::windowInfo(std::int64_t id) const {
+    if (id < 0 || id > largestWindowNumber) return std::nullopt;
+    const auto window = seams_.windows.window(static_cast<std::uint64_t>(id));
+    if (!window) return std::nullopt;
+    return WindowInfo{window->owner.value_or(""),
+                      window->pid,
+                      window->frame.x,
+                      window->frame.y,
+                      window->frame.width,
+                      window->frame.height,
+                      window->title.value_or("")};
+}
+
+std::optional<WindowElement> WindowManagerTool::resolveWindowElement(std::int64_t id) {
+    const auto info = windowInfo(id);
+    if (!info || info->pid < 1) return std::nullopt;
+    auto& ax = seams_.accessibility;
+    const auto windows = elementList(ax, ax.applicationElement(info->pid), "AXWindows");
+    AXElement byFrame;
+    for (const auto& window : windows) {
+        if (!info->title.empty() && textOf(ax, window, "AXTitle").value_or("") == info->title)
+            return WindowElement{window, info->pid};
+        const auto position = ax.attribute(window, "AXPosition");
+        const auto size = ax.attribute(window, "AXSize");
+        const auto* point = std::get_if<platform::ScreenPoint>(&position);
+        const auto* extent = std::get_if<platform::AXSize>(&size);
+        if (point && extent && std::abs(point->x - info->x) < 2.0 &&
+            std::abs(point->y - info->y) < 2.0 && std::abs(extent->width - info->width) < 2.0 &&
+            std::abs(extent->height - info->height) < 2.0)
+            byFrame = window;
+    }
+    if (byFrame) return WindowElement{byFrame, info->pid};
+    if (windows.size() == 1) return WindowElement{windows.front(), info->pid};
+    return std::nullopt;
+}
+
+std::optional<platform::RunningApplication> WindowManagerTool::findRunningApp(
+    std::string_view name) const {
+    return findRunningApplication(seams_.workspace, name);
+}
+
+AXElement WindowManagerTool::findWindowElement(const AXElement& application,
+                                               const std::optional<std::string>& title) {
+    auto& ax = seams_.accessibility;
+    const auto windows = elementList(ax, application, "AXWindows");
+    if (!title) return windows.empty() ? nullptr : windows.front();
+    for (const auto& window : windows)
+        if (const auto text = textOf(ax, window, "AXTitle");
+            text && localizedCaseInsensitiveContains(*text, *title))
+            return window;
+    return nullptr;
+}
+
+ToolResult WindowManagerTool::moveWindow(const ToolArguments& arguments) {
+    auto& ax = seams_.accessibility;
+    AXElement window;
+    std::string label;
+    if (const auto id = intArgument("window_id", arguments)) {
+        label = "window #" + std::to_string(*id);
+        const auto resolved = resolveWindowElement(*id);
+        if (!resolved)
+            return toolErrorResult(
+                "Window id " + std::to_string(*id) + " not found or not resolvable",
+                "WINDOW_NOT_FOUND");
+        window = resolved->element;
+    } else {
+        const auto appName = stringArgument("app_name", arguments);
+        if (!appName)
+            return toolErrorResult("Required parameter: app_name (or window_id)", "INVALID_ARGS");
+        label = "'" + *appName + "'";
+        const auto title = stringArgument("window_title", arguments);
+        const auto application = findRunningApp(*appName);
+        if (!application)
+            return toolErrorResult("Application '" + *appName + "' not found running",
+                                   "APP_NOT_FOUND");
+        window = findWindowElement(ax.applicationElement(application->pid), title);
+        if (!window)
+            return toolErrorResult(
+                "No window found for '" + *appName + "'" +
+                    (title ? " with title containing '" + *title + "'" : std::string()),
+                "WINDOW_NOT_FOUND");
+    }
+    std::vector<std::string> changes;
+    const auto x = doubleArgument("x", arguments), y = doubleArgument("y", arguments);
+    if (x && y) {
+        ax.setAttribute(window, "AXPosition", platform::ScreenPoint{*x, *y});
+        changes.push_back("moved to (" + truncatedText(*x) + ", " + truncatedText(*y) + ")");
+    }
+    const auto width = doubleArgument("width", arguments);
+    const auto height = doubleArgument("height", arguments);
+    if (width && height) {
+        ax.setAttribute(window, "AXSize", platform::AXSize{*width, *height});
+        changes.push_back("resized to " + truncatedText(*width) + "\u00d7" +
+                          truncatedText(*height));
+    }
+    if (changes.empty())
+        return toolTextResult("No changes specified for " + label +
+                              " window. Provide x/y and/or width/height.");
+    std::string text = "Window " + label + ": " + changes.front();
+    if (changes.size() > 1) text += ", " + changes[1];
+    return toolTextResult(text);
+}
+
+ToolResult WindowManagerTool::focusWindow(const ToolArguments& arguments) {
+    auto& ax = seams_.accessibility;
+    if (const auto id = intArgument("window_id", arguments)) {
+        const auto resolved = resolveWindowElement(*id);
+        if (!resolved)
+            return toolErrorResult(
+                "Window id " + std::to_string(*id) + " not found or not resolvable",
+                "WINDOW_NOT_FOUND");
+        if (seams_.workspace.application(resolved->pid)) seams_.workspace.activate(resolved->pid);
+        ax.performAction(resolved->element, "AXRaise");
+        return toolTextResult("Focused window #" + std::to_string(*id));
+    }
+    const auto appName = stringArgument("app_name", arguments);
+    if (!appName)
+        return toolErrorResult("Required parameter: app_name (or window_id)", "INVALID_ARGS");
+    const auto application = findRunningApp(*appName);
+    if (!application)
+        return toolErrorResult("Application '" + *appName + "' not found running", "APP_NOT_FOUND");
+    seams_.workspace.activate(application->pid);
+    const auto title = stringArgument("window_title", arguments);
+    if (!title) return toolTextResult("Focused '" + *appName + "'");
+    if (const auto window = findWindowElement(ax.applicationElement(application->pid), title))
+        ax.performAction(window, "AXRaise");
+    return toolTextResult("Focused '" + *appName + "' window '" + *title + "'");
+}
+
+ToolResult WindowManagerTool::activateApp(const ToolArguments& arguments) {
+    const auto appName = stringArgument("app_name", arguments);
+    if (!appName) return toolErrorResult("Required parameter: app_name", "TOOL_FAILED");
+    if (const auto application = findRunningApp(*appName)) {
+        seams_.workspace.activate(application->pid);
+        return toolTextResult("Activated '" + application->localizedName.value_or(*appName) + "'");
+    }
+    return toolErrorResult("Application '" + *appName + "' not found. Running GUI apps: " +
+                               regularApplicationNames(seams_.workspace),
+                           "TOOL_FAILED");
+}
+
+ToolResult WindowManagerTool::listApps(const ToolArguments& arguments) {
+    const bool accessory = boolArgument("include_accessory", arguments).value_or(false);
+    auto rows = nlohmann::json::array();
+    for (const auto& application : seams_.workspace.runningApplications()) {
+        const auto policy = application.activationPolicy;
+        if (policy == platform::ActivationPolicy::Prohibited ||
+            (policy == platform::ActivationPolicy::Accessory && !accessory))
+            continue;
+        nlohmann::json row = {{"name", application.localizedName.value_or("Unknown")},
+                              {"pid", application.pid},
+                              {"bundleId", application.bundleIdentifier.value_or("")},
+                              {"isActive", application.active},
+                              {"isHidden", application.hidden}};
+        if (accessory) row["activationPolicy"] = policyName(policy);
+        rows.push_back(std::move(row));
+    }
+    const auto count = rows.size();
+    return toolJsonResult({{"apps", std::move(rows)}, {"count", count}});
+}
+
+}  // namespace qivra::mcp

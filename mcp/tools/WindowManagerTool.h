@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "mcp/ToolResults.h"
+#include "platform/accessibility/Accessibility.h"
+#include "platform/windows/WindowServer.h"
+#include "platform/workspace/Workspace.h"
+
+namespace qivra::mcp {
+
+// One window's facts from the window server.
+struct WindowInfo {
+    std::string ownerName;
+    std::int32_t pid = 0;
+    double x = 0, y = 0, width = 0, height = 0;
+    std::string title;
+};
+
+// A window server's window as its application's accessibility element.
+struct WindowElement {
+    platform::AXElement element;
+    std::int32_t pid = 0;
+};
+
+// get_windows, move_window, focus_window, activate_app and list_apps, and
+// the window lookups other tools share. Stateless: any thread may call,
+// several at once.
+class WindowManagerTool {
+public:
+    struct Setup {
+        const platform::WindowServer& windows;
+        platform::Workspace& workspace;
+        platform::Accessibility& accessibility;
+    };
+    explicit WindowManagerTool(Setup setup) : seams_(setup) {}
+
+    ToolResult getWindows(const ToolArguments& arguments);
+    ToolResult moveWindow(const ToolArguments& arguments);
+    ToolResult focusWindow(const ToolArguments& arguments);
+    ToolResult activateApp(const ToolArguments& arguments);
+    ToolResult listApps(const ToolArguments& arguments);
+
+    // The first on-screen window of layer 0 whose title contains `title`
+    // (ignoring case) and, with `appName`, whose owner is that application
+    // (ignoring case), as a window row.
+    std::optional<nlohmann::json> findVisibleWindow(
+        std::string_view title, const std::optional<std::string>& appName) const;
+    // Nothing for an id outside 0…4294967295 or a window the server lacks.
+    std::optional<WindowInfo> windowInfo(std::int64_t id) const;
+    // By title, else by frame (within 2 points, the last such), else the
+    // application's only window.
+    std::optional<WindowElement> resolveWindowElement(std::int64_t id);
+    // By name exactly, then ignoring case, then by a part of the bundle
+    // identifier; every running application takes part.
+    std::optional<platform::RunningApplication> findRunningApp(std::string_view name) const;
+    // The first window whose title contains `title` (ignoring case), or the
+    // first window when no title is given.
+    platform::AXElement findWindowElement(const platform::AXElement& application,
+                                          const std::optional<std::string>& title);
+
+private:
+    Setup seams_;
+};
+
+// A window row: "app", "title", "id", "pid", "position", "size".
+nlohmann::json windowRow(const platform::ServerWindow& window);
+
+}  // namespace qivra::mcp

@@ -1,0 +1,228 @@
+// The screen tools of the server program on a real desktop: Xvfb (from the
+// desktop session), openbox, the AT-SPI bus and the Qt controls with a
+// password field, a red square, a "Report" window and a "Confirm" dialog.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "mcp/MCPClientToken.h"
+#include "models/json/Base64.h"
+#include "platform/files/AtomicFile.h"
+#include "tests/mcp/MCPTestSupport.h"
+#include "tests/support/AccessibilityBus.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/CommandOutput.h"
+#include "tests/support/Openbox.h"
+#include "tests/support/OuterFrame.h"
+#include "tests/support/QtLoop.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/TempFolder.h"
+
+namespace qivra::mcp {
+namespace {
+
+using nlohmann::json;
+using testing::waitUntil;
+
+const std::string token = "screen-token-0123456789";
+const std::string sentinel = "Sentinel-9f3e-never-leaves";
+
+class ScreenToolsDesktopTest : public ::testing::Test {
+protected:
+    ScreenToolsDesktopTest() {
+        const auto support = home.path() / ".local/share/QivraPro";
+        std::filesystem::create_directories(support);
+        platform::writeFileAtomically(support / "mcp-token.sha256",
+                                      MCPClientToken::sha256Hex(token));
+        platform::writeFileAtomically(support / "mcp-policy.json",
+                                      R"({"globalLevel":"permissive","tools":{}})");
+    }
+
+    std::unique_ptr<testing::ChildProgram> startServer(bool withDisplay = true) const {
+        std::vector<std::string> environment = {"HOME=" + home.path().string(),
+                                                "PATH=/usr/bin:/bin", "TZ=UTC",
+                                                "QIVRA_MCP_TOKEN=" + token};
+        std::vector<std::string> passed = {"DBUS_SESSION_BUS_ADDRESS"};
+        if (withDisplay) passed.insert(passed.end(), {"DISPLAY", "XAUTHORITY"});
+        for (const auto& name : passed)
+            if (const char* value = std::getenv(name.c_str()))
+                environment.push_back(name + "=" + value);
+        return std::make_unique<testing::ChildProgram>(QIVRA_MCP_PROGRAM,
+                                                       std::vector<std::string>{}, environment);
+    }
+
+    // The whole result of one call.
+    json call(const std::string& tool, const json& arguments = json::object()) {
+        server->send(json{{"jsonrpc", "2.0"},
+                          {"id", ++id},
+                          {"method", "tools/call"},
+                          {"params", {{"name", tool}, {"arguments", arguments}}}}
+                         .dump() +
+                     "\n");
+        const auto line = server->readLine();
+        answers += line;
+        if (line.empty()) return {{"content", {{{"type", "text"}, {"text", "(no answer)"}}}}};
+        return json::parse(line)["result"];
+    }
+    std::string text(const std::string& tool, const json& arguments = json::object()) {
+        return call(tool, arguments)["content"][0]["text"].get<std::string>();
+    }
+    json report(const std::string& tool, const json& arguments = json::object()) {
+        return json::parse(text(tool, arguments), nullptr, false);
+    }
+    QImage picture(const json& result) {
+        const auto bytes = base64Decode(result["content"][1]["data"].get<std::string>());
+        return bytes ? QImage::fromData(bytes->data(), static_cast<int>(bytes->size())) : QImage();
+    }
+    // The process of the window the window manager calls active; 0 when none.
+    static int activeWindowPid() {
+        const auto root = testing::commandOutput("xprop -root _NET_ACTIVE_WINDOW");
+        const auto at = root.find("# ");
+        if (at == std::string::npos) return 0;
+        const auto window = root.substr(at + 2, root.find_first_of(",\n", at + 2) - at - 2);
+        const auto pid = testing::commandOutput("xprop -id " + window + " _NET_WM_PID");
+        const auto equals = pid.find("= ");
+        return equals == std::string::npos ? 0 : std::atoi(pid.c_str() + equals + 2);
+    }
+    json controlsState() const {
+        std::ifstream in(home.path() / "controls.json");
+        return json::parse(in, nullptr, false);
+    }
+    // The window row of the controls' main window, once listed.
+    json mainWindow() {
+        json found;
+        waitUntil([&] {
+            lastList = text("get_windows");
+            const auto listed = json::parse(lastList, nullptr, false);
+            for (const auto& row : listed["windows"])
+                if (row["title"] == "Qivra test controls") found = row;
+            return !found.is_null();
+        });
+        return found;
+    }
+
+    testing::QtTestApp<QCoreApplication> app;
+    const testing::Openbox openbox;
+    testing::AccessibilityBus bus;
+    testing::TempFolder home;
+    std::unique_ptr<testing::ChildProcess> controls;
+    std::unique_ptr<testing::ChildProgram> server;
+    int id = 0;
+    std::string answers;
+    std::string lastList;
+};
+
+TEST_F(ScreenToolsDesktopTest, AnAgentSeesAndWorksTheDesktopWithoutThePassword) {
+    ASSERT_TRUE(openbox.ready());
+    ASSERT_TRUE(bus.ready());
+    controls = std::make_unique<testing::ChildProcess>(
+        std::vector<std::string>{QIVRA_TEST_CONTROLS, (home.path() / "controls.json").string(), "0",
+                                 "0", sentinel},
+        std::vector<std::string>{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
+    server = startServer();
+    const json window = mainWindow();
+    ASSERT_FALSE(window.is_null()) << lastList;
+    const auto xid = window["id"].get<std::uint64_t>();
+    const auto frame = testing::outerFrame(xid);
+    EXPECT_EQ((std::vector<int>{window["position"]["x"], window["position"]["y"],
+                                window["size"]["width"], window["size"]["height"]}),
+              frame);
+    const std::string app = window["app"];
+    EXPECT_EQ(window["pid"], controls->pid());
+
+    // Controls and the redacted password.
+    ASSERT_TRUE(waitUntil([&] {
+        return text("read_screen", {{"app_name", app}, {"max_depth", 12}})
+                   .find("\u2022\u2022\u2022\u2022") != std::string::npos;
+    }));
+    const auto screenTree = text("read_screen", {{"app_name", app}, {"max_depth", 12}});
+    EXPECT_NE(screenTree.find("\"redacted\": true"), std::string::npos);
+    EXPECT_NE(text("click_element", {{"app_name", app}, {"role", "AXButton"}, {"title", "save"}})
+                  .find("Performed AXPress."),
+              std::string::npos);
+    EXPECT_TRUE(waitUntil([&] { return controlsState().value("saves", 0) == 1; }));
+    EXPECT_EQ(text("click_menu", {{"app_name", app}, {"menu_path", {"File", "Save\u2026"}}}),
+              "Clicked menu: File \u2192 Save\u2026");
+    EXPECT_TRUE(waitUntil([&] { return controlsState().value("menuSaves", 0) == 1; }));
+
+    // Pictures: the window, a clipped region, a change.
+    const auto shot = call("screenshot", {{"window_id", xid}, {"format", "png"}});
+    const auto image = picture(shot);
+    EXPECT_EQ(image.width(), frame[2]);
+    EXPECT_EQ(image.height(), frame[3]);
+    const auto region = call(
+        "screenshot", {{"region", {{"x", 1200}, {"y", 700}, {"width", 500}, {"height", 500}}}});
+    EXPECT_EQ(picture(region).size(), QSize(80, 100));
+    const auto square = report("find_element", {{"app_name", app}, {"title", "Square"}});
+    ASSERT_EQ(square["count"], 1);
+    const int sx = square["matches"][0]["position"]["x"],
+              sy = square["matches"][0]["position"]["y"];
+    const auto area = picture(call(
+        "screenshot",
+        {{"format", "png"}, {"region", {{"x", sx}, {"y", sy}, {"width", 60}, {"height", 60}}}}));
+    const QColor red = area.pixelColor(30, 30);
+    EXPECT_GT(red.red(), 200);
+    EXPECT_LT(red.blue(), 60);
+    const json around = {{"x", sx - 20}, {"y", sy - 20}, {"width", 100}, {"height", 100}};
+    EXPECT_EQ(
+        text("compare_screenshots", {{"mode", "snapshot"}, {"label", "sq"}, {"region", around}})
+            .rfind("Snapshot 'sq' stored (100\u00d7100)", 0),
+        0u);
+    text("click_element", {{"app_name", app}, {"role", "AXButton"}, {"title", "Turn blue"}});
+    json diff;
+    EXPECT_TRUE(waitUntil([&] {
+        diff = report("compare_screenshots", {{"label", "sq"}, {"region", around}});
+        return diff.value("changed_pixels", 0) > 0;
+    }));
+    const auto& changed = diff["changed_region"];
+    EXPECT_GE(changed["x"].get<int>(), 20);
+    EXPECT_GE(changed["y"].get<int>(), 20);
+    EXPECT_LE(changed["x"].get<int>() + changed["width"].get<int>(), 80);
+    EXPECT_LE(changed["y"].get<int>() + changed["height"].get<int>(), 80);
+
+    // Moving, waiting, activating, blockers.
+    EXPECT_EQ(
+        text("move_window",
+             {{"window_id", xid}, {"x", 100}, {"y", 100}, {"width", 640}, {"height", 480}}),
+        "Window window #" + std::to_string(xid) + ": moved to (100, 100), resized to 640\u00d7480");
+    EXPECT_TRUE(waitUntil([&] {
+        return testing::outerFrame(xid) == std::vector<int>{100, 100, 640, 480};
+    })) << testing::outerFrame(xid)[0];
+    text("click_element", {{"app_name", app}, {"role", "AXButton"}, {"title", "Open report"}});
+    const auto waited = report("wait_until", {{"window_title", "Report"}, {"timeout_s", 20}});
+    EXPECT_EQ(waited["matched"], true);
+    EXPECT_GT(waited["polls"].get<int>(), 1);
+    EXPECT_EQ(text("activate_app", {{"app_name", app}}), "Activated '" + app + "'");
+    EXPECT_TRUE(waitUntil([&] { return activeWindowPid() == controls->pid(); }));
+    text("click_element", {{"app_name", app}, {"role", "AXButton"}, {"title", "Ask confirm"}});
+    json blockers;
+    EXPECT_TRUE(waitUntil([&] {
+        blockers = report("get_frontmost_blocker");
+        return blockers.value("count", 0) > 0;
+    }));
+    EXPECT_EQ(blockers["frontmost"]["title"], "Confirm");
+    EXPECT_EQ(blockers["frontmost"]["layer"], 8);
+    EXPECT_EQ(text("dismiss_dialog", {{"button_title", "OK"}})
+                  .rfind("Pressed 'OK' on dialog 'Confirm'", 0),
+              0u);
+    EXPECT_TRUE(waitUntil([&] { return report("get_frontmost_blocker")["count"] == 0; }));
+
+    const auto run = server->finish();
+    EXPECT_EQ(answers.find(sentinel), std::string::npos);
+    EXPECT_EQ(run.err.find(sentinel), std::string::npos);
+    EXPECT_NE(run.err.find("Accessibility permission granted"), std::string::npos) << run.err;
+}
+
+TEST_F(ScreenToolsDesktopTest, WithoutADisplayTheServerStillAnswers) {
+    server = startServer(false);
+    EXPECT_EQ(
+        text("screenshot").rfind("Error [PERMISSION_MISSING]: Failed to capture screenshot.", 0),
+        0u);
+    EXPECT_EQ(text("get_windows"), "Error [TOOL_FAILED]: Failed to get window list");
+}
+
+}  // namespace
+}  // namespace qivra::mcp
