@@ -8,19 +8,25 @@
 #include "platform/linux/EspeakSpeechCommand.h"
 #include "platform/linux/EspeakSynthesizer.h"
 #include "platform/linux/JournalLogStore.h"
+#include "platform/linux/KeySynthFactory.h"
+#include "platform/linux/LinuxApplicationLauncher.h"
 #include "platform/linux/LinuxDesktopPermissions.h"
 #include "platform/linux/LinuxSpeechPermissionProbe.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/PointerSynthFactory.h"
 #include "platform/linux/PosixProcessRunner.h"
 #include "platform/linux/PulseAudio.h"
 #include "platform/linux/WhisperCppBackend.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimApplicationLauncher.h"
 #include "platform/sim/SimAudio.h"
 #include "platform/sim/SimLogStore.h"
 #include "platform/sim/SimProcessRunner.h"
 #include "platform/sim/SimSpeechPermissionProbe.h"
 #include "platform/sim/SimSpeechSynthesizer.h"
 #include "platform/sim/SimSpeechTools.h"
+#include "platform/sim/SimWorkspace.h"
 #include "platform/speech/WhisperModelFiles.h"
 #include "platform/speech/WhisperSpeechRecognizer.h"
 #include "platform/time/ThreadWorkers.h"
@@ -32,6 +38,7 @@ using mcp::ToolSeams;
 
 // The seams of the server's own tools for `backend`, made once for the process.
 ToolSeams toolBackends(platform::Backend backend) {
+    static const platform::SystemClock clock;
     ToolSeams seams;
     if (backend == platform::Backend::Linux) {
         static platform::EspeakSpeechCommand command;
@@ -50,8 +57,13 @@ ToolSeams toolBackends(platform::Backend backend) {
         static platform::LinuxDesktopPermissions desktop;
         static platform::JournalLogStore journal;
         static const platform::PosixProcessRunner processes;
-        seams = {nullptr, nullptr,     &processes, &command,       &voices,  &devices,
-                 &input,  &recognizer, &speech,    &accessibility, &desktop, &journal};
+        static const auto keys = platform::makeKeySynth(backend, clock);
+        static const auto pointer = platform::makePointerSynth(backend, clock);
+        static platform::LinuxWorkspace workspace;
+        static platform::LinuxApplicationLauncher launcher;
+        seams = {nullptr,    nullptr,     &processes,    &command,       &voices,  &devices,
+                 &input,     &recognizer, &speech,       &accessibility, &desktop, &journal,
+                 keys.get(), nullptr,     pointer.get(), &workspace,     &launcher};
     } else {
         static platform::SimSpeechCommand command;
         static platform::SimSpeechSynthesizer voices;
@@ -63,8 +75,13 @@ ToolSeams toolBackends(platform::Backend backend) {
         static platform::SimDesktopPermissions desktop;
         static platform::SimLogStore journal;
         static const platform::SimProcessRunner processes;
-        seams = {nullptr, nullptr,     &processes, &command,       &voices,  &devices,
-                 &input,  &recognizer, &speech,    &accessibility, &desktop, &journal};
+        static const auto keys = platform::makeKeySynth(backend, clock);
+        static const auto pointer = platform::makePointerSynth(backend, clock);
+        static platform::SimWorkspace workspace;
+        static platform::SimApplicationLauncher launcher(workspace);
+        seams = {nullptr,    nullptr,     &processes,    &command,       &voices,  &devices,
+                 &input,     &recognizer, &speech,       &accessibility, &desktop, &journal,
+                 keys.get(), nullptr,     pointer.get(), &workspace,     &launcher};
     }
     return seams;
 }

@@ -6,7 +6,11 @@
 
 #include "mcp/ToolResults.h"
 #include "mcp/tools/AgentMailTool.h"
+#include "mcp/tools/AppLifecycleTool.h"
+#include "mcp/tools/ClipboardTool.h"
+#include "mcp/tools/KeyboardTool.h"
 #include "mcp/tools/LogQueryTool.h"
+#include "mcp/tools/MouseTool.h"
 #include "mcp/tools/PermissionTool.h"
 #include "mcp/tools/ShellSessionTool.h"
 #include "mcp/tools/ShellTool.h"
@@ -34,6 +38,10 @@ private:
     std::unique_ptr<SpeechTool> speech_;
     std::unique_ptr<PermissionTool> permissions_;
     std::unique_ptr<LogQueryTool> logs_;
+    std::unique_ptr<KeyboardTool> keyboard_;
+    std::unique_ptr<ClipboardTool> clipboard_;
+    std::unique_ptr<MouseTool> mouse_;
+    std::unique_ptr<AppLifecycleTool> apps_;
 };
 
 }  // namespace qivra::mcp

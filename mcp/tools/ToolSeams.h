@@ -4,14 +4,20 @@
 #include "platform/accessibility/DesktopPermissions.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/AudioInput.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/keyboard/KeySynth.h"
 #include "platform/logstore/LogStore.h"
+#include "platform/pointer/PointerSynth.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/speech/SpeechCommand.h"
 #include "platform/speech/SpeechPermissionProbe.h"
 #include "platform/speech/SpeechRecognizer.h"
 #include "platform/speech/SpeechSynthesizer.h"
+#include "platform/time/BackgroundQueue.h"
 #include "platform/time/Clock.h"
 #include "platform/time/MonotonicClock.h"
+#include "platform/workspace/ApplicationLauncher.h"
+#include "platform/workspace/Workspace.h"
 
 namespace qivra::mcp {
 
@@ -35,6 +41,17 @@ struct ToolSeams {
     platform::DesktopPermissions* desktop = nullptr;
     // The log query tool.
     platform::LogStore* logStore = nullptr;
+    // The keyboard and clipboard tools.
+    platform::KeySynth* keys = nullptr;
+    platform::Clipboard* clipboard = nullptr;
+    // The mouse tool (window offsets from the workspace's windows).
+    platform::PointerSynth* pointer = nullptr;
+    // The application lifecycle tool (both), and the mouse tool's windows.
+    platform::Workspace* workspace = nullptr;
+    platform::ApplicationLauncher* launcher = nullptr;
+    // Where tools run work they wait for with a time-out; left out: threads
+    // of the process's own.
+    platform::BackgroundQueue* background = nullptr;
 };
 
 }  // namespace qivra::mcp
