@@ -42,6 +42,7 @@
 #include "platform/linux/DesktopSettingsOpener.h"
 #include "platform/linux/EspeakSynthesizer.h"
 #include "platform/linux/EventTapFactory.h"
+#include "platform/linux/GioVolumeMounter.h"
 #include "platform/linux/KeySynthFactory.h"
 #include "platform/linux/LinuxScriptHost.h"
 #include "platform/linux/LinuxSpeechPermissionProbe.h"
@@ -60,6 +61,8 @@
 #include "platform/net/HttplibListener.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/qt/DesktopFocusService.h"
+#include "platform/qt/NetworkManagerLocations.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtAppWindows.h"
 #include "platform/qt/QtClipboard.h"
@@ -74,6 +77,7 @@
 #include "platform/qt/QtScreen.h"
 #include "platform/qt/QtSessionBus.h"
 #include "platform/qt/QtStatusBar.h"
+#include "platform/qt/QtSystemCommands.h"
 #include "platform/qt/QtSystemEvents.h"
 #include "platform/qt/QtTextMeasurer.h"
 #include "platform/qt/QtTrash.h"
@@ -86,8 +90,10 @@
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimConflictWindow.h"
 #include "platform/sim/SimFileManager.h"
+#include "platform/sim/SimFocusService.h"
 #include "platform/sim/SimIconProvider.h"
 #include "platform/sim/SimMessagesBridge.h"
+#include "platform/sim/SimNetwork.h"
 #include "platform/sim/SimPanelHost.h"
 #include "platform/sim/SimPopupMenuPresenter.h"
 #include "platform/sim/SimProcessRunner.h"
@@ -99,6 +105,7 @@
 #include "platform/sim/SimSpeechPermissionProbe.h"
 #include "platform/sim/SimSpeechSynthesizer.h"
 #include "platform/sim/SimStatusBar.h"
+#include "platform/sim/SimSystemCommands.h"
 #include "platform/sim/SimSystemEvents.h"
 #include "platform/sim/SimSystemShortcutsRunner.h"
 #include "platform/sim/SimTextMeasurer.h"
@@ -138,6 +145,10 @@ struct DesktopSeams {
             recentDocuments = std::make_unique<platform::SimRecentDocuments>();
             trash = std::make_unique<platform::SimTrash>(std::filesystem::temp_directory_path() /
                                                          "qivra-simulated-trash");
+            systemCommands = std::make_unique<platform::SimSystemCommands>();
+            focus = std::make_unique<platform::SimFocusService>();
+            networkLocations = std::make_unique<platform::SimNetworkLocations>();
+            volumeMounter = std::make_unique<platform::SimVolumeMounter>();
         } else {
             clipboard = std::make_unique<platform::QtClipboard>(loop);
             alerts = std::make_unique<platform::QtAlertPresenter>(loop);
@@ -158,6 +169,10 @@ struct DesktopSeams {
             icons = std::make_unique<platform::QtIconProvider>();
             recorderKeys = std::make_unique<platform::X11RecorderKeys>();
             trash = std::make_unique<platform::QtTrash>();
+            systemCommands = std::make_unique<platform::QtSystemCommands>();
+            focus = std::make_unique<platform::DesktopFocusService>();
+            networkLocations = std::make_unique<platform::NetworkManagerLocations>();
+            volumeMounter = std::make_unique<platform::GioVolumeMounter>();
             recentDocuments = std::make_unique<platform::XbelRecentDocuments>(
                 platform::AppPaths::fromEnvironment().dataHome() / "recently-used.xbel");
         }
@@ -189,6 +204,10 @@ struct DesktopSeams {
     std::unique_ptr<platform::RecorderKeys> recorderKeys;
     std::unique_ptr<platform::Trash> trash;
     std::unique_ptr<platform::RecentDocumentsSource> recentDocuments;
+    std::unique_ptr<platform::SystemCommands> systemCommands;
+    std::unique_ptr<platform::FocusService> focus;
+    std::unique_ptr<platform::NetworkLocations> networkLocations;
+    std::unique_ptr<platform::VolumeMounter> volumeMounter;
     PaletteSeams palettes() { return {*panels, *screen, *text, *icons}; }
 };
 
@@ -312,7 +331,11 @@ int run(int argc, char** argv) {
                                           &palettes,
                                           desktop.screen.get(),
                                           desktop.trash.get(),
-                                          desktop.recentDocuments.get()});
+                                          desktop.recentDocuments.get(),
+                                          desktop.systemCommands.get(),
+                                          desktop.focus.get(),
+                                          desktop.networkLocations.get(),
+                                          desktop.volumeMounter.get()});
     // Speech: the launch defaults, then the one manager of the process.
     SpeechSeams speech(backend, loop);
     editor::SpeechManager::applyLaunchDefaults(*defaults);

@@ -57,6 +57,7 @@ bool clear(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop) {
 struct Run {
     double seconds = 0;
     bool exact = false;
+    std::string seen;  // what the field held at the end
 };
 
 // Starts typing with `type`, and waits for the field to hold `text`, or to
@@ -74,7 +75,7 @@ Run timeTyping(const testing::FieldDesktop& desktop, const std::string& text, F 
             changed = monotonicNanoseconds();
         }
     }
-    return {(changed - start) / 1e9, seen == text};
+    return {(changed - start) / 1e9, seen == text, seen};
 }
 
 double percentile(std::vector<double> values, double p) {
@@ -108,6 +109,13 @@ bool typeBoth(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop
     std::printf("  xdotool --delay 0  %8.0f chars/s  %s\n", xdotoolRate,
                 xdotool.exact ? "exact" : "LOST OR REORDERED");
     std::printf("  ratio              %8.2f\n", oursRate / xdotoolRate);
+    if (!ours.exact) {
+        const auto differ =
+            std::mismatch(text.begin(), text.end(), ours.seen.begin(), ours.seen.end());
+        const auto at = static_cast<std::size_t>(differ.first - text.begin());
+        std::printf("  ours first differs at byte %zu: \"%s\"\n", at,
+                    ours.seen.substr(at > 20 ? at - 20 : 0, 60).c_str());
+    }
     // Only our own losses fail the run; xdotool's are the baseline's to report.
     return ours.exact;
 }

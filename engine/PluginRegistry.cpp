@@ -13,8 +13,11 @@
 #include "plugins/apps-windows-ui/windows/WindowPlugin.h"
 #include "plugins/files-system/documents/DocumentPlugin.h"
 #include "plugins/files-system/file-operations/FileOperationPlugin.h"
+#include "plugins/files-system/focus/FocusModePlugin.h"
+#include "plugins/files-system/network/NetworkPlugin.h"
 #include "plugins/files-system/sound/SoundPlugin.h"
 #include "plugins/files-system/speech/SpeechPlugin.h"
+#include "plugins/files-system/system/SystemPlugin.h"
 #include "plugins/input-text-scripts/AIActionPlugin.h"
 #include "plugins/input-text-scripts/AppleScriptPlugin.h"
 #include "plugins/input-text-scripts/ClipboardPlugin.h"
@@ -171,6 +174,31 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
          [&] {
              return std::make_shared<plugins::SpeechPlugin>(seams.notifications, seams.loop,
                                                             seams.clipboard);
+         }},
+        {"SystemShortcut",
+         [&]() -> std::shared_ptr<ActionPlugin> {
+             if (seams.systemCommands == nullptr || seams.trash == nullptr)
+                 return std::make_shared<UnavailablePlugin>("SystemShortcut");
+             return std::make_shared<plugins::SystemPlugin>(*seams.systemCommands, *seams.trash);
+         }},
+        {"FocusModeAction",
+         [&]() -> std::shared_ptr<ActionPlugin> {
+             if (seams.focus == nullptr)
+                 return std::make_shared<UnavailablePlugin>("FocusModeAction");
+             return std::make_shared<plugins::FocusModePlugin>(
+                 *seams.focus,
+                 plugins::ControlCenterFocus(seams.loop, seams.accessibility, seams.workspace,
+                                             seams.pointer, seams.keySynth),
+                 seams.scripts, seams.loop, platform::AppPaths::homeFolder());
+         }},
+        {"NetworkShortcut",
+         [&]() -> std::shared_ptr<ActionPlugin> {
+             if (seams.networkLocations == nullptr || seams.volumeMounter == nullptr ||
+                 seams.secrets == nullptr)
+                 return std::make_shared<UnavailablePlugin>("NetworkShortcut");
+             return std::make_shared<plugins::NetworkPlugin>(*seams.networkLocations,
+                                                             *seams.volumeMounter, *seams.secrets,
+                                                             seams.loop, seams.popupMenus);
          }},
         {"QivraShortcut",
          [&] { return std::make_shared<plugins::QivraPlugin>(seams.loop, seams.notifications); }},

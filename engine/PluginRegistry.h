@@ -11,9 +11,12 @@
 #include "platform/accessibility/Accessibility.h"
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/clipboard/Clipboard.h"
+#include "platform/focus/FocusService.h"
 #include "platform/keyboard/KeySynth.h"
 #include "platform/menus/PopupMenuPresenter.h"
 #include "platform/net/HttpClient.h"
+#include "platform/network/NetworkLocations.h"
+#include "platform/network/VolumeMounter.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/pointer/PointerSynth.h"
 #include "platform/process/ProcessRunner.h"
@@ -23,6 +26,7 @@
 #include "platform/secrets/SecretStore.h"
 #include "platform/shortcuts/SystemShortcutsRunner.h"
 #include "platform/sound/SoundPlayer.h"
+#include "platform/system/SystemCommands.h"
 #include "platform/time/EventLoop.h"
 #include "platform/trash/Trash.h"
 #include "platform/workspace/RecentDocumentsSource.h"
@@ -82,6 +86,13 @@ struct PluginSeams {
     const platform::RecentDocumentsSource* recentDocuments = nullptr;
     // Sounds and sound files (the sound command); none: it fails as not available.
     platform::SoundPlayer* sounds = nullptr;
+    // The system commands (restart, sleep, eject…); none: they fail as not available.
+    platform::SystemCommands* systemCommands = nullptr;
+    // The desktop's Focus switch; none: the Focus command fails as not available.
+    platform::FocusService* focus = nullptr;
+    // Network locations and volumes; none: the network command fails as not available.
+    platform::NetworkLocations* networkLocations = nullptr;
+    platform::VolumeMounter* volumeMounter = nullptr;
     // Where the model commands send by default (tests point them at loopback).
     tovira::LLMDefaultHosts modelHosts = {};
     // A line for the debug log.

@@ -157,6 +157,10 @@ void QVEngine::registerPlugins() {
     seams.trash = d_.trash;
     seams.sounds = &d_.sounds;
     seams.recentDocuments = d_.recentDocuments;
+    seams.systemCommands = d_.systemCommands;
+    seams.focus = d_.focus;
+    seams.networkLocations = d_.networkLocations;
+    seams.volumeMounter = d_.volumeMounter;
     seams.debugNote = [&log = d_.debugLog](const std::string& line) { log.write(line); };
     registerActionPlugins(pluginRunner_, seams);
 }

@@ -38,8 +38,11 @@
 #include "platform/accessibility/Accessibility.h"
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/clipboard/Clipboard.h"
+#include "platform/focus/FocusService.h"
 #include "platform/keyboard/KeySynth.h"
 #include "platform/menus/PopupMenuPresenter.h"
+#include "platform/network/NetworkLocations.h"
+#include "platform/network/VolumeMounter.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/pointer/PointerSynth.h"
 #include "platform/process/ProcessRunner.h"
@@ -49,6 +52,7 @@
 #include "platform/settings/UserDefaults.h"
 #include "platform/shortcuts/SystemShortcutsRunner.h"
 #include "platform/sound/SoundPlayer.h"
+#include "platform/system/SystemCommands.h"
 #include "platform/time/EventLoop.h"
 #include "platform/time/SerialQueue.h"
 #include "platform/time/Timer.h"
@@ -121,6 +125,13 @@ public:
         // The desktop's recently used documents, for the recent-documents
         // menu; none: it lists only what the document command opened.
         platform::RecentDocumentsSource* recentDocuments = nullptr;
+        // The system commands (restart, sleep, eject…); none: they fail as not available.
+        platform::SystemCommands* systemCommands = nullptr;
+        // The desktop's Focus switch; none: the Focus command fails as not available.
+        platform::FocusService* focus = nullptr;
+        // Network locations and volumes; none: the network command fails as not available.
+        platform::NetworkLocations* networkLocations = nullptr;
+        platform::VolumeMounter* volumeMounter = nullptr;
     };
 
     // The debounce of the autosave and of the menu refresh after menu edits.

@@ -22,19 +22,36 @@ void check(UErrorCode status, const char* what) {
     if (U_FAILURE(status)) throw std::runtime_error(std::string(what) + ": " + u_errorName(status));
 }
 
-}  // namespace
-
-bool localizedCaseInsensitiveContains(std::string_view text, std::string_view part) {
-    if (part.empty() || text.empty()) return false;
-    // The C/POSIX locale ("en_US_POSIX") collates ASCII by code point, so
-    // case would count; it states no preference, so the root rules apply.
+// The user's locale's collator at secondary strength (accents count, case
+// does not). The C/POSIX locale ("en_US_POSIX") collates ASCII by code
+// point, so case would count; it states no preference, so the root rules
+// apply.
+std::unique_ptr<icu::Collator> caseBlindCollator() {
     icu::Locale locale = icu::Locale::getDefault();
     if (std::string_view(locale.getVariant()) == "POSIX") locale = icu::Locale::getRoot();
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
     check(status, "collator");
-    // Secondary strength tells accents apart but not case.
     collator->setStrength(icu::Collator::SECONDARY);
+    return collator;
+}
+
+}  // namespace
+
+int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b) {
+    const auto collator = caseBlindCollator();
+    UErrorCode status = U_ZERO_ERROR;
+    const auto order =
+        collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                              icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+    check(status, "collation");
+    return static_cast<int>(order);
+}
+
+bool localizedCaseInsensitiveContains(std::string_view text, std::string_view part) {
+    if (part.empty() || text.empty()) return false;
+    const auto collator = caseBlindCollator();
+    UErrorCode status = U_ZERO_ERROR;
     auto* ruleBased = dynamic_cast<icu::RuleBasedCollator*>(collator.get());
     if (ruleBased == nullptr) throw std::runtime_error("collator: not rule based");
     const icu::UnicodeString pattern = utf16(part);

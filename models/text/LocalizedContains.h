@@ -9,4 +9,8 @@ namespace qivra {
 // `part` is never contained.
 bool localizedCaseInsensitiveContains(std::string_view text, std::string_view part);
 
+// The order of two texts by the same rules (case ignored, accents not):
+// negative, zero or positive.
+int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
+
 }  // namespace qivra

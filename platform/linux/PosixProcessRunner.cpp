@@ -283,6 +283,19 @@ std::int32_t PosixProcessRunner::start(const std::vector<std::string>& arguments
     return pid;
 }
 
+namespace {
+
+// A group asked to end whose leader has gone: members that outlive the
+// grace (they ignore SIGTERM) are killed. The leader's pid cannot be handed
+// out again while its group has members.
+void endGroupAt(pid_t group, std::chrono::steady_clock::time_point killAt) {
+    while (::kill(-group, 0) == 0 && std::chrono::steady_clock::now() < killAt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::kill(-group, SIGKILL);
+}
+
+}  // namespace
+
 ProcessResult PosixProcessRunner::run(const ProcessRequest& request, std::stop_token stop) const {
     if (request.arguments.empty()) fail(EINVAL, "No program to run");
     auto argv = argumentVector(request.arguments);
@@ -355,6 +368,7 @@ ProcessResult PosixProcessRunner::run(const ProcessRequest& request, std::stop_t
             if (outputOpen) drain(output.read->get(), result.output, limit);
             if (errorsOpen) drain(errors.read->get(), result.errorOutput, limit);
             if (request.groups) request.groups->reaped(pid);
+            if (killAt && *killAt != Steady::time_point::max()) endGroupAt(pid, *killAt);
             recordStatus(status, result);
             return result;
         }

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/linux/OwnKeyEvents.h"
@@ -92,6 +94,7 @@ struct X11KeySynth::Link {
         table = std::make_unique<X11KeyTable>(display);
         boundSpares.clear();
         spareKeycodes.clear();
+        spareSlots.clear();
     }
 
     bool isOwnBinding(const XkbEvent& xkb) const {
@@ -199,58 +202,114 @@ struct X11KeySynth::Link {
         if (keysym == NoSymbol) return false;
         if (!boundSpares.contains(keysym)) {
             if (const auto stroke = layoutStroke(keysym, group)) {
-                const auto shift = stroke->shifted ? table->keycodeFor(shiftKey) : std::nullopt;
-                if (shift) fake(*shift, true);
-                fake(stroke->keycode, true);
-                fake(stroke->keycode, false);
-                if (shift) fake(*shift, false);
+                typeStroke(stroke->keycode, stroke->shifted);
                 return true;
             }
             bindSpares(keysyms, at, group);
         }
         const auto bound = boundSpares.find(keysym);
         if (bound == boundSpares.end()) return false;
-        fake(bound->second, true);
-        fake(bound->second, false);
+        Slot& slot = spareSlots[bound->second];
+        slot.lastUse = Clock::now();
+        typeStroke(slot.code, slot.level == 1);
         return true;
+    }
+
+    void typeStroke(unsigned char keycode, bool shifted) {
+        const auto shift = shifted ? table->keycodeFor(shiftKey) : std::nullopt;
+        if (shift) fake(*shift, true);
+        fake(keycode, true);
+        fake(keycode, false);
+        if (shift) fake(*shift, false);
     }
 
     // Binds keysyms[at] and the next characters the layout lacks to spare
     // codes, several per keymap change: each change makes every client read
-    // the keymap again. Codes are bound in turn and left bound until their
-    // turn comes round again, as a client translates a key only when it
-    // reads it, perhaps much later; a batch takes a quarter of them at most.
+    // the keymap again. Each spare code holds two characters (the second
+    // typed with Shift). A client translates a key only when it reads it,
+    // perhaps much later, and then with the keymap as it is by then: so the
+    // slots typed longest ago are bound anew, and none typed in the last
+    // `settleTime` (typing waits for one if it must). A batch takes a
+    // quarter of the slots at most.
     void bindSpares(const std::vector<KeySym>& keysyms, std::size_t at, int group) {
-        if (spareKeycodes.empty()) spareKeycodes = emptyKeycodes(display);
-        if (spareKeycodes.empty()) return;
-        const std::size_t batch = std::max<std::size_t>(1, spareKeycodes.size() / 4);
-        std::map<unsigned char, KeySym> bindings;
+        if (spareSlots.empty()) {
+            spareKeycodes = emptyKeycodes(display);
+            for (int level = 0; level < 2; ++level)
+                for (unsigned char code : spareKeycodes)
+                    spareSlots.push_back({code, level, NoSymbol, {}});
+        }
+        if (spareSlots.empty()) return;
+        const std::size_t batch = std::max<std::size_t>(1, spareSlots.size() / 4);
+        std::vector<std::size_t> order(spareSlots.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+            return spareSlots[a].lastUse < spareSlots[b].lastUse;
+        });
+        std::set<unsigned char> changed;
         std::set<KeySym> chosen;
-        for (std::size_t i = at; i < keysyms.size() && bindings.size() < batch; ++i) {
+        std::size_t taken = 0;
+        for (std::size_t i = at; i < keysyms.size() && taken < batch; ++i) {
             const KeySym keysym = keysyms[i];
             if (keysym == NoSymbol || chosen.contains(keysym) ||
                 (i > at && (boundSpares.contains(keysym) || layoutStroke(keysym, group))))
                 continue;
-            const unsigned char code = spareKeycodes[nextSpare++ % spareKeycodes.size()];
-            std::erase_if(boundSpares, [code](const auto& bound) { return bound.second == code; });
-            bindings.emplace(code, keysym);
+            Slot& slot = spareSlots[order[taken]];
+            const auto settled = slot.lastUse + settleTime;
+            if (slot.keysym != NoSymbol && Clock::now() < settled) {
+                if (taken > 0) break;  // bind fewer now rather than wait
+                XFlush(display);
+                std::this_thread::sleep_until(settled);
+            }
+            const std::size_t index = order[taken++];
+            boundSpares.erase(slot.keysym);
+            slot.keysym = keysym;
+            // Not typed yet, but bound anew only after the others.
+            slot.lastUse = Clock::now();
+            boundSpares.emplace(keysym, index);
+            changed.insert(slot.code);
             chosen.insert(keysym);
         }
-        // One request per run of adjacent codes; on both levels, or the
-        // server makes a letter's first level lower case.
-        for (auto run = bindings.begin(); run != bindings.end();) {
+        // One request per run of adjacent codes. A code with one character
+        // holds it on both levels, or the server makes a letter's first level
+        // lower case.
+        const std::size_t codes = spareKeycodes.size();
+        auto symbolsOf = [&](unsigned char code) {
+            const auto position = static_cast<std::size_t>(
+                std::lower_bound(spareKeycodes.begin(), spareKeycodes.end(), code) -
+                spareKeycodes.begin());
+            KeySym first = spareSlots[position].keysym,
+                   second = spareSlots[codes + position].keysym;
+            if (first == NoSymbol) first = second;
+            if (second == NoSymbol) second = first;
+            return std::array<KeySym, 2>{first, second};
+        };
+        for (auto run = changed.begin(); run != changed.end();) {
             std::vector<KeySym> symbols;
             auto next = run;
-            for (unsigned char code = run->first; next != bindings.end() && next->first == code;
-                 ++next, ++code)
-                symbols.insert(symbols.end(), {next->second, next->second});
-            XChangeKeyboardMapping(display, run->first, 2, symbols.data(),
+            for (unsigned char code = *run; next != changed.end() && *next == code;
+                 ++next, ++code) {
+                const auto pair = symbolsOf(code);
+                symbols.insert(symbols.end(), pair.begin(), pair.end());
+            }
+            XChangeKeyboardMapping(display, *run, 2, symbols.data(),
                                    static_cast<int>(symbols.size() / 2));
             run = next;
         }
-        for (const auto& [code, keysym] : bindings)
-            boundSpares.emplace(keysym, code);
     }
+
+    using Clock = std::chrono::steady_clock;
+    // How long a client may take to read a typed key before its code may
+    // mean another character.
+    static constexpr auto settleTime = std::chrono::milliseconds(250);
+
+    // A character bound to a spare code: level 0 plain, level 1 with Shift.
+    struct Slot {
+        unsigned char code;
+        int level;
+        KeySym keysym;
+        Clock::time_point lastUse;
+    };
 
     std::unique_ptr<X11Connection> connection;
     Display* display;
@@ -259,11 +318,12 @@ struct X11KeySynth::Link {
     int xkbEventBase = -1;
     // Keys pressed through post() and not yet released.
     std::set<unsigned char> heldKeys;
-    // Key codes free for binding characters (ascending), the turn of the
-    // next one, and what each holds now.
+    // Key codes free for binding characters (ascending); their slots, first
+    // every code's plain level, then every code's shifted one; and the slot
+    // each bound character is in.
     std::vector<unsigned char> spareKeycodes;
-    std::size_t nextSpare = 0;
-    std::map<KeySym, unsigned char> boundSpares;
+    std::vector<Slot> spareSlots;
+    std::map<KeySym, std::size_t> boundSpares;
 };
 
 X11KeySynth::X11KeySynth(Environment environment) : environment_(std::move(environment)) {
@@ -277,7 +337,7 @@ X11KeySynth::~X11KeySynth() {
     link_->releaseHeldKeys();
     KeySym none[2] = {NoSymbol, NoSymbol};
     for (const auto& bound : link_->boundSpares)
-        XChangeKeyboardMapping(link_->display, bound.second, 2, none, 1);
+        XChangeKeyboardMapping(link_->display, link_->spareSlots[bound.second].code, 2, none, 1);
     XSync(link_->display, False);
 }
 

@@ -24,6 +24,19 @@ std::optional<std::string> SimTrash::moveToTrash(const std::string& path) {
     return std::nullopt;
 }
 
+std::optional<std::string> SimTrash::empty() {
+    namespace fs = std::filesystem;
+    std::lock_guard lock(mutex_);
+    std::error_code error;
+    std::vector<fs::path> items;
+    for (fs::directory_iterator item(folder_, error), end; !error && item != end;
+         item.increment(error))
+        items.push_back(item->path());
+    for (const fs::path& item : items)
+        if (fs::remove_all(item, error); error) return error.message();
+    return std::nullopt;
+}
+
 std::vector<std::string> SimTrash::trashed() const {
     std::lock_guard lock(mutex_);
     return trashed_;

@@ -17,6 +17,8 @@ public:
 
     SeamStatus status() const override;
     std::optional<std::string> moveToTrash(const std::string& path) override;
+    // Deletes what the folder holds.
+    std::optional<std::string> empty() override;
 
     const std::filesystem::path& folder() const { return folder_; }
     // The paths handed to moveToTrash that went there, in order.

@@ -17,6 +17,9 @@ public:
     // it points to) to the trash. Nothing when it went there, else why not,
     // in words fit for the user.
     virtual std::optional<std::string> moveToTrash(const std::string& path) = 0;
+    // Deletes for good everything in the trash. Nothing when it is empty
+    // now, else what could not be deleted.
+    virtual std::optional<std::string> empty() = 0;
 };
 
 }  // namespace qivra::platform

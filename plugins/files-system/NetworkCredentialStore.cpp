@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "platform/text/Utf16.h"
+#include "plugins/files-system/network/NetworkAddress.h"
 #include "plugins/input-text-scripts/SecretMarker.h"
 
 namespace qivra::plugins {
@@ -26,6 +27,21 @@ std::string firstString(const AnyCodableMap& data, std::initializer_list<const c
         }
     }
     return {};
+}
+
+// The server of the account: the address without a password of its own.
+std::string accountServer(const std::string& server) {
+    if (auto split = network::passwordInAddress(server)) return split->address;
+    return server;
+}
+
+// The password typed into the command: its password key (not the
+// marker), else the one in the server address.
+std::optional<std::string> typedPassword(const AnyCodableMap& data, const std::string& server) {
+    auto password = NetworkCredentialStore::plainPassword(data);
+    if (password && *password != SecretMarker::keychain) return password;
+    if (auto split = network::passwordInAddress(server)) return split->password;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -68,19 +84,20 @@ void NetworkCredentialStore::remove(std::string_view server, std::string_view us
 
 std::string NetworkCredentialStore::resolve(const AnyCodableMap& data) {
     const std::string server = firstString(data, {"server", "Server"});
+    const std::string account = accountServer(server);
     const std::string username = firstString(data, {"username", "User"});
-    const auto password = plainPassword(data);
-    if (password && *password != SecretMarker::keychain) {
-        save(server, username, *password);
+    if (const auto password = typedPassword(data, server)) {
+        save(account, username, *password);
         return *password;
     }
-    return load(server, username);
+    return load(account, username);
 }
 
 bool NetworkCredentialStore::holdsTypedPassword(const AnyCodableMap& data) {
+    for (const char* key : {"server", "Server"})
+        if (network::passwordInAddress(firstString(data, {key}))) return true;
     const auto password = plainPassword(data);
-    return password && !password->empty() && *password != SecretMarker::keychain &&
-           !firstString(data, {"server", "Server"}).empty();
+    return password && !password->empty() && *password != SecretMarker::keychain;
 }
 
 bool NetworkCredentialStore::migrate(AnyCodableMap& data) {
@@ -90,12 +107,19 @@ bool NetworkCredentialStore::migrate(AnyCodableMap& data) {
         auto old = data.find(oldKey);
         if (old != data.end() && !data.contains(newKey)) data.emplace(newKey, old->second);
     }
-    const auto password = plainPassword(data);
-    if (!password || password->empty() || *password == SecretMarker::keychain) return false;
     const std::string server = firstString(data, {"server"});
-    if (server.empty()) return false;
-    if (!move_.moveIntoKeyring(account(server, firstString(data, {"username"})), *password))
+    const auto password = typedPassword(data, server);
+    if (!password || password->empty()) return false;
+    if (!move_.moveIntoKeyring(account(accountServer(server), firstString(data, {"username"})),
+                               *password))
         return false;
+    // The addresses lose a password only when it is the one now kept.
+    for (const char* key : {"server", "Server"}) {
+        auto address = data.find(key);
+        if (address == data.end() || !address->second.stringValue()) continue;
+        const auto split = network::passwordInAddress(*address->second.stringValue());
+        if (split && split->password == *password) address->second = AnyCodable(split->address);
+    }
     data["password"] = AnyCodable(std::string(SecretMarker::keychain));
     data.erase("Password");
     return true;

@@ -11,8 +11,11 @@
 namespace qivra::plugins {
 
 // The passwords of network-volume mount commands, kept in the keyring under
-// "network." + server + "|" + user name (both lower-cased); the command keeps
-// the marker instead.
+// "network." + server + "|" + user name (both lower-cased, as they stand in
+// the command, the server without a password of its own); the command
+// keeps the marker instead. A password typed into the server address
+// ("smb://bob:secret@host") counts as the command's password when it has
+// no other, and leaves the address when it moves.
 class NetworkCredentialStore {
 public:
     explicit NetworkCredentialStore(platform::SecretStore& store)
@@ -27,14 +30,16 @@ public:
     void save(std::string_view server, std::string_view username, std::string_view password);
     void remove(std::string_view server, std::string_view username);
 
-    // The password for a mount command: a plaintext one is stored and
-    // returned, the marker (or none) reads the keyring.
+    // The password for a mount command: a plaintext one (in the password
+    // key, else in the address) is stored and returned, the marker (or
+    // none) reads the keyring.
     std::string resolve(const AnyCodableMap& data);
 
     // Copies the older key names ("Server", "Directory", "User", "Config")
     // to the current ones, then moves a plaintext password into the keyring
-    // and leaves the marker. True when a password moved. When the keyring
-    // cannot keep it, the password stays in the parameters.
+    // and leaves the marker, also with no server. True when a password
+    // moved. When the keyring cannot keep it, the password stays in the
+    // parameters (logged once).
     bool migrate(AnyCodableMap& data);
     // Whether the parameters hold a typed password (not the marker) that
     // migrate() can move: after it, one the keyring did not take.

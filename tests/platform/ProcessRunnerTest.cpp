@@ -107,6 +107,33 @@ TEST(ProcessRunnerTest, AStopEndsTheWholeGroup) {
     EXPECT_EQ(result.signal, SIGTERM);
 }
 
+TEST(ProcessRunnerTest, AStopEndsGroupMembersThatIgnoreItAfterTheShellHasGone) {
+    std::stop_source stop;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stop.request_stop();
+    });
+    // The shell ends on SIGTERM; its child ignores it and would sleep on.
+    const auto result = PosixProcessRunner().run(
+        {{"sh", "-c", "(trap '' TERM; exec sleep 30) & echo $!; wait"}, {}}, stop.get_token());
+    stopper.join();
+    EXPECT_TRUE(result.stopped);
+    const std::string pid = result.output.substr(0, result.output.find('\n'));
+    ASSERT_FALSE(pid.empty());
+    // Gone, or a zombie waiting for whoever adopted it.
+    auto ended = [&] {
+        std::ifstream stat("/proc/" + pid + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return true;
+        const auto state = line.find(") ");
+        return state != std::string::npos && line[state + 2] == 'Z';
+    };
+    for (int i = 0; i < 300 && !ended(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(ended()) << "sleep " << pid << " outlived the stop";
+    if (!ended()) ::kill(std::stoi(pid), SIGKILL);
+}
+
 }  // namespace
 }  // namespace qivra::platform
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -43,6 +44,43 @@ TEST(QtTrashTest, MovesItemsIntoTheFreedesktopTrashWithTheirRecord) {
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+}
+
+// Emptying clears this user's trash folders, at home and on the mounted
+// volumes (a mount point with a blank in its name, escaped as the mount
+// table writes it), and never reaches through a link.
+TEST(QtTrashTest, EmptyingClearsEveryTrashFolderWithoutFollowingLinks) {
+    testing::TempFolder root;
+    const std::string uid = std::to_string(::getuid());
+    fs::create_directories(root / "outside");
+    std::ofstream(root / "outside/keep.txt") << "keep";
+    fs::create_directories(root / "data/Trash/files/folder");
+    fs::create_directories(root / "data/Trash/info");
+    std::ofstream(root / "data/Trash/files/folder/a.txt") << "a";
+    std::ofstream(root / "data/Trash/info/folder.trashinfo") << "[Trash Info]";
+    fs::create_directory_symlink(root / "outside", root / "data/Trash/files/link");
+    const fs::path volume = root / "my volume";
+    fs::create_directories(volume / (".Trash-" + uid) / "files");
+    std::ofstream(volume / (".Trash-" + uid) / "files/b.txt") << "b";
+    fs::create_directories(volume / ".Trash" / uid / "files");
+    fs::permissions(volume / ".Trash", fs::perms::sticky_bit, fs::perm_options::add);
+    std::ofstream(volume / ".Trash" / uid / "files/c.txt") << "c";
+    // A trash folder that is a link is no trash folder.
+    const fs::path other = root / "other";
+    fs::create_directories(other);
+    fs::create_directory_symlink(root / "outside", other / (".Trash-" + uid));
+    std::string escaped = volume.string();
+    escaped.replace(escaped.find(' '), 1, "\\040");
+    std::ofstream(root / "mounts") << "/dev/sdb1 " << escaped << " ext4 rw 0 0\n"
+                                   << "/dev/sdc1 " << other.string() << " ext4 rw 0 0\n";
+
+    QtTrash trash(root / "data", root / "mounts");
+    EXPECT_EQ(trash.empty(), std::nullopt);
+    for (const fs::path& emptied :
+         {root / "data/Trash/files", root / "data/Trash/info", volume / (".Trash-" + uid) / "files",
+          volume / ".Trash" / uid / "files"})
+        EXPECT_TRUE(fs::is_empty(emptied)) << emptied;
+    EXPECT_TRUE(fs::exists(root / "outside/keep.txt"));
 }
 
 }  // namespace

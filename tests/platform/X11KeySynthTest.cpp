@@ -123,22 +123,30 @@ protected:
 };
 
 TEST_F(X11KeySynthTypingTest, TypesTextExactlyWhateverTheKeyboardState) {
-    const std::string text = "Hello, wörld ✓ — ÆØÅ ß €5 ñ Ωμ <>|{}~^`";
+    const std::string mixed = "Hello, wörld ✓ — ÆØÅ ß €5 ñ Ωμ <>|{}~^`";
+    // More characters outside the layout (27) than the keymap has empty
+    // codes (19 on Xvfb): each code carries two, typed plain and with Shift.
+    // The field reads the keys only after typing ends, with the keymap as it
+    // is then, so no code may have been bound anew meanwhile.
+    const std::string greek =
+        "Ξεσκεπάζω την ψυχοφθόρα βδελυγμία. Ξεσκεπάζω την ψυχοφθόρα βδελυγμία.";
     struct Case {
         const char* what;
         const char* command;  // run before typing
+        const std::string& text;
     };
     for (const Case& c : std::vector<Case>{
-             {"US layout", "true"},
-             {"German layout", "setxkbmap -layout de"},
-             {"Caps Lock on", "setxkbmap -layout us && xdotool key Caps_Lock"},
-             {"French layout, Caps Lock still on", "setxkbmap -layout fr"},
+             {"Greek prose, US layout", "setxkbmap -layout us", greek},
+             {"US layout", "true", mixed},
+             {"German layout", "setxkbmap -layout de", mixed},
+             {"Caps Lock on", "setxkbmap -layout us && xdotool key Caps_Lock", mixed},
+             {"French layout, Caps Lock still on", "setxkbmap -layout fr", mixed},
          }) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(std::system(c.command), 0);
         field.clear();
-        type(text);
-        EXPECT_EQ(field.waitFor(text), text);
+        type(c.text);
+        EXPECT_EQ(field.waitFor(c.text), c.text);
     }
 }
 

@@ -138,9 +138,6 @@ TEST_F(NetworkCredentialStoreTest, OldKeyNamesChangeTheParametersEvenWithoutAPas
     AnyCodableMap data{{"Server", "nas"}};
     EXPECT_FALSE(passwords.migrate(data));
     EXPECT_EQ(data.at("server"), AnyCodable("nas"));
-    AnyCodableMap noServer{{"password", "pw"}};
-    EXPECT_FALSE(passwords.migrate(noServer));
-    EXPECT_EQ(noServer.at("password"), AnyCodable("pw"));
 }
 
 TEST_F(NetworkCredentialStoreTest, PasswordHeldAsUtf16BytesIsMovedToo) {
@@ -149,6 +146,42 @@ TEST_F(NetworkCredentialStoreTest, PasswordHeldAsUtf16BytesIsMovedToo) {
     EXPECT_EQ(NetworkCredentialStore::plainPassword(data), "p\xC3\xA4");
     EXPECT_TRUE(passwords.migrate(data));
     EXPECT_EQ(keyring.item(service, "network.nas|"), "p\xC3\xA4");
+}
+
+TEST_F(NetworkCredentialStoreTest, PasswordsWithoutAServerOrInsideTheAddressMoveToo) {
+    AnyCodableMap noServer{{"username", "Ana"}, {"password", "pw"}};
+    EXPECT_TRUE(passwords.migrate(noServer));
+    EXPECT_EQ(noServer.at("password"), AnyCodable("<keychain>"));
+    EXPECT_EQ(keyring.item(service, "network.|ana"), "pw");
+    EXPECT_EQ(passwords.resolve(noServer), "pw");
+
+    AnyCodableMap inAddress{{"Server", "smb://Bob:sec%3Aret@NAS/share"}, {"User", "Bob"}};
+    EXPECT_TRUE(passwords.migrate(inAddress));
+    EXPECT_EQ(inAddress.at("server"), AnyCodable("smb://Bob@NAS/share"));
+    EXPECT_EQ(inAddress.at("Server"), AnyCodable("smb://Bob@NAS/share"));
+    EXPECT_EQ(inAddress.at("password"), AnyCodable("<keychain>"));
+    EXPECT_EQ(keyring.item(service, "network.smb://bob@nas/share|bob"), "sec:ret");
+    EXPECT_FALSE(NetworkCredentialStore::holdsTypedPassword(inAddress));
+    EXPECT_EQ(passwords.resolve(inAddress), "sec:ret");
+
+    // A different password in the password key wins; the address keeps its own.
+    AnyCodableMap both{{"server", "smb://bob:old@nas"}, {"password", "new"}};
+    EXPECT_TRUE(passwords.migrate(both));
+    EXPECT_EQ(keyring.item(service, "network.smb://bob@nas|"), "new");
+    EXPECT_EQ(both.at("server"), AnyCodable("smb://bob:old@nas"));
+    EXPECT_TRUE(NetworkCredentialStore::holdsTypedPassword(both));
+}
+
+TEST_F(NetworkCredentialStoreTest, WithoutAKeyringTheAddressKeepsItsPasswordAndOneLineSaysWhy) {
+    keyring.setFailing(true);
+    AnyCodableMap data{{"server", "smb://bob:hunter2@nas"}};
+    const AnyCodableMap before = data;
+    EXPECT_FALSE(passwords.migrate(data));
+    EXPECT_FALSE(passwords.migrate(data));
+    EXPECT_EQ(data, before);
+    EXPECT_TRUE(NetworkCredentialStore::holdsTypedPassword(data));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].find("hunter2"), std::string::npos) << "no secret in the log";
 }
 
 TEST_F(NetworkCredentialStoreTest, FailingKeyringLeavesThePasswordWhereItWas) {
