@@ -37,8 +37,8 @@ std::vector<std::string> didFinishOrder() {
 
 std::vector<std::string> willTerminateOrder() {
     using s = QivraAppDelegate::endStep;
-    return {s::observers,   s::mcpServices, s::instanceLock, s::guideOverlay,
-            s::observation, s::statusItems, s::engine};
+    return {s::observers,    s::mcpServices, s::launchWatch, s::instanceLock,
+            s::guideOverlay, s::observation, s::statusItems, s::engine};
 }
 
 }  // namespace
@@ -68,6 +68,9 @@ QivraAppDelegate::QivraAppDelegate(Services services)
             });
     });
     didFinish_.add(step::lowerStartupHide, [&editor] { editor.lowerStartupHide(); });
+    didFinish_.add(step::instanceMonitoring, [this] {
+        services_.legacyDetector.startModernInstanceMonitoring(services_.bus);
+    });
     // Linux installs no application bundle to move: only the value is read.
     didFinish_.add(step::readOnboarding,
                    [this, &defaults] { onboardingComplete_ = defaults.boolValue(onboardingKey); });
@@ -137,6 +140,8 @@ QivraAppDelegate::QivraAppDelegate(Services services)
 
     // Only the preference observer goes; the others stay to the end.
     willTerminate_.add(endStep::observers, [this] { dockPreferenceObserver_.reset(); });
+    willTerminate_.add(endStep::launchWatch,
+                       [this] { services_.legacyDetector.stopModernInstanceMonitoring(); });
     willTerminate_.add(endStep::instanceLock,
                        [this] { services_.legacyDetector.releaseInstanceLock(); });
     willTerminate_.add(endStep::statusItems, [this] { statusBarMenus_.removeAllStatusItems(); });

@@ -34,7 +34,7 @@ EngineState engineStateOf(const std::shared_ptr<QVEngine>& engine);
 // …)`). The delegate fills the steps whose subjects it holds. Not built yet,
 // so their steps hold no work: the guide (its preference and setup
 // observers, overlay, narrator and the explain hotkey's monitors; only the
-// explain switch is stored), instance monitoring, menu clean-up, speech
+// explain switch is stored), menu clean-up, speech
 // start-up, the coach's settings at launch, and at the end the guide overlay
 // and observation. Main thread only.
 class QivraAppDelegate {
@@ -69,6 +69,7 @@ public:
     struct endStep {
         static constexpr const char* observers = "observers";
         static constexpr const char* mcpServices = "MCP services";
+        static constexpr const char* launchWatch = "launch watch";
         static constexpr const char* instanceLock = "instance lock";
         static constexpr const char* guideOverlay = "guide overlay";
         static constexpr const char* observation = "observation";

@@ -17,6 +17,7 @@
 #include "app/MenuEntries.h"
 #include "app/PlaceholderWindows.h"
 #include "app/ProductBus.h"
+#include "app/ProductCoach.h"
 #include "app/QivraAppDelegate.h"
 #include "app/ShutdownSignals.h"
 #include "app/Verbs.h"
@@ -28,7 +29,9 @@
 #include "editor/shell/SymbolImageProvider.h"
 #include "editor/speech/CloudSpeech.h"
 #include "editor/speech/PermissionHelper.h"
+#include "editor/speech/SpeechClipboardPanelManager.h"
 #include "editor/speech/SpeechManager.h"
+#include "editor/speech/VoiceWakePanelManager.h"
 #include "engine/CloudSyncManager.h"
 #include "engine/DebugLog.h"
 #include "engine/QVEngine.h"
@@ -39,6 +42,7 @@
 #include "platform/files/PrivateFolder.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/CloudStorageFactory.h"
+#include "platform/linux/DesktopApplicationCatalog.h"
 #include "platform/linux/DesktopSettingsOpener.h"
 #include "platform/linux/EspeakSynthesizer.h"
 #include "platform/linux/EventTapFactory.h"
@@ -49,6 +53,7 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/NoMessagesBridge.h"
 #include "platform/linux/NoSystemShortcutsRunner.h"
+#include "platform/linux/PocketsphinxRecognizer.h"
 #include "platform/linux/PointerSynthFactory.h"
 #include "platform/linux/PosixProcessRunner.h"
 #include "platform/linux/PulseAudio.h"
@@ -82,6 +87,7 @@
 #include "platform/qt/QtTextMeasurer.h"
 #include "platform/qt/QtTrash.h"
 #include "platform/qt/QtUserDefaults.h"
+#include "platform/qt/QuickFilePanels.h"
 #include "platform/qt/XbelRecentDocuments.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
@@ -104,6 +110,7 @@
 #include "platform/sim/SimSettingsOpener.h"
 #include "platform/sim/SimSpeechPermissionProbe.h"
 #include "platform/sim/SimSpeechSynthesizer.h"
+#include "platform/sim/SimSpeechTools.h"
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimSystemCommands.h"
 #include "platform/sim/SimSystemEvents.h"
@@ -143,6 +150,8 @@ struct DesktopSeams {
             icons = std::make_unique<platform::SimIconProvider>();
             recorderKeys = std::make_unique<platform::QtRecorderKeys>();
             recentDocuments = std::make_unique<platform::SimRecentDocuments>();
+            fileManager = std::make_unique<platform::SimFileManager>();
+            settings = std::make_unique<platform::SimSettingsOpener>();
             trash = std::make_unique<platform::SimTrash>(std::filesystem::temp_directory_path() /
                                                          "qivra-simulated-trash");
             systemCommands = std::make_unique<platform::SimSystemCommands>();
@@ -155,7 +164,9 @@ struct DesktopSeams {
             workspace = std::make_unique<platform::LinuxWorkspace>();
             popupMenus = std::make_unique<platform::QtPopupMenuPresenter>();
             accessibility = std::make_unique<platform::AtspiAccessibility>(workspace.get());
-            scripts = std::make_unique<platform::LinuxScriptHost>();
+            fileManager = std::make_unique<platform::QtFileManager>();
+            settings = std::make_unique<platform::DesktopSettingsOpener>();
+            scripts = std::make_unique<platform::LinuxScriptHost>("/usr/bin", fileManager.get());
             processes = std::make_unique<platform::PosixProcessRunner>();
             platform::installKeyboardLayout(std::make_shared<platform::XkbKeyboardLayout>());
             bus = std::make_unique<platform::QtSessionBus>();
@@ -204,6 +215,10 @@ struct DesktopSeams {
     std::unique_ptr<platform::RecorderKeys> recorderKeys;
     std::unique_ptr<platform::Trash> trash;
     std::unique_ptr<platform::RecentDocumentsSource> recentDocuments;
+    // The file manager and the settings program: the folder and settings
+    // commands', and the speech permissions'.
+    std::unique_ptr<platform::FileManager> fileManager;
+    std::unique_ptr<platform::SettingsOpener> settings;
     std::unique_ptr<platform::SystemCommands> systemCommands;
     std::unique_ptr<platform::FocusService> focus;
     std::unique_ptr<platform::NetworkLocations> networkLocations;
@@ -212,32 +227,34 @@ struct DesktopSeams {
 };
 
 // The speech seams: espeak-ng speaking through the sound server
-// (PulseAudio protocol), the desktop's settings pages and file manager; or
-// the simulated ones.
+// (PulseAudio protocol), pocketsphinx listening to its default microphone
+// and push-to-talk's own keyboard tap; or the simulated ones.
 struct SpeechSeams {
-    SpeechSeams(platform::Backend backend, platform::EventLoop& loop) {
+    SpeechSeams(platform::Backend backend, platform::EventLoop& loop)
+        : pushToTalkTap(platform::makeEventTap(backend)) {
         if (backend == platform::Backend::Simulated) {
+            recognizer = std::make_unique<platform::SimSpeechRecognizer>();
+            input = std::make_unique<platform::SimAudioInput>();
             synthesizer = std::make_unique<platform::SimSpeechSynthesizer>();
             output = std::make_unique<platform::SimAudioOutput>(loop);
             devices = std::make_unique<platform::SimAudioDevices>();
             permissions = std::make_unique<platform::SimSpeechPermissionProbe>();
-            settings = std::make_unique<platform::SimSettingsOpener>();
-            fileManager = std::make_unique<platform::SimFileManager>();
         } else {
+            recognizer = std::make_unique<platform::PocketsphinxRecognizer>();
+            input = std::make_unique<platform::PulseAudioInput>();
             synthesizer = std::make_unique<platform::EspeakSynthesizer>();
             output = std::make_unique<platform::PulseAudioOutput>();
             devices = std::make_unique<platform::PulseAudioDevices>();
             permissions = std::make_unique<platform::LinuxSpeechPermissionProbe>(*devices);
-            settings = std::make_unique<platform::DesktopSettingsOpener>();
-            fileManager = std::make_unique<platform::QtFileManager>();
         }
     }
     std::unique_ptr<platform::SpeechSynthesizer> synthesizer;
     std::unique_ptr<platform::AudioOutput> output;
     std::unique_ptr<platform::AudioDevices> devices;
     std::unique_ptr<platform::SpeechPermissionProbe> permissions;
-    std::unique_ptr<platform::SettingsOpener> settings;
-    std::unique_ptr<platform::FileManager> fileManager;
+    std::unique_ptr<platform::SpeechRecognizer> recognizer;
+    std::unique_ptr<platform::AudioInput> input;
+    std::unique_ptr<platform::EventTap> pushToTalkTap;
 };
 
 // Without a display there is no window yet to show: run on Qt's offscreen
@@ -332,6 +349,8 @@ int run(int argc, char** argv) {
                                           desktop.screen.get(),
                                           desktop.trash.get(),
                                           desktop.recentDocuments.get(),
+                                          desktop.fileManager.get(),
+                                          desktop.settings.get(),
                                           desktop.systemCommands.get(),
                                           desktop.focus.get(),
                                           desktop.networkLocations.get(),
@@ -341,7 +360,7 @@ int run(int argc, char** argv) {
     editor::SpeechManager::applyLaunchDefaults(*defaults);
     std::error_code noExecutable;
     editor::PermissionHelper permissionHelper(
-        {*speech.fileManager, *desktop.clipboard, *speech.settings,
+        {*desktop.fileManager, *desktop.clipboard, *desktop.settings,
          std::filesystem::read_symlink("/proc/self/exe", noExecutable), std::nullopt});
     const std::weak_ptr<QVEngine> weakEngine = engine;
     // The cloud voices read the coach's saved keys; the coach's settings
@@ -353,20 +372,49 @@ int run(int argc, char** argv) {
         *defaults, *secrets, http, [&loop, &coachSettings](tovira::CoachConfig::Provider provider) {
             return loop.callOnMain([&] { return coachSettings.savedAPIKey(provider); });
         }};
-    editor::SpeechManager speechManager(
-        {*defaults, loop, *speech.synthesizer, *speech.output, *speech.permissions,
-         *desktop.accessibility, permissionHelper, [&sync] { return sync.loadSpeechDictionary(); },
-         // Observing other applications joins with the coach's agent loop;
-         // until then the request is only recorded.
-         [&debugLog] {
-             debugLog.write("Speech coach mode asked for cross-application observation.");
-         },
-         [weakEngine]() -> std::optional<double> {
-             if (const auto live = weakEngine.lock())
-                 return live->dataStore->preferences.speechVolume;
-             return std::nullopt;
-         },
-         editor::speech_settings::builtInUsageDescriptions(), &cloudSpeech});
+    // The coach that spoken and typed questions go to.
+    platform::DesktopApplicationCatalog coachApplications;
+    app::ProductCoach productCoach({loop, http, *defaults, notifications, coachApplications,
+                                    coachSettings, [weakEngine] { return weakEngine.lock(); },
+                                    KeyCodeMap::shared(), paths.speechSupportFolder(),
+                                    paths.coachFolder()});
+    // The speech panels are made once the QML engine exists.
+    std::function<void(editor::ClipboardStaging)> presentClipboardStaging;
+    std::function<void(bool)> showVoiceWakePanel;
+    editor::SpeechManager::Dependencies speechDependencies{
+        *defaults, loop, *speech.synthesizer, *speech.output, *speech.permissions,
+        *desktop.accessibility, permissionHelper, [&sync] { return sync.loadSpeechDictionary(); },
+        // Observing other applications joins with the coach's agent loop;
+        // until then the request is only recorded.
+        [&debugLog] {
+            debugLog.write("Speech coach mode asked for cross-application observation.");
+        },
+        [weakEngine]() -> std::optional<double> {
+            if (const auto live = weakEngine.lock())
+                return live->dataStore->preferences.speechVolume;
+            return std::nullopt;
+        },
+        editor::speech_settings::builtInUsageDescriptions(), &cloudSpeech};
+    speechDependencies.recognizer = speech.recognizer.get();
+    speechDependencies.audioInput = speech.input.get();
+    speechDependencies.pushToTalkTap = speech.pushToTalkTap.get();
+    speechDependencies.keySynth = desktop.keySynth.get();
+    speechDependencies.clipboard = desktop.clipboard.get();
+    speechDependencies.workspace = desktop.workspace.get();
+    speechDependencies.sounds = desktop.sounds.get();
+    speechDependencies.alerts = desktop.alerts.get();
+    speechDependencies.askCoach = [&productCoach](const std::string& question, auto done) {
+        productCoach.ask(question, [done](auto reply, auto error) {
+            done(editor::CoachAnswer{std::move(reply), std::move(error)});
+        });
+    };
+    speechDependencies.presentClipboardStaging = [&](editor::ClipboardStaging staging) {
+        if (presentClipboardStaging) presentClipboardStaging(std::move(staging));
+    };
+    speechDependencies.showVoiceWakePanel = [&](bool visible) {
+        if (showVoiceWakePanel) showVoiceWakePanel(visible);
+    };
+    editor::SpeechManager speechManager(std::move(speechDependencies));
 
     app::EditorWindowPolicy editorWindows(*desktop.windows, loop, *defaults);
     const auto openManual = [&] {
@@ -377,14 +425,26 @@ int run(int argc, char** argv) {
     editor::SymbolIcons::installTheme();
     QQmlEngine qml;
     qml.addImageProvider(editor::SymbolImageProvider::providerId, new editor::SymbolImageProvider);
+    editor::SpeechClipboardPanelManager clipboardPanel(*desktop.clipboard, qml);
+    editor::VoiceWakePanelManager voiceWakePanel(
+        speechManager, qml, [&speechManager] { speechManager.stopVoiceWake(); });
+    presentClipboardStaging = [&clipboardPanel](editor::ClipboardStaging staging) {
+        clipboardPanel.present(staging.text, staging.targetName, staging.hasSnapshot,
+                               std::move(staging.paste), std::move(staging.restore));
+    };
+    showVoiceWakePanel = [&voiceWakePanel](bool visible) {
+        visible ? voiceWakePanel.show() : voiceWakePanel.hide();
+    };
     editor::SettingsWindowRouter settingsRouter(*defaults, *desktop.windows);
     editor::NoEditorGuidance editorGuidance;
     editor::UnavailableDataCommands editorData;
-    editor::EditorWindowHost editorWindow(qml, [&] {
+    // The editor window's panels, shown by the window itself.
+    platform::QuickFilePanels editorPanels;
+    editor::EditorWindowHost editorWindow(qml, &editorPanels, [&] {
         return std::make_unique<editor::EditorViewModel>(editor::EditorViewModel::Dependencies{
             engine, editorLinks, notifications, loop, *defaults, *desktop.windows,
-            *desktop.workspace, settingsRouter, editorGuidance, editorData, *desktop.recorderKeys,
-            KeyCodeMap::shared(), [&] { placeholders.openPreferences(); },
+            *desktop.workspace, settingsRouter, editorGuidance, editorData, editorPanels,
+            *desktop.recorderKeys, KeyCodeMap::shared(), [&] { placeholders.openPreferences(); },
             [] { return QPointF(QCursor::pos()); },
             [&] {
                 defaults->setValue("qvPendingSupportReport", true);
@@ -408,17 +468,26 @@ int run(int argc, char** argv) {
          [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); },
          [&debugLog](const std::string& line) { debugLog.write(line); }, &keys,
          [&speechManager](const std::string& action, const platform::UserInfo& info) {
-             return speechManager.handlePluginAction(action, info);
+             speechManager.handlePluginAction(action, info);
+             return std::optional<std::string>();
          }});
     delegate.connectEngine(*engine);
     delegate.willFinishLaunching();
     auto& launched = delegate.didFinishSteps();
     auto& ending = delegate.willTerminateSteps();
     launched.add(app::QivraAppDelegate::step::cloudMonitoring, [&sync] { sync.startMonitoring(); });
-    launched.add(app::QivraAppDelegate::step::resignActiveObserver, [&application] {
+    // Push-to-talk and Voice Wake come back as they were, never prompting.
+    launched.add(app::QivraAppDelegate::step::speech, [&speechManager] {
+        speechManager.restoreHotkeyIfNeeded();
+        speechManager.restoreVoiceWakeIfNeeded();
+    });
+    launched.add(app::QivraAppDelegate::step::resignActiveObserver, [&application, &speechManager] {
         QObject::connect(&application, &QGuiApplication::applicationStateChanged,
-                         [](Qt::ApplicationState state) {
+                         [&speechManager](Qt::ApplicationState state) {
                              if (state == Qt::ApplicationInactive) QVEngine::commitSharedStore();
+                             // Trust may have arrived while we were away.
+                             if (state == Qt::ApplicationActive)
+                                 speechManager.retryHotkeyAfterPermissionChange();
                          });
     });
 

@@ -18,6 +18,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/qt/QtRecorderKeys.h"
 #include "platform/sim/SimAppWindows.h"
+#include "platform/sim/SimFilePanels.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
 #include "tests/engine/SimulatedEngineSeams.h"
 
@@ -54,7 +55,7 @@ struct Session {
     std::unique_ptr<EditorViewModel> viewModel() {
         return std::make_unique<EditorViewModel>(EditorViewModel::Dependencies{
             engine, links, seams.notifications, seams.loop, seams.defaults, windows,
-            seams.workspace, router, guidance, data, recorderKeys,
+            seams.workspace, router, guidance, data, panels, recorderKeys,
             KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()), [] {}});
     }
 
@@ -68,6 +69,7 @@ struct Session {
     SettingsWindowRouter router{seams.defaults, windows};
     NoEditorGuidance guidance;
     UnavailableDataCommands data;
+    platform::SimFilePanels panels;
 };
 
 QQmlApplicationEngine& qml() {
@@ -99,7 +101,7 @@ void BM_EmptyApplicationWindow(benchmark::State& state) {
 void BM_EditorWindowFirstFrame(benchmark::State& state) {
     Session session;
     for (auto _ : state) {
-        EditorWindowHost host(qml(), [&] { return session.viewModel(); });
+        EditorWindowHost host(qml(), nullptr, [&] { return session.viewModel(); });
         host.open();
         benchmark::DoNotOptimize(host.window()->grabWindow());
     }

@@ -42,9 +42,10 @@ const std::filesystem::path& archive() {
 }
 
 void CheckedExtraction(benchmark::State& state) {
+    const auto& zip = archive();  // made before the clock starts
     testing::TempFolder target;
     for (auto _ : state) {
-        const auto outcome = plugins::files::extractZipArchive(archive(), target.path());
+        const auto outcome = plugins::files::extractZipArchive(zip, target.path());
         if (outcome.kind != plugins::files::ExtractionOutcome::Kind::done)
             state.SkipWithError(outcome.detail.c_str());
     }

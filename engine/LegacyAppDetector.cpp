@@ -49,6 +49,10 @@ LegacyAppDetector::LegacyAppDetector(platform::Workspace& workspace,
       queue_(queue),
       environment_(std::move(environment)) {}
 
+LegacyAppDetector::~LegacyAppDetector() {
+    stopModernInstanceMonitoring();
+}
+
 bool LegacyAppDetector::isRunningUnderTest() const {
     return environment_("XCTestConfigurationFilePath") || environment_("XCTestBundlePath") ||
            environment_(underTestVariable);
@@ -93,6 +97,34 @@ void LegacyAppDetector::handOff(platform::SessionBus& bus) {
 
 void LegacyAppDetector::releaseInstanceLock() {
     if (lock_) lock_->release();
+}
+
+void LegacyAppDetector::startModernInstanceMonitoring(platform::SessionBus& bus) {
+    if (isRunningUnderTest() || launchWatch_) return;
+    launchWatch_ =
+        workspace_.addApplicationObserver([this, &bus](const platform::ApplicationEvent& event) {
+            if (event.kind == platform::ApplicationEvent::Kind::Launched)
+                handleApplicationLaunch(event.application, bus);
+        });
+}
+
+void LegacyAppDetector::stopModernInstanceMonitoring() {
+    if (!launchWatch_) return;
+    workspace_.removeApplicationObserver(*launchWatch_);
+    launchWatch_.reset();
+}
+
+void LegacyAppDetector::handleApplicationLaunch(const platform::RunningApplication& application,
+                                                platform::SessionBus& bus) {
+    const auto self = static_cast<std::int32_t>(::getpid());
+    if (application.pid == self) return;
+    const auto own = workspace_.ownBundleIdentifier();
+    if (!own || application.bundleIdentifier != own) return;
+    // An ordinary request: the copy may end as it likes.
+    workspace_.requestQuit(application.pid);
+    workspace_.activate(self);
+    // This copy hears its own hand-off too, and brings its editor forward.
+    bus.emitSignal(busPath, handoffInterface, handoffMember);
 }
 
 bool LegacyAppDetector::isLegacyQivraRunning() const {

@@ -40,7 +40,7 @@ public:
                                platform::ConflictWindow* conflictWindow = nullptr,
                                platform::MainQueue* queue = nullptr,
                                platform::Environment environment = platform::processEnvironment());
-    virtual ~LegacyAppDetector() = default;
+    virtual ~LegacyAppDetector();
     LegacyAppDetector(const LegacyAppDetector&) = delete;
     LegacyAppDetector& operator=(const LegacyAppDetector&) = delete;
 
@@ -57,6 +57,16 @@ public:
     void releaseInstanceLock();
     bool holdsInstanceLock() const { return lock_ && lock_->isHeld(); }
 
+    // The launch watch (started once, never under test): a copy of this
+    // application that starts while this one runs is asked to quit, and the
+    // hand-off on `bus` brings this one's editor forward. Only the own
+    // identifier makes a copy, never a display name any program may take.
+    // On Linux the bus name and the lock stop a second copy before it shows
+    // a window, so there the watch rarely has anything to catch.
+    void startModernInstanceMonitoring(platform::SessionBus& bus);
+    void stopModernInstanceMonitoring();
+    bool isWatchingLaunches() const { return launchWatch_.has_value(); }
+
     // Whether an earlier-product application or engine runs; asked afresh.
     virtual bool isLegacyQivraRunning() const;
     bool blocksEngineStart() const { return isLegacyQivraRunning(); }
@@ -69,6 +79,8 @@ private:
     void showConflictWindow();
     // Dismisses the window once no earlier product runs any more.
     void watchForLegacyQuit();
+    void handleApplicationLaunch(const platform::RunningApplication& application,
+                                 platform::SessionBus& bus);
 
     platform::Workspace& workspace_;
     platform::ConflictWindow* conflictWindow_;
@@ -76,6 +88,7 @@ private:
     platform::Environment environment_;
     std::optional<platform::InstanceLock> lock_;
     std::optional<platform::Timer> legacyWatch_;
+    std::optional<platform::ApplicationObserverToken> launchWatch_;
 };
 
 }  // namespace qivra

@@ -13,8 +13,12 @@
 #include "plugins/apps-windows-ui/windows/WindowPlugin.h"
 #include "plugins/files-system/documents/DocumentPlugin.h"
 #include "plugins/files-system/file-operations/FileOperationPlugin.h"
+#include "plugins/files-system/finder/FinderWindowPlugin.h"
+#include "plugins/files-system/finder/FolderPlugin.h"
 #include "plugins/files-system/focus/FocusModePlugin.h"
 #include "plugins/files-system/network/NetworkPlugin.h"
+#include "plugins/files-system/printing/PrintPlugin.h"
+#include "plugins/files-system/settings-panes/PreferencePlugin.h"
 #include "plugins/files-system/sound/SoundPlugin.h"
 #include "plugins/files-system/speech/SpeechPlugin.h"
 #include "plugins/files-system/system/SystemPlugin.h"
@@ -174,6 +178,32 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
          [&] {
              return std::make_shared<plugins::SpeechPlugin>(seams.notifications, seams.loop,
                                                             seams.clipboard);
+         }},
+        {"FinderWindowShortcut",
+         [&] {
+             return std::make_shared<plugins::FinderWindowPlugin>(
+                 seams.loop, seams.scripts, seams.fileManager, seams.workspace,
+                 platform::AppPaths::homeFolder());
+         }},
+        {"FolderShortcut",
+         [&] {
+             return std::make_shared<plugins::FolderPlugin>(
+                 seams.loop, seams.scripts, seams.fileManager, seams.workspace, seams.popupMenus,
+                 platform::AppPaths::homeFolder());
+         }},
+        {"PreferenceShortcut",
+         [&]() -> std::shared_ptr<ActionPlugin> {
+             if (seams.settings == nullptr)
+                 return std::make_shared<UnavailablePlugin>("PreferenceShortcut");
+             return std::make_shared<plugins::PreferencePlugin>(seams.loop, *seams.settings,
+                                                                seams.workspace, seams.popupMenus,
+                                                                platform::AppPaths::homeFolder());
+         }},
+        {"PrintShortcut",
+         [&] {
+             return std::make_shared<plugins::PrintPlugin>(seams.loop, seams.processes,
+                                                           seams.scripts, seams.popupMenus,
+                                                           platform::AppPaths::homeFolder());
          }},
         {"SystemShortcut",
          [&]() -> std::shared_ptr<ActionPlugin> {

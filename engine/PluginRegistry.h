@@ -24,11 +24,13 @@
 #include "platform/script/JavaScriptRuntime.h"
 #include "platform/script/ScriptHost.h"
 #include "platform/secrets/SecretStore.h"
+#include "platform/settings/SettingsOpener.h"
 #include "platform/shortcuts/SystemShortcutsRunner.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/system/SystemCommands.h"
 #include "platform/time/EventLoop.h"
 #include "platform/trash/Trash.h"
+#include "platform/workspace/FileManager.h"
 #include "platform/workspace/RecentDocumentsSource.h"
 #include "platform/workspace/Workspace.h"
 #include "plugins/apps-windows-ui/applications/FrontApplicationRecord.h"
@@ -86,6 +88,12 @@ struct PluginSeams {
     const platform::RecentDocumentsSource* recentDocuments = nullptr;
     // Sounds and sound files (the sound command); none: it fails as not available.
     platform::SoundPlayer* sounds = nullptr;
+    // The file manager (the folder commands); none: folders open through
+    // the workspace.
+    platform::FileManager* fileManager = nullptr;
+    // The desktop's settings (the settings-pane command); none: it fails as
+    // not available.
+    platform::SettingsOpener* settings = nullptr;
     // The system commands (restart, sleep, eject…); none: they fail as not available.
     platform::SystemCommands* systemCommands = nullptr;
     // The desktop's Focus switch; none: the Focus command fails as not available.

@@ -157,6 +157,8 @@ void QVEngine::registerPlugins() {
     seams.trash = d_.trash;
     seams.sounds = &d_.sounds;
     seams.recentDocuments = d_.recentDocuments;
+    seams.fileManager = d_.fileManager;
+    seams.settings = d_.settings;
     seams.systemCommands = d_.systemCommands;
     seams.focus = d_.focus;
     seams.networkLocations = d_.networkLocations;

@@ -49,6 +49,7 @@
 #include "platform/script/JavaScriptRuntime.h"
 #include "platform/script/ScriptHost.h"
 #include "platform/secrets/SecretStore.h"
+#include "platform/settings/SettingsOpener.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/shortcuts/SystemShortcutsRunner.h"
 #include "platform/sound/SoundPlayer.h"
@@ -57,6 +58,7 @@
 #include "platform/time/SerialQueue.h"
 #include "platform/time/Timer.h"
 #include "platform/trash/Trash.h"
+#include "platform/workspace/FileManager.h"
 #include "platform/workspace/Workspace.h"
 #include "plugins/apps-windows-ui/applications/FrontApplicationRecord.h"
 #include "plugins/files-system/NetworkCredentialStore.h"
@@ -125,6 +127,12 @@ public:
         // The desktop's recently used documents, for the recent-documents
         // menu; none: it lists only what the document command opened.
         platform::RecentDocumentsSource* recentDocuments = nullptr;
+        // The file manager, for the folder commands; none: folders open
+        // through the workspace.
+        platform::FileManager* fileManager = nullptr;
+        // The desktop's settings, for the settings-pane command; none: it
+        // fails as not available.
+        platform::SettingsOpener* settings = nullptr;
         // The system commands (restart, sleep, eject…); none: they fail as not available.
         platform::SystemCommands* systemCommands = nullptr;
         // The desktop's Focus switch; none: the Focus command fails as not available.

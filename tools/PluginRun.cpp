@@ -7,10 +7,17 @@
 //       pop-up menu, its "accessibility" holds the element trees (see
 //       SimAccessibility), which the simulated mouse's clicks reach, and its
 //       "programs" the fake programs by absolute path ({"status", "output",
-//       "errorOutput"}; see SimProcessRunner). Prints the result, the virtual
-//       seconds it took, the workspace's call log and the menus shown.
+//       "errorOutput"}; see SimProcessRunner). Its "recentDocuments"
+//       ([{"path", "name"}]) are the desktop's recent documents and its
+//       "trash" the folder trashed items go to (else a folder of the
+//       temporary folder); sounds are recorded, not played. Files are the
+//       real ones, relative paths taken from the home folder. Prints the
+//       result, the virtual seconds it took, the workspace's call log, the
+//       menus shown, the addresses opened, the sounds played and the items
+//       trashed.
 //   qivra-plugin-run --linux CLASS_KEY 'PARAMETERS'
-//       on this X11 desktop with the real backends.
+//       on this X11 desktop with the real backends: the user's trash,
+//       recently-used.xbel and sound output.
 #include <QApplication>
 #include <atomic>
 #include <cstdlib>
@@ -28,12 +35,16 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/PointerSynthFactory.h"
 #include "platform/linux/PosixProcessRunner.h"
+#include "platform/linux/SoundPlayerFactory.h"
+#include "platform/paths/AppPaths.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtJavaScriptRuntime.h"
 #include "platform/qt/QtPopupMenuPresenter.h"
 #include "platform/qt/QtScreen.h"
+#include "platform/qt/QtTrash.h"
+#include "platform/qt/XbelRecentDocuments.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
 #include "platform/sim/SimClipboard.h"
@@ -42,8 +53,11 @@
 #include "platform/sim/SimPointerSynth.h"
 #include "platform/sim/SimPopupMenuPresenter.h"
 #include "platform/sim/SimProcessRunner.h"
+#include "platform/sim/SimRecentDocuments.h"
 #include "platform/sim/SimScreen.h"
 #include "platform/sim/SimScriptHost.h"
+#include "platform/sim/SimSoundPlayer.h"
+#include "platform/sim/SimTrash.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/VirtualTimeLoop.h"
 
@@ -106,13 +120,23 @@ int simulated(const std::string& fixtureFile, const std::string& classKey,
         processes.addProgram(path, answer);
     }
     if (fixture.contains("menu")) menus.chooseNext(fixture["menu"].get<std::vector<std::string>>());
+    platform::SimRecentDocuments recentDocuments;
+    std::vector<platform::RecentDocument> recent;
+    for (const auto& document : fixture.value("recentDocuments", json::array()))
+        recent.push_back({document.value("path", ""), document.value("name", "")});
+    recentDocuments.setDocuments(std::move(recent));
+    platform::SimTrash trash(fixture.value(
+        "trash", (std::filesystem::temp_directory_path() / "qivra-simulated-trash").string()));
+    platform::SimSoundPlayer sounds;
     platform::NotificationCenter center;
     plugins::FrontApplicationRecord record;
     PluginRunner runner(clipboard, loop);
-    const auto plugin =
-        pluginFor({loop, alerts, clipboard, keySynth, *workspace, *accessibility, center, record,
-                   scripts, javaScript, pointer, processes, &menus, &screen},
-                  classKey, runner);
+    PluginSeams seams{loop,   alerts,  clipboard,  keySynth, *workspace, *accessibility, center,
+                      record, scripts, javaScript, pointer,  processes,  &menus,         &screen};
+    seams.trash = &trash;
+    seams.recentDocuments = &recentDocuments;
+    seams.sounds = &sounds;
+    const auto plugin = pluginFor(seams, classKey, runner);
     std::optional<PluginResult> result;
     std::atomic<bool> done = false;
     const auto started = loop.now();
@@ -147,7 +171,10 @@ int simulated(const std::string& fixtureFile, const std::string& classKey,
     std::cout << json{{"result", resultJson(*result)},
                       {"seconds", platform::toSeconds(ended - started)},
                       {"calls", workspace->calls()},
-                      {"menus", menusShown}}
+                      {"menus", menusShown},
+                      {"opened", workspace->openedURLs()},
+                      {"sounds", sounds.played()},
+                      {"trashed", trash.trashed()}}
                      .dump(2)
               << "\n";
     return inTime ? 0 : 1;
@@ -168,13 +195,19 @@ int onThisDesktop(int argc, char** argv, const std::string& classKey,
     platform::LinuxScriptHost scripts;
     platform::QtJavaScriptRuntime javaScript;
     const platform::PosixProcessRunner processes;
+    platform::QtTrash trash;
+    const platform::XbelRecentDocuments recentDocuments(
+        platform::AppPaths::fromEnvironment().dataHome() / "recently-used.xbel");
+    const auto sounds = platform::makeSoundPlayer(platform::Backend::Linux);
     platform::NotificationCenter center;
     plugins::FrontApplicationRecord record;
     PluginRunner runner(clipboard, loop);
-    const auto plugin =
-        pluginFor({loop, alerts, clipboard, *keySynth, workspace, accessibility, center, record,
-                   scripts, javaScript, *pointer, processes, &menus, &screen},
-                  classKey, runner);
+    PluginSeams seams{loop,   alerts,  clipboard,  *keySynth, workspace, accessibility, center,
+                      record, scripts, javaScript, *pointer,  processes, &menus,        &screen};
+    seams.trash = &trash;
+    seams.recentDocuments = &recentDocuments;
+    seams.sounds = sounds.get();
+    const auto plugin = pluginFor(seams, classKey, runner);
     std::optional<PluginResult> result;
     std::atomic<bool> done = false;
     std::thread worker([&] {

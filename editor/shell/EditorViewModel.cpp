@@ -31,7 +31,8 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
         deps_.engine, deps_.notifications, deps_.links, alerts_,
         [keys = deps_.keys](const HotkeyTrigger& hotkey) {
             return keys.displayString(hotkey.keycode, hotkey.modifiers);
-        }});
+        },
+        deps_.filePanels, deps_.queue});
     shortcutDetail_ =
         std::make_unique<ShortcutDetailViewModel>(ShortcutDetailViewModel::Dependencies{
             deps_.engine, deps_.notifications, deps_.queue, deps_.links, alerts_,

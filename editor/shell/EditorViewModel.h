@@ -125,6 +125,8 @@ public:
         SettingsWindowRouter& router;
         EditorGuidance& guidance;
         EditorDataCommands& data;
+        // The window's open and save panels.
+        platform::FilePanels& filePanels;
         // The hotkey recorders' keys, and the layout that names them.
         platform::RecorderKeys& recorderKeys;
         KeyCodeMap keys;

@@ -118,6 +118,11 @@ void EditorViewModel::importDataFiles() {
 }
 
 void EditorViewModel::exportAllData() {
+    // In the Shortcuts tab the list exports its selection, without this panel.
+    if (tab_ == MainTab::shortcuts) {
+        deps_.notifications.post(EditorNotifications::exportSelected);
+        return;
+    }
     deps_.data.exportAllData([this](const std::string& message) { showImportResult(message); });
 }
 

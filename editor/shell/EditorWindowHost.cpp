@@ -10,8 +10,12 @@
 
 namespace qivra::editor {
 
-EditorWindowHost::EditorWindowHost(QQmlEngine& qml, ViewModelFactory makeViewModel, QObject* parent)
-    : QObject(parent), qml_(qml), makeViewModel_(std::move(makeViewModel)) {}
+EditorWindowHost::EditorWindowHost(QQmlEngine& qml, QObject* filePanels,
+                                   ViewModelFactory makeViewModel, QObject* parent)
+    : QObject(parent),
+      qml_(qml),
+      filePanels_(filePanels),
+      makeViewModel_(std::move(makeViewModel)) {}
 
 EditorWindowHost::~EditorWindowHost() {
     delete window_.data();
@@ -24,7 +28,8 @@ void EditorWindowHost::open() {
         // Qt 6.4 crashes making a component that failed to load: ask first.
         QObject* made = component.isReady()
                             ? component.createWithInitialProperties(
-                                  {{"editor", QVariant::fromValue(viewModel_.get())}})
+                                  {{"editor", QVariant::fromValue(viewModel_.get())},
+                                   {"filePanels", QVariant::fromValue(filePanels_)}})
                             : nullptr;
         window_ = qobject_cast<QQuickWindow*>(made);
         if (!window_) {

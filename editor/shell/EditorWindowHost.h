@@ -22,8 +22,11 @@ class EditorWindowHost final : public QObject {
 public:
     using ViewModelFactory = std::function<std::unique_ptr<EditorViewModel>()>;
 
-    // `qml` must know the image provider "symbol" (SymbolImageProvider).
-    EditorWindowHost(QQmlEngine& qml, ViewModelFactory makeViewModel, QObject* parent = nullptr);
+    // `qml` must know the image provider "symbol" (SymbolImageProvider);
+    // `filePanels` is the backend the window shows file panels for (a
+    // QuickFilePanels), or null.
+    EditorWindowHost(QQmlEngine& qml, QObject* filePanels, ViewModelFactory makeViewModel,
+                     QObject* parent = nullptr);
     ~EditorWindowHost() override;
 
     // Called as the window closes, before it is dropped.
@@ -41,6 +44,7 @@ private:
     void drop();
 
     QQmlEngine& qml_;
+    QObject* filePanels_;
     ViewModelFactory makeViewModel_;
     std::unique_ptr<EditorViewModel> viewModel_;
     QPointer<QQuickWindow> window_;

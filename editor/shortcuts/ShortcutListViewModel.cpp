@@ -1,10 +1,13 @@
 #include "editor/shortcuts/ShortcutListViewModel.h"
 
+#include <QPointer>
 #include <algorithm>
 
 #include "editor/shell/EditorNotifications.h"
 #include "editor/shortcuts/ShortcutEditing.h"
+#include "engine/sharing/ImportExport.h"
 #include "models/text/LocalizedContains.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/notifications/UserInfo.h"
 
 namespace qivra::editor {
@@ -166,17 +169,52 @@ void ShortcutListViewModel::duplicateSelected() {
 }
 
 void ShortcutListViewModel::exportSelected() {
-    if (selected_.empty()) {
+    auto ids = selection();
+    if (ids.empty()) {
         deps_.alerts.show({"No Shortcuts Selected",
                            "Select one or more shortcuts, then export again.",
                            {},
                            platform::AlertStyle::Informational});
         return;
     }
-    deps_.alerts.show({"Export Shortcuts",
-                       "Exporting shortcuts is not available yet.",
-                       {},
-                       platform::AlertStyle::Informational});
+    platform::FilePanelRequest request;
+    request.kind = platform::FilePanelKind::SaveFile;
+    request.title = "Export Shortcuts";
+    request.nameFilters = {"Qivra export (*.qvex)", "All files (*)"};
+    request.suggestedName = "Qivra-shortcuts.qvex";
+    // The window, and this list with it, may close while the panel is open.
+    deps_.filePanels.present(std::move(request),
+                             [self = QPointer<ShortcutListViewModel>(this),
+                              ids = std::move(ids)](std::optional<std::filesystem::path> chosen) {
+                                 if (self && chosen) self->writeExport(ids, *chosen);
+                             });
+}
+
+void ShortcutListViewModel::writeExport(const std::vector<EntityID>& ids,
+                                        const std::filesystem::path& file) {
+    std::string bytes;
+    try {
+        bytes = ImportExport::exportShortcuts(ids, store(), deps_.queue.now());
+    } catch (const std::exception& error) {
+        showExportFailure(error.what());
+        return;
+    }
+    // Writing waits for the disk: never on the main thread.
+    deps_.queue.async([self = QPointer<ShortcutListViewModel>(this), &queue = deps_.queue, file,
+                       bytes = std::move(bytes)] {
+        try {
+            platform::writeFileAtomically(file, bytes);
+        } catch (const std::exception& error) {
+            queue.post([self, reason = std::string(error.what())] {
+                if (self) self->showExportFailure(reason);
+            });
+        }
+    });
+}
+
+void ShortcutListViewModel::showExportFailure(const std::string& reason) {
+    deps_.alerts.show(
+        {"Export Shortcuts", "Export failed: " + reason, {}, platform::AlertStyle::Warning});
 }
 
 void ShortcutListViewModel::editSelected() {

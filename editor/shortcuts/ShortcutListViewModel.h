@@ -11,6 +11,8 @@
 #include "editor/shell/EngineBridge.h"
 #include "engine/coach-integration/EditorDeepLink.h"
 #include "platform/notifications/NotificationCenter.h"
+#include "platform/panels/FilePanels.h"
+#include "platform/time/EventLoop.h"
 
 namespace qivra::editor {
 
@@ -44,6 +46,10 @@ public:
         AlertModel& alerts;
         // The launchers' hotkeys as text.
         std::function<std::string(const HotkeyTrigger&)> hotkeyText;
+        // Where the user picks the export's file; the export is written on
+        // a worker of `queue` and dated by its clock.
+        platform::FilePanels& filePanels;
+        platform::EventLoop& queue;
     };
 
     explicit ShortcutListViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -69,6 +75,8 @@ public:
     Q_INVOKABLE void newShortcut();
     Q_INVOKABLE void deleteSelected();
     Q_INVOKABLE void duplicateSelected();
+    // Asks where to save a bundle of the selected shortcuts (with what they
+    // use, as the store holds them now) and writes it there.
     Q_INVOKABLE void exportSelected();
     Q_INVOKABLE void editSelected();
     void createLaunchShortcutDraft(const std::string& appName,
@@ -84,6 +92,8 @@ private:
     void selectOnly(EntityID id);
     // Runs `edit` on the store; a full counter shows its message instead.
     bool editStore(const std::function<void(DataStore&)>& edit);
+    void writeExport(const std::vector<EntityID>& ids, const std::filesystem::path& file);
+    void showExportFailure(const std::string& reason);
     const DataStore& store() const;
 
     Dependencies deps_;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "editor/speech/SpeechProviders.h"
+#include "editor/speech/SpeechRecognitionRuns.h"
+#include "platform/text/Trim.h"
 
 namespace qivra::editor {
 
@@ -33,6 +35,11 @@ SpeechManager::SpeechManager(Dependencies dependencies)
 
 SpeechManager::~SpeechManager() {
     *self_ = nullptr;
+    if (pushToTalkState_ && d_.pushToTalkTap) d_.pushToTalkTap->stop();
+    if (wake_) wake_->replaceTask(nullptr);
+    if (wake_ && wake_->microphone) wake_->microphone->stop();
+    if (recognition_) recognition_->cancel();
+    if (microphoneTest_) microphoneTest_->stop();
 }
 
 std::function<void(std::function<void(SpeechManager&)>)> SpeechManager::poster() const {
@@ -96,27 +103,57 @@ void SpeechManager::setSpeakCoachReplies(bool speak) {
                            : "🔇 Coach replies will stay in text only.");
 }
 
-std::optional<std::string> SpeechManager::handlePluginAction(const std::string& action,
-                                                             const platform::UserInfo& userInfo) {
+void SpeechManager::handlePluginAction(const std::string& action,
+                                       const platform::UserInfo& userInfo) {
+    // A number's double value, an integer converted; other kinds are absent.
+    const auto number = [&](const char* key) -> std::optional<double> {
+        if (const auto value = platform::numberValue(userInfo, key)) return value;
+        if (const auto value = platform::integerValue(userInfo, key)) return double(*value);
+        return std::nullopt;
+    };
+    const auto trimmedText = [&](const char* key) {
+        return platform::trimmedWhitespace(platform::textValue(userInfo, key).value_or(""));
+    };
     if (action == "speak" || action == "speakClipboard") {
-        const std::string voice = platform::textValue(userInfo, "voice").value_or("");
-        const auto rate = platform::integerValue(userInfo, "rate");
-        speak(platform::textValue(userInfo, "text").value_or(""),
-              voice.empty() ? preferredVoiceName() : voice,
-              rate ? static_cast<int>(std::clamp<std::int64_t>(*rate, 80, 400))
-                   : preferredSpeechRate(),
-              false);
+        const std::string text = trimmedText("text");
+        const std::string clipboard = platform::trimmedWhitespace(
+            d_.clipboard ? d_.clipboard->text().value_or("") : std::string());
+        const std::string spoken = text.empty() ? clipboard : text;
+        if (spoken.empty()) return;
+        const std::string voice = trimmedText("voice");
+        std::optional<int> rate;
+        if (const auto integer = platform::integerValue(userInfo, "rate"))
+            rate = int(std::clamp<std::int64_t>(*integer, INT32_MIN, INT32_MAX));
+        else if (const auto value = platform::numberValue(userInfo, "rate");
+                 value && std::isfinite(*value))
+            rate = int(std::clamp(std::trunc(*value), double(INT32_MIN), double(INT32_MAX)));
+        speak(spoken, voice.empty() ? preferredVoiceName() : voice,
+              rate.value_or(preferredSpeechRate()), false);
     } else if (action == "cancelSpeech") {
         stopSpeaking();
     } else if (action == "setVoice") {
-        if (const auto voice = platform::textValue(userInfo, "voice")) setPreferredVoice(*voice);
+        if (const std::string voice = trimmedText("voice"); !voice.empty())
+            setPreferredVoice(voice);
     } else if (action == "setRate") {
-        if (const auto rate = platform::integerValue(userInfo, "rate"))
-            setPreferredSpeechRate(static_cast<double>(std::clamp<std::int64_t>(*rate, 80, 400)));
-    } else {
-        return listeningUnavailable;
+        if (const auto rate = number("rate")) setPreferredSpeechRate(*rate);
+    } else if (action == "startListening") {
+        startListening("en-US", number("duration").value_or(30));
+    } else if (action == "stopListening") {
+        stopListening();
+    } else if (action == "toggleListen") {
+        *isListening ? stopListening() : startListening("en-US", 30);
+    } else if (action == "startVoiceWake") {
+        startVoiceWake(true);
+    } else if (action == "stopVoiceWake") {
+        stopVoiceWake();
+    } else if (action == "toggleWake") {
+        *voiceWakeActive ? stopVoiceWake() : startVoiceWake(true);
     }
-    return std::nullopt;
+}
+
+void SpeechManager::testSpeaker() {
+    speak("Testing speaker. If you can hear this clearly, Qivra speech output is working.",
+          preferredVoiceName(), preferredSpeechRate(), false);
 }
 
 void SpeechManager::setPreferredVoice(const std::string& voice) {
@@ -178,12 +215,16 @@ std::vector<std::string> SpeechManager::missingUsageDescriptions() const {
     return keys::missingUsageDescriptions(d_.usageDescriptions);
 }
 
-bool SpeechManager::reportMissingUsageDescriptions() {
-    const auto missing = missingUsageDescriptions();
-    if (missing.empty()) return false;
+std::string SpeechManager::missingUsageDescriptionList() const {
     std::string list;
-    for (const auto& key : missing)
+    for (const auto& key : missingUsageDescriptions())
         list += (list.empty() ? "" : ", ") + key;
+    return list;
+}
+
+bool SpeechManager::reportMissingUsageDescriptions() {
+    const std::string list = missingUsageDescriptionList();
+    if (list.empty()) return false;
     setStatus("Speech permissions unavailable");
     addSystemMessage("⚠️ This build is missing: " + list +
                      ". Rebuild Qivra Pro before requesting speech permissions again.");
@@ -395,16 +436,24 @@ void SpeechManager::speak(const std::string& text, const std::string& voice, int
             if (auto* self = alive()) {
                 self->isSpeaking.set(false);
                 self->setStatus(interrupted ? "Speech interrupted." : "Ready");
+                self->endSpokenCoachReply();
             }
         },
         [alive](const std::string& message) {
-            if (auto* self = alive()) self->speechFailed(message);
+            if (auto* self = alive()) {
+                self->speechFailed(message);
+                self->endSpokenCoachReply();
+            }
         }};
     try {
         backend.speak(text, voice, rate, float(volume), std::move(callbacks));
     } catch (const SpeechOutputError& error) {
         speechFailed(error.what());
     }
+}
+
+void SpeechManager::endSpokenCoachReply() {
+    if (std::exchange(resumeWakeAfterCoachReply_, false)) resumeVoiceWakeAfterTalk();
 }
 
 void SpeechManager::speechFailed(const std::string& message) {

@@ -3,22 +3,55 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "editor/speech/CloudTTSPlayer.h"
+#include "editor/speech/MicrophoneStream.h"
 #include "editor/speech/PermissionHelper.h"
+#include "editor/speech/PushToTalkDetector.h"
 #include "editor/speech/SpeechCorrections.h"
 #include "editor/speech/SpeechSettings.h"
 #include "editor/speech/SpeechTypes.h"
 #include "editor/speech/SystemSpeechOutputBackend.h"
 #include "engine/Published.h"
 #include "platform/accessibility/Accessibility.h"
+#include "platform/alerts/AlertPresenter.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/keyboard/EventTap.h"
+#include "platform/keyboard/KeySynth.h"
 #include "platform/notifications/UserInfo.h"
+#include "platform/sound/SoundPlayer.h"
 #include "platform/speech/SpeechPermissionProbe.h"
+#include "platform/speech/SpeechRecognizer.h"
 #include "platform/time/EventLoop.h"
+#include "platform/time/Timer.h"
+#include "platform/workspace/Workspace.h"
 
 namespace qivra::editor {
+
+class WhisperManager;
+
+// What the coach answered a question: the reply's text, or none with the
+// coach's error ("NO_API_KEY", another text, or none).
+struct CoachAnswer {
+    std::optional<std::string> reply;
+    std::optional<std::string> error;
+};
+// Asks the process's coach; `done` runs on the main thread.
+using CoachAsk =
+    std::function<void(const std::string& question, std::function<void(CoachAnswer)> done)>;
+
+// What the clipboard staging panel shows: the dictated text, where it was
+// meant to go, and its two actions (no paste action: no paste button).
+struct ClipboardStaging {
+    std::string text;
+    std::string targetName;
+    bool hasSnapshot = false;
+    std::function<void()> paste;
+    std::function<void()> restore;
+};
 
 // The one object behind the product's speech: its status line and
 // conversation, its settings in the user defaults, the installed voices,
@@ -48,6 +81,23 @@ public:
         // The cloud voices' settings, keys and network; none: cloud speech
         // output fails with the provider message.
         const CloudSpeechServices* cloudSpeech = nullptr;
+
+        // Listening, dictation, push-to-talk and Voice Wake. A seam left out
+        // fails what needs it with a notice, never with a crash.
+        platform::SpeechRecognizer* recognizer = nullptr;
+        platform::AudioInput* audioInput = nullptr;
+        // The whisper and cloud routes' recorder and transcriber.
+        WhisperManager* whisper = nullptr;
+        // Push-to-talk's own tap, apart from the engine's hotkey tap.
+        platform::EventTap* pushToTalkTap = nullptr;
+        platform::KeySynth* keySynth = nullptr;
+        platform::Clipboard* clipboard = nullptr;
+        platform::Workspace* workspace = nullptr;
+        platform::SoundPlayer* sounds = nullptr;
+        platform::AlertPresenter* alerts = nullptr;
+        CoachAsk askCoach = {};
+        std::function<void(ClipboardStaging)> presentClipboardStaging = {};
+        std::function<void(bool visible)> showVoiceWakePanel = {};
     };
 
     static constexpr std::size_t maxConversationMessages = 500;
@@ -130,18 +180,48 @@ public:
     int preferredSpeechRate() const;
 
     // Carries out a speech command's request (the "qvSpeechPluginAction"
-    // notification): "speak" and "speakClipboard" say its text (its voice
-    // and rate, held to 80-400, else the preferred ones), "cancelSpeech"
-    // stops, "setVoice" and "setRate" become the preferred ones. Listening
-    // and wake requests are not carried out: their answer is the note for
-    // the activity log, as is that of an unknown action. Main thread.
-    std::optional<std::string> handlePluginAction(const std::string& action,
-                                                  const platform::UserInfo& userInfo);
-    static constexpr const char* listeningUnavailable = "Listening is not available yet";
+    // notification): speaking, the preferred voice and rate, listening and
+    // Voice Wake. Unknown actions and values of the wrong kind fall back.
+    void handlePluginAction(const std::string& action, const platform::UserInfo& userInfo);
+    void testSpeaker();
+
+    // --- listening (every route) ----------------------------------------------
+    void startListening(const std::string& language, double duration);
+    void stopListening();
+    void finishTranscription(const std::string& text);
+    void tearDownRecognition();
+    void startMicrophoneTest();
+    void stopMicrophoneTest();
+    std::string idleStatus() const;
+
+    // --- dictation delivery and the coach ---------------------------------------
+    void sendTypedCoachPrompt(const std::string& text);
+    void restoreStagedClipboard();
+    // The clipboard as the last paste or staging found it; none after a restore.
+    bool hasStagedClipboardSnapshot() const { return stagedClipboardSnapshot_.has_value(); }
+
+    // --- push-to-talk and hold-to-talk -------------------------------------------
+    void startPushToTalk();
+    void stopPushToTalk();
+    void togglePushToTalkDictation();
+    void beginHoldToTalk();
+    void endHoldToTalk();
+    // At launch: push-to-talk again when it was on and may run without asking.
+    void restoreHotkeyIfNeeded();
+    // When the application becomes active: push-to-talk once trust arrived.
+    void retryHotkeyAfterPermissionChange();
+
+    // --- Voice Wake ----------------------------------------------------------------
+    void startVoiceWake(bool showPanel);
+    void stopVoiceWake();
+    void restoreVoiceWakeIfNeeded();
+    void resumeVoiceWakeAfterTalk();
 
 private:
     void setStatus(std::string text) { statusMessage.set(std::move(text)); }
     std::vector<std::string> missingUsageDescriptions() const;
+    // The missing usage descriptions joined by ", "; empty when none is.
+    std::string missingUsageDescriptionList() const;
     // Reports missing usage descriptions; true when one is missing.
     bool reportMissingUsageDescriptions();
     void refuseListening(bool microphone, const std::string& notice,
@@ -150,6 +230,61 @@ private:
     void finishListeningCheck(std::function<void(bool)>& done);
     void checkAllPermissions(int attempt);
     void speechFailed(const std::string& message);
+    void setIdleStatus() { setStatus(idleStatus()); }
+    // The end of a spoken coach reply in a talk turn brings Voice Wake back.
+    void endSpokenCoachReply();
+
+    // Listening (SpeechListening.cpp).
+    struct RecognitionRun;
+    void waitForListeningPermissions(const std::string& language, double duration, int check);
+    void warnProviderFallbackOnce(const std::string& kind, const std::string& provider,
+                                  const std::string& fallback);
+    void startPlatformRecognition(const std::string& language, double duration);
+    void handleRecognitionUpdate(std::uint64_t run, const platform::RecognitionEvent& event);
+    void startWhisperListening(double duration);
+    void finishWhisperListening();
+    void startCloudListening(double duration);
+    using RouteFailure = void (*)(SpeechManager&, const std::string& message);
+    // The whisper manager's recording for `run`; its failure, while the run
+    // is the current one, goes to `failed`.
+    void recordForRun(std::uint64_t run, RouteFailure failed);
+    // Calls `finish` after `duration` when `run` is still listening.
+    void finishAfterLimit(std::uint64_t run, double duration, void (SpeechManager::*finish)());
+    void finishCloudListening();
+    // Begins a run: the flags and texts every route sets, and its number.
+    std::uint64_t beginListeningRun(const std::string& status);
+    // Runs `task` after `delay` while the manager exists.
+    void after(double seconds, std::function<void(SpeechManager&)> task);
+
+    // Delivery (SpeechDelivery.cpp).
+    void deliverDictation(const std::string& text);
+    std::optional<platform::RunningApplication> resolveDictationTarget() const;
+    bool isOwnApplication(const std::optional<platform::RunningApplication>& app) const;
+    void insertDictatedText(const std::string& text, const platform::RunningApplication& target);
+    void typeText(const std::string& text);
+    void pasteDictatedText(const std::string& text, const platform::RunningApplication& target);
+    void postCommandV();
+    void stageDictatedTextOnClipboard(const std::string& text, const std::string& targetName);
+    void takeClipboardSnapshotAndWrite(const std::string& text);
+    void sendCoachPrompt(const std::string& text, bool typed);
+    void handleCoachAnswer(CoachAnswer answer);
+
+    // Push-to-talk (SpeechPushToTalk.cpp).
+    void pushToTalkPressed();
+
+    // Voice Wake (SpeechVoiceWake.cpp).
+    void activateVoiceWake(bool showPanel);
+    void prepareForVoiceWake();
+    void persistVoiceWakeState(bool enabled);
+    bool startWakeRecognition();
+    void restartWakeRecognitionTask();
+    void handleWakeRecognition(std::uint64_t generation, const platform::RecognitionEvent& event);
+    void scheduleWakeTaskRenewal();
+    void handleWakePhraseDetected();
+    void stopWakeRecognition();
+    void showVoiceWakeAlert(const std::string& text);
+    void showWakePanel(bool visible);
+    std::string wakeListeningStatus() const;
     // Posts a task to the main queue that runs while the manager exists;
     // safe to call from any thread, after the manager is gone too.
     std::function<void(std::function<void(SpeechManager&)>)> poster() const;
@@ -165,6 +300,26 @@ private:
     std::shared_ptr<SpeechManager*> self_ = std::make_shared<SpeechManager*>(this);
     // After self_: its notices reach the manager through it.
     CloudTTSPlayer cloudTTSPlayer_;
+
+    // Listening.
+    std::uint64_t listeningRun_ = 0;
+    std::shared_ptr<RecognitionRun> recognition_;
+    std::set<std::string> warnedProviderFallbacks_;
+    std::shared_ptr<MicrophoneStream> microphoneTest_;
+    // Delivery.
+    bool pasteAfterTranscription_ = false;
+    std::optional<platform::RunningApplication> previousApp_;
+    std::optional<platform::ClipboardContents> stagedClipboardSnapshot_;
+    std::uint64_t typedCoachRequest_ = 0;
+    bool resumeWakeAfterCoachReply_ = false;
+    // Push-to-talk: the detection's state, shared with the tap's thread.
+    std::shared_ptr<PushToTalkTapState> pushToTalkState_;
+    // Voice Wake.
+    struct WakeListener;
+    std::shared_ptr<WakeListener> wake_;
+    std::uint64_t wakeGeneration_ = 0;
+    platform::Timer wakeRestartTimer_{d_.loop};
+    platform::Timer wakeRenewalTimer_{d_.loop};
 };
 
 }  // namespace qivra::editor

@@ -53,4 +53,22 @@ std::optional<SpeechSTTProvider> sttProviderFrom(std::string_view raw) {
     return valueOf(sttNames, raw);
 }
 
+std::string_view sttProviderDisplayName(std::optional<SpeechSTTProvider> provider) {
+    switch (provider.value_or(SpeechSTTProvider::apple)) {
+        case SpeechSTTProvider::apple:
+            return "Apple Dictation";
+        case SpeechSTTProvider::whisperLocal:
+            return "Whisper (Local)";
+        case SpeechSTTProvider::openAIWhisper:
+            return "OpenAI Whisper";
+        case SpeechSTTProvider::meta:
+            return "Meta Muse";
+        case SpeechSTTProvider::google:
+            return "Google Transcribe";
+        case SpeechSTTProvider::custom:
+            return "Custom Endpoint";
+    }
+    return "Apple Dictation";
+}
+
 }  // namespace qivra::editor

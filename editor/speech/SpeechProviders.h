@@ -16,5 +16,8 @@ std::string_view rawValue(SpeechSTTProvider provider);
 // (another case, the other setting's values, the empty text) is none.
 std::optional<SpeechTTSProvider> ttsProviderFrom(std::string_view raw);
 std::optional<SpeechSTTProvider> sttProviderFrom(std::string_view raw);
+// What status lines and notices call a transcription provider; none is
+// "Apple Dictation".
+std::string_view sttProviderDisplayName(std::optional<SpeechSTTProvider> provider);
 
 }  // namespace qivra::editor

@@ -22,6 +22,9 @@ inline constexpr const char* legacyRate = "speechRate";
 inline constexpr const char* ttsProvider = "ttsProvider";
 inline constexpr const char* sttProvider = "sttProvider";
 inline constexpr const char* listenOnDevice = "listenOnDevice";
+inline constexpr const char* inputMethod = "speechInputMethod";
+inline constexpr const char* voiceWakeEnabled = "voiceWakeEnabled";
+inline constexpr const char* voiceWakePhrase = "voiceWakePhrase";
 
 // The text stored under `key`; a value of another kind reads as none.
 std::optional<std::string> storedText(const platform::UserDefaults& defaults, std::string_view key);

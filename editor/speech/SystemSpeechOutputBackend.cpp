@@ -39,8 +39,10 @@ void SystemSpeechOutputBackend::speak(const std::string& text, const std::string
                                       float volume, SpeechCallbacks callbacks) {
     auto ticket = utterances_.begin(std::move(callbacks));
     const float clamped = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-    worker_.async([this, ticket, text, voice, rate, clamped] {
-        produce(ticket, text, voice, rate, clamped);
+    // The synthesizer's range: callers pass stored and plugin rates through.
+    const int wordsPerMinute = std::clamp(rate, 80, 400);
+    worker_.async([this, ticket, text, voice, wordsPerMinute, clamped] {
+        produce(ticket, text, voice, wordsPerMinute, clamped);
     });
 }
 

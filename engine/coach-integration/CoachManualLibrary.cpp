@@ -1,5 +1,6 @@
 #include "engine/coach-integration/CoachManualLibrary.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
@@ -204,36 +205,43 @@ void CoachManualLibrary::addManualForApplication(std::string_view named) {
 }
 
 std::string CoachManualLibrary::appendedToManual(const std::string& manual) const {
-    // Sized once and each manual read straight into place: assembling ten large manuals
-    // through temporaries copied the growing text over and over.
-    std::size_t size = manual.size();
-    for (const auto& package : packages_) {
-        std::error_code error;
-        const auto bytes = fs::file_size(libraryDirectory_ / package.storedFileName, error);
-        if (!error && bytes <= maximumManualBytes)
-            size += static_cast<std::size_t>(bytes) + 2 * package.title.size() +
-                    package.sourceLabel.size() + 64;
-    }
+    // Every manual of a group is opened first, so the text is sized once from their sizes and
+    // each is read straight into place: assembling ten large manuals through temporaries copied
+    // the growing text over and over. Groups keep a long list from holding many descriptors.
+    constexpr std::size_t filesOpenAtOnce = 32;
     std::string result;
-    result.reserve(size);
-    result += manual;
-    for (const auto& package : packages_) {
-        const auto mark = result.size();
-        result.append("\n\n--- REFERENCE MANUAL: ")
-            .append(package.title)
-            .append(" (")
-            .append(package.sourceLabel)
-            .append(") ---\n\n");
-        const auto textStart = result.size();
-        const auto status = platform::appendFileUpTo(libraryDirectory_ / package.storedFileName,
-                                                     maximumManualBytes, result);
-        const std::string_view text = std::string_view(result).substr(textStart);
-        if (status != platform::BoundedRead::Status::ok || text.empty() ||
-            !platform::isValidUtf8(text)) {
-            result.resize(mark);
-            continue;
+    std::vector<platform::BoundedFile> files;
+    for (std::size_t first = 0; first == 0 || first < packages_.size(); first += filesOpenAtOnce) {
+        const std::size_t last = std::min(packages_.size(), first + filesOpenAtOnce);
+        std::size_t size = result.size() + (first == 0 ? manual.size() : 0);
+        files.clear();
+        for (std::size_t index = first; index < last; ++index) {
+            const Package& package = packages_[index];
+            files.emplace_back(libraryDirectory_ / package.storedFileName, maximumManualBytes);
+            if (files.back().status() == platform::BoundedRead::Status::ok)
+                size += files.back().reportedSize() + 2 * package.title.size() +
+                        package.sourceLabel.size() + 64;
         }
-        result.append("\n\n--- END REFERENCE: ").append(package.title).append(" ---");
+        result.reserve(size);
+        if (first == 0) result += manual;
+        for (std::size_t index = first; index < last; ++index) {
+            const Package& package = packages_[index];
+            const auto mark = result.size();
+            result.append("\n\n--- REFERENCE MANUAL: ")
+                .append(package.title)
+                .append(" (")
+                .append(package.sourceLabel)
+                .append(") ---\n\n");
+            const auto textStart = result.size();
+            const auto status = files[index - first].appendTo(result);
+            const std::string_view text = std::string_view(result).substr(textStart);
+            if (status != platform::BoundedRead::Status::ok || text.empty() ||
+                !platform::isValidUtf8(text)) {
+                result.resize(mark);
+                continue;
+            }
+            result.append("\n\n--- END REFERENCE: ").append(package.title).append(" ---");
+        }
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxScriptHost.h"
 
+#include "platform/script/FinderScripts.h"
 #include "platform/script/TerminalScript.h"
 #include "platform/script/VolumeScripts.h"
 
@@ -103,8 +104,8 @@ std::string firstLine(const std::string& text) {
 
 }  // namespace
 
-LinuxScriptHost::LinuxScriptHost(std::filesystem::path toolFolder)
-    : toolFolder_(std::move(toolFolder)) {}
+LinuxScriptHost::LinuxScriptHost(std::filesystem::path toolFolder, FileManager* fileManager)
+    : toolFolder_(std::move(toolFolder)), fileManager_(fileManager) {}
 
 SeamStatus LinuxScriptHost::status() const {
     return {false, false, noScripting};
@@ -131,6 +132,11 @@ ScriptOutcome LinuxScriptHost::run(const std::string& source,
     for (const auto& [script, change] : volumeScripts)
         if (source == script) return changeOutputVolume(static_cast<int>(change), 0);
     if (const auto line = terminalScriptLine(source)) return runInTerminal(*line, environment);
+    if (const auto request = finderWindowRequest(source); request && fileManager_ != nullptr) {
+        if (!request->plain()) return ScriptOutcome::failed(noWindowOptions);
+        if (fileManager_->showFolder(request->folder)) return ScriptOutcome::answered("");
+        return ScriptOutcome::failed("No file manager could show the folder.");
+    }
     return ScriptOutcome::failed(noScripting);
 }
 

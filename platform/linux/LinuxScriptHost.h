@@ -5,6 +5,7 @@
 
 #include "platform/linux/PosixProcessRunner.h"
 #include "platform/script/ScriptHost.h"
+#include "platform/workspace/FileManager.h"
 
 namespace qivra::platform {
 
@@ -21,7 +22,11 @@ namespace qivra::platform {
 //   TerminalScript.h), which starts the tool folder's x-terminal-emulator
 //   with "-e", the shell (/bin/zsh, else /bin/sh), "-c" and the line, then
 //   an interactive shell, all as arguments, the script's environment added
-//   to the terminal's; without a terminal it fails with no message.
+//   to the terminal's; without a terminal it fails with no message;
+// - the file-manager window script (platform/script/FinderScripts.h) that
+//   asks only for a folder, which the file manager shows; one that also
+//   asks for a view, a new window, closing windows or bounds fails with
+//   `noWindowOptions`, which no file manager takes from other programs.
 // Every other script, and every user script, fails with the reason. Runs
 // the tools on the calling thread, each bounded in time: call it from a
 // worker. Any thread.
@@ -29,7 +34,13 @@ class LinuxScriptHost final : public ScriptHost {
 public:
     static constexpr double toolTimeout = 5;  // seconds
 
-    explicit LinuxScriptHost(std::filesystem::path toolFolder = "/usr/bin");
+    static constexpr const char* noWindowOptions =
+        "Linux file managers cannot be told a view, a new window, a window size or to close "
+        "their windows by other programs.";
+
+    // Without a file manager the folder script fails like the others.
+    explicit LinuxScriptHost(std::filesystem::path toolFolder = "/usr/bin",
+                             FileManager* fileManager = nullptr);
 
     // Not usable: the scripts of the other system do not run here.
     SeamStatus status() const override;
@@ -54,6 +65,7 @@ private:
                                 const ScriptEnvironment& environment) const;
 
     std::filesystem::path toolFolder_;
+    FileManager* fileManager_;
     PosixProcessRunner runner_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/script/ScriptStrings.h"
+
 namespace qivra::platform {
 
 namespace {
@@ -12,36 +14,10 @@ constexpr std::string_view head =
 constexpr std::string_view middle = "\"\n    else\n        do script \"";
 constexpr std::string_view tail = "\" in front window\n    end if\nend tell";
 
-std::string escaped(const std::string& line) {
-    std::string out;
-    for (const char c : line) {
-        if (c == '\\' || c == '"') out += '\\';
-        out += c;
-    }
-    return out;
-}
-
-// The literal's text unescaped; nothing when it holds a quote that is not
-// escaped or a backslash that escapes nothing the builder escapes.
-std::optional<std::string> unescaped(std::string_view literal) {
-    std::string out;
-    for (std::size_t at = 0; at < literal.size(); ++at) {
-        char c = literal[at];
-        if (c == '"') return std::nullopt;
-        if (c == '\\') {
-            if (++at == literal.size() || (literal[at] != '\\' && literal[at] != '"'))
-                return std::nullopt;
-            c = literal[at];
-        }
-        out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string terminalScript(const std::string& line) {
-    const std::string e = escaped(line);
+    const std::string e = scriptStringEscaped(line);
     return std::string(head) + e + std::string(middle) + e + std::string(tail);
 }
 
@@ -55,7 +31,7 @@ std::optional<std::string> terminalScriptLine(const std::string& script) {
     if (text.substr(half, middle.size()) != middle ||
         text.substr(0, half) != text.substr(half + middle.size()))
         return std::nullopt;
-    return unescaped(text.substr(0, half));
+    return scriptStringUnescaped(text.substr(0, half));
 }
 
 }  // namespace qivra::platform

@@ -5,16 +5,25 @@
 
 namespace qivra::platform {
 
-// Opens the desktop's own settings page for a setting the product needs,
+// Opens the desktop's own settings: a page for a setting the product needs,
 // named by an anchor ("Privacy_Microphone", "Privacy_Accessibility",
-// "Privacy_ScreenCapture", "Privacy_SpeechRecognition"). Main thread;
-// never waits for the settings program.
+// "Privacy_ScreenCapture", "Privacy_SpeechRecognition"), or a settings
+// address of a stored command. Main thread; never waits for the settings
+// program.
 class SettingsOpener {
 public:
+    static constexpr const char* settingsScheme = "x-apple.systempreferences:";
+    static constexpr const char* cannotOpen = "Could not open System Settings.";
+
     virtual ~SettingsOpener() = default;
     // Nothing when a page was asked for, else why none can be shown (this
     // desktop has no such page, no settings program is installed).
     virtual std::optional<std::string> openPane(const std::string& anchor) = 0;
+    // "x-apple.systempreferences:ID" (a pane identifier, with "?anchor"
+    // after it at times) shows that pane, the bare scheme the settings
+    // program, an http or https address the browser; any other address
+    // gives `cannotOpen`. Nothing when it was asked for, else why not.
+    virtual std::optional<std::string> openSettingsURL(const std::string& url) = 0;
 };
 
 }  // namespace qivra::platform

@@ -1,23 +1,45 @@
 #pragma once
 
 #include <filesystem>
+#include <mutex>
 #include <vector>
 
 #include "platform/workspace/FileManager.h"
 
 namespace qivra::platform {
 
-// Records the items it was asked to show.
+// Records the items and folders it was asked to show; a test may make it
+// refuse every request, as a desktop without a file manager does.
 class SimFileManager final : public FileManager {
 public:
     bool revealItem(const std::filesystem::path& item) override {
+        std::lock_guard lock(mutex_);
         revealed_.push_back(item);
-        return true;
+        return !refusing_;
     }
-    const std::vector<std::filesystem::path>& revealed() const { return revealed_; }
+    bool showFolder(const std::filesystem::path& folder) override {
+        std::lock_guard lock(mutex_);
+        shownFolders_.push_back(folder);
+        return !refusing_;
+    }
+    std::vector<std::filesystem::path> revealed() const {
+        std::lock_guard lock(mutex_);
+        return revealed_;
+    }
+    std::vector<std::filesystem::path> shownFolders() const {
+        std::lock_guard lock(mutex_);
+        return shownFolders_;
+    }
+    void refuse(bool refusing) {
+        std::lock_guard lock(mutex_);
+        refusing_ = refusing;
+    }
 
 private:
+    mutable std::mutex mutex_;
     std::vector<std::filesystem::path> revealed_;
+    std::vector<std::filesystem::path> shownFolders_;
+    bool refusing_ = false;
 };
 
 }  // namespace qivra::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,18 +9,37 @@
 
 namespace qivra::platform {
 
-// Records the pages asked for; a test may make every request fail.
+// Records the pages and addresses asked for; a test may make every request
+// fail.
 class SimSettingsOpener final : public SettingsOpener {
 public:
     std::optional<std::string> openPane(const std::string& anchor) override {
+        std::lock_guard lock(mutex_);
         opened_.push_back(anchor);
         return refusal_;
     }
-    const std::vector<std::string>& opened() const { return opened_; }
-    void refuse(std::optional<std::string> reason) { refusal_ = std::move(reason); }
+    std::optional<std::string> openSettingsURL(const std::string& url) override {
+        std::lock_guard lock(mutex_);
+        urls_.push_back(url);
+        return refusal_;
+    }
+    std::vector<std::string> opened() const {
+        std::lock_guard lock(mutex_);
+        return opened_;
+    }
+    std::vector<std::string> urls() const {
+        std::lock_guard lock(mutex_);
+        return urls_;
+    }
+    void refuse(std::optional<std::string> reason) {
+        std::lock_guard lock(mutex_);
+        refusal_ = std::move(reason);
+    }
 
 private:
+    mutable std::mutex mutex_;
     std::vector<std::string> opened_;
+    std::vector<std::string> urls_;
     std::optional<std::string> refusal_;
 };
 

@@ -48,28 +48,44 @@ void SimSpeechCommand::setSpeaksInstantly(bool instantly) {
     instantly_ = instantly;
 }
 
+// What a task and the recognizer share: the task's handler while it runs.
+struct SimSpeechRecognizer::Live {
+    std::function<void(const RecognitionEvent&)> onEvent;
+    bool ended = false;
+};
+
 class SimSpeechRecognizer::Task final : public RecognitionTask {
 public:
     Task(SimSpeechRecognizer& owner, std::vector<RecognitionEvent> script,
-         std::function<void(const RecognitionEvent&)> onEvent)
-        : owner_(owner), script_(std::move(script)), onEvent_(std::move(onEvent)) {}
+         std::shared_ptr<Live> live)
+        : owner_(owner), script_(std::move(script)), live_(std::move(live)) {}
     void append(std::span<const float> samples, const AudioFormat&) override {
         std::lock_guard lock(owner_.mutex_);
         owner_.samples_ += samples.size();
     }
     // The scripted events, or (with none) a final result that heard nothing.
     void finish() override {
+        {
+            std::lock_guard lock(owner_.mutex_);
+            if (live_->ended) return;
+            live_->ended = true;
+        }
         if (script_.empty()) script_.push_back({std::string(), true, std::nullopt});
         for (const auto& event : script_)
-            onEvent_(event);
+            live_->onEvent(event);
         script_.clear();
     }
-    void cancel() override { script_.clear(); }
+    void cancel() override {
+        std::lock_guard lock(owner_.mutex_);
+        if (!live_->ended) ++owner_.cancelled_;
+        live_->ended = true;
+        script_.clear();
+    }
 
 private:
     SimSpeechRecognizer& owner_;
     std::vector<RecognitionEvent> script_;
-    std::function<void(const RecognitionEvent&)> onEvent_;
+    std::shared_ptr<Live> live_;
 };
 
 bool SimSpeechRecognizer::supports(const std::string& language) {
@@ -87,9 +103,48 @@ bool SimSpeechRecognizer::recognizesOnDevice(const std::string& language) {
 }
 
 std::unique_ptr<RecognitionTask> SimSpeechRecognizer::start(
-    const std::string&, std::function<void(const RecognitionEvent&)> onEvent) {
+    const std::string& language, std::function<void(const RecognitionEvent&)> onEvent) {
+    return startWithHints(language, {}, std::move(onEvent));
+}
+
+std::unique_ptr<RecognitionTask> SimSpeechRecognizer::startWithHints(
+    const std::string& language, const RecognitionHints& hints,
+    std::function<void(const RecognitionEvent&)> onEvent) {
+    auto live = std::make_shared<Live>(Live{std::move(onEvent), false});
     std::lock_guard lock(mutex_);
-    return std::make_unique<Task>(*this, script_, std::move(onEvent));
+    started_.push_back({language, hints});
+    live_.push_back(live);
+    return std::make_unique<Task>(*this, script_, std::move(live));
+}
+
+bool SimSpeechRecognizer::deliver(const RecognitionEvent& event) {
+    std::shared_ptr<Live> target;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto it = live_.rbegin(); it != live_.rend() && !target; ++it)
+            if (auto live = it->lock(); live && !live->ended) target = live;
+    }
+    if (!target) return false;
+    target->onEvent(event);
+    return true;
+}
+
+std::vector<SimSpeechRecognizer::Started> SimSpeechRecognizer::started() const {
+    std::lock_guard lock(mutex_);
+    return started_;
+}
+
+int SimSpeechRecognizer::cancelled() const {
+    std::lock_guard lock(mutex_);
+    return cancelled_;
+}
+
+int SimSpeechRecognizer::running() const {
+    std::lock_guard lock(mutex_);
+    int count = 0;
+    for (const auto& weak : live_)
+        if (auto live = weak.lock(); live && !live->ended) ++count;
+    return count;
 }
 
 void SimSpeechRecognizer::setLanguages(std::set<std::string> languages) {

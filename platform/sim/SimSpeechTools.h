@@ -38,28 +38,48 @@ private:
 
 // A recognizer that knows the languages a test gives it and answers every
 // task with the scripted events when the audio ends (none scripted: a final
-// result with no text).
+// result with no text). Tests also speak into the running task at any time
+// (`deliver`) and read which tasks were started, with what, and cancelled.
 class SimSpeechRecognizer final : public SpeechRecognizer {
 public:
+    struct Started {
+        std::string language;
+        RecognitionHints hints;
+    };
+
     bool supports(const std::string& language) override;
     bool isAvailable(const std::string& language) override;
     bool recognizesOnDevice(const std::string& language) override;
     std::unique_ptr<RecognitionTask> start(
         const std::string& language, std::function<void(const RecognitionEvent&)> onEvent) override;
+    std::unique_ptr<RecognitionTask> startWithHints(
+        const std::string& language, const RecognitionHints& hints,
+        std::function<void(const RecognitionEvent&)> onEvent) override;
 
     void setLanguages(std::set<std::string> languages);
     void setAvailable(bool available);
     void script(std::vector<RecognitionEvent> events);
     // Samples handed to the tasks so far.
     std::size_t samplesHeard() const;
+    // Hands `event` to the newest task that is neither finished nor
+    // cancelled; false when there is none.
+    bool deliver(const RecognitionEvent& event);
+    std::vector<Started> started() const;
+    int cancelled() const;
+    // Tasks neither finished nor cancelled nor destroyed.
+    int running() const;
 
 private:
     class Task;
+    struct Live;
     mutable std::mutex mutex_;
     std::set<std::string> languages_ = {"en-US"};
     bool available_ = true;
     std::vector<RecognitionEvent> script_;
     std::size_t samples_ = 0;
+    std::vector<Started> started_;
+    std::vector<std::weak_ptr<Live>> live_;
+    int cancelled_ = 0;
 };
 
 class SimDesktopPermissions final : public DesktopPermissions {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioFormat.h"
 
@@ -17,6 +18,14 @@ struct RecognitionEvent {
     std::optional<std::string> text;
     bool isFinal = false;
     std::optional<std::string> error;
+};
+
+// What a recognition listens for beyond free speech.
+struct RecognitionHints {
+    // Phrases to favour. With `spotKeyphrases`, the recognition reports
+    // nothing but these, each time one is heard (a wake phrase).
+    std::vector<std::string> contextualStrings;
+    bool spotKeyphrases = false;
 };
 
 // One recognition fed with captured audio. Events arrive on any thread.
@@ -48,6 +57,12 @@ public:
     virtual bool recognizesOnDevice(const std::string& language) = 0;
     virtual std::unique_ptr<RecognitionTask> start(
         const std::string& language, std::function<void(const RecognitionEvent&)> onEvent) = 0;
+    // A recognition with hints; one that cannot use them ignores them.
+    virtual std::unique_ptr<RecognitionTask> startWithHints(
+        const std::string& language, const RecognitionHints&,
+        std::function<void(const RecognitionEvent&)> onEvent) {
+        return start(language, std::move(onEvent));
+    }
 };
 
 }  // namespace qivra::platform

@@ -2,6 +2,10 @@
 
 #include <unicode/utf8.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -9,18 +13,42 @@
 
 namespace qivra::platform {
 
+namespace {
+
+// How many whole 64-byte blocks of ASCII `bytes` starts with, in bytes: runs of ASCII, the
+// bulk of most texts, are checked a block at a time.
+std::size_t asciiPrefix(const uint8_t* bytes, std::size_t length) {
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    for (; length - at >= 64; at += 64) {
+        const auto block = [&](std::size_t offset) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + offset));
+        };
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(block(0), block(16)), _mm_or_si128(block(32), block(48)));
+        if (_mm_movemask_epi8(any) != 0) break;
+    }
+#else
+    for (; length - at >= 64; at += 64) {
+        std::uint64_t words[8];
+        std::memcpy(words, bytes + at, sizeof words);
+        std::uint64_t any = 0;
+        for (const std::uint64_t word : words)
+            any |= word;
+        if ((any & 0x8080808080808080ULL) != 0) break;
+    }
+#endif
+    return at;
+}
+
+}  // namespace
+
 bool isValidUtf8(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return false;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     for (int32_t at = 0; at < length;) {
-        // Runs of ASCII, the bulk of most texts, are checked 32 bytes at a time.
-        while (length - at >= 32) {
-            std::uint64_t words[4];
-            std::memcpy(words, bytes + at, sizeof words);
-            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) != 0) break;
-            at += 32;
-        }
+        at += static_cast<int32_t>(asciiPrefix(bytes + at, static_cast<std::size_t>(length - at)));
         if (at == length) break;
         UChar32 c;
         U8_NEXT(bytes, at, length, c);

@@ -1,6 +1,7 @@
 #include "app/QivraAppDelegate.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/sim/SimAppWindows.h"
 #include "platform/sim/SimSessionBus.h"
@@ -125,9 +126,9 @@ TEST_F(QivraAppDelegateTest, ThePhasesKeepTheirOrderAndAPartAddsToAStepInOneLine
                                         Step::trayHostCheck}));
     EXPECT_EQ(
         delegate.willTerminateSteps().names(),
-        (std::vector<std::string>{EndStep::observers, EndStep::mcpServices, EndStep::instanceLock,
-                                  EndStep::guideOverlay, EndStep::observation, EndStep::statusItems,
-                                  EndStep::engine}));
+        (std::vector<std::string>{EndStep::observers, EndStep::mcpServices, EndStep::launchWatch,
+                                  EndStep::instanceLock, EndStep::guideOverlay,
+                                  EndStep::observation, EndStep::statusItems, EndStep::engine}));
     // The MCP services: approval starts before the bridge and stops after it.
     delegate.didFinishSteps().add(Step::mcpServices, [&] { calls.push_back("approval start"); });
     delegate.didFinishSteps().add(Step::mcpServices, [&] { calls.push_back("bridge start"); });
@@ -255,6 +256,22 @@ TEST_F(QivraAppDelegateTest, TheProductControlTableActsOnTheMainThread) {
     plugin.execute({{"subAction", AnyCodable("quit")}});
     loop.runUntilIdle();
     EXPECT_EQ(calls, (std::vector<std::string>{"preferences", "quit loop"}));
+}
+
+TEST_F(QivraAppDelegateTest, ACopyStartedLaterIsAskedToQuitUntilTheShutdownEndsTheWatch) {
+    EXPECT_FALSE(detector.isWatchingLaunches());
+    launch();
+    EXPECT_TRUE(detector.isWatchingLaunches());
+    workspace.launch({"qivra-pro", "Qivra Pro", std::nullopt, 4711});
+    loop.advanceBy(200ms);
+    EXPECT_EQ(
+        workspace.calls(),
+        (std::vector<std::string>{"requestQuit 4711", "activate " + std::to_string(::getpid())}));
+    EXPECT_EQ(editorsOpened, 1) << "the hand-off brings the editor forward";
+    delegate.terminate();
+    EXPECT_FALSE(detector.isWatchingLaunches());
+    workspace.launch({"qivra-pro", "Qivra Pro", std::nullopt, 4712});
+    EXPECT_EQ(workspace.calls().size(), 2u);
 }
 
 TEST_F(QivraAppDelegateTest, AHandOffFromAnySenderOnlyRaisesTheEditor) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cstdlib>
 #include <string>
 
 #include "tests/support/CommandOutput.h"
@@ -88,6 +91,41 @@ TEST(QivraProInstance, TheRunVerbNeedsTheRunTokenAndPrintsTheDialog) {
     EXPECT_EQ(commandOutput(environment + QIVRA_PRO " --list-shortcuts"), "1\tdaily report\n");
     EXPECT_EQ(commandOutput(environment + QIVRA_PRO " --run-id 4294967296 2>&1"),
               "This request needs the Qivra run token.\n");
+}
+
+// A shell command leaves a program running after Qivra Pro quits: it holds
+// none of Qivra Pro's files open, so the next start runs as the only copy.
+TEST(QivraProInstance, AShellCommandsChildOutlivingTheApplicationDoesNotKeepTheNextStartOut) {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    const fs::path childPid = home / "child.pid";
+    const DataStore store =
+        testing::hotkeyStore({.keycode = 40, .modifiers = 0x180000}, "CommandShortcut",
+                             {{"command", "sleep 120 </dev/null >/dev/null 2>&1 & echo $! > '" +
+                                              childPid.string() + "'"}});
+    auto first = desktop.startQivraPro(QIVRA_PRO, store);
+    const std::string token = testing::storedRunToken();
+    ASSERT_FALSE(token.empty());
+    EXPECT_EQ(commandOutput("XDG_DATA_HOME='" + (home / "data").string() + "' QIVRA_RUN_TOKEN='" +
+                            token + "' " QIVRA_PRO " --run Greeting"),
+              "Ran shortcut \"Greeting\".\n");
+    pid_t child = 0;
+    ASSERT_TRUE(testing::eventually([&] {
+        child = std::atoi(platform::readWholeFile(childPid).value_or("0").c_str());
+        return child > 0;
+    }));
+    first->process().stop();
+    ASSERT_EQ(::kill(child, 0), 0) << "the shell command's child outlived the application";
+
+    testing::QivraPro next(QIVRA_PRO, home.path());
+    const fs::path lock = testing::QivraPro::dataFolder(home.path()) / "QivraPro.instance.lock";
+    EXPECT_TRUE(testing::eventually([&] {
+        return platform::readWholeFile(lock).value_or("") ==
+                   std::to_string(next.process().pid()) + "\n" &&
+               ownsBusName();
+    })) << "the next start holds the lock";
+    EXPECT_TRUE(next.process().running());
+    ::kill(child, SIGKILL);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -209,6 +210,58 @@ TEST_F(SingleInstanceTest, TheRunningConflictWindowShowsOnceAndClosesWhenTheEarl
     detector.showConflictAlertIfNeeded();
     loop.runUntilIdle();
     EXPECT_EQ(window.shown.size(), 2u) << "a dismissed window is made anew";
+}
+
+TEST_F(SingleInstanceTest, TheLaunchWatchAsksOnlyACopyByItsOwnIdentifierToQuitAndHandsOver) {
+    struct Case {
+        std::optional<std::string> bundle;
+        std::optional<std::string> name;
+        std::int32_t pid;
+        bool asked;
+    };
+    const auto self = static_cast<std::int32_t>(::getpid());
+    const std::vector<Case> cases = {
+        {"qivra-pro", "Something", 900, true},
+        {"qivra-pro", std::nullopt, 901, true},
+        // Any program may call itself so: a name alone is no copy.
+        {"org.example.app", "Qivra Pro", 902, false},
+        {std::nullopt, "Qivra Pro", 903, false},
+        {"org.example.app", "Editor", 904, false},
+        {"qivra-pro", "Qivra Pro", self, false},  // this process
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bundle.value_or("-") + " " + c.name.value_or("-"));
+        platform::SimWorkspace session;
+        platform::SimSessionBus bus(daemon);
+        handoffs = 0;
+        listen(bus);
+        LegacyAppDetector detector(session, &window, &loop, environment());
+        detector.startModernInstanceMonitoring(bus);
+        detector.startModernInstanceMonitoring(bus);  // one observation
+        session.launch({c.bundle, c.name, std::nullopt, c.pid});
+        const auto calls = session.calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "requestQuit " + std::to_string(c.pid)),
+                  c.asked ? 1 : 0);
+        EXPECT_EQ(handoffs, c.asked ? 1 : 0) << "this copy hears its own hand-off";
+    }
+}
+
+TEST_F(SingleInstanceTest, TheLaunchWatchEndsWhenStoppedAndNeverRunsUnderTest) {
+    platform::SimSessionBus bus(daemon);
+    listen(bus);
+    LegacyAppDetector detector(workspace, &window, &loop, environment());
+    detector.stopModernInstanceMonitoring();  // without a start: nothing
+    detector.startModernInstanceMonitoring(bus);
+    EXPECT_TRUE(detector.isWatchingLaunches());
+    detector.stopModernInstanceMonitoring();
+    workspace.launch({"qivra-pro", "Qivra Pro", std::nullopt, 910});
+
+    LegacyAppDetector underTest(workspace, &window, &loop, environment(true));
+    underTest.startModernInstanceMonitoring(bus);
+    EXPECT_FALSE(underTest.isWatchingLaunches());
+    workspace.launch({"qivra-pro", "Qivra Pro", std::nullopt, 911});
+    EXPECT_TRUE(workspace.calls().empty());
+    EXPECT_EQ(handoffs, 0);
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ TEST_F(EditorWindowDesktopTest, AContextAddedASearchTypedAndSaveAndActivateClick
     std::vector<bool> running;
     const auto subscription =
         engine->isRunning.stream().subscribe([&](bool value) { running.push_back(value); });
-    host = std::make_unique<EditorWindowHost>(qml.engine(), [this] { return makeViewModel(); });
+    host = std::make_unique<EditorWindowHost>(qml.engine(), nullptr,
+                                              [this] { return makeViewModel(); });
     host->open();
     QQuickWindow* window = host->window();
     ASSERT_NE(window, nullptr);

@@ -6,6 +6,7 @@
 #include "editor/shell/EditorViewModel.h"
 #include "platform/qt/QtRecorderKeys.h"
 #include "platform/sim/SimAppWindows.h"
+#include "platform/sim/SimFilePanels.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
 #include "tests/engine/EngineSession.h"
 
@@ -19,7 +20,8 @@ protected:
     std::unique_ptr<editor::EditorViewModel> makeViewModel() {
         return std::make_unique<editor::EditorViewModel>(editor::EditorViewModel::Dependencies{
             engine, links, notifications, loop, defaults, windows, workspace, router, guidance,
-            data, recorderKeys, KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()),
+            data, panels, recorderKeys,
+            KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()),
             [this] { ++preferencesShown; }});
     }
     // Starts the engine on `store` and opens the window on it.
@@ -46,6 +48,7 @@ protected:
     editor::SettingsWindowRouter router{defaults, windows};
     editor::NoEditorGuidance guidance;
     editor::UnavailableDataCommands data;
+    platform::SimFilePanels panels;
     platform::QtRecorderKeys recorderKeys;
     int preferencesShown = 0;
     std::vector<platform::NotificationCenter::Registration> registrations;

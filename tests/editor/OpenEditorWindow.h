@@ -15,7 +15,7 @@ class OpenEditorWindowFixture : public EditorWindowFixture {
 protected:
     QQuickWindow& openWindow(const DataStore& store) {
         startEngine(store);
-        host = std::make_unique<editor::EditorWindowHost>(qml.engine(),
+        host = std::make_unique<editor::EditorWindowHost>(qml.engine(), nullptr,
                                                           [this] { return makeViewModel(); });
         try {
             host->open();

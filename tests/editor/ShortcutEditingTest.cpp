@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "editor/shell/EditorNotifications.h"
+#include "engine/sharing/ExportBundle.h"
 #include "models/keys/HotkeyRecordingState.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/editor/QmlWindows.h"
@@ -98,14 +99,53 @@ TEST_F(ShortcutEditingTest, TheToolbarsCommandsReachTheListOnlyWhileItShows) {
     window.requestEditSelected();
     EXPECT_EQ(focused, 1);
 
-    window.runItemCommand("export");
-    notifications.post(EditorNotifications::exportSelected);
-    EXPECT_EQ(window.alerts()->message(), "Exporting shortcuts is not available yet.");
-    window.alerts()->answer(0);
     list.select(engine->dataStore->shortcuts[1].id.rawValue, true);
     notifications.post(EditorNotifications::exportSelected);
     EXPECT_EQ(window.alerts()->title(), "No Shortcuts Selected");
     EXPECT_EQ(window.alerts()->message(), "Select one or more shortcuts, then export again.");
+    EXPECT_EQ(panels.openPanels(), 0u);
+}
+
+// Export asks where to save, then writes a bundle of the selected
+// shortcuts there; a cancelled panel writes nothing, a file that cannot be
+// written says why.
+TEST_F(ShortcutEditingTest, ExportWritesTheSelectedShortcutsWhereTheUserChooses) {
+    auto& window = open(listStore());
+    auto& list = *window.shortcutList();
+    list.select(3);
+    list.select(1, true);
+    window.exportAllData();
+    ASSERT_EQ(panels.openPanels(), 1u);
+    EXPECT_EQ(panels.requests().back().kind, platform::FilePanelKind::SaveFile);
+    EXPECT_EQ(panels.requests().back().suggestedName, "Qivra-shortcuts.qvex");
+    // The store changes while the panel is open: the file holds it as it is then.
+    engine->dataStore.edit([](DataStore& store) { store.shortcuts[0].name = "Inbox"; });
+    const auto file = root / "Chosen folder" / "mine.qvex";
+    std::filesystem::create_directories(file.parent_path());
+    panels.choose(file);
+    loop.runUntilIdle();
+    const auto bundle = ExportBundle::read(platform::readWholeFile(file).value_or(""));
+    ASSERT_TRUE(bundle.has_value());
+    std::vector<std::string> names;
+    for (const auto& shortcut : bundle->shortcuts)
+        names.push_back(shortcut.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Inbox", "Send mail"}));
+    ASSERT_EQ(bundle->contexts.size(), 1u) << "with the context they name";
+    EXPECT_FALSE(window.alerts()->visible()) << "success shows nothing";
+
+    std::filesystem::remove(file);
+    window.exportAllData();
+    panels.cancel();
+    loop.runUntilIdle();
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    window.exportAllData();
+    panels.choose(root / "no such folder" / "mine.qvex");
+    loop.runUntilIdle();
+    ASSERT_TRUE(window.alerts()->visible());
+    const std::string failure = window.alerts()->message().toStdString();
+    EXPECT_EQ(failure.rfind("Export failed: ", 0), 0u) << failure;
+    EXPECT_NE(failure.find("no such folder"), std::string::npos) << failure;
 }
 
 TEST_F(ShortcutEditingTest, NewShortcutsTakeTheUsersDefaultsAndAFullCounterRefuses) {

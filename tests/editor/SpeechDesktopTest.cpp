@@ -16,37 +16,18 @@
 #include "platform/linux/PosixProcessRunner.h"
 #include "platform/linux/PulseAudio.h"
 #include "tests/editor/SpeechFixture.h"
-#include "tests/support/ChildProcess.h"
+#include "tests/support/MonitorRecording.h"
 #include "tests/support/PulseServer.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::editor {
 namespace {
 
-using qivra::testing::ChildProcess;
 using qivra::testing::PulseServer;
 using qivra::testing::TempFolder;
 
 std::string run(const std::vector<std::string>& arguments) {
     return platform::PosixProcessRunner().run({arguments, platform::seconds(10)}).output;
-}
-
-// Seconds from the first to the last audible sample of a file of 16-bit
-// mono samples at 22,050 Hz that start at `offset`.
-double audibleSeconds(const std::filesystem::path& file, std::size_t offset) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    std::optional<std::size_t> first;
-    std::size_t last = 0;
-    for (std::size_t i = offset; i + 1 < bytes.size(); i += 2) {
-        std::int16_t sample;
-        std::memcpy(&sample, bytes.data() + i, 2);
-        if (std::abs(sample) > 300) {
-            if (!first) first = i;
-            last = i;
-        }
-    }
-    return first ? double(last - *first) / 2 / 22050 : 0;
 }
 
 TEST(SpeechDesktop, DeviceCentreListsTheServersDevicesAndSetsTheDefault) {
@@ -105,12 +86,10 @@ TEST(SpeechDesktop, EspeakSpeechReachesTheDefaultSpeaker) {
         platform::PosixProcessRunner().run({{"espeak-ng", "-v", "en-us", "-s", "180", "-w",
                                              (files / "cli.wav").string(), "Hello world"},
                                             platform::seconds(30)});
-        return audibleSeconds(files / "cli.wav", 44);
+        return qivra::testing::audibleSeconds(files / "cli.wav", 44);
     }();
-    ChildProcess recorder({"parec", "--device=first.monitor", "--format=s16le", "--rate=22050",
-                           "--channels=1", "--raw", "--latency-msec=20", "--file-format=raw",
-                           recording.string()});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    qivra::testing::MonitorRecording recorder(recording);
+    ASSERT_TRUE(recorder.started());
 
     platform::EspeakSynthesizer espeak;
     platform::PulseAudioOutput output;
@@ -123,9 +102,9 @@ TEST(SpeechDesktop, EspeakSpeechReachesTheDefaultSpeaker) {
               (std::vector<std::string>{"Speaking...", "Ready"}));
     EXPECT_EQ(speaking, (std::vector<bool>{true, false}));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    recorder.stop(SIGINT);
+    recorder.stop();
 
-    const double heard = audibleSeconds(recording, 0);
+    const double heard = recorder.audible();
     ASSERT_GT(heard, 0);
     EXPECT_NEAR(heard, expected, expected * 0.15);
 }

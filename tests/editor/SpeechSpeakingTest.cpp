@@ -43,24 +43,20 @@ TEST(SpeechSpeaking, CarriesOutTheSpeechCommandsRequests) {
     SpeechFixture f;
     f.synthesizer.setVoices({{"Samantha", "sam", "en-US", 1}, {"Alex", "alex", "en-US", 1}});
     const auto manager = f.make();
-    EXPECT_EQ(
-        manager->handlePluginAction(
-            "speak",
-            {{"action", "speak"}, {"text", "hi"}, {"voice", "Alex"}, {"rate", std::int64_t{9000}}}),
-        std::nullopt);
+    manager->handlePluginAction(
+        "speak",
+        {{"action", "speak"}, {"text", "hi"}, {"voice", "Alex"}, {"rate", std::int64_t{9000}}});
     f.loop.advanceBy(platform::seconds(0.1));
     ASSERT_EQ(f.synthesizer.requests().size(), 1u);
     EXPECT_EQ(f.synthesizer.requests()[0].text, "hi");
     EXPECT_EQ(f.synthesizer.requests()[0].voiceIdentifier, "alex");
     EXPECT_EQ(f.synthesizer.requests()[0].wordsPerMinute, 400) << "held to 80-400";
-    EXPECT_EQ(manager->handlePluginAction("cancelSpeech", {}), std::nullopt);
+    manager->handlePluginAction("cancelSpeech", {});
     EXPECT_FALSE(*manager->isSpeaking);
     manager->handlePluginAction("setRate", {{"rate", std::int64_t{120}}});
     manager->handlePluginAction("setVoice", {{"voice", "Samantha"}});
     EXPECT_EQ(manager->preferredSpeechRate(), 120);
     EXPECT_EQ(manager->preferredVoiceName(), "Samantha");
-    for (const char* action : {"startListening", "toggleWake", "somethingElse"})
-        EXPECT_EQ(manager->handlePluginAction(action, {}), "Listening is not available yet");
 }
 
 TEST(SpeechSpeaking, EmptyTextLeavesTheCurrentSpeechAlone) {

@@ -105,10 +105,11 @@ TEST_F(QVEngineTest, ThePluginRegistryHoldsExactlyTheThirtyOneKeysInOrder) {
     const Action message{EntityID(2), "m", "MessageShortcut"};
     EXPECT_NE(engine->pluginRunner().validate(message), "MessageShortcut is not available yet")
         << "plugins already built are registered themselves";
-    // A command of a kind not built yet fails clearly, not as a missing plugin.
-    const Action printing{EntityID(1), "p", "PrintShortcut"};
-    EXPECT_EQ(engine->pluginRunner().run(printing).failureMessage(),
-              "PrintShortcut is not available yet");
+    // A command whose seam this run lacks (no settings program) fails
+    // clearly, not as a missing plugin.
+    const Action settings{EntityID(1), "p", "PreferenceShortcut"};
+    EXPECT_EQ(engine->pluginRunner().run(settings).failureMessage(),
+              "PreferenceShortcut is not available yet");
 }
 
 TEST_F(QVEngineTest, CreationMovesAPlainApiKeyIntoTheKeyring) {

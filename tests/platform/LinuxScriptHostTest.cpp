@@ -6,8 +6,10 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/script/FinderScripts.h"
 #include "platform/script/TerminalScript.h"
 #include "platform/script/VolumeScripts.h"
+#include "platform/sim/SimFileManager.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::platform {
@@ -178,6 +180,33 @@ TEST(LinuxScriptHost, RunsTheTerminalScriptsLineInATerminalWithTheValuesInItsEnv
     testing::TempFolder empty;
     EXPECT_EQ(LinuxScriptHost(empty.path()).run(terminalScript("ls")),
               ScriptOutcome::failed(std::nullopt));
+}
+
+TEST(LinuxScriptHost, ShowsAPlainFolderScriptsFolderAndRefusesWindowOptions) {
+    SimFileManager fileManager;
+    LinuxScriptHost host("/nonexistent", &fileManager);
+    const FinderWindowRequest plain{"/home/u/Shared Files/x \"y\"", false, false, 3, std::nullopt};
+    EXPECT_EQ(host.run(finderWindowScript(plain)), ScriptOutcome::answered(""));
+    EXPECT_EQ(fileManager.shownFolders(),
+              std::vector<std::filesystem::path>{"/home/u/Shared Files/x \"y\""});
+    for (const FinderWindowRequest& options :
+         {FinderWindowRequest{"/a", false, false, 1, std::nullopt},
+          FinderWindowRequest{"/a", true, false, 3, std::nullopt},
+          FinderWindowRequest{"/a", false, true, 3, std::nullopt},
+          FinderWindowRequest{"/a", false, false, 3, FinderBounds{0, 0, 10, 10}}}) {
+        const auto outcome = host.run(finderWindowScript(options));
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->message, LinuxScriptHost::noWindowOptions);
+        // None of the words that would read as a refused permission.
+        for (const char* word : {"not authorized", "not allowed", "not permitted", "osstatus"})
+            EXPECT_EQ(outcome.error->message->find(word), std::string::npos);
+    }
+    fileManager.refuse(true);
+    EXPECT_TRUE(host.run(finderWindowScript(plain)).error);
+    EXPECT_EQ(fileManager.shownFolders().size(), 2u);
+    // Selection scripts are not the file manager's to answer.
+    EXPECT_TRUE(host.run(finderSelectionScript).error);
+    EXPECT_EQ(fileManager.shownFolders().size(), 2u);
 }
 
 TEST(TerminalScript, OnlyTheExactScriptIsRecognised) {

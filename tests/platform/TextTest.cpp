@@ -44,8 +44,8 @@ TEST(TextTest, Utf8ValidityIsStrict) {
     for (const char* bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x9C", "\x80"}) {
         SCOPED_TRACE(::testing::PrintToString(std::string(bad)));
         EXPECT_FALSE(isValidUtf8(bad));
-        // Behind and between long ASCII runs, at every offset within a word.
-        for (std::size_t before = 1; before <= 70; before += 3)
+        // Behind and between long ASCII runs, at offsets across the first two 64-byte blocks.
+        for (std::size_t before = 1; before <= 140; before += 3)
             EXPECT_FALSE(isValidUtf8(std::string(before, 'a') + bad + std::string(11, 'z')));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -89,8 +90,9 @@ bool isEmptyFolder(const fs::path& folder) {
 
 class FileOperationPluginTest : public ::testing::Test {
 protected:
-    PluginResult run(Params data) {
-        return testing::runOnWorker(loop, [&] { return plugin.execute(data); }).result;
+    PluginResult run(Params data) { return run(plugin, std::move(data)); }
+    PluginResult run(FileOperationPlugin& with, Params data) {
+        return testing::runOnWorker(loop, [&] { return with.execute(data); }).result;
     }
     std::string home(const std::string& relative) const { return (root / relative).string(); }
 
@@ -101,6 +103,9 @@ protected:
     platform::SimTrash trash{trashFolder.path()};
     platform::PosixProcessRunner processes;
     FileOperationPlugin plugin{trash, clipboard, processes, root.path(), {1000, 1'000'000}};
+    // Keeps no content from the listing: every archive is read a second time to be written.
+    FileOperationPlugin readingTwice{
+        trash, clipboard, processes, root.path(), {1000, 1'000'000, 0}};
 };
 
 TEST_F(FileOperationPluginTest, ResolvesTheOperationFromNamesThenCodes) {
@@ -322,12 +327,16 @@ TEST_F(FileOperationPluginTest, ExpandsLinksThatStayInsideAndStopsAtTheSizeLimit
                                   {"lib/libx.so", "", "libx.so.1"},
                                   {"lib/top", "", "../top.txt"},
                                   {"top.txt", "top"}});
-    EXPECT_EQ(described(run({{"subAction", AnyCodable("decompress")},
-                             {"source", AnyCodable("links.zip")},
-                             {"destination", AnyCodable("out")}})),
-              "Decompressed into " + home("out") + ".");
-    EXPECT_EQ(readFile(root / "out/lib/libx.so"), "code");
-    EXPECT_EQ(readFile(root / "out/lib/top"), "top");
+    for (auto* with : {&plugin, &readingTwice}) {
+        EXPECT_EQ(described(run(*with, {{"subAction", AnyCodable("decompress")},
+                                        {"source", AnyCodable("links.zip")},
+                                        {"destination", AnyCodable("out")}})),
+                  "Decompressed into " + home("out") + ".");
+        EXPECT_EQ(readFile(root / "out/lib/libx.so"), "code");
+        EXPECT_EQ(readFile(root / "out/lib/top"), "top");
+        EXPECT_TRUE(fs::is_symlink(root / "out/lib/libx.so"));
+        fs::remove_all(root / "out");
+    }
 
     // A bomb: 2 MB of zeros compress to a few kilobytes; the plugin under
     // test allows 1 MB, and the declared size stops it before any byte.
@@ -343,6 +352,67 @@ TEST_F(FileOperationPluginTest, ExpandsLinksThatStayInsideAndStopsAtTheSizeLimit
     EXPECT_TRUE(described(run({{"subAction", AnyCodable("decompress")},
                                {"source", AnyCodable("junk.zip")}}))
                     .starts_with("failure: Decompression failed: could not read archive. "));
+}
+
+TEST_F(FileOperationPluginTest, ExpandsOverWhatIsThereWithTheArchivesModesAndNeverThroughALink) {
+    // zip keeps modes and modification times: an executable with a mode the umask would
+    // narrow, and a read-only folder that still takes its file.
+    writeFile(root / "T/Tree/run.sh", "#!/bin/sh\n");
+    writeFile(root / "T/Tree/locked/inside.txt", "kept");
+    ASSERT_EQ(::chmod((root / "T/Tree/run.sh").c_str(), 0775), 0);
+    const timespec times[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (root / "T/Tree/run.sh").c_str(), times, 0), 0);
+    ASSERT_EQ(::chmod((root / "T/Tree/locked").c_str(), 0555), 0);
+    ASSERT_EQ(
+        described(run({{"subAction", AnyCodable("compress")}, {"source", AnyCodable("T/Tree")}})),
+        "Compressed to " + home("T/Tree.zip") + ".");
+    const auto modeOf = [](const fs::path& path) {
+        struct stat info {};
+        return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+    };
+
+    // What the target holds already: an old file, a link in a file's place, a link in the
+    // place of a folder of the archive.
+    writeFile(root / "outside/file.txt", "outside");
+    writeFile(root / "R/Tree/locked/inside.txt", "old");
+    fs::create_symlink(root / "outside/file.txt", root / "R/Tree/run.sh");
+    fs::create_directories(root / "S");
+    fs::create_symlink(root / "outside", root / "S/Tree");
+    struct Case {
+        const char* folder;
+        FileOperationPlugin& with;
+    };
+    for (const Case& c : {Case{"R", plugin}, Case{"S", readingTwice}}) {
+        const std::string folder = c.folder;
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(described(run(c.with, {{"subAction", AnyCodable("decompress")},
+                                         {"source", AnyCodable("T/Tree.zip")},
+                                         {"destination", AnyCodable(folder)}})),
+                  "Decompressed into " + home(folder) + ".");
+        const auto tree = root / folder / "Tree";
+        EXPECT_FALSE(fs::is_symlink(tree));
+        EXPECT_FALSE(fs::is_symlink(tree / "run.sh"));
+        EXPECT_EQ(readFile(tree / "run.sh"), "#!/bin/sh\n");
+        EXPECT_EQ(modeOf(tree / "run.sh"), 0775u);
+        EXPECT_EQ(fs::last_write_time(tree / "run.sh"),
+                  fs::last_write_time(root / "T/Tree/run.sh"));
+        EXPECT_EQ(readFile(tree / "locked/inside.txt"), "kept");
+        EXPECT_EQ(modeOf(tree / "locked"), 0555u);
+        ::chmod((tree / "locked").c_str(), 0755);
+    }
+    EXPECT_EQ(readFile(root / "outside/file.txt"), "outside");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "outside"), fs::directory_iterator()), 1);
+
+    // Without a folder entry of its own, a link on the way stops the extraction.
+    writeZip(root / "flat.zip", {{"Tree/x.txt", "x"}});
+    fs::create_directories(root / "U");
+    fs::create_symlink(root / "outside", root / "U/Tree");
+    EXPECT_EQ(described(run({{"subAction", AnyCodable("decompress")},
+                             {"source", AnyCodable("flat.zip")},
+                             {"destination", AnyCodable("U")}})),
+              "failure: Decompression failed: Cannot extract through symlink Tree");
+    EXPECT_FALSE(fs::exists(root / "outside/x.txt"));
+    ::chmod((root / "T/Tree/locked").c_str(), 0755);
 }
 
 TEST_F(FileOperationPluginTest, DescribesAFileInThreeLinesAlsoOnTheClipboard) {

@@ -217,13 +217,14 @@ TEST_F(SystemFocusNetworkDesktopTest, SystemCommandsAskTheSessionManagerAndLogin
     EXPECT_EQ(onWorker([&] {
                   return plugin.execute({{"subAction", "restart"}});
               }),
-              "Asked macOS to restart. Confirm the dialog if one appears.");
+              "Asked the session manager to restart. Confirm the dialog if one appears.");
     EXPECT_EQ(session.calls, std::vector<std::string>{"Reboot"});
-    EXPECT_EQ(onWorker([&] {
-                  return plugin.execute({{"subAction", "sleep"}, {"sleepWakeType", 1}});
-              }),
-              "Putting the Mac to sleep. Scheduled wake is not supported by macOS, so no wake "
-              "time was set.");
+    EXPECT_EQ(
+        onWorker([&] {
+            return plugin.execute({{"subAction", "sleep"}, {"sleepWakeType", 1}});
+        }),
+        "Putting the computer to sleep. Scheduled wake is not supported on this system, so no wake "
+        "time was set.");
     EXPECT_EQ(system.calls, std::vector<std::string>{"Suspend true"});
     EXPECT_EQ(onWorker([&] {
                   return plugin.execute({{"subAction", "screenSaver"}});
@@ -233,7 +234,7 @@ TEST_F(SystemFocusNetworkDesktopTest, SystemCommandsAskTheSessionManagerAndLogin
     EXPECT_EQ(onWorker([&] {
                   return plugin.execute({{"subAction", "emptyTrash"}});
               }),
-              "Asked Finder to empty the Trash. Confirm the dialog if one appears.");
+              "Emptied the Trash.");
     EXPECT_TRUE(std::filesystem::is_empty(dataHome / "Trash/files"));
     EXPECT_TRUE(std::filesystem::is_empty(dataHome / "Trash/info"));
     EXPECT_EQ(onWorker([&] {
@@ -254,7 +255,7 @@ TEST_F(SystemFocusNetworkDesktopTest, EjectingUnmountsAndEjectsOnlyEjectableDriv
     EXPECT_EQ(onWorker([&] {
                   return plugin.execute({{"subAction", "eject"}});
               }),
-              "Asked Finder to eject removable disks.");
+              "Asked the system to eject removable disks.");
     EXPECT_EQ(system.targets,
               (std::vector<std::string>{"GetManagedObjects /org/freedesktop/UDisks2",
                                         "Unmount " + blocks.toStdString() + "sdb1",

@@ -16,8 +16,7 @@ using platform::SystemCommand;
 using testing::described;
 
 constexpr const char* unknown = "failure: Unknown system action. Choose one from the menu.";
-constexpr const char* emptied =
-    "Asked Finder to empty the Trash. Confirm the dialog if one appears.";
+constexpr const char* emptied = "Emptied the Trash.";
 
 class SystemPluginTest : public ::testing::Test {
 protected:
@@ -33,34 +32,36 @@ TEST_F(SystemPluginTest, NamesDecideBeforeCodesAndOnlyNoNameAtAllRestarts) {
         std::string result;
         std::vector<SystemCommand> performed;
     };
-    const std::string restarted = "Asked macOS to restart. Confirm the dialog if one appears.";
+    const std::string restarted =
+        "Asked the session manager to restart. Confirm the dialog if one appears.";
     const Case cases[] = {
         {{}, restarted, {SystemCommand::restart}},
         {{{"actionType", 0}}, restarted, {SystemCommand::restart}},
         {{{"subAction", " "}}, restarted, {SystemCommand::restart}},
         {{{"actionType", 0}, {"subAction", "eject"}},
-         "Asked Finder to eject removable disks.",
+         "Asked the system to eject removable disks.",
          {SystemCommand::eject}},
         {{{"subAction", "shutDown"}, {"actionType", 4}},
-         "Asked macOS to shut down. Confirm the dialog if one appears.",
+         "Asked the session manager to shut down. Confirm the dialog if one appears.",
          {SystemCommand::shutDown}},
         {{{"Action", "4"}},
-         "Asked macOS to log out. Confirm the dialog if one appears.",
+         "Asked the session manager to log out. Confirm the dialog if one appears.",
          {SystemCommand::logOut}},
         // "actionType" 0 is read, so "Action" is not.
         {{{"actionType", 0}, {"Action", 5}}, restarted, {SystemCommand::restart}},
         {{{"subAction", "screenSaver"}}, "Started the screen saver.", {SystemCommand::screenSaver}},
         {{{"subAction", "hideDock"}}, "Toggled Dock auto-hide.", {SystemCommand::dockAutoHide}},
-        {{{"subAction", "sleep"}}, "Putting the Mac to sleep.", {SystemCommand::sleep}},
+        {{{"subAction", "sleep"}}, "Putting the computer to sleep.", {SystemCommand::sleep}},
         {{{"subAction", "sleep"}, {"sleepWakeType", 1}},
-         "Putting the Mac to sleep. Scheduled wake is not supported by macOS, so no wake time was "
+         "Putting the computer to sleep. Scheduled wake is not supported on this system, so no "
+         "wake time was "
          "set.",
          {SystemCommand::sleep}},
         // A name that is no command never restarts; a code still decides.
         {{{"subAction", "Trash"}}, unknown, {}},
         {{{"subAction", "reboot"}, {"actionType", 0}}, unknown, {}},
         {{{"subAction", "Trash"}, {"actionType", 9}},
-         "Asked Finder to eject removable disks.",
+         "Asked the system to eject removable disks.",
          {SystemCommand::eject}},
         {{{"actionType", 7}}, unknown, {}},
         {{{"actionType", 8}}, unknown, {}},

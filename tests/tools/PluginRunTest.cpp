@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "tests/support/CommandOutput.h"
+#include "tests/support/TempFolder.h"
 
 namespace qivra {
 namespace {
@@ -29,9 +31,10 @@ ToolRun pluginRun(const std::string& arguments) {
     return {text.substr(0, at), std::stoi(text.substr(at + marker.size()))};
 }
 
-json simulated(const std::string& classKey, const std::string& parameters) {
+json simulated(const std::string& classKey, const std::string& parameters,
+               const std::string& fixtureFile = fixture) {
     const ToolRun run =
-        pluginRun("--fixture " + fixture + " " + classKey + " '" + parameters + "'");
+        pluginRun("--fixture " + fixtureFile + " " + classKey + " '" + parameters + "'");
     EXPECT_EQ(run.status, 0) << run.printed;
     return json::parse(run.printed, nullptr, false);
 }
@@ -73,6 +76,39 @@ TEST(PluginRunTest, TheRunningMenuListsByNameAndActivatesTheFixturesChoice) {
     EXPECT_EQ(titles, (std::vector<std::string>{"Alpha", "Beta", "gamma"}));
     EXPECT_EQ(checked, std::vector<std::string>{"Beta"});
     EXPECT_TRUE(called(printed, "activate 101")) << printed.dump(2);
+}
+
+// Documents, file operations and sounds run on real files with the
+// fixture's recent documents and trash folder; sounds are recorded.
+TEST(PluginRunTest, DocumentsFilesAndSoundsUseTheFixturesRecentListAndTrash) {
+    testing::TempFolder folder;
+    const auto note = folder / "note.txt";
+    std::ofstream(note) << "the note";
+    const auto fixtureFile = folder / "desktop.json";
+    std::ofstream(fixtureFile) << json{
+        {"recentDocuments", {{{"path", note.string()}, {"name", "My Note"}}}},
+        {"trash", (folder / "trash").string()},
+        {"menu", {"My Note"}}};
+
+    const json recent = simulated("DocumentShortcut", R"({"actionType": 3})", fixtureFile);
+    EXPECT_EQ(recent["result"]["kind"], "success") << recent.dump(2);
+    EXPECT_EQ(recent["menus"], json::parse(R"([[{"title": "My Note", "checked": false,
+                                                 "enabled": true}]])"))
+        << recent.dump(2);
+    EXPECT_EQ(recent["opened"], json::array({"file://" + note.string()})) << recent.dump(2);
+
+    const json deleted =
+        simulated("FileOperationAction",
+                  json{{"subAction", "delete"}, {"sourcePath", note.string()}}.dump(), fixtureFile);
+    EXPECT_EQ(deleted["result"]["output"], "Moved \u201cnote.txt\u201d to the Trash.")
+        << deleted.dump(2);
+    EXPECT_EQ(deleted["trashed"], json::array({note.string()})) << deleted.dump(2);
+    EXPECT_TRUE(std::filesystem::exists(folder / "trash" / "note.txt"));
+    EXPECT_FALSE(std::filesystem::exists(note));
+
+    const json sound = simulated("SoundShortcut", R"({"soundName": "Tink"})", fixtureFile);
+    EXPECT_EQ(sound["result"]["output"], "Played system sound \u201cTink\u201d.") << sound.dump(2);
+    EXPECT_EQ(sound["sounds"], json::array({"Tink"})) << sound.dump(2);
 }
 
 TEST(PluginRunTest, RefusesWhatItCannotRun) {

@@ -10,6 +10,7 @@
 #include "platform/text/PercentEncoding.h"
 #include "platform/text/Trim.h"
 #include "plugins/files-system/file-operations/FirstNonEmptyString.h"
+#include "plugins/files-system/finder/FinderItems.h"
 #include "plugins/input-text-scripts/CommandParameters.h"
 
 namespace qivra::plugins {
@@ -39,10 +40,6 @@ bool isOpenableDocument(const std::string& path) {
     if (!fs::exists(path, error) || fs::is_directory(path, error)) return false;
     const std::string extension = platform::lowercased(fs::path(path).extension().string());
     return extension != ".app" && extension != ".desktop";
-}
-
-std::string fileURL(const std::string& path) {
-    return "file://" + platform::percentEncoded(path, platform::urlPathAllowed);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@ namespace qivra::plugins::files {
 struct ExtractionLimits {
     std::uint64_t maxEntries = 1'000'000;
     std::uint64_t maxTotalBytes = std::uint64_t{64} << 30;
+    // Contents of up to this many bytes in all are kept from the listing;
+    // larger archives are read a second time.
+    std::uint64_t maxKeptBytes = 16 * 1024 * 1024;
 };
 
 struct ExtractionOutcome {
@@ -23,11 +26,12 @@ struct ExtractionOutcome {
 // Expands the zip archive `archive` into the existing folder `folder`
 // (existing files are replaced) with libarchive. A first reading lists
 // every entry and checks it (ArchiveEntryCheck, the declared sizes against
-// `limits`): one unsafe entry and nothing is written. The writing reading
-// then takes exactly the entries that were checked, with libarchive's own
-// guards against "..", and against writing through a link, on top. The
-// bytes written are counted, so an entry that lies about its size stops
-// the extraction once the limit is passed (what was written stays).
+// `limits`): one unsafe entry and nothing is written. Small contents are
+// kept from that reading; larger archives are read again, each entry
+// compared with the one checked. ExtractionFolder writes them and
+// never follows a link on the way. The bytes read are counted, so an entry
+// that lies about its size stops the extraction once the limit is passed
+// (what was written stays).
 ExtractionOutcome extractZipArchive(const std::filesystem::path& archive,
                                     const std::filesystem::path& folder,
                                     const ExtractionLimits& limits = {}, std::stop_token stop = {});

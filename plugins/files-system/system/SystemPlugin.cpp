@@ -54,19 +54,18 @@ struct Row {
 
 constexpr std::array<Row, 7> rows{{
     {restartCode, platform::SystemCommand::restart,
-     "Asked macOS to restart. Confirm the dialog if one appears."},
+     "Asked the session manager to restart. Confirm the dialog if one appears."},
     {shutDownCode, platform::SystemCommand::shutDown,
-     "Asked macOS to shut down. Confirm the dialog if one appears."},
-    {sleepCode, platform::SystemCommand::sleep, "Putting the Mac to sleep."},
+     "Asked the session manager to shut down. Confirm the dialog if one appears."},
+    {sleepCode, platform::SystemCommand::sleep, "Putting the computer to sleep."},
     {logOutCode, platform::SystemCommand::logOut,
-     "Asked macOS to log out. Confirm the dialog if one appears."},
+     "Asked the session manager to log out. Confirm the dialog if one appears."},
     {screenSaverCode, platform::SystemCommand::screenSaver, "Started the screen saver."},
     {dockCode, platform::SystemCommand::dockAutoHide, "Toggled Dock auto-hide."},
-    {ejectCode, platform::SystemCommand::eject, "Asked Finder to eject removable disks."},
+    {ejectCode, platform::SystemCommand::eject, "Asked the system to eject removable disks."},
 }};
 
-constexpr const char* emptiedTrash =
-    "Asked Finder to empty the Trash. Confirm the dialog if one appears.";
+constexpr const char* emptiedTrash = "Emptied the Trash.";
 
 }  // namespace
 
@@ -105,7 +104,7 @@ PluginResult SystemPlugin::execute(const AnyCodableMap& data) {
         if (row.code != code) continue;
         std::string output = row.output;
         if (code == sleepCode && firstInteger(data, {"sleepWakeType"}).value_or(0) != 0)
-            output += " Scheduled wake is not supported by macOS, so no wake time was set.";
+            output += " Scheduled wake is not supported on this system, so no wake time was set.";
         if (auto failure = commands_.perform(row.command)) return PluginResult::failure(*failure);
         return PluginResult::successWithOutput(output);
     }

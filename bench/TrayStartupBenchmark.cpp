@@ -1,0 +1,132 @@
+// From process start until the tray icon is embedded in trayer's panel:
+// qivra-pro on an empty store and on a store of 1,000 shortcuts, against a
+// bare Qt program showing one QSystemTrayIcon in the same run (median of 20
+// each, the rounds interleaved). Runs under scripts/desktop-session.
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/Timing.h"
+#include "models/store/DataStore.h"
+#include "platform/files/AtomicFile.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/GnomeKeyring.h"
+#include "tests/support/Openbox.h"
+#include "tests/support/ProductDesktop.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TrayDesktop.h"
+
+namespace {
+
+using namespace qivra;
+using Clock = std::chrono::steady_clock;
+constexpr int rounds = 20;
+
+// Starts a program; the program ends (SIGTERM, waited for) when the result goes.
+using Start = std::function<std::shared_ptr<void>()>;
+
+void waitFor(const std::function<bool()>& done, const std::string& what) {
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (Clock::now() > deadline) throw std::runtime_error("timed out: " + what);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// Seconds from the start until an icon of `windowClass` sits in the panel.
+double untilDocked(const std::string& windowClass, const Start& start) {
+    const auto begin = Clock::now();
+    auto running = start();
+    waitFor([&] { return !testing::dockedIcons(windowClass).empty(); }, windowClass + " docked");
+    const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    running.reset();
+    waitFor([&] { return testing::dockedIcons(windowClass).empty(); }, windowClass + " gone");
+    return seconds;
+}
+
+// A user's folders below `home` holding `store`, past onboarding.
+void prepareHome(const std::filesystem::path& home, const DataStore& store) {
+    std::filesystem::create_directories(home / "config/QivraPro");
+    std::ofstream(home / "config/QivraPro/QivraPro.conf")
+        << "[General]\nhasCompletedOnboarding=true\n";
+    std::filesystem::create_directories(testing::QivraPro::dataFolder(home));
+    platform::writeFileAtomically(testing::QivraPro::dataFolder(home) / "DataStore.json",
+                                  Json(store).dump());
+}
+
+// 1,000 shortcuts of one typing command each.
+DataStore thousandShortcuts() {
+    DataStore store;
+    for (int i = 0; i < 1000; ++i) {
+        const EntityID shortcut = store.nextShortcut();
+        store.shortcuts.push_back(
+            Shortcut{.id = shortcut, .name = "Shortcut " + std::to_string(i)});
+        store.linkAction({store.nextAction(),
+                          "Type",
+                          "KeyboardShortcut",
+                          {{"text", "text " + std::to_string(i)}, {"usePaste", false}}},
+                         shortcut);
+    }
+    return store;
+}
+
+Start qivraPro(const std::filesystem::path& home) {
+    return [home] { return std::make_shared<testing::QivraPro>(QIVRA_PRO, home); };
+}
+
+}  // namespace
+
+int main() {
+    try {
+        testing::TempFolder folder;
+        const testing::Openbox openbox;
+        if (!openbox.ready()) throw std::runtime_error("openbox did not start");
+        const testing::GnomeKeyring keyring(folder / "keyring");
+        const testing::Trayer trayer;
+        prepareHome(folder / "empty", DataStore{});
+        prepareHome(folder / "large", thousandShortcuts());
+        const Start bare = [] {
+            return std::make_shared<testing::ChildProcess>(
+                std::vector<std::string>{QIVRA_BARE_TRAY});
+        };
+        struct Arm {
+            const char* label;
+            std::string windowClass;
+            Start start;
+            std::vector<double> seconds;
+        };
+        std::vector<Arm> arms{
+            {"bare QSystemTrayIcon (baseline)", "qivra-bare-tray", bare, {}},
+            {"qivra-pro, empty store", "qivra-pro", qivraPro(folder / "empty"), {}},
+            {"qivra-pro, 1,000 shortcuts", "qivra-pro", qivraPro(folder / "large"), {}}};
+        // A first start of each, not counted: the panel comes up, and each
+        // home's first run stores its tokens.
+        for (const auto& arm : arms)
+            untilDocked(arm.windowClass, arm.start);
+        for (int round = 0; round < rounds; ++round)
+            for (auto& arm : arms)
+                arm.seconds.push_back(untilDocked(arm.windowClass, arm.start));
+        const double baseline = bench::median(arms[0].seconds);
+        std::printf("process start until the tray icon is embedded in trayer (median of %d)\n",
+                    rounds);
+        for (const auto& arm : arms) {
+            const double median = bench::median(arm.seconds);
+            std::printf("  %-34s %8.1f ms  ratio %.2f (goal <= 2)\n", arm.label, median * 1000,
+                        median / baseline);
+        }
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "TrayStartupBenchmark: %s\n", error.what());
+        return 1;
+    }
+}

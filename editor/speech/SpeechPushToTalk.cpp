@@ -1,0 +1,100 @@
+// Push-to-talk: a second keyboard tap that toggles dictation on the
+// preset's stroke (or a double tap of Control), and hold-to-talk.
+#include "editor/speech/SpeechManager.h"
+#include "models/keys/HotkeyRecordingState.h"
+
+namespace qivra::editor {
+
+namespace keys = speech_settings;
+
+void SpeechManager::startPushToTalk() {
+    if (pushToTalkState_) return;
+    platform::EventTap* tap = d_.pushToTalkTap;
+    if (!tap || !tap->isTrusted()) {
+        promptForAccessibility();
+        setStatus("❌ Need Accessibility permission for hold-to-talk");
+        return;
+    }
+    const HotkeyPreset& preset = selectedHotkey();
+    auto state = std::make_shared<PushToTalkTapState>();
+    state->keyCode = preset.keyCode;
+    state->requiredModifiers = preset.modifiers & PushToTalkTapState::comparedFlags;
+    state->doubleControl = preset.id == "ctrl-ctrl";
+    state->onPress = [post = poster()] {
+        post([](SpeechManager& self) { self.togglePushToTalkDictation(); });
+    };
+    // A double tap claims the Control key itself, else the preset's stroke.
+    tap->setInterceptedKeys({{state->keyCode, state->requiredModifiers}});
+    const platform::Clock& clock = d_.loop;
+    const bool started = tap->start(
+        [state, &clock](const platform::KeyEvent& event) {
+            return handlePushToTalkEvent(*state, event,
+                                         platform::toSeconds(clock.now().time_since_epoch()),
+                                         HotkeyRecordingState::isRecording());
+        },
+        [post = poster()] {
+            post([](SpeechManager& self) {
+                if (self.pushToTalkState_) self.d_.pushToTalkTap->reenableTap();
+            });
+        });
+    if (!started) {
+        const std::string reason = tap->status().message;
+        addSystemMessage("⚠️ Could not create event tap. Grant Accessibility permission:\n" +
+                         (reason.empty() ? std::string("Qivra Pro needs an X11 desktop session "
+                                                       "(an X display) to watch the keyboard.")
+                                         : reason));
+        setStatus("❌ Need Accessibility permission for hold-to-talk");
+        return;
+    }
+    pushToTalkState_ = std::move(state);
+    pushToTalkActive.set(true);
+    persistHotkeyState(true);
+    addSystemMessage("🎙️ Hotkey active: tap " + preset.label +
+                     " to start/stop listening. Works in any app.");
+    setStatus("Tap " + preset.label + " to talk");
+}
+
+void SpeechManager::stopPushToTalk() {
+    if (*isListening) stopListening();
+    if (std::exchange(pushToTalkState_, nullptr)) d_.pushToTalkTap->stop();
+    pushToTalkActive.set(false);
+    persistHotkeyState(false);
+    setStatus("Ready");
+}
+
+void SpeechManager::togglePushToTalkDictation() {
+    if (*isListening) return stopListening();
+    if (*isProcessingTranscription) {
+        setStatus("Processing previous dictation...");
+        return;
+    }
+    if (*isSpeaking) return;
+    // From our own window, the application before it stays the target.
+    const auto front = d_.workspace ? d_.workspace->frontmostApplication() : std::nullopt;
+    if (!isOwnApplication(front)) previousApp_ = front;
+    pasteAfterTranscription_ = true;
+    startListening("en-US", 120);
+}
+
+void SpeechManager::beginHoldToTalk() {
+    startListening("en-US", 120);
+}
+
+void SpeechManager::endHoldToTalk() {
+    if (*isListening) stopListening();
+}
+
+void SpeechManager::restoreHotkeyIfNeeded() {
+    setSelectedHotkeyID(
+        keys::storedText(d_.defaults, keys::hotkeyID).value_or(HotkeyPreset::defaultPreset().id));
+    if (d_.defaults.boolValue(keys::hotkeyEnabled)) startPushToTalk();
+}
+
+void SpeechManager::retryHotkeyAfterPermissionChange() {
+    if (pushToTalkState_) return;
+    if (d_.defaults.boolValue(keys::hotkeyEnabled) && d_.pushToTalkTap &&
+        d_.pushToTalkTap->isTrusted())
+        startPushToTalk();
+}
+
+}  // namespace qivra::editor

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/speech/SpeechRecognizer.h"
+
+struct ps_decoder_s;
+
+namespace qivra::platform {
+
+// On-device streaming recognition for "en-US" with pocketsphinx and
+// Debian's pocketsphinx-en-us model: partial results while audio arrives,
+// a final one when it ends. Spotting (a wake listener) starts afresh after
+// each pause and reports what each phrase became, until it is cancelled;
+// the caller matches the phrases. (The decoder's keyword search finds
+// nothing in this model's build, so spotting decodes with the language
+// model.) The product's name is added to the dictionary with its
+// pronunciation.
+//
+// Each task decodes on a thread of its own, so appending audio never waits
+// for the decoder; loaded decoders are kept for later tasks. Any thread.
+class PocketsphinxRecognizer final : public SpeechRecognizer {
+public:
+    // The model folder: "en-us" (acoustic model), "en-us.lm.bin" and
+    // "cmudict-en-us.dict".
+    static constexpr const char* defaultModelFolder = "/usr/share/pocketsphinx/model/en-us";
+
+    explicit PocketsphinxRecognizer(std::filesystem::path modelFolder = defaultModelFolder);
+    ~PocketsphinxRecognizer() override;
+    PocketsphinxRecognizer(const PocketsphinxRecognizer&) = delete;
+    PocketsphinxRecognizer& operator=(const PocketsphinxRecognizer&) = delete;
+
+    bool supports(const std::string& language) override;
+    bool isAvailable(const std::string& language) override;
+    std::string unavailableReason(const std::string& language) override;
+    bool recognizesOnDevice(const std::string& language) override;
+    std::chrono::seconds finalResultGrace() override { return std::chrono::seconds(3); }
+    std::unique_ptr<RecognitionTask> start(
+        const std::string& language, std::function<void(const RecognitionEvent&)> onEvent) override;
+    std::unique_ptr<RecognitionTask> startWithHints(
+        const std::string& language, const RecognitionHints& hints,
+        std::function<void(const RecognitionEvent&)> onEvent) override;
+
+    // The decoders, shared with the tasks that borrow them.
+    class Pool;
+
+private:
+    class Task;
+    std::filesystem::path modelFolder_;
+    std::shared_ptr<Pool> pool_;
+};
+
+}  // namespace qivra::platform

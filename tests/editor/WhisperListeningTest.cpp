@@ -1,0 +1,57 @@
+// The local whisper route of listening, over a simulated backend and
+// microphone in virtual time.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "editor/speech/WhisperManager.h"
+#include "platform/net/CurlHttpClient.h"
+#include "platform/sim/SimWhisperBackend.h"
+#include "tests/editor/SpeechFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace qivra::editor {
+namespace {
+
+using ::testing::Contains;
+
+struct WhisperRoute : testing::SpeechFixture {
+    WhisperRoute() {
+        std::filesystem::create_directories(folder.path() / "WhisperModels");
+        std::ofstream(folder.path() / "WhisperModels" / "ggml-base.bin") << "model";
+        defaults.setValue("sttProvider", std::string("whisper-local"));
+        whisper = &whisperManager;
+    }
+    qivra::testing::TempFolder folder;
+    platform::CurlHttpClient http;
+    platform::SimWhisperBackend backend;
+    WhisperManager whisperManager{{defaults, loop, http, backend, microphone, folder.path()}};
+};
+
+TEST(WhisperListening, AnEmptyTranscriptIsNoSpeech) {
+    WhisperRoute f;
+    f.microphone.queue(std::vector<float>(48000 * 2, 0.1f));
+    const auto manager = f.make();
+    manager->startListening("en-US", 30);
+    f.loop.runUntilIdle();
+    EXPECT_EQ(*manager->statusMessage, "🎤 Listening (Whisper)...");
+    manager->stopListening();
+    f.loop.runUntilIdle();
+    EXPECT_EQ(*manager->statusMessage, "No speech detected.");
+    EXPECT_THAT(testing::SpeechFixture::texts(*manager), Contains("No speech detected (Whisper)."));
+    EXPECT_FALSE(*manager->isProcessingTranscription);
+}
+
+TEST(WhisperListening, ARunStoppedWhileItsModelLoadsRecordsNothing) {
+    WhisperRoute f;
+    const auto manager = f.make();
+    manager->startListening("en-US", 30);
+    manager->stopListening();  // before the model is ready
+    f.loop.advanceBy(platform::seconds(40));
+    EXPECT_FALSE(f.whisperManager.isRecording());
+    EXPECT_FALSE(*manager->isListening);
+}
+
+}  // namespace
+}  // namespace qivra::editor
