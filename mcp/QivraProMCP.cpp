@@ -11,9 +11,12 @@
 #include "platform/linux/EspeakSpeechCommand.h"
 #include "platform/linux/EspeakSynthesizer.h"
 #include "platform/linux/JournalLogStore.h"
+#include "platform/linux/KeySynthFactory.h"
+#include "platform/linux/LinuxApplicationLauncher.h"
 #include "platform/linux/LinuxDesktopPermissions.h"
 #include "platform/linux/LinuxSpeechPermissionProbe.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/PointerSynthFactory.h"
 #include "platform/linux/PosixProcessRunner.h"
 #include "platform/linux/PulseAudio.h"
 #include "platform/linux/WhisperCppBackend.h"
@@ -25,6 +28,7 @@
 #include "platform/qt/QtScreen.h"
 #include "platform/screen/MainThreadScreen.h"
 #include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimApplicationLauncher.h"
 #include "platform/sim/SimAudio.h"
 #include "platform/sim/SimLogStore.h"
 #include "platform/sim/SimProcessRunner.h"
@@ -60,6 +64,7 @@ public:
 // `loop` is the main thread's loop (the displays are asked there); none
 // without a display.
 ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop* loop) {
+    static const platform::SystemClock clock;
     ToolSeams seams;
     static const platform::QtImageEncoder encoder;
     if (backend == platform::Backend::Linux) {
@@ -89,12 +94,18 @@ ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop* loop) {
             displays = std::make_unique<platform::QtScreen>();
             screens = std::make_unique<platform::MainThreadScreen>(*displays, *loop);
         }
+        static const auto keys = platform::makeKeySynth(backend, clock);
+        static const auto pointer = platform::makePointerSynth(backend, clock);
+        static platform::LinuxApplicationLauncher launcher;
         seams = {nullptr, nullptr,     &processes, &command,       &voices,  &devices,
                  &input,  &recognizer, &speech,    &accessibility, &desktop, &journal};
         seams.workspace = &workspace;
         seams.windowServer = &windows;
         seams.screen = screens ? static_cast<const platform::Screen*>(screens.get()) : &noScreens;
         seams.screenCapture = &capture;
+        seams.keys = keys.get();
+        seams.pointer = pointer.get();
+        seams.launcher = &launcher;
     } else {
         static platform::SimSpeechCommand command;
         static platform::SimSpeechSynthesizer voices;
@@ -110,12 +121,18 @@ ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop* loop) {
         static const platform::SimWindowServer windows;
         static platform::SimScreenCapture capture(windows);
         static const platform::SimScreen screen;
+        static const auto keys = platform::makeKeySynth(backend, clock);
+        static const auto pointer = platform::makePointerSynth(backend, clock);
+        static platform::SimApplicationLauncher launcher(workspace);
         seams = {nullptr, nullptr,     &processes, &command,       &voices,  &devices,
                  &input,  &recognizer, &speech,    &accessibility, &desktop, &journal};
         seams.workspace = &workspace;
         seams.windowServer = &windows;
         seams.screen = &screen;
         seams.screenCapture = &capture;
+        seams.keys = keys.get();
+        seams.pointer = pointer.get();
+        seams.launcher = &launcher;
     }
     seams.imageEncoder = &encoder;
     return seams;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "mcp/MCPServer.h"
+#include "platform/time/ThreadWorkers.h"
 
 namespace qivra::mcp {
 
@@ -17,6 +18,21 @@ const platform::MonotonicClock& steadyClock() {
 const platform::Clock& systemClock() {
     static const platform::SystemClock clock;
     return clock;
+}
+
+platform::BackgroundQueue& ownThreads() {
+    static platform::ThreadWorkers workers;
+    return workers;
+}
+
+// The outer frame of window `id` among the windows of the running
+// applications.
+std::optional<platform::ScreenRect> workspaceWindowFrame(const platform::Workspace& workspace,
+                                                         std::int64_t id) {
+    for (const auto& application : workspace.runningApplications())
+        for (const auto& window : workspace.windows(application.pid))
+            if (static_cast<std::int64_t>(window.id) == id) return window.frame;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -67,6 +83,24 @@ MCPTools::MCPTools(const MCPServerContext& context, MCPChildProcesses& children)
         compare_ = std::make_unique<ScreenCompareTool>(
             ScreenCompareTool::Setup{*seams.screenCapture, *seams.screen, *seams.imageEncoder});
     }
+    if (seams.keys)
+        keyboard_ = std::make_unique<KeyboardTool>(
+            KeyboardTool::Setup{*seams.keys, seams.clipboard, context.sleeper});
+    if (seams.clipboard) clipboard_ = std::make_unique<ClipboardTool>(*seams.clipboard);
+    if (seams.pointer) {
+        std::function<std::optional<platform::ScreenRect>(std::int64_t)> windowFrame;
+        if (seams.workspace)
+            windowFrame = [&workspace = *seams.workspace](std::int64_t id) {
+                return workspaceWindowFrame(workspace, id);
+            };
+        mouse_ = std::make_unique<MouseTool>(
+            MouseTool::Setup{*seams.pointer, context.sleeper, std::move(windowFrame)});
+    }
+    if (seams.workspace && seams.launcher)
+        apps_ = std::make_unique<AppLifecycleTool>(
+            AppLifecycleTool::Setup{*seams.workspace, *seams.launcher, context.sleeper,
+                                    seams.background ? *seams.background : ownThreads(),
+                                    platform::AppPaths::homeFolder(context.environment)});
 }
 
 std::optional<ToolResult> MCPTools::call(const std::string& name, const ToolArguments& arguments) {
@@ -116,6 +150,33 @@ std::optional<ToolResult> MCPTools::call(const std::string& name, const ToolArgu
         return screenshots_ ? std::optional(screenshots_->takeScreenshot(arguments)) : std::nullopt;
     if (name == "compare_screenshots")
         return compare_ ? std::optional(compare_->compareScreenshots(arguments)) : std::nullopt;
+    using Keyboard = ToolResult (KeyboardTool::*)(const ToolArguments&);
+    static const std::map<std::string, Keyboard, std::less<>> keyboard = {
+        {"type_text", &KeyboardTool::typeText}, {"press_key", &KeyboardTool::pressKey}};
+    using Clipboard = ToolResult (ClipboardTool::*)(const ToolArguments&);
+    static const std::map<std::string, Clipboard, std::less<>> clipboard = {
+        {"get_clipboard", &ClipboardTool::getClipboard},
+        {"set_clipboard", &ClipboardTool::setClipboard}};
+    using Mouse = ToolResult (MouseTool::*)(const ToolArguments&);
+    static const std::map<std::string, Mouse, std::less<>> mouse = {
+        {"click", &MouseTool::click},
+        {"mouse_move", &MouseTool::mouseMove},
+        {"mouse_drag", &MouseTool::mouseDrag},
+        {"mouse_scroll", &MouseTool::mouseScroll}};
+    using Apps = ToolResult (AppLifecycleTool::*)(const ToolArguments&);
+    static const std::map<std::string, Apps, std::less<>> apps = {
+        {"launch_app", &AppLifecycleTool::launchApp},
+        {"kill_app", &AppLifecycleTool::killApp},
+        {"list_app_instances", &AppLifecycleTool::listAppInstances}};
+    if (const auto found = keyboard.find(name);
+        found != keyboard.end() && keyboard_ && (name != "type_text" || clipboard_))
+        return ((*keyboard_).*(found->second))(arguments);
+    if (const auto found = clipboard.find(name); found != clipboard.end() && clipboard_)
+        return ((*clipboard_).*(found->second))(arguments);
+    if (const auto found = mouse.find(name); found != mouse.end() && mouse_)
+        return ((*mouse_).*(found->second))(arguments);
+    if (const auto found = apps.find(name); found != apps.end() && apps_)
+        return ((*apps_).*(found->second))(arguments);
     if (name == "shell_session")
         return sessions_ ? std::optional(sessions_->handle(arguments)) : std::nullopt;
     if (const auto found = shell.find(name); found != shell.end() && shell_)

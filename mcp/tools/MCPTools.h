@@ -6,8 +6,12 @@
 
 #include "mcp/ToolResults.h"
 #include "mcp/tools/AgentMailTool.h"
+#include "mcp/tools/AppLifecycleTool.h"
 #include "mcp/tools/BlockerTool.h"
+#include "mcp/tools/ClipboardTool.h"
+#include "mcp/tools/KeyboardTool.h"
 #include "mcp/tools/LogQueryTool.h"
+#include "mcp/tools/MouseTool.h"
 #include "mcp/tools/PermissionTool.h"
 #include "mcp/tools/ScreenCompareTool.h"
 #include "mcp/tools/ScreenReaderTool.h"
@@ -46,6 +50,10 @@ private:
     std::unique_ptr<BlockerTool> blockers_;
     std::unique_ptr<ScreenshotTool> screenshots_;
     std::unique_ptr<ScreenCompareTool> compare_;
+    std::unique_ptr<KeyboardTool> keyboard_;
+    std::unique_ptr<ClipboardTool> clipboard_;
+    std::unique_ptr<MouseTool> mouse_;
+    std::unique_ptr<AppLifecycleTool> apps_;
 };
 
 }  // namespace qivra::mcp

@@ -4,7 +4,10 @@
 #include "platform/accessibility/DesktopPermissions.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/AudioInput.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/keyboard/KeySynth.h"
 #include "platform/logstore/LogStore.h"
+#include "platform/pointer/PointerSynth.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/screen/Screen.h"
 #include "platform/screen/ScreenCapture.h"
@@ -12,9 +15,11 @@
 #include "platform/speech/SpeechPermissionProbe.h"
 #include "platform/speech/SpeechRecognizer.h"
 #include "platform/speech/SpeechSynthesizer.h"
+#include "platform/time/BackgroundQueue.h"
 #include "platform/time/Clock.h"
 #include "platform/time/MonotonicClock.h"
 #include "platform/windows/WindowServer.h"
+#include "platform/workspace/ApplicationLauncher.h"
 #include "platform/workspace/Workspace.h"
 
 namespace qivra::mcp {
@@ -40,12 +45,23 @@ struct ToolSeams {
     // The log query tool.
     platform::LogStore* logStore = nullptr;
     // The screen tools (windows, elements, screenshots, waits, blockers),
-    // with `accessibility` above.
+    // with `accessibility` above; the mouse and application tools use
+    // `workspace` too.
     platform::Workspace* workspace = nullptr;
     const platform::WindowServer* windowServer = nullptr;
     const platform::Screen* screen = nullptr;
     platform::ScreenCapture* screenCapture = nullptr;
     const platform::ImageEncoder* imageEncoder = nullptr;
+    // The keyboard and clipboard tools.
+    platform::KeySynth* keys = nullptr;
+    platform::Clipboard* clipboard = nullptr;
+    // The mouse tool (window offsets from the workspace's windows).
+    platform::PointerSynth* pointer = nullptr;
+    // The application lifecycle tool.
+    platform::ApplicationLauncher* launcher = nullptr;
+    // Where tools run work they wait for with a time-out; left out: threads
+    // of the process's own.
+    platform::BackgroundQueue* background = nullptr;
 };
 
 }  // namespace qivra::mcp

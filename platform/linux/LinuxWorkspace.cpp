@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/linux/DesktopEntryCatalog.h"
+#include "platform/linux/LinuxApplicationLauncher.h"
 #include "platform/linux/LinuxWorkspaceConnection.h"
 #include "platform/linux/PosixProcessRunner.h"
 #include "platform/linux/UrlHandlers.h"
@@ -271,24 +272,7 @@ bool LinuxWorkspace::forceQuit(std::int32_t pid) {
 
 std::optional<std::int32_t> LinuxWorkspace::openApplication(
     const std::string& path, const std::vector<std::string>& targets) {
-    std::vector<std::string> arguments;
-    if (std::filesystem::path(path).extension() == ".desktop") {
-        const auto entry = desktopEntryAt(path, applicationFolders(environment_));
-        auto command = entry ? execArguments(*entry, targets) : std::nullopt;
-        if (!command) return std::nullopt;
-        arguments = std::move(*command);
-    } else {
-        // A program file runs as it is, with the targets as its arguments.
-        if (path.empty() || path.front() != '/' || access(path.c_str(), X_OK) != 0)
-            return std::nullopt;
-        arguments = {path};
-        arguments.insert(arguments.end(), targets.begin(), targets.end());
-    }
-    try {
-        return PosixProcessRunner().start(arguments);
-    } catch (const std::system_error&) {
-        return std::nullopt;
-    }
+    return startApplication(path, targets, {}, environment_);
 }
 
 std::optional<std::string> LinuxWorkspace::applicationPath(

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/clipboard/ClipboardPaste.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/paths/Tilde.h"
 #include "platform/text/Encodings.h"
@@ -170,13 +171,11 @@ PluginResult TypeTextPlugin::pasteText(const std::string& text) {
     const auto source = platform::KeySourceState::privateState;
     if (!synth_.canCreateSource(source))
         return PluginResult::failure("Could not create a keyboard event source.");
-    // Every type on the clipboard (images, files, rich text), not just its text.
-    auto saved = clipboard_.snapshot();
-    clipboard_.setText(text);
-    if (synth_.post({source, vKey, true, commandFlag, {}}))
-        synth_.post({source, vKey, false, commandFlag, {}});
-    loop_.postAfter(platform::seconds(clipboardRestoreDelay),
-                    [this, saved = std::move(saved)] { clipboard_.restore(saved); });
+    auto restore = platform::pasteThroughClipboard(clipboard_, text, [&] {
+        if (synth_.post({source, vKey, true, commandFlag, {}}))
+            synth_.post({source, vKey, false, commandFlag, {}});
+    });
+    loop_.postAfter(platform::seconds(clipboardRestoreDelay), std::move(restore));
     return PluginResult::success();
 }
 

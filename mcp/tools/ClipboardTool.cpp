@@ -1,0 +1,23 @@
+#include "mcp/tools/ClipboardTool.h"
+
+#include "platform/text/Graphemes.h"
+
+namespace qivra::mcp {
+
+ToolResult ClipboardTool::getClipboard(const ToolArguments&) {
+    if (auto text = clipboard_.text()) return toolTextResult(std::move(*text));
+    std::string types;
+    for (const auto& [type, _] : clipboard_.snapshot())
+        types += (types.empty() ? "" : ", ") + type;
+    return toolTextResult("(clipboard is empty or contains non-text data: " + types + ")");
+}
+
+ToolResult ClipboardTool::setClipboard(const ToolArguments& arguments) {
+    const auto text = stringArgument("text", arguments);
+    if (!text) return toolErrorResult("Required parameter: text", "TOOL_FAILED");
+    clipboard_.setText(*text);
+    return toolTextResult("Clipboard set (" + std::to_string(platform::graphemeCount(*text)) +
+                          " characters)");
+}
+
+}  // namespace qivra::mcp

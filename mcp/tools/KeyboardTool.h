@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "mcp/ToolResults.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/keyboard/KeySynth.h"
+#include "platform/time/Sleeper.h"
+
+namespace qivra::mcp {
+
+// type_text and press_key: keys in the product's key codes and flags (the
+// key synthesizer maps them to the desktop's keys: Command to Ctrl on X11),
+// text entered by pasting so any Unicode text arrives whole, and the
+// clipboard left as it was. The actuation queue only (one at a time, waits
+// on the calling thread).
+class KeyboardTool {
+public:
+    struct Setup {
+        platform::KeySynth& keys;
+        // None: type_text is not available.
+        platform::Clipboard* clipboard;
+        platform::Sleeper& sleeper;
+    };
+
+    static constexpr std::uint64_t commandFlag = 0x100000;
+
+    explicit KeyboardTool(Setup setup) : setup_(setup) {}
+
+    // Only with a clipboard.
+    ToolResult typeText(const ToolArguments& arguments);
+    ToolResult pressKey(const ToolArguments& arguments);
+
+    // The 102 key names (lower case) and their key codes.
+    static const std::map<std::string, std::uint16_t>& keyCodes();
+    // The code of `name` in any letter case, or nothing.
+    static std::optional<std::uint16_t> keyCode(const std::string& name);
+
+private:
+    // One press and release of `code` with `flags`, 20 ms apart.
+    void postKey(std::uint16_t code, std::uint64_t flags);
+
+    Setup setup_;
+};
+
+}  // namespace qivra::mcp

@@ -1,0 +1,154 @@
+#include "mcp/tools/KeyboardTool.h"
+
+#include <gtest/gtest.h>
+
+#include "mcp/tools/ClipboardTool.h"
+#include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimKeySynth.h"
+#include "tests/mcp/tools/ToolOnWorker.h"
+#include "tests/mcp/tools/ToolResultText.h"
+
+namespace qivra::mcp {
+namespace {
+
+using platform::ClipboardContents;
+using platform::KeySourceState;
+using platform::SynthesizedKeyEvent;
+
+class KeyboardToolTest : public ::testing::Test {
+protected:
+    ToolResult call(ToolResult (KeyboardTool::*operation)(const ToolArguments&),
+                    const ToolArguments& arguments) {
+        return callOnWorker(loop, [&] { return (tool.*operation)(arguments); });
+    }
+    ToolResult pressKey(const ToolArguments& arguments) {
+        return call(&KeyboardTool::pressKey, arguments);
+    }
+
+    platform::VirtualTimeLoop loop;
+    platform::SimKeySynth keys{loop};
+    platform::SimClipboard clipboard{loop};
+    KeyboardTool tool{{keys, &clipboard, loop}};
+    ClipboardTool clipboardTool{clipboard};
+};
+
+TEST_F(KeyboardToolTest, PressesKeysWithModifiersAndNamesThemAsPassed) {
+    const auto start = loop.now();
+    EXPECT_EQ(textOf(pressKey({{"key", "S"}, {"modifiers", {"Cmd"}}})), "Pressed: Cmd+S");
+    const auto posted = keys.posted();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].event,
+              (SynthesizedKeyEvent{KeySourceState::hidSystem, 1, true, 0x100000, {}}));
+    EXPECT_EQ(posted[1].event,
+              (SynthesizedKeyEvent{KeySourceState::hidSystem, 1, false, 0x100000, {}}));
+    EXPECT_EQ(posted[0].at, start);
+    EXPECT_EQ(posted[1].at - posted[0].at, platform::seconds(0.02));
+
+    struct Case {
+        ToolArguments arguments;
+        std::uint16_t code;
+        std::uint64_t flags;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{{"key", "enter"}}, 76, 0, "Pressed: enter"},
+        {{{"key", "keypadenter"}}, 76, 0, "Pressed: keypadenter"},
+        {{{"key", "return"}}, 36, 0, "Pressed: return"},
+        {{{"key", "delete"}}, 51, 0, "Pressed: delete"},
+        {{{"key", "BackSpace"}}, 51, 0, "Pressed: BackSpace"},
+        {{{"key", "forwarddelete"}}, 117, 0, "Pressed: forwarddelete"},
+        {{{"key", "`"}}, 50, 0, "Pressed: `"},
+        {{{"key", "a"}, {"modifiers", {"shift", "OPTION", "ctrl", "command"}}},
+         0,
+         0x1E0000,
+         "Pressed: shift+OPTION+ctrl+command+a"},
+        {{{"key", "f20"}, {"modifiers", {"alt"}}}, 90, 0x80000, "Pressed: alt+f20"},
+        // Modifiers that are not all strings count as none.
+        {{{"key", "a"}, {"modifiers", {"cmd", 3}}}, 0, 0, "Pressed: a"},
+        {{{"key", "a"}, {"modifiers", "cmd"}}, 0, 0, "Pressed: a"},
+    };
+    for (const auto& c : cases) {
+        keys.clear();
+        EXPECT_EQ(textOf(pressKey(c.arguments)), c.text) << c.arguments.dump();
+        ASSERT_EQ(keys.events().size(), 2u) << c.arguments.dump();
+        EXPECT_EQ(keys.events()[0].keyCode, c.code) << c.arguments.dump();
+        EXPECT_EQ(keys.events()[0].flags, c.flags) << c.arguments.dump();
+    }
+}
+
+TEST_F(KeyboardToolTest, RefusesUnknownKeysAndModifiersWithoutPosting) {
+    EXPECT_EQ(KeyboardTool::keyCodes().size(), 102u);
+    const std::string valid =
+        "', ,, -, ., /, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, ;, =, [, \\, ], `, a, b, backspace, c, d, "
+        "delete, down, e, end...";
+    const std::pair<ToolArguments, std::string> cases[] = {
+        {{{"key", "caps"}},
+         "Error [TOOL_FAILED]: Unknown key: 'caps'. Valid keys include: " + valid},
+        // The key is judged before the modifiers.
+        {{{"key", "caps"}, {"modifiers", {"hyper"}}},
+         "Error [TOOL_FAILED]: Unknown key: 'caps'. Valid keys include: " + valid},
+        {{{"key", "s"}, {"modifiers", {"command", "hyper"}}},
+         "Error [TOOL_FAILED]: Unknown modifier: 'hyper'. Valid: command, shift, option, control"},
+        {{{"key", 5}}, "Error [TOOL_FAILED]: Required parameter: key"},
+        {ToolArguments::object(), "Error [TOOL_FAILED]: Required parameter: key"},
+    };
+    for (const auto& [arguments, text] : cases)
+        EXPECT_EQ(textOf(pressKey(arguments)), text) << arguments.dump();
+    EXPECT_TRUE(keys.events().empty());
+}
+
+TEST_F(KeyboardToolTest, TypesByPastingAndPutsEveryClipboardTypeBack) {
+    const ClipboardContents before = {{"text/plain", "before"},
+                                      {"image/png", std::string("\x89PNG\r\n\x1a\n\0\x01", 10)}};
+    clipboard.setContents(before);
+    std::vector<std::optional<std::string>> seenAtKeys;
+    keys.whenPosted([&](const SynthesizedKeyEvent&) { seenAtKeys.push_back(clipboard.content()); });
+    const auto start = loop.now();
+    platform::Duration took{};
+    EXPECT_EQ(textOf(callOnWorker(
+                  loop,
+                  [&] {
+                      return tool.typeText({{"text", "héllo ✓"}});
+                  },
+                  &took)),
+              "Typed 7 characters");
+
+    const auto posted = keys.posted();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].event,
+              (SynthesizedKeyEvent{KeySourceState::hidSystem, 9, true, 0x100000, {}}));
+    EXPECT_EQ(posted[0].at - start, platform::seconds(0.05));
+    EXPECT_EQ(seenAtKeys, (std::vector<std::optional<std::string>>{"héllo ✓", "héllo ✓"}));
+    EXPECT_EQ(start + took - posted[1].at, platform::seconds(0.1));
+    EXPECT_EQ(clipboard.contents(), before);
+}
+
+TEST_F(KeyboardToolTest, TypingLeavesAnEmptyClipboardEmpty) {
+    EXPECT_EQ(textOf(call(&KeyboardTool::typeText, {{"text", "secret"}})), "Typed 6 characters");
+    EXPECT_TRUE(clipboard.contents().empty());
+    for (const auto& arguments : {ToolArguments{{"text", ""}}, ToolArguments{{"text", 1}}})
+        EXPECT_EQ(textOf(call(&KeyboardTool::typeText, arguments)),
+                  "Error [TOOL_FAILED]: Required parameter: text (non-empty string)");
+    EXPECT_EQ(keys.events().size(), 2u);  // the first call's paste only
+}
+
+TEST_F(KeyboardToolTest, ReadsAndSetsTheClipboardAsText) {
+    const auto get = [&] {
+        return textOf(callOnWorker(loop, [&] { return clipboardTool.getClipboard({}); }));
+    };
+    const auto set = [&](const ToolArguments& arguments) {
+        return textOf(callOnWorker(loop, [&] { return clipboardTool.setClipboard(arguments); }));
+    };
+    EXPECT_EQ(get(), "(clipboard is empty or contains non-text data: )");
+    clipboard.setContents({{"image/png", "x"}, {"text/uri-list", "file:///a"}});
+    EXPECT_EQ(get(), "(clipboard is empty or contains non-text data: image/png, text/uri-list)");
+    EXPECT_EQ(set({{"text", ""}}), "Clipboard set (0 characters)");
+    EXPECT_EQ(get(), "");
+    EXPECT_EQ(set({{"text", "e\u0301 ✓"}}), "Clipboard set (3 characters)");
+    EXPECT_EQ(get(), "e\u0301 ✓");
+    EXPECT_EQ(set({{"text", 3}}), "Error [TOOL_FAILED]: Required parameter: text");
+    EXPECT_EQ(clipboard.content(), "e\u0301 ✓");
+}
+
+}  // namespace
+}  // namespace qivra::mcp
