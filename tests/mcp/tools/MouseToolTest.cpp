@@ -19,17 +19,20 @@ protected:
     ToolResult call(ToolResult (MouseTool::*operation)(const ToolArguments&),
                     const ToolArguments& arguments) {
         start = loop.now();
+        firstEvent = pointer.posted().size();
         return callOnWorker(loop, [&] { return (tool.*operation)(arguments); });
     }
     // Each posted event with its time after the call began, in ms.
     std::vector<std::pair<PointerEvent, long>> timeline() const {
+        // Counted, not timed: the previous call's last event can carry this
+        // call's start time.
         std::vector<std::pair<PointerEvent, long>> events;
-        for (const auto& posted : pointer.posted())
-            if (posted.at >= start)
-                events.emplace_back(
-                    posted.event,
-                    std::chrono::duration_cast<std::chrono::milliseconds>(posted.at - start)
-                        .count());
+        const auto posted = pointer.posted();
+        for (std::size_t i = firstEvent; i < posted.size(); ++i)
+            events.emplace_back(
+                posted[i].event,
+                std::chrono::duration_cast<std::chrono::milliseconds>(posted[i].at - start)
+                    .count());
         return events;
     }
 
@@ -40,6 +43,7 @@ protected:
                         return std::nullopt;
                     }}};
     platform::TimePoint start;
+    std::size_t firstEvent = 0;
 };
 
 PointerEvent button(Kind kind, ScreenPoint at, int state, MouseButton which = MouseButton::left) {
