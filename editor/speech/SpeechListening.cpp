@@ -7,6 +7,9 @@
 #include "editor/speech/WhisperManager.h"
 #include "platform/audio/CaptureConversion.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace qivra::editor {
 
 namespace keys = speech_settings;
@@ -30,7 +33,9 @@ std::string SpeechManager::idleStatus() const {
 }
 
 void SpeechManager::after(double seconds, std::function<void(SpeechManager&)> task) {
-    d_.loop.postAfter(platform::seconds(seconds),
+    // A duration from a command may be anything: keep the conversion defined.
+    const double delay = std::isfinite(seconds) ? std::clamp(seconds, 0.0, 1e9) : 0.0;
+    d_.loop.postAfter(platform::seconds(delay),
                       [weak = std::weak_ptr<SpeechManager*>(self_), task = std::move(task)] {
                           if (const auto self = weak.lock(); self && *self) task(**self);
                       });
