@@ -298,7 +298,7 @@ TEST_F(ShortcutEditingTest, TheDetailViewsSheetsCommitAndStopRecordingWhenTheyCl
 TEST_F(ShortcutEditingTest, TheHotkeySheetAddsOneLauncherAndCancelAddsNothing) {
     DataStore store = listStore();
     store.nextLauncherID = 40;
-    open(store);
+    auto& window = open(store);
     auto& detail = detailOf("Notes");
     const DataStore before = *engine->dataStore;
     detail.addLauncher(0);
@@ -345,6 +345,21 @@ TEST_F(ShortcutEditingTest, TheHotkeySheetAddsOneLauncherAndCancelAddsNothing) {
     EXPECT_EQ(std::get<HotkeyTrigger>(engine->dataStore->launchers[0].trigger).keycode, 1);
     detail.removeLauncher(0);
     EXPECT_TRUE(engine->dataStore->shortcut(EntityID(2))->launchers.empty());
+
+    // A full launcher counter: nothing is created and the sheet says so.
+    dropClosedSheets();
+    engine->dataStore.edit([](DataStore& s) { s.nextLauncherID = 4294967295u; });
+    const DataStore full = *engine->dataStore;
+    detail.addLauncher(0);
+    sheet = detail.hotkeySheetModel();
+    ASSERT_TRUE(sheet);
+    sheet->recorder()->toggleRecording();
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &press);
+    ASSERT_TRUE(sheet->addEnabled());
+    sheet->add();
+    EXPECT_TRUE(window.alerts()->visible());
+    EXPECT_EQ(window.alerts()->title(), "Nothing Was Created");
+    EXPECT_EQ(*engine->dataStore, full);
 }
 
 }  // namespace
