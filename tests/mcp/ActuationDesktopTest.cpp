@@ -14,6 +14,7 @@
 #include "mcp/MCPClientToken.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/process/ProcessInfo.h"
+#include "tests/mcp/MCPServerHome.h"
 #include "tests/mcp/MCPTestSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Openbox.h"
@@ -45,12 +46,8 @@ class ActuationDesktopTest : public ::testing::Test {
 protected:
     ActuationDesktopTest() {
         // The support folder follows XDG_DATA_HOME, which the server gets.
-        const auto support = home.path() / "data/QivraPro";
-        std::filesystem::create_directories(support);
-        platform::writeFileAtomically(support / "mcp-token.sha256",
-                                      MCPClientToken::sha256Hex(token));
-        platform::writeFileAtomically(support / "mcp-policy.json",
-                                      R"({"globalLevel":"permissive","tools":{}})");
+        // The support folder follows XDG_DATA_HOME, which the server gets.
+        testing::admitClientToEveryTool(home.path() / "data/QivraPro", token);
         std::filesystem::create_directories(entries());
         std::ofstream(entries() / "org.example.Field.desktop")
             << "[Desktop Entry]\nType=Application\nName=Field\nExec=" << QIVRA_TEST_TEXTFIELD

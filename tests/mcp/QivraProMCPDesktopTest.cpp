@@ -15,6 +15,7 @@
 #include "mcp/MCPClientToken.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/linux/PosixProcessRunner.h"
+#include "tests/mcp/MCPServerHome.h"
 #include "tests/mcp/MCPTestSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PulseServer.h"
@@ -77,12 +78,7 @@ std::string callLine(int id, const std::string& tool, const json& arguments) {
 class QivraProMCPDesktopTest : public ::testing::Test {
 protected:
     QivraProMCPDesktopTest() {
-        const auto support = home.path() / ".local/share/QivraPro";
-        std::filesystem::create_directories(support);
-        platform::writeFileAtomically(support / "mcp-token.sha256",
-                                      MCPClientToken::sha256Hex(token));
-        platform::writeFileAtomically(support / "mcp-policy.json",
-                                      R"({"globalLevel":"permissive","tools":{}})");
+        testing::admitClientToEveryTool(home.path() / ".local/share/QivraPro", token);
     }
 
     std::unique_ptr<testing::ChildProgram> startServer() const {

@@ -11,6 +11,7 @@
 #include "mcp/MCPClientToken.h"
 #include "models/json/Base64.h"
 #include "platform/files/AtomicFile.h"
+#include "tests/mcp/MCPServerHome.h"
 #include "tests/mcp/MCPTestSupport.h"
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/ChildProcess.h"
@@ -33,12 +34,7 @@ const std::string sentinel = "Sentinel-9f3e-never-leaves";
 class ScreenToolsDesktopTest : public ::testing::Test {
 protected:
     ScreenToolsDesktopTest() {
-        const auto support = home.path() / ".local/share/QivraPro";
-        std::filesystem::create_directories(support);
-        platform::writeFileAtomically(support / "mcp-token.sha256",
-                                      MCPClientToken::sha256Hex(token));
-        platform::writeFileAtomically(support / "mcp-policy.json",
-                                      R"({"globalLevel":"permissive","tools":{}})");
+        testing::admitClientToEveryTool(home.path() / ".local/share/QivraPro", token);
     }
 
     std::unique_ptr<testing::ChildProgram> startServer(bool withDisplay = true) const {
