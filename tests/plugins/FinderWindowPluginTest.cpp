@@ -139,7 +139,7 @@ TEST_F(FinderWindowPluginTest, ValidatesCodesSizesAndFolders) {
           {"customWindow", AnyCodable(true)},
           {"windowW", AnyCodable(0)}},
          badSize},
-        {{}, "No folder chosen. Click Browse… and pick the folder to show in Finder."},
+        {{}, "No folder chosen. Click Browse… and pick the folder to show in the file manager."},
         {{{"path", AnyCodable("~/note.txt")}},
          "The folder \"" + home("note.txt") +
              "\" can't be found. Click Browse… and choose an existing folder."},
@@ -166,7 +166,7 @@ TEST_F(FinderWindowPluginTest, SendsTheFolderScriptByteForByteAndReportsTheWindo
     EXPECT_EQ(scripts.scripts()[0],
               folderScript(home("a \\\"q\\\" \\\\b"),
                            "set bounds of front Finder window to {100, 50, 900, 650}\n"));
-    EXPECT_EQ(described(result), "Finder now shows " + home("a \"q\" \\b") +
+    EXPECT_EQ(described(result), "The file manager now shows " + home("a \"q\" \\b") +
                                      "\n(front window, at 100,50 size 800×600)");
     // The platform's reader gives back exactly the folder the script names.
     EXPECT_EQ(platform::finderWindowRequest(scripts.scripts()[0])->folder, home("a \"q\" \\b"));
@@ -184,7 +184,7 @@ TEST_F(FinderWindowPluginTest, AllOptionsGiveTheirLinesAndParts) {
               "set w to make new Finder window\nset target of w to POSIX file \"" +
                   home("Work") +
                   "\" as alias\nset current view of front Finder window to column view\nend tell");
-    EXPECT_EQ(described(result), "Finder now shows " + home("Work") +
+    EXPECT_EQ(described(result), "The file manager now shows " + home("Work") +
                                      "\n(new window, other Finder windows closed, column view)");
 }
 
@@ -197,17 +197,18 @@ TEST_F(FinderWindowPluginTest, AFailedScriptStillShowsTheFolderWithANote) {
     const std::string work = home("Work");
     const Case cases[] = {
         {"Linux file managers cannot be told a view.", true,
-         "Finder now shows " + work +
-             ".\nThe view and window options were skipped because Finder reported: Linux file "
+         "The file manager now shows " + work +
+             ".\nThe view and window options were skipped because the file manager reported: Linux "
+             "file "
              "managers cannot be told a view."},
         {"Not authorized to send Apple events to Finder. (-1743)", true,
-         "Finder now shows " + work +
+         "The file manager now shows " + work +
              ".\nThe view and window options were skipped because Qivra Pro is not allowed to "
-             "control Finder. Allow it in System Settings → Privacy & Security → Automation → "
-             "Qivra Pro → Finder, then try again."},
+             "control the file manager."},
         {"errAEEventNotPermitted", false,
          "failure: " + std::string(FinderWindowPlugin::automationDeniedMessage)},
-        {std::nullopt, false, "failure: Finder could not show \"" + work + "\": Finder error"},
+        {std::nullopt, false,
+         "failure: The file manager could not show \"" + work + "\": File manager error"},
     };
     for (const Case& c : cases) {
         fileManager.refuse(!c.revealWorks);
@@ -247,13 +248,15 @@ TEST_F(FinderWindowPluginTest, SelectionFailuresSayWhatWasMissing) {
     };
     const Case cases[] = {
         {ScriptOutcome::answered(home("note.txt") + "\n"),
-         "failure: No folder is selected. Select one or more folders in Finder (a selected file "
-         "does not count), or select nothing to show the front Finder window's folder."},
+         "failure: No folder is selected. Select one or more folders in the file manager (a "
+         "selected file "
+         "does not count), or select nothing to show the front file manager window's folder."},
         {ScriptOutcome::answered(""),
-         "failure: No folder is selected. Open a Finder window or select a folder in Finder, "
+         "failure: No folder is selected. Open a file manager window or select a folder in it, "
          "then try again."},
         {ScriptOutcome::failed("Linux file managers do not share their selection."),
-         "failure: Could not read the Finder selection: Linux file managers do not share their "
+         "failure: Could not read the file manager's selection: Linux file managers do not share "
+         "their "
          "selection."},
         {ScriptOutcome::failed("Operation not permitted"),
          "failure: " + std::string(FinderWindowPlugin::automationDeniedMessage)},

@@ -73,7 +73,7 @@ TEST_F(FolderSettingsPrintDesktopTest, ShowFolderReachesTheFileManagerOverTheBus
     const auto shown = onWorker([&] {
         return plugin.execute({{"path", AnyCodable("~/Shared Files/x y")}});
     });
-    EXPECT_EQ(shown.output(), "Finder now shows " + folder.string() + "\n(front window)");
+    EXPECT_EQ(shown.output(), "The file manager now shows " + folder.string() + "\n(front window)");
     App::spinUntil([&] { return fileManagerService.calls.size() == 1; });
     EXPECT_EQ(fileManagerService.calls[0],
               "ShowFolders file://" + home.path().string() + "/Shared%20Files/x%20y");
@@ -82,10 +82,11 @@ TEST_F(FolderSettingsPrintDesktopTest, ShowFolderReachesTheFileManagerOverTheBus
     const auto listed = onWorker([&] {
         return plugin.execute({{"path", AnyCodable(folder.string())}, {"viewType", AnyCodable(1)}});
     });
-    EXPECT_EQ(listed.output(),
-              "Finder now shows " + folder.string() +
-                  ".\nThe view and window options were skipped because Finder reported: " +
-                  platform::LinuxScriptHost::noWindowOptions);
+    EXPECT_EQ(
+        listed.output(),
+        "The file manager now shows " + folder.string() +
+            ".\nThe view and window options were skipped because the file manager reported: " +
+            platform::LinuxScriptHost::noWindowOptions);
     App::spinUntil([&] { return fileManagerService.calls.size() == 2; });
     EXPECT_EQ(fileManagerService.calls[1], fileManagerService.calls[0]);
 }

@@ -21,8 +21,7 @@ constexpr double largestCoordinate = 1e9;
 
 constexpr const char* deniedNote =
     "The view and window options were skipped because Qivra Pro is not allowed to control "
-    "Finder. Allow it in System Settings → Privacy & Security → Automation → Qivra Pro → "
-    "Finder, then try again.";
+    "the file manager.";
 constexpr const char* customRectProblem =
     "Custom window size needs a width and height greater than 0 (or turn Custom window size "
     "off).";
@@ -59,11 +58,12 @@ std::string truncated(double value) {
 
 std::string skippedNote(bool denied, const std::string& error) {
     return denied ? deniedNote
-                  : "The view and window options were skipped because Finder reported: " + error;
+                  : "The view and window options were skipped because the file manager reported: " +
+                        error;
 }
 
 std::string couldNotShow(const std::string& path, const std::string& error) {
-    return "Finder could not show \"" + path + "\": " + error;
+    return "The file manager could not show \"" + path + "\": " + error;
 }
 
 std::string finderShowsSummary(const std::string& path, const FinderWindowOptions& options) {
@@ -78,7 +78,7 @@ std::string finderShowsSummary(const std::string& path, const FinderWindowOption
     std::string joined;
     for (const std::string& part : parts)
         joined += (joined.empty() ? "" : ", ") + part;
-    return "Finder now shows " + path + "\n(" + joined + ")";
+    return "The file manager now shows " + path + "\n(" + joined + ")";
 }
 
 // The numbers of a text, in order: every run that reads as a decimal number.
@@ -193,7 +193,7 @@ std::optional<std::string> FinderWindowPlugin::validate(const AnyCodableMap& dat
     if (code == 2) return std::nullopt;
     const std::string path = targetFolderPath(data);
     if (path.empty())
-        return "No folder chosen. Click Browse… and pick the folder to show in Finder.";
+        return "No folder chosen. Click Browse… and pick the folder to show in the file manager.";
     std::error_code error;
     if (!fs::exists(path, error) || folderItemKind(path) != FolderItemKind::folder)
         return "The folder \"" + path +
@@ -215,7 +215,7 @@ PluginResult FinderWindowPlugin::execute(const AnyCodableMap& data) {
 std::optional<std::string> FinderWindowPlugin::runFinderScript(const std::string& script) {
     const auto outcome = scripts_.run(script);
     if (!outcome.error) return std::nullopt;
-    return outcome.error->message.value_or("Finder error");
+    return outcome.error->message.value_or("File manager error");
 }
 
 bool FinderWindowPlugin::revealFolder(const std::string& path) {
@@ -230,7 +230,7 @@ PluginResult FinderWindowPlugin::showFolder(const std::string& path,
     if (!error) return PluginResult::successWithOutput(finderShowsSummary(path, options));
     const bool denied = isAutomationDenied(*error);
     if (revealFolder(path))
-        return PluginResult::successWithOutput("Finder now shows " + path + ".\n" +
+        return PluginResult::successWithOutput("The file manager now shows " + path + ".\n" +
                                                skippedNote(denied, *error));
     return PluginResult::failure(denied ? automationDeniedMessage : couldNotShow(path, *error));
 }
@@ -264,9 +264,9 @@ std::optional<FinderWindowRect> FinderWindowPlugin::frontWindowBounds() {
 PluginResult FinderWindowPlugin::showSelection(const FinderWindowOptions& options) {
     const auto outcome = scripts_.run(platform::finderSelectionScript);
     if (outcome.error) {
-        const std::string error = outcome.error->message.value_or("Finder error");
+        const std::string error = outcome.error->message.value_or("File manager error");
         if (isAutomationDenied(error)) return PluginResult::failure(automationDeniedMessage);
-        return PluginResult::failure("Could not read the Finder selection: " + error);
+        return PluginResult::failure("Could not read the file manager's selection: " + error);
     }
     const auto listed = finderPathList(outcome.text.value_or(""), home_);
     std::vector<std::string> folders;
@@ -274,11 +274,12 @@ PluginResult FinderWindowPlugin::showSelection(const FinderWindowOptions& option
         if (folderItemKind(path) == FolderItemKind::folder) folders.push_back(path);
     if (folders.empty())
         return PluginResult::failure(
-            listed.empty() ? "No folder is selected. Open a Finder window or select a folder in "
-                             "Finder, then try again."
-                           : "No folder is selected. Select one or more folders in Finder (a "
-                             "selected file does not count), or select nothing to show the front "
-                             "Finder window's folder.");
+            listed.empty()
+                ? "No folder is selected. Open a file manager window or select a folder "
+                  "in it, then try again."
+                : "No folder is selected. Select one or more folders in the file manager (a "
+                  "selected file does not count), or select nothing to show the front "
+                  "file manager window's folder.");
     std::optional<FinderWindowRect> rect =
         options.windowRect ? options.windowRect : frontWindowBounds();
     const auto step = [&rect] {
