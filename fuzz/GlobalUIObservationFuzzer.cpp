@@ -12,6 +12,7 @@
 #include "engine/coach-integration/GlobalUIObservationReader.h"
 #include "engine/coach-integration/ResidentHelpResolver.h"
 #include "engine/coach-integration/VerbalGuideDwellState.h"
+#include "platform/accessibility/SecureElement.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimPointerSynth.h"
 #include "platform/sim/SimWindowServer.h"

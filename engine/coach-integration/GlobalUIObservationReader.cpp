@@ -1,6 +1,7 @@
 #include "engine/coach-integration/GlobalUIObservationReader.h"
 
 #include "platform/accessibility/CachedReads.h"
+#include "platform/accessibility/SecureElement.h"
 #include "platform/text/Trim.h"
 #include "plugins/apps-windows-ui/accessibility/AccessibilityElements.h"
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "models/text/LocalizedContains.h"
+#include "platform/accessibility/SecureElement.h"
 #include "platform/text/CaseInsensitive.h"
 #include "platform/text/Graphemes.h"
 
