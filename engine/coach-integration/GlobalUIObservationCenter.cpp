@@ -63,25 +63,26 @@ void GlobalUIObservationCenter::publish(Poll poll) {
 }
 
 void GlobalUIObservationCenter::requestAccessibilityPermission() {
-    onWorker([this] { return s_.accessibility.isTrusted(); },
-             [this](bool trusted) {
-                 if (!trusted) {
-                     if (!hasPromptedAccessibilityThisSession_) {
-                         hasPromptedAccessibilityThisSession_ = true;
-                         worker_.async([this] {
-                             // The seam's own request first; then the desktop's switch
-                             // for assistive technologies, Linux's way of granting it.
-                             const auto asked = s_.accessibility.requestPermission();
-                             if (!asked.usable() && !s_.desktop.enableAccessibilityBus())
-                                 s_.debugLog.write(
-                                     "requestAccessibilityPermission: still not allowed — " +
-                                     asked.message);
-                         });
-                     }
-                     openAccessibilitySettings();
-                 }
-                 refresh();
-             });
+    onWorker(
+        [this] { return s_.accessibility.isTrusted(); },
+        [this](bool trusted) {
+            if (!trusted) {
+                if (!hasPromptedAccessibilityThisSession_) {
+                    hasPromptedAccessibilityThisSession_ = true;
+                    worker_.async([this] {
+                        // The seam's own request first; then the desktop's switch
+                        // for assistive technologies, Linux's way of granting it.
+                        const auto asked = s_.accessibility.requestPermission();
+                        if (asked.usable()) return;
+                        s_.debugLog.write("requestAccessibilityPermission: still not allowed — " +
+                                          asked.message);
+                        s_.desktop.enableAccessibilityBus();
+                    });
+                }
+                openAccessibilitySettings();
+            }
+            refresh();
+        });
 }
 
 void GlobalUIObservationCenter::requestScreenRecordingPermission() {
