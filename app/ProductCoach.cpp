@@ -12,6 +12,7 @@ std::shared_ptr<QivraCoachContextProvider> contextProvider(const ProductCoach::S
     QivraCoachContextProvider::Hooks hooks;
     hooks.engineProvider = services.engine;
     hooks.appPathResolver = applicationResolver(services.applications);
+    hooks.pointerHelpFocusProvider = services.pointerFocus;
     return std::make_shared<QivraCoachContextProvider>(
         std::move(hooks),
         QivraCoachContextProvider::Services{manuals,

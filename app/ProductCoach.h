@@ -35,6 +35,8 @@ public:
         // The data folder's "Qivra Pro" folder and the coach's own folder.
         std::filesystem::path supportFolder;
         std::filesystem::path coachFolder;
+        // What the user points at; none: nothing.
+        std::function<std::optional<PointerHelpFocus>()> pointerFocus = {};
     };
     // The reply's text, or none with the coach's error.
     using Answer =

@@ -35,9 +35,12 @@
 #include "engine/CloudSyncManager.h"
 #include "engine/DebugLog.h"
 #include "engine/QVEngine.h"
+#include "engine/coach-integration/GlobalUIObservationCenter.h"
+#include "engine/coach-integration/ResidentHelpResolver.h"
 #include "engine/remote/ChannelManager.h"
 #include "engine/remote/MCPApprovalService.h"
 #include "engine/remote/MCPBridgeService.h"
+#include "models/preferences/AppPreferenceKeys.h"
 #include "platform/Environment.h"
 #include "platform/files/PrivateFolder.h"
 #include "platform/linux/AtspiAccessibility.h"
@@ -48,6 +51,7 @@
 #include "platform/linux/EventTapFactory.h"
 #include "platform/linux/GioVolumeMounter.h"
 #include "platform/linux/KeySynthFactory.h"
+#include "platform/linux/LinuxDesktopPermissions.h"
 #include "platform/linux/LinuxScriptHost.h"
 #include "platform/linux/LinuxSpeechPermissionProbe.h"
 #include "platform/linux/LinuxWorkspace.h"
@@ -60,6 +64,7 @@
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
 #include "platform/linux/X11RecorderKeys.h"
+#include "platform/linux/X11WindowServer.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 #include "platform/log/SystemLog.h"
 #include "platform/net/CurlHttpClient.h"
@@ -117,6 +122,7 @@
 #include "platform/sim/SimSystemShortcutsRunner.h"
 #include "platform/sim/SimTextMeasurer.h"
 #include "platform/sim/SimTrash.h"
+#include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace {
@@ -158,6 +164,8 @@ struct DesktopSeams {
             focus = std::make_unique<platform::SimFocusService>();
             networkLocations = std::make_unique<platform::SimNetworkLocations>();
             volumeMounter = std::make_unique<platform::SimVolumeMounter>();
+            windowServer = std::make_unique<platform::SimWindowServer>();
+            desktopPermissions = std::make_unique<platform::SimDesktopPermissions>();
         } else {
             clipboard = std::make_unique<platform::QtClipboard>(loop);
             alerts = std::make_unique<platform::QtAlertPresenter>(loop);
@@ -186,6 +194,9 @@ struct DesktopSeams {
             volumeMounter = std::make_unique<platform::GioVolumeMounter>();
             recentDocuments = std::make_unique<platform::XbelRecentDocuments>(
                 platform::AppPaths::fromEnvironment().dataHome() / "recently-used.xbel");
+            windowServer = std::make_unique<platform::X11WindowServer>(
+                platform::processEnvironment(), *workspace);
+            desktopPermissions = std::make_unique<platform::LinuxDesktopPermissions>();
         }
     }
     // A simulated run's bus reaches this process only.
@@ -223,6 +234,10 @@ struct DesktopSeams {
     std::unique_ptr<platform::FocusService> focus;
     std::unique_ptr<platform::NetworkLocations> networkLocations;
     std::unique_ptr<platform::VolumeMounter> volumeMounter;
+    // Which window lies on top where the pointer is, and whether the screen
+    // may be read and the accessibility bus switched on: the observation's.
+    std::unique_ptr<platform::WindowServer> windowServer;
+    std::unique_ptr<platform::DesktopPermissions> desktopPermissions;
     PaletteSeams palettes() { return {*panels, *screen, *text, *icons}; }
 };
 
@@ -320,6 +335,14 @@ int run(int argc, char** argv) {
     // Editor links wait here until the editor takes them up.
     EditorDeepLinkCenter editorLinks(notifications);
     PaletteSeams palettes = desktop.palettes();
+    // What the pointer rests on in any application: polled while the guide
+    // overlay shows or the speech coach asks for it.
+    platform::SteadyClock monotonic;
+    GlobalUIObservationCenter uiObservation({*desktop.accessibility, *desktop.desktopPermissions,
+                                             *desktop.workspace, *desktop.windowServer,
+                                             *desktop.pointer, loop, monotonic, debugLog,
+                                             desktop.settings.get()});
+    PointerHelpCenter pointerHelp;
     const auto engine = QVEngine::create({loop,
                                           sync,
                                           *secrets,
@@ -354,7 +377,8 @@ int run(int argc, char** argv) {
                                           desktop.systemCommands.get(),
                                           desktop.focus.get(),
                                           desktop.networkLocations.get(),
-                                          desktop.volumeMounter.get()});
+                                          desktop.volumeMounter.get(),
+                                          &uiObservation});
     // Speech: the launch defaults, then the one manager of the process.
     SpeechSeams speech(backend, loop);
     editor::SpeechManager::applyLaunchDefaults(*defaults);
@@ -374,27 +398,36 @@ int run(int argc, char** argv) {
         }};
     // The coach that spoken and typed questions go to.
     platform::DesktopApplicationCatalog coachApplications;
-    app::ProductCoach productCoach({loop, http, *defaults, notifications, coachApplications,
-                                    coachSettings, [weakEngine] { return weakEngine.lock(); },
-                                    KeyCodeMap::shared(), paths.speechSupportFolder(),
-                                    paths.coachFolder()});
+    app::ProductCoach productCoach(
+        {loop, http, *defaults, notifications, coachApplications, coachSettings,
+         [weakEngine] { return weakEngine.lock(); }, KeyCodeMap::shared(),
+         paths.speechSupportFolder(), paths.coachFolder(),
+         // The editor's pointed control, else what the pointer
+         // rests on in another application.
+         [&] {
+             return ResidentHelpResolver::resolve(pointerHelp.focus(2.0, loop.now()),
+                                                  *uiObservation.observation);
+         }});
     // The speech panels are made once the QML engine exists.
     std::function<void(editor::ClipboardStaging)> presentClipboardStaging;
     std::function<void(bool)> showVoiceWakePanel;
     editor::SpeechManager::Dependencies speechDependencies{
-        *defaults, loop, *speech.synthesizer, *speech.output, *speech.permissions,
-        *desktop.accessibility, permissionHelper, [&sync] { return sync.loadSpeechDictionary(); },
-        // Observing other applications joins with the coach's agent loop;
-        // until then the request is only recorded.
-        [&debugLog] {
-            debugLog.write("Speech coach mode asked for cross-application observation.");
-        },
+        *defaults,
+        loop,
+        *speech.synthesizer,
+        *speech.output,
+        *speech.permissions,
+        *desktop.accessibility,
+        permissionHelper,
+        [&sync] { return sync.loadSpeechDictionary(); },
+        [&uiObservation] { uiObservation.start(); },
         [weakEngine]() -> std::optional<double> {
             if (const auto live = weakEngine.lock())
                 return live->dataStore->preferences.speechVolume;
             return std::nullopt;
         },
-        editor::speech_settings::builtInUsageDescriptions(), &cloudSpeech};
+        editor::speech_settings::builtInUsageDescriptions(),
+        &cloudSpeech};
     speechDependencies.recognizer = speech.recognizer.get();
     speechDependencies.audioInput = speech.input.get();
     speechDependencies.pushToTalkTap = speech.pushToTalkTap.get();
@@ -476,6 +509,11 @@ int run(int argc, char** argv) {
     auto& launched = delegate.didFinishSteps();
     auto& ending = delegate.willTerminateSteps();
     launched.add(app::QivraAppDelegate::step::cloudMonitoring, [&sync] { sync.startMonitoring(); });
+    // The observation runs while the live guide overlay is switched on.
+    launched.add(app::QivraAppDelegate::step::guideOverlay, [&] {
+        if (defaults->boolValue(AppPreferenceKeys::guideOverlayEnabled)) uiObservation.start();
+    });
+    ending.add(app::QivraAppDelegate::endStep::observation, [&] { uiObservation.stop(); });
     // Push-to-talk and Voice Wake come back as they were, never prompting.
     launched.add(app::QivraAppDelegate::step::speech, [&speechManager] {
         speechManager.restoreHotkeyIfNeeded();

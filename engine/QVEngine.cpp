@@ -69,7 +69,6 @@ QVEngine::QVEngine(Dependencies dependencies)
       persistTimer_(d_.loop),
       menuRefreshTimer_(d_.loop),
       snapshot_(std::make_shared<const DataStore>()),
-      uiObservation_(d_.accessibility, d_.debugLog),
       hotkeyMatcher_(hotkeyManager_, d_.loop, d_.debugLog,
                      {[this](EntityID launcher) {
                           return HotkeyActivation::hasActiveTarget(launcher, *dataStore,

@@ -16,7 +16,6 @@
 #include "engine/DataPersistence.h"
 #include "engine/DateScheduler.h"
 #include "engine/DebugLog.h"
-#include "engine/GlobalUIObservationCenter.h"
 #include "engine/HotkeyManager.h"
 #include "engine/HotkeyMatcher.h"
 #include "engine/LegacyAppDetector.h"
@@ -69,6 +68,8 @@ class RecentDocumentsSource;
 }  // namespace qivra::platform
 
 namespace qivra {
+
+class GlobalUIObservationCenter;
 
 // The hub of the automation engine: owns the user's data store and every
 // runtime member, loads and saves the store, keeps the activity log, and
@@ -140,6 +141,9 @@ public:
         // Network locations and volumes; none: the network command fails as not available.
         platform::NetworkLocations* networkLocations = nullptr;
         platform::VolumeMounter* volumeMounter = nullptr;
+        // Where a refused run asks for the accessibility permission; none:
+        // the refusal is only logged.
+        GlobalUIObservationCenter* uiObservation = nullptr;
     };
 
     // The debounce of the autosave and of the menu refresh after menu edits.
@@ -335,6 +339,8 @@ private:
 
     void recordShortcutRun(const Shortcut& shortcut);
     void runSingleCommand(const Action& action);
+    // Through the observation centre when the program gave one.
+    void requestAccessibilityPermission();
     void logTestOutcome(const Action& action, const std::string& debugLine,
                         const std::string& message, bool isError);
 
@@ -390,7 +396,6 @@ private:
 
     mutable std::mutex snapshotMutex_;
     std::shared_ptr<const DataStore> snapshot_;
-    GlobalUIObservationCenter uiObservation_;
     std::once_flag mcpBridgeMade_;
     std::unique_ptr<remote::MCPBridge> mcpBridge_;
 

@@ -3,6 +3,7 @@
 
 #include "engine/CommandDiagnostics.h"
 #include "engine/QVEngine.h"
+#include "engine/coach-integration/GlobalUIObservationCenter.h"
 #include "platform/text/CaseInsensitive.h"
 #include "platform/text/Graphemes.h"
 #include "plugins/input-text-scripts/MessagePlugin.h"
@@ -80,7 +81,7 @@ bool QVEngine::runShortcut(EntityID id, RunCompletion completion) {
             appendLog(shortcut.name, refusal, true, true);
             d_.loop.post(weakly([completion = std::move(completion),
                                  refusal = std::move(refusal)](QVEngine& engine) {
-                engine.uiObservation_.requestAccessibilityPermission();
+                engine.requestAccessibilityPermission();
                 if (completion) completion({"", refusal});
             }));
             return false;
@@ -170,8 +171,7 @@ PluginResult QVEngine::testSingleAction(const Action& action) {
             const std::string refusal = platform::accessibilityRefusal(
                 "Accessibility permission is required to test this command.", access);
             logTestOutcome(action, "  → FAILED: " + refusal, "Test failed: " + refusal, true);
-            d_.loop.post(weakly(
-                [](QVEngine& engine) { engine.uiObservation_.requestAccessibilityPermission(); }));
+            d_.loop.post(weakly([](QVEngine& engine) { engine.requestAccessibilityPermission(); }));
             return PluginResult::failure(refusal);
         }
     }
@@ -201,6 +201,13 @@ PluginResult QVEngine::testSingleAction(const Action& action) {
             break;
     }
     return result;
+}
+
+void QVEngine::requestAccessibilityPermission() {
+    if (d_.uiObservation)
+        d_.uiObservation->requestAccessibilityPermission();
+    else
+        d_.debugLog.write("requestAccessibilityPermission: no observation centre to ask.");
 }
 
 void QVEngine::logTestOutcome(const Action& action, const std::string& debugLine,

@@ -54,7 +54,7 @@ json entryOf(platform::Accessibility& ax, const AXElement& element, Shape shape,
     json entry = json::object();
     const auto role = text(ax, element, "AXRole");
     const auto subrole = text(ax, element, "AXSubrole");
-    secure = isSecureElement(role, subrole);
+    secure = platform::isSecureElement(role, subrole);
     if (role) entry["role"] = *role;
     if (const auto title = nonEmpty(text(ax, element, "AXTitle"))) entry["title"] = *title;
     if (secure) {
@@ -120,15 +120,6 @@ std::string ElementCriteria::described() const {
     add("title~", title);
     add("value~", value);
     return out;
-}
-
-bool isSecureElement(const std::optional<std::string>& role,
-                     const std::optional<std::string>& subrole) {
-    if (role == "AXSecureTextField") return true;
-    if (!subrole) return false;
-    const std::string lowered = platform::lowercased(*subrole);
-    return lowered.find("secure") != std::string::npos ||
-           lowered.find("password") != std::string::npos;
 }
 
 std::string regularApplicationNames(const platform::Workspace& workspace) {
@@ -211,7 +202,7 @@ void ScreenReaderTool::collectFlat(const AXElement& element, int depth, int maxD
     const auto role = text(ax, element, "AXRole");
     const auto subrole = text(ax, element, "AXSubrole");
     const auto title = text(ax, element, "AXTitle");
-    const bool secure = isSecureElement(role, subrole);
+    const bool secure = platform::isSecureElement(role, subrole);
     const auto value = secure ? std::nullopt : text(ax, element, "AXValue");
     const auto all = children(element);
     bool listed = !(roleFilter && role != *roleFilter);
@@ -242,7 +233,7 @@ void ScreenReaderTool::search(const AXElement& element, const ElementCriteria& c
     auto& ax = seams_.accessibility;
     const auto role = text(ax, element, "AXRole");
     const auto subrole = text(ax, element, "AXSubrole");
-    const bool secure = isSecureElement(role, subrole);
+    const bool secure = platform::isSecureElement(role, subrole);
     bool match = true;
     if (criteria.role) match = role == *criteria.role;
     if (match && criteria.title) {

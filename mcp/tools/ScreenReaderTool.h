@@ -42,7 +42,7 @@ struct ElementWalk {
 //
 // Walks are bounded whatever the arguments: at most `maxLevels` levels and
 // `walkBudget` elements read per call, and an element met again below
-// itself is a leaf. A password field (see isSecureElement) never has its
+// itself is a leaf. A password field (see platform::isSecureElement) never has its
 // value read: it shows "••••" with "redacted": true.
 class ScreenReaderTool {
 public:
@@ -84,11 +84,6 @@ private:
 
     Setup seams_;
 };
-
-// Whether an element is a password field: role "AXSecureTextField", or a
-// subrole that names "secure" or "password" in any letter case.
-bool isSecureElement(const std::optional<std::string>& role,
-                     const std::optional<std::string>& subrole);
 
 // The names of the running regular applications, in order, joined by ", ".
 std::string regularApplicationNames(const platform::Workspace& workspace);

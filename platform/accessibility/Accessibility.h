@@ -105,6 +105,12 @@ public:
 // -25206 action unsupported; tools report failures by these numbers.
 int axErrorNumber(AXStatus status);
 
+// Whether an element is a password field: role "AXSecureTextField", or a
+// subrole that names "secure" or "password" in any letter case. Nobody
+// reads the "AXValue" of such an element.
+bool isSecureElement(const std::optional<std::string>& role,
+                     const std::optional<std::string>& subrole);
+
 // The refusal of something that needs accessibility: `need` (a sentence
 // saying what needs it), then what the seam reports missing and how to mend
 // it (on Linux, the accessibility bus) — never a settings pane of another

@@ -112,7 +112,7 @@ TEST_F(ManualRunsTest, MissingTrustRefusesTheRunAndAsksForThePermission) {
         {"a plugin that needs it", {EntityID(7), "Press", "KeyShortcut"}},
     };
     accessibility.setTrusted(false);
-    int requests = 0;
+    std::size_t requests = 0;
     for (const auto& c : cases) {
         DataStore store;
         store.actions = {c.command};
@@ -127,7 +127,9 @@ TEST_F(ManualRunsTest, MissingTrustRefusesTheRunAndAsksForThePermission) {
             loop.advanceBy(1s);
             EXPECT_EQ(messages(), (std::vector<std::string>{"Triggered manually", refusal}));
             EXPECT_TRUE(entries().back().isError);
-            EXPECT_EQ(accessibility.permissionRequests(), ++requests) << c.label;
+            // The desktop is asked once per run; the settings open on every refusal.
+            EXPECT_EQ(accessibility.permissionRequests(), 1) << c.label;
+            EXPECT_EQ(settingsPanes.opened().size(), ++requests) << c.label;
             ASSERT_TRUE(outcome);
             EXPECT_EQ(outcome->error, refusal);
             EXPECT_EQ(outcome->output, "");

@@ -5,6 +5,7 @@
 #include "engine/CloudSyncManager.h"
 #include "engine/DebugLog.h"
 #include "engine/QVEngine.h"
+#include "engine/coach-integration/GlobalUIObservationCenter.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
@@ -18,9 +19,12 @@
 #include "platform/sim/SimProcessRunner.h"
 #include "platform/sim/SimScreen.h"
 #include "platform/sim/SimScriptHost.h"
+#include "platform/sim/SimSettingsOpener.h"
 #include "platform/sim/SimSoundPlayer.h"
+#include "platform/sim/SimSpeechTools.h"
 #include "platform/sim/SimSystemEvents.h"
 #include "platform/sim/SimTextMeasurer.h"
+#include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimulatedCloudStorage.h"
 #include "platform/sim/SimulatedSecretStore.h"
@@ -66,6 +70,7 @@ struct SimulatedEngineSeams {
         made.systemEvents = &systemEvents;
         made.http = http;
         made.palettes = &palettes;
+        made.uiObservation = &uiObservation;
         return made;
     }
 
@@ -101,6 +106,12 @@ struct SimulatedEngineSeams {
     platform::SimProcessRunner simulatedProcesses;
     // What runs external programs; a test may hand in the real runner.
     const platform::ProcessRunner* processes = &simulatedProcesses;
+    platform::SimWindowServer windows;
+    platform::SimDesktopPermissions desktopPermissions;
+    platform::SimSettingsOpener settingsPanes;
+    platform::SteadyClock monotonic;
+    GlobalUIObservationCenter uiObservation{{accessibility, desktopPermissions, workspace, windows,
+                                             pointer, loop, monotonic, debugLog, &settingsPanes}};
 };
 
 }  // namespace qivra::testing
