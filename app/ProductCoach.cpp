@@ -1,6 +1,9 @@
 #include "app/ProductCoach.h"
 
+#include "engine/coach-integration/GlobalUICoachContextProvider.h"
 #include "engine/coach-integration/GuidedSetup.h"
+#include "engine/coach-integration/ProductIdentity.h"
+#include "engine/coach-integration/ResidentCoachContextProvider.h"
 
 namespace qivra::app {
 
@@ -26,21 +29,72 @@ std::shared_ptr<QivraCoachContextProvider> contextProvider(const ProductCoach::S
                                             &static_cast<const platform::Clock&>(services.loop)});
 }
 
+// The product's provider, joined by the Zov Eziva's while the user points
+// into another application.
+std::shared_ptr<ResidentCoachContextProvider> residentProvider(
+    const ProductCoach::Services& services, const ProductCoach::ZovEziva& zovEziva,
+    CoachManualLibrary& manuals, ManualCache& cache, CoachMCPClient& agentClient) {
+    auto& centre = zovEziva.observations;
+    auto* speech = zovEziva.speechPermissions;
+    auto& defaults = services.defaults;
+    const auto observation = [&centre] { return *centre.observation; };
+    auto global = std::make_shared<GlobalUICoachContextProvider>(
+        GlobalUICoachContextProvider::Hooks{observation,
+                                            [&centre] { return *centre.accessibilityGranted; },
+                                            [&centre] { return *centre.screenRecordingGranted; },
+                                            [&centre, speech, &defaults] {
+                                                return MacGuidePermissionStatus::live(
+                                                    *centre.accessibilityGranted, speech, defaults);
+                                            }},
+        agentClient);
+    return std::make_shared<ResidentCoachContextProvider>(
+        ResidentCoachContextProvider::Provider::of(contextProvider(services, manuals, cache)),
+        ResidentCoachContextProvider::Provider::of(std::move(global)), observation,
+        [identifiers = productBundleIdentifiers(zovEziva.ownDesktopId)] { return identifiers; });
+}
+
 }  // namespace
 
-ProductCoach::ProductCoach(Services services)
+ProductCoach::ProductCoach(Services services, ZovEziva zovEziva)
     : client_(services.http, onDevice_),
       manuals_(services.supportFolder / "CoachManuals", services.notifications, services.loop,
                services.applications),
       manualCache_(services.coachFolder, services.defaults, services.loop),
+      observations_(zovEziva.observations),
+      agentClient_(CoachMCPClient::through(zovEziva.tools), zovEziva.trace, services.loop),
+      agentSettings_(services.defaults),
+      agentLoop_(agentClient_, agentSettings_, productBundleIdentifiers(zovEziva.ownDesktopId)),
       coach_({services.settings, client_, services.loop, services.loop, services.loop},
-             contextProvider(services, manuals_, manualCache_), "qivra") {}
+             residentProvider(services, zovEziva, manuals_, manualCache_, agentClient_), "qivra") {
+    // The peek runs on a worker; the observation is read here first.
+    coach_.setReplyEnrichmentProvider(agentLoop_.replyEnrichment(
+        [this] {
+            observations_.refresh();
+            return *observations_.observation;
+        },
+        services.loop, services.loop));
+}
 
 void ProductCoach::ask(const std::string& question, Answer done) {
-    coach_.sendAndReturnReply(question, [this, done](std::optional<tovira::CoachMessage> reply) {
-        if (reply) return done(reply->content, std::nullopt);
-        done(std::nullopt, coach_.error());
+    auto send = [this, question, done] {
+        coach_.sendAndReturnReply(question,
+                                  [this, done](std::optional<tovira::CoachMessage> reply) {
+                                      if (reply) return done(reply->content, std::nullopt);
+                                      done(std::nullopt, coach_.error());
+                                  });
+    };
+    if (*observations_.isMonitoring && waitingForPoll_.empty()) return send();
+    waitingForPoll_.push_back(std::move(send));
+    if (waitingForPoll_.size() > 1) return;
+    // The observation is published last in a poll: then everything is current.
+    firstPoll_ = observations_.observation.stream().subscribe([this](const auto&) {
+        observations_.observation.stream().unsubscribe(firstPoll_);
+        auto waiting = std::move(waitingForPoll_);
+        waitingForPoll_.clear();
+        for (auto& send : waiting)
+            send();
     });
+    observations_.start();
 }
 
 }  // namespace qivra::app

@@ -9,9 +9,12 @@
 #include "coach/core/AICoach.h"
 #include "coach/core/LLMClient.h"
 #include "coach/core/UnsupportedOnDeviceRuntime.h"
+#include "engine/coach-integration/CoachAgentLoop.h"
 #include "engine/coach-integration/CoachManualLibrary.h"
+#include "engine/coach-integration/GlobalUIObservationCenter.h"
 #include "engine/coach-integration/ManualCache.h"
 #include "engine/coach-integration/QivraCoachContextProvider.h"
+#include "platform/speech/SpeechPermissionProbe.h"
 #include "platform/time/EventLoop.h"
 #include "platform/workspace/ApplicationCatalog.h"
 
@@ -19,8 +22,10 @@ namespace qivra::app {
 
 // The process's one coach: the "qivra" conversations, answered with what
 // the product looks like at the moment of a question (the product's context
-// provider over the running engine). Spoken and typed questions of the
-// speech panel go here. Main thread only.
+// provider over the running engine) and, while the user points into another
+// application, what the Zov Eziva sees there; with the agent switched on,
+// each model request first peeks at the screen (on a worker). Spoken and
+// typed questions of the speech panel go here. Main thread only.
 class ProductCoach {
 public:
     struct Services {
@@ -38,13 +43,25 @@ public:
         // What the user points at; none: nothing.
         std::function<std::optional<PointerHelpFocus>()> pointerFocus = {};
     };
+    // The Zov Eziva's parts, made in main: the coach's in-process tools, its
+    // trace, the observation of other applications, the speech permissions
+    // (none: not granted) and the product's own desktop-file id.
+    struct ZovEziva {
+        mcp::MCPToolExecutor& tools;
+        CoachAgentTraceRecorder& trace;
+        GlobalUIObservationCenter& observations;
+        platform::SpeechPermissionProbe* speechPermissions;
+        std::optional<std::string> ownDesktopId;
+    };
     // The reply's text, or none with the coach's error.
     using Answer =
         std::function<void(std::optional<std::string> reply, std::optional<std::string> error)>;
 
-    explicit ProductCoach(Services services);
+    ProductCoach(Services services, ZovEziva zovEziva);
 
     tovira::AICoach& coach() { return coach_; }
+    // The observation starts with the first question, which waits for its
+    // first poll, so "what is this?" knows what the pointer rests on.
     void ask(const std::string& question, Answer done);
 
 private:
@@ -52,7 +69,14 @@ private:
     tovira::LLMClient client_;
     CoachManualLibrary manuals_;
     ManualCache manualCache_;
+    GlobalUIObservationCenter& observations_;
+    CoachMCPClient agentClient_;
+    CoachAgentSettings agentSettings_;
+    CoachAgentLoop agentLoop_;
     tovira::AICoach coach_;
+    // Questions asked before the observation's first poll came in.
+    std::vector<std::function<void()>> waitingForPoll_;
+    Signal<std::optional<GlobalUIObservation>>::SubscriptionId firstPoll_ = 0;
 };
 
 }  // namespace qivra::app

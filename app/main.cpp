@@ -35,11 +35,13 @@
 #include "engine/CloudSyncManager.h"
 #include "engine/DebugLog.h"
 #include "engine/QVEngine.h"
+#include "engine/coach-integration/CoachToolHost.h"
 #include "engine/coach-integration/GlobalUIObservationCenter.h"
 #include "engine/coach-integration/ResidentHelpResolver.h"
 #include "engine/remote/ChannelManager.h"
 #include "engine/remote/MCPApprovalService.h"
 #include "engine/remote/MCPBridgeService.h"
+#include "mcp/MCPInProcessApprover.h"
 #include "models/preferences/AppPreferenceKeys.h"
 #include "platform/Environment.h"
 #include "platform/files/PrivateFolder.h"
@@ -398,6 +400,25 @@ int run(int argc, char** argv) {
         }};
     // The coach that spoken and typed questions go to.
     platform::DesktopApplicationCatalog coachApplications;
+    // The MCP server's approval socket: open once the application runs,
+    // closed on the main thread as it ends. The coach's own tool calls ask
+    // through it in this process.
+    remote::MCPApprovalService approval(paths, *desktop.alerts, loop, notifications, loop);
+    // The Zov Eziva agent's MCP tools, in-process: the user's policy, the
+    // approval prompt here, audit lines that name "qivra-coach"; and the
+    // trace of what it did.
+    const mcp::MCPInProcessApprover coachApprover(approval, paths);
+    mcp::ToolSeams coachToolSeams;
+    coachToolSeams.accessibility = desktop.accessibility.get();
+    coachToolSeams.workspace = desktop.workspace.get();
+    coachToolSeams.windowServer = desktop.windowServer.get();
+    coachToolSeams.screen = desktop.screen.get();
+    coachToolSeams.keys = desktop.keySynth.get();
+    coachToolSeams.pointer = desktop.pointer.get();
+    CoachToolHost coachTools({platform::processEnvironment(), paths, clock, monotonic,
+                              coachApprover, loop, coachToolSeams,
+                              [&debugLog](std::string_view warning) { debugLog.write(warning); }});
+    CoachAgentTraceRecorder agentTrace;
     app::ProductCoach productCoach(
         {loop, http, *defaults, notifications, coachApplications, coachSettings,
          [weakEngine] { return weakEngine.lock(); }, KeyCodeMap::shared(),
@@ -407,7 +428,9 @@ int run(int argc, char** argv) {
          [&] {
              return ResidentHelpResolver::resolve(pointerHelp.focus(2.0, loop.now()),
                                                   *uiObservation.observation);
-         }});
+         }},
+        {coachTools.executor(), agentTrace, uiObservation, speech.permissions.get(),
+         desktop.workspace->ownBundleIdentifier()});
     // The speech panels are made once the QML engine exists.
     std::function<void(editor::ClipboardStaging)> presentClipboardStaging;
     std::function<void(bool)> showVoiceWakePanel;
@@ -567,9 +590,6 @@ int run(int argc, char** argv) {
                                 {},
                                 {}});
     shutdownSignals.watch([&delegate] { delegate.terminate(); });
-    // The MCP server's approval socket: open once the application runs,
-    // closed on the main thread as it ends.
-    remote::MCPApprovalService approval(paths, *desktop.alerts, loop, notifications, loop);
     // The shortcut bridge socket: opened after the approval socket, closed
     // before it.
     remote::MCPBridgeService bridge(paths, loop, remote::engineLookup(&QVEngine::shared),

@@ -1,12 +1,14 @@
 // What reaches the Zov Eziva from outside: the user's request text, the
-// result objects of the MCP tools it calls, and stored trace steps. Each
-// must be classified, read or refused without a crash, whatever the bytes.
+// result objects of the MCP tools it calls and their texts on its card, and
+// stored trace steps. Each must be classified, read, cut or refused
+// without a crash, whatever the bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/coach-integration/CoachAgentLoop.h"
 #include "engine/coach-integration/CoachMCPClient.h"
 #include "engine/coach-integration/MacGuideRequest.h"
 #include "platform/text/JsonNesting.h"
@@ -22,8 +24,16 @@ struct StillClock final : qivra::platform::Clock {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    if (data[0] % 2 == 0) {
+    if (data[0] % 3 == 0) {
         (void)qivra::classifyMacGuideRequest(text);
+        return 0;
+    }
+    if (data[0] % 3 == 1) {
+        // A tool's text, cut for the card by user-perceived characters.
+        const std::string tool(text);
+        const qivra::CoachAgentLoop::ObservationBundle bundle{tool, tool, tool, tool, tool};
+        (void)qivra::CoachAgentLoop::observationCard(bundle);
+        (void)qivra::CoachAgentLoop::observationPromptSection(bundle);
         return 0;
     }
     if (qivra::platform::jsonNestsDeeperThan(text, 64)) return 0;

@@ -1,0 +1,140 @@
+// The Zov Eziva on a real desktop: Xvfb (from the desktop session), openbox,
+// the AT-SPI bus and the Qt controls with a password field holding a
+// sentinel; the pointer moved through XTEST, the observation centre polling,
+// and the coach's own in-process tools.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <fstream>
+#include <memory>
+
+#include "engine/coach-integration/CoachAgentLoop.h"
+#include "engine/coach-integration/CoachToolHost.h"
+#include "engine/coach-integration/GlobalUICoachContextProvider.h"
+#include "engine/coach-integration/ProductIdentity.h"
+#include "tests/mcp/MCPServerRig.h"
+#include "tests/support/AccessibilityBus.h"
+#include "tests/support/AtspiButtons.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/LinuxObservation.h"
+#include "tests/support/Openbox.h"
+#include "tests/support/QtLoop.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/TempFolder.h"
+
+namespace qivra {
+namespace {
+
+using testing::waitUntil;
+
+const std::string sentinel = "Sentinel-zov-eziva-never-read";
+
+class ZovEzivaDesktopTest : public ::testing::Test {
+protected:
+    ZovEzivaDesktopTest() {
+        approver.answer = {true, "", "OK"};
+        settings.setEnabled(true);
+    }
+
+    void movePointer(testing::AtspiButtons::Point to) {
+        desktop.pointer.post({platform::PointerEvent::Kind::move,
+                              {static_cast<double>(to.x), static_cast<double>(to.y)}});
+    }
+    bool observed(const std::function<bool(const GlobalUIObservation&)>& holds) {
+        return waitUntil([&] {
+            const auto& o = *centre.observation;
+            return o && holds(*o);
+        });
+    }
+    int saves() const {
+        std::ifstream in(folder / "controls.json");
+        return nlohmann::json::parse(in, nullptr, false).value("saves", 0);
+    }
+    mcp::ToolSeams toolSeams() {
+        mcp::ToolSeams seams;
+        seams.accessibility = &desktop.accessibility;
+        seams.workspace = &desktop.workspace;
+        seams.windowServer = &desktop.windows;
+        return seams;
+    }
+
+    testing::QtTestApp<QApplication> app;
+    const testing::Openbox openbox;
+    testing::AccessibilityBus bus;
+    testing::TempFolder folder;
+    std::unique_ptr<testing::ChildProcess> controls;
+    testing::LinuxObservation desktop{folder.path()};
+    GlobalUIObservationCenter& centre = desktop.centre;
+    testing::ScriptedApprover approver;
+    CoachToolHost tools{{[](std::string_view) { return std::optional<std::string>(); },
+                         platform::AppPaths::rootedAt(folder / "home"), desktop.loop,
+                         desktop.monotonic, approver, desktop.loop, toolSeams(),
+                         [](std::string_view) {}}};
+    CoachAgentTraceRecorder trace;
+    CoachMCPClient client{CoachMCPClient::through(tools.executor()), trace, desktop.loop};
+    GlobalUICoachContextProvider provider{
+        {[this] { return *centre.observation; }, [this] { return *centre.accessibilityGranted; },
+         [this] { return *centre.screenRecordingGranted; },
+         [] { return MacGuidePermissionStatus{}; }},
+        client};
+    platform::InMemoryUserDefaults defaults;
+    CoachAgentSettings settings{defaults};
+    CoachAgentLoop agent{client, settings, productBundleIdentifiers("qivra-pro")};
+};
+
+TEST_F(ZovEzivaDesktopTest, TheCoachExplainsAndClicksWhatThePointerRestsOn) {
+    ASSERT_TRUE(openbox.ready());
+    ASSERT_TRUE(bus.ready());
+    controls = std::make_unique<testing::ChildProcess>(
+        std::vector<std::string>{QIVRA_TEST_CONTROLS, (folder / "controls.json").string(), "0", "0",
+                                 sentinel},
+        std::vector<std::string>{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
+    // Where the controls are, found before the centre polls (libatspi is
+    // not for two threads at once).
+    const testing::AtspiButtons screenReader;
+    std::optional<testing::AtspiButtons::Point> save, password;
+    ASSERT_TRUE(waitUntil([&] {
+        save = screenReader.centreOf(controls->pid(), "Save");
+        password = screenReader.centreOf(controls->pid(), "Password", ATSPI_ROLE_PASSWORD_TEXT);
+        return save && password && desktop.workspace.application(controls->pid());
+    }));
+    const std::string appName =
+        desktop.workspace.application(controls->pid())->localizedName.value_or("Unknown App");
+
+    // Over the password field: nothing the coach says or sends holds the secret.
+    movePointer(*password);
+    centre.start();
+    ASSERT_TRUE(
+        observed([](const GlobalUIObservation& o) { return o.subrole == "AXSecureTextField"; }));
+    std::vector<std::string> texts{provider.configurationSummary(), provider.recentActivity(5)};
+    const auto explained = provider.handleLocalActionRequest("What is this?");
+    ASSERT_TRUE(explained && explained->card);
+    texts.push_back(explained->message);
+    for (const auto& section : explained->card->sections)
+        texts.insert(texts.end(), section.items.begin(), section.items.end());
+    const auto bundle = agent.peek(*centre.observation);
+    texts.push_back(CoachAgentLoop::observationPromptSection(bundle));
+    for (const auto& section : CoachAgentLoop::observationCard(bundle).sections)
+        texts.insert(texts.end(), section.items.begin(), section.items.end());
+    texts.push_back(trace.shortcutDraftSummary());
+    for (const auto& text : texts)
+        EXPECT_EQ(text.find(sentinel), std::string::npos) << text;
+
+    // Over Save: "what is this?" says what it is, "click this" presses it.
+    movePointer(*save);
+    ASSERT_TRUE(observed([](const GlobalUIObservation& o) { return o.title == "Save"; }));
+    EXPECT_EQ(provider.handleLocalActionRequest("what is this?")->message,
+              "Pointer is over Save in " + appName + ". It looks like a button.");
+    const auto clicked = provider.handleLocalActionRequest("click this");
+    ASSERT_TRUE(clicked && clicked->card);
+    EXPECT_EQ(clicked->card->title, "Clicked Pointed Control") << clicked->message;
+    EXPECT_TRUE(waitUntil([&] { return saves() == 1; }));
+    EXPECT_NE(trace.teachHandoffText().find("] actuation (click_element) in " + appName +
+                                            ": Clicked Save"),
+              std::string::npos)
+        << trace.teachHandoffText();
+    centre.stop();
+}
+
+}  // namespace
+}  // namespace qivra

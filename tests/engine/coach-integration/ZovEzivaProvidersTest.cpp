@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "coach/core/StaticCoachContextProvider.h"
+#include "engine/coach-integration/GlobalUICoachContextProvider.h"
+#include "engine/coach-integration/ProductIdentity.h"
+#include "engine/coach-integration/ResidentCoachContextProvider.h"
+#include "tests/engine/coach-integration/CoachAgentRig.h"
+#include "tests/engine/coach-integration/ZovEzivaObservations.h"
+
+namespace qivra {
+namespace {
+
+using tovira::CoachCard;
+using Style = CoachCard::Style;
+
+// The Zov Eziva provider over the rig's tools, with what the test sets.
+class GlobalProviderTest : public ::testing::Test {
+protected:
+    testing::CoachAgentRig rig;
+    GlobalUICoachContextProvider provider{
+        {[this] { return observation; }, [this] { return accessibility; },
+         [this] { return screenRecording; }, [this] { return status; }},
+        *rig.client};
+    std::optional<GlobalUIObservation> observation = testing::saveButtonIn("TextEdit");
+    bool accessibility = true;
+    bool screenRecording = false;
+    MacGuidePermissionStatus status{true, false, false, true, true, true};
+};
+
+TEST_F(GlobalProviderTest, TheSummaryDescribesTheObservedElement) {
+    EXPECT_EQ(provider.configurationSummary(),
+              "Product: Tovira Zov Eziva\nMode: cross-app pointer-aware help\n"
+              "Accessibility permission: granted\nScreen recording permission: missing\n"
+              "Observation source: pointer\nPointed app: TextEdit\nPointed element: Save\n"
+              "Role: Button\nWindow: Main\nPath: Main > Toolbar > Save\n"
+              "Pointer location: x=812 y=40");
+    observation->windowTitle.reset();
+    observation->pointerLocation = {-3.7, 0.99};
+    observation->source = GlobalUIObservation::Source::focusedElement;
+    const auto summary = provider.configurationSummary();
+    EXPECT_NE(summary.find("Observation source: keyboard focus\n"), std::string::npos);
+    EXPECT_NE(summary.find("\nWindow: unknown\n"), std::string::npos);
+    EXPECT_TRUE(summary.ends_with("Pointer location: x=-3 y=0"));
+    EXPECT_EQ(provider.recentActivity(1), provider.recentActivity(50));
+    EXPECT_EQ(provider.recentActivity(3),
+              "Latest observed app: TextEdit\nLatest observed control: Save\n"
+              "Latest observed path: Main > Toolbar > Save");
+
+    observation.reset();
+    accessibility = false;
+    EXPECT_TRUE(provider.configurationSummary().ends_with(
+        "Accessibility permission: missing\nScreen recording permission: missing\n"
+        "Observed UI element: none"));
+    EXPECT_EQ(provider.recentActivity(3), "No live cross-app UI observation is available.");
+    EXPECT_EQ(provider.shortcutInfo("Anything"),
+              "Zov Eziva does not manage shortcuts directly. It observes UI context across apps.");
+}
+
+TEST_F(GlobalProviderTest, ExplainingThePointedControl) {
+    const auto answer = provider.handleLocalActionRequest("Can you help me?");
+    ASSERT_TRUE(answer && answer->card);
+    EXPECT_EQ(answer->message, "Pointer is over Save in TextEdit. It looks like a button.");
+    EXPECT_EQ(answer->card->title, "Save");
+    EXPECT_EQ(answer->card->subtitle, "TextEdit · Pointer");
+    ASSERT_EQ(answer->card->sections.size(), 3u);
+    EXPECT_EQ(answer->card->sections[0].items, observation->detailLines());
+    EXPECT_EQ(answer->card->sections[1].items, std::vector<std::string>{"Main > Toolbar > Save"});
+    EXPECT_EQ(answer->lesson, std::nullopt);
+
+    observation.reset();
+    EXPECT_EQ(provider.handleLocalActionRequest("What is this?")->card->title,
+              "Point At Something First");
+    accessibility = false;
+    EXPECT_EQ(provider.handleLocalActionRequest("what. is this")->card->title,
+              "Accessibility Permission Needed");
+    EXPECT_EQ(provider.handleLocalActionRequest("Explain this setting"), std::nullopt);
+}
+
+TEST_F(GlobalProviderTest, PermissionAndSetUpAnswers) {
+    // Asked for, the Accessibility card comes even when it is granted.
+    EXPECT_EQ(
+        provider.handleLocalActionRequest("How do I grant Accessibility permission?")->card->style,
+        Style::warning);
+    const auto screen = provider.handleLocalActionRequest("Do I need screen recording too?");
+    EXPECT_EQ(screen->card->style, Style::info);
+    screenRecording = true;
+    EXPECT_EQ(provider.handleLocalActionRequest("see my screen")->card->style, Style::success);
+
+    const auto verbal = provider.handleLocalActionRequest("Set up verbal Zov Eziva");
+    EXPECT_EQ(verbal->message, status.verbalSetupNarration());
+    EXPECT_EQ(verbal->card->style, Style::success);
+    EXPECT_EQ(verbal->card->sections[0].items, status.verbalSetupSteps());
+    status.accessibilityGranted = false;
+    EXPECT_EQ(provider.handleLocalActionRequest("hover and hear")->card->style, Style::warning);
+
+    const auto speech = provider.handleLocalActionRequest("Help me set up speech input");
+    EXPECT_EQ(speech->message, status.speechInputSetupNarration());
+    EXPECT_EQ(speech->card->style, Style::info);
+    status.microphoneGranted = status.speechRecognitionGranted = true;
+    EXPECT_EQ(provider.handleLocalActionRequest("push to talk")->card->style, Style::success);
+}
+
+TEST_F(GlobalProviderTest, ClickingThePointedControl) {
+    observation = testing::saveButtonIn();  // Alpha's Save on the simulated desktop
+    const auto clicked = provider.handleLocalActionRequest("Click this!");
+    EXPECT_EQ(clicked->card->title, "Clicked Pointed Control");
+    EXPECT_EQ(clicked->message.rfind("Performed AXPress.", 0), 0u);
+    EXPECT_EQ(rig.desktop.accessibility->presses("save"), 1);
+
+    observation.reset();
+    const auto nothing = provider.handleLocalActionRequest("press this button");
+    EXPECT_EQ(nothing->message, "Point at a control first, then ask to click it.");
+    EXPECT_EQ(nothing->card->title, "Could Not Click");
+    EXPECT_EQ(nothing->card->subtitle, nothing->message);
+    EXPECT_TRUE(nothing->card->suggestions.empty());
+    accessibility = false;
+    EXPECT_EQ(provider.handleLocalActionRequest("tap this")->card->title,
+              "Accessibility Permission Needed");
+    EXPECT_EQ(rig.trace.stepCount(), 1u);
+}
+
+TEST_F(GlobalProviderTest, TheTraceBecomesAShortcutDraft) {
+    const auto empty = provider.handleLocalActionRequest("copy agent trace");
+    EXPECT_EQ(empty->card->title, "Nothing To Save Yet");
+    rig.trace.record({rig.clock.now(), CoachAgentTraceStep::Kind::explain, "Explained Save",
+                      std::nullopt, "TextEdit"});
+    const auto one = provider.handleLocalActionRequest("Save Zov Eziva session as shortcut draft");
+    EXPECT_EQ(one->message,
+              "Zov Eziva session draft (1 steps). Use Copy Zov Eziva Session in Preferences → AI "
+              "Coach or paste into Teach.");
+    EXPECT_EQ(one->card->sections.at(0).items,
+              std::vector<std::string>{rig.trace.shortcutDraftSummary()});
+}
+
+}  // namespace
+}  // namespace qivra
