@@ -135,11 +135,22 @@ int main() {
         std::fprintf(stderr, "the controls never showed their buttons on the bus\n");
         return 1;
     }
+    // The controls as the server names them (its workspace's name for the program).
     std::string appName;
-    for (const auto& row :
-         json::parse(server.call("list_apps", json::object())["content"][0]["text"]
-                         .get<std::string>())["apps"])
-        if (row["pid"] == controls.pid()) appName = row["name"];
+    const auto apps = server.call("list_apps", json::object());
+    // (Parsed into a variable: a range-for over a member of a temporary dangles.)
+    const json listed = json::parse(apps["content"][0]["text"].get<std::string>());
+    for (const auto& row : listed["apps"])
+        if (row["bundleId"] == "qivra-test-controls") appName = row["name"];
+    const auto answer = server.call(
+        "read_screen", {{"app_name", appName}, {"max_depth", 10}, {"max_children", 1000}});
+    if (answer.value("isError", false) ||
+        answer["content"][0]["text"].get<std::string>().find("Item " + std::to_string(buttons)) ==
+            std::string::npos) {
+        std::fprintf(stderr, "read_screen did not show the controls: %s\n%s\n",
+                     answer.dump().substr(0, 500).c_str(), apps.dump().c_str());
+        return 1;
+    }
 
     std::size_t pngBytes = 0;
     const double png = medianOf([&] {

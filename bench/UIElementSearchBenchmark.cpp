@@ -76,9 +76,9 @@ public:
         ++calls;
         return remembering_ ? inner_.cachedAttribute(e, name) : inner_.attribute(e, name);
     }
-    bool readAhead(const platform::AXElement& root, int maxElements) override {
+    bool readAhead(const platform::AXElement& root, int maxElements, int maxDepth) override {
         ++calls;
-        return remembering_ && inner_.readAhead(root, maxElements);
+        return remembering_ && inner_.readAhead(root, maxElements, maxDepth);
     }
     platform::AXStatus setAttribute(const platform::AXElement& e, std::string_view name,
                                     const platform::AXWritableValue& v) override {

@@ -111,7 +111,7 @@ ToolResult BlockerTool::dismissDialog(const ToolArguments& arguments) {
     const auto* dialogWindows = std::get_if<platform::AXElementList>(&value);
     if (!dialogWindows)
         return toolErrorResult("Cannot read dialog windows via Accessibility", "TOOL_FAILED");
-    ElementWalk walk{ScreenReaderTool::walkBudget, {}};
+    ElementWalk walk{ScreenReaderTool::walkBudget, {}, ax};
     for (const auto& window : *dialogWindows) {
         const auto button = findButton(window, title, 0, walk);
         if (button && ax.performAction(button, "AXPress") == platform::AXStatus::success)

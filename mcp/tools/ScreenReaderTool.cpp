@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "models/text/LocalizedContains.h"
+#include "platform/accessibility/CachedReads.h"
 #include "platform/accessibility/SecureElement.h"
 #include "platform/text/CaseInsensitive.h"
 #include "platform/text/Graphemes.h"
@@ -159,19 +160,31 @@ platform::RunningApplication ScreenReaderTool::resolveApplication(
                              "' not found. Running: " + regularApplicationNames(seams_.workspace));
 }
 
-AXElementList ScreenReaderTool::children(const AXElement& element) {
-    auto value = seams_.accessibility.attribute(element, "AXChildren");
+namespace {
+
+AXElementList children(platform::Accessibility& ax, const AXElement& element) {
+    auto value = ax.attribute(element, "AXChildren");
     if (auto* list = std::get_if<AXElementList>(&value)) return std::move(*list);
     return {};
 }
 
+}  // namespace
+
+platform::Accessibility& ScreenReaderTool::walkReads(const AXElement& root, int maxDepth,
+                                                     platform::Accessibility& cached) {
+    if (root &&
+        seams_.accessibility.readAhead(root, static_cast<int>(walkBudget), std::max(maxDepth, 0)))
+        return cached;
+    return seams_.accessibility;
+}
+
 json ScreenReaderTool::buildNode(const AXElement& element, int depth, int maxDepth, int maxChildren,
                                  ElementWalk& walk) {
-    auto& ax = seams_.accessibility;
+    auto& ax = walk.reads;
     bool secure = false;
     json node = entryOf(ax, element, Shape::tree, secure);
     if (depth >= maxDepth || depth >= maxLevels) return node;
-    const auto all = children(element);
+    const auto all = children(ax, element);
     if (all.empty()) return node;
     const std::size_t wanted = std::min(all.size(), static_cast<std::size_t>(maxChildren));
     auto built = json::array();
@@ -199,13 +212,13 @@ void ScreenReaderTool::collectFlat(const AXElement& element, int depth, int maxD
                                    const std::optional<std::string>& roleFilter, json& entries,
                                    ElementWalk& walk) {
     if (depth > maxDepth || depth > maxLevels || entries.size() >= maxFlatEntries) return;
-    auto& ax = seams_.accessibility;
+    auto& ax = walk.reads;
     const auto role = text(ax, element, "AXRole");
     const auto subrole = text(ax, element, "AXSubrole");
     const auto title = text(ax, element, "AXTitle");
     const bool secure = platform::isSecureElement(role, subrole);
     const auto value = secure ? std::nullopt : text(ax, element, "AXValue");
-    const auto all = children(element);
+    const auto all = children(ax, element);
     bool listed = !(roleFilter && role != *roleFilter);
     if (!title && !all.empty() && !value && !secure) listed = false;
     if (listed) {
@@ -231,7 +244,7 @@ void ScreenReaderTool::collectFlat(const AXElement& element, int depth, int maxD
 
 void ScreenReaderTool::search(const AXElement& element, const ElementCriteria& criteria, int depth,
                               int maxDepth, ElementMatches& matches, ElementWalk& walk) {
-    auto& ax = seams_.accessibility;
+    auto& ax = walk.reads;
     const auto role = text(ax, element, "AXRole");
     const auto subrole = text(ax, element, "AXSubrole");
     const bool secure = platform::isSecureElement(role, subrole);
@@ -252,7 +265,7 @@ void ScreenReaderTool::search(const AXElement& element, const ElementCriteria& c
     }
     if (depth >= maxDepth || depth >= maxLevels || matches.elements.size() >= maxMatches) return;
     walk.path.push_back(element);
-    for (const auto& child : children(element)) {
+    for (const auto& child : children(ax, element)) {
         if (matches.elements.size() >= maxMatches || !spend(walk)) break;
         if (!onPath(ax, walk, child)) search(child, criteria, depth + 1, maxDepth, matches, walk);
     }
@@ -262,7 +275,8 @@ void ScreenReaderTool::search(const AXElement& element, const ElementCriteria& c
 ElementMatches ScreenReaderTool::searchElements(const AXElement& root,
                                                 const ElementCriteria& criteria, int maxDepth) {
     ElementMatches matches;
-    ElementWalk walk{walkBudget, {}};
+    platform::CachedReads cached(seams_.accessibility);
+    ElementWalk walk{walkBudget, {}, walkReads(root, maxDepth, cached)};
     if (root) search(root, criteria, 0, maxDepth, matches, walk);
     return matches;
 }
@@ -276,7 +290,8 @@ ToolResult ScreenReaderTool::readScreen(const ToolArguments& arguments) {
     // Linux has no enhanced-interface switch: "enhanced" is accepted and changes nothing.
     const bool flatten = boolArgument("flatten", arguments).value_or(false);
     const auto element = seams_.accessibility.applicationElement(application.pid);
-    ElementWalk walk{walkBudget, {}};
+    platform::CachedReads cached(seams_.accessibility);
+    ElementWalk walk{walkBudget, {}, walkReads(element, static_cast<int>(maxDepth), cached)};
     json result;
     if (flatten) {
         auto entries = json::array();
@@ -413,7 +428,7 @@ ToolResult ScreenReaderTool::clickMenu(const ToolArguments& arguments) {
                 joined += (joined.empty() ? "" : " \u2192 ") + step;
             return toolTextResult("Clicked menu: " + joined);
         }
-        const auto submenu = children(item);
+        const auto submenu = children(ax, item);
         if (submenu.empty() || !submenu.front())
             return toolErrorResult("Menu item '" + wanted + "' has no submenu", "TOOL_FAILED");
         // An item holds its menu, which holds the items; some toolkits list

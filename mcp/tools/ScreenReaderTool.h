@@ -30,11 +30,12 @@ struct ElementMatches {
 };
 
 // One call's walk of another application's tree: how many elements it may
-// still read and the elements above the current one (one met again there is
-// a cycle and is read as a leaf).
+// still read, the elements above the current one (one met again there is a
+// cycle and is read as a leaf) and what it reads with.
 struct ElementWalk {
     std::size_t budget;
     platform::AXElementList path;
+    platform::Accessibility& reads;
 };
 
 // read_screen, find_element, click_element and click_menu over the
@@ -42,8 +43,10 @@ struct ElementWalk {
 //
 // Walks are bounded whatever the arguments: at most `maxLevels` levels and
 // `walkBudget` elements read per call, and an element met again below
-// itself is a leaf. A password field (see platform::isSecureElement) never has its
-// value read: it shows "••••" with "redacted": true.
+// itself is a leaf. Before a walk the backend reads the application's tree
+// ahead where it can (a few round trips instead of several per element), and
+// the walk reads what that found, as current as a walk's own reads would be. A password field (see
+// platform::isSecureElement) never has its value read: it shows "••••" with "redacted": true.
 class ScreenReaderTool {
 public:
     static constexpr int maxLevels = 64;
@@ -80,7 +83,10 @@ private:
                      ElementWalk& walk);
     void search(const platform::AXElement& element, const ElementCriteria& criteria, int depth,
                 int maxDepth, ElementMatches& matches, ElementWalk& walk);
-    platform::AXElementList children(const platform::AXElement& element);
+    // `cached` where the backend read the tree below `root` ahead, else the
+    // backend's fresh reads.
+    platform::Accessibility& walkReads(const platform::AXElement& root, int maxDepth,
+                                       platform::Accessibility& cached);
 
     Setup seams_;
 };

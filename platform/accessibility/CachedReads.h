@@ -26,8 +26,8 @@ public:
     AXValue cachedAttribute(const AXElement& element, std::string_view name) override {
         return inner_.cachedAttribute(element, name);
     }
-    bool readAhead(const AXElement& root, int maxElements) override {
-        return inner_.readAhead(root, maxElements);
+    bool readAhead(const AXElement& root, int maxElements, int maxDepth) override {
+        return inner_.readAhead(root, maxElements, maxDepth);
     }
     AXStatus setAttribute(const AXElement& element, std::string_view name,
                           const AXWritableValue& value) override {

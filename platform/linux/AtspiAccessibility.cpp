@@ -795,7 +795,7 @@ AXValue AtspiAccessibility::cachedAttribute(const AXElement& element, std::strin
     return read(element, name, true);
 }
 
-bool AtspiAccessibility::readAhead(const AXElement& root, int maxElements) {
+bool AtspiAccessibility::readAhead(const AXElement& root, int maxElements, int maxDepth) {
     std::lock_guard lock(mutex_);
     AtspiAccessible* accessible = accessibleOf(root);
     const AtspiApplication* application = accessible ? accessible->parent.app : nullptr;
@@ -803,8 +803,9 @@ bool AtspiAccessibility::readAhead(const AXElement& root, int maxElements) {
         return false;
     const std::string bus = application->bus_name;
     snapshots_.erase(bus);
-    auto snapshot = AtspiTreeSnapshot::read(application->bus, {bus, accessible->parent.path},
-                                            maxElements, walkLimit, callTimeoutMs);
+    auto snapshot =
+        AtspiTreeSnapshot::read(application->bus, {bus, accessible->parent.path}, maxElements,
+                                std::min(maxDepth, walkLimit), callTimeoutMs);
     if (!snapshot) return false;
     if (snapshots_.size() >= rememberedSnapshots) snapshots_.erase(snapshots_.begin());
     snapshots_.emplace(bus, std::make_unique<AtspiTreeSnapshot>(std::move(*snapshot)));

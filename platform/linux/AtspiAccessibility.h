@@ -57,7 +57,7 @@ public:
     AXElement applicationElement(std::int32_t pid) override;
     AXValue attribute(const AXElement& element, std::string_view name) override;
     AXValue cachedAttribute(const AXElement& element, std::string_view name) override;
-    bool readAhead(const AXElement& root, int maxElements) override;
+    bool readAhead(const AXElement& root, int maxElements, int maxDepth) override;
     AXStatus setAttribute(const AXElement& element, std::string_view name,
                           const AXWritableValue& value) override;
     AXStatus performAction(const AXElement& element, std::string_view action) override;

@@ -349,7 +349,7 @@ AXValue SimAccessibility::cachedAttribute(const AXElement& element, std::string_
     return readAndRemember(element, name);
 }
 
-bool SimAccessibility::readAhead(const AXElement& root, int maxElements) {
+bool SimAccessibility::readAhead(const AXElement& root, int maxElements, int maxDepth) {
     std::lock_guard lock(mutex_);
     const auto* sim = dynamic_cast<const SimElement*>(root.get());
     if (!sim) return false;
@@ -367,10 +367,10 @@ bool SimAccessibility::readAhead(const AXElement& root, int maxElements) {
     const auto remember = [&](int node, const std::string& name) {
         remembered_.insert_or_assign({pid, node, name}, read(pid, node, name));
     };
-    std::vector<int> queue{sim->node};
+    std::vector<std::pair<int, int>> queue{{sim->node, 0}};  // node, depth
     std::set<int> seen{sim->node};
     for (std::size_t at = 0; at < queue.size() && static_cast<int>(at) < maxElements; ++at) {
-        const int node = queue[at];
+        const auto [node, depth] = queue[at];
         readAheadNodes_.insert({pid, node});
         std::vector<int> children;
         if (node == -1) {
@@ -387,8 +387,10 @@ bool SimAccessibility::readAhead(const AXElement& root, int maxElements) {
                 remember(node, name);
             children = nodes_[node].children;
         }
+        if (depth >= maxDepth) continue;
         for (const int child : children)
-            if (child >= 0 && present(child) && seen.insert(child).second) queue.push_back(child);
+            if (child >= 0 && present(child) && seen.insert(child).second)
+                queue.emplace_back(child, depth + 1);
     }
     ++readAheads_;
     readAheadElements_ = std::min(static_cast<int>(queue.size()), maxElements);

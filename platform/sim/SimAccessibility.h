@@ -20,7 +20,7 @@ namespace qivra::platform {
 // read last: a cached read answers that, however the tree changed since
 // (elements that appeared, values written), and counts no read. A
 // read-ahead remembers every attribute of every element below its root at
-// once (breadth first, up to its limit; a cycle is read once), and until the
+// once (breadth first, up to its limits; a cycle is read once), and until the
 // next one of the application, cached reads of those elements come from it
 // alone: what it did not hold is absent.
 
@@ -73,7 +73,7 @@ public:
     AXElement applicationElement(std::int32_t pid) override;
     AXValue attribute(const AXElement& element, std::string_view name) override;
     AXValue cachedAttribute(const AXElement& element, std::string_view name) override;
-    bool readAhead(const AXElement& root, int maxElements) override;
+    bool readAhead(const AXElement& root, int maxElements, int maxDepth) override;
     AXStatus setAttribute(const AXElement& element, std::string_view name,
                           const AXWritableValue& value) override;
     AXStatus performAction(const AXElement& element, std::string_view action) override;

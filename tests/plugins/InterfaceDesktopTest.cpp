@@ -199,7 +199,8 @@ TEST_P(InterfaceDesktopTest, ReadsTheTreeAheadAndAnswersCachedReadsFromIt) {
         const auto value = reads.attribute(box, "AXValue");
         return std::holds_alternative<bool>(value) && std::get<bool>(value);
     };
-    ASSERT_TRUE(accessibility.readAhead(app, ElementSearch::nodeBudget));
+    ASSERT_TRUE(
+        accessibility.readAhead(app, ElementSearch::nodeBudget, ElementSearch::depthBudget));
     const platform::AXElement box = syncBox();
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(checked(cached, box));
@@ -207,12 +208,22 @@ TEST_P(InterfaceDesktopTest, ReadsTheTreeAheadAndAnswersCachedReadsFromIt) {
     ASSERT_TRUE(waitUntil([&] { return controls().value("sync", false); }));
     EXPECT_FALSE(checked(cached, box)) << "the read-ahead answers until the next one";
 
-    ASSERT_TRUE(accessibility.readAhead(app, ElementSearch::nodeBudget));
+    ASSERT_TRUE(
+        accessibility.readAhead(app, ElementSearch::nodeBudget, ElementSearch::depthBudget));
     EXPECT_TRUE(checked(cached, syncBox())) << "a new read-ahead sees the change";
 
     // The first search of the application, through the read-ahead, finds the right control.
     EXPECT_TRUE(run({{"actionType", 2}, {"title", "Enable sync"}, {"value", "off"}}).isSuccess());
     EXPECT_TRUE(waitUntil([&] { return !controls().value("sync", true); }));
+
+    // A hung application fails the read-ahead (within the call time-out).
+    kill(pid, SIGSTOP);
+    EXPECT_FALSE(
+        accessibility.readAhead(app, ElementSearch::nodeBudget, ElementSearch::depthBudget));
+    kill(pid, SIGCONT);
+    EXPECT_TRUE(waitUntil([&] {
+        return accessibility.readAhead(app, ElementSearch::nodeBudget, ElementSearch::depthBudget);
+    })) << "and works again once it answers";
 }
 
 TEST_P(InterfaceDesktopTest, PressesAButtonOfAnApplicationInTheBackground) {

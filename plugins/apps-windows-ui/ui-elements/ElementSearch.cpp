@@ -170,7 +170,7 @@ void ElementSearch::readAhead(std::int32_t pid, const AXElement& application) {
     if (!application || std::find(readAhead_.begin(), readAhead_.end(), pid) != readAhead_.end())
         return;
     readAhead_.push_back(pid);
-    ax_.readAhead(application, nodeBudget);
+    ax_.readAhead(application, nodeBudget, depthBudget);
 }
 
 AXElement ElementSearch::searchApplication(std::int32_t pid, const Criteria& criteria) {

@@ -40,6 +40,25 @@ TEST_F(ScreenReaderToolTest, TreeShowsControlsRedactsPasswordsAndEndsCycles) {
     EXPECT_FALSE(again.contains("children"));
 }
 
+TEST_F(ScreenReaderToolTest, AnswersFromAReadAheadAsFromAWalk) {
+    std::vector<json> answers;
+    std::vector<int> reads;
+    for (const bool readAheadFails : {true, false}) {
+        test::SimDesktop other(test::SimDesktop::fixture());
+        other.accessibility->setReadAheadFails(readAheadFails);
+        ScreenReaderTool tool({*other.workspace, *other.accessibility, time});
+        json answer = json::array();
+        for (const json& arguments : {json{{"max_depth", 10}}, json{{"flatten", true}}})
+            answer.push_back(reportOf(call(tool.readScreen(arguments))));
+        answer.push_back(reportOf(call(tool.findElement({{"role", "AXButton"}}))));
+        answers.push_back(std::move(answer));
+        reads.push_back(other.accessibility->attributeReads());
+        EXPECT_EQ(other.accessibility->readAheads(), readAheadFails ? 0 : 3);
+    }
+    EXPECT_EQ(answers[0], answers[1]);
+    EXPECT_LT(reads[1], reads[0] / 4) << "the walks read what the read-ahead found";
+}
+
 TEST_F(ScreenReaderToolTest, DepthAndChildLimits) {
     for (const int depth : {0, -1}) {
         const auto node = reportOf(call(reader.readScreen({{"max_depth", depth}})));
