@@ -131,10 +131,36 @@ namespace {
 
 using namespace qivra;
 
-// The desktop seams of the selected platform: the desktop's (through Qt,
-// X11 and AT-SPI), or the simulated ones for a simulated run.
+// What the single-instance check and the tray bolt need, made before
+// anything else: a second copy hands over at once, and the bolt shows
+// before the slower backends and the engine are made.
+struct LaunchSeams {
+    explicit LaunchSeams(platform::Backend backend) {
+        if (backend == platform::Backend::Simulated) {
+            workspace = std::make_unique<platform::SimWorkspace>();
+            bus = std::make_unique<platform::SimSessionBus>(busDaemon);
+            conflictWindow = std::make_unique<platform::SimConflictWindow>();
+            statusBar = std::make_unique<platform::SimStatusBar>();
+        } else {
+            workspace = std::make_unique<platform::LinuxWorkspace>();
+            bus = std::make_unique<platform::QtSessionBus>();
+            conflictWindow = std::make_unique<platform::QtConflictWindow>();
+            statusBar = std::make_unique<platform::QtStatusBar>();
+        }
+    }
+    // A simulated run's bus reaches this process only.
+    platform::SimBusDaemon busDaemon;
+    std::unique_ptr<platform::SessionBus> bus;
+    std::unique_ptr<platform::ConflictWindow> conflictWindow;
+    std::unique_ptr<platform::Workspace> workspace;
+    std::unique_ptr<platform::StatusBar> statusBar;
+};
+
+// The other desktop seams of the selected platform: the desktop's (through
+// Qt, X11 and AT-SPI), or the simulated ones for a simulated run.
 struct DesktopSeams {
-    DesktopSeams(platform::Backend backend, platform::EventLoop& loop)
+    DesktopSeams(platform::Backend backend, platform::EventLoop& loop,
+                 platform::Workspace& workspace)
         : eventTap(platform::makeEventTap(backend)),
           keySynth(platform::makeKeySynth(backend, loop)),
           pointer(platform::makePointerSynth(backend, loop)),
@@ -142,14 +168,10 @@ struct DesktopSeams {
         if (backend == platform::Backend::Simulated) {
             clipboard = std::make_unique<platform::SimClipboard>(loop);
             alerts = std::make_unique<platform::SimAlertPresenter>(loop);
-            workspace = std::make_unique<platform::SimWorkspace>();
             popupMenus = std::make_unique<platform::SimPopupMenuPresenter>();
             accessibility = std::make_unique<platform::SimAccessibility>();
-            bus = std::make_unique<platform::SimSessionBus>(busDaemon);
-            conflictWindow = std::make_unique<platform::SimConflictWindow>();
             scripts = std::make_unique<platform::SimScriptHost>();
             processes = std::make_unique<platform::SimProcessRunner>();
-            statusBar = std::make_unique<platform::SimStatusBar>();
             windows = std::make_unique<platform::SimAppWindows>();
             systemEvents = std::make_unique<platform::SimSystemEvents>();
             panels = std::make_unique<platform::SimPanelHost>();
@@ -171,18 +193,14 @@ struct DesktopSeams {
         } else {
             clipboard = std::make_unique<platform::QtClipboard>(loop);
             alerts = std::make_unique<platform::QtAlertPresenter>(loop);
-            workspace = std::make_unique<platform::LinuxWorkspace>();
             popupMenus = std::make_unique<platform::QtPopupMenuPresenter>();
-            accessibility = std::make_unique<platform::AtspiAccessibility>(workspace.get());
+            accessibility = std::make_unique<platform::AtspiAccessibility>(&workspace);
             fileManager = std::make_unique<platform::QtFileManager>();
             settings = std::make_unique<platform::DesktopSettingsOpener>();
             scripts = std::make_unique<platform::LinuxScriptHost>("/usr/bin", fileManager.get());
             processes = std::make_unique<platform::PosixProcessRunner>();
             platform::installKeyboardLayout(std::make_shared<platform::XkbKeyboardLayout>());
-            bus = std::make_unique<platform::QtSessionBus>();
-            conflictWindow = std::make_unique<platform::QtConflictWindow>();
             windows = std::make_unique<platform::QtAppWindows>();
-            statusBar = std::make_unique<platform::QtStatusBar>();
             systemEvents = std::make_unique<platform::QtSystemEvents>();
             panels = std::make_unique<platform::QtPanelHost>();
             screen = std::make_unique<platform::QtScreen>();
@@ -201,18 +219,12 @@ struct DesktopSeams {
             desktopPermissions = std::make_unique<platform::LinuxDesktopPermissions>();
         }
     }
-    // A simulated run's bus reaches this process only.
-    platform::SimBusDaemon busDaemon;
-    std::unique_ptr<platform::SessionBus> bus;
-    std::unique_ptr<platform::ConflictWindow> conflictWindow;
     std::unique_ptr<platform::AppWindows> windows;
-    std::unique_ptr<platform::StatusBar> statusBar;
     std::unique_ptr<platform::Clipboard> clipboard;
     std::unique_ptr<platform::AlertPresenter> alerts;
     std::unique_ptr<platform::EventTap> eventTap;
     std::unique_ptr<platform::KeySynth> keySynth;
     std::unique_ptr<platform::PointerSynth> pointer;
-    std::unique_ptr<platform::Workspace> workspace;
     std::unique_ptr<platform::PopupMenuPresenter> popupMenus;
     std::unique_ptr<platform::Accessibility> accessibility;
     std::unique_ptr<platform::SoundPlayer> sounds;
@@ -298,13 +310,22 @@ int run(int argc, char** argv) {
     platform::QtEventLoop loop;
     platform::NotificationCenter notifications;
     const platform::SystemClock clock;
-    DesktopSeams desktop(backend, loop);
+    LaunchSeams launch(backend);
     // One copy per user: a second launch hands over to the first and ends.
     // While the lock is held, qivra-share leaves the live data file alone.
-    LegacyAppDetector legacyDetector(*desktop.workspace, desktop.conflictWindow.get(), &loop);
-    if (!legacyDetector.enforceSingleInstanceAtLaunch(*desktop.bus, paths.instanceLockFile(),
+    LegacyAppDetector legacyDetector(*launch.workspace, launch.conflictWindow.get(), &loop);
+    if (!legacyDetector.enforceSingleInstanceAtLaunch(*launch.bus, paths.instanceLockFile(),
                                                       [](int status) { std::exit(status); }))
         return 0;
+    // The tray bolt, before everything else is made: its menu says Qivra
+    // Pro is starting until the engine is there, then is built afresh from
+    // the engine each time it opens.
+    std::function<std::vector<platform::MenuEntry>()> boltMenu = app::startingMenu;
+    const auto bolt = launch.statusBar->addItem(
+        {"bolt.fill", "Qivra Pro", [&boltMenu] { return boltMenu(); }, {}, {}});
+    // The tray host hears of the bolt now, not once start-up is over.
+    QGuiApplication::sync();
+    DesktopSeams desktop(backend, loop, *launch.workspace);
     DebugLog debugLog(paths.logFolder(), clock);
     const auto secrets = platform::makeSecretStore(backend);
     QivraKeychain keychain(*secrets);
@@ -353,7 +374,7 @@ int run(int argc, char** argv) {
                                           *desktop.alerts,
                                           *desktop.eventTap,
                                           *desktop.keySynth,
-                                          *desktop.workspace,
+                                          *launch.workspace,
                                           *desktop.accessibility,
                                           *desktop.sounds,
                                           debugLog,
@@ -456,7 +477,7 @@ int run(int argc, char** argv) {
     speechDependencies.pushToTalkTap = speech.pushToTalkTap.get();
     speechDependencies.keySynth = desktop.keySynth.get();
     speechDependencies.clipboard = desktop.clipboard.get();
-    speechDependencies.workspace = desktop.workspace.get();
+    speechDependencies.workspace = launch.workspace.get();
     speechDependencies.sounds = desktop.sounds.get();
     speechDependencies.alerts = desktop.alerts.get();
     speechDependencies.askCoach = [&productCoach](const std::string& question, auto done) {
@@ -474,7 +495,7 @@ int run(int argc, char** argv) {
 
     app::EditorWindowPolicy editorWindows(*desktop.windows, loop, *defaults);
     const auto openManual = [&] {
-        editor::ManualLinks::open(*desktop.workspace, editor::ManualLinks::base());
+        editor::ManualLinks::open(*launch.workspace, editor::ManualLinks::base());
     };
     app::PlaceholderWindows placeholders;
     // The editor window: made on the first request, raised on later ones.
@@ -499,7 +520,7 @@ int run(int argc, char** argv) {
     editor::EditorWindowHost editorWindow(qml, &editorPanels, [&] {
         return std::make_unique<editor::EditorViewModel>(editor::EditorViewModel::Dependencies{
             engine, editorLinks, notifications, loop, *defaults, *desktop.windows,
-            *desktop.workspace, settingsRouter, editorGuidance, editorData, editorPanels,
+            *launch.workspace, settingsRouter, editorGuidance, editorData, editorPanels,
             *desktop.recorderKeys, KeyCodeMap::shared(), [&] { placeholders.openPreferences(); },
             [] { return QPointF(QCursor::pos()); },
             [&] {
@@ -518,7 +539,7 @@ int run(int argc, char** argv) {
     // through the delegate, and the loop's end runs the shutdown once.
     const KeyCodeMap keys = KeyCodeMap::shared();
     app::QivraAppDelegate delegate(
-        {*defaults, loop, notifications, *desktop.bus, *desktop.statusBar, *desktop.alerts,
+        {*defaults, loop, notifications, *launch.bus, *launch.statusBar, *desktop.alerts,
          editorWindows, legacyDetector, [weakEngine] { return weakEngine.lock(); },
          [&] { placeholders.openPreferences(); }, openManual,
          [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); },
@@ -559,14 +580,13 @@ int run(int argc, char** argv) {
                                                 },
                                                 [&] { editorWindows.showEditorWindow(); }});
     app::ProductBus productBus(
-        *desktop.bus, intents,
+        *launch.bus, intents,
         {[&](const std::string& link) { engine->urlSchemeHandler().handle(link); },
          [&](std::optional<std::string> token, std::function<void(bool)> done) {
              engine->urlSchemeHandler().checkToken(std::move(token), std::move(done));
          }});
 
-    // The tray bolt: its menu is built afresh from the engine each time it
-    // opens. Its Quit writes pending edits and stops the engine first.
+    // The bolt's Quit writes pending edits and stops the engine first.
     const app::MenuActions menuActions{
         [&engine](EntityID id) { engine->runShortcut(id); },
         [&engine](EntityID id) { engine->runAction(id); },
@@ -580,15 +600,10 @@ int run(int argc, char** argv) {
             delegate.terminate();
         },
         &keys};
-    desktop.statusBar->addItem({"bolt.fill",
-                                "Qivra Pro",
-                                [&] {
-                                    return app::buildExtraMenu(*engine->dataStore,
-                                                               app::engineStateOf(engine),
-                                                               menuActions);
-                                },
-                                {},
-                                {}});
+    boltMenu = [&] {
+        return app::buildExtraMenu(*engine->dataStore, app::engineStateOf(engine), menuActions);
+    };
+    launch.statusBar->refreshMenu(bolt);
     shutdownSignals.watch([&delegate] { delegate.terminate(); });
     // The shortcut bridge socket: opened after the approval socket, closed
     // before it.

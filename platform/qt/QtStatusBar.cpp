@@ -112,6 +112,12 @@ void QtStatusBar::open(ItemID id) {
         live.menu->popup(QCursor::pos());
 }
 
+void QtStatusBar::refreshMenu(ItemID id) {
+    const auto found = items_.find(id);
+    if (found == items_.end() || !found->second->menu) return;
+    fill(*found->second->menu, found->second->item.menu());
+}
+
 void QtStatusBar::popUpAtPointer(std::vector<MenuEntry> entries) {
     if (entries.empty()) return;
     popUp_ = std::make_unique<QMenu>();

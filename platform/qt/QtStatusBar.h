@@ -22,6 +22,7 @@ public:
     ItemID addItem(Item item) override;
     void removeItem(ItemID id) override;
     void open(ItemID id) override;
+    void refreshMenu(ItemID id) override;
     void popUpAtPointer(std::vector<MenuEntry> entries) override;
 
     // Fills `menu` with `entries`: "&" doubled so it is no mnemonic, key

@@ -22,6 +22,8 @@ public:
         else if (item.menu)
             popUps.push_back(item.menu());
     }
+    // Menus are asked as they open.
+    void refreshMenu(ItemID) override {}
     void popUpAtPointer(std::vector<MenuEntry> entries) override {
         popUps.push_back(std::move(entries));
     }

@@ -53,6 +53,9 @@ public:
     // Opens an item's menu at the mouse pointer, or runs its `click` (the
     // desktop offers no click on a tray icon).
     virtual void open(ItemID id) = 0;
+    // Asks the item's menu afresh now: a StatusNotifier host reads the menu
+    // as last filled, not as it would be at opening.
+    virtual void refreshMenu(ItemID id) = 0;
     // Opens `entries` as a menu at the mouse pointer.
     virtual void popUpAtPointer(std::vector<MenuEntry> entries) = 0;
 };

@@ -64,6 +64,32 @@ TEST_F(AppWindowsRenderTest, TheTrayMenuShowsPlainTitlesWithTheirKeysBesideThem)
     save(*all, "tray-menu-all-shortcuts");
 }
 
+// The bolt shows before the engine exists, with a menu saying so; once the
+// engine is there its menu is filled again at once, as a StatusNotifier host
+// reads the menu as last filled.
+TEST_F(AppWindowsRenderTest, TheBoltsMenuIsFilledAgainWhenTheEngineIsThere) {
+    const auto titles = [] {
+        std::vector<QString> all;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu && !menu->parentWidget())
+                for (QAction* action : menu->actions())
+                    all.push_back(action->text());
+        return all;
+    };
+    platform::QtStatusBar bar;
+    std::function<std::vector<platform::MenuEntry>()> entries = startingMenu;
+    const auto bolt = bar.addItem({"bolt.fill", "Qivra Pro", [&] { return entries(); }, {}, {}});
+    EXPECT_EQ(titles(), std::vector<QString>{"Qivra Pro is starting\u2026"});
+    DataStore store;
+    MenuActions actions;
+    entries = [&] { return buildExtraMenu(store, {true, true, true, {}}, actions); };
+    bar.refreshMenu(bolt);
+    ASSERT_FALSE(titles().empty());
+    EXPECT_EQ(titles().back(), "Quit Qivra Pro");
+    bar.refreshMenu(bolt + 1);  // no such item: nothing happens
+    EXPECT_EQ(titles().back(), "Quit Qivra Pro");
+}
+
 TEST_F(AppWindowsRenderTest, TheConflictWindowAndPreferencesHaveTheirSizes) {
     platform::SimWorkspace workspace;
     workspace.launch({"com.halvane.tarnik", "Tarnik", std::nullopt, 800});

@@ -165,5 +165,31 @@ TEST_F(QivraProShortcutEditingTest, AUserMakesAHotkeyTypeTextEntirelyInTheEditor
     EXPECT_EQ(desktop.textOnce("Hello"), "Hello");
 }
 
+// "Add Context" in the detail view: the sheet names the context, and Add
+// stores it with the shortcut's reference to it.
+TEST_F(QivraProShortcutEditingTest, AUserGivesAShortcutANewContextInTheEditor) {
+    ASSERT_TRUE(bus.ready());
+    startWith(testing::typingStore({.keycode = keyK, .modifiers = commandOption}, "Hi", false));
+    click("Greeting");
+    click("Add Context");
+    click("Context Name");
+    typeWord("Writing");
+    look("shortcut-editing-add-context");
+    click("Add", ATSPI_ROLE_PUSH_BUTTON);
+
+    DataStore store;
+    ASSERT_TRUE(testing::eventually(
+        [&] {
+            store = stored();
+            return store.contexts.size() == 1;
+        },
+        20))
+        << app->activityLog();
+    EXPECT_EQ(store.contexts[0].name, "Writing");
+    EXPECT_EQ(store.contexts[0].contextType, ContextType::anyAppActivated);
+    ASSERT_EQ(store.shortcuts[0].contexts.size(), 1u);
+    EXPECT_EQ(store.shortcuts[0].contexts[0], (ContextReference{store.contexts[0].id, true}));
+}
+
 }  // namespace
 }  // namespace qivra

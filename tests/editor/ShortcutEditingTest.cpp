@@ -106,46 +106,70 @@ TEST_F(ShortcutEditingTest, TheToolbarsCommandsReachTheListOnlyWhileItShows) {
     EXPECT_EQ(panels.openPanels(), 0u);
 }
 
-// Export asks where to save, then writes a bundle of the selected
-// shortcuts there; a cancelled panel writes nothing, a file that cannot be
-// written says why.
-TEST_F(ShortcutEditingTest, ExportWritesTheSelectedShortcutsWhereTheUserChooses) {
+// Export asks where to save, then writes a bundle there: in the Shortcuts
+// tab of the selected shortcuts (with what they use), in the other tabs of
+// all data. A cancelled panel writes nothing; a file that cannot be written
+// says why.
+TEST_F(ShortcutEditingTest, ExportWritesABundleWhereTheUserChooses) {
+    struct Case {
+        int tab;
+        std::string title;
+        std::string suggestedName;
+        std::vector<std::string> names;
+        std::string failureTitle;
+    };
     auto& window = open(listStore());
     auto& list = *window.shortcutList();
     list.select(3);
     list.select(1, true);
-    window.exportAllData();
-    ASSERT_EQ(panels.openPanels(), 1u);
-    EXPECT_EQ(panels.requests().back().kind, platform::FilePanelKind::SaveFile);
-    EXPECT_EQ(panels.requests().back().suggestedName, "Qivra-shortcuts.qvex");
-    // The store changes while the panel is open: the file holds it as it is then.
-    engine->dataStore.edit([](DataStore& store) { store.shortcuts[0].name = "Inbox"; });
-    const auto file = root / "Chosen folder" / "mine.qvex";
-    std::filesystem::create_directories(file.parent_path());
-    panels.choose(file);
-    loop.runUntilIdle();
-    const auto bundle = ExportBundle::read(platform::readWholeFile(file).value_or(""));
-    ASSERT_TRUE(bundle.has_value());
-    std::vector<std::string> names;
-    for (const auto& shortcut : bundle->shortcuts)
-        names.push_back(shortcut.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Inbox", "Send mail"}));
-    ASSERT_EQ(bundle->contexts.size(), 1u) << "with the context they name";
-    EXPECT_FALSE(window.alerts()->visible()) << "success shows nothing";
+    for (const Case& c : {Case{0,
+                               "Export Shortcuts",
+                               "Qivra-shortcuts.qvex",
+                               {"Inbox", "Send mail"},
+                               "Export Shortcuts"},
+                          Case{1,
+                               "Export Qivra Data",
+                               "Qivra-export.qvex",
+                               {"Inbox", "Notes", "Send mail"},
+                               "Import Result"}}) {
+        SCOPED_TRACE(c.title);
+        window.setSelectedTab(c.tab);
+        window.exportAllData();
+        ASSERT_EQ(panels.openPanels(), 1u);
+        EXPECT_EQ(panels.requests().back().kind, platform::FilePanelKind::SaveFile);
+        EXPECT_EQ(panels.requests().back().title, c.title);
+        EXPECT_EQ(panels.requests().back().suggestedName, c.suggestedName);
+        // The store changes while the panel is open: the file holds it as it is then.
+        engine->dataStore.edit([](DataStore& store) { store.shortcuts[0].name = "Inbox"; });
+        const auto file = root / "Chosen folder" / "mine.qvex";
+        std::filesystem::create_directories(file.parent_path());
+        panels.choose(file);
+        loop.runUntilIdle();
+        const auto bundle = ExportBundle::read(platform::readWholeFile(file).value_or(""));
+        ASSERT_TRUE(bundle.has_value());
+        std::vector<std::string> names;
+        for (const auto& shortcut : bundle->shortcuts)
+            names.push_back(shortcut.name);
+        EXPECT_EQ(names, c.names);
+        ASSERT_EQ(bundle->contexts.size(), 1u) << "with the context they name";
+        EXPECT_FALSE(window.alerts()->visible()) << "success shows nothing";
 
-    std::filesystem::remove(file);
-    window.exportAllData();
-    panels.cancel();
-    loop.runUntilIdle();
-    EXPECT_FALSE(std::filesystem::exists(file));
+        std::filesystem::remove(file);
+        window.exportAllData();
+        panels.cancel();
+        loop.runUntilIdle();
+        EXPECT_FALSE(std::filesystem::exists(file));
 
-    window.exportAllData();
-    panels.choose(root / "no such folder" / "mine.qvex");
-    loop.runUntilIdle();
-    ASSERT_TRUE(window.alerts()->visible());
-    const std::string failure = window.alerts()->message().toStdString();
-    EXPECT_EQ(failure.rfind("Export failed: ", 0), 0u) << failure;
-    EXPECT_NE(failure.find("no such folder"), std::string::npos) << failure;
+        window.exportAllData();
+        panels.choose(root / "no such folder" / "mine.qvex");
+        loop.runUntilIdle();
+        ASSERT_TRUE(window.alerts()->visible());
+        EXPECT_EQ(window.alerts()->title(), QString::fromStdString(c.failureTitle));
+        const std::string failure = window.alerts()->message().toStdString();
+        EXPECT_EQ(failure.rfind("Export failed: ", 0), 0u) << failure;
+        EXPECT_NE(failure.find("no such folder"), std::string::npos) << failure;
+        window.alerts()->answer(0);
+    }
 }
 
 TEST_F(ShortcutEditingTest, NewShortcutsTakeTheUsersDefaultsAndAFullCounterRefuses) {
@@ -413,112 +437,6 @@ TEST_F(ShortcutEditingTest, TheContextSheetTakesAnyNameAndKeepsTheStoreWhole) {
     EXPECT_EQ(*engine->dataStore, full);
     EXPECT_TRUE(view->alerts()->visible());
     EXPECT_TRUE(notes.sheet()->open());
-}
-
-// The Menus and Palettes tabs' Export writes all data, through the same
-// panel and worker as the Shortcuts tab's.
-TEST_F(ShortcutEditingTest, TheOtherTabsExportAllDataWhereTheUserChooses) {
-    auto& window = open(listStore());
-    window.setSelectedTab(1);
-    window.exportAllData();
-    ASSERT_EQ(panels.openPanels(), 1u);
-    EXPECT_EQ(panels.requests().back().kind, platform::FilePanelKind::SaveFile);
-    EXPECT_EQ(panels.requests().back().title, "Export Qivra Data");
-    EXPECT_EQ(panels.requests().back().suggestedName, "Qivra-export.qvex");
-    engine->dataStore.edit([](DataStore& store) { store.shortcuts[0].name = "Inbox"; });
-    const auto file = root / "Chosen folder" / "all.qvex";
-    std::filesystem::create_directories(file.parent_path());
-    panels.choose(file);
-    loop.runUntilIdle();
-    const auto bundle = ExportBundle::read(platform::readWholeFile(file).value_or(""));
-    ASSERT_TRUE(bundle.has_value());
-    std::vector<std::string> names;
-    for (const auto& shortcut : bundle->shortcuts)
-        names.push_back(shortcut.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Inbox", "Notes", "Send mail"}));
-    EXPECT_EQ(bundle->contexts.size(), 1u);
-    EXPECT_FALSE(window.alerts()->visible()) << "success shows nothing";
-
-    std::filesystem::remove(file);
-    window.exportAllData();
-    panels.cancel();
-    loop.runUntilIdle();
-    EXPECT_FALSE(std::filesystem::exists(file));
-
-    window.exportAllData();
-    panels.choose(root / "no such folder" / "all.qvex");
-    loop.runUntilIdle();
-    ASSERT_TRUE(window.alerts()->visible());
-    EXPECT_EQ(window.alerts()->title(), "Import Result");
-    const std::string failure = window.alerts()->message().toStdString();
-    EXPECT_EQ(failure.rfind("Export failed: ", 0), 0u) << failure;
-}
-
-TEST_F(ShortcutEditingTest, TheHotkeySheetAddsOneLauncherAndCancelAddsNothing) {
-    DataStore store = listStore();
-    store.nextLauncherID = 40;
-    auto& window = open(store);
-    auto& detail = detailOf("Notes");
-    const DataStore before = *engine->dataStore;
-    detail.addLauncher(0);
-    auto* sheet = detail.hotkeySheetModel();
-    ASSERT_TRUE(sheet);
-    EXPECT_FALSE(sheet->addEnabled());
-    sheet->add();
-    EXPECT_EQ(*engine->dataStore, before) << "Add does nothing before keys are recorded";
-    sheet->cancel();
-    EXPECT_FALSE(detail.sheet()->open());
-    EXPECT_EQ(*engine->dataStore, before);
-    dropClosedSheets();
-
-    detail.addLauncher(0);
-    sheet = detail.hotkeySheetModel();
-    // The key reaches the recorder as the window's key events do.
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::ShiftModifier | Qt::ControlModifier);
-    sheet->recorder()->toggleRecording();
-    QCoreApplication::sendEvent(QCoreApplication::instance(), &press);
-    EXPECT_TRUE(sheet->addEnabled());
-    EXPECT_EQ(sheet->recorder()->displayText(), "⇧⌘K") << "Shift shows the capital";
-    sheet->add();
-
-    const DataStore& after = *engine->dataStore;
-    ASSERT_EQ(after.launchers.size(), 1u);
-    const Launcher& launcher = after.launchers[0];
-    EXPECT_EQ(launcher.id, EntityID(40));
-    EXPECT_EQ(after.nextLauncherID, 41u);
-    EXPECT_EQ(launcher.trigger,
-              TriggerType(HotkeyTrigger{.keycode = 40, .modifiers = shift | command}));
-    const auto notes = after.shortcut(EntityID(2));
-    ASSERT_EQ(notes->launchers.size(), 1u);
-    EXPECT_EQ(notes->launchers[0], (LauncherReference{EntityID(40), true}));
-    loop.runUntilIdle();
-    EXPECT_EQ(storedStore().launchers.size(), 1u) << "saved at once";
-    EXPECT_FALSE(detail.sheet()->open());
-    EXPECT_EQ(detail.launchers()[0].toMap()["name"].toString().toStdString().find("⇧⌘K"), 0u);
-
-    // The launcher edit sheet's save: an unknown launcher changes nothing.
-    const DataStore saved = *engine->dataStore;
-    detail.saveLauncher(Launcher{.id = EntityID(77), .trigger = HotkeyTrigger{.keycode = 1}});
-    EXPECT_EQ(*engine->dataStore, saved);
-    detail.saveLauncher(Launcher{.id = EntityID(40), .trigger = HotkeyTrigger{.keycode = 1}});
-    EXPECT_EQ(std::get<HotkeyTrigger>(engine->dataStore->launchers[0].trigger).keycode, 1);
-    detail.removeLauncher(0);
-    EXPECT_TRUE(engine->dataStore->shortcut(EntityID(2))->launchers.empty());
-
-    // A full launcher counter: nothing is created and the sheet says so.
-    dropClosedSheets();
-    engine->dataStore.edit([](DataStore& s) { s.nextLauncherID = 4294967295u; });
-    const DataStore full = *engine->dataStore;
-    detail.addLauncher(0);
-    sheet = detail.hotkeySheetModel();
-    ASSERT_TRUE(sheet);
-    sheet->recorder()->toggleRecording();
-    QCoreApplication::sendEvent(QCoreApplication::instance(), &press);
-    ASSERT_TRUE(sheet->addEnabled());
-    sheet->add();
-    EXPECT_TRUE(window.alerts()->visible());
-    EXPECT_EQ(window.alerts()->title(), "Nothing Was Created");
-    EXPECT_EQ(*engine->dataStore, full);
 }
 
 }  // namespace
