@@ -59,6 +59,7 @@
 #include "platform/linux/PulseAudio.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
+#include "platform/linux/UrlHandlers.h"
 #include "platform/linux/X11RecorderKeys.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 #include "platform/log/SystemLog.h"
@@ -164,7 +165,8 @@ struct DesktopSeams {
             workspace = std::make_unique<platform::LinuxWorkspace>();
             popupMenus = std::make_unique<platform::QtPopupMenuPresenter>();
             accessibility = std::make_unique<platform::AtspiAccessibility>(workspace.get());
-            fileManager = std::make_unique<platform::QtFileManager>();
+            fileManager = std::make_unique<platform::QtFileManager>(
+                platform::mimeTypeHandlerFor("inode/directory"));
             settings = std::make_unique<platform::DesktopSettingsOpener>();
             scripts = std::make_unique<platform::LinuxScriptHost>("/usr/bin", fileManager.get());
             processes = std::make_unique<platform::PosixProcessRunner>();
