@@ -65,6 +65,7 @@
 #include "platform/linux/PulseAudio.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
+#include "platform/linux/UrlHandlers.h"
 #include "platform/linux/X11RecorderKeys.h"
 #include "platform/linux/X11WindowServer.h"
 #include "platform/linux/XkbKeyboardLayout.h"
@@ -195,7 +196,8 @@ struct DesktopSeams {
             alerts = std::make_unique<platform::QtAlertPresenter>(loop);
             popupMenus = std::make_unique<platform::QtPopupMenuPresenter>();
             accessibility = std::make_unique<platform::AtspiAccessibility>(&workspace);
-            fileManager = std::make_unique<platform::QtFileManager>();
+            fileManager = std::make_unique<platform::QtFileManager>(
+                platform::mimeTypeHandlerFor("inode/directory"));
             settings = std::make_unique<platform::DesktopSettingsOpener>();
             scripts = std::make_unique<platform::LinuxScriptHost>("/usr/bin", fileManager.get());
             processes = std::make_unique<platform::PosixProcessRunner>();

@@ -1,7 +1,8 @@
 // Filling one level of a folder menu for a folder of 10,000 entries (listed,
 // classified, sorted by name, the first 400 made into items with their
 // submenus waiting unopened) against `ls -l` of the same folder, in the
-// same run. Goal: at most the time of `ls -l`.
+// same run. Goal: at most the time of `ls -l`. Each benchmark makes the
+// folder (once per process) before its clock runs.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "platform/linux/PosixProcessRunner.h"
+#include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/VirtualTimeLoop.h"
@@ -43,11 +45,14 @@ void FolderMenuLevel(benchmark::State& state) {
     platform::VirtualTimeLoop loop;
     platform::SimScriptHost scripts;
     platform::SimWorkspace workspace;
-    plugins::FolderPlugin plugin(loop, scripts, nullptr, workspace, nullptr, "/");
+    platform::SimAccessibility accessibility;
+    plugins::FolderPlugin plugin(loop, scripts, nullptr, workspace, accessibility, nullptr, "/");
     const plugins::FolderMenuOptions options;
     bool update = false;
+    // The folder is made before the clock runs.
+    const std::string path = folder().string();
     for (auto _ : state) {
-        const auto items = plugin.menuItems(folder().string(), 3, true, options, &update);
+        const auto items = plugin.menuItems(path, 3, true, options, &update);
         if (items.size() != 403) state.SkipWithError("the level does not hold 400 entries");
         benchmark::DoNotOptimize(items.data());
     }

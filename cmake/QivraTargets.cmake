@@ -96,6 +96,12 @@ function(qivra_controls_app)
     qivra_test_program(qivra-test-controls ControlsApp.cpp QivraPlatform Qt6::Widgets)
 endfunction()
 
+# qivra_file_list_app(): the stand-in file manager whose list view shows a
+# folder's entries with some selected (tests/support/FileListApp.cpp).
+function(qivra_file_list_app)
+    qivra_test_program(qivra-test-file-list FileListApp.cpp Qt6::Widgets)
+endfunction()
+
 # qivra_gtk_controls_app(): the same controls in a GTK 3 window
 # (tests/support/GtkControlsApp.cpp).
 function(qivra_gtk_controls_app)

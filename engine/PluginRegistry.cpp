@@ -188,8 +188,8 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
         {"FolderShortcut",
          [&] {
              return std::make_shared<plugins::FolderPlugin>(
-                 seams.loop, seams.scripts, seams.fileManager, seams.workspace, seams.popupMenus,
-                 platform::AppPaths::homeFolder());
+                 seams.loop, seams.scripts, seams.fileManager, seams.workspace, seams.accessibility,
+                 seams.popupMenus, platform::AppPaths::homeFolder());
          }},
         {"PreferenceShortcut",
          [&]() -> std::shared_ptr<ActionPlugin> {

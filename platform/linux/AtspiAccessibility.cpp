@@ -302,6 +302,71 @@ AXElementList children(AtspiAccessible* accessible) {
     return out;
 }
 
+// Whether `role` is a view of items (a list, table, tree or icon view).
+bool isItemView(AtspiRole role) {
+    return role == ATSPI_ROLE_LIST || role == ATSPI_ROLE_LIST_BOX || role == ATSPI_ROLE_TABLE ||
+           role == ATSPI_ROLE_TREE || role == ATSPI_ROLE_TREE_TABLE ||
+           role == ATSPI_ROLE_LAYERED_PANE;
+}
+
+// The selected children: by the Selection interface where the element has
+// it, else, for a view of items, its children in the selected state (Qt's
+// item views mark their items so). Nothing for other elements.
+AXValue selectedChildren(AtspiAccessible* accessible, AtspiRole role) {
+    Error error;
+    if (GObjectPtr<AtspiSelection> selection{atspi_accessible_get_selection_iface(accessible)}) {
+        const gint count =
+            std::min(atspi_selection_get_n_selected_children(selection.get(), error.out()),
+                     AtspiAccessibility::childLimit);
+        if (!error) {
+            AXElementList out;
+            for (gint i = 0; i < count; ++i)
+                if (auto child =
+                        wrap(atspi_selection_get_selected_child(selection.get(), i, error.out())))
+                    out.push_back(std::move(child));
+            return out;
+        }
+    }
+    if (!isItemView(role)) return {};
+    const gint count = std::min(atspi_accessible_get_child_count(accessible, error.out()),
+                                AtspiAccessibility::childLimit);
+    AXElementList out;
+    for (gint i = 0; i < count; ++i) {
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(accessible, i, error.out());
+        if (child && hasState(child, ATSPI_STATE_SELECTED))
+            out.push_back(wrap(child));
+        else if (child)
+            g_object_unref(child);
+    }
+    return out;
+}
+
+// The first cells of a table's selected rows (its rows are no elements).
+AXValue selectedRows(AtspiAccessible* accessible) {
+    GObjectPtr<AtspiTable> table{atspi_accessible_get_table_iface(accessible)};
+    if (!table) return {};
+    Error error;
+    GArray* rows = atspi_table_get_selected_rows(table.get(), error.out());
+    if (!rows) return {};
+    AXElementList out;
+    for (guint i = 0; i < rows->len && i < guint(AtspiAccessibility::childLimit); ++i)
+        if (auto cell = wrap(atspi_table_get_accessible_at(
+                table.get(), g_array_index(rows, gint, i), 0, error.out())))
+            out.push_back(std::move(cell));
+    g_array_free(rows, TRUE);
+    return out;
+}
+
+// The address an element states: a file URL given as its accessible
+// description (Qt's item views describe an item by its model's accessible
+// description, where a file view may put the item's URL).
+AXValue statedURL(AtspiAccessible* accessible) {
+    Error error;
+    auto description = taken(atspi_accessible_get_description(accessible, error.out()));
+    if (!description || !description->starts_with("file://")) return {};
+    return *description;
+}
+
 // The application's window in the "active" state; null when none is.
 AtspiAccessible* activeWindow(AtspiAccessible* application) {
     Error error;
@@ -904,6 +969,9 @@ AXValue AtspiAccessibility::read(const AXElement& element, std::string_view name
         return AXSize{static_cast<double>(rect->width), static_cast<double>(rect->height)};
     }
     if (name == "AXChildren") return children(accessible);
+    if (name == "AXSelectedRows") return selectedRows(accessible);
+    if (name == "AXSelectedChildren") return selectedChildren(accessible, role);
+    if (name == "AXURL") return statedURL(accessible);
     if (name == "AXParent") {
         if (auto parent = wrap(parentOf(accessible))) return parent;
         return {};

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/workspace/FileManager.h"
 
 namespace qivra::platform {
@@ -11,8 +14,18 @@ namespace qivra::platform {
 // thread, where the answer arrives.
 class QtFileManager final : public FileManager {
 public:
+    // `applicationIdentifier` names the desktop's file manager (the
+    // application that opens folders), as the program's main finds it.
+    explicit QtFileManager(std::optional<std::string> applicationIdentifier = std::nullopt)
+        : applicationIdentifier_(std::move(applicationIdentifier)) {}
     bool revealItem(const std::filesystem::path& item) override;
     bool showFolder(const std::filesystem::path& folder) override;
+    std::optional<std::string> applicationIdentifier() const override {
+        return applicationIdentifier_;
+    }
+
+private:
+    const std::optional<std::string> applicationIdentifier_;
 };
 
 }  // namespace qivra::platform

@@ -135,6 +135,16 @@ struct SimAccessibility::Reader {
                 n.elements[name] = value.get<std::string>();
             }
         }
+        if (json.contains("elementLists")) {
+            if (!json["elementLists"].is_object()) fail("\"elementLists\" must be an object");
+            for (const auto& [name, value] : json["elementLists"].items()) {
+                if (!value.is_array()) fail("\"elementLists\" must hold lists of node ids");
+                for (const auto& id : value) {
+                    if (!id.is_string()) fail("\"elementLists\" must hold lists of node ids");
+                    n.elementLists[name].push_back(id.get<std::string>());
+                }
+            }
+        }
         if (json.contains("fillsWhenOpened")) {
             if (!json["fillsWhenOpened"].is_boolean())
                 fail("\"fillsWhenOpened\" must be a boolean");
@@ -460,6 +470,12 @@ AXValue SimAccessibility::read(std::int32_t pid, int index, std::string_view nam
     if (name == "AXTitleUIElement") return element(find(node.titleElement));
     if (auto found = node.elements.find(name); found != node.elements.end())
         return element(find(found->second));
+    if (auto found = node.elementLists.find(name); found != node.elementLists.end()) {
+        std::vector<int> listed;
+        for (const std::string& id : found->second)
+            listed.push_back(find(id));
+        return elements(listed);
+    }
     if (auto found = node.attributes.find(name); found != node.attributes.end())
         return scalar(found->second);
     return {};

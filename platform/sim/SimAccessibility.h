@@ -34,6 +34,7 @@ namespace qivra::platform {
 //        "min": 0, "max": 1, "frame": [x, y, width, height],
 //        "attributes": {"AXHelp": text|number|bool, …},
 //        "elements": {"AXVerticalScrollBar": "bar-id", …}   element attributes,
+//        "elementLists": {"AXSelectedChildren": ["id", …], …}   element-list ones,
 //        "fillsWhenOpened": true   a menu whose items are there only while
 //                                  it or the item it hangs under is open,
 //        "titleElement": "label-id", "hidden": false,
@@ -119,6 +120,7 @@ private:
         std::optional<std::array<double, 4>> frame;
         std::map<std::string, Scalar, std::less<>> attributes;
         std::map<std::string, std::string, std::less<>> elements;
+        std::map<std::string, std::vector<std::string>, std::less<>> elementLists;
         std::vector<std::string> refuses, unreadable;
         bool hidden = false;
         bool followsClick = false;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace qivra::platform {
 
@@ -15,6 +17,9 @@ public:
     // the desktop's application for folders; false when neither could be
     // asked for.
     virtual bool showFolder(const std::filesystem::path& folder) = 0;
+    // The bundle identifier (desktop-file id) of the file manager as the
+    // workspace lists it running; nullopt when the desktop names none.
+    virtual std::optional<std::string> applicationIdentifier() const = 0;
 };
 
 }  // namespace qivra::platform

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/script/FinderScripts.h"
+#include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimFileManager.h"
 #include "platform/sim/SimPopupMenuPresenter.h"
 #include "platform/sim/SimScriptHost.h"
@@ -67,8 +69,9 @@ protected:
     platform::SimScriptHost scripts;
     platform::SimFileManager fileManager;
     platform::SimWorkspace workspace;
+    platform::SimAccessibility accessibility;
     KeepingMenus menus;
-    FolderPlugin plugin{loop, scripts, &fileManager, workspace, &menus, root.path()};
+    FolderPlugin plugin{loop, scripts, &fileManager, workspace, accessibility, &menus, root.path()};
 };
 
 TEST_F(FolderPluginTest, ResolvesCommandsAndChecksTheFolder) {
@@ -122,8 +125,9 @@ TEST_F(FolderPluginTest, ListsEntriesByNameWithoutInvisibleOnes) {
     EXPECT_EQ(described(run({{"path", AnyCodable("~/Top")}, {"showExtensions", AnyCodable(0)}})),
               "(plain success)");
     ASSERT_EQ(menus.kept.size(), 1u);
-    EXPECT_EQ(titles(menus.kept[0]), (std::vector<std::string>{"Show in Finder", "Update menu", "-",
-                                                               "A", "b", "c", "Report", "Tool"}));
+    EXPECT_EQ(titles(menus.kept[0]),
+              (std::vector<std::string>{"Show in File Manager", "Update menu", "-", "A", "b", "c",
+                                        "Report", "Tool"}));
     EXPECT_EQ(item(menus.kept[0], "A").icon, "folder");
     EXPECT_EQ(item(menus.kept[0], "Tool").icon, "application-x-executable");
     EXPECT_FALSE(item(menus.kept[0], "Tool").submenu);
@@ -132,13 +136,15 @@ TEST_F(FolderPluginTest, ListsEntriesByNameWithoutInvisibleOnes) {
          {"showExtensions", AnyCodable(false)},
          {"ShowDocument", AnyCodable(false)},
          {"showPackageContents", AnyCodable(1)}});
-    EXPECT_EQ(titles(menus.kept[1]),
-              (std::vector<std::string>{"Show in Finder", "Update menu", "-", "A", "b", "Tool"}));
+    EXPECT_EQ(
+        titles(menus.kept[1]),
+        (std::vector<std::string>{"Show in File Manager", "Update menu", "-", "A", "b", "Tool"}));
     EXPECT_TRUE(item(menus.kept[1], "Tool").submenu);
     run({{"path", AnyCodable("~/Top")}, {"showInvisible", AnyCodable(true)}});
-    EXPECT_EQ(titles(menus.kept[2]),
-              (std::vector<std::string>{"Show in Finder", "Update menu", "-", ".hidden", ".profile",
-                                        "A", "b", "c.txt", "Report.pdf", "secret", "Tool.app"}));
+    EXPECT_EQ(
+        titles(menus.kept[2]),
+        (std::vector<std::string>{"Show in File Manager", "Update menu", "-", ".hidden", ".profile",
+                                  "A", "b", "c.txt", "Report.pdf", "secret", "Tool.app"}));
 }
 
 TEST_F(FolderPluginTest, SubmenusReachTheDepthAndReadTheirFolderWhenOpened) {
@@ -149,11 +155,12 @@ TEST_F(FolderPluginTest, SubmenusReachTheDepthAndReadTheirFolderWhenOpened) {
     std::ofstream(root / "Top/A/late.txt") << "x";
     const auto second = a.submenu();
     EXPECT_EQ(titles(second),
-              (std::vector<std::string>{"Show in Finder", "-", "Inner", "late.txt"}));
+              (std::vector<std::string>{"Show in File Manager", "-", "Inner", "late.txt"}));
     const auto third = item(second, "Inner").submenu();
     EXPECT_FALSE(item(third, "Deepest").submenu);
     const auto emptyLevel = item(menus.kept[0], "b").submenu();
-    EXPECT_EQ(titles(emptyLevel), (std::vector<std::string>{"Show in Finder", "-", "(empty)"}));
+    EXPECT_EQ(titles(emptyLevel),
+              (std::vector<std::string>{"Show in File Manager", "-", "(empty)"}));
     EXPECT_FALSE(item(emptyLevel, "(empty)").enabled);
     // Depth 20 stops at 8 levels of contents.
     fs::path deep = root / "Deep";
@@ -189,7 +196,7 @@ TEST_F(FolderPluginTest, ChoosingEntriesRevealsOrOpensThem) {
     run({{"path", AnyCodable("~/Top")}, {"FolderOpen", AnyCodable(true)}});
     menus.choices.chooseNext({"c.txt"});
     run({{"path", AnyCodable("~/Top")}});
-    menus.choices.chooseNext({"Show in Finder"});
+    menus.choices.chooseNext({"Show in File Manager"});
     run({{"path", AnyCodable("~/Top")}});
     EXPECT_EQ(fileManager.revealed(), (std::vector<fs::path>{home("Top/A"), home("Top")}));
     EXPECT_EQ(workspace.openedURLs(),
@@ -201,7 +208,7 @@ TEST_F(FolderPluginTest, UpdateMenuReadsTheFolderAgain) {
     run({{"path", AnyCodable("~/Empty")}});
     ASSERT_EQ(menus.kept.size(), 2u);
     EXPECT_EQ(titles(menus.kept[1]),
-              (std::vector<std::string>{"Show in Finder", "Update menu", "-", "(empty)"}));
+              (std::vector<std::string>{"Show in File Manager", "Update menu", "-", "(empty)"}));
 }
 
 TEST_F(FolderPluginTest, SelectionUsesTheFileManagersFolder) {
@@ -214,7 +221,8 @@ TEST_F(FolderPluginTest, SelectionUsesTheFileManagersFolder) {
         {ScriptOutcome::answered(home("Top/c.txt") + "\n" + home("Empty") + "\n"),
          "(plain success)", "A"},
         {ScriptOutcome::failed("Linux file managers do not share their selection."),
-         "failure: No folder is selected. Open a Finder window (or select a folder) and try again.",
+         "failure: No folder is selected. Open a file manager window (or select a folder) and try "
+         "again.",
          std::nullopt},
         {ScriptOutcome::failed("OSStatus -1743"),
          "failure: Allow Qivra to control Finder: System Settings → Privacy & Security → "
@@ -233,6 +241,98 @@ TEST_F(FolderPluginTest, SelectionUsesTheFileManagersFolder) {
             EXPECT_NO_THROW(item(menus.kept.back(), *c.menuFolderEntry));
         } else {
             EXPECT_EQ(menus.kept.size(), before);
+        }
+    }
+}
+
+// Where the file manager takes no script, its windows are read through
+// accessibility: a window's document, then the items selected in the window
+// or in a view inside it, each item by its address.
+TEST_F(FolderPluginTest, SelectionFallsBackToTheFileManagersWindows) {
+    using nlohmann::json;
+    const auto url = [&](const std::string& name) { return fileURL(home(name)); };
+    // A window holding a panel holding a list view: `selected` are the items
+    // the view holds selected (as `attribute` lists them), `windowAttributes`
+    // the window's own. Node ids start with `prefix`, one to a window.
+    const auto window = [](const std::string& prefix, json windowAttributes, json selected,
+                           const char* attribute = "AXSelectedChildren") {
+        json items = json::array();
+        json ids = json::array();
+        for (std::size_t i = 0; i < selected.size(); ++i) {
+            const std::string id = prefix + "item" + std::to_string(i);
+            items.push_back({{"id", id}, {"role", "AXRow"}, {"attributes", selected[i]}});
+            ids.push_back(id);
+        }
+        json view = {{"id", prefix + "view"}, {"role", "AXList"}, {"children", items}};
+        view["elementLists"][attribute] = ids;
+        json panel = {{"id", prefix + "panel"}, {"role", "AXGroup"}};
+        panel["children"] = json::array({view});
+        json out = {
+            {"id", prefix + "window"}, {"role", "AXWindow"}, {"attributes", windowAttributes}};
+        out["children"] = json::array({panel});
+        return out;
+    };
+    struct Case {
+        std::string what;
+        std::optional<std::string> fileManager;
+        json window;
+        std::string result;
+        std::optional<std::string> menuEntry;  // an entry of the menu shown
+    };
+    const std::string none =
+        "failure: No folder is selected. Open a file manager window (or select a folder) and try "
+        "again.";
+    const Case cases[] = {
+        {"a selected file: its folder", "org.example.Files",
+         window("files-", json::object(), {{{"AXURL", url("Top/c.txt")}}}), "(plain success)",
+         "Report.pdf"},
+        {"a table's selected row", "org.example.Files",
+         window("files-", json::object(), {{{"AXURL", url("Top/A")}}}, "AXSelectedRows"),
+         "(plain success)", "Inner"},
+        {"a selected folder given as a path", "org.example.Files",
+         window("files-", json::object(), {{{"AXURL", "~/Top/A"}}}), "(plain success)", "Inner"},
+        {"items without an address, then the window's folder", "org.example.Files",
+         window("files-", {{"AXDocument", url("Top/A/Inner")}}, {{{"AXTitle", "c.txt"}}}),
+         "(plain success)", "Deepest"},
+        {"an address that is gone or not a file", "org.example.Files",
+         window("files-", json::object(),
+                {{{"AXURL", url("Gone")}}, {{"AXURL", "https://example.com/x"}}}),
+         none, std::nullopt},
+        {"no file manager named", std::nullopt,
+         window("files-", json::object(), {{{"AXURL", url("Top/A")}}}), none, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::SimWorkspace running;
+        for (const auto& [identifier, pid] :
+             {std::pair{"org.example.Other", 200}, std::pair{"org.example.Files", 300}}) {
+            platform::RunningApplication application;
+            application.bundleIdentifier = identifier;
+            application.pid = pid;
+            running.launch(application);
+        }
+        fileManager.setApplicationIdentifier(c.fileManager);
+        json other = {{"pid", 200}};
+        other["windows"] =
+            json::array({window("other-", json::object(), {{{"AXURL", url("Empty")}}})});
+        json files = {{"pid", 300}};
+        files["windows"] = json::array({c.window});
+        json fixture = {{"trusted", true}};
+        fixture["applications"] = json::array({other, files});
+        const auto windows = platform::SimAccessibility::fromFixture(fixture);
+        FolderPlugin fallback{loop, scripts, &fileManager, running, *windows, &menus, root.path()};
+        scripts.answerNext(
+            ScriptOutcome::failed("Linux file managers do not share their selection."));
+        const std::size_t before = menus.kept.size();
+        const auto result = testing::runOnWorker(loop, [&] {
+                                return fallback.execute({{"subAction", AnyCodable("selection")}});
+                            }).result;
+        EXPECT_EQ(described(result), c.result);
+        if (c.menuEntry) {
+            ASSERT_EQ(menus.kept.size(), before + 1);
+            EXPECT_NO_THROW(item(menus.kept.back(), *c.menuEntry));
+        } else {
+            EXPECT_EQ(menus.kept.size(), before) << "no menu, not the other application's folder";
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/script/FinderScripts.h"
 #include "platform/text/CaseInsensitive.h"
+#include "plugins/files-system/finder/FileManagerWindows.h"
 #include "plugins/files-system/finder/FinderItems.h"
 #include "plugins/input-text-scripts/CommandParameters.h"
 
@@ -70,11 +71,13 @@ std::optional<std::string> pickFolder(const std::vector<std::string>& candidates
 
 FolderPlugin::FolderPlugin(platform::MainQueue& main, platform::ScriptHost& scripts,
                            platform::FileManager* fileManager, platform::Workspace& workspace,
+                           platform::Accessibility& accessibility,
                            platform::PopupMenuPresenter* menus, std::filesystem::path home)
     : main_(main),
       scripts_(scripts),
       fileManager_(fileManager),
       workspace_(workspace),
+      accessibility_(accessibility),
       menus_(menus),
       home_(std::move(home)) {}
 
@@ -127,18 +130,27 @@ PluginResult FolderPlugin::execute(const AnyCodableMap& data) {
 
 FolderPlugin::FinderFolder FolderPlugin::finderFolder(bool allowPackages) {
     const auto outcome = scripts_.run(platform::finderFolderScript);
-    const auto candidates = finderPathList(outcome.text.value_or(""), home_);
+    auto candidates = finderPathList(outcome.text.value_or(""), home_);
     std::optional<std::string> failure;
     if (candidates.empty() && outcome.error)
         failure = outcome.error->message.value_or("Could not read the Finder folder.");
     if (auto folder = pickFolder(candidates, allowPackages)) return {std::move(folder), {}};
+    // A file manager that takes no script may still show its folder and
+    // selection to assistive technologies.
+    if (fileManager_ != nullptr) {
+        for (std::string& path :
+             fileManagerAccessibilityCandidates(accessibility_, workspace_, *fileManager_, home_))
+            candidates.push_back(std::move(path));
+        if (auto folder = pickFolder(candidates, allowPackages)) return {std::move(folder), {}};
+    }
     if (failure && isFolderAutomationDenied(*failure))
         return {std::nullopt,
                 "Allow Qivra to control Finder: System Settings → Privacy & Security → "
                 "Automation. Enable Finder for Qivra Pro, then open a Finder window and run "
                 "this again."};
     return {std::nullopt,
-            "No folder is selected. Open a Finder window (or select a folder) and try again."};
+            "No folder is selected. Open a file manager window (or select a folder) and try "
+            "again."};
 }
 
 void FolderPlugin::showMenu(const std::string& folder, const FolderMenuOptions& options,
@@ -158,7 +170,7 @@ std::vector<platform::PopupMenuItem> FolderPlugin::menuItems(const std::string& 
                                                              bool* updateRequested) {
     std::vector<platform::PopupMenuItem> items;
     platform::PopupMenuItem show;
-    show.title = "Show in Finder";
+    show.title = "Show in File Manager";
     show.action = [this, folder] { openItem(folder, true); };
     items.push_back(std::move(show));
     if (canUpdate) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "models/commands/ActionPlugin.h"
+#include "platform/accessibility/Accessibility.h"
 #include "platform/menus/PopupMenuPresenter.h"
 #include "platform/script/ScriptHost.h"
 #include "platform/time/MainQueue.h"
@@ -19,7 +20,8 @@ namespace qivra::plugins {
 // "FolderShortcut": pops up at the pointer a menu of a folder's contents,
 // a submenu for every subfolder down to the chosen depth; choosing an entry
 // opens it, or shows a folder in the file manager. The folder is named in
-// the command, or is the one the file manager shows. Each submenu lists its
+// the command, or is the one the file manager shows: asked by script, else
+// read from its windows through accessibility. Each submenu lists its
 // folder only when it is first opened. The menu runs on the main thread (a
 // blocking hop from a worker); `execute` returns once it has closed.
 class FolderPlugin final : public ActionPlugin {
@@ -30,7 +32,8 @@ public:
     // Without `menus` nothing can be shown: the commands say so.
     FolderPlugin(platform::MainQueue& main, platform::ScriptHost& scripts,
                  platform::FileManager* fileManager, platform::Workspace& workspace,
-                 platform::PopupMenuPresenter* menus, std::filesystem::path home);
+                 platform::Accessibility& accessibility, platform::PopupMenuPresenter* menus,
+                 std::filesystem::path home);
 
     std::string_view pluginClass() const override { return className; }
     PluginResult execute(const AnyCodableMap& data) override;
@@ -63,6 +66,7 @@ private:
     platform::ScriptHost& scripts_;
     platform::FileManager* fileManager_;
     platform::Workspace& workspace_;
+    platform::Accessibility& accessibility_;
     platform::PopupMenuPresenter* menus_;
     std::filesystem::path home_;
 };
