@@ -217,7 +217,7 @@ struct DesktopSeams {
             recentDocuments = std::make_unique<platform::XbelRecentDocuments>(
                 platform::AppPaths::fromEnvironment().dataHome() / "recently-used.xbel");
             windowServer = std::make_unique<platform::X11WindowServer>(
-                platform::processEnvironment(), *workspace);
+                platform::processEnvironment(), workspace);
             desktopPermissions = std::make_unique<platform::LinuxDesktopPermissions>();
         }
     }
@@ -364,7 +364,7 @@ int run(int argc, char** argv) {
     // overlay shows or the speech coach asks for it.
     platform::SteadyClock monotonic;
     GlobalUIObservationCenter uiObservation({*desktop.accessibility, *desktop.desktopPermissions,
-                                             *desktop.workspace, *desktop.windowServer,
+                                             *launch.workspace, *desktop.windowServer,
                                              *desktop.pointer, loop, monotonic, debugLog,
                                              desktop.settings.get()});
     PointerHelpCenter pointerHelp;
@@ -433,7 +433,7 @@ int run(int argc, char** argv) {
     const mcp::MCPInProcessApprover coachApprover(approval, paths);
     mcp::ToolSeams coachToolSeams;
     coachToolSeams.accessibility = desktop.accessibility.get();
-    coachToolSeams.workspace = desktop.workspace.get();
+    coachToolSeams.workspace = launch.workspace.get();
     coachToolSeams.windowServer = desktop.windowServer.get();
     coachToolSeams.screen = desktop.screen.get();
     coachToolSeams.keys = desktop.keySynth.get();
@@ -453,7 +453,7 @@ int run(int argc, char** argv) {
                                                   *uiObservation.observation);
          }},
         {coachTools.executor(), agentTrace, uiObservation, speech.permissions.get(),
-         desktop.workspace->ownBundleIdentifier()});
+         launch.workspace->ownBundleIdentifier()});
     // The speech panels are made once the QML engine exists.
     std::function<void(editor::ClipboardStaging)> presentClipboardStaging;
     std::function<void(bool)> showVoiceWakePanel;
