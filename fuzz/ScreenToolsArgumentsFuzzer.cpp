@@ -41,7 +41,8 @@ struct Tools {
     test::SimDesktop desktop;
     SkippingTime time;
     SizeEncoder encoder;
-    mcp::WindowManagerTool windows{{*desktop.windows, *desktop.workspace, *desktop.accessibility}};
+    mcp::WindowManagerTool windows{
+        {*desktop.windows, *desktop.workspace, *desktop.accessibility, &desktop.screen}};
     mcp::ScreenReaderTool reader{{*desktop.workspace, *desktop.accessibility, time}};
     mcp::WaitTool wait{{windows, {*desktop.workspace, *desktop.accessibility, time}, time}};
     mcp::BlockerTool blockers{{*desktop.windows, *desktop.accessibility}};
@@ -76,6 +77,8 @@ struct Tools {
                 return blockers.dismissDialog(a);
             case 12:
                 return screenshots.takeScreenshot(a);
+            case 13:
+                return windows.tileWindow(a);
             default:
                 return compare.compareScreenshots(a);
         }

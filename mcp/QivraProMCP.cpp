@@ -23,6 +23,7 @@
 #include "platform/linux/X11ScreenCapture.h"
 #include "platform/linux/X11WindowServer.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtImageEncoder.h"
 #include "platform/qt/QtScreen.h"
@@ -30,6 +31,7 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimApplicationLauncher.h"
 #include "platform/sim/SimAudio.h"
+#include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimLogStore.h"
 #include "platform/sim/SimProcessRunner.h"
 #include "platform/sim/SimScreen.h"
@@ -61,9 +63,9 @@ public:
 };
 
 // The seams of the server's own tools for `backend`, made once for the process.
-// `loop` is the main thread's loop (the displays are asked there); none
-// without a display.
-ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop* loop) {
+// `loop` is the main thread's loop (the displays and the clipboard are
+// served there); `display` whether an X server answers.
+ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop& loop, bool display) {
     static const platform::SystemClock clock;
     ToolSeams seams;
     static const platform::QtImageEncoder encoder;
@@ -90,9 +92,13 @@ ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop* loop) {
         static const NoScreens noScreens;
         static std::unique_ptr<platform::QtScreen> displays;
         static std::unique_ptr<platform::MainThreadScreen> screens;
-        if (loop) {
+        // The X11 clipboard is served by this process's loop: what an agent
+        // puts there stays while the server runs.
+        static std::unique_ptr<platform::QtClipboard> clipboard;
+        if (display) {
             displays = std::make_unique<platform::QtScreen>();
-            screens = std::make_unique<platform::MainThreadScreen>(*displays, *loop);
+            screens = std::make_unique<platform::MainThreadScreen>(*displays, loop);
+            clipboard = std::make_unique<platform::QtClipboard>(loop);
         }
         static const auto keys = platform::makeKeySynth(backend, clock);
         static const auto pointer = platform::makePointerSynth(backend, clock);
@@ -104,6 +110,7 @@ ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop* loop) {
         seams.screen = screens ? static_cast<const platform::Screen*>(screens.get()) : &noScreens;
         seams.screenCapture = &capture;
         seams.keys = keys.get();
+        seams.clipboard = clipboard.get();
         seams.pointer = pointer.get();
         seams.launcher = &launcher;
     } else {
@@ -124,6 +131,7 @@ ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop* loop) {
         static const auto keys = platform::makeKeySynth(backend, clock);
         static const auto pointer = platform::makePointerSynth(backend, clock);
         static platform::SimApplicationLauncher launcher(workspace);
+        static platform::SimClipboard clipboard(loop);
         seams = {nullptr, nullptr,     &processes, &command,       &voices,  &devices,
                  &input,  &recognizer, &speech,    &accessibility, &desktop, &journal};
         seams.workspace = &workspace;
@@ -131,6 +139,7 @@ ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop* loop) {
         seams.screen = &screen;
         seams.screenCapture = &capture;
         seams.keys = keys.get();
+        seams.clipboard = &clipboard;
         seams.pointer = pointer.get();
         seams.launcher = &launcher;
     }
@@ -162,7 +171,7 @@ int main(int argc, char** argv) {
         application = std::make_unique<QCoreApplication>(argc, argv);
     static qivra::platform::QtEventLoop loop;
     const bool gui = qobject_cast<QGuiApplication*>(application.get()) != nullptr;
-    const ToolSeams seams = toolBackends(qivra::platform::selectedBackend(), gui ? &loop : nullptr);
+    const ToolSeams seams = toolBackends(qivra::platform::selectedBackend(), loop, gui);
     if (argc == 2) return MCPServerMain::runSetupMode(*seams.speechPermissions);
     MCPServerMain::runStdioServer(seams, [] { QCoreApplication::exec(); });
 }

@@ -163,6 +163,10 @@ ToolResult KeyboardTool::typeText(const ToolArguments& arguments) {
         postKey(*keyCode("v"), commandFlag);
     });
     setup_.sleeper.sleepFor(platform::seconds(0.1));
+    // A busy target reads the clipboard later: until it has (up to a second
+    // after the paste), the user's content must not replace the text.
+    for (int i = 0; i < 90 && !restore.fetched(); ++i)
+        setup_.sleeper.sleepFor(platform::seconds(0.01));
     restore();
     return toolTextResult("Typed " + std::to_string(platform::graphemeCount(*text)) +
                           " characters");

@@ -67,8 +67,8 @@ MCPTools::MCPTools(const MCPServerContext& context, MCPChildProcesses& children)
         logs_ = std::make_unique<LogQueryTool>(*seams.logStore,
                                                seams.wallClock ? *seams.wallClock : systemClock());
     if (seams.windowServer && seams.workspace && seams.accessibility) {
-        windows_ = std::make_unique<WindowManagerTool>(
-            WindowManagerTool::Setup{*seams.windowServer, *seams.workspace, *seams.accessibility});
+        windows_ = std::make_unique<WindowManagerTool>(WindowManagerTool::Setup{
+            *seams.windowServer, *seams.workspace, *seams.accessibility, seams.screen});
         const ScreenReaderTool::Setup reader{*seams.workspace, *seams.accessibility,
                                              context.sleeper};
         reader_ = std::make_unique<ScreenReaderTool>(reader);
@@ -129,7 +129,8 @@ std::optional<ToolResult> MCPTools::call(const std::string& name, const ToolArgu
         {"move_window", &WindowManagerTool::moveWindow},
         {"focus_window", &WindowManagerTool::focusWindow},
         {"activate_app", &WindowManagerTool::activateApp},
-        {"list_apps", &WindowManagerTool::listApps}};
+        {"list_apps", &WindowManagerTool::listApps},
+        {"tile_window", &WindowManagerTool::tileWindow}};
     using Reader = ToolResult (ScreenReaderTool::*)(const ToolArguments&);
     static const std::map<std::string, Reader, std::less<>> reader = {
         {"read_screen", &ScreenReaderTool::readScreen},

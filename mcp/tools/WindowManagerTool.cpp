@@ -1,9 +1,14 @@
 #include "mcp/tools/WindowManagerTool.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "mcp/tools/ScreenReaderTool.h"
 #include "mcp/tools/ToolNumbers.h"
 #include "models/text/LocalizedContains.h"
+#include "models/windows/WindowTilingLayouts.h"
 #include "platform/text/CaseInsensitive.h"
+#include "plugins/apps-windows-ui/windows/ScreenAreas.h"
 
 namespace qivra::mcp {
 
@@ -135,35 +140,48 @@ AXElement WindowManagerTool::findWindowElement(const AXElement& application,
     return nullptr;
 }
 
-ToolResult WindowManagerTool::moveWindow(const ToolArguments& arguments) {
+WindowManagerTool::TargetWindow WindowManagerTool::targetWindow(const ToolArguments& arguments,
+                                                                const std::string& missingText,
+                                                                bool titleInError) {
     auto& ax = seams_.accessibility;
-    AXElement window;
-    std::string label;
     if (const auto id = intArgument("window_id", arguments)) {
-        label = "window #" + std::to_string(*id);
         const auto resolved = resolveWindowElement(*id);
         if (!resolved)
-            return toolErrorResult(
-                "Window id " + std::to_string(*id) + " not found or not resolvable",
-                "WINDOW_NOT_FOUND");
-        window = resolved->element;
-    } else {
-        const auto appName = stringArgument("app_name", arguments);
-        if (!appName)
-            return toolErrorResult("Required parameter: app_name (or window_id)", "INVALID_ARGS");
-        label = "'" + *appName + "'";
-        const auto title = stringArgument("window_title", arguments);
-        const auto application = findRunningApp(*appName);
-        if (!application)
-            return toolErrorResult("Application '" + *appName + "' not found running",
-                                   "APP_NOT_FOUND");
-        window = findWindowElement(ax.applicationElement(application->pid), title);
-        if (!window)
-            return toolErrorResult(
-                "No window found for '" + *appName + "'" +
-                    (title ? " with title containing '" + *title + "'" : std::string()),
-                "WINDOW_NOT_FOUND");
+            return {
+                nullptr,
+                {},
+                toolErrorResult("Window id " + std::to_string(*id) + " not found or not resolvable",
+                                "WINDOW_NOT_FOUND")};
+        return {resolved->element, "window #" + std::to_string(*id), std::nullopt};
     }
+    const auto appName = stringArgument("app_name", arguments);
+    if (!appName) return {nullptr, {}, toolErrorResult(missingText, "INVALID_ARGS")};
+    const auto title = stringArgument("window_title", arguments);
+    const auto application = findRunningApp(*appName);
+    if (!application)
+        return {
+            nullptr,
+            {},
+            toolErrorResult("Application '" + *appName + "' not found running", "APP_NOT_FOUND")};
+    const auto window = findWindowElement(ax.applicationElement(application->pid), title);
+    if (!window)
+        return {
+            nullptr,
+            {},
+            toolErrorResult("No window found for '" + *appName + "'" +
+                                (title && titleInError ? " with title containing '" + *title + "'"
+                                                       : std::string()),
+                            "WINDOW_NOT_FOUND")};
+    return {window, "'" + *appName + "'", std::nullopt};
+}
+
+ToolResult WindowManagerTool::moveWindow(const ToolArguments& arguments) {
+    auto& ax = seams_.accessibility;
+    const auto target =
+        targetWindow(arguments, "Required parameter: app_name (or window_id)", true);
+    if (target.error) return *target.error;
+    const AXElement& window = target.element;
+    const std::string& label = target.label;
     std::vector<std::string> changes;
     const auto x = doubleArgument("x", arguments), y = doubleArgument("y", arguments);
     if (x && y) {
@@ -241,6 +259,62 @@ ToolResult WindowManagerTool::listApps(const ToolArguments& arguments) {
     }
     const auto count = rows.size();
     return toolJsonResult({{"apps", std::move(rows)}, {"count", count}});
+}
+
+std::optional<Rect> WindowManagerTool::screenVisibleFrame(std::optional<std::int64_t> index) const {
+    const auto screens = plugins::screenGeometries(seams_.screen);
+    if (screens.empty()) return std::nullopt;
+    if (index && *index >= 0 && *index < static_cast<std::int64_t>(screens.size()))
+        return WindowTilingLayouts::axVisibleFrame(screens[*index], std::nullopt, screens);
+    // The main screen's place in the list; the first without one.
+    const auto all = seams_.screen->screens();
+    const auto main = seams_.screen->mainScreen();
+    const auto found = main ? std::find(all.begin(), all.end(), *main) : all.end();
+    const auto mainIndex = found == all.end() ? 0 : found - all.begin();
+    return WindowTilingLayouts::axVisibleFrame(screens[mainIndex], std::nullopt, screens);
+}
+
+bool WindowManagerTool::setWindowFrame(const AXElement& window, const Rect& frame) {
+    auto& ax = seams_.accessibility;
+    const bool sized =
+        ax.setAttribute(window, "AXSize", platform::AXSize{frame.width, frame.height}) ==
+        platform::AXStatus::success;
+    const bool placed =
+        ax.setAttribute(window, "AXPosition", platform::ScreenPoint{frame.x, frame.y}) ==
+        platform::AXStatus::success;
+    return sized && placed;
+}
+
+ToolResult WindowManagerTool::tileWindow(const ToolArguments& arguments) {
+    auto text = stringArgument("position", arguments);
+    if (!text) text = stringArgument("tile", arguments);
+    const auto position = text ? parseWindowTilePosition(*text) : std::nullopt;
+    if (!position)
+        return toolErrorResult(
+            "Required: position (one of left, right, top, bottom, top_left, top_right, "
+            "bottom_left, bottom_right, center, fill)",
+            "INVALID_ARGS");
+    const auto target = targetWindow(arguments, "Required: app_name or window_id", false);
+    if (target.error) return *target.error;
+    const auto visible = screenVisibleFrame(intArgument("screen", arguments));
+    if (!visible) return toolErrorResult("No screen available", "TOOL_FAILED");
+    // A centred window keeps the size it has, when that can be read.
+    const auto size = seams_.accessibility.attribute(target.element, "AXSize");
+    const auto* current = std::get_if<platform::AXSize>(&size);
+    const Rect frame = WindowTilingLayouts::frame(
+        *position, *visible, current ? Size{current->width, current->height} : Size{},
+        WindowTilingLayouts::tileSpacing);
+    const std::string name(coding::toRaw(*position));
+    if (!setWindowFrame(target.element, frame))
+        return toolErrorResult("Failed to tile " + target.label + " to " + name, "TOOL_FAILED");
+    const auto whole = [](double value) { return jsonNumber(std::trunc(value)); };
+    return toolJsonResult({{"window", target.label},
+                           {"position", name},
+                           {"frame",
+                            {{"x", whole(frame.x)},
+                             {"y", whole(frame.y)},
+                             {"width", whole(frame.width)},
+                             {"height", whole(frame.height)}}}});
 }
 
 }  // namespace qivra::mcp

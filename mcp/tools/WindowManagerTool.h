@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "mcp/ToolResults.h"
+#include "models/Geometry.h"
 #include "platform/accessibility/Accessibility.h"
+#include "platform/screen/Screen.h"
 #include "platform/windows/WindowServer.h"
 #include "platform/workspace/Workspace.h"
 
@@ -26,15 +28,17 @@ struct WindowElement {
     std::int32_t pid = 0;
 };
 
-// get_windows, move_window, focus_window, activate_app and list_apps, and
-// the window lookups other tools share. Stateless: any thread may call,
-// several at once.
+// get_windows, move_window, focus_window, activate_app, list_apps and
+// tile_window, and the window lookups other tools share. Stateless: any
+// thread may call, several at once.
 class WindowManagerTool {
 public:
     struct Setup {
         const platform::WindowServer& windows;
         platform::Workspace& workspace;
         platform::Accessibility& accessibility;
+        // The displays tile_window divides; none: it has no screen to use.
+        const platform::Screen* screen = nullptr;
     };
     explicit WindowManagerTool(Setup setup) : seams_(setup) {}
 
@@ -43,6 +47,9 @@ public:
     ToolResult focusWindow(const ToolArguments& arguments);
     ToolResult activateApp(const ToolArguments& arguments);
     ToolResult listApps(const ToolArguments& arguments);
+    // Places a window in a half, a quarter, the centre or the whole of a
+    // screen's usable area: size first, then position.
+    ToolResult tileWindow(const ToolArguments& arguments);
 
     // The first on-screen window of layer 0 whose title contains `title`
     // (ignoring case) and, with `appName`, whose owner is that application
@@ -62,7 +69,26 @@ public:
     platform::AXElement findWindowElement(const platform::AXElement& application,
                                           const std::optional<std::string>& title);
 
+    // The usable area of screen `index` (out of range or none: the main
+    // screen, else the first) in the windows' top-left space; nothing
+    // without a screen.
+    std::optional<Rect> screenVisibleFrame(std::optional<std::int64_t> index) const;
+    // Sets the size, then the position (both are always attempted); whether
+    // both were set.
+    bool setWindowFrame(const platform::AXElement& window, const Rect& frame);
+
 private:
+    // The window a call names: by "window_id", else by "app_name" and
+    // "window_title"; or the error result. `missingText` answers a call
+    // naming neither; `titleInError` adds the title to "No window found".
+    struct TargetWindow {
+        platform::AXElement element;
+        std::string label;
+        std::optional<ToolResult> error;
+    };
+    TargetWindow targetWindow(const ToolArguments& arguments, const std::string& missingText,
+                              bool titleInError);
+
     Setup seams_;
 };
 

@@ -21,6 +21,10 @@ struct ScreenGeometry {
 // growing downward, as windows are moved.
 namespace WindowTilingLayouts {
 
+// The points a tiled window keeps to the usable area's edges and between it
+// and its neighbours.
+inline constexpr double tileSpacing = 8;
+
 // The usable area of `screen` (or of `mainScreen` when no screen is given)
 // in accessibility coordinates. `screens` is the platform's screen list,
 // whose first entry is the primary screen. The zero rectangle when there is

@@ -38,6 +38,10 @@ public:
     // A number that moves whenever the clipboard's content changes (another
     // application copying, or our own writes); compare, never count.
     virtual std::int64_t changeCount() = 0;
+    // A number that moves each time another application fetches what this
+    // process last put on the clipboard (a paste target reading it);
+    // nullopt when the backend cannot tell. Compare, never count.
+    virtual std::optional<std::int64_t> fetchCount() { return std::nullopt; }
 
     // The plain text; else the text of RTF on the clipboard when that is
     // not empty; else nothing.

@@ -4,8 +4,9 @@ namespace qivra::platform {
 
 ClipboardRestore pasteThroughClipboard(Clipboard& clipboard, const std::string& text,
                                        const std::function<void()>& pasteKeys) {
-    ClipboardRestore restore(clipboard, clipboard.snapshot());
+    ClipboardContents saved = clipboard.snapshot();
     clipboard.setText(text);
+    ClipboardRestore restore(clipboard, std::move(saved), clipboard.fetchCount());
     pasteKeys();
     return restore;
 }

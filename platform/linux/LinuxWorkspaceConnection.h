@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,18 @@ namespace qivra::platform {
 // The decorations the window manager puts around a client window.
 struct FrameExtents {
     long left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// What a client's WM_NORMAL_HINTS allow of its size: the smallest and
+// largest client size (0: no limit) and the steps it grows by.
+struct SizeHints {
+    long minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+    long widthStep = 1, heightStep = 1;
+
+    bool allows(long width, long height) const {
+        return width >= minWidth && height >= minHeight && (maxWidth <= 0 || width <= maxWidth) &&
+               (maxHeight <= 0 || height <= maxHeight);
+    }
 };
 
 // A client window's place: its outer frame (decorations included) and its
@@ -132,6 +145,26 @@ struct LinuxWorkspace::Connection {
         if (values.size() < 4) return {};
         return {static_cast<long>(values[0]), static_cast<long>(values[1]),
                 static_cast<long>(values[2]), static_cast<long>(values[3])};
+    }
+
+    SizeHints sizeHints(Window window) const {
+        SizeHints limits;
+        XSizeHints hints{};
+        long supplied = 0;
+        if (!XGetWMNormalHints(display, window, &hints, &supplied)) return limits;
+        if (hints.flags & PMinSize) {
+            limits.minWidth = hints.min_width;
+            limits.minHeight = hints.min_height;
+        }
+        if (hints.flags & PMaxSize) {
+            limits.maxWidth = hints.max_width;
+            limits.maxHeight = hints.max_height;
+        }
+        if (hints.flags & PResizeInc) {
+            limits.widthStep = std::max(1, hints.width_inc);
+            limits.heightStep = std::max(1, hints.height_inc);
+        }
+        return limits;
     }
 
     std::optional<WindowFrames> frames(Window window) const {

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/LinuxWorkspaceConnection.h"
@@ -70,7 +72,11 @@ bool LinuxWorkspace::toClientWindow(std::uint64_t window,
 bool LinuxWorkspace::moveResizeWindow(std::uint64_t window, std::optional<ScreenPoint> origin,
                                       std::optional<ScreenSize> size) {
     if (!origin && !size) return true;
-    return toClientWindow(window, [&](unsigned long client) {
+    // The client size asked for and how near the window manager must come
+    // (a window's resize increments, a terminal's cells, round it).
+    std::optional<SizeHints> hints;
+    long width = 0, height = 0;
+    const bool sent = toClientWindow(window, [&](unsigned long client) {
         long flags = northWestGravity | fromPager;
         std::array<long, 5> data{};
         if (origin) {
@@ -81,13 +87,38 @@ bool LinuxWorkspace::moveResizeWindow(std::uint64_t window, std::optional<Screen
         if (size) {
             // The request sizes the client; the frame's decorations come on top.
             const FrameExtents frame = connection_->extents(client);
-            flags |= widthGiven | heightGiven;
-            data[3] = extent(size->width - static_cast<double>(frame.left + frame.right));
-            data[4] = extent(size->height - static_cast<double>(frame.top + frame.bottom));
+            width = extent(size->width - static_cast<double>(frame.left + frame.right));
+            height = extent(size->height - static_cast<double>(frame.top + frame.bottom));
+            hints = connection_->sizeHints(client);
+            if (hints->allows(width, height)) {
+                flags |= widthGiven | heightGiven;
+                data[3] = width;
+                data[4] = height;
+            }
         }
         data[0] = flags;
-        connection_->message(client, "_NET_MOVERESIZE_WINDOW", data);
+        if (flags & (xGiven | widthGiven))
+            connection_->message(client, "_NET_MOVERESIZE_WINDOW", data);
     });
+    if (!sent || !size) return sent;
+    if (!hints->allows(width, height)) return false;
+    // The window manager applies the size when it gets to it; a size it
+    // does not apply soon was refused.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            const auto frames = connection_->frames(static_cast<Window>(window));
+            if (frames &&
+                std::abs(frames->client.width - static_cast<double>(width)) <
+                    static_cast<double>(hints->widthStep) &&
+                std::abs(frames->client.height - static_cast<double>(height)) <
+                    static_cast<double>(hints->heightStep))
+                return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 bool LinuxWorkspace::setWindowMinimized(std::uint64_t window, bool minimized) {

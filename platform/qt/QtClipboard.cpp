@@ -8,6 +8,23 @@ namespace qivra::platform {
 
 namespace {
 
+// Text of ours whose every read (Qt serves other applications' requests
+// through it) moves a count.
+class FetchCountingMimeData final : public QMimeData {
+public:
+    explicit FetchCountingMimeData(std::shared_ptr<std::atomic<std::int64_t>> fetches)
+        : fetches_(std::move(fetches)) {}
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType preferred) const override {
+        ++*fetches_;
+        return QMimeData::retrieveData(type, preferred);
+    }
+
+private:
+    std::shared_ptr<std::atomic<std::int64_t>> fetches_;
+};
+
 QClipboard* clipboard() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
                ? QGuiApplication::clipboard()
@@ -49,13 +66,19 @@ std::int64_t QtClipboard::changeCount() {
     });
 }
 
+std::optional<std::int64_t> QtClipboard::fetchCount() {
+    return fetches_->load();
+}
+
 void QtClipboard::setText(const std::string& text) {
     queue_.callOnMain([&] {
         watchChanges();
         ++*changes_;
         if (QClipboard* board = clipboard()) {
             board->clear(QClipboard::Clipboard);
-            board->setText(QString::fromStdString(text), QClipboard::Clipboard);
+            auto* data = new FetchCountingMimeData(fetches_);
+            data->setText(QString::fromStdString(text));
+            board->setMimeData(data, QClipboard::Clipboard);  // takes ownership
         }
     });
 }

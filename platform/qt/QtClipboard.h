@@ -23,6 +23,9 @@ public:
     // Counts QClipboard's changes of the CLIPBOARD selection, watched from
     // the first call on, and our own writes.
     std::int64_t changeCount() override;
+    // Counts the reads of what setText put there: another application's
+    // paste reaches it through this process's loop.
+    std::optional<std::int64_t> fetchCount() override;
 
 private:
     // Main thread: starts counting the clipboard's changes once.
@@ -31,6 +34,8 @@ private:
     MainQueue& queue_;
     // Shared with the signal's handler, which may outlive this object.
     std::shared_ptr<std::atomic<std::int64_t>> changes_ =
+        std::make_shared<std::atomic<std::int64_t>>(0);
+    std::shared_ptr<std::atomic<std::int64_t>> fetches_ =
         std::make_shared<std::atomic<std::int64_t>>(0);
     bool watching_ = false;  // main thread only
 };

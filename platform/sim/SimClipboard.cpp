@@ -25,6 +25,24 @@ std::int64_t SimClipboard::changeCount() {
     });
 }
 
+std::optional<std::int64_t> SimClipboard::fetchCount() {
+    std::lock_guard lock(mutex_);
+    return fetches_;
+}
+
+void SimClipboard::countFetches() {
+    std::lock_guard lock(mutex_);
+    fetches_ = 0;
+}
+
+std::optional<std::string> SimClipboard::fetch() {
+    {
+        std::lock_guard lock(mutex_);
+        if (fetches_) ++*fetches_;
+    }
+    return content();
+}
+
 void SimClipboard::setContent(std::optional<std::string> text) {
     ClipboardContents contents;
     if (text) contents.emplace_back(plainTextType, std::move(*text));

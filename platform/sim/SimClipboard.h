@@ -19,6 +19,8 @@ public:
     ClipboardContents snapshot() override;
     void restore(const ClipboardContents& contents) override;
     std::int64_t changeCount() override;
+    // Nothing until `countFetches`, then how often `fetch` ran.
+    std::optional<std::int64_t> fetchCount() override;
 
     // Test drivers: change or read the content without a hop. The text is
     // the plain-text type; setting it replaces every other type. Each
@@ -27,12 +29,17 @@ public:
     std::optional<std::string> content() const;
     void setContents(ClipboardContents contents);
     ClipboardContents contents() const;
+    // A paste target: from `countFetches` on, the clipboard tells how often
+    // `fetch` read its text.
+    void countFetches();
+    std::optional<std::string> fetch();
 
 private:
     MainQueue& queue_;
     mutable std::mutex mutex_;
     ClipboardContents contents_;
     std::int64_t changeCount_ = 0;
+    std::optional<std::int64_t> fetches_;
 };
 
 }  // namespace qivra::platform

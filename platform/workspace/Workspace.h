@@ -153,7 +153,9 @@ public:
     virtual std::vector<WorkspaceWindow> windows(std::int32_t pid) const = 0;
     // Moves the outer frame's top-left corner to `origin` and makes the
     // outer frame `size`, either left as it is when not given; false when the
-    // request could not be made. The window manager may take a moment.
+    // request could not be made. A size is not asked for when the window
+    // forbids it, and is waited for (up to half a second): false when it was
+    // not applied. The window manager may take a moment with the origin.
     virtual bool moveResizeWindow(std::uint64_t window, std::optional<ScreenPoint> origin,
                                   std::optional<ScreenSize> size) = 0;
     virtual bool setWindowMinimized(std::uint64_t window, bool minimized) = 0;

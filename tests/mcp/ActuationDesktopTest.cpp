@@ -5,10 +5,16 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "mcp/MCPClientToken.h"
@@ -16,9 +22,17 @@
 #include "platform/process/ProcessInfo.h"
 #include "tests/mcp/MCPServerHome.h"
 #include "tests/mcp/MCPTestSupport.h"
+#include "tests/support/AccessibilityBus.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/Openbox.h"
+#include "tests/support/OuterFrame.h"
+#include "tests/support/QtLoop.h"
+#include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
+// Xlib last: its macros (None, Bool…) break other headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace qivra::mcp {
 namespace {
@@ -42,10 +56,23 @@ std::string fileText(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The text of the test field's file: its first line is a time stamp; nothing
+// before the field has the focus.
+std::optional<std::string> fieldText(const std::filesystem::path& file) {
+    const auto text = fileText(file);
+    const auto end = text.find('\n');
+    if (end == std::string::npos) return std::nullopt;
+    return text.substr(end + 1);
+}
+
+// What `xclip` reads from the CLIPBOARD selection as `type`.
+std::string clipboardAs(const std::string& type) {
+    return testing::commandOutput("xclip -selection clipboard -o -t " + type + " 2>/dev/null");
+}
+
 class ActuationDesktopTest : public ::testing::Test {
 protected:
     ActuationDesktopTest() {
-        // The support folder follows XDG_DATA_HOME, which the server gets.
         // The support folder follows XDG_DATA_HOME, which the server gets.
         testing::admitClientToEveryTool(home.path() / "data/QivraPro", token);
         std::filesystem::create_directories(entries());
@@ -148,12 +175,65 @@ TEST_F(ActuationDesktopTest, PressesKeyCombinationsInTheFocusedField) {
     EXPECT_EQ(call(*server, "press_key", {{"key", "end"}}), "Pressed: end");
     EXPECT_EQ(call(*server, "press_key", {{"key", "A"}, {"modifiers", {"cmd"}}}), "Pressed: cmd+A");
     EXPECT_EQ(call(*server, "press_key", {{"key", "backspace"}}), "Pressed: backspace");
-    // The first line is a time stamp, the rest the field's text.
-    EXPECT_TRUE(waitFor([&] {
-        const auto text = fileText(field());
-        const auto end = text.find('\n');
-        return end != std::string::npos && text.substr(end + 1).empty();
-    })) << fileText(field());
+    EXPECT_TRUE(waitFor([&] { return fieldText(field()) == ""; })) << fileText(field());
+}
+
+// The test's own Qt client, for putting things on the clipboard as a user's
+// application does.
+class ClipboardDesktopTest : public ActuationDesktopTest {
+protected:
+    // A small picture as PNG bytes.
+    static std::string pictureBytes() {
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes.toStdString();
+    }
+
+    testing::QtTestApp<QGuiApplication> app;
+};
+
+TEST_F(ClipboardDesktopTest, WhatAnAgentSetsIsServedWhileTheServerRuns) {
+    auto server = startServer();
+    EXPECT_EQ(call(*server, "set_clipboard", {{"text", "from the agent \u2713"}}),
+              "Clipboard set (16 characters)");
+    EXPECT_EQ(clipboardAs("UTF8_STRING"), "from the agent \u2713");
+    EXPECT_EQ(call(*server, "get_clipboard"), "from the agent \u2713");
+    // Still there a while later, for any application that pastes.
+    EXPECT_TRUE(waitFor([&] { return clipboardAs("UTF8_STRING") == "from the agent \u2713"; }));
+    EXPECT_EQ(call(*server, "set_clipboard", {{"text", ""}}), "Clipboard set (0 characters)");
+    EXPECT_EQ(call(*server, "get_clipboard"), "");
+    // No clipboard manager runs here: the content goes with its owner.
+    EXPECT_EQ(call(*server, "set_clipboard", {{"text", "gone later"}}),
+              "Clipboard set (10 characters)");
+    EXPECT_EQ(server->finish().exitStatus, 0);
+    EXPECT_EQ(clipboardAs("UTF8_STRING"), "");
+}
+
+TEST_F(ClipboardDesktopTest, TypeTextPastesUnicodeAndPutsTextAndPictureBack) {
+    ASSERT_TRUE(openbox.ready());
+    const std::string png = pictureBytes();
+    auto* data = new QMimeData;
+    data->setText("before");
+    data->setData("image/png", QByteArray::fromStdString(png));
+    QGuiApplication::clipboard()->setMimeData(data);  // takes it
+    testing::ChildProcess fieldApp({QIVRA_TEST_TEXTFIELD, field().string()});
+    ASSERT_TRUE(testing::waitUntil([&] { return fieldText(field()).has_value(); }));
+    auto server = startServer();
+
+    // This process owns the clipboard: its loop answers while the server
+    // takes its snapshot.
+    EXPECT_EQ(testing::runBesideQtLoop([&] {
+                  return call(*server, "type_text", {{"text", "h\u00e9llo \u2713"}});
+              }),
+              "Typed 7 characters");
+    EXPECT_TRUE(waitFor([&] { return fieldText(field()) == "h\u00e9llo \u2713"; }))
+        << fileText(field());
+    EXPECT_EQ(clipboardAs("UTF8_STRING"), "before");
+    EXPECT_EQ(clipboardAs("image/png"), png);
 }
 
 TEST_F(ActuationDesktopTest, ALaunchedProgramStartsWithNothingOfTheServers) {
@@ -186,6 +266,179 @@ TEST_F(ActuationDesktopTest, ALaunchedProgramStartsWithNothingOfTheServers) {
     EXPECT_EQ(call(*server, "kill_app", {{"pid", pid}, {"signal", "kill"}}),
               "Sent KILL to pid " + std::to_string(pid));
     EXPECT_TRUE(waitFor([&] { return !platform::processState(pid).has_value(); }));
+}
+
+// A 25-pixel bar along the top of the screen that reserves its edge as a
+// desktop panel does (_NET_WM_STRUT_PARTIAL), while the object lives.
+class TopDock {
+public:
+    TopDock() : display_(XOpenDisplay(nullptr)) {
+        if (!display_) return;
+        const int screen = DefaultScreen(display_);
+        const long width = DisplayWidth(display_, screen);
+        const Window bar = XCreateSimpleWindow(display_, RootWindow(display_, screen), 0, 0,
+                                               static_cast<unsigned>(width), 25, 0, 0, 0);
+        const Atom dock = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DOCK", False);
+        set(bar, "_NET_WM_WINDOW_TYPE", XA_ATOM, {static_cast<long>(dock)});
+        set(bar, "_NET_WM_STRUT", XA_CARDINAL, {0, 0, 25, 0});
+        set(bar, "_NET_WM_STRUT_PARTIAL", XA_CARDINAL,
+            {0, 0, 25, 0, 0, 0, 0, 0, 0, width - 1, 0, 0});
+        XMapWindow(display_, bar);
+        XFlush(display_);
+    }
+    // The bar goes with the connection.
+    ~TopDock() {
+        if (display_) XCloseDisplay(display_);
+    }
+    TopDock(const TopDock&) = delete;
+    TopDock& operator=(const TopDock&) = delete;
+
+private:
+    void set(Window window, const char* name, Atom type, std::vector<long> values) {
+        XChangeProperty(display_, window, XInternAtom(display_, name, False), type, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(values.data()),
+                        static_cast<int>(values.size()));
+    }
+
+    Display* display_;
+};
+
+// Applications whose windows the server finds on the accessibility bus.
+class WindowToolsDesktopTest : public ActuationDesktopTest {
+protected:
+    // Tests that wait for the server to see a change call again and again.
+    WindowToolsDesktopTest() {
+        platform::writeFileAtomically(
+            home.path() / "data/QivraPro/mcp-policy.json",
+            R"({"globalLevel":"permissive","rateLimitPerMinute":1000,"tools":{}})");
+    }
+
+    std::unique_ptr<testing::ChildProcess> start(std::vector<std::string> argv,
+                                                 std::vector<std::string> environment = {}) {
+        environment.push_back("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1");
+        return std::make_unique<testing::ChildProcess>(std::move(argv), std::move(environment));
+    }
+    // The row of the window of process `pid` titled `title`, once listed.
+    static json windowOf(testing::ChildProgram& server, pid_t pid, const std::string& title) {
+        json found;
+        waitFor([&] {
+            const auto listed = json::parse(call(server, "get_windows"), nullptr, false);
+            for (const auto& row : listed.value("windows", json::array()))
+                if (row["pid"] == pid && row["title"] == title) found = row;
+            return !found.is_null();
+        });
+        return found;
+    }
+    // The answer to tiling window `id`; asked again while its accessible
+    // window, which comes a moment after the window, is not there yet.
+    static std::string tile(testing::ChildProgram& server, std::uint64_t id,
+                            const std::string& position) {
+        std::string answer;
+        waitFor([&] {
+            answer = call(server, "tile_window", {{"window_id", id}, {"position", position}});
+            return answer.find("WINDOW_NOT_FOUND") == std::string::npos;
+        });
+        return answer;
+    }
+
+    testing::AccessibilityBus bus;
+};
+
+TEST_F(WindowToolsDesktopTest, TilesWindowsInsideTheWorkAreaAndTellsWhenOneCannotBeSized) {
+    ASSERT_TRUE(openbox.ready());
+    ASSERT_TRUE(bus.ready());
+    const auto controls = start({QIVRA_TEST_CONTROLS, (home.path() / "controls.json").string()});
+    auto server = startServer();
+    const auto window = windowOf(*server, controls->pid(), "Qivra test controls");
+    ASSERT_FALSE(window.is_null());
+    const auto id = window["id"].get<std::uint64_t>();
+    const std::string label = "window #" + std::to_string(id);
+    ASSERT_NE(tile(*server, id, "fill").find("\"fill\""), std::string::npos);
+
+    const struct Case {
+        std::string position;
+        std::vector<int> frame;
+    } cases[] = {
+        {"left", {8, 8, 628, 784}},
+        {"right", {644, 8, 628, 784}},
+        {"top_right", {644, 8, 628, 388}},
+    };
+    for (const auto& c : cases) {
+        const auto text = tile(*server, id, c.position);
+        const auto answer = json::parse(text, nullptr, false);
+        EXPECT_EQ(answer, (json{{"window", label},
+                                {"position", c.position},
+                                {"frame",
+                                 {{"x", c.frame[0]},
+                                  {"y", c.frame[1]},
+                                  {"width", c.frame[2]},
+                                  {"height", c.frame[3]}}}}))
+            << text;
+        EXPECT_TRUE(waitFor([&] { return testing::outerFrame(id) == c.frame; }))
+            << c.position << ": " << testing::outerFrame(id)[2];
+    }
+
+    // A panel along the top: the area below it is divided.
+    const TopDock dock;
+    ASSERT_TRUE(waitFor([] { return testing::workArea() == std::vector<int>{0, 25, 1280, 775}; }));
+    EXPECT_TRUE(waitFor([&] {
+        call(*server, "tile_window", {{"window_id", id}, {"position", "left"}});
+        return testing::outerFrame(id) == std::vector<int>{8, 33, 628, 759};
+    })) << testing::outerFrame(id)[1];
+
+    const auto fixedApp = start({QIVRA_TEST_CONTROLS, (home.path() / "fixed.json").string()},
+                                {"QIVRA_TEST_FIXED_SIZE=1"});
+    const auto fixed = windowOf(*server, fixedApp->pid(), "Qivra test controls");
+    ASSERT_FALSE(fixed.is_null());
+    const auto fixedId = fixed["id"].get<std::uint64_t>();
+    EXPECT_EQ(tile(*server, fixedId, "left"), "Error [TOOL_FAILED]: Failed to tile window #" +
+                                                  std::to_string(fixedId) + " to left");
+}
+
+TEST_F(WindowToolsDesktopTest, ClicksTheCounterAndScrollsTheScrollArea) {
+    ASSERT_TRUE(openbox.ready());
+    ASSERT_TRUE(bus.ready());
+    const auto state = home.path() / "controls.json";
+    const auto controls = start({QIVRA_TEST_CONTROLS, state.string()});
+    const auto controlsState = [&] { return json::parse(fileText(state), nullptr, false); };
+    auto server = startServer();
+    const auto window = windowOf(*server, controls->pid(), "Qivra test controls");
+    ASSERT_FALSE(window.is_null());
+    const std::string app = window["app"];
+    json area;
+    ASSERT_TRUE(waitFor([&] {
+        const auto found =
+            json::parse(call(*server, "find_element", {{"app_name", app}, {"title", "Clicks"}}),
+                        nullptr, false);
+        if (found.value("count", 0) != 1) return false;
+        area = found["matches"][0];
+        return true;
+    }));
+    // The middle of the counter, from the window's outer frame.
+    const double x = area["position"]["x"].get<double>() + area["size"]["width"].get<double>() / 2 -
+                     window["position"]["x"].get<double>();
+    const double y = area["position"]["y"].get<double>() +
+                     area["size"]["height"].get<double>() / 2 -
+                     window["position"]["y"].get<double>();
+    const json at = {{"window_id", window["id"]}, {"x", x}, {"y", y}};
+    EXPECT_NE(call(*server, "click", at).find("left-click at"), std::string::npos);
+    EXPECT_TRUE(waitFor([&] { return controlsState().value("clicks", 0) == 1; }))
+        << controlsState().dump();
+    json twice = at;
+    twice["click_count"] = 2;
+    EXPECT_NE(call(*server, "click", twice).find("2\u00d7 left-click at"), std::string::npos);
+    EXPECT_TRUE(waitFor([&] { return controlsState().value("clicks", 0) == 3; }))
+        << controlsState().dump();
+
+    // The scroll area stands right of the counter, in the same row.
+    const double scrollX =
+        area["position"]["x"].get<double>() + area["size"]["width"].get<double>() + 40;
+    const double scrollY =
+        area["position"]["y"].get<double>() + area["size"]["height"].get<double>() / 2;
+    EXPECT_EQ(call(*server, "mouse_scroll", {{"x", scrollX}, {"y", scrollY}, {"delta_y", -5}}),
+              "Scrolled (dy: -5, dx: 0)");
+    EXPECT_TRUE(waitFor([&] { return controlsState().value("scrolled", 0) > 0; }))
+        << controlsState().dump();
 }
 
 }  // namespace

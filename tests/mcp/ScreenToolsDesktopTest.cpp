@@ -218,6 +218,10 @@ TEST_F(ScreenToolsDesktopTest, WithoutADisplayTheServerStillAnswers) {
         text("screenshot").rfind("Error [PERMISSION_MISSING]: Failed to capture screenshot.", 0),
         0u);
     EXPECT_EQ(text("get_windows"), "Error [TOOL_FAILED]: Failed to get window list");
+    // No X server to hold a clipboard.
+    EXPECT_EQ(text("get_clipboard"),
+              "Error [TOOL_FAILED]: Tool 'get_clipboard' is not available yet in this build of "
+              "QivraProMCP");
 }
 
 }  // namespace

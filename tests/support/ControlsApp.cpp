@@ -15,7 +15,8 @@
 // A fourth, a secret, adds the screen tools' controls: a "Password" field
 // holding it, a 60 × 60 red "Square", and buttons "Open report" (a window
 // "Report" opens a second later), "Ask confirm" (a modal dialog "Confirm"
-// with "OK" and "Cancel") and "Turn blue" (the square turns blue).
+// with "OK" and "Cancel") and "Turn blue" (the square turns blue). With
+// QIVRA_TEST_FIXED_SIZE set the main window cannot be resized.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -205,6 +206,7 @@ int main(int argc, char** argv) {
         others.back()->resize(240, 80);
         others.back()->show();
     }
+    if (std::getenv("QIVRA_TEST_FIXED_SIZE")) window.setFixedSize(window.sizeHint());
     window.show();
     window.activateWindow();
     write();

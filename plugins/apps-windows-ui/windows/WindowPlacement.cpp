@@ -149,8 +149,9 @@ PluginResult WindowPlugin::tile(const AnyCodableMap& data) {
     const auto target = frontWindow();
     const auto frame = target ? axFrame(ax_, target->window) : std::nullopt;
     if (!frame) return PluginResult::failure(noFrontWindow);
-    const Rect r = WindowTilingLayouts::frame(*position, visibleArea(frame),
-                                              Size{frame->width, frame->height}, tileSpacing);
+    const Rect r =
+        WindowTilingLayouts::frame(*position, visibleArea(frame), Size{frame->width, frame->height},
+                                   WindowTilingLayouts::tileSpacing);
     // Both are attempted: a window that refuses one still gets the other.
     const bool sized = setSize(target->window, r.width, r.height).isSuccess();
     const bool placed = setPosition(target->window, r.x, r.y).isSuccess();

@@ -31,8 +31,6 @@ namespace qivra::plugins {
 class WindowPlugin final : public ActionPlugin {
 public:
     static constexpr const char* className = "WindowShortcut";
-    // Tiles keep this many points to the screen's edges and between them.
-    static constexpr double tileSpacing = 8;
     // The smallest size a resize gives a window.
     static constexpr double smallestSide = 50;
     // Presses of a scroll bar's arrow or page area one command makes at most.

@@ -123,6 +123,37 @@ TEST_F(KeyboardToolTest, TypesByPastingAndPutsEveryClipboardTypeBack) {
     EXPECT_EQ(clipboard.contents(), before);
 }
 
+// A target busy when the paste key comes reads the clipboard later: the
+// user's content goes back only once it has, or a second after the paste.
+TEST_F(KeyboardToolTest, WaitsForASlowTargetToFetchThePastedText) {
+    clipboard.countFetches();
+    const struct Case {
+        std::optional<double> fetchAfter;  // seconds after the paste key
+        double took;                       // seconds the call takes, at least
+    } cases[] = {{0.01, 0.17}, {0.4, 0.45}, {std::nullopt, 1.07}};
+    for (const auto& c : cases) {
+        clipboard.setContent("before");
+        std::optional<std::string> pasted;
+        keys.whenPosted([&](const SynthesizedKeyEvent& event) {
+            if (event.keyDown && c.fetchAfter)
+                loop.postAfter(platform::seconds(*c.fetchAfter),
+                               [&] { pasted = clipboard.fetch(); });
+        });
+        platform::Duration took{};
+        EXPECT_EQ(textOf(callOnWorker(
+                      loop,
+                      [&] {
+                          return tool.typeText({{"text", "hi"}});
+                      },
+                      &took)),
+                  "Typed 2 characters");
+        EXPECT_EQ(pasted, c.fetchAfter ? std::optional<std::string>("hi") : std::nullopt);
+        EXPECT_GE(took, platform::seconds(c.took));
+        EXPECT_LE(took, platform::seconds(c.took + 0.011));
+        EXPECT_EQ(clipboard.content(), "before");
+    }
+}
+
 TEST_F(KeyboardToolTest, TypingLeavesAnEmptyClipboardEmpty) {
     EXPECT_EQ(textOf(call(&KeyboardTool::typeText, {{"text", "secret"}})), "Typed 6 characters");
     EXPECT_TRUE(clipboard.contents().empty());

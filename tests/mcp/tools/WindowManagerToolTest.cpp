@@ -121,5 +121,135 @@ TEST_F(WindowManagerToolTest, FocusesActivatesAndListsApplications) {
     EXPECT_EQ(withAccessory["apps"][2]["bundleId"], "org.example.Gamma");
 }
 
+// The worked example's display: 1440 × 900 points with a 25-point bar on
+// top. Beta's "Report" window (id 12) refuses to be resized; Gamma's palette
+// (id 13) does not tell its size.
+struct TilingDesktop {
+    static json fixture() {
+        auto desktop = test::SimDesktop::fixture();
+        auto& applications = desktop["accessibility"]["applications"];
+        applications[1]["windows"][1]["refuses"] = {"AXSize"};
+        applications[2]["windows"][0]["unreadable"] = {"AXSize"};
+        return desktop;
+    }
+    TilingDesktop() { desktop.screen.main = {{0, 0, 1440, 900}, {0, 25, 1440, 875}}; }
+
+    test::SimDesktop desktop{fixture()};
+    WindowManagerTool windows{
+        {*desktop.windows, *desktop.workspace, *desktop.accessibility, &desktop.screen}};
+};
+
+TEST(WindowTilingToolTest, TilesToTheFramesOfEachPosition) {
+    struct Case {
+        json arguments;
+        std::string window, position;
+        std::vector<double> frame;  // as answered: x, y, width, height
+    } cases[] = {
+        {{{"position", "left"}, {"window_id", 11}}, "window #11", "left", {8, 33, 708, 859}},
+        {{{"position", "right"}, {"window_id", 11}}, "window #11", "right", {724, 33, 708, 859}},
+        {{{"position", "top"}, {"window_id", 11}}, "window #11", "top", {8, 33, 1424, 425}},
+        {{{"position", "bottom"}, {"window_id", 11}}, "window #11", "bottom", {8, 466, 1424, 425}},
+        {{{"position", "bottom_right"}, {"window_id", 11}},
+         "window #11",
+         "bottom_right",
+         {724, 466, 708, 425}},
+        {{{"position", "fill"}, {"window_id", 11}}, "window #11", "fill", {8, 33, 1424, 859}},
+        // Alpha's window is 800 × 600; Gamma's size cannot be read.
+        {{{"position", "center"}, {"window_id", 11}}, "window #11", "center", {320, 162, 800, 600}},
+        {{{"position", "center"}, {"window_id", 13}}, "window #13", "center", {364, 247, 712, 429}},
+        {{{"position", " Top-Left\n"}, {"app_name", "Alpha"}},
+         "'Alpha'",
+         "top_left",
+         {8, 33, 708, 425}},
+        {{{"position", "BOTTOMLEFT"}, {"app_name", "beta"}, {"window_title", "confirm"}},
+         "'beta'",
+         "bottom_left",
+         {8, 466, 708, 425}},
+        {{{"tile", "fill"}, {"window_id", 11}}, "window #11", "fill", {8, 33, 1424, 859}},
+        // Out of range: the main screen.
+        {{{"position", "left"}, {"window_id", 11}, {"screen", -1}},
+         "window #11",
+         "left",
+         {8, 33, 708, 859}},
+        {{{"position", "left"}, {"window_id", 11}, {"screen", 2}},
+         "window #11",
+         "left",
+         {8, 33, 708, 859}},
+        // A display beside the main one whose top lies above the main one's.
+        {{{"position", "left"}, {"window_id", 11}, {"screen", 1}},
+         "window #11",
+         "left",
+         {1448, -292, 488, 684}},
+    };
+    for (const auto& c : cases) {
+        TilingDesktop tiling;
+        tiling.desktop.screen.others = {{{1440, -300, 1000, 700}, {1440, -300, 1000, 700}}};
+        const auto result = tiling.windows.tileWindow(c.arguments);
+        ASSERT_FALSE(isError(result)) << c.arguments.dump() << textOf(result);
+        const json frame = {
+            {"x", c.frame[0]}, {"y", c.frame[1]}, {"width", c.frame[2]}, {"height", c.frame[3]}};
+        EXPECT_EQ(reportOf(result),
+                  (json{{"window", c.window}, {"position", c.position}, {"frame", frame}}))
+            << c.arguments.dump();
+    }
+}
+
+TEST(WindowTilingToolTest, SetsTheSizeThenThePositionUnrounded) {
+    TilingDesktop tiling;
+    ASSERT_FALSE(isError(tiling.windows.tileWindow({{"position", "bottom"}, {"window_id", 11}})));
+    auto& ax = *tiling.desktop.accessibility;
+    const auto window = tiling.windows.resolveWindowElement(11);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(std::get<platform::ScreenPoint>(ax.attribute(window->element, "AXPosition")),
+              (platform::ScreenPoint{8, 466.5}));
+    EXPECT_EQ(std::get<platform::AXSize>(ax.attribute(window->element, "AXSize")),
+              (platform::AXSize{1424, 425.5}));
+    EXPECT_EQ(ax.log(),
+              (std::vector<std::string>{"set AXSize alpha-main", "set AXPosition alpha-main"}));
+}
+
+TEST(WindowTilingToolTest, AnswersEachFailureWithItsTextAndCode) {
+    const std::string positions =
+        "Error [INVALID_ARGS]: Required: position (one of left, right, top, bottom, top_left, "
+        "top_right, bottom_left, bottom_right, center, fill)";
+    const struct Case {
+        json arguments;
+        std::string text;
+    } cases[] = {
+        {json::object(), positions},
+        {{{"position", "top left"}, {"window_id", 11}}, positions},
+        {{{"position", "middle"}, {"tile", "fill"}, {"window_id", 11}}, positions},
+        {{{"position", 3}, {"window_id", 11}}, positions},
+        {{{"position", "left"}}, "Error [INVALID_ARGS]: Required: app_name or window_id"},
+        {{{"position", "left"}, {"window_id", 99}},
+         "Error [WINDOW_NOT_FOUND]: Window id 99 not found or not resolvable"},
+        {{{"position", "left"}, {"app_name", "Nope"}},
+         "Error [APP_NOT_FOUND]: Application 'Nope' not found running"},
+        {{{"position", "left"}, {"app_name", "Beta"}, {"window_title", "Missing"}},
+         "Error [WINDOW_NOT_FOUND]: No window found for 'Beta'"},
+        // The size is refused; the position is still set.
+        {{{"position", "left"}, {"window_id", 12}},
+         "Error [TOOL_FAILED]: Failed to tile window #12 to left"},
+        {{{"position", "fill"}, {"app_name", "Beta"}, {"window_title", "report"}},
+         "Error [TOOL_FAILED]: Failed to tile 'Beta' to fill"},
+    };
+    for (const auto& c : cases) {
+        TilingDesktop tiling;
+        const auto result = tiling.windows.tileWindow(c.arguments);
+        EXPECT_EQ(textOf(result), c.text) << c.arguments.dump();
+        EXPECT_TRUE(isError(result));
+    }
+    TilingDesktop refused;
+    refused.windows.tileWindow({{"position", "left"}, {"window_id", 12}});
+    EXPECT_EQ(refused.desktop.accessibility->log(),
+              (std::vector<std::string>{"set AXPosition report"}));
+
+    TilingDesktop noScreen;
+    noScreen.desktop.screen.main.reset();
+    EXPECT_EQ(textOf(noScreen.windows.tileWindow({{"position", "left"}, {"window_id", 11}})),
+              "Error [TOOL_FAILED]: No screen available");
+    EXPECT_TRUE(noScreen.desktop.accessibility->log().empty());
+}
+
 }  // namespace
 }  // namespace qivra::mcp
