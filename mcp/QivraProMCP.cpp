@@ -20,6 +20,7 @@
 #include "platform/linux/PosixProcessRunner.h"
 #include "platform/linux/PulseAudio.h"
 #include "platform/linux/WhisperCppBackend.h"
+#include "platform/linux/X11Connection.h"
 #include "platform/linux/X11ScreenCapture.h"
 #include "platform/linux/X11WindowServer.h"
 #include "platform/paths/AppPaths.h"
@@ -50,9 +51,10 @@ namespace {
 using namespace qivra;
 using mcp::ToolSeams;
 
-// Whether DISPLAY names an X server that answers.
+// Whether DISPLAY names an X server that answers. A bare connection: a
+// screen capture would keep every window off screen while it lived.
 bool displayReachable() {
-    return platform::X11ScreenCapture(platform::processEnvironment()).status().usable();
+    return platform::X11Connection::open(platform::processEnvironment()) != nullptr;
 }
 
 // No displays: a server started without an X session.

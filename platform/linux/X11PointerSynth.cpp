@@ -14,23 +14,41 @@ namespace qivra::platform {
 
 namespace {
 
-// How long a press waits for the server to show the pointer at its point.
-constexpr int arrivalChecks = 50;
-constexpr auto betweenChecks = std::chrono::milliseconds(2);
+// How long the server may take to show what a pointer event did.
+constexpr auto serverPatience = std::chrono::milliseconds(500);
+constexpr auto betweenChecks = std::chrono::microseconds(500);
 
-std::optional<ScreenPoint> pointerOf(Display* display) {
+// Where the pointer is and which buttons are held, as the server has handled
+// the events so far.
+struct PointerState {
+    ScreenPoint at;
+    unsigned int buttons = 0;
+};
+
+std::optional<PointerState> pointerOf(Display* display) {
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
     unsigned int mask = 0;
     if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX,
                        &windowY, &mask))
         return std::nullopt;
-    return ScreenPoint{static_cast<double>(rootX), static_cast<double>(rootY)};
+    return PointerState{{static_cast<double>(rootX), static_cast<double>(rootY)}, mask};
 }
 
 bool pointerAt(Display* display, int x, int y) {
-    const auto at = pointerOf(display);
-    return at && at->x == x && at->y == y;
+    const auto state = pointerOf(display);
+    return state && state->at.x == x && state->at.y == y;
+}
+
+// Whether the server showed what `shown` looks for within its patience.
+template <class F>
+bool serverShows(F shown) {
+    const auto deadline = std::chrono::steady_clock::now() + serverPatience;
+    while (!shown()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(betweenChecks);
+    }
+    return true;
 }
 
 // One click of `button` per line, at most PointerSynth::maxWheelClicks:
@@ -79,7 +97,9 @@ std::optional<ScreenPoint> X11PointerSynth::location() const {
     std::lock_guard lock(mutex_);
     X11Connection* connection = connect();
     if (!connection) return std::nullopt;
-    return pointerOf(connection->display());
+    const auto state = pointerOf(connection->display());
+    if (!state) return std::nullopt;
+    return state->at;
 }
 
 bool X11PointerSynth::post(const PointerEvent& event) {
@@ -105,18 +125,28 @@ bool X11PointerSynth::post(const PointerEvent& event) {
             Success)
             return false;
         if (motionOnly) return true;
-        bool arrived = false;
-        for (int check = 0; check < arrivalChecks && !arrived; ++check) {
-            arrived = pointerAt(display, x, y);
-            if (!arrived) std::this_thread::sleep_for(betweenChecks);
-        }
-        if (!arrived) return false;
+        if (!serverShows([&] { return pointerAt(display, x, y); })) return false;
     }
-    const unsigned int button = event.button == MouseButton::left ? 1 : 3;
+    const bool left = event.button == MouseButton::left;
     const bool down = event.kind == PointerEvent::Kind::buttonDown;
-    return connection->checked([&] {
-        XTestFakeButtonEvent(display, button, down ? True : False, CurrentTime);
-    }) == Success;
+    if (connection->checked([&] {
+            XTestFakeButtonEvent(display, left ? 1 : 3, down ? True : False, CurrentTime);
+        }) != Success)
+        return false;
+    // A window manager that focuses windows on a click grabs the button
+    // synchronously: after a press the server holds every later pointer event
+    // back until the manager lets the press through to the window. Events sent
+    // meanwhile wait in that queue, and openbox then lets some presses through
+    // to no one (about one click in ten, a millisecond apart). So the next
+    // event goes only once the server has handled this one, as a hand on a
+    // mouse would. Posted either way: a button the user holds too never shows
+    // as released.
+    const unsigned int mask = left ? Button1Mask : Button3Mask;
+    serverShows([&] {
+        const auto state = pointerOf(display);
+        return !state || ((state->buttons & mask) != 0) == down;
+    });
+    return true;
 }
 
 }  // namespace qivra::platform

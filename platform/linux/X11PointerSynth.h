@@ -14,7 +14,9 @@ class X11Connection;
 // connection of its own (made afresh when the server restarts or the display
 // appears later). Points are root-window pixels. A button goes down or up
 // only once the server reports the pointer at the event's point, so a press
-// never lands where the pointer was a moment before. X counts multiple
+// never lands where the pointer was a moment before, and `post` returns once
+// the server shows the button pressed or released, so a window manager's
+// click-to-focus grab has let it through before the next. X counts multiple
 // clicks by their timing: the click count is not sent. A drag is a plain
 // motion (the server tracks the held button); a scroll clicks the wheel
 // buttons once per line; points beyond X's 16-bit coordinates are refused.

@@ -88,11 +88,17 @@ std::optional<RgbaImage> sharedMemoryImage(Display* display, int x, int y, int w
     return out;
 }
 
-std::optional<RgbaImage> plainImage(Display* display, Drawable drawable, int x, int y, int width,
-                                    int height) {
+// The area of `drawable`, whose pixels are of `visual`. A pixmap has no
+// visual of its own, so the server reports no colour masks for its picture:
+// they come from the window it was named for.
+std::optional<RgbaImage> plainImage(Display* display, Drawable drawable, const Visual* visual,
+                                    int x, int y, int width, int height) {
     XImage* image = XGetImage(display, drawable, x, y, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image) return std::nullopt;
+    image->red_mask = visual->red_mask;
+    image->green_mask = visual->green_mask;
+    image->blue_mask = visual->blue_mask;
     auto out = converted(image);
     XDestroyImage(image);
     return out;
@@ -181,7 +187,8 @@ std::optional<RgbaImage> X11ScreenCapture::captureArea(const ScreenRect& area) {
     if (width < 1 || height < 1 || static_cast<long>(width) * height > maxPixels)
         return std::nullopt;
     if (auto image = sharedMemoryImage(display, x, y, width, height)) return image;
-    return plainImage(display, DefaultRootWindow(display), x, y, width, height);
+    return plainImage(display, DefaultRootWindow(display),
+                      DefaultVisual(display, DefaultScreen(display)), x, y, width, height);
 }
 
 std::optional<RgbaImage> X11ScreenCapture::captureWindow(std::uint64_t id) {
@@ -206,11 +213,11 @@ std::optional<RgbaImage> X11ScreenCapture::captureWindow(std::uint64_t id) {
             const Pixmap pixmap = XCompositeNameWindowPixmap(display, frame);
             XSync(display, False);
             if (pixmap) {
-                out = plainImage(display, pixmap, 0, 0, width, height);
+                out = plainImage(display, pixmap, frameAttributes.visual, 0, 0, width, height);
                 XFreePixmap(display, pixmap);
             }
         } else {
-            out = plainImage(display, frame, -frameAttributes.border_width,
+            out = plainImage(display, frame, frameAttributes.visual, -frameAttributes.border_width,
                              -frameAttributes.border_width, width, height);
         }
     });

@@ -87,17 +87,30 @@ protected:
         std::ifstream in(home.path() / "controls.json");
         return json::parse(in, nullptr, false);
     }
-    // The window row of the controls' main window, once listed.
-    json mainWindow() {
+    // The window row of the window titled `title`, once listed.
+    json windowTitled(const std::string& title) {
         json found;
         waitUntil([&] {
             lastList = text("get_windows");
             const auto listed = json::parse(lastList, nullptr, false);
             for (const auto& row : listed["windows"])
-                if (row["title"] == "Qivra test controls") found = row;
+                if (row["title"] == title) found = row;
             return !found.is_null();
         });
         return found;
+    }
+    // Where the square's top-left corner is on the screen.
+    std::pair<int, int> squareAt(const std::string& app) {
+        const auto square = report("find_element", {{"app_name", app}, {"title", "Square"}});
+        EXPECT_EQ(square["count"], 1);
+        return {square["matches"][0]["position"]["x"], square["matches"][0]["position"]["y"]};
+    }
+    // The colour a pixel is closest to: red, blue or neither (gray).
+    static Qt::GlobalColor colourAt(const QImage& image, int x, int y) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60) return Qt::red;
+        if (pixel.blue() > 200 && pixel.red() < 60 && pixel.green() < 60) return Qt::blue;
+        return Qt::gray;
     }
 
     testing::QtTestApp<QCoreApplication> app;
@@ -119,7 +132,7 @@ TEST_F(ScreenToolsDesktopTest, AnAgentSeesAndWorksTheDesktopWithoutThePassword) 
                                  "0", sentinel},
         std::vector<std::string>{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
     server = startServer();
-    const json window = mainWindow();
+    const json window = windowTitled("Qivra test controls");
     ASSERT_FALSE(window.is_null()) << lastList;
     const auto xid = window["id"].get<std::uint64_t>();
     const auto frame = testing::outerFrame(xid);
@@ -145,23 +158,18 @@ TEST_F(ScreenToolsDesktopTest, AnAgentSeesAndWorksTheDesktopWithoutThePassword) 
     EXPECT_TRUE(waitUntil([&] { return controlsState().value("menuSaves", 0) == 1; }));
 
     // Pictures: the window, a clipped region, a change.
-    const auto shot = call("screenshot", {{"window_id", xid}, {"format", "png"}});
-    const auto image = picture(shot);
+    const auto [sx, sy] = squareAt(app);
+    const auto image = picture(call("screenshot", {{"window_id", xid}, {"format", "png"}}));
     EXPECT_EQ(image.width(), frame[2]);
     EXPECT_EQ(image.height(), frame[3]);
+    EXPECT_EQ(colourAt(image, sx + 30 - frame[0], sy + 30 - frame[1]), Qt::red);
     const auto region = call(
         "screenshot", {{"region", {{"x", 1200}, {"y", 700}, {"width", 500}, {"height", 500}}}});
     EXPECT_EQ(picture(region).size(), QSize(80, 100));
-    const auto square = report("find_element", {{"app_name", app}, {"title", "Square"}});
-    ASSERT_EQ(square["count"], 1);
-    const int sx = square["matches"][0]["position"]["x"],
-              sy = square["matches"][0]["position"]["y"];
     const auto area = picture(call(
         "screenshot",
         {{"format", "png"}, {"region", {{"x", sx}, {"y", sy}, {"width", 60}, {"height", 60}}}}));
-    const QColor red = area.pixelColor(30, 30);
-    EXPECT_GT(red.red(), 200);
-    EXPECT_LT(red.blue(), 60);
+    EXPECT_EQ(colourAt(area, 30, 30), Qt::red);
     const json around = {{"x", sx - 20}, {"y", sy - 20}, {"width", 100}, {"height", 100}};
     EXPECT_EQ(
         text("compare_screenshots", {{"mode", "snapshot"}, {"label", "sq"}, {"region", around}})
@@ -191,6 +199,27 @@ TEST_F(ScreenToolsDesktopTest, AnAgentSeesAndWorksTheDesktopWithoutThePassword) 
     const auto waited = report("wait_until", {{"window_title", "Report"}, {"timeout_s", 20}});
     EXPECT_EQ(waited["matched"], true);
     EXPECT_GT(waited["polls"].get<int>(), 1);
+
+    // The report over the (now blue) square: a picture of the screen shows the
+    // report there, one of the window still its square.
+    const auto blueSquare = squareAt(app);
+    const int bx = blueSquare.first, by = blueSquare.second;
+    const auto reportWindow = windowTitled("Report");
+    ASSERT_FALSE(reportWindow.is_null()) << lastList;
+    const auto reportID = reportWindow["id"].get<std::uint64_t>();
+    text("move_window", {{"window_id", reportID}, {"x", bx - 50}, {"y", by - 50}});
+    // On top of the controls' window (focus_window brings the application's front window forward).
+    testing::commandOutput("wmctrl -i -a " + std::to_string(reportID));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto onScreen = picture(call(
+            "screenshot", {{"region", {{"x", bx}, {"y", by}, {"width", 60}, {"height", 60}}}}));
+        return !onScreen.isNull() && colourAt(onScreen, 30, 30) != Qt::blue;
+    })) << "the report covers the square";
+    const auto moved = testing::outerFrame(xid);
+    const auto covered = picture(call("screenshot", {{"window_id", xid}, {"format", "png"}}));
+    EXPECT_EQ(covered.size(), QSize(moved[2], moved[3]));
+    EXPECT_EQ(colourAt(covered, bx + 30 - moved[0], by + 30 - moved[1]), Qt::blue)
+        << "windows above stay hidden";
     EXPECT_EQ(text("activate_app", {{"app_name", app}}), "Activated '" + app + "'");
     EXPECT_TRUE(waitUntil([&] { return activeWindowPid() == controls->pid(); }));
     text("click_element", {{"app_name", app}, {"role", "AXButton"}, {"title", "Ask confirm"}});

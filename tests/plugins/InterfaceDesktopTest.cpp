@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QTimer>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -49,6 +50,14 @@ struct Toolkit {
     const char* name;
     const char* program;
 };
+
+// A mouse command of `count` clicks at (x, y) on the screen, a millisecond apart.
+AnyCodableMap clicksAt(double x, double y, int count) {
+    const AnyCodable click =
+        AnyCodable::Dictionary{{"moveType", 0}, {"x", x}, {"y", y}, {"pauseAfter", 0.001}};
+    return {{"coordSystem", 1},
+            {"movements", AnyCodable::Array(static_cast<std::size_t>(count), click)}};
+}
 
 // The UI-element commands against the controls application of each toolkit on the AT-SPI bus,
 // under openbox on Xvfb, with the real pointer, keys and clipboard.
@@ -118,6 +127,14 @@ protected:
             return list && !list->empty();
         }));
         return pid;
+    }
+
+    // The click counter of the controls, in screen coordinates.
+    std::optional<AXFrame> clickCounter() {
+        ElementSearch search(accessibility, workspace, record);
+        const auto found = search.findElement(
+            {{"title", "Clicks"}, {"role", "AXStaticText"}, {"applicationPath", controlsID}});
+        return found ? axFrame(accessibility, found) : std::nullopt;
     }
 
     // openbox and the accessibility bus, up before anything connects to them.
@@ -291,10 +308,7 @@ TEST_P(InterfaceDesktopTest, ClicksInWindowCoordinatesAndPicksMenuItems) {
     // Where the click counter lies inside the window's outer frame.
     std::optional<AXFrame> area, frame;
     ASSERT_TRUE(waitUntil([&] {
-        ElementSearch search(accessibility, workspace, record);
-        const auto found = search.findElement(
-            {{"title", "Clicks"}, {"role", "AXStaticText"}, {"applicationPath", controlsID}});
-        area = found ? axFrame(accessibility, found) : std::nullopt;
+        area = clickCounter();
         frame = mouse.targetWindowFrame(2);
         return area && frame;
     }));
@@ -329,6 +343,25 @@ TEST_P(InterfaceDesktopTest, ClicksInWindowCoordinatesAndPicksMenuItems) {
     std::this_thread::sleep_for(std::chrono::milliseconds(600));  // not a double click yet
     EXPECT_TRUE(click(2).isSuccess());
     EXPECT_TRUE(waitUntil([&] { return controls().value("clicks", 0) == 3; })) << controls().dump();
+}
+
+// Clicks as fast as one command makes them: the window manager's click-to-focus
+// grab on the window holds the pointer after each press until it passes the
+// press on, and not one click may be lost while it does.
+TEST_P(InterfaceDesktopTest, EveryClickOfAFastSeriesArrives) {
+    if (std::string_view(GetParam().name) == "GTK")
+        GTEST_SKIP() << "in this session the GTK controls count about a third of 200 clicks a "
+                        "millisecond apart even from a bare XTEST program that waits for each "
+                        "(all 200 when it is started by hand under openbox); not understood yet";
+    startControls();
+    std::optional<AXFrame> area;
+    ASSERT_TRUE(waitUntil([&] { return (area = clickCounter()).has_value(); }));
+    constexpr int clicks = 200;
+    EXPECT_TRUE(runWith(mouse, clicksAt(std::round(area->x + area->width / 2),
+                                        std::round(area->y + area->height / 2), clicks))
+                    .isSuccess());
+    EXPECT_TRUE(waitUntil([&] { return controls().value("clicks", 0) == clicks; }))
+        << controls().dump();
 }
 
 TEST_P(InterfaceDesktopTest, APopUpCopyOfTheMenuBarPressesTheRealItem) {
