@@ -76,6 +76,10 @@ public:
         ++calls;
         return remembering_ ? inner_.cachedAttribute(e, name) : inner_.attribute(e, name);
     }
+    bool readAhead(const platform::AXElement& root, int maxElements) override {
+        ++calls;
+        return remembering_ && inner_.readAhead(root, maxElements);
+    }
     platform::AXStatus setAttribute(const platform::AXElement& e, std::string_view name,
                                     const platform::AXWritableValue& v) override {
         return inner_.setAttribute(e, name, v);

@@ -41,11 +41,20 @@ platform::FilePanelRequest applicationPanelRequest(
 }
 
 void chooseApplication(platform::FilePanels& panels,
-                       const std::filesystem::path& applicationsFolder, DataBinding data) {
+                       const std::filesystem::path& applicationsFolder,
+                       std::function<void(const std::string& path)> chosen) {
     panels.present(applicationPanelRequest(applicationsFolder),
-                   [data = std::move(data)](std::optional<std::filesystem::path> chosen) {
-                       if (chosen) writeEntry(data, "applicationPath", storedPath(*chosen));
+                   [chosen = std::move(chosen)](std::optional<std::filesystem::path> path) {
+                       if (path) chosen(storedPath(*path));
                    });
+}
+
+void chooseApplication(platform::FilePanels& panels,
+                       const std::filesystem::path& applicationsFolder, DataBinding data) {
+    chooseApplication(panels, applicationsFolder,
+                      [data = std::move(data)](const std::string& path) {
+                          writeEntry(data, "applicationPath", path);
+                      });
 }
 
 BrowsePanels::BrowsePanels(platform::FilePanels& panels, std::filesystem::path applicationsFolder,

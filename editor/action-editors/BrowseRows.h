@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "editor/action-editors/ParameterBindings.h"
@@ -22,6 +23,11 @@ std::string browseDisplayName(const std::string& path, BrowseKind kind);
 // product's identity of an application.
 platform::FilePanelRequest applicationPanelRequest(const std::filesystem::path& applicationsFolder);
 
+// The application chooser: `chosen` gets the chosen entry's absolute path;
+// cancelling calls nothing.
+void chooseApplication(platform::FilePanels& panels,
+                       const std::filesystem::path& applicationsFolder,
+                       std::function<void(const std::string& path)> chosen);
 // The application chooser of the URL, UI-element and menu forms: the chosen
 // entry's absolute path goes under "applicationPath"; cancelling writes
 // nothing.

@@ -5,8 +5,9 @@
 
 namespace qivra::editor {
 
-// The editor's data commands: import and export of bundles, the import of
-// the earlier product's data, the starter examples and a dropped file. Each
+// The editor's data commands: import of bundles, the import of the earlier
+// product's data, the starter examples and a dropped file (export is the
+// editor's own, through `exportBundle`). Each
 // reports its outcome through `report`, which shows the window's "Import
 // Result" alert. Main thread only.
 class EditorDataCommands {
@@ -15,7 +16,6 @@ public:
 
     virtual ~EditorDataCommands() = default;
     virtual void importDataFiles(const Report& report) = 0;
-    virtual void exportAllData(const Report& report) = 0;
     virtual void importLegacyData(const Report& report) = 0;
     virtual void loadStarterExamples(const Report& report) = 0;
     // `path`: the local file the user dropped on the window.
@@ -27,7 +27,6 @@ public:
 class UnavailableDataCommands final : public EditorDataCommands {
 public:
     void importDataFiles(const Report& report) override { report("Import is not available yet."); }
-    void exportAllData(const Report& report) override { report("Export is not available yet."); }
     void importLegacyData(const Report& report) override {
         report("Importing earlier data is not available yet.");
     }

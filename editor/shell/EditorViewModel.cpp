@@ -36,7 +36,8 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
     shortcutDetail_ =
         std::make_unique<ShortcutDetailViewModel>(ShortcutDetailViewModel::Dependencies{
             deps_.engine, deps_.notifications, deps_.queue, deps_.links, alerts_,
-            deps_.recorderKeys, deps_.keys, deps_.pointerPosition});
+            deps_.recorderKeys, deps_.keys, deps_.pointerPosition, deps_.filePanels,
+            deps_.applicationsFolder});
     connect(shortcutList_.get(), &ShortcutListViewModel::changed, this, [this] {
         const qint64 id = shortcutList_->detailShortcutID();
         shortcutDetail_->show(id < 0 ? std::nullopt

@@ -136,6 +136,8 @@ public:
         std::function<QPointF()> pointerPosition = [] { return QPointF(); };
         // The application's command that exports a support report.
         std::function<void()> exportSupportReport = {};
+        // Where application choosers start: the desktop's entries.
+        std::filesystem::path applicationsFolder = "/usr/share/applications";
     };
 
     explicit EditorViewModel(Dependencies dependencies, QObject* parent = nullptr);

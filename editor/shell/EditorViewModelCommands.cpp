@@ -1,10 +1,13 @@
 // The editor window's commands on the store: the toolbar's, the workspace's
 // and the sidebar's.
+#include <QPointer>
 #include <algorithm>
 
+#include "editor/shell/BundleExport.h"
 #include "editor/shell/EditorNotifications.h"
 #include "editor/shell/EditorViewModel.h"
 #include "editor/shortcuts/ShortcutEditing.h"
+#include "engine/sharing/ImportExport.h"
 
 namespace qivra::editor {
 
@@ -123,7 +126,17 @@ void EditorViewModel::exportAllData() {
         deps_.notifications.post(EditorNotifications::exportSelected);
         return;
     }
-    deps_.data.exportAllData([this](const std::string& message) { showImportResult(message); });
+    // The window may close while the panel is open.
+    const QPointer<EditorViewModel> self(this);
+    exportBundle(deps_.filePanels, deps_.queue,
+                 {"Export Qivra Data", "Qivra-export.qvex",
+                  [self]() -> std::optional<std::string> {
+                      if (!self) return std::nullopt;
+                      return ImportExport::exportAll(self->store(), self->deps_.queue.now());
+                  },
+                  [self](const std::string& reason) {
+                      if (self) self->showImportResult("Export failed: " + reason);
+                  }});
 }
 
 void EditorViewModel::importLegacyData() {
@@ -153,8 +166,7 @@ void EditorViewModel::addContext(ContextType type, const std::string& name) {
     try {
         EntityID id;
         deps_.engine->dataStore.edit([&](DataStore& store) {
-            id = store.nextContext();
-            store.contexts.push_back(Context{.id = id, .name = name, .contextType = type});
+            id = editor::addContext(store, Context{.name = name, .contextType = type});
         });
         select(SidebarSelection::context(id));
     } catch (const IdentifierExhausted& error) {
@@ -185,9 +197,8 @@ void EditorViewModel::editUniversalContext() {
     try {
         EntityID id;
         deps_.engine->dataStore.edit([&](DataStore& store) {
-            id = store.nextContext();
-            store.contexts.push_back(Context{
-                .id = id, .name = "Universal", .contextType = ContextType::anyAppActivated});
+            id = editor::addContext(
+                store, Context{.name = "Universal", .contextType = ContextType::anyAppActivated});
         });
         openContextSheet(id);
     } catch (const IdentifierExhausted& error) {

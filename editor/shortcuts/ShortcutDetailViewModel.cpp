@@ -212,10 +212,11 @@ void ShortcutDetailViewModel::sheetChanged() {
     if (commandSheet_) commandSheet_->disappeared();
     // A recorder that leaves the screen stops at once.
     if (hotkeySheet_) hotkeySheet_->recorder()->disappeared();
-    const bool had = commandSheet_ || repetitionSheet_ || hotkeySheet_;
+    const bool had = commandSheet_ || repetitionSheet_ || hotkeySheet_ || addContextSheet_;
     // Dropped on the next turn: the sheet may be closing from its own button.
-    for (QObject* model : std::initializer_list<QObject*>{
-             commandSheet_.release(), repetitionSheet_.release(), hotkeySheet_.release()})
+    for (QObject* model :
+         std::initializer_list<QObject*>{commandSheet_.release(), repetitionSheet_.release(),
+                                         hotkeySheet_.release(), addContextSheet_.release()})
         if (model) {
             // Ours until then: gone with this view at the latest, never after the engine.
             model->setParent(this);
@@ -363,7 +364,12 @@ void ShortcutDetailViewModel::saveLauncher(const Launcher& launcher) {
 }
 
 void ShortcutDetailViewModel::addContext() {
-    if (exists()) showStandIn("Add Context", "Adding contexts here is not available yet.");
+    if (!exists()) return;
+    addContextSheet_ = std::make_unique<AddContextSheetModel>(
+        AddContextSheetModel::Dependencies{deps_.engine, deps_.alerts, deps_.filePanels,
+                                           deps_.applicationsFolder, [this] { sheet_.dismiss(); }},
+        *shortcutID_);
+    present("addContext", "Add Context");
 }
 
 void ShortcutDetailViewModel::removeContext(int index) {

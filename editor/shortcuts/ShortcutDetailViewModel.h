@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "editor/launchers/AddContextSheetModel.h"
 #include "editor/launchers/HotkeyTriggerSheetModel.h"
 #include "editor/shell/EditingSheet.h"
 #include "editor/shell/EngineBridge.h"
@@ -44,11 +45,13 @@ class ShortcutDetailViewModel final : public QObject {
     Q_PROPERTY(QString guideTitle READ guideTitle NOTIFY changed)
     Q_PROPERTY(QString guideDetail READ guideDetail NOTIFY changed)
     // The detail sheets: the item is {kind, title, message}; kind is
-    // "command", "addCommand", "repetition", "hotkey" or "standIn".
+    // "command", "addCommand", "repetition", "hotkey", "addContext" or
+    // "standIn".
     Q_PROPERTY(SheetPresentation* sheet READ sheet CONSTANT)
     Q_PROPERTY(QObject* commandSheet READ commandSheet NOTIFY sheetsChanged)
     Q_PROPERTY(QObject* repetitionSheet READ repetitionSheet NOTIFY sheetsChanged)
     Q_PROPERTY(QObject* hotkeySheet READ hotkeySheet NOTIFY sheetsChanged)
+    Q_PROPERTY(QObject* addContextSheet READ addContextSheet NOTIFY sheetsChanged)
 
 public:
     struct Dependencies {
@@ -61,6 +64,9 @@ public:
         KeyCodeMap keys;
         // Where a sheet grows from.
         std::function<QPointF()> pointerPosition;
+        // The add-context sheet's application chooser.
+        platform::FilePanels& filePanels;
+        std::filesystem::path applicationsFolder;
     };
 
     explicit ShortcutDetailViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -90,6 +96,8 @@ public:
     QObject* commandSheet() const { return commandSheet_.get(); }
     QObject* repetitionSheet() const { return repetitionSheet_.get(); }
     QObject* hotkeySheet() const { return hotkeySheet_.get(); }
+    QObject* addContextSheet() const { return addContextSheet_.get(); }
+    AddContextSheetModel* addContextSheetModel() const { return addContextSheet_.get(); }
     HotkeyTriggerSheetModel* hotkeySheetModel() const { return hotkeySheet_.get(); }
     ActionEditorSheetModel* commandSheetModel() const { return commandSheet_.get(); }
     RepetitionSheetModel* repetitionSheetModel() const { return repetitionSheet_.get(); }
@@ -110,7 +118,7 @@ public:
     // identifier becomes `launcher` (none changes when none has it); the
     // store is noted as edited either way.
     void saveLauncher(const Launcher& launcher);
-    // Contexts.
+    // Contexts: the add-context sheet.
     Q_INVOKABLE void addContext();
     Q_INVOKABLE void removeContext(int index);
     Q_INVOKABLE void saveAndActivate();
@@ -139,6 +147,7 @@ private:
     std::unique_ptr<ActionEditorSheetModel> commandSheet_;
     std::unique_ptr<RepetitionSheetModel> repetitionSheet_;
     std::unique_ptr<HotkeyTriggerSheetModel> hotkeySheet_;
+    std::unique_ptr<AddContextSheetModel> addContextSheet_;
     platform::NotificationCenter::Registration guideObserver_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

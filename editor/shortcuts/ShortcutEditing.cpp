@@ -31,6 +31,16 @@ EntityID addLaunchShortcut(DataStore& store, const std::string& appName) {
     return shortcut.id;
 }
 
+EntityID addContext(DataStore& store, Context context, std::optional<EntityID> shortcutID) {
+    context.id = store.nextContext();
+    const EntityID id = context.id;
+    if (shortcutID)
+        store.linkContext(std::move(context), *shortcutID);
+    else
+        store.contexts.push_back(std::move(context));
+    return id;
+}
+
 void removeShortcuts(DataStore& store, const std::vector<EntityID>& ids) {
     std::erase_if(store.shortcuts, [&](const Shortcut& shortcut) {
         return std::find(ids.begin(), ids.end(), shortcut.id) != ids.end();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ namespace qivra::editor {
 EntityID addNewShortcut(DataStore& store);
 // Appends "Launch <appName>" with one command that launches the application.
 EntityID addLaunchShortcut(DataStore& store, const std::string& appName);
+// Appends `context` under the store's next context identifier and, when
+// `shortcutID` is given, gives that shortcut an active reference to it (a
+// shortcut no longer in the store gets none; the context stays).
+EntityID addContext(DataStore& store, Context context,
+                    std::optional<EntityID> shortcutID = std::nullopt);
 // Removes the shortcuts with these identifiers (their commands, launchers
 // and contexts stay, as other shortcuts may use them).
 void removeShortcuts(DataStore& store, const std::vector<EntityID>& ids);

@@ -3,11 +3,11 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "editor/shell/BundleExport.h"
 #include "editor/shell/EditorNotifications.h"
 #include "editor/shortcuts/ShortcutEditing.h"
 #include "engine/sharing/ImportExport.h"
 #include "models/text/LocalizedContains.h"
-#include "platform/files/AtomicFile.h"
 #include "platform/notifications/UserInfo.h"
 
 namespace qivra::editor {
@@ -177,39 +177,18 @@ void ShortcutListViewModel::exportSelected() {
                            platform::AlertStyle::Informational});
         return;
     }
-    platform::FilePanelRequest request;
-    request.kind = platform::FilePanelKind::SaveFile;
-    request.title = "Export Shortcuts";
-    request.nameFilters = {"Qivra export (*.qvex)", "All files (*)"};
-    request.suggestedName = "Qivra-shortcuts.qvex";
     // The window, and this list with it, may close while the panel is open.
-    deps_.filePanels.present(std::move(request),
-                             [self = QPointer<ShortcutListViewModel>(this),
-                              ids = std::move(ids)](std::optional<std::filesystem::path> chosen) {
-                                 if (self && chosen) self->writeExport(ids, *chosen);
-                             });
-}
-
-void ShortcutListViewModel::writeExport(const std::vector<EntityID>& ids,
-                                        const std::filesystem::path& file) {
-    std::string bytes;
-    try {
-        bytes = ImportExport::exportShortcuts(ids, store(), deps_.queue.now());
-    } catch (const std::exception& error) {
-        showExportFailure(error.what());
-        return;
-    }
-    // Writing waits for the disk: never on the main thread.
-    deps_.queue.async([self = QPointer<ShortcutListViewModel>(this), &queue = deps_.queue, file,
-                       bytes = std::move(bytes)] {
-        try {
-            platform::writeFileAtomically(file, bytes);
-        } catch (const std::exception& error) {
-            queue.post([self, reason = std::string(error.what())] {
-                if (self) self->showExportFailure(reason);
-            });
-        }
-    });
+    const QPointer<ShortcutListViewModel> self(this);
+    exportBundle(deps_.filePanels, deps_.queue,
+                 {"Export Shortcuts", "Qivra-shortcuts.qvex",
+                  [self, ids = std::move(ids)]() -> std::optional<std::string> {
+                      if (!self) return std::nullopt;
+                      return ImportExport::exportShortcuts(ids, self->store(),
+                                                           self->deps_.queue.now());
+                  },
+                  [self](const std::string& reason) {
+                      if (self) self->showExportFailure(reason);
+                  }});
 }
 
 void ShortcutListViewModel::showExportFailure(const std::string& reason) {

@@ -92,7 +92,6 @@ private:
     void selectOnly(EntityID id);
     // Runs `edit` on the store; a full counter shows its message instead.
     bool editStore(const std::function<void(DataStore&)>& edit);
-    void writeExport(const std::vector<EntityID>& ids, const std::filesystem::path& file);
     void showExportFailure(const std::string& reason);
     const DataStore& store() const;
 

@@ -77,6 +77,14 @@ public:
     virtual AXValue cachedAttribute(const AXElement& element, std::string_view name) {
         return attribute(element, name);
     }
+    // Reads the whole tree below `root` (an application or one of its
+    // windows; at most `maxElements` elements) in as few round trips as the
+    // backend can, for the cached reads that follow: until the next
+    // read-ahead of the same application they answer what it found, as out
+    // of date as any remembered read may be. False when the backend has no
+    // such read or it failed (a hung application: within the call time-out);
+    // cached reads then go on as before.
+    virtual bool readAhead(const AXElement& /*root*/, int /*maxElements*/) { return false; }
     virtual AXStatus setAttribute(const AXElement& element, std::string_view name,
                                   const AXWritableValue& value) = 0;
     virtual AXStatus performAction(const AXElement& element, std::string_view action) = 0;

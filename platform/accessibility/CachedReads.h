@@ -26,6 +26,9 @@ public:
     AXValue cachedAttribute(const AXElement& element, std::string_view name) override {
         return inner_.cachedAttribute(element, name);
     }
+    bool readAhead(const AXElement& root, int maxElements) override {
+        return inner_.readAhead(root, maxElements);
+    }
     AXStatus setAttribute(const AXElement& element, std::string_view name,
                           const AXWritableValue& value) override {
         return inner_.setAttribute(element, name, value);

@@ -3,6 +3,9 @@
 #include <alsa/asoundlib.h>
 #include <canberra.h>
 
+#include <memory>
+#include <optional>
+
 #include "platform/linux/BundledSounds.h"
 #include "platform/sound/SoundFile.h"
 
@@ -42,7 +45,56 @@ std::string unavailableMessage(const std::string& device, const std::string& err
            ").";
 }
 
-void playToEnd(Pcm pcm, const PcmSample& sample) {
+constexpr const char* noAnswer = "the sound server did not answer in time";
+
+// The layout of the samples a device is made ready for.
+struct SampleFormat {
+    unsigned int channels = 0;
+    unsigned int rate = 0;
+};
+
+// Opens the device, and makes it ready for blocking writes of `format`
+// when given, within the answer time; else the error text says why not.
+// The device is shared so that the call may outlive its caller.
+std::shared_ptr<snd_pcm_t> openInTime(BoundedDeviceCalls& calls, const std::string& device,
+                                      std::optional<SampleFormat> format, std::string& error) {
+    struct Opened {
+        std::shared_ptr<snd_pcm_t> pcm;
+        std::string error;
+    };
+    auto opened = calls.run<Opened>([device, format] {
+        Opened out;
+        if (Pcm pcm = openPlayback(device, out.error)) out.pcm = std::move(pcm);
+        if (out.pcm && format &&
+            (snd_pcm_nonblock(out.pcm.get(), 0) < 0 ||
+             snd_pcm_set_params(out.pcm.get(), SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED,
+                                format->channels, format->rate, 1, latencyMicroseconds) < 0)) {
+            out.pcm.reset();
+            out.error = "the device does not take the sound";
+        }
+        return out;
+    });
+    if (!opened) {
+        error = noAnswer;
+        return nullptr;
+    }
+    error = opened->error;
+    return opened->pcm;
+}
+
+// One libcanberra context for the process, never destroyed: destroying one
+// unloads its sound driver while the driver's thread for a sound that has
+// just ended may still run there (libcanberra 0.30), which crashes the
+// process.
+ca_context* themeContext() {
+    static ca_context* const context = [] {
+        ca_context* made = nullptr;
+        return ca_context_create(&made) == CA_SUCCESS ? made : nullptr;
+    }();
+    return context;
+}
+
+void playToEnd(const std::shared_ptr<snd_pcm_t>& pcm, const PcmSample& sample) {
     const snd_pcm_uframes_t frames = sample.frames();
     for (snd_pcm_uframes_t written = 0; written < frames;) {
         snd_pcm_sframes_t result = snd_pcm_writei(
@@ -56,20 +108,15 @@ void playToEnd(Pcm pcm, const PcmSample& sample) {
 
 }  // namespace
 
-struct AlsaSoundPlayer::Canberra {
-    ca_context* context = nullptr;
-    ~Canberra() {
-        if (context) ca_context_destroy(context);
-    }
-};
-
-AlsaSoundPlayer::AlsaSoundPlayer(std::string device) : device_(std::move(device)) {}
+AlsaSoundPlayer::AlsaSoundPlayer(std::string device, std::chrono::milliseconds answerTime)
+    : device_(std::move(device)), deviceCalls_(answerTime) {}
 
 AlsaSoundPlayer::~AlsaSoundPlayer() = default;  // the threads join as they go
 
 SeamStatus AlsaSoundPlayer::status() const {
     std::string error;
-    if (!openPlayback(device_, error)) return {false, false, unavailableMessage(device_, error)};
+    if (!openInTime(deviceCalls_, device_, std::nullopt, error))
+        return {false, false, unavailableMessage(device_, error)};
     return {true, true, {}};
 }
 
@@ -94,33 +141,28 @@ SoundFileOutcome AlsaSoundPlayer::playFile(const std::string& path) {
 }
 
 bool AlsaSoundPlayer::playThemeSound(std::string_view name) {
-    const std::string id(name);
-    std::lock_guard lock(mutex_);
-    if (!canberra_) {
-        canberra_ = std::make_unique<Canberra>();
-        if (ca_context_create(&canberra_->context) != CA_SUCCESS) canberra_->context = nullptr;
-    }
-    if (!canberra_->context) return false;
-    return ca_context_play(canberra_->context, 0, CA_PROP_EVENT_ID, id.c_str(), nullptr) ==
-           CA_SUCCESS;
+    return deviceCalls_
+        .run<bool>([id = std::string(name)] {
+            ca_context* context = themeContext();
+            return context &&
+                   ca_context_play(context, 0, CA_PROP_EVENT_ID, id.c_str(), nullptr) == CA_SUCCESS;
+        })
+        .value_or(false);
 }
 
 bool AlsaSoundPlayer::playSample(PcmSample sample) {
     std::string error;
-    Pcm pcm = openPlayback(device_, error);
-    if (!pcm) return false;
     // Writes wait for room in the device's buffer from here on.
-    if (snd_pcm_nonblock(pcm.get(), 0) < 0 ||
-        snd_pcm_set_params(pcm.get(), SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED,
-                           sample.channels, sample.sampleRate, 1, latencyMicroseconds) < 0)
-        return false;
+    std::shared_ptr<snd_pcm_t> pcm =
+        openInTime(deviceCalls_, device_, SampleFormat{sample.channels, sample.sampleRate}, error);
+    if (!pcm) return false;
 
     std::lock_guard lock(mutex_);
     std::erase_if(playing_, [](const Playing& sound) { return sound.done->load(); });
     auto done = std::make_shared<std::atomic<bool>>(false);
     playing_.push_back(
-        {done, std::jthread([pcm = std::move(pcm), sample = std::move(sample), done]() mutable {
-             playToEnd(std::move(pcm), sample);
+        {done, std::jthread([pcm = std::move(pcm), sample = std::move(sample), done] {
+             playToEnd(pcm, sample);
              done->store(true);
          })});
     return true;

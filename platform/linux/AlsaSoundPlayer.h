@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/linux/BoundedDeviceCalls.h"
 #include "platform/sound/PcmSample.h"
 #include "platform/sound/SoundPlayer.h"
 
@@ -17,10 +19,17 @@ namespace qivra::platform {
 // desktop sound theme's sounds ("bell", "complete"…) through libcanberra.
 // Each ALSA sound plays on a thread of its own, so play() returns as soon as
 // the device has accepted it; the player waits for sounds still playing
-// when it goes.
+// when it goes. Reaching the device waits on the sound server behind it
+// (ALSA's PulseAudio plugin gives up on one that does not answer only after
+// 30 s), so opening it and libcanberra's calls are bounded by `answerTime`:
+// a server that does not answer by then makes the sound fail, and sounds
+// fail at once until that call has returned.
 class AlsaSoundPlayer final : public SoundPlayer {
 public:
-    explicit AlsaSoundPlayer(std::string device = "default");
+    static constexpr std::chrono::milliseconds defaultAnswerTime{5000};
+
+    explicit AlsaSoundPlayer(std::string device = "default",
+                             std::chrono::milliseconds answerTime = defaultAnswerTime);
     ~AlsaSoundPlayer() override;
     AlsaSoundPlayer(const AlsaSoundPlayer&) = delete;
     AlsaSoundPlayer& operator=(const AlsaSoundPlayer&) = delete;
@@ -45,9 +54,7 @@ private:
     bool playThemeSound(std::string_view name);
 
     const std::string device_;
-    // The libcanberra context, made on the first theme sound.
-    struct Canberra;
-    std::unique_ptr<Canberra> canberra_;
+    mutable BoundedDeviceCalls deviceCalls_;
     std::mutex mutex_;
     std::vector<Playing> playing_;
 };

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/linux/AtspiTreeSnapshot.h"
 #include "platform/linux/AtspiWindows.h"
 #include "platform/text/Utf8.h"
 
@@ -144,7 +145,10 @@ AtspiRole parentRole(AtspiAccessible* accessible) {
     return parent ? roleOf(parent.get()) : ATSPI_ROLE_INVALID;
 }
 
-const char* axRole(AtspiAccessible* accessible, AtspiRole role, bool cached) {
+// The AX role of an element of AT-SPI `role`; `multiLine` and `parent` are
+// asked only for the roles that depend on them.
+const char* axRole(AtspiRole role, const std::function<bool()>& multiLine,
+                   const std::function<AtspiRole()>& parent) {
     switch (role) {
         case ATSPI_ROLE_APPLICATION:
             return "AXApplication";
@@ -153,8 +157,7 @@ const char* axRole(AtspiAccessible* accessible, AtspiRole role, bool cached) {
         case ATSPI_ROLE_ENTRY:
         case ATSPI_ROLE_TEXT:
         case ATSPI_ROLE_PASSWORD_TEXT:
-            return hasState(accessible, ATSPI_STATE_MULTI_LINE, cached) ? "AXTextArea"
-                                                                        : "AXTextField";
+            return multiLine() ? "AXTextArea" : "AXTextField";
         case ATSPI_ROLE_COMBO_BOX:
             return "AXComboBox";
         case ATSPI_ROLE_CHECK_BOX:
@@ -193,9 +196,9 @@ const char* axRole(AtspiAccessible* accessible, AtspiRole role, bool cached) {
             // What a menu bar holds are its titles, whatever a toolkit calls
             // them; a menu inside a menu is an item opening a submenu (GTK),
             // one below an item is that item's submenu (Qt).
-            const AtspiRole parent = parentRole(accessible);
-            if (parent == ATSPI_ROLE_MENU_BAR) return "AXMenuBarItem";
-            const bool inMenu = parent == ATSPI_ROLE_MENU || parent == ATSPI_ROLE_POPUP_MENU;
+            const AtspiRole above = parent();
+            if (above == ATSPI_ROLE_MENU_BAR) return "AXMenuBarItem";
+            const bool inMenu = above == ATSPI_ROLE_MENU || above == ATSPI_ROLE_POPUP_MENU;
             return role == ATSPI_ROLE_MENU && !inMenu ? "AXMenu" : "AXMenuItem";
         }
         case ATSPI_ROLE_POPUP_MENU:
@@ -234,7 +237,9 @@ const char* axRole(AtspiAccessible* accessible, AtspiRole role, bool cached) {
     }
 }
 
-std::optional<std::string> axSubrole(AtspiAccessible* accessible, AtspiRole role) {
+// The AX subrole that follows from the role alone; nothing for the roles
+// whose subrole depends on more (entries) or that have none.
+std::optional<std::string> subroleOfRole(AtspiRole role) {
     switch (role) {
         case ATSPI_ROLE_PASSWORD_TEXT:
             return "AXSecureTextField";
@@ -242,6 +247,17 @@ std::optional<std::string> axSubrole(AtspiAccessible* accessible, AtspiRole role
             return "AXToggle";
         case ATSPI_ROLE_PAGE_TAB:
             return "AXTabButton";
+        default:
+            return std::nullopt;
+    }
+}
+
+bool isEntry(AtspiRole role) {
+    return role == ATSPI_ROLE_ENTRY || role == ATSPI_ROLE_TEXT;
+}
+
+std::optional<std::string> axSubrole(AtspiAccessible* accessible, AtspiRole role) {
+    switch (role) {
         case ATSPI_ROLE_ENTRY:
         case ATSPI_ROLE_TEXT: {
             // Web engines and GTK mark a search entry by its ARIA role.
@@ -257,7 +273,7 @@ std::optional<std::string> axSubrole(AtspiAccessible* accessible, AtspiRole role
             return std::nullopt;
         }
         default:
-            return std::nullopt;
+            return subroleOfRole(role);
     }
 }
 
@@ -611,11 +627,108 @@ std::optional<WorkspaceWindow> workspaceWindow(const Workspace* workspace,
 
 }  // namespace
 
+// libatspi's object for an element it was told of; a new reference. libatspi
+// exports it (its own readers make every element they meet so) but installs
+// no header for it.
+extern "C" AtspiAccessible* _atspi_ref_accessible(const char* app, const char* path);
+
+namespace {
+
+// The element `reference` names, made without asking its application.
+AXElement referenced(const AtspiReference& reference) {
+    return wrap(_atspi_ref_accessible(reference.bus.c_str(), reference.path.c_str()));
+}
+
+// An attribute as a read-ahead found it; nothing where it holds no answer
+// (the cached read then goes on as without it).
+std::optional<AXValue> snapshotAttribute(const AtspiTreeSnapshot& snapshot,
+                                         const AtspiSnapshotItem& item, std::string_view name) {
+    const auto text = [](const std::optional<std::string>& value) -> AXValue {
+        if (value && !value->empty()) return *value;
+        return {};
+    };
+    const auto has = [&](AtspiStateType state) { return (item.states >> state & 1u) != 0; };
+    if (item.role == ATSPI_ROLE_INVALID) return AXValue{};
+    if (name == "AXRole") {
+        bool known = true;
+        const char* role = axRole(
+            item.role, [&] { return has(ATSPI_STATE_MULTI_LINE); },
+            [&] {
+                const AtspiSnapshotItem* parent =
+                    item.parent ? snapshot.item(item.parent->path) : nullptr;
+                known = parent != nullptr;
+                return parent ? parent->role : ATSPI_ROLE_INVALID;
+            });
+        if (!known) return std::nullopt;
+        return std::string(role);
+    }
+    if (name == "AXSubrole") {
+        if (isEntry(item.role)) return std::nullopt;
+        return text(subroleOfRole(item.role));
+    }
+    if (name == "AXTitle") return text(item.name);
+    if (name == "AXDescription") return text(item.description);
+    if (name == "AXIdentifier") return text(item.accessibleId);
+    if (name == "AXRoleDescription") return text(taken(atspi_role_get_name(item.role)));
+    if (name == "AXEnabled") return has(ATSPI_STATE_SENSITIVE);
+    if (name == "AXHidden") return !has(ATSPI_STATE_VISIBLE);
+    if (name == "AXFocused") return has(ATSPI_STATE_FOCUSED);
+    if (name == "AXPosition" || name == "AXSize") {
+        // A top-level's frame is the window manager's.
+        if (!item.extents || !item.parent || item.parent->path == ATSPI_DBUS_PATH_ROOT)
+            return std::nullopt;
+        const auto& [x, y, width, height] = *item.extents;
+        if (name == "AXPosition")
+            return ScreenPoint{static_cast<double>(x), static_cast<double>(y)};
+        return AXSize{static_cast<double>(width), static_cast<double>(height)};
+    }
+    if (name == "AXChildren" || (name == "AXWindows" && item.role == ATSPI_ROLE_APPLICATION)) {
+        AXElementList children;
+        for (const auto& child : item.children)
+            if (auto element = referenced(child)) children.push_back(std::move(element));
+        return children;
+    }
+    if (name == "AXParent") {
+        if (item.role == ATSPI_ROLE_APPLICATION) return AXValue{};
+        if (!item.parent) return std::nullopt;
+        if (auto parent = referenced(*item.parent)) return parent;
+        return AXValue{};
+    }
+    if (name == "AXTitleUIElement") {
+        if (!item.labelledBy) return AXValue{};
+        if (auto label = referenced(*item.labelledBy)) return label;
+        return AXValue{};
+    }
+    if (name == "AXValue") {
+        // A password's text is never fetched; a scroll bar's value is a fraction read live.
+        if (item.role == ATSPI_ROLE_PASSWORD_TEXT) return AXValue{};
+        if (item.role == ATSPI_ROLE_SCROLL_BAR) return std::nullopt;
+        if (isCheckable(item.role)) return has(ATSPI_STATE_CHECKED) || has(ATSPI_STATE_PRESSED);
+        if (item.value) return *item.value;
+        if (item.offers("org.a11y.atspi.Value")) return std::nullopt;
+        if (item.text) return *item.text;
+        if (item.offers("org.a11y.atspi.Text")) return std::nullopt;
+        return AXValue{};
+    }
+    if (name == "AXMenuItemMarkChar") {
+        if ((item.role == ATSPI_ROLE_CHECK_MENU_ITEM || item.role == ATSPI_ROLE_RADIO_MENU_ITEM ||
+             item.role == ATSPI_ROLE_MENU_ITEM) &&
+            has(ATSPI_STATE_CHECKED))
+            return std::string("\u2713");
+        return AXValue{};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 AtspiAccessibility::AtspiAccessibility(Workspace* workspace) : workspace_(workspace) {
     // atspi_init answers 1 when an earlier call already set the library up.
     initialised_ = atspi_init() >= 0;
     if (initialised_) atspi_set_timeout(callTimeoutMs, callTimeoutMs);
 }
+
+AtspiAccessibility::~AtspiAccessibility() = default;
 
 SeamStatus AtspiAccessibility::status() const {
     std::lock_guard lock(mutex_);
@@ -682,11 +795,42 @@ AXValue AtspiAccessibility::cachedAttribute(const AXElement& element, std::strin
     return read(element, name, true);
 }
 
+bool AtspiAccessibility::readAhead(const AXElement& root, int maxElements) {
+    std::lock_guard lock(mutex_);
+    AtspiAccessible* accessible = accessibleOf(root);
+    const AtspiApplication* application = accessible ? accessible->parent.app : nullptr;
+    if (!application || !application->bus || !application->bus_name || !accessible->parent.path)
+        return false;
+    const std::string bus = application->bus_name;
+    snapshots_.erase(bus);
+    auto snapshot = AtspiTreeSnapshot::read(application->bus, {bus, accessible->parent.path},
+                                            maxElements, walkLimit, callTimeoutMs);
+    if (!snapshot) return false;
+    if (snapshots_.size() >= rememberedSnapshots) snapshots_.erase(snapshots_.begin());
+    snapshots_.emplace(bus, std::make_unique<AtspiTreeSnapshot>(std::move(*snapshot)));
+    return true;
+}
+
+AtspiTreeSnapshot* AtspiAccessibility::snapshotOf(const AtspiAccessible* accessible) {
+    const AtspiApplication* application = accessible->parent.app;
+    if (!application || !application->bus_name || !accessible->parent.path) return nullptr;
+    const auto found = snapshots_.find(std::string_view(application->bus_name));
+    return found == snapshots_.end() ? nullptr : found->second.get();
+}
+
 AXValue AtspiAccessibility::read(const AXElement& element, std::string_view name, bool cached) {
     if (const auto* button = dynamic_cast<const WindowButtonElement*>(element.get()))
         return windowButtonAttribute(*button, name);
     AtspiAccessible* accessible = accessibleOf(element);
     if (!accessible) return {};
+    if (AtspiTreeSnapshot* snapshot = snapshotOf(accessible)) {
+        // A fresh read renews what is remembered: the read-ahead's answers
+        // for the element give way to libatspi's.
+        if (!cached)
+            snapshot->forget(accessible->parent.path);
+        else if (const AtspiSnapshotItem* item = snapshot->item(accessible->parent.path))
+            if (auto value = snapshotAttribute(*snapshot, *item, name)) return *value;
+    }
     const CacheScope scope(accessible, cached);
     const AtspiRole role = roleOf(accessible);
     if (role == ATSPI_ROLE_INVALID) return {};
@@ -730,7 +874,10 @@ AXValue AtspiAccessibility::read(const AXElement& element, std::string_view name
         return {};
     };
     Error error;
-    if (name == "AXRole") return std::string(axRole(accessible, role, cached));
+    if (name == "AXRole")
+        return std::string(axRole(
+            role, [&] { return hasState(accessible, ATSPI_STATE_MULTI_LINE, cached); },
+            [&] { return parentRole(accessible); }));
     if (name == "AXSubrole") return text(axSubrole(accessible, role));
     if (name == "AXTitle") return text(taken(atspi_accessible_get_name(accessible, error.out())));
     if (name == "AXDescription")

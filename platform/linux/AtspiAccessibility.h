@@ -1,11 +1,19 @@
 #pragma once
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/accessibility/Accessibility.h"
 #include "platform/workspace/Workspace.h"
 
+struct _AtspiAccessible;
+
 namespace qivra::platform {
+
+class AtspiTreeSnapshot;
 
 // Accessibility over AT-SPI, the desktop's accessibility bus, presented in
 // the "AX…" vocabulary (docs/ACCESSIBILITY.md holds the mapping). Linux has
@@ -20,7 +28,11 @@ namespace qivra::platform {
 // labels) kept of the element's last read, asking the application only for what was
 // never read. Nothing brings change events in (no GLib loop may run for
 // them), so a cached read can be out of date until the next fresh one.
-// Children are always read afresh.
+// Children are always read afresh, except where a read-ahead holds them:
+// `readAhead` reads an application's tree in a few pipelined round trips
+// (AtspiTreeSnapshot), and until the next read-ahead of that application
+// cached reads of its elements answer from it; a fresh read of an element
+// drops what the read-ahead held of it.
 class AtspiAccessibility final : public Accessibility {
 public:
     static constexpr int callTimeoutMs = 1000;
@@ -30,10 +42,13 @@ public:
     static constexpr int walkLimit = 64;
     // Elements looked at when finding the focused element of a window.
     static constexpr int focusSearchLimit = 4000;
+    // Applications whose last read-ahead is kept.
+    static constexpr std::size_t rememberedSnapshots = 8;
 
     // `workspace` brings windows forward for "AXRaise"; without one that
     // action is unsupported.
     explicit AtspiAccessibility(Workspace* workspace = nullptr);
+    ~AtspiAccessibility() override;
 
     SeamStatus status() const override;
     // The status as it is; when the bus is missing, what the user must do.
@@ -42,6 +57,7 @@ public:
     AXElement applicationElement(std::int32_t pid) override;
     AXValue attribute(const AXElement& element, std::string_view name) override;
     AXValue cachedAttribute(const AXElement& element, std::string_view name) override;
+    bool readAhead(const AXElement& root, int maxElements) override;
     AXStatus setAttribute(const AXElement& element, std::string_view name,
                           const AXWritableValue& value) override;
     AXStatus performAction(const AXElement& element, std::string_view action) override;
@@ -53,10 +69,13 @@ public:
 private:
     AXElement application(std::int32_t pid);
     AXValue read(const AXElement& element, std::string_view name, bool cached);
+    AtspiTreeSnapshot* snapshotOf(const _AtspiAccessible* accessible);
 
     Workspace* workspace_;
     mutable std::recursive_mutex mutex_;  // libatspi is not safe for concurrent use
     bool initialised_ = false;
+    // The last read-ahead of each application, by its bus name.
+    std::map<std::string, std::unique_ptr<AtspiTreeSnapshot>, std::less<>> snapshots_;
 };
 
 }  // namespace qivra::platform

@@ -248,6 +248,26 @@ std::optional<std::string> SimAccessibility::focusedWindowTitle(std::int32_t pid
     return nodes_[window].title;
 }
 
+void SimAccessibility::setReadAheadFails(bool fails) {
+    std::lock_guard lock(mutex_);
+    readAheadFails_ = fails;
+}
+
+void SimAccessibility::setTitle(const std::string& id, std::string title) {
+    std::lock_guard lock(mutex_);
+    if (const int index = find(id); index >= 0) nodes_[index].title = std::move(title);
+}
+
+int SimAccessibility::readAheads() const {
+    std::lock_guard lock(mutex_);
+    return readAheads_;
+}
+
+int SimAccessibility::readAheadElements() const {
+    std::lock_guard lock(mutex_);
+    return readAheadElements_;
+}
+
 void SimAccessibility::setTrusted(bool trusted) {
     std::lock_guard lock(mutex_);
     trusted_ = trusted;
@@ -324,8 +344,55 @@ AXValue SimAccessibility::cachedAttribute(const AXElement& element, std::string_
     if (const auto* sim = dynamic_cast<const SimElement*>(element.get())) {
         const auto known = remembered_.find({sim->pid, sim->node, std::string(name)});
         if (known != remembered_.end()) return known->second;
+        if (readAheadNodes_.contains({sim->pid, sim->node})) return {};
     }
     return readAndRemember(element, name);
+}
+
+bool SimAccessibility::readAhead(const AXElement& root, int maxElements) {
+    std::lock_guard lock(mutex_);
+    const auto* sim = dynamic_cast<const SimElement*>(root.get());
+    if (!sim) return false;
+    const std::int32_t pid = sim->pid;
+    // A failed read-ahead leaves what plain reads remembered, as a backend's cache would.
+    std::erase_if(readAheadNodes_, [&](const auto& known) { return known.first == pid; });
+    if (readAheadFails_ || maxElements < 1 || !application(pid)) return false;
+    static const std::vector<std::string> applicationAttributes = {
+        "AXRole",       "AXWindows",          "AXChildren", "AXFocusedWindow",
+        "AXMainWindow", "AXFocusedUIElement", "AXMenuBar"};
+    static const std::vector<std::string> elementAttributes = {
+        "AXRole",     "AXSubrole",  "AXTitle",  "AXDescription", "AXIdentifier",    "AXValue",
+        "AXMinValue", "AXMaxValue", "AXHidden", "AXEnabled",     "AXFocused",       "AXPosition",
+        "AXSize",     "AXChildren", "AXParent", "AXWindow",      "AXTitleUIElement"};
+    const auto remember = [&](int node, const std::string& name) {
+        remembered_.insert_or_assign({pid, node, name}, read(pid, node, name));
+    };
+    std::vector<int> queue{sim->node};
+    std::set<int> seen{sim->node};
+    for (std::size_t at = 0; at < queue.size() && static_cast<int>(at) < maxElements; ++at) {
+        const int node = queue[at];
+        readAheadNodes_.insert({pid, node});
+        std::vector<int> children;
+        if (node == -1) {
+            const Application& app = *application(pid);
+            for (const auto& name : applicationAttributes)
+                remember(node, name);
+            children = app.windows;
+        } else {
+            for (const auto& name : elementAttributes)
+                remember(node, name);
+            for (const auto& [name, value] : nodes_[node].attributes)
+                remember(node, name);
+            for (const auto& [name, value] : nodes_[node].elements)
+                remember(node, name);
+            children = nodes_[node].children;
+        }
+        for (const int child : children)
+            if (child >= 0 && present(child) && seen.insert(child).second) queue.push_back(child);
+    }
+    ++readAheads_;
+    readAheadElements_ = std::min(static_cast<int>(queue.size()), maxElements);
+    return true;
 }
 
 AXValue SimAccessibility::readAndRemember(const AXElement& element, std::string_view name) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json_fwd.hpp>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -17,7 +18,11 @@ namespace qivra::platform {
 // permission requests and attribute reads it gets, and logs every action,
 // write and click. Remembers every attribute it was read for, as it was
 // read last: a cached read answers that, however the tree changed since
-// (elements that appeared, values written), and counts no read.
+// (elements that appeared, values written), and counts no read. A
+// read-ahead remembers every attribute of every element below its root at
+// once (breadth first, up to its limit; a cycle is read once), and until the
+// next one of the application, cached reads of those elements come from it
+// alone: what it did not hold is absent.
 
 //
 // Fixture ("accessibility" of a desktop fixture, see fromFixture):
@@ -68,6 +73,7 @@ public:
     AXElement applicationElement(std::int32_t pid) override;
     AXValue attribute(const AXElement& element, std::string_view name) override;
     AXValue cachedAttribute(const AXElement& element, std::string_view name) override;
+    bool readAhead(const AXElement& root, int maxElements) override;
     AXStatus setAttribute(const AXElement& element, std::string_view name,
                           const AXWritableValue& value) override;
     AXStatus performAction(const AXElement& element, std::string_view action) override;
@@ -82,6 +88,14 @@ public:
     // A click of the user's mouse at `point` (a simulated pointer forwards its
     // presses here).
     void clickAt(ScreenPoint point);
+    // A read-ahead that fails (an application without a bulk read, or one
+    // that does not answer).
+    void setReadAheadFails(bool fails);
+    // Renames the first node with `id` (its "AXTitle").
+    void setTitle(const std::string& id, std::string title);
+    // Read-aheads done, and the elements the last one read.
+    int readAheads() const;
+    int readAheadElements() const;
     int trustQueries() const;
     int permissionRequests() const;
     // Attribute reads that went to the tree (not those answered from memory).
@@ -146,6 +160,11 @@ private:
     std::vector<std::string> log_;
     // Last reads, by pid, node (-1 the application) and attribute.
     std::map<std::tuple<std::int32_t, int, std::string>, AXValue> remembered_;
+    // Elements the last read-ahead of their application read, by pid and node.
+    std::set<std::pair<std::int32_t, int>> readAheadNodes_;
+    bool readAheadFails_ = false;
+    int readAheads_ = 0;
+    int readAheadElements_ = 0;
 };
 
 }  // namespace qivra::platform

@@ -292,7 +292,166 @@ TEST_F(ShortcutEditingTest, TheDetailViewsSheetsCommitAndStopRecordingWhenTheyCl
     EXPECT_EQ(detail.sheet()->item().toMap()["message"],
               "Date and time launchers are not available yet.");
     detail.addContext();
-    EXPECT_EQ(detail.sheet()->item().toMap()["kind"], "standIn");
+    EXPECT_EQ(detail.sheet()->item().toMap()["kind"], "addContext");
+    EXPECT_EQ(detail.sheet()->item().toMap()["title"], "Add Context");
+}
+
+// "Add Context": a name, a condition and the application it watches; Add
+// takes the next context identifier, links the context to the shortcut and
+// saves at once.
+TEST_F(ShortcutEditingTest, TheContextSheetAddsAContextTheShortcutUses) {
+    DataStore store = listStore();
+    store.nextContextID = 7;
+    open(store);
+    auto& detail = detailOf("Notes");
+    const DataStore before = *engine->dataStore;
+    detail.addContext();
+    auto* sheet = detail.addContextSheetModel();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->conditions(),
+              (QStringList{"Any App Activated", "App Activated", "App Deactivated", "App Running",
+                           "App Not Running"}));
+    EXPECT_FALSE(sheet->showsApplication());
+    EXPECT_FALSE(sheet->addEnabled());
+    sheet->add();
+    EXPECT_EQ(*engine->dataStore, before) << "no name, no context";
+    sheet->setName("Late");
+    sheet->cancel();
+    EXPECT_FALSE(detail.sheet()->open());
+    EXPECT_EQ(*engine->dataStore, before) << "Cancel writes nothing";
+    dropClosedSheets();
+
+    detail.addContext();
+    sheet = detail.addContextSheetModel();
+    EXPECT_EQ(sheet->name(), "") << "every presentation starts empty";
+    sheet->setContextType(3);
+    EXPECT_TRUE(sheet->showsApplication());
+    sheet->chooseApplication();
+    ASSERT_EQ(panels.requests().size(), 1u);
+    EXPECT_EQ(panels.requests().back().startFolder, "/usr/share/applications");
+    panels.cancel();
+    EXPECT_EQ(sheet->appPath(), "") << "a cancelled chooser changes nothing";
+    sheet->chooseApplication();
+    panels.choose("/usr/share/applications/org.gnome.Calculator.desktop");
+    EXPECT_EQ(sheet->name(), "org.gnome.Calculator") << "an empty name takes the entry's";
+    sheet->setName("Editors");
+    sheet->chooseApplication();
+    panels.choose("/usr/share/applications/org.gnome.gedit.desktop");
+    EXPECT_EQ(sheet->name(), "Editors") << "a name given stays";
+    EXPECT_EQ(sheet->appPath(), "/usr/share/applications/org.gnome.gedit.desktop");
+    // Back on "Any App Activated" the row hides, and the path is still stored.
+    sheet->setContextType(0);
+    EXPECT_FALSE(sheet->showsApplication());
+    sheet->add();
+
+    const DataStore& after = *engine->dataStore;
+    ASSERT_EQ(after.contexts.size(), 2u);
+    EXPECT_EQ(after.contexts[1],
+              (Context{.id = EntityID(7),
+                       .name = "Editors",
+                       .contextType = ContextType::anyAppActivated,
+                       .applicationPath = "/usr/share/applications/org.gnome.gedit.desktop"}));
+    EXPECT_EQ(after.nextContextID, 8u);
+    EXPECT_EQ(after.shortcut(EntityID(2))->contexts,
+              (std::vector<ContextReference>{{EntityID(7), true}}));
+    EXPECT_FALSE(detail.sheet()->open());
+    loop.runUntilIdle();
+    EXPECT_EQ(storedStore().contexts.size(), 2u) << "saved at once";
+    EXPECT_EQ(detail.contexts().size(), 1);
+}
+
+TEST_F(ShortcutEditingTest, TheContextSheetTakesAnyNameAndKeepsTheStoreWhole) {
+    open(listStore());
+    auto& detail = detailOf("Notes");
+    struct Case {
+        const char* name;
+        int condition;
+        const char* path;
+        std::optional<std::string> storedPath;
+    };
+    for (const Case& c : {Case{"   ", 0, "", std::nullopt},
+                          Case{"Mail front", 1, "/apps/mail.desktop", "/apps/mail.desktop"},
+                          Case{"&<b>", 4, "", std::nullopt}}) {
+        dropClosedSheets();
+        detail.addContext();
+        auto* sheet = detail.addContextSheetModel();
+        sheet->setName(c.name);
+        sheet->setContextType(c.condition);
+        sheet->setAppPath(c.path);
+        ASSERT_TRUE(sheet->addEnabled()) << c.name;
+        sheet->add();
+        const Context& added = engine->dataStore->contexts.back();
+        EXPECT_EQ(added.name, c.name) << "stored as typed";
+        EXPECT_EQ(added.contextType, static_cast<ContextType>(c.condition));
+        EXPECT_EQ(added.applicationPath, c.storedPath) << c.name;
+        EXPECT_TRUE(added.rules.empty());
+        EXPECT_EQ(added.editorRect, std::nullopt);
+    }
+
+    // The shortcut leaves the store while the sheet is open: the context is
+    // still added, with no reference from any shortcut.
+    dropClosedSheets();
+    detail.addContext();
+    auto* sheet = detail.addContextSheetModel();
+    sheet->setName("Orphan");
+    engine->dataStore.edit(
+        [](DataStore& store) { store.shortcuts.erase(store.shortcuts.begin() + 1); });
+    sheet->add();
+    EXPECT_EQ(engine->dataStore->contexts.back().name, "Orphan");
+    for (const auto& shortcut : engine->dataStore->shortcuts)
+        for (const auto& reference : shortcut.contexts)
+            EXPECT_NE(reference.contextID, engine->dataStore->contexts.back().id);
+    dropClosedSheets();
+
+    // A full counter: nothing is created and the sheet says so.
+    auto& notes = detailOf("Mail");
+    engine->dataStore.edit([](DataStore& store) { store.nextContextID = 4294967295u; });
+    const DataStore full = *engine->dataStore;
+    notes.addContext();
+    notes.addContextSheetModel()->setName("Too many");
+    notes.addContextSheetModel()->add();
+    EXPECT_EQ(*engine->dataStore, full);
+    EXPECT_TRUE(view->alerts()->visible());
+    EXPECT_TRUE(notes.sheet()->open());
+}
+
+// The Menus and Palettes tabs' Export writes all data, through the same
+// panel and worker as the Shortcuts tab's.
+TEST_F(ShortcutEditingTest, TheOtherTabsExportAllDataWhereTheUserChooses) {
+    auto& window = open(listStore());
+    window.setSelectedTab(1);
+    window.exportAllData();
+    ASSERT_EQ(panels.openPanels(), 1u);
+    EXPECT_EQ(panels.requests().back().kind, platform::FilePanelKind::SaveFile);
+    EXPECT_EQ(panels.requests().back().title, "Export Qivra Data");
+    EXPECT_EQ(panels.requests().back().suggestedName, "Qivra-export.qvex");
+    engine->dataStore.edit([](DataStore& store) { store.shortcuts[0].name = "Inbox"; });
+    const auto file = root / "Chosen folder" / "all.qvex";
+    std::filesystem::create_directories(file.parent_path());
+    panels.choose(file);
+    loop.runUntilIdle();
+    const auto bundle = ExportBundle::read(platform::readWholeFile(file).value_or(""));
+    ASSERT_TRUE(bundle.has_value());
+    std::vector<std::string> names;
+    for (const auto& shortcut : bundle->shortcuts)
+        names.push_back(shortcut.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Inbox", "Notes", "Send mail"}));
+    EXPECT_EQ(bundle->contexts.size(), 1u);
+    EXPECT_FALSE(window.alerts()->visible()) << "success shows nothing";
+
+    std::filesystem::remove(file);
+    window.exportAllData();
+    panels.cancel();
+    loop.runUntilIdle();
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    window.exportAllData();
+    panels.choose(root / "no such folder" / "all.qvex");
+    loop.runUntilIdle();
+    ASSERT_TRUE(window.alerts()->visible());
+    EXPECT_EQ(window.alerts()->title(), "Import Result");
+    const std::string failure = window.alerts()->message().toStdString();
+    EXPECT_EQ(failure.rfind("Export failed: ", 0), 0u) << failure;
 }
 
 TEST_F(ShortcutEditingTest, TheHotkeySheetAddsOneLauncherAndCancelAddsNothing) {

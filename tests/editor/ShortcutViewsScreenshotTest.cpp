@@ -94,6 +94,19 @@ TEST_F(ShortcutViewsScreenshotTest, TheListTheDetailViewAndEverySheet) {
     QTest::keyClick(host->window(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     shoot("sheet-hotkey-recorded");
     EXPECT_EQ(item("recorderText")->property("text").toString(), "⇧⌘K");
+    detail().sheet()->dismiss();
+    settle();
+
+    detail().addContext();
+    shoot("sheet-add-context");
+    ASSERT_NE(item("contextApplicationPath"), nullptr);
+    EXPECT_FALSE(item("contextApplicationPath")->isVisible()) << "no application for any app";
+    detail().addContextSheetModel()->setName("Writing");
+    detail().addContextSheetModel()->setContextType(1);
+    detail().addContextSheetModel()->setAppPath("/usr/share/applications/org.gnome.gedit.desktop");
+    shoot("sheet-add-context-application");
+    EXPECT_TRUE(item("contextApplicationPath")->isVisible());
+    EXPECT_EQ(item("contextName")->property("text").toString(), "Writing");
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 

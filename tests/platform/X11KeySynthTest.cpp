@@ -173,8 +173,10 @@ TEST_F(X11KeySynthTypingTest, LetsGoOfHeldKeysAndFreesSpareKeysWhenDestroyed) {
 }
 
 TEST(X11KeySynthDisplayTest, TypesOnADisplayThatAppearsAfterStart) {
-    // A free display number: taken by a server that then goes away.
-    const int number = testing::XvfbServer().number();
+    // A display number of our own whose server is not there yet.
+    testing::XvfbServer held;
+    held.stop();
+    const int number = held.number();
     X11KeySynth synth(testing::fakeEnvironment({{"DISPLAY", ":" + std::to_string(number)}}));
     EXPECT_FALSE(synth.status().usable());
     EXPECT_FALSE(synth.post({KeySourceState::privateState, 0, true, 0, "a"}));

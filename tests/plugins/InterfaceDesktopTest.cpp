@@ -19,6 +19,7 @@
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtPopupMenuPresenter.h"
 #include "platform/qt/QtScreen.h"
+#include "plugins/apps-windows-ui/accessibility/AccessibilityElements.h"
 #include "plugins/apps-windows-ui/menu-bar/MenuPlugin.h"
 #include "plugins/apps-windows-ui/mouse/MousePlugin.h"
 #include "plugins/apps-windows-ui/ui-elements/InterfacePlugin.h"
@@ -128,6 +129,7 @@ protected:
     platform::QtEventLoop loop;
     platform::LinuxWorkspace workspace{"qivra-pro", environment()};
     platform::AtspiAccessibility accessibility{&workspace};
+    platform::CachedReads cached{accessibility};
     platform::X11PointerSynth pointer;
     platform::X11KeySynth keys;
     platform::QtClipboard clipboard{loop};
@@ -173,6 +175,44 @@ TEST_P(InterfaceDesktopTest, WorksTheControlsOfAnApplication) {
     EXPECT_EQ(run({{"actionType", 6}, {"title", "Status"}, {"role", "AXStaticText"}}).output(),
               "Status: idle");
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Status: idle");
+}
+
+TEST_P(InterfaceDesktopTest, ReadsTheTreeAheadAndAnswersCachedReadsFromIt) {
+    const std::int32_t pid = startControls();
+    const platform::AXElement app = accessibility.applicationElement(pid);
+    // The check box, looked for with cached reads only.
+    const auto syncBox = [&] {
+        platform::AXElement found;
+        const auto walk = [&](const auto& self, const platform::AXElement& element,
+                              int depth) -> void {
+            if (found || depth > ElementSearch::depthBudget) return;
+            if (axStringAttribute(cached, element, "AXRole") == "AXCheckBox" &&
+                axStringAttribute(cached, element, "AXTitle") == "Enable sync")
+                found = element;
+            for (const auto& child : axElementArray(cached, element, "AXChildren"))
+                self(self, child, depth + 1);
+        };
+        walk(walk, app, 0);
+        return found;
+    };
+    const auto checked = [&](platform::Accessibility& reads, const platform::AXElement& box) {
+        const auto value = reads.attribute(box, "AXValue");
+        return std::holds_alternative<bool>(value) && std::get<bool>(value);
+    };
+    ASSERT_TRUE(accessibility.readAhead(app, ElementSearch::nodeBudget));
+    const platform::AXElement box = syncBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(checked(cached, box));
+    ASSERT_EQ(accessibility.performAction(box, "AXPress"), platform::AXStatus::success);
+    ASSERT_TRUE(waitUntil([&] { return controls().value("sync", false); }));
+    EXPECT_FALSE(checked(cached, box)) << "the read-ahead answers until the next one";
+
+    ASSERT_TRUE(accessibility.readAhead(app, ElementSearch::nodeBudget));
+    EXPECT_TRUE(checked(cached, syncBox())) << "a new read-ahead sees the change";
+
+    // The first search of the application, through the read-ahead, finds the right control.
+    EXPECT_TRUE(run({{"actionType", 2}, {"title", "Enable sync"}, {"value", "off"}}).isSuccess());
+    EXPECT_TRUE(waitUntil([&] { return !controls().value("sync", true); }));
 }
 
 TEST_P(InterfaceDesktopTest, PressesAButtonOfAnApplicationInTheBackground) {

@@ -403,6 +403,9 @@ TEST_F(InterfacePluginTest, SearchesThirtyTwoLevelsDeepAndNoMoreThanItsBudget) {
         EXPECT_EQ(found, nullptr);
         EXPECT_EQ(search.visited(), 2 * ElementSearch::nodeBudget)
             << "the budget bounds the remembered walk and the fresh one";
+        EXPECT_EQ(ax->readAheads(), 1);
+        EXPECT_EQ(ax->readAheadElements(), tree == cycle ? 3 : ElementSearch::nodeBudget)
+            << "the read-ahead reads a loop once and a huge tree up to the budget";
     }
 }
 
@@ -415,16 +418,55 @@ json items(int count) {
     return {{"role", "AXGroup"}, {"children", buttons}};
 }
 
-TEST_F(InterfacePluginTest, SearchingAgainReadsAfreshOnlyWhatItFinds) {
-    use(oneWindow(items(60)));
-    const auto reads = [&] {
-        const int before = ax->attributeReads();
-        EXPECT_EQ(foundID({{"title", "Item 60"}, {"role", "AXButton"}}), "AXButton Item 60");
-        return ax->attributeReads() - before;
+TEST_F(InterfacePluginTest, ReadsTheTreeAheadElseWalksAndReadsAfreshOnlyWhatItFinds) {
+    struct Case {
+        bool readAheadFails;
+        int readAheads;
+        bool firstReadsEveryElement;
     };
-    const int first = reads();
-    EXPECT_GT(first, 60) << "the first search reads every element";
-    EXPECT_LT(reads(), 60) << "the next one walks what it remembers";
+    for (const Case c : {Case{false, 2, false}, Case{true, 0, true}}) {
+        SCOPED_TRACE(c.readAheadFails ? "no read-ahead" : "read-ahead");
+        use(oneWindow(items(60)));
+        ax->setReadAheadFails(c.readAheadFails);
+        const auto reads = [&] {
+            const int before = ax->attributeReads();
+            EXPECT_EQ(foundID({{"title", "Item 60"}, {"role", "AXButton"}}), "AXButton Item 60");
+            return ax->attributeReads() - before;
+        };
+        const int first = reads();
+        if (c.firstReadsEveryElement)
+            EXPECT_GT(first, 60) << "the first search walks reading every element";
+        else
+            EXPECT_LT(first, 30) << "the first search reads afresh only what it finds";
+        EXPECT_LT(reads(), 60) << "the next one walks what it remembers";
+        EXPECT_EQ(ax->readAheads(), c.readAheads);
+    }
+}
+
+TEST_F(InterfacePluginTest, AnOutdatedReadAheadNeverDecidesAMatch) {
+    json first = node("first", "AXButton", "Save");
+    first["identifier"] = "first";
+    json second = node("second", "AXButton", "Keep");
+    second["identifier"] = "second";
+    use(oneWindow({{"role", "AXGroup"}, {"children", json::array({first, second})}}));
+    const auto found = [&] {
+        ElementSearch search(*ax, *workspace, record);
+        return loop.callOnMain([&] {
+            const auto element = search.findElement({{"title", "Save"}, {"role", "AXButton"}});
+            const auto id = ax->attribute(element, "AXIdentifier");
+            return std::holds_alternative<std::string>(id) ? std::get<std::string>(id) : "(none)";
+        });
+    };
+    EXPECT_EQ(found(), "first");
+    ax->setTitle("first", "Close");
+    ax->setTitle("second", "Save");
+    ax->setReadAheadFails(true);
+    EXPECT_EQ(found(), "second")
+        << "the remembered \"Save\" is read again, refused, and the fresh walk finds the other";
+    ax->setReadAheadFails(false);
+    ax->setTitle("second", "Keep");
+    ax->setTitle("first", "Save");
+    EXPECT_EQ(found(), "first") << "a new read-ahead sees the tree as it is";
 }
 
 TEST_F(InterfacePluginTest, WhatWasRememberedNeverDecidesAMatch) {

@@ -48,6 +48,9 @@ public:
     std::string socket() const { return (folder_ / "native").string(); }
     std::string pipe() const { return (folder_ / "mic").string(); }
     const TempFolder& folder() const { return folder_; }
+    // The daemon's process (a test may stop it to stand for a server that
+    // does not answer).
+    pid_t pid() const { return daemon_.pid(); }
 
 private:
     static std::vector<std::string> arguments(std::vector<std::string> daemon,

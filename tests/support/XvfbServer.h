@@ -1,8 +1,12 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -13,11 +17,15 @@
 namespace qivra::testing {
 
 // An X server of the test's own, so the test can take it away and bring it
-// back. Ready when constructed; ended by its PID.
+// back. Ready when constructed; ended by its PID. While a stopped server is
+// down, its display number stays held, so a parallel test's server cannot
+// take it before the test brings its own back.
 class XvfbServer {
 public:
-    // On display `number`, or on the first free one.
+    // On display `number` (released first if this process holds it), or on
+    // the first free one.
     explicit XvfbServer(std::optional<int> number = std::nullopt) {
+        if (number) releaseHold(*number);
         int ends[2];
         if (pipe(ends) != 0) throw std::runtime_error("pipe");
         fcntl(ends[0], F_SETFD, FD_CLOEXEC);
@@ -38,13 +46,55 @@ public:
         number_ = std::stoi(text);
     }
 
+    ~XvfbServer() {
+        process_.reset();
+        if (stopped_) releaseHold(number_);
+    }
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
     int number() const { return number_; }
     std::string display() const { return ":" + std::to_string(number_); }
-    void stop() { process_->stop(SIGKILL); }
+    // Ends the server at once; its number stays held until a server is
+    // started on it again or this one is destroyed.
+    void stop() {
+        process_->stop(SIGKILL);
+        stopped_ = true;
+        hold(number_);
+    }
 
 private:
+    static std::map<int, int>& holds() {
+        static std::map<int, int> sockets;
+        return sockets;
+    }
+
+    // Servers choosing a free number skip one whose abstract socket is
+    // bound; nothing listens on it, so clients are refused as by no server.
+    static void hold(int number) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0)
+            holds()[number] = fd;
+        else
+            close(fd);
+    }
+
+    static void releaseHold(int number) {
+        const auto found = holds().find(number);
+        if (found == holds().end()) return;
+        close(found->second);
+        holds().erase(found);
+    }
+
     std::unique_ptr<ChildProcess> process_;
     int number_ = 0;
+    bool stopped_ = false;
 };
 
 }  // namespace qivra::testing

@@ -11,7 +11,7 @@ SheetHost {
 
     readonly property var sizes: ({
         command: [560, 460], addCommand: [560, 440], repetition: [420, 330],
-        hotkey: [500, 260], standIn: [380, 160]
+        hotkey: [500, 260], addContext: [448, 288], standIn: [380, 160]
     })
     readonly property var size: sizes[kind] || [300, 200]
 
@@ -25,7 +25,7 @@ SheetHost {
         anchors.fill: parent
         sourceComponent: ({
             command: commandSheet, addCommand: addCommandSheet, repetition: repetitionSheet,
-            hotkey: hotkeySheet, standIn: standInSheet
+            hotkey: hotkeySheet, addContext: addContextSheet, standIn: standInSheet
         })[host.kind] || null
     }
 
@@ -48,6 +48,10 @@ SheetHost {
     Component {
         id: hotkeySheet
         HotkeyTriggerSheet { model: host.detail.hotkeySheet }
+    }
+    Component {
+        id: addContextSheet
+        AddContextSheet { model: host.detail.addContextSheet }
     }
     Component {
         id: standInSheet

@@ -119,6 +119,7 @@ std::optional<platform::RunningApplication> ElementSearch::firstRunning(
 AXElement ElementSearch::findElement(const AnyCodableMap& data) {
     cachedVisited_ = freshVisited_ = 0;
     ancestors_.clear();
+    readAhead_.clear();
     const auto target = targetApplication(data);
     if (!target) return nullptr;
     const Criteria wanted = criteria(data);
@@ -165,9 +166,17 @@ AXElement ElementSearch::focusedFieldMatch(const AXElement& root, const Criteria
     return nullptr;
 }
 
+void ElementSearch::readAhead(std::int32_t pid, const AXElement& application) {
+    if (!application || std::find(readAhead_.begin(), readAhead_.end(), pid) != readAhead_.end())
+        return;
+    readAhead_.push_back(pid);
+    ax_.readAhead(application, nodeBudget);
+}
+
 AXElement ElementSearch::searchApplication(std::int32_t pid, const Criteria& criteria) {
     const AXElement root = ax_.applicationElement(pid);
     if (!root) return nullptr;
+    readAhead(pid, root);
     std::vector<AXElement> roots;
     if (auto window = axElementAttribute(ax_, root, "AXFocusedWindow")) roots.push_back(window);
     if (auto window = axElementAttribute(ax_, root, "AXMainWindow")) roots.push_back(window);
@@ -201,7 +210,9 @@ AXElement ElementSearch::searchApplication(std::int32_t pid, const Criteria& cri
 }
 
 AXElement ElementSearch::searchWindows(std::int32_t pid, const Criteria& criteria) {
-    for (const auto& window : axElementArray(ax_, ax_.applicationElement(pid), "AXWindows"))
+    const AXElement root = ax_.applicationElement(pid);
+    readAhead(pid, root);
+    for (const auto& window : axElementArray(ax_, root, "AXWindows"))
         if (auto found = searchTree(window, criteria, depthBudget)) return found;
     return nullptr;
 }
@@ -240,10 +251,11 @@ AXElement ElementSearch::searchSoundWindows(const Criteria& criteria) {
         if (!isLive(application) ||
             application.activationPolicy != platform::ActivationPolicy::Regular)
             continue;
-        for (const auto& window :
-             axElementArray(ax_, ax_.applicationElement(application.pid), "AXWindows")) {
+        const AXElement root = ax_.applicationElement(application.pid);
+        for (const auto& window : axElementArray(ax_, root, "AXWindows")) {
             if (platform::lowercased(text(window, "AXTitle")).find("sound") == std::string::npos)
                 continue;
+            readAhead(application.pid, root);
             return searchTree(window, criteria, depthBudget);
         }
     }

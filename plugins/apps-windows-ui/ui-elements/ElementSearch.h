@@ -22,7 +22,9 @@ namespace qivra::plugins {
 // A tree is walked twice at most: first with the reads the accessibility
 // backend remembers (cheap; an element found so is read afresh and taken
 // only when it still matches), then, when that finds nothing, reading
-// everything afresh, as what was remembered may be out of date.
+// everything afresh, as what was remembered may be out of date. Before the
+// first walk of an application the backend reads its whole tree ahead in one
+// go where it can, so even the first search of an application walks cheaply.
 //
 // Every walk stops 32 levels down, and one search looks at no more than
 // `nodeBudget` elements in all in each kind of walk, so a huge or endless
@@ -61,6 +63,8 @@ public:
 private:
     platform::AXElement focusedFieldMatch(const platform::AXElement& root,
                                           const Criteria& criteria);
+    // Lets the backend read the tree of the application `pid` ahead, once a search.
+    void readAhead(std::int32_t pid, const platform::AXElement& application);
     platform::AXElement searchApplication(std::int32_t pid, const Criteria& criteria);
     platform::AXElement searchTree(const platform::AXElement& root, const Criteria& criteria,
                                    int depth);
@@ -93,6 +97,7 @@ private:
     FrontApplicationRecord& record_;
     int cachedVisited_ = 0, freshVisited_ = 0;
     std::vector<AncestorTexts> ancestors_;
+    std::vector<std::int32_t> readAhead_;  // the applications read ahead this search
 };
 
 }  // namespace qivra::plugins

@@ -1,0 +1,50 @@
+#include "engine/coach-integration/MacGuideRequest.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/coach-integration/CoachAgentSettings.h"
+
+namespace qivra {
+namespace {
+
+using Kind = MacGuideRequestKind;
+
+TEST(MacGuideRequestTest, FixedPhrasesDecideTheKindInGroupOrder) {
+    const std::vector<std::pair<std::string, std::optional<Kind>>> table{
+        {"How do I grant Accessibility permission?", Kind::accessibilityPermission},
+        {"Do I need screen recording too?", Kind::screenRecording},
+        {"Set up verbal Zov Eziva", Kind::verbalGuideSetup},
+        {"Help me set up speech input", Kind::speechInputSetup},  // before "help me"
+        {"  Click this!  ", Kind::clickPointedControl},
+        {"click what I'm pointing at", Kind::clickPointedControl},
+        // A typographic apostrophe matches no phrase.
+        {"click what I\u2019m pointing at", std::nullopt},
+        {"Save Zov Eziva session as shortcut draft", Kind::saveGuideTrace},
+        {"What is this?", Kind::explainPointedControl},
+        {"what. is this", Kind::explainPointedControl},
+        {"Can you help me?", Kind::explainPointedControl},
+        {"HELP ME WITH THIS", Kind::explainPointedControl},
+        {"What app am I pointing at?", Kind::explainPointedControl},
+        {"Explain this setting", std::nullopt},
+        {"", std::nullopt},
+        {"\xff\xfe?.", std::nullopt},
+    };
+    for (const auto& [request, kind] : table)
+        EXPECT_EQ(classifyMacGuideRequest(request), kind) << request;
+}
+
+TEST(CoachAgentSettingsTest, OnlyAStoredTrueSwitchesTheAgentOn) {
+    platform::InMemoryUserDefaults defaults;
+    CoachAgentSettings settings(defaults);
+    EXPECT_FALSE(settings.isEnabled());
+    for (const auto& stored : {nlohmann::json("true"), nlohmann::json(1), nlohmann::json(false)}) {
+        defaults.setValue(CoachAgentSettings::userDefaultsKey, stored);
+        EXPECT_FALSE(settings.isEnabled()) << stored;
+    }
+    settings.setEnabled(true);
+    EXPECT_TRUE(settings.isEnabled());
+    EXPECT_EQ(defaults.value("qivra.macGuideAgent.enabled"), nlohmann::json(true));
+}
+
+}  // namespace
+}  // namespace qivra
