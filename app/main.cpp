@@ -32,6 +32,7 @@
 #include "editor/speech/SpeechClipboardPanelManager.h"
 #include "editor/speech/SpeechManager.h"
 #include "editor/speech/VoiceWakePanelManager.h"
+#include "editor/speech/WhisperManager.h"
 #include "engine/CloudSyncManager.h"
 #include "engine/DebugLog.h"
 #include "engine/QVEngine.h"
@@ -66,6 +67,7 @@
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
 #include "platform/linux/UrlHandlers.h"
+#include "platform/linux/WhisperCppBackend.h"
 #include "platform/linux/X11RecorderKeys.h"
 #include "platform/linux/X11WindowServer.h"
 #include "platform/linux/XkbKeyboardLayout.h"
@@ -125,6 +127,7 @@
 #include "platform/sim/SimSystemShortcutsRunner.h"
 #include "platform/sim/SimTextMeasurer.h"
 #include "platform/sim/SimTrash.h"
+#include "platform/sim/SimWhisperBackend.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
 
@@ -258,8 +261,9 @@ struct DesktopSeams {
 };
 
 // The speech seams: espeak-ng speaking through the sound server
-// (PulseAudio protocol), pocketsphinx listening to its default microphone
-// and push-to-talk's own keyboard tap; or the simulated ones.
+// (PulseAudio protocol), pocketsphinx listening to its default microphone,
+// whisper.cpp for the local transcription route and push-to-talk's own
+// keyboard tap; or the simulated ones.
 struct SpeechSeams {
     SpeechSeams(platform::Backend backend, platform::EventLoop& loop)
         : pushToTalkTap(platform::makeEventTap(backend)) {
@@ -270,6 +274,7 @@ struct SpeechSeams {
             output = std::make_unique<platform::SimAudioOutput>(loop);
             devices = std::make_unique<platform::SimAudioDevices>();
             permissions = std::make_unique<platform::SimSpeechPermissionProbe>();
+            whisper = std::make_unique<platform::SimWhisperBackend>();
         } else {
             recognizer = std::make_unique<platform::PocketsphinxRecognizer>();
             input = std::make_unique<platform::PulseAudioInput>();
@@ -277,6 +282,7 @@ struct SpeechSeams {
             output = std::make_unique<platform::PulseAudioOutput>();
             devices = std::make_unique<platform::PulseAudioDevices>();
             permissions = std::make_unique<platform::LinuxSpeechPermissionProbe>(*devices);
+            whisper = std::make_unique<platform::WhisperCppBackend>();
         }
     }
     std::unique_ptr<platform::SpeechSynthesizer> synthesizer;
@@ -285,6 +291,7 @@ struct SpeechSeams {
     std::unique_ptr<platform::SpeechPermissionProbe> permissions;
     std::unique_ptr<platform::SpeechRecognizer> recognizer;
     std::unique_ptr<platform::AudioInput> input;
+    std::unique_ptr<platform::WhisperBackend> whisper;
     std::unique_ptr<platform::EventTap> pushToTalkTap;
 };
 
@@ -421,6 +428,10 @@ int run(int argc, char** argv) {
         *defaults, *secrets, http, [&loop, &coachSettings](tovira::CoachConfig::Provider provider) {
             return loop.callOnMain([&] { return coachSettings.savedAPIKey(provider); });
         }};
+    // The whisper route's models, recorder and transcriber; the cloud routes
+    // record through it too.
+    editor::WhisperManager whisperManager(
+        {*defaults, loop, http, *speech.whisper, *speech.input, paths.speechSupportFolder()});
     // The coach that spoken and typed questions go to.
     platform::DesktopApplicationCatalog coachApplications;
     // The MCP server's approval socket: open once the application runs,
@@ -476,6 +487,7 @@ int run(int argc, char** argv) {
         &cloudSpeech};
     speechDependencies.recognizer = speech.recognizer.get();
     speechDependencies.audioInput = speech.input.get();
+    speechDependencies.whisper = &whisperManager;
     speechDependencies.pushToTalkTap = speech.pushToTalkTap.get();
     speechDependencies.keySynth = desktop.keySynth.get();
     speechDependencies.clipboard = desktop.clipboard.get();

@@ -18,8 +18,14 @@ std::shared_ptr<MicrophoneStream> MicrophoneStream::open(platform::AudioInput& i
                                                          platform::BackgroundQueue& workers,
                                                          Handlers handlers) {
     std::shared_ptr<MicrophoneStream> stream(new MicrophoneStream);
-    // The worker holds the stop token only: the stream may end first.
-    workers.async([&input, stop = stream->stop_.get_token(), handlers = std::move(handlers)] {
+    // The worker holds the stop token and the end mark only: the stream may
+    // end first.
+    workers.async([&input, stop = stream->stop_.get_token(), ended = stream->ended_,
+                   handlers = std::move(handlers)] {
+        struct EndMark {
+            std::atomic<bool>& ended;
+            ~EndMark() { ended = true; }
+        } mark{*ended};
         auto opened = input.openCapture(stop);
         if (auto* reason = std::get_if<std::string>(&opened)) {
             handlers.opened(*reason);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,10 +37,14 @@ public:
     ~MicrophoneStream() { stop(); }
     // No buffer is handed on after this returns to the worker's next read.
     void stop() { stop_.request_stop(); }
+    // Until it is stopped, the input fails to open or it ends by itself
+    // (a device unplugged, the sound server gone). Any thread.
+    bool running() const { return !stop_.stop_requested() && !*ended_; }
 
 private:
     MicrophoneStream() = default;
     std::stop_source stop_;
+    std::shared_ptr<std::atomic<bool>> ended_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace qivra::editor

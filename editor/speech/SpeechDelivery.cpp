@@ -82,7 +82,7 @@ void SpeechManager::typeText(const std::string& text) {
 
 void SpeechManager::takeClipboardSnapshotAndWrite(const std::string& text) {
     if (!d_.clipboard) return;
-    stagedClipboardSnapshot_ = d_.clipboard->snapshot();
+    stagedClipboardSnapshot_ = captureClipboardSnapshot(*d_.clipboard);
     d_.clipboard->setText(text);
 }
 
@@ -132,7 +132,8 @@ void SpeechManager::stageDictatedTextOnClipboard(const std::string& text,
 }
 
 void SpeechManager::restoreStagedClipboard() {
-    if (stagedClipboardSnapshot_ && d_.clipboard) d_.clipboard->restore(*stagedClipboardSnapshot_);
+    if (stagedClipboardSnapshot_ && d_.clipboard)
+        d_.clipboard->restore(stagedClipboardSnapshot_->items);
     stagedClipboardSnapshot_.reset();
 }
 

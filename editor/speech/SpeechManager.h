@@ -280,6 +280,8 @@ private:
     void restartWakeRecognitionTask();
     void handleWakeRecognition(std::uint64_t generation, const platform::RecognitionEvent& event);
     void scheduleWakeTaskRenewal();
+    // Whether the wake listener's microphone is open and delivering.
+    bool wakeAudioRuns() const;
     void handleWakePhraseDetected();
     void stopWakeRecognition();
     void showVoiceWakeAlert(const std::string& text);
@@ -309,7 +311,7 @@ private:
     // Delivery.
     bool pasteAfterTranscription_ = false;
     std::optional<platform::RunningApplication> previousApp_;
-    std::optional<platform::ClipboardContents> stagedClipboardSnapshot_;
+    std::optional<ClipboardSnapshot> stagedClipboardSnapshot_;
     std::uint64_t typedCoachRequest_ = 0;
     bool resumeWakeAfterCoachReply_ = false;
     // Push-to-talk: the detection's state, shared with the tap's thread.

@@ -192,4 +192,10 @@ const HotkeyPreset& HotkeyPreset::withID(std::string_view id) {
     return found == presets().end() ? defaultPreset() : *found;
 }
 
+ClipboardSnapshot captureClipboardSnapshot(platform::Clipboard& clipboard) {
+    ClipboardSnapshot snapshot{clipboard.snapshot()};
+    std::erase_if(snapshot.items, [](const auto& item) { return item.second.empty(); });
+    return snapshot;
+}
+
 }  // namespace qivra::editor

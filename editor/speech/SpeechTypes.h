@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/clipboard/Clipboard.h"
 #include "platform/random/Uuid.h"
 #include "platform/time/Clock.h"
 
@@ -89,5 +90,17 @@ struct HotkeyPreset {
     // The first preset with `id`, else the default one.
     static const HotkeyPreset& withID(std::string_view id);
 };
+
+// The clipboard as it was before dictated text replaced it. Holding an empty
+// snapshot differs from holding none: restoring it leaves the clipboard clear.
+struct ClipboardSnapshot {
+    // Each type with its bytes, in the clipboard's order (X11 offers one item).
+    platform::ClipboardContents items;
+};
+
+// Everything on `clipboard` that has data. Types that delivered no bytes are
+// left out: Qt cannot tell an unreadable type from an empty one, and either
+// pastes nothing.
+ClipboardSnapshot captureClipboardSnapshot(platform::Clipboard& clipboard);
 
 }  // namespace qivra::editor

@@ -170,14 +170,18 @@ void SpeechManager::handleWakeRecognition(std::uint64_t generation,
         }
     }
     if (!event.error || describesCancellation(*event.error)) return;
-    if (wake_) return restartWakeRecognitionTask();
+    if (wakeAudioRuns()) return restartWakeRecognitionTask();
     wakeRestartTimer_.startOneShot(platform::seconds(restartAfterError),
                                    [this] { startWakeRecognition(); });
 }
 
+bool SpeechManager::wakeAudioRuns() const {
+    return wake_ && wake_->microphone && wake_->microphone->running();
+}
+
 void SpeechManager::scheduleWakeTaskRenewal() {
     wakeRenewalTimer_.startRepeating(platform::seconds(taskRenewal), [this] {
-        if (*voiceWakeActive && !*isInTalkMode && wake_) restartWakeRecognitionTask();
+        if (*voiceWakeActive && !*isInTalkMode && wakeAudioRuns()) restartWakeRecognitionTask();
     });
 }
 

@@ -75,9 +75,16 @@ public:
     AudioFormat format() const override { return owner_.format_; }
     std::variant<std::vector<float>, std::string> read() override {
         if (stop_.stop_requested()) return std::string("Recording stopped.");
-        std::lock_guard lock(owner_.mutex_);
-        if (owner_.queued_.empty()) return std::string("The recording ended.");
         const std::size_t size = std::size_t(framesPerBuffer) * owner_.format_.channels;
+        std::unique_lock lock(owner_.mutex_);
+        if (owner_.queued_.empty()) {
+            Sleeper* clock = owner_.openClock_;
+            if (!clock) return std::string("The recording ended.");
+            lock.unlock();
+            const auto duration = seconds(double(framesPerBuffer) / owner_.format_.sampleRate);
+            if (!clock->sleepFor(duration, stop_)) return std::string("Recording stopped.");
+            return std::vector<float>(size, 0.0f);
+        }
         const std::size_t taken = std::min(size, owner_.queued_.size());
         std::vector<float> buffer(owner_.queued_.begin(), owner_.queued_.begin() + taken);
         buffer.resize(size, 0.0f);
@@ -108,6 +115,11 @@ std::variant<std::unique_ptr<AudioCapture>, std::string> SimAudioInput::openCapt
 void SimAudioInput::queue(std::vector<float> interleaved) {
     std::lock_guard lock(mutex_);
     queued_.insert(queued_.end(), interleaved.begin(), interleaved.end());
+}
+
+void SimAudioInput::stayOpen(Sleeper& clock) {
+    std::lock_guard lock(mutex_);
+    openClock_ = &clock;
 }
 
 void SimAudioInput::makeUnavailable(std::string reason) {

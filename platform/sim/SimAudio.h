@@ -40,7 +40,8 @@ private:
 };
 
 // A microphone that returns the samples a test queued, 4,096 frames at a
-// time, padding the last buffer with silence; then it reports its end.
+// time, padding the last buffer with silence; then it reports its end,
+// unless it stays open.
 class SimAudioInput final : public AudioInput {
 public:
     explicit SimAudioInput(AudioFormat format = {48000, 2}) : format_(format) {}
@@ -50,6 +51,10 @@ public:
 
     void queue(std::vector<float> interleaved);
     void makeUnavailable(std::string reason);
+    // From now on a capture lasts until it is stopped, as a microphone in
+    // the room does: after the queued samples it delivers silence, each
+    // buffer when `clock` has slept its duration.
+    void stayOpen(Sleeper& clock);
 
 private:
     class Capture;
@@ -57,6 +62,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<float> queued_;
     std::optional<std::string> unavailable_;
+    Sleeper* openClock_ = nullptr;
 };
 
 // A sound server with the devices a test gives it.

@@ -160,6 +160,25 @@ TEST_F(DictationDesktop, PushToTalkTypesWhatWasSaidIntoTheFrontApplication) {
     manager->stopPushToTalk();
 }
 
+TEST_F(DictationDesktop, ADoubleTapOfSuperTogglesDictation) {
+    // "ctrl-ctrl" is a double tap of Super on X11.
+    const auto manager = make();
+    manager->setSelectedHotkeyID("ctrl-ctrl");
+    manager->startPushToTalk();
+    ASSERT_TRUE(*manager->pushToTalkActive) << *manager->statusMessage;
+    keys.chord({XK_Super_L});
+    keys.chord({XK_Super_L});
+    ASSERT_TRUE(spinUntil([&] { return *manager->audioLevel > 0; }, 30)) << conversation(*manager);
+    microphone.play(audio / "hello-world.wav");
+    ASSERT_TRUE(spinUntil([&] { return *manager->partialText == "hello world"; }, 30))
+        << "heard \"" << *manager->partialText << "\"";
+    keys.chord({XK_Super_L});
+    keys.chord({XK_Super_L});
+    ASSERT_TRUE(spinUntil([&] { return field.text() == "hello world"; }, 30))
+        << "the field holds \"" << field.text() << "\"; " << conversation(*manager);
+    manager->stopPushToTalk();
+}
+
 TEST_F(DictationDesktop, TheWakePhraseThenACommandTypesTheCommand) {
     // The packaged model hears espeak-ng's "hello world" reliably, so it is
     // both the wake phrase and the command here.

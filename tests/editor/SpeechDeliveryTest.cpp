@@ -117,6 +117,33 @@ TEST(SpeechDelivery, TwoPastesThenARestoreGiveBackTheFirstDictation) {
     EXPECT_FALSE(f.manager->hasStagedClipboardSnapshot());
 }
 
+TEST(SpeechDelivery, RestoringTheStagedClipboardBringsBackEveryTypeWithData) {
+    const std::string png("\x89PNG\r\n\x1a\n\0\x01", 10);
+    const struct {
+        platform::ClipboardContents before;
+        platform::ClipboardContents restored;
+    } cases[] = {
+        // An empty snapshot is still a snapshot: the dictated text goes.
+        {{}, {}},
+        {{{"image/png", png}, {platform::plainTextType, "caption"}},
+         {{"image/png", png}, {platform::plainTextType, "caption"}}},
+        // A type that delivered nothing is not offered again.
+        {{{"text/uri-list", ""}, {platform::plainTextType, "kept"}},
+         {{platform::plainTextType, "kept"}}},
+    };
+    for (const auto& c : cases) {
+        DeliveryFixture f(false);
+        f.clipboard.restore(c.before);
+        f.dictate("dictated");
+        ASSERT_EQ(f.stagings.size(), 1u);
+        EXPECT_TRUE(f.stagings[0].hasSnapshot);
+        EXPECT_EQ(f.clipboard.text(), "dictated");
+        f.stagings[0].restore();
+        EXPECT_EQ(f.clipboard.snapshot(), c.restored);
+        EXPECT_FALSE(f.manager->hasStagedClipboardSnapshot());
+    }
+}
+
 TEST(SpeechDelivery, AnEmptyFinalTextDisarmsDelivery) {
     DeliveryFixture f;
     f.dictate("");

@@ -54,6 +54,7 @@ struct SpeechFixture {
     std::vector<ClipboardStaging> stagings;
     std::vector<bool> wakePanel;
     WhisperManager* whisper = nullptr;
+    const CloudSpeechServices* cloudSpeech = nullptr;
 
     std::unique_ptr<SpeechManager> make() {
         SpeechManager::Dependencies dependencies{defaults,
@@ -70,6 +71,7 @@ struct SpeechFixture {
         dependencies.recognizer = &recognizer;
         dependencies.audioInput = &microphone;
         dependencies.whisper = whisper;
+        dependencies.cloudSpeech = cloudSpeech;
         dependencies.pushToTalkTap = &pushToTalkTap;
         dependencies.keySynth = &keySynth;
         dependencies.clipboard = &clipboard;

@@ -205,5 +205,25 @@ TEST(SpeechListening, TheMicrophoneTestWaitsForDictationToEnd) {
     EXPECT_FALSE(*manager->microphoneTestActive) << "listening stops the test";
 }
 
+TEST(SpeechListening, AMicrophoneTestWhoseInputFailsEndsWithTheReason) {
+    SpeechFixture f;
+    f.microphone.makeUnavailable("No sound server (PulseAudio or PipeWire) is running.");
+    const auto manager = f.make();
+    manager->startMicrophoneTest();
+    EXPECT_TRUE(*manager->microphoneTestActive) << "the input opens on a worker";
+    f.loop.runUntilIdle();
+    EXPECT_FALSE(*manager->microphoneTestActive);
+    EXPECT_EQ(*manager->microphoneTestLevel, 0);
+    EXPECT_EQ(*manager->statusMessage, "❌ Microphone test failed");
+    EXPECT_EQ(SpeechFixture::texts(*manager).back(),
+              "⚠️ Could not start microphone test: No sound server (PulseAudio or PipeWire) is "
+              "running.");
+    // Nothing is left running: the next start tries again.
+    manager->startMicrophoneTest();
+    EXPECT_TRUE(*manager->microphoneTestActive);
+    f.loop.runUntilIdle();
+    EXPECT_FALSE(*manager->microphoneTestActive);
+}
+
 }  // namespace
 }  // namespace qivra::editor::testing

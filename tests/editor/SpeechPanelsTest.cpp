@@ -56,6 +56,39 @@ TEST(SpeechPanels, ClipboardStagingCopiesTheEditedTextAndRestores) {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
+// Every button of the staging panel inside its padding, whatever the
+// application's name, with the restore button shown.
+TEST(SpeechPanels, ClipboardStagingButtonsFitThePanel) {
+    testing::SpeechFixture f;
+    QmlWindows qml;
+    SpeechClipboardPanelManager panel(f.clipboard, qml.engine());
+    const struct {
+        const char* app;
+        const char* screenshot;
+    } cases[] = {{"TextEdit", nullptr},
+                 {"Visual Studio Code - Insiders (Remote Development)",
+                  "speech-clipboard-staging-long-name"}};
+    for (const auto& c : cases) {
+        panel.present(
+            "words", c.app, true, [] {}, [] {});
+        QmlWindows::settle();
+        QQuickWindow* window = panel.window();
+        ASSERT_NE(window, nullptr) << qml.warnings().join("\n").toStdString();
+        for (const char* name : {"copyAgain", "paste", "restore", "done"}) {
+            QQuickItem* button = item(window, name);
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_TRUE(button->isVisible()) << name;
+            const QRectF box = button->mapRectToScene(button->boundingRect());
+            EXPECT_GE(box.left(), 16) << c.app << ": " << name;
+            EXPECT_LE(box.right(), window->width() - 16) << c.app << ": " << name;
+            EXPECT_LE(box.bottom(), window->height() - 16) << c.app << ": " << name;
+        }
+        EXPECT_GE(item(window, "stagedText")->height(), 150 - 12) << c.app;
+        if (c.screenshot) QmlWindows::screenshot(*window, c.screenshot);
+    }
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
 TEST(SpeechPanels, VoiceWakeShowsWhatIsHeardAndStops) {
     testing::SpeechFixture f;
     const auto speech = f.make();

@@ -105,8 +105,59 @@ TEST(VoiceWake, ThePhraseStartsATalkTurnAfterTheListenerIsDown) {
     EXPECT_TRUE(f.recognizer.started()[2].hints.spotKeyphrases);
 }
 
+TEST(VoiceWake, ABuildWithoutAUsageDescriptionNeverStarts) {
+    SpeechFixture f;
+    f.defaults.setValue("voiceWakeEnabled", true);
+    f.usage.erase("NSMicrophoneUsageDescription");
+    f.usage["NSSpeechRecognitionUsageDescription"] = "";
+    const auto manager = f.make();
+    manager->startVoiceWake(true);
+    f.loop.runUntilIdle();
+    EXPECT_FALSE(*manager->voiceWakeActive);
+    EXPECT_EQ(*manager->statusMessage, "Voice Wake unavailable in this build");
+    EXPECT_EQ(SpeechFixture::texts(*manager).back(),
+              "⚠️ Voice Wake cannot start because this build is missing: "
+              "NSMicrophoneUsageDescription, NSSpeechRecognitionUsageDescription. Rebuild Qivra "
+              "Pro and try again.");
+    ASSERT_EQ(f.alerts.shown().size(), 1u);
+    EXPECT_EQ(f.alerts.shown()[0].text,
+              "Voice Wake is unavailable in this build because NSMicrophoneUsageDescription, "
+              "NSSpeechRecognitionUsageDescription is missing from the build's usage "
+              "descriptions.");
+    EXPECT_EQ(f.permissions.microphonePrompts(), 0);
+    EXPECT_TRUE(f.recognizer.started().empty());
+    EXPECT_TRUE(f.wakePanel.empty());
+    EXPECT_TRUE(f.defaults.boolValue("voiceWakeEnabled")) << "unchanged";
+}
+
+TEST(VoiceWake, AnErrorAfterTheMicrophoneEndedRestartsTheListenerHalfASecondLater) {
+    SpeechFixture f;
+    const auto manager = f.make();
+    manager->startVoiceWake(false);
+    f.loop.runUntilIdle();  // the microphone delivers nothing and ends
+    ASSERT_EQ(f.recognizer.started().size(), 1u);
+    f.recognizer.deliver({std::nullopt, false, "decoder failed"});
+    f.loop.advanceBy(platform::seconds(0.45));
+    EXPECT_EQ(f.recognizer.started().size(), 1u);
+    // The whole listener comes back, with a microphone that stays open.
+    f.microphone.stayOpen(f.loop);
+    f.loop.advanceBy(platform::seconds(0.1));
+    ASSERT_EQ(f.recognizer.started().size(), 2u);
+    EXPECT_TRUE(f.recognizer.started()[1].hints.spotKeyphrases);
+    EXPECT_EQ(f.recognizer.running(), 1);
+    EXPECT_TRUE(*manager->voiceWakeActive);
+    // Now the audio runs: the next error restarts the task at once.
+    f.recognizer.deliver({std::nullopt, false, "decoder failed"});
+    f.loop.runUntilIdle();
+    EXPECT_EQ(f.recognizer.started().size(), 3u);
+    f.loop.advanceBy(platform::seconds(1));
+    EXPECT_EQ(f.recognizer.started().size(), 3u);
+    manager->stopVoiceWake();
+}
+
 TEST(VoiceWake, TheTaskIsRenewedEveryFortyFiveSeconds) {
     SpeechFixture f;
+    f.microphone.stayOpen(f.loop);
     const auto manager = f.make();
     manager->startVoiceWake(false);
     f.loop.advanceBy(platform::seconds(44));

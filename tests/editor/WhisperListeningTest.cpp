@@ -1,14 +1,17 @@
-// The local whisper route of listening, over a simulated backend and
-// microphone in virtual time.
+// The local whisper and cloud routes of listening, over a simulated backend
+// and microphone in virtual time (the cloud service on a loopback server).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "editor/speech/CloudSpeech.h"
 #include "editor/speech/WhisperManager.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/sim/SimWhisperBackend.h"
+#include "platform/sim/SimulatedSecretStore.h"
 #include "tests/editor/SpeechFixture.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::editor {
@@ -51,6 +54,36 @@ TEST(WhisperListening, ARunStoppedWhileItsModelLoadsRecordsNothing) {
     f.loop.advanceBy(platform::seconds(40));
     EXPECT_FALSE(f.whisperManager.isRecording());
     EXPECT_FALSE(*manager->isListening);
+}
+
+TEST(CloudListening, AnOpenAIReplyWithoutTextIsNoSpeech) {
+    WhisperRoute f;
+    qivra::testing::LoopbackHttpServer server;
+    platform::SimulatedSecretStore secrets;
+    const CloudSpeechServices cloud{
+        f.defaults,
+        secrets,
+        f.http,
+        [](tovira::CoachConfig::Provider) { return std::string("sk-test"); },
+        {server.baseURL(), server.baseURL(), server.baseURL(), server.baseURL()}};
+    f.defaults.setValue("sttProvider", std::string("openai-whisper"));
+    for (const char* reply : {"{}", R"({"text": "   "})", R"({"text": null})"}) {
+        server.respond(200, reply);
+        f.microphone.queue(std::vector<float>(48000, 0.1f));
+        f.cloudSpeech = &cloud;
+        const auto manager = f.make();
+        manager->startListening("en-US", 30);
+        f.loop.runUntilIdle();
+        EXPECT_EQ(*manager->statusMessage, "🎤 Listening (OpenAI Whisper)...");
+        manager->stopListening();
+        f.loop.runUntilIdle();
+        ASSERT_FALSE(*manager->isProcessingTranscription) << reply;
+        EXPECT_EQ(server.requests().back().path, "/v1/audio/transcriptions");
+        EXPECT_EQ(*manager->statusMessage, "No speech detected.") << reply;
+        EXPECT_THAT(testing::SpeechFixture::texts(*manager),
+                    Contains("No speech detected (OpenAI Whisper)."));
+        EXPECT_TRUE(manager->transcribedText->empty());
+    }
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ TEST_F(SpeechPluginTest, PostsTheRequestOnTheMainThreadAndReportsIt) {
     EXPECT_EQ(described(run({{"subAction", AnyCodable("listen")},
                              {"duration", AnyCodable("5")},
                              {"timeout", AnyCodable(2)}})),
-              "Started listening. Allow Microphone and Speech Recognition if macOS asks.");
+              "Started listening to the default microphone of the sound server (PulseAudio or "
+              "PipeWire).");
     EXPECT_EQ(platform::numberValue(posted.back(), "duration"), 2.0);
     run({{"subAction", AnyCodable("toggleWake")}, {"duration", AnyCodable(0)}});
     EXPECT_EQ(posted.back(), (platform::UserInfo{{"action", "toggleWake"}}));

@@ -16,6 +16,29 @@ Window {
     maximumHeight: 320
     color: palette.window
 
+    // A compact button as wide as its title (not the style's 80 px minimum);
+    // the title is elided, and shown whole in a tool tip, when the row is
+    // short of room.
+    component PanelButton: Button {
+        id: button
+        font.pixelSize: 12
+        leftPadding: 7
+        rightPadding: 7
+        topPadding: 4
+        bottomPadding: 4
+        implicitWidth: Math.max(48, implicitContentWidth + leftPadding + rightPadding)
+        ToolTip.visible: hovered && contentItem.truncated
+        ToolTip.text: text
+        contentItem: Text {
+            text: button.text
+            font: button.font
+            color: button.palette.buttonText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+    }
+
     ColumnLayout {
         x: 16
         y: 16
@@ -27,14 +50,18 @@ Window {
             Layout.fillWidth: true
             text: "Dictated text is on the clipboard"
             font.bold: true
-            font.pointSize: 13
+            font.pixelSize: 15
         }
         Label {
             Layout.fillWidth: true
             Layout.maximumWidth: panel.width - 32
             text: "Qivra tried to paste into " + panel.model.targetAppName
                   + ". You can edit the text here, copy it again, or paste it manually wherever you need it."
+            font.pixelSize: 12
+            // Two lines at most: a long application name is elided.
             wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
             color: palette.placeholderText
         }
         ScrollView {
@@ -64,43 +91,42 @@ Window {
             color: palette.placeholderText
             elide: Text.ElideRight
         }
+        // "Copy Again" and "Done" keep their titles; the paste and restore
+        // buttons give way, the longer title more, so every button fits.
         RowLayout {
             Layout.fillWidth: true
-            spacing: 6
-            Button {
+            spacing: 8
+            PanelButton {
                 objectName: "copyAgain"
                 text: "Copy Again"
-                font.pixelSize: 12
-                leftPadding: 6
-                rightPadding: 6
                 onClicked: panel.model.copyAgain()
             }
-            Button {
+            PanelButton {
                 objectName: "paste"
                 visible: panel.model.canPasteIntoTargetApp
                 text: panel.model.pasteButtonTitle
-                font.pixelSize: 12
-                leftPadding: 6
-                rightPadding: 6
                 highlighted: true
+                Layout.fillWidth: true
+                Layout.minimumWidth: 64
+                Layout.maximumWidth: implicitWidth
                 onClicked: panel.model.pasteAgain()
             }
-            Button {
+            PanelButton {
                 objectName: "restore"
                 visible: panel.model.canRestorePreviousClipboard
                 text: "Restore Previous Clipboard"
-                font.pixelSize: 12
-                leftPadding: 6
-                rightPadding: 6
+                Layout.fillWidth: true
+                Layout.minimumWidth: 64
+                Layout.maximumWidth: implicitWidth
                 onClicked: panel.model.restorePreviousClipboard()
             }
-            Item { Layout.fillWidth: true }
-            Button {
+            Item {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 0
+            }
+            PanelButton {
                 objectName: "done"
                 text: "Done"
-                font.pixelSize: 12
-                leftPadding: 6
-                rightPadding: 6
                 onClicked: panel.model.close()
             }
         }

@@ -45,7 +45,8 @@ constexpr std::array<std::string_view, 11> codeNames{
     "toggleWake",    "setVoice",       "setRate"};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> listeningMessages{{
-    {"startListening", "Started listening. Allow Microphone and Speech Recognition if macOS asks."},
+    {"startListening",
+     "Started listening to the default microphone of the sound server (PulseAudio or PipeWire)."},
     {"stopListening", "Stopped listening."},
     {"toggleListen", "Toggled listening."},
     {"startVoiceWake", "Started voice wake. Say the wake phrase (Hey Qivra)."},
