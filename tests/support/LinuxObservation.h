@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/coach-integration/GlobalUIObservationCenter.h"
 #include "platform/linux/AtspiAccessibility.h"
@@ -9,6 +12,9 @@
 #include "platform/linux/X11PointerSynth.h"
 #include "platform/linux/X11WindowServer.h"
 #include "platform/qt/QtEventLoop.h"
+#include "tests/support/AtspiButtons.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/QtLoop.h"
 
 namespace qivra::testing {
 
@@ -29,5 +35,33 @@ struct LinuxObservation {
     GlobalUIObservationCenter centre{
         {accessibility, permissions, workspace, windows, pointer, loop, monotonic, debugLog}};
 };
+
+// The controls test program (`program`, laid out by `fixture`) with
+// `secret` in its password field, and where its Save button and password
+// field are on the screen once the workspace knows the program.
+struct ObservedControls {
+    std::unique_ptr<ChildProcess> process;
+    std::optional<AtspiButtons::Point> save, password;
+};
+
+inline std::optional<ObservedControls> startObservedControls(platform::Workspace& workspace,
+                                                             const std::string& program,
+                                                             const std::filesystem::path& fixture,
+                                                             const std::string& secret) {
+    ObservedControls controls;
+    controls.process = std::make_unique<ChildProcess>(
+        std::vector<std::string>{program, fixture.string(), "0", "0", secret},
+        std::vector<std::string>{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
+    // Found before any centre polls: libatspi is not for two threads at once.
+    const AtspiButtons screenReader;
+    const pid_t pid = controls.process->pid();
+    const bool found = waitUntil([&] {
+        controls.save = screenReader.centreOf(pid, "Save");
+        controls.password = screenReader.centreOf(pid, "Password", ATSPI_ROLE_PASSWORD_TEXT);
+        return controls.save && controls.password && workspace.application(pid);
+    });
+    if (!found) return std::nullopt;
+    return controls;
+}
 
 }  // namespace qivra::testing

@@ -85,19 +85,11 @@ protected:
 TEST_F(ZovEzivaDesktopTest, TheCoachExplainsAndClicksWhatThePointerRestsOn) {
     ASSERT_TRUE(openbox.ready());
     ASSERT_TRUE(bus.ready());
-    controls = std::make_unique<testing::ChildProcess>(
-        std::vector<std::string>{QIVRA_TEST_CONTROLS, (folder / "controls.json").string(), "0", "0",
-                                 sentinel},
-        std::vector<std::string>{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
-    // Where the controls are, found before the centre polls (libatspi is
-    // not for two threads at once).
-    const testing::AtspiButtons screenReader;
-    std::optional<testing::AtspiButtons::Point> save, password;
-    ASSERT_TRUE(waitUntil([&] {
-        save = screenReader.centreOf(controls->pid(), "Save");
-        password = screenReader.centreOf(controls->pid(), "Password", ATSPI_ROLE_PASSWORD_TEXT);
-        return save && password && desktop.workspace.application(controls->pid());
-    }));
+    auto started = testing::startObservedControls(desktop.workspace, QIVRA_TEST_CONTROLS,
+                                                  folder / "controls.json", sentinel);
+    ASSERT_TRUE(started);
+    controls = std::move(started->process);
+    const auto save = started->save, password = started->password;
     const std::string appName =
         desktop.workspace.application(controls->pid())->localizedName.value_or("Unknown App");
 
