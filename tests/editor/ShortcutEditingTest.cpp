@@ -320,6 +320,73 @@ TEST_F(ShortcutEditingTest, TheDetailViewsSheetsCommitAndStopRecordingWhenTheyCl
     EXPECT_EQ(detail.sheet()->item().toMap()["title"], "Add Context");
 }
 
+TEST_F(ShortcutEditingTest, TheHotkeySheetAddsOneLauncherAndCancelAddsNothing) {
+    DataStore store = listStore();
+    store.nextLauncherID = 40;
+    auto& window = open(store);
+    auto& detail = detailOf("Notes");
+    const DataStore before = *engine->dataStore;
+    detail.addLauncher(0);
+    auto* sheet = detail.hotkeySheetModel();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->addEnabled());
+    sheet->add();
+    EXPECT_EQ(*engine->dataStore, before) << "Add does nothing before keys are recorded";
+    sheet->cancel();
+    EXPECT_FALSE(detail.sheet()->open());
+    EXPECT_EQ(*engine->dataStore, before);
+    dropClosedSheets();
+
+    detail.addLauncher(0);
+    sheet = detail.hotkeySheetModel();
+    // The key reaches the recorder as the window's key events do.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::ShiftModifier | Qt::ControlModifier);
+    sheet->recorder()->toggleRecording();
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &press);
+    EXPECT_TRUE(sheet->addEnabled());
+    EXPECT_EQ(sheet->recorder()->displayText(), "⇧⌘K") << "Shift shows the capital";
+    sheet->add();
+
+    const DataStore& after = *engine->dataStore;
+    ASSERT_EQ(after.launchers.size(), 1u);
+    const Launcher& launcher = after.launchers[0];
+    EXPECT_EQ(launcher.id, EntityID(40));
+    EXPECT_EQ(after.nextLauncherID, 41u);
+    EXPECT_EQ(launcher.trigger,
+              TriggerType(HotkeyTrigger{.keycode = 40, .modifiers = shift | command}));
+    const auto notes = after.shortcut(EntityID(2));
+    ASSERT_EQ(notes->launchers.size(), 1u);
+    EXPECT_EQ(notes->launchers[0], (LauncherReference{EntityID(40), true}));
+    loop.runUntilIdle();
+    EXPECT_EQ(storedStore().launchers.size(), 1u) << "saved at once";
+    EXPECT_FALSE(detail.sheet()->open());
+    EXPECT_EQ(detail.launchers()[0].toMap()["name"].toString().toStdString().find("⇧⌘K"), 0u);
+
+    // The launcher edit sheet's save: an unknown launcher changes nothing.
+    const DataStore saved = *engine->dataStore;
+    detail.saveLauncher(Launcher{.id = EntityID(77), .trigger = HotkeyTrigger{.keycode = 1}});
+    EXPECT_EQ(*engine->dataStore, saved);
+    detail.saveLauncher(Launcher{.id = EntityID(40), .trigger = HotkeyTrigger{.keycode = 1}});
+    EXPECT_EQ(std::get<HotkeyTrigger>(engine->dataStore->launchers[0].trigger).keycode, 1);
+    detail.removeLauncher(0);
+    EXPECT_TRUE(engine->dataStore->shortcut(EntityID(2))->launchers.empty());
+
+    // A full launcher counter: nothing is created and the sheet says so.
+    dropClosedSheets();
+    engine->dataStore.edit([](DataStore& s) { s.nextLauncherID = 4294967295u; });
+    const DataStore full = *engine->dataStore;
+    detail.addLauncher(0);
+    sheet = detail.hotkeySheetModel();
+    ASSERT_TRUE(sheet);
+    sheet->recorder()->toggleRecording();
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &press);
+    ASSERT_TRUE(sheet->addEnabled());
+    sheet->add();
+    EXPECT_TRUE(window.alerts()->visible());
+    EXPECT_EQ(window.alerts()->title(), "Nothing Was Created");
+    EXPECT_EQ(*engine->dataStore, full);
+}
+
 // "Add Context": a name, a condition and the application it watches; Add
 // takes the next context identifier, links the context to the shortcut and
 // saves at once.
