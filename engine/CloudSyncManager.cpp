@@ -113,7 +113,7 @@ void CloudSyncManager::stopMonitoring() {
 
 void CloudSyncManager::metadataQueryDidUpdate(const std::weak_ptr<CloudSyncManager*>& weak,
                                               platform::MainQueue& mainQueue) {
-    platform::systemLog("[CloudSync] Remote change detected from another Mac");
+    platform::systemLog("[CloudSync] Remote change detected from another computer");
     mainQueue.post([weak] {
         auto self = weak.lock();
         if (self && (*self)->onRemoteDataChanged) (*self)->onRemoteDataChanged();

@@ -91,7 +91,7 @@ std::optional<std::string> CoachAgentLoop::pointedElementSummary(
 }
 
 std::string CoachAgentLoop::observationPromptSection(const ObservationBundle& bundle) {
-    std::vector<std::string> lines{"## Live Mac observation (read-only)"};
+    std::vector<std::string> lines{"## Live desktop observation (read-only)"};
     if (bundle.targetAppName) lines.push_back("Pointer target app: " + *bundle.targetAppName);
     if (bundle.pointedElementSummary) {
         lines.emplace_back("### Pointed UI element");

@@ -58,18 +58,16 @@ std::string MacGuidePermissionStatus::verbalSetupNarration() const {
                "accessibility support (assistive technologies) so the AT-SPI bus answers.";
     if (overlayEnabled && (speakUnderPointerEnabled || explainHotkeyEnabled))
         return "Verbal Zov Eziva is ready. Hover over a control and pause, or press Control "
-               "Option E to explain it.";
+               "Alt E to explain it.";
     return "Accessibility is on. Next, open Qivra Preferences, go to AI Coach, and turn on Show "
-           "Live Guide Overlay, then Speak Under Pointer or use Control Option E.";
+           "Live Guide Overlay, then Speak Under Pointer or use Control Alt E.";
 }
 
 std::vector<std::string> MacGuidePermissionStatus::verbalSetupSteps() const {
     if (!accessibilityGranted)
         return {"Open Qivra Preferences → Permissions and request Accessibility.",
                 "In the desktop's accessibility settings, turn on assistive technologies so the "
-                "AT-SPI bus answers.",
-                "Use Reveal This Qivra Pro App in Permissions if you are not sure which app to "
-                "enable."};
+                "AT-SPI bus answers."};
     std::vector<std::string> steps;
     if (!overlayEnabled)
         steps.emplace_back(
@@ -102,8 +100,7 @@ std::vector<std::string> MacGuidePermissionStatus::speechInputSetupSteps() const
             "Open Qivra Preferences → Permissions and choose Request Permissions for Microphone.");
     if (!speechRecognitionGranted)
         steps.emplace_back(
-            "Approve Speech Recognition when Qivra asks, or install the on-device speech model "
-            "(Debian package pocketsphinx-en-us).");
+            "Install the on-device speech model (Debian package pocketsphinx-en-us).");
     return steps;
 }
 

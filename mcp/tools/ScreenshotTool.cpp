@@ -14,7 +14,7 @@ ToolResult ScreenshotTool::takeScreenshot(const ToolArguments& arguments) {
         if (captured.window)
             return toolErrorResult("Failed to capture window id " +
                                        std::to_string(captured.windowId) +
-                                       ". It may be closed, minimized, or on another Space.",
+                                       ". It may be closed, minimized, or on another workspace.",
                                    "WINDOW_NOT_FOUND");
         return toolErrorResult(std::string("Failed to capture screenshot. ") + captureFailureCause,
                                "PERMISSION_MISSING");

@@ -120,7 +120,7 @@ TEST_F(CloudSyncManagerTest, RemoteChangesReachTheCallbackOnTheMainQueue) {
     EXPECT_EQ(calls, 0);
     loop.runUntilIdle();
     EXPECT_EQ(calls, 2) << "one call per notice, no coalescing";
-    EXPECT_EQ(log.count("[CloudSync] Remote change detected from another Mac"), 2u);
+    EXPECT_EQ(log.count("[CloudSync] Remote change detected from another computer"), 2u);
 
     manager->stopMonitoring();
     manager->stopMonitoring();

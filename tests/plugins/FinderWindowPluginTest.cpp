@@ -134,7 +134,7 @@ TEST_F(FinderWindowPluginTest, ValidatesCodesSizesAndFolders) {
         "off).";
     const Case cases[] = {
         {{{"actionType", AnyCodable(3)}},
-         "Unknown Finder navigation command 3. Choose a command from the menu."},
+         "Unknown file manager navigation command 3. Choose a command from the menu."},
         {{{"actionType", AnyCodable(2)},
           {"customWindow", AnyCodable(true)},
           {"windowW", AnyCodable(0)}},
@@ -184,8 +184,9 @@ TEST_F(FinderWindowPluginTest, AllOptionsGiveTheirLinesAndParts) {
               "set w to make new Finder window\nset target of w to POSIX file \"" +
                   home("Work") +
                   "\" as alias\nset current view of front Finder window to column view\nend tell");
-    EXPECT_EQ(described(result), "The file manager now shows " + home("Work") +
-                                     "\n(new window, other Finder windows closed, column view)");
+    EXPECT_EQ(described(result),
+              "The file manager now shows " + home("Work") +
+                  "\n(new window, other file manager windows closed, column view)");
 }
 
 TEST_F(FinderWindowPluginTest, AFailedScriptStillShowsTheFolderWithANote) {
@@ -237,7 +238,7 @@ TEST_F(FinderWindowPluginTest, OpensANewWindowPerSelectedFolderStepByStep) {
     EXPECT_EQ(sent[2], newWindowScript(home("One"), "24, 24, 524, 424"));
     EXPECT_EQ(sent[3], newWindowScript(home("Two"), "48, 48, 548, 448"));
     EXPECT_EQ(sent[4], newWindowScript(home("Three"), "72, 72, 572, 472"));
-    EXPECT_EQ(described(result), "Opened 3 new Finder windows:\n" + home("One") + "\n" +
+    EXPECT_EQ(described(result), "Opened 3 new file manager windows:\n" + home("One") + "\n" +
                                      home("Two") + "\n" + home("Three"));
 }
 
@@ -272,7 +273,7 @@ TEST_F(FinderWindowPluginTest, OneSelectedFolderIsReportedInTheSingular) {
     scripts.answerNext(ScriptOutcome::failed(std::nullopt));  // no front window bounds
     scripts.answerNext(ScriptOutcome::answered(""));
     EXPECT_EQ(described(run({{"actionType", AnyCodable(2)}, {"viewType", AnyCodable(0)}})),
-              "Opened 1 new Finder window:\n" + home("Work") + "\n(icon view)");
+              "Opened 1 new file manager window:\n" + home("Work") + "\n(icon view)");
     EXPECT_EQ(scripts.scripts().back().find("set bounds"), std::string::npos);
 }
 

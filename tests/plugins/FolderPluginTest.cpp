@@ -225,8 +225,8 @@ TEST_F(FolderPluginTest, SelectionUsesTheFileManagersFolder) {
          "again.",
          std::nullopt},
         {ScriptOutcome::failed("OSStatus -1743"),
-         "failure: Allow Qivra to control Finder: System Settings → Privacy & Security → "
-         "Automation. Enable Finder for Qivra Pro, then open a Finder window and run this again.",
+         "failure: The file manager refused to tell Qivra Pro its folder. Open a file manager "
+         "window (or select a folder) and run this again.",
          std::nullopt},
     };
     for (const Case& c : cases) {

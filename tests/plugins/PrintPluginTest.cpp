@@ -137,11 +137,12 @@ TEST_F(PrintPluginTest, PrintsTheSelectedDocuments) {
         {ScriptOutcome::answered(home("Docs/c.pdf")),
          "failure: Could not print that document. Check that a printer is available."},
         {ScriptOutcome::answered(home("Docs") + "\n-P.txt\n"),
-         "failure: No document is selected. Select one or more files in Finder (PDF, image, or "
+         "failure: No document is selected. Select one or more files in the file manager (PDF, "
+         "image, or "
          "text), then click Test again."},
         {ScriptOutcome::failed("Not authorized to send Apple events"),
-         "failure: Allow Qivra Pro to control Finder in System Settings → Privacy & Security → "
-         "Automation, then click Test again."},
+         "failure: The file manager refused to tell Qivra Pro its selection. Select the files "
+         "in a file manager window, then click Test again."},
         {ScriptOutcome::failed("Linux file managers do not share their selection."),
          "failure: Linux file managers do not share their selection."},
     };

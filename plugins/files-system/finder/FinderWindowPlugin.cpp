@@ -68,7 +68,7 @@ std::string couldNotShow(const std::string& path, const std::string& error) {
 
 std::string finderShowsSummary(const std::string& path, const FinderWindowOptions& options) {
     std::vector<std::string> parts{options.newWindow ? "new window" : "front window"};
-    if (options.closeAll) parts.push_back("other Finder windows closed");
+    if (options.closeAll) parts.push_back("other file manager windows closed");
     if (const auto view = viewName(options.viewType)) parts.push_back(*view);
     if (options.windowRect && !isEmpty(*options.windowRect)) {
         const FinderWindowRect& r = *options.windowRect;
@@ -187,7 +187,7 @@ bool FinderWindowPlugin::isAutomationDenied(const std::string& error) {
 std::optional<std::string> FinderWindowPlugin::validate(const AnyCodableMap& data) const {
     const auto code = commandCode(data, home_);
     if (code != 1 && code != 2)
-        return "Unknown Finder navigation command " + std::to_string(code) +
+        return "Unknown file manager navigation command " + std::to_string(code) +
                ". Choose a command from the menu.";
     if (auto problem = options(data).customRectProblem) return problem;
     if (code == 2) return std::nullopt;
@@ -308,7 +308,7 @@ PluginResult FinderWindowPlugin::showSelection(const FinderWindowOptions& option
         step();
     }
     if (opened.empty()) return PluginResult::failure(lastFailure);
-    std::string report = "Opened " + std::to_string(opened.size()) + " new Finder window" +
+    std::string report = "Opened " + std::to_string(opened.size()) + " new file manager window" +
                          (opened.size() == 1 ? "" : "s") + ":";
     for (const std::string& folder : opened)
         report += "\n" + folder;

@@ -48,8 +48,8 @@ public:
     enum class Command { showFolder = 1, showSelection = 2 };
     static constexpr const char* className = "FinderWindowShortcut";
     static constexpr const char* automationDeniedMessage =
-        "Qivra Pro is not allowed to control Finder. Allow it in System Settings → Privacy & "
-        "Security → Automation → Qivra Pro → Finder, then try again.";
+        "The file manager refused Qivra Pro's request. Open a file manager window, then try "
+        "again.";
 
     // `fileManager` may be missing: folders then open through the workspace.
     FinderWindowPlugin(platform::MainQueue& main, platform::ScriptHost& scripts,

@@ -133,7 +133,7 @@ FolderPlugin::FinderFolder FolderPlugin::finderFolder(bool allowPackages) {
     auto candidates = finderPathList(outcome.text.value_or(""), home_);
     std::optional<std::string> failure;
     if (candidates.empty() && outcome.error)
-        failure = outcome.error->message.value_or("Could not read the Finder folder.");
+        failure = outcome.error->message.value_or("Could not read the file manager's folder.");
     if (auto folder = pickFolder(candidates, allowPackages)) return {std::move(folder), {}};
     // A file manager that takes no script may still show its folder and
     // selection to assistive technologies.
@@ -145,9 +145,8 @@ FolderPlugin::FinderFolder FolderPlugin::finderFolder(bool allowPackages) {
     }
     if (failure && isFolderAutomationDenied(*failure))
         return {std::nullopt,
-                "Allow Qivra to control Finder: System Settings → Privacy & Security → "
-                "Automation. Enable Finder for Qivra Pro, then open a Finder window and run "
-                "this again."};
+                "The file manager refused to tell Qivra Pro its folder. Open a file manager "
+                "window (or select a folder) and run this again."};
     return {std::nullopt,
             "No folder is selected. Open a file manager window (or select a folder) and try "
             "again."};

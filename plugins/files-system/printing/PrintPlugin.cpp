@@ -246,13 +246,13 @@ PluginResult PrintPlugin::printSelection(const std::string& name) const {
     const auto outcome = scripts_.run(selectionScript);
     if (outcome.error) {
         const std::string message =
-            outcome.error->message.value_or("Could not read the Finder selection.");
+            outcome.error->message.value_or("Could not read the file manager's selection.");
         const std::string lower = platform::lowercased(message);
         for (const char* word : {"not authorized", "not permitted", "-1743"})
             if (lower.find(word) != std::string::npos)
                 return PluginResult::failure(
-                    "Allow Qivra Pro to control Finder in System Settings → Privacy & Security → "
-                    "Automation, then click Test again.");
+                    "The file manager refused to tell Qivra Pro its selection. Select the files "
+                    "in a file manager window, then click Test again.");
         return PluginResult::failure(message);
     }
     std::vector<std::string> documents;
@@ -260,7 +260,8 @@ PluginResult PrintPlugin::printSelection(const std::string& name) const {
         if (path.front() == '/' && isDocumentFile(path)) documents.push_back(path);
     if (documents.empty())
         return PluginResult::failure(
-            "No document is selected. Select one or more files in Finder (PDF, image, or text), "
+            "No document is selected. Select one or more files in the file manager (PDF, image, or "
+            "text), "
             "then click Test again.");
     return printDocuments(documents, name);
 }

@@ -73,7 +73,7 @@ TEST_F(CoachAgentLoopTest, APointedApplicationIsReadByName) {
               "[14:05:09] peek (get_frontmost_blocker): Peeked with get_frontmost_blocker");
 
     const auto section = CoachAgentLoop::observationPromptSection(bundle);
-    EXPECT_EQ(section.rfind("## Live Mac observation (read-only)\nPointer target app: Safari\n"
+    EXPECT_EQ(section.rfind("## Live desktop observation (read-only)\nPointer target app: Safari\n"
                             "### Pointed UI element\nSource: pointer\n",
                             0),
               0u);
@@ -217,7 +217,7 @@ TEST(CoachAgentEnrichmentTest, ThePeekRunsOnAWorker) {
     main.runUntilIdle();
     ASSERT_EQ(replies.size(), 2u);
     ASSERT_TRUE(replies[1]);
-    EXPECT_EQ(replies[1]->systemPromptSection.rfind("## Live Mac observation (read-only)\n"
+    EXPECT_EQ(replies[1]->systemPromptSection.rfind("## Live desktop observation (read-only)\n"
                                                     "Pointer target app: Alpha\n",
                                                     0),
               0u);

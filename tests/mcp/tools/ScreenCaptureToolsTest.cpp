@@ -64,13 +64,13 @@ TEST_F(ScreenCaptureToolsTest, FailedCapturesSayWhy) {
     } cases[] = {
         {{{"window_id", -1}},
          "Error [WINDOW_NOT_FOUND]: Failed to capture window id -1. It may be closed, minimized, "
-         "or on another Space."},
+         "or on another workspace."},
         {{{"window_id", 4294967296LL}},
          "Error [WINDOW_NOT_FOUND]: Failed to capture window id 4294967296. It may be closed, "
-         "minimized, or on another Space."},
+         "minimized, or on another workspace."},
         {{{"window_id", 99}},
          "Error [WINDOW_NOT_FOUND]: Failed to capture window id 99. It may be closed, minimized, "
-         "or on another Space."},
+         "or on another workspace."},
         {{{"region", {{"width", 1e12}, {"height", 1e12}, {"x", 5000}}}}, permission},
         {{{"region", {{"width", -5}}}}, permission},
         {{{"region", {{"width", 0}}}}, permission},
