@@ -66,13 +66,10 @@ ProductCoach::ProductCoach(Services services, ZovEziva zovEziva)
       agentLoop_(agentClient_, agentSettings_, productBundleIdentifiers(zovEziva.ownDesktopId)),
       coach_({services.settings, client_, services.loop, services.loop, services.loop},
              residentProvider(services, zovEziva, manuals_, manualCache_, agentClient_), "qivra") {
-    // The peek runs on a worker; the observation is read here first.
+    // The peek runs on a worker; the observation is read here, on the main
+    // thread, as the centre last published it.
     coach_.setReplyEnrichmentProvider(agentLoop_.replyEnrichment(
-        [this] {
-            observations_.refresh();
-            return *observations_.observation;
-        },
-        services.loop, services.loop));
+        [this] { return *observations_.observation; }, services.loop, services.loop));
 }
 
 void ProductCoach::ask(const std::string& question, Answer done) {

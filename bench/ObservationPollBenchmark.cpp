@@ -11,13 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ControlsDesktop.h"
 #include "bench/Timing.h"
-#include "tests/support/AccessibilityBus.h"
 #include "tests/support/AtspiButtons.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/LinuxObservation.h"
-#include "tests/support/Openbox.h"
-#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -30,16 +27,9 @@ constexpr double goal = 40;
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    testing::TempFolder folder;
-    const testing::Openbox openbox;
-    testing::AccessibilityBus bus(10);
-    if (!openbox.ready() || !bus.ready()) {
-        std::fprintf(stderr, "openbox or the accessibility bus did not start\n");
-        return 1;
-    }
-    testing::ChildProcess controls(
-        {QIVRA_TEST_CONTROLS, (folder / "state.json").string(), "0", "0", "bench-secret"},
-        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_QPA_PLATFORM=xcb"});
+    const bench::ControlsDesktop controlsDesktop({"0", "0", "bench-secret"});
+    if (!controlsDesktop.ready()) return 1;
+    const testing::ChildProcess& controls = *controlsDesktop.controls;
     std::optional<testing::AtspiButtons::Point> save;
     {
         const testing::AtspiButtons screenReader;
@@ -52,7 +42,7 @@ int main(int argc, char** argv) {
     }
     const platform::ScreenPoint at{static_cast<double>(save->x), static_cast<double>(save->y)};
 
-    testing::LinuxObservation desktop(folder.path());
+    testing::LinuxObservation desktop(controlsDesktop.folder.path());
     auto& centre = desktop.centre;
     auto& atspi = desktop.accessibility;
     desktop.pointer.post({platform::PointerEvent::Kind::move, at});

@@ -18,14 +18,11 @@
 #include <vector>
 
 #include "bench/AtspiApplication.h"
+#include "bench/ControlsDesktop.h"
 #include "bench/Timing.h"
 #include "mcp/MCPClientToken.h"
 #include "platform/files/AtomicFile.h"
 #include "tests/mcp/MCPTestSupport.h"
-#include "tests/support/AccessibilityBus.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/Openbox.h"
-#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -116,17 +113,10 @@ double medianOf(Work work) {
 }  // namespace
 
 int main() {
-    testing::TempFolder folder;
-    const testing::Openbox openbox;
-    testing::AccessibilityBus bus(10);
-    if (!openbox.ready() || !bus.ready()) {
-        std::fprintf(stderr, "openbox or the accessibility bus did not start\n");
-        return 1;
-    }
-    testing::ChildProcess controls(
-        {QIVRA_TEST_CONTROLS, (folder / "state.json").string(), std::to_string(buttons)},
-        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_QPA_PLATFORM=xcb"});
-    Server server(folder.path());
+    const bench::ControlsDesktop desktop({std::to_string(buttons)});
+    if (!desktop.ready()) return 1;
+    const testing::ChildProcess& controls = *desktop.controls;
+    Server server(desktop.folder.path());
     atspi_init();
     AtspiAccessible* app = nullptr;
     for (int i = 0; i < 300 && !(app = bench::applicationOf(controls.pid())); ++i)

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ControlsDesktop.h"
 #include "bench/Timing.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/LinuxWorkspace.h"
@@ -25,9 +26,6 @@
 #include "plugins/apps-windows-ui/mouse/MousePlugin.h"
 #include "plugins/apps-windows-ui/ui-elements/ElementSearch.h"
 #include "plugins/apps-windows-ui/windows/WindowPlugin.h"
-#include "tests/support/AccessibilityBus.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/Openbox.h"
 #include "tests/support/QtLoop.h"
 #include "tests/support/TempFolder.h"
 
@@ -67,16 +65,10 @@ bool pollUntil(F done) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    testing::TempFolder folder;
-    const testing::Openbox openbox;
-    testing::AccessibilityBus bus(10);
-    if (!openbox.ready() || !bus.ready()) {
-        std::fprintf(stderr, "openbox or the accessibility bus did not start\n");
-        return 1;
-    }
-    const auto state = folder / "controls.json";
-    testing::ChildProcess controls({QIVRA_TEST_CONTROLS, state.string()},
-                                   {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_QPA_PLATFORM=xcb"});
+    const bench::ControlsDesktop desktop;
+    if (!desktop.ready()) return 1;
+    const auto state = desktop.stateFile();
+    const testing::ChildProcess& controls = *desktop.controls;
     const auto counted = [&] {
         std::ifstream in(state);
         const auto json = nlohmann::json::parse(in, nullptr, false);

@@ -44,7 +44,7 @@ struct Tools {
     mcp::WindowManagerTool windows{
         {*desktop.windows, *desktop.workspace, *desktop.accessibility, &desktop.screen}};
     mcp::ScreenReaderTool reader{{*desktop.workspace, *desktop.accessibility, time}};
-    mcp::WaitTool wait{{windows, {*desktop.workspace, *desktop.accessibility, time}, time}};
+    mcp::WaitTool wait{{windows, reader, time, time}};
     mcp::BlockerTool blockers{{*desktop.windows, *desktop.accessibility}};
     mcp::ScreenshotTool screenshots{{*desktop.capture, desktop.screen, encoder}};
     mcp::ScreenCompareTool compare{{*desktop.capture, desktop.screen, encoder}};

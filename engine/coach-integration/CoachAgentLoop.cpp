@@ -4,19 +4,13 @@
 
 #include "engine/coach-integration/ProductIdentity.h"
 #include "platform/text/Graphemes.h"
+#include "platform/text/Joined.h"
 
 namespace qivra {
 
 namespace {
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string text;
-    for (const auto& part : parts) {
-        if (!text.empty()) text += separator;
-        text += part;
-    }
-    return text;
-}
+using platform::joined;
 
 // More than `limit` characters: the first `limit` and "…".
 std::string shortened(const std::string& text, std::size_t limit) {
@@ -83,7 +77,7 @@ std::optional<std::string> CoachAgentLoop::pointedElementSummary(
                                        ? "pointer"
                                        : "keyboard focus"),
         "App: " + observation->appName, "Element: " + observation->displayTitle(),
-        "Role: " + humanizeAXName(observation->role)};
+        "Role: " + observation->roleLabel()};
     if (present(observation->windowTitle)) lines.push_back("Window: " + *observation->windowTitle);
     if (!observation->path.empty()) lines.push_back("Path: " + joined(observation->path, " > "));
     if (present(observation->help)) lines.push_back("Help: " + *observation->help);

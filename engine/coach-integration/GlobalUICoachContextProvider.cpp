@@ -4,23 +4,17 @@
 
 #include "engine/coach-integration/CoachAgentActuation.h"
 #include "platform/text/CaseInsensitive.h"
+#include "platform/text/Joined.h"
 
 namespace qivra {
 
 namespace {
 
+using platform::joined;
+
 using tovira::CoachCard;
 using tovira::CoachLocalActionResult;
 using Style = CoachCard::Style;
-
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) text += separator;
-        text += parts[i];
-    }
-    return text;
-}
 
 std::string pathText(const GlobalUIObservation& observation) {
     return joined(observation.path, " > ");

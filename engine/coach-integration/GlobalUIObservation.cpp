@@ -4,9 +4,12 @@
 #include <unicode/utf8.h>
 
 #include "platform/text/CaseInsensitive.h"
+#include "platform/text/Joined.h"
 
 namespace qivra {
 namespace {
+
+using platform::joined;
 
 bool present(const std::optional<std::string>& text) {
     return text && !text->empty();
@@ -14,15 +17,6 @@ bool present(const std::optional<std::string>& text) {
 
 std::string orEmpty(const std::optional<std::string>& text) {
     return text ? *text : "";
-}
-
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) out += separator;
-        out += parts[i];
-    }
-    return out;
 }
 
 }  // namespace

@@ -1,15 +1,11 @@
 #include "engine/coach-integration/MacGuidePermissionStatus.h"
+#include "platform/text/Joined.h"
 
 namespace qivra {
 
 namespace {
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        out += (i ? std::string(separator) : std::string()) + parts[i];
-    return out;
-}
+using platform::joined;
 
 bool storedFlag(const platform::UserDefaults& defaults, std::string_view key, bool missing) {
     const auto stored = defaults.value(key);

@@ -3,24 +3,21 @@
 #include <utility>
 #include <vector>
 
+#include "models/keys/ModifierFlags.h"
 #include "platform/clipboard/ClipboardPaste.h"
+#include "platform/text/CaseInsensitive.h"
 #include "platform/text/Graphemes.h"
 
 namespace qivra::mcp {
 
 namespace {
 
-std::string lowerCased(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 std::optional<std::uint64_t> modifierFlag(const std::string& name) {
+    using namespace ModifierFlag;
     static const std::map<std::string, std::uint64_t> flags = {
-        {"command", 0x100000}, {"cmd", 0x100000},    {"shift", 0x20000}, {"option", 0x80000},
-        {"alt", 0x80000},      {"control", 0x40000}, {"ctrl", 0x40000}};
-    const auto found = flags.find(lowerCased(name));
+        {"command", command}, {"cmd", command},     {"shift", shift}, {"option", option},
+        {"alt", option},      {"control", control}, {"ctrl", control}};
+    const auto found = flags.find(platform::lowercased(name));
     if (found == flags.end()) return std::nullopt;
     return found->second;
 }
@@ -141,7 +138,7 @@ const std::map<std::string, std::uint16_t>& KeyboardTool::keyCodes() {
 }
 
 std::optional<std::uint16_t> KeyboardTool::keyCode(const std::string& name) {
-    const auto found = keyCodes().find(lowerCased(name));
+    const auto found = keyCodes().find(platform::lowercased(name));
     if (found == keyCodes().end()) return std::nullopt;
     return found->second;
 }
@@ -160,7 +157,7 @@ ToolResult KeyboardTool::typeText(const ToolArguments& arguments) {
         return toolErrorResult("Required parameter: text (non-empty string)", "TOOL_FAILED");
     const auto restore = platform::pasteThroughClipboard(*setup_.clipboard, *text, [&] {
         setup_.sleeper.sleepFor(platform::seconds(0.05));
-        postKey(*keyCode("v"), commandFlag);
+        postKey(*keyCode("v"), ModifierFlag::command);
     });
     setup_.sleeper.sleepFor(platform::seconds(0.1));
     // A busy target reads the clipboard later: until it has (up to a second

@@ -26,8 +26,6 @@ public:
         platform::Sleeper& sleeper;
     };
 
-    static constexpr std::uint64_t commandFlag = 0x100000;
-
     explicit KeyboardTool(Setup setup) : setup_(setup) {}
 
     // Only with a clipboard.

@@ -69,19 +69,17 @@ MCPTools::MCPTools(const MCPServerContext& context, MCPChildProcesses& children)
     if (seams.windowServer && seams.workspace && seams.accessibility) {
         windows_ = std::make_unique<WindowManagerTool>(WindowManagerTool::Setup{
             *seams.windowServer, *seams.workspace, *seams.accessibility, seams.screen});
-        const ScreenReaderTool::Setup reader{*seams.workspace, *seams.accessibility,
-                                             context.sleeper};
-        reader_ = std::make_unique<ScreenReaderTool>(reader);
-        wait_ = std::make_unique<WaitTool>(
-            WaitTool::Setup{*windows_, reader, seams.clock ? *seams.clock : steadyClock()});
+        reader_ = std::make_unique<ScreenReaderTool>(
+            ScreenReaderTool::Setup{*seams.workspace, *seams.accessibility, context.sleeper});
+        wait_ = std::make_unique<WaitTool>(WaitTool::Setup{
+            *windows_, *reader_, context.sleeper, seams.clock ? *seams.clock : steadyClock()});
         blockers_ = std::make_unique<BlockerTool>(
             BlockerTool::Setup{*seams.windowServer, *seams.accessibility});
     }
     if (seams.screenCapture && seams.screen && seams.imageEncoder) {
-        screenshots_ = std::make_unique<ScreenshotTool>(
-            ScreenshotTool::Setup{*seams.screenCapture, *seams.screen, *seams.imageEncoder});
-        compare_ = std::make_unique<ScreenCompareTool>(
-            ScreenCompareTool::Setup{*seams.screenCapture, *seams.screen, *seams.imageEncoder});
+        const CaptureSeams capture{*seams.screenCapture, *seams.screen, *seams.imageEncoder};
+        screenshots_ = std::make_unique<ScreenshotTool>(capture);
+        compare_ = std::make_unique<ScreenCompareTool>(capture);
     }
     if (seams.keys)
         keyboard_ = std::make_unique<KeyboardTool>(
@@ -97,10 +95,9 @@ MCPTools::MCPTools(const MCPServerContext& context, MCPChildProcesses& children)
             MouseTool::Setup{*seams.pointer, context.sleeper, std::move(windowFrame)});
     }
     if (seams.workspace && seams.launcher)
-        apps_ = std::make_unique<AppLifecycleTool>(
-            AppLifecycleTool::Setup{*seams.workspace, *seams.launcher, context.sleeper,
-                                    seams.background ? *seams.background : ownThreads(),
-                                    platform::AppPaths::homeFolder(context.environment)});
+        apps_ = std::make_unique<AppLifecycleTool>(AppLifecycleTool::Setup{
+            *seams.workspace, *seams.launcher, context.sleeper, ownThreads(),
+            platform::AppPaths::homeFolder(context.environment)});
 }
 
 std::optional<ToolResult> MCPTools::call(const std::string& name, const ToolArguments& arguments) {

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "mcp/tools/ToolNumbers.h"
+
 namespace qivra::mcp {
 
 namespace {
@@ -12,15 +14,6 @@ namespace {
 using platform::MouseButton;
 using platform::PointerEvent;
 using platform::ScreenPoint;
-
-// A coordinate as the texts report it: its whole part, held to the signed
-// 64-bit range.
-std::string whole(double value) {
-    constexpr double limit = 9223372036854775807.0;  // rounds up to 2^63
-    if (!(value < limit)) return std::to_string(std::numeric_limits<std::int64_t>::max());
-    if (!(value >= -limit)) return std::to_string(std::numeric_limits<std::int64_t>::min());
-    return std::to_string(static_cast<std::int64_t>(std::trunc(value)));
-}
 
 // A point the desktop can take: each coordinate held to the 32-bit range
 // the display server's requests carry.
@@ -30,7 +23,7 @@ ScreenPoint eventPoint(double x, double y) {
 }
 
 std::string pointText(double x, double y) {
-    return "(" + whole(x) + ", " + whole(y) + ")";
+    return "(" + truncatedText(x) + ", " + truncatedText(y) + ")";
 }
 
 MouseButton buttonOf(const ToolArguments& arguments) {
@@ -62,7 +55,7 @@ ToolResult MouseTool::click(const ToolArguments& arguments) {
             "Required parameters: x, y (screen coordinates, or window-relative with window_id)",
             "INVALID_ARGS");
     if (const auto id = intArgument("window_id", arguments)) {
-        const auto frame = *id >= 0 && *id <= 4294967295LL && setup_.windowFrame
+        const auto frame = *id >= 0 && *id <= largestWindowNumber && setup_.windowFrame
                                ? setup_.windowFrame(*id)
                                : std::nullopt;
         if (!frame)

@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mcp/tools/ToolNumbers.h"
 #include "models/json/Base64.h"
 
 namespace qivra::mcp {
-
-namespace {
-
-constexpr std::int64_t largestWindowNumber = 4294967295LL;
-
-}  // namespace
 
 std::optional<platform::ScreenRect> clippedToDisplays(const platform::ScreenRect& area,
                                                       const platform::Screen& screen) {

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "mcp/ToolResults.h"
-#include "platform/screen/Screen.h"
-#include "platform/screen/ScreenCapture.h"
+#include "mcp/tools/ScreenshotTool.h"
 
 namespace qivra::mcp {
 
@@ -29,11 +28,7 @@ class ScreenCompareTool {
 public:
     static constexpr std::size_t maxBaselines = 8;
 
-    struct Setup {
-        platform::ScreenCapture& capture;
-        const platform::Screen& screen;
-        const platform::ImageEncoder& encoder;
-    };
+    using Setup = CaptureSeams;
     explicit ScreenCompareTool(Setup setup) : seams_(setup) {}
 
     ToolResult compareScreenshots(const ToolArguments& arguments);

@@ -6,15 +6,18 @@
 
 namespace qivra::mcp {
 
+// What the screenshot tools capture and encode with.
+struct CaptureSeams {
+    platform::ScreenCapture& capture;
+    const platform::Screen& screen;
+    const platform::ImageEncoder& encoder;
+};
+
 // screenshot: one window, a rectangle or the whole desktop as PNG or JPEG,
 // after a line that describes it. Stateless; any thread.
 class ScreenshotTool {
 public:
-    struct Setup {
-        platform::ScreenCapture& capture;
-        const platform::Screen& screen;
-        const platform::ImageEncoder& encoder;
-    };
+    using Setup = CaptureSeams;
     explicit ScreenshotTool(Setup setup) : seams_(setup) {}
 
     ToolResult takeScreenshot(const ToolArguments& arguments);

@@ -8,6 +8,9 @@
 
 namespace qivra::mcp {
 
+// The largest window id the display server gives (its ids are 32 bits).
+inline constexpr std::int64_t largestWindowNumber = 4294967295LL;
+
 // A coordinate or size as JSON: whole numbers as integers (1280, not
 // 1280.0), others as they are.
 inline nlohmann::json jsonNumber(double value) {

@@ -15,7 +15,6 @@
 #include "platform/speech/SpeechPermissionProbe.h"
 #include "platform/speech/SpeechRecognizer.h"
 #include "platform/speech/SpeechSynthesizer.h"
-#include "platform/time/BackgroundQueue.h"
 #include "platform/time/Clock.h"
 #include "platform/time/MonotonicClock.h"
 #include "platform/windows/WindowServer.h"
@@ -59,9 +58,6 @@ struct ToolSeams {
     platform::PointerSynth* pointer = nullptr;
     // The application lifecycle tool.
     platform::ApplicationLauncher* launcher = nullptr;
-    // Where tools run work they wait for with a time-out; left out: threads
-    // of the process's own.
-    platform::BackgroundQueue* background = nullptr;
 };
 
 }  // namespace qivra::mcp

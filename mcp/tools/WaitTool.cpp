@@ -1,19 +1,11 @@
 #include "mcp/tools/WaitTool.h"
 
-#include <charconv>
 #include <chrono>
 
 #include "mcp/tools/ToolNumbers.h"
+#include "platform/text/DecimalText.h"
 
 namespace qivra::mcp {
-
-std::string secondsText(double seconds) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, seconds).ptr;
-    std::string text(buffer, end);
-    if (text.find_first_of(".e") == std::string::npos) text += ".0";
-    return text;
-}
 
 ToolResult WaitTool::waitUntil(const ToolArguments& arguments) {
     const auto windowTitle = stringArgument("window_title", arguments);
@@ -64,9 +56,9 @@ ToolResult WaitTool::waitUntil(const ToolArguments& arguments) {
         if (clock_.now() >= deadline) {
             const std::string what = windowTitle ? "window titled ~'" + *windowTitle + "'"
                                                  : "element (" + criteria.described() + ")";
-            return toolErrorResult("Timed out after " + secondsText(timeout) + "s (" +
-                                       std::to_string(polls) + " polls) waiting for " + what +
-                                       (negate ? " to disappear" : " to appear"),
+            return toolErrorResult("Timed out after " + platform::shortestDecimalText(timeout) +
+                                       "s (" + std::to_string(polls) + " polls) waiting for " +
+                                       what + (negate ? " to disappear" : " to appear"),
                                    "TIMEOUT");
         }
         sleeper_.sleepFor(platform::seconds(interval));

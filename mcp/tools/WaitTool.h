@@ -16,26 +16,23 @@ class WaitTool {
 public:
     struct Setup {
         const WindowManagerTool& windows;
-        ScreenReaderTool::Setup reader;
+        ScreenReaderTool& reader;
+        platform::Sleeper& sleeper;
         const platform::MonotonicClock& clock;
     };
     explicit WaitTool(Setup setup)
         : windows_(setup.windows),
           screenReader_(setup.reader),
-          sleeper_(setup.reader.sleeper),
+          sleeper_(setup.sleeper),
           clock_(setup.clock) {}
 
     ToolResult waitUntil(const ToolArguments& arguments);
 
 private:
     const WindowManagerTool& windows_;
-    ScreenReaderTool screenReader_;
+    ScreenReaderTool& screenReader_;
     platform::Sleeper& sleeper_;
     const platform::MonotonicClock& clock_;
 };
-
-// `seconds` in the shortest decimal form with at least one digit after the
-// point (10 → "10.0", 0.1 → "0.1").
-std::string secondsText(double seconds);
 
 }  // namespace qivra::mcp

@@ -17,8 +17,6 @@ namespace {
 using platform::AXElement;
 using platform::AXElementList;
 
-constexpr std::int64_t largestWindowNumber = 4294967295LL;
-
 const char* policyName(platform::ActivationPolicy policy) {
     switch (policy) {
         case platform::ActivationPolicy::Regular:

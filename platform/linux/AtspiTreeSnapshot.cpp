@@ -4,6 +4,8 @@
 #include <functional>
 #include <unordered_set>
 
+#include "platform/linux/AtspiAccessibility.h"
+
 namespace qivra::platform {
 
 namespace {
@@ -14,7 +16,7 @@ constexpr const char* textInterface = "org.a11y.atspi.Text";
 constexpr const char* valueInterface = "org.a11y.atspi.Value";
 constexpr const char* componentInterface = "org.a11y.atspi.Component";
 // Children taken of one element, as the live reads take.
-constexpr std::size_t childLimit = 10000;
+constexpr auto childLimit = static_cast<std::size_t>(AtspiAccessibility::childLimit);
 
 using Take = std::function<void(DBusMessageIter&)>;
 using Append = std::function<bool(DBusMessage*)>;

@@ -83,16 +83,16 @@ struct LinuxWorkspace::Connection {
         return values;
     }
 
-    std::string utf8Property(Window window, const char* property) const {
+    std::optional<std::string> utf8Property(Window window, const char* property) const {
         Atom actualType;
         int format;
         unsigned long count = 0, remaining = 0;
         unsigned char* data = nullptr;
-        std::string text;
+        std::optional<std::string> text;
         if (XGetWindowProperty(display, window, atom(property), 0, 4096, False, atom("UTF8_STRING"),
                                &actualType, &format, &count, &remaining, &data) == Success &&
             data != nullptr && format == 8)
-            text.assign(reinterpret_cast<const char*>(data), count);
+            text.emplace(reinterpret_cast<const char*>(data), count);
         if (data) XFree(data);
         return text;
     }
@@ -100,17 +100,7 @@ struct LinuxWorkspace::Connection {
     // _NET_WM_NAME, else the legacy WM_NAME; invalid UTF-8 repaired, so one
     // odd title cannot spoil a whole answer. nullopt when it has neither.
     std::optional<std::string> optionalTitle(Window window) const {
-        Atom actualType;
-        int format;
-        unsigned long count = 0, remaining = 0;
-        unsigned char* data = nullptr;
-        std::optional<std::string> text;
-        if (XGetWindowProperty(display, window, atom("_NET_WM_NAME"), 0, 4096, False,
-                               atom("UTF8_STRING"), &actualType, &format, &count, &remaining,
-                               &data) == Success &&
-            data != nullptr && format == 8)
-            text.emplace(reinterpret_cast<const char*>(data), count);
-        if (data) XFree(data);
+        std::optional<std::string> text = utf8Property(window, "_NET_WM_NAME");
         if (!text) {
             char* legacy = nullptr;
             if (XFetchName(display, window, &legacy) && legacy) text.emplace(legacy);

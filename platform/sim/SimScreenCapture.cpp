@@ -55,7 +55,6 @@ std::optional<RgbaImage> SimScreenCapture::captureArea(const ScreenRect& area) {
     for (auto& sim : windows_.all())
         if (sim.onScreen) shown.push_back(std::move(sim));
     std::lock_guard lock(mutex_);
-    ++captures_;
     // Bounded like a real display: at most 16384 points a side.
     if (!available_ || !(area.width >= 1) || !(area.height >= 1) || !(area.width <= 16384) ||
         !(area.height <= 16384))
@@ -68,7 +67,6 @@ std::optional<RgbaImage> SimScreenCapture::captureWindow(std::uint64_t id) {
     for (auto& sim : windows_.all())
         if (sim.window.id == id && sim.onScreen) alone.push_back(std::move(sim));
     std::lock_guard lock(mutex_);
-    ++captures_;
     if (!available_ || alone.empty()) return std::nullopt;
     auto image = paint(alone.front().window.frame, alone);
     if (image.width < 1 || image.height < 1) return std::nullopt;
@@ -83,11 +81,6 @@ void SimScreenCapture::setPixel(int x, int y, std::array<std::uint8_t, 4> rgba) 
 void SimScreenCapture::setAvailable(bool available) {
     std::lock_guard lock(mutex_);
     available_ = available;
-}
-
-int SimScreenCapture::captures() const {
-    std::lock_guard lock(mutex_);
-    return captures_;
 }
 
 }  // namespace qivra::platform

@@ -28,7 +28,6 @@ public:
     // there is a display to capture.
     void setPixel(int x, int y, std::array<std::uint8_t, 4> rgba);
     void setAvailable(bool available);
-    int captures() const;
 
 private:
     RgbaImage paint(const ScreenRect& area, const std::vector<SimWindow>& windows) const;
@@ -37,7 +36,6 @@ private:
     mutable std::mutex mutex_;
     std::map<std::pair<int, int>, std::array<std::uint8_t, 4>> pixels_;
     bool available_ = true;
-    int captures_ = 0;
 };
 
 }  // namespace qivra::platform

@@ -56,7 +56,6 @@ SeamStatus SimWindowServer::status() const {
 
 std::optional<std::vector<ServerWindow>> SimWindowServer::onScreenWindows() const {
     std::lock_guard lock(mutex_);
-    ++reads_;
     if (!readable_) return std::nullopt;
     std::vector<ServerWindow> shown;
     for (const auto& sim : windows_)
@@ -100,11 +99,6 @@ std::vector<SimWindow> SimWindowServer::all() const {
 void SimWindowServer::setReadable(bool readable) {
     std::lock_guard lock(mutex_);
     readable_ = readable;
-}
-
-int SimWindowServer::listReads() const {
-    std::lock_guard lock(mutex_);
-    return reads_;
 }
 
 }  // namespace qivra::platform

@@ -44,13 +44,11 @@ public:
     std::vector<SimWindow> all() const;
     // While false the list cannot be read (no display).
     void setReadable(bool readable);
-    int listReads() const;
 
 private:
     mutable std::mutex mutex_;
     std::vector<SimWindow> windows_;
     bool readable_ = true;
-    mutable int reads_ = 0;
 };
 
 }  // namespace qivra::platform

@@ -49,7 +49,7 @@ struct ScreenToolsRig {
     platform::QtImageEncoder encoder;
     WindowManagerTool windows{{*desktop.windows, *desktop.workspace, *desktop.accessibility}};
     ScreenReaderTool reader{{*desktop.workspace, *desktop.accessibility, time}};
-    WaitTool wait{{windows, {*desktop.workspace, *desktop.accessibility, time}, time}};
+    WaitTool wait{{windows, reader, time, time}};
     BlockerTool blockers{{*desktop.windows, *desktop.accessibility}};
     ScreenshotTool screenshots{{*desktop.capture, desktop.screen, encoder}};
     ScreenCompareTool compare{{*desktop.capture, desktop.screen, encoder}};
