@@ -1,7 +1,9 @@
 // Round trips through the stdio pipes of QivraProMCP: 10,000 ping and 10,000
-// `click` tools/call requests, each sent after the previous answer arrived.
-// Each click passes the whole gate: policy reads ("always", exempt from the
-// rate limit), an audit line, then the not-available result. Three clients:
+// `qivra_run_shortcut` tools/call requests, each sent after the previous
+// answer arrived. Each call passes the whole gate of an actuating tool: policy
+// reads ("always", exempt from the rate limit), an audit line, then the bridge's
+// quick "not running" answer (no application runs). A tool that acts on the
+// desktop would time the desktop instead of the gate. Three clients:
 // plain pipes (the server alone), the SDK client against QivraProMCP, and
 // the SDK client against a minimal server of the SDK's own (the baseline).
 // Reports median and 99th-percentile round trips and requests per second.
@@ -25,17 +27,17 @@ const { Client } = await sdk('client/index.js');
 const { StdioClientTransport } = await sdk('client/stdio.js');
 
 // A HOME of its own: the issued token's digest and a policy that lets
-// `click` run without asking or counting.
+// `qivra_run_shortcut` run without asking or counting.
 const home = mkdtempSync(join(tmpdir(), 'qivra-bench-'));
 const support = join(home, '.local/share/QivraPro');
 mkdirSync(support, { recursive: true, mode: 0o700 });
 writeFileSync(join(support, 'mcp-token.sha256'), createHash('sha256').update(token).digest('hex'));
 writeFileSync(
   join(support, 'mcp-policy.json'),
-  '{"globalLevel":"balanced","tools":{"click":"always"},"exemptAlwaysFromRateLimit":true}',
+  '{"globalLevel":"balanced","tools":{"qivra_run_shortcut":"always"},"exemptAlwaysFromRateLimit":true}',
 );
 const serverEnv = { QIVRA_MCP_TOKEN: token, HOME: home };
-const click = { name: 'click', arguments: { x: 1, y: 2 } };
+const toolCall = { name: 'qivra_run_shortcut', arguments: { name: 'Daily Report' } };
 
 async function measure(label, call) {
   for (let i = 0; i < 200; ++i) await call();  // warm up
@@ -71,7 +73,7 @@ async function rawPipes() {
   const results = [
     await measure('pipes → QivraProMCP  ping', () => request('ping')),
     await measure('pipes → QivraProMCP  tools/call', () =>
-      request('tools/call', click)),
+      request('tools/call', toolCall)),
   ];
   child.stdin.end();
   await once(child, 'exit');
@@ -85,7 +87,7 @@ async function sdkClient(command, args, env, label) {
   const results = [
     await measure(`SDK → ${label}  ping`, () => client.ping()),
     await measure(`SDK → ${label}  tools/call`, () =>
-      client.callTool(click)),
+      client.callTool(toolCall)),
   ];
   await client.close();
   return results;
@@ -122,7 +124,7 @@ async function concurrentAudit(servers, callsEach) {
       const done = new Promise((resolve) =>
         lines.on('line', () => ++answered === callsEach && resolve()));
       for (let id = 1; id <= callsEach; ++id)
-        child.stdin.write(JSON.stringify({ jsonrpc: '2.0', id, method: 'tools/call', params: click }) + '\n');
+        child.stdin.write(JSON.stringify({ jsonrpc: '2.0', id, method: 'tools/call', params: toolCall }) + '\n');
       await done;
       child.stdin.end();
       await once(child, 'exit');
@@ -139,7 +141,7 @@ async function concurrentAudit(servers, callsEach) {
   const lines = text.split('\n').slice(0, -1);
   const whole = lines.filter((line) => {
     try {
-      return JSON.parse(line).tool === 'click';
+      return JSON.parse(line).tool === 'qivra_run_shortcut';
     } catch {
       return false;
     }
