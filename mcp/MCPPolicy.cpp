@@ -19,6 +19,29 @@ namespace {
 
 constexpr auto window = std::chrono::seconds(60);
 
+std::chrono::nanoseconds sinceEpoch(const timespec& time) {
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
+
+// What tells one version of a file from another without reading it: a
+// write changes the size or the times, a replacement the inode, and the
+// change time cannot be set back by hand.
+struct FileStamp {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    std::chrono::nanoseconds modified;
+    std::chrono::nanoseconds changed;
+
+    explicit FileStamp(const struct stat& info)
+        : device(info.st_dev),
+          inode(info.st_ino),
+          size(info.st_size),
+          modified(sinceEpoch(info.st_mtim)),
+          changed(sinceEpoch(info.st_ctim)) {}
+    bool operator==(const FileStamp&) const = default;
+};
+
 std::string upperAscii(std::string_view text) {
     std::string upper(text);
     for (char& c : upper)
@@ -43,6 +66,11 @@ std::vector<std::string> listedShells(const fs::path& file) {
 }
 
 }  // namespace
+
+struct MCPPolicy::CachedReading {
+    FileStamp stamp;
+    Reading reading;
+};
 
 MCPPolicy::MCPPolicy(Setup setup)
     : setup_(std::move(setup)), file_(remote::MCPPolicyStore::policyURL(setup_.paths)) {}
@@ -122,11 +150,35 @@ const std::vector<std::string>& MCPPolicy::builtInShells() {
 }
 
 MCPPolicy::Reading MCPPolicy::read() const {
+    // Taken before the file is looked at: a write after this moment gets a
+    // later change time than a file settled before it.
+    const auto start = std::chrono::system_clock::now().time_since_epoch();
+    struct stat info {};
+    const bool regular = ::stat(file_.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (regular) {
+        std::lock_guard lock(cacheMutex_);
+        if (cached_ && cached_->stamp == FileStamp(info)) return cached_->reading;
+    }
+    Reading reading = readFile();
+    // The content read may be newer than `info`; it is then kept under a
+    // stamp the file no longer has, and the next call reads it again.
+    if (regular && sinceEpoch(info.st_ctim) < start - setup_.settleTime) {
+        auto cached =
+            std::make_shared<const CachedReading>(CachedReading{FileStamp(info), reading});
+        std::lock_guard lock(cacheMutex_);
+        cached_ = std::move(cached);
+    }
+    return reading;
+}
+
+MCPPolicy::Reading MCPPolicy::readFile() const {
     Reading reading;
     const auto bytes = platform::readWholeFile(file_);
     if (bytes) {
-        reading.store_ = remote::MCPPolicyStore::decode(*bytes);
-        if (reading.store_) return reading;
+        if (auto store = remote::MCPPolicyStore::decode(*bytes)) {
+            reading.store_ = std::make_shared<const remote::MCPPolicyStore>(std::move(*store));
+            return reading;
+        }
     } else {
         // Only a failed read asks whether anything is there at all.
         std::error_code error;

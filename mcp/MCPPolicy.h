@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -19,8 +21,9 @@ namespace qivra::mcp {
 
 using ToolNameSet = std::set<std::string, std::less<>>;
 
-// The server's gatekeeper: each tool's level from mcp-policy.json (read
-// anew for every tool call, never cached across calls) and the built-in
+// The server's gatekeeper: each tool's level from mcp-policy.json (looked
+// at anew for every tool call: the file's status, and its content again
+// whenever that status differs from the last read) and the built-in
 // defaults, the user's approval for level "ask", the per-minute budget of
 // actuating tools with its short bursts, and the shell tools' environment
 // and shell checks.
@@ -43,6 +46,11 @@ public:
         // Told once per change of a policy file that exists but does not decode.
         std::function<void(std::string_view)> warn;
         std::filesystem::path shellsFile = "/etc/shells";
+        // How long the policy file must have stood unchanged before its
+        // status alone may vouch for its content: file systems keep times
+        // in steps (up to 2 s on some), so two writes within one step can
+        // leave the same times, and such a file is read in full each time.
+        std::chrono::nanoseconds settleTime = std::chrono::seconds(2);
     };
 
     // What the policy file said at one read: one serves every question a
@@ -57,8 +65,9 @@ public:
     private:
         friend class MCPPolicy;
         // Nothing when there is no file; `undecodable` when one exists but
-        // cannot be read as a policy.
-        std::optional<remote::MCPPolicyStore> store_;
+        // cannot be read as a policy. Shared: readings of one version of the
+        // file hold the same store.
+        std::shared_ptr<const remote::MCPPolicyStore> store_;
         bool undecodable_ = false;
     };
 
@@ -73,7 +82,10 @@ public:
     static const ToolNameSet& rateLimitedTools();
     static const std::vector<std::string>& builtInShells();
 
-    // Reads the policy file now.
+    // What the policy file says now: its status is taken on every call, its
+    // content read again unless that status (device, inode, size, change and
+    // modification times to the nanosecond) is the one of the last read of
+    // a file settled for `settleTime`.
     Reading read() const;
     // Each of these reads the file once for its own answer.
     std::string effectiveLevel(std::string_view tool) const { return read().effectiveLevel(tool); }
@@ -99,6 +111,9 @@ public:
     bool isAllowedShell(std::string_view path) const;
 
 private:
+    struct CachedReading;
+
+    Reading readFile() const;
     void pruneWindow(platform::MonotonicTime now);
 
     const Setup setup_;
@@ -106,6 +121,9 @@ private:
     // The undecodable content last warned about, so each change warns once.
     mutable std::mutex warnedMutex_;
     mutable std::optional<std::string> warnedContent_;
+    // The last read of a settled file, with the status it was read under.
+    mutable std::mutex cacheMutex_;
+    mutable std::shared_ptr<const CachedReading> cached_;
 
     mutable std::mutex rateMutex_;
     std::deque<platform::MonotonicTime> admissions_;

@@ -1,18 +1,14 @@
 #include "mcp/MCPServerMain.h"
 
-#include <poll.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <iostream>
-#include <system_error>
 #include <thread>
-#include <vector>
 
 #include "mcp/MCPApprovalClient.h"
 #include "mcp/MCPBridgeClient.h"
-#include "mcp/MCPJsonRpc.h"
+#include "mcp/MCPReaderRelay.h"
 #include "mcp/MCPSetupMode.h"
 #include "platform/time/MonotonicClock.h"
 #include "platform/time/ThreadWorkers.h"
@@ -66,33 +62,12 @@ void logStartup(MCPServer& server, const platform::SeamStatus& desktopAccess) {
     }
 }
 
-void readStandardInput(int fd, MCPServer& server, std::size_t lineCap) {
-    MCPLineReader reader([&](std::string_view line) { handleLine(line, server); },
-                         [&] {
-                             const auto cap = std::to_string(lineCap);
-                             server.logDiagnostic("⚠️  stdin line exceeds " + cap +
-                                                  " bytes without a newline — dropping it.");
-                             sendParseError("Line exceeds " + cap + " bytes", server);
-                         },
-                         lineCap);
-    std::vector<char> buffer(MCPLineReader::readSize);
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n > 0) {
-            reader.consume({buffer.data(), static_cast<std::size_t>(n)});
-        } else if (n == 0) {
-            server.logDiagnostic("stdin closed, shutting down.");
-            return;
-        } else if (errno == EAGAIN) {
-            // A non-blocking descriptor: wait for input rather than spin.
-            pollfd ready{fd, POLLIN, 0};
-            ::poll(&ready, 1, -1);
-        } else if (errno != EINTR) {
-            server.logDiagnostic("stdin read failed (" + std::system_category().message(errno) +
-                                 "), shutting down.");
-            return;
-        }
-    }
+void readStandardInput(int fd, MCPServer& server, const std::function<void()>& atEnd,
+                       std::size_t lineCap) {
+    MCPReaderRelay relay(fd, server, lineCap);
+    server.scheduler.useRunner(&relay);
+    relay.run(atEnd);
+    server.scheduler.useRunner(nullptr);
 }
 
 void runStdioServer(ToolSeams seams, const std::function<void()>& mainLoop) {
@@ -115,11 +90,8 @@ void runStdioServer(ToolSeams seams, const std::function<void()>& mainLoop) {
         new MCPServer({platform::processEnvironment(), paths, diagnostics, policy, identity, audit,
                        approvals, [] { return bridge.probeStatus(); }, sleeper, &bridge, seams});
     logStartup(*server, desktopAccessStatus(seams));
-    std::thread reader([server] {
-        nameCurrentThread("qivra.mcp.stdin-reader");
-        readStandardInput(STDIN_FILENO, *server);
-        shutDown(*server);
-    });
+    std::thread reader(
+        [server] { readStandardInput(STDIN_FILENO, *server, [server] { shutDown(*server); }); });
     if (mainLoop) mainLoop();
     reader.join();  // the reader ends the process
     std::abort();

@@ -24,8 +24,10 @@ int runSetupMode(platform::SpeechPermissionProbe& probe);
 void logStartup(MCPServer& server, const platform::SeamStatus& desktopAccess);
 
 // Reads `fd` in 64 KiB pieces and hands every line to the JSON-RPC handler,
-// on the calling thread; returns when the input ends or fails.
-void readStandardInput(int fd, MCPServer& server,
+// on the calling thread and one more that take turns (MCPReaderRelay);
+// `atEnd` runs when the input ends or fails. Returns after it, once a call
+// still running on either thread has finished.
+void readStandardInput(int fd, MCPServer& server, const std::function<void()>& atEnd,
                        std::size_t lineCap = MCPLineReader::maximumLineBytes);
 
 }  // namespace qivra::mcp::MCPServerMain

@@ -1,5 +1,7 @@
 #include "mcp/MCPToolScheduler.h"
 
+#include <memory>
+
 namespace qivra::mcp {
 
 const std::set<std::string, std::less<>>& MCPToolScheduler::actuationToolNames() {
@@ -22,10 +24,17 @@ MCPToolScheduler::MCPToolScheduler()
       actuationQueue_("qivra.mcp.tools.actuation", 1) {}
 
 void MCPToolScheduler::submit(std::string_view toolName, std::function<void()> work) {
-    if (actuationToolNames().contains(toolName))
-        actuationQueue_.async(std::move(work));
-    else
-        concurrentQueue_.async(std::move(work));
+    TaskQueue& queue = actuationToolNames().contains(toolName) ? actuationQueue_ : concurrentQueue_;
+    if (runner_ != nullptr && runner_->canTakeCall() && queue.claimIdleSlot()) {
+        runner_->takeCall([&queue, work = std::move(work)] {
+            // The slot is freed even when the call ends in an exception.
+            const std::unique_ptr<TaskQueue, void (*)(TaskQueue*)> slot(
+                &queue, [](TaskQueue* held) { held->releaseSlot(); });
+            work();
+        });
+        return;
+    }
+    queue.async(std::move(work));
 }
 
 }  // namespace qivra::mcp

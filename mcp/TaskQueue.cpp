@@ -14,7 +14,7 @@ void nameCurrentThread(std::string_view label) {
     pthread_setname_np(pthread_self(), std::string(label.substr(0, limit)).c_str());
 }
 
-TaskQueue::TaskQueue(std::string label, int workers) : label_(std::move(label)) {
+TaskQueue::TaskQueue(std::string label, int workers) : label_(std::move(label)), width_(workers) {
     workers_.reserve(static_cast<std::size_t>(workers));
     for (int i = 0; i < workers; ++i)
         workers_.emplace_back([this] { run(); });
@@ -38,6 +38,22 @@ void TaskQueue::async(Task task) {
     changed_.notify_one();
 }
 
+bool TaskQueue::claimIdleSlot() {
+    std::lock_guard lock(mutex_);
+    if (!waiting_.empty() || running_ >= width_) return false;
+    ++running_;
+    return true;
+}
+
+void TaskQueue::releaseSlot() {
+    {
+        std::lock_guard lock(mutex_);
+        --running_;
+    }
+    // A worker may be idle only because the slot was taken.
+    changed_.notify_one();
+}
+
 bool TaskQueue::sync(std::chrono::nanoseconds limit) {
     // Shared: when the wait gives up, the marker still runs later.
     auto reached = std::make_shared<std::promise<void>>();
@@ -54,13 +70,17 @@ void TaskQueue::run() {
     nameCurrentThread(label_);
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
+        changed_.wait(lock, [&] {
+            return (stopping_ && waiting_.empty()) || (!waiting_.empty() && running_ < width_);
+        });
         if (waiting_.empty()) return;  // stopping, and nothing left to run
         Task task = std::move(waiting_.front());
         waiting_.pop_front();
+        ++running_;
         lock.unlock();
         task();
         lock.lock();
+        --running_;
     }
 }
 

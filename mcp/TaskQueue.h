@@ -20,8 +20,10 @@ void nameCurrentThread(std::string_view label);
 
 // A queue of work run in submission order by a fixed number of named worker
 // threads: one worker makes a serial queue, several a concurrent one whose
-// width bounds how many items run at once. The destructor runs what is
-// still queued, then joins the workers.
+// width bounds how many items run at once. A caller may also run an item on
+// its own thread in one of those places (claimIdleSlot). The destructor
+// runs what is still queued, then joins the workers; claimed slots must be
+// released before.
 class TaskQueue {
 public:
     using Task = std::function<void()>;
@@ -32,6 +34,12 @@ public:
     TaskQueue& operator=(const TaskQueue&) = delete;
 
     void async(Task task);
+    // When the queue could start an item now (nothing waiting, fewer than
+    // its width running), counts the caller's own item as running and
+    // returns true: the caller runs it, then calls releaseSlot(). Items
+    // queued meanwhile wait for that slot as for any other.
+    bool claimIdleSlot();
+    void releaseSlot();
     // On a serial queue: waits until everything queued before the call has
     // finished, at most `limit`; returns whether it all did.
     bool sync(std::chrono::nanoseconds limit = std::chrono::nanoseconds::max());
@@ -40,9 +48,11 @@ private:
     void run();
 
     const std::string label_;
+    const int width_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Task> waiting_;
+    int running_ = 0;  // items under way, claimed slots included
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };

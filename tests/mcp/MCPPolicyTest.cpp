@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "tests/mcp/MCPServerRig.h"
 
@@ -75,6 +82,72 @@ TEST(MCPPolicy, OneReadingAnswersForOneVersionOfTheFile) {
     EXPECT_EQ(after.effectiveLevel("click"), "deny");
     EXPECT_FALSE(after.exemptAlwaysFromRateLimit());
     EXPECT_EQ(after.rateLimitPerMinute(), 5);
+}
+
+// Returns once the kernel's coarse clock has passed the file's change time,
+// so the next change of the file gets a later one even where file times
+// move in clock ticks.
+void waitForNextTimeStep(const std::filesystem::path& file) {
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    const auto changed =
+        std::chrono::seconds(info.st_ctim.tv_sec) + std::chrono::nanoseconds(info.st_ctim.tv_nsec);
+    for (;;) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec) > changed)
+            return;
+        std::this_thread::yield();
+    }
+}
+
+TEST(MCPPolicy, EveryChangeOfASettledFileIsSeen) {
+    // Both documents have the same size.
+    const std::string lockdown = R"({"globalLevel":"lockdown","tools":{}})";
+    const std::string balanced = R"({"globalLevel":"balanced","tools":{}})";
+    ASSERT_EQ(lockdown.size(), balanced.size());
+    const auto inPlace = [](const std::filesystem::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* level;  // of "screenshot" afterwards
+    };
+    const Case cases[] = {
+        {"rewritten in place, same size", [&](const auto& file) { inPlace(file, balanced); },
+         "always"},
+        {"rewritten in place, modification time put back",
+         [&](const auto& file) {
+             struct stat before {};
+             ::stat(file.c_str(), &before);
+             inPlace(file, balanced);
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+         },
+         "always"},
+        {"replaced, same size",
+         [&](const auto& file) { platform::writeFileAtomically(file, balanced, 0600); }, "always"},
+        {"grown",
+         [&](const auto& file) { inPlace(file, R"({"globalLevel":"permissive","tools":{}})"); },
+         "always"},
+        {"made undecodable",
+         [&](const auto& file) { inPlace(file, std::string(lockdown.size(), '{')); }, "ask"},
+        {"removed", [](const auto& file) { std::filesystem::remove(file); }, "always"},
+    };
+    for (const auto& c : cases) {
+        ServerRig rig;
+        // Trusted at once, so the second read below is answered from the
+        // file's status alone.
+        MCPPolicy policy({rig.paths, rig.steady, rig.scripted, {}, "/etc/shells", {}});
+        rig.writePolicy(lockdown);
+        const auto file = remote::MCPPolicyStore::policyURL(rig.paths);
+        EXPECT_EQ(policy.effectiveLevel("screenshot"), "deny") << c.change;
+        EXPECT_EQ(policy.effectiveLevel("screenshot"), "deny") << c.change;
+        waitForNextTimeStep(file);
+        c.make(file);
+        EXPECT_EQ(policy.effectiveLevel("screenshot"), c.level) << c.change;
+    }
 }
 
 TEST(MCPPolicy, DecisionsFollowTheLevel) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace qivra::mcp {
@@ -33,10 +34,11 @@ public:
         released_ += count;
         changed_.notify_all();
     }
-    // Waits (at most 10 s, a safety net only) until `done` holds.
-    bool waitUntil(const std::function<bool()>& done) {
+    // Waits (at most 10 s, a safety net only) until `done` holds; a test
+    // that expects it never to hold gives a shorter time.
+    bool waitUntil(const std::function<bool()>& done, double seconds = 10) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(10), done);
+        return changed_.wait_for(lock, std::chrono::duration<double>(seconds), done);
     }
     int running() const { return running_; }
     int peak() const { return peak_; }
@@ -99,6 +101,73 @@ TEST(MCPToolScheduler, anActuationCallTakesNoConcurrentSlot) {
     EXPECT_EQ(work.peak(), 5);
     work.release(4);
     ASSERT_TRUE(work.waitUntil([&] { return work.finished().size() == 5; }));
+}
+
+// A runner that keeps the calls offered while it is willing, to run them
+// when the test says.
+class KeepingRunner final : public MCPToolScheduler::Runner {
+public:
+    bool canTakeCall() const override { return willing; }
+    void takeCall(std::function<void()> call) override { kept.push_back(std::move(call)); }
+
+    bool willing = true;
+    std::vector<std::function<void()>> kept;
+};
+
+TEST(MCPToolScheduler, aKeptActuationCallHoldsTheSerialQueueUntilItHasRun) {
+    Work work;
+    KeepingRunner runner;
+    MCPToolScheduler scheduler;
+    scheduler.useRunner(&runner);
+    scheduler.submit("click", work.item(0, false));
+    ASSERT_EQ(runner.kept.size(), 1u);
+    runner.willing = false;
+    scheduler.submit("type_text", work.item(1, false));
+    // The worker may not start the later call before the kept one.
+    EXPECT_FALSE(work.waitUntil([&] { return !work.started().empty(); }, 0.2));
+    runner.kept[0]();
+    ASSERT_TRUE(work.waitUntil([&] { return work.finished().size() == 2; }));
+    EXPECT_EQ(work.started(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(work.peak(), 1);
+}
+
+TEST(MCPToolScheduler, aKeptCallTakesOneOfTheFourConcurrentSlots) {
+    Work work;
+    KeepingRunner runner;
+    MCPToolScheduler scheduler;
+    scheduler.useRunner(&runner);
+    scheduler.submit("screenshot", work.item(0));
+    ASSERT_EQ(runner.kept.size(), 1u);
+    runner.willing = false;
+    for (int id = 1; id < 5; ++id)
+        scheduler.submit("screenshot", work.item(id));
+    ASSERT_TRUE(work.waitUntil([&] { return work.running() == 3; }));
+    EXPECT_FALSE(work.waitUntil([&] { return work.running() > 3; }, 0.2));
+    // The kept call runs here; when it ends, the waiting fifth call starts.
+    std::thread keeper(runner.kept[0]);
+    ASSERT_TRUE(work.waitUntil([&] { return work.running() == 4; }));
+    work.release(1);
+    ASSERT_TRUE(work.waitUntil([&] { return work.started().size() == 5; }));
+    work.release(4);
+    ASSERT_TRUE(work.waitUntil([&] { return work.finished().size() == 5; }));
+    keeper.join();
+    EXPECT_EQ(work.peak(), 4);
+}
+
+TEST(MCPToolScheduler, aBusyQueueOrAnUnwillingRunnerLeavesTheCallToTheWorkers) {
+    Work work;
+    KeepingRunner runner;
+    runner.willing = false;
+    MCPToolScheduler scheduler;
+    scheduler.useRunner(&runner);
+    scheduler.submit("click", work.item(0));
+    ASSERT_TRUE(work.waitUntil([&] { return work.running() == 1; }));
+    runner.willing = true;
+    scheduler.submit("click", work.item(1));  // the serial queue is busy
+    EXPECT_TRUE(runner.kept.empty());
+    work.release(2);
+    ASSERT_TRUE(work.waitUntil([&] { return work.finished().size() == 2; }));
+    EXPECT_EQ(work.finished(), (std::vector<int>{0, 1}));
 }
 
 }  // namespace
