@@ -34,6 +34,7 @@ public:
 
 private:
     const int fd_;
+    const bool alwaysWritable_;  // a file or /dev/null: no poll before a write
     const std::size_t capacityBytes_;
     std::mutex stateMutex_;  // the counters below, and the order of the queue
     std::size_t queuedLines_ = 0;

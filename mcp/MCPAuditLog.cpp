@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -32,21 +33,54 @@ MCPAuditLog::MCPAuditLog(const platform::AppPaths& paths, const MCPAgentIdentity
                          const platform::Clock& clock, pid_t pid)
     : paths_(paths), identity_(identity), clock_(clock), pid_(pid) {}
 
+namespace {
+
+// `text` as a JSON string, as the JSON library writes it with invalid UTF-8
+// replaced. Printable ASCII other than the quote and the backslash (tool,
+// decision and argument names as a rule) stands as it is; anything else is
+// left to the library. A name from the environment or a client may hold
+// bytes that are not UTF-8: they are replaced, so a refused call still
+// leaves its line.
+void appendJsonString(std::string& line, std::string_view text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+    });
+    if (plain) {
+        line.append(1, '"').append(text).append(1, '"');
+        return;
+    }
+    line += nlohmann::json(std::string(text))
+                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
 std::string MCPAuditLog::formatLine(platform::TimePoint time, std::string_view agent, pid_t pid,
                                     std::string_view tool, std::string_view decision,
                                     const std::optional<std::string>& code,
                                     const std::vector<std::string>& argNames) {
-    // Object members are kept in ascending key order.
-    nlohmann::json line = {{"agent", agent},
-                           {"decision", decision},
-                           {"pid", pid},
-                           {"tool", tool},
-                           {"ts", utcMilliseconds(time)}};
-    if (code) line["code"] = *code;
-    if (!argNames.empty()) line["args"] = argNames;
-    // A name from the environment or a client may hold bytes that are not
-    // UTF-8: they are replaced, so a refused call still leaves its line.
-    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    // Written member by member, one line per call: members in ascending key
+    // order, as a JSON object of the library would keep them.
+    std::string line = "{\"agent\":";
+    appendJsonString(line, agent);
+    if (!argNames.empty()) {
+        line += ",\"args\":[";
+        for (std::size_t i = 0; i < argNames.size(); ++i) {
+            if (i > 0) line += ',';
+            appendJsonString(line, argNames[i]);
+        }
+        line += ']';
+    }
+    if (code) {
+        line += ",\"code\":";
+        appendJsonString(line, *code);
+    }
+    line += ",\"decision\":";
+    appendJsonString(line, decision);
+    line += ",\"pid\":" + std::to_string(pid) + ",\"tool\":";
+    appendJsonString(line, tool);
+    line += ",\"ts\":\"" + utcMilliseconds(time) + "\"}\n";
+    return line;
 }
 
 void MCPAuditLog::record(std::string_view tool, std::string_view decision,

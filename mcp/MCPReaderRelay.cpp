@@ -48,7 +48,7 @@ void MCPReaderRelay::takeTurns(const std::function<void()>& atEnd) {
     std::unique_lock lock(mutex_);
     for (;;) {
         ++waiting_;
-        turnFree_.notify_all();  // for the first reader, which waits for this
+        if (awaitingOther_) turnFree_.notify_all();
         turnFree_.wait(lock, [&] { return ended_ || !turnTaken_; });
         --waiting_;
         if (ended_) return;
@@ -57,7 +57,9 @@ void MCPReaderRelay::takeTurns(const std::function<void()>& atEnd) {
         if (!started_) {
             // From the first line on, a call can find the other thread waiting.
             started_ = true;
+            awaitingOther_ = true;
             turnFree_.wait(lock, [&] { return waiting_ > 0; });
+            awaitingOther_ = false;
         }
         lock.unlock();
         const bool more = readOnce();

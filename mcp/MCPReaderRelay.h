@@ -51,8 +51,9 @@ private:
     std::condition_variable turnFree_;
     bool turnTaken_ = false;
     std::thread::id reader_;
-    int waiting_ = 0;       // threads waiting for the turn
-    bool started_ = false;  // the first turn was taken
+    int waiting_ = 0;             // threads waiting for the turn
+    bool started_ = false;        // the first turn was taken
+    bool awaitingOther_ = false;  // the first reader waits for the other thread
     bool ended_ = false;
 };
 

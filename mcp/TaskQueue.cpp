@@ -46,12 +46,15 @@ bool TaskQueue::claimIdleSlot() {
 }
 
 void TaskQueue::releaseSlot() {
+    bool queued = false;
     {
         std::lock_guard lock(mutex_);
         --running_;
+        queued = !waiting_.empty();
     }
-    // A worker may be idle only because the slot was taken.
-    changed_.notify_one();
+    // A worker may be idle only because the slot was taken; with nothing
+    // queued none is woken for nothing.
+    if (queued) changed_.notify_one();
 }
 
 bool TaskQueue::sync(std::chrono::nanoseconds limit) {

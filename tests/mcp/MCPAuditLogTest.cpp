@@ -26,6 +26,36 @@ TEST(MCPAuditLog, LinesHaveSortedMembersAndNeverValues) {
     EXPECT_FALSE(json::parse(line).contains("args"));
 }
 
+TEST(MCPAuditLog, NamesAreWrittenAsTheJsonLibraryWritesThem) {
+    const std::string names[] = {"qivra_run_shortcut",
+                                 "",
+                                 "quote\"d",
+                                 "back\\slash",
+                                 "tab\there",
+                                 "line\nbreak",
+                                 std::string("nul\0byte", 8),
+                                 "\x01\x1F",
+                                 "del\x7F",
+                                 "é—ü😀",
+                                 "bad\xFF",
+                                 "cut\xC3",
+                                 "surrogate\xED\xA0\x80",
+                                 "/ and <script>"};
+    const platform::TimePoint time(std::chrono::milliseconds(1'741'064'767'089));
+    for (const auto& name : names) {
+        const json reference = {{"agent", name},
+                                {"args", {name, "x"}},
+                                {"code", name},
+                                {"decision", name},
+                                {"pid", 7},
+                                {"tool", name},
+                                {"ts", utcMilliseconds(time)}};
+        EXPECT_EQ(MCPAuditLog::formatLine(time, name, 7, name, name, name, {name, "x"}),
+                  reference.dump(-1, ' ', false, json::error_handler_t::replace) + "\n")
+            << name;
+    }
+}
+
 TEST(MCPAuditLog, ABadAgentNameFromTheEnvironmentStillLeavesTheLine) {
     ServerRig rig;
     MCPAgentIdentity identity(std::string("agent\xC3"));
