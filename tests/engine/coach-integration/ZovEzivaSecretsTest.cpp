@@ -38,15 +38,6 @@ struct ProductSide final : tovira::CoachContextProvider, tovira::CoachLocalActio
     }
 };
 
-// The simulated desktop without the group that loops back onto Alpha's
-// window, so the element under the pointer is the one drawn there.
-testing::CoachAgentRig::Options desktopWithoutCycle() {
-    testing::CoachAgentRig::Options options;
-    auto& children = options.desktop["accessibility"]["applications"][0]["windows"][0]["children"];
-    children.erase(children.size() - 1);
-    return options;
-}
-
 class ZovEzivaSecretsTest : public ::testing::Test {
 protected:
     ZovEzivaSecretsTest() {
@@ -79,7 +70,7 @@ protected:
         return reply;
     }
 
-    testing::CoachAgentRig rig{desktopWithoutCycle()};
+    testing::CoachAgentRig rig{testing::CoachAgentRig::withoutCycle()};
     platform::VirtualTimeLoop loop;
     platform::SimPointerSynth pointer{loop};
     platform::SimDesktopPermissions permissions;
