@@ -8,19 +8,16 @@
 
 #include "platform/net/CurlHttpClient.h"
 #include "platform/sim/SimApplicationCatalog.h"
-#include "platform/sim/SimPointerSynth.h"
-#include "platform/sim/SimSpeechTools.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
 #include "platform/sim/SimulatedSecretStore.h"
-#include "platform/sim/VirtualTimeLoop.h"
-#include "tests/engine/coach-integration/CoachAgentRig.h"
+#include "tests/engine/coach-integration/ObservedCoachRig.h"
 
 namespace qivra::app {
 namespace {
 
 using namespace std::chrono_literals;
 
-class ProductCoachTest : public ::testing::Test {
+class ProductCoachTest : public ::testing::Test, protected testing::ObservedCoachRig {
 protected:
     ProductCoachTest() { pointer.placePointer(platform::ScreenPoint{50, 70}); }  // Alpha's Save
 
@@ -36,15 +33,6 @@ protected:
         return reply;
     }
 
-    testing::CoachAgentRig rig{testing::CoachAgentRig::withoutCycle()};
-    platform::VirtualTimeLoop loop;
-    platform::SimPointerSynth pointer{loop};
-    platform::SimDesktopPermissions permissions;
-    platform::SteadyClock monotonic;
-    DebugLog debugLog{rig.root.path() / "logs", loop};
-    GlobalUIObservationCenter centre{{*rig.desktop.accessibility, permissions,
-                                      *rig.desktop.workspace, *rig.desktop.windows, pointer, loop,
-                                      monotonic, debugLog}};
     platform::CurlHttpClient http;
     platform::InMemoryUserDefaults defaults;
     platform::NotificationCenter notifications;
