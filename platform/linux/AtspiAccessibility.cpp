@@ -793,6 +793,8 @@ AtspiAccessibility::AtspiAccessibility(Workspace* workspace) : workspace_(worksp
     initialised_ = atspi_init() >= 0;
     if (!initialised_) return;
     atspi_set_timeout(callTimeoutMs, callTimeoutMs);
+    // Without a bus no signal comes, and libatspi cannot move what it lacks.
+    if (!atspi_get_a11y_bus()) return;
     context_ = g_main_context_new();
     atspi_set_main_context(context_);
     drainer_ = std::jthread([this](std::stop_token stop) {
