@@ -1,5 +1,7 @@
 #include "platform/linux/PocketsphinxRecognizer.h"
 
+#include "platform/linux/PocketsphinxKeyphrases.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -126,6 +128,31 @@ TEST(PocketsphinxRecognizer, SpottingReportsTheWakePhraseAndNothingElse) {
         EXPECT_THAT(spottedIn(testing::wavFloats(audio / other)), IsEmpty()) << other;
     EXPECT_THAT(spottedIn(std::vector<float>(32000, 0.0f)), IsEmpty()) << "silence";
     EXPECT_THAT(spottedIn(noise(32000)), IsEmpty()) << "noise";
+}
+
+TEST(PocketsphinxKeyphrases, TheGrammarHoldsThePhrasesOfKnownWordsOnly) {
+    const auto knows = [](const std::string& word) {
+        return word == "hey" || word == "computer" || word == "ok";
+    };
+    // Unknown words, upper case, grammar syntax and nine words leave a
+    // phrase out; spaces only separate words.
+    EXPECT_EQ(keyphraseGrammar({"hey computer", "heycomputer", "Hey Computer", "ok  computer ",
+                                "hey; public <all> = computer", "hey | computer",
+                                "hey hey hey hey hey hey hey hey hey"},
+                               knows),
+              "#JSGF V1.0; grammar keyphrases; public <phrase> = hey computer | ok computer;");
+    EXPECT_EQ(keyphraseGrammar({"heycomputer", ""}, knows), std::nullopt);
+    EXPECT_EQ(
+        keyphraseGrammar(std::vector<std::string>(40, "hey"), knows),
+        "#JSGF V1.0; grammar keyphrases; public <phrase> = " +
+            [] {
+                std::string alternatives = "hey";
+                for (int i = 1; i < 32; ++i)
+                    alternatives += " | hey";
+                return alternatives;
+            }() +
+            ";")
+        << "at most 32 phrases";
 }
 
 TEST(PocketsphinxRecognizer, SpottingPhrasesTheDictionaryCannotSayHearsTheirWords) {
