@@ -152,15 +152,16 @@ bool useKeyphrases(ps_decoder_t* decoder, const std::vector<std::string>& phrase
 std::optional<std::string> spotKeyphrase(ps_decoder_t* decoder,
                                          const std::vector<std::int16_t>& audio) {
     const Decoding phrase = decode(decoder, audio);
-    ps_set_search(decoder, phoneLoopSearch);
-    const Decoding loop = decode(decoder, audio);
-    ps_set_search(decoder, keyphraseSearch);
     // The frames the phrase's words take, compared with the loop's best
     // phones there.
     int from = std::numeric_limits<int>::max(), to = -1;
     for (const Segment& part : phrase.segments)
         if (part.isWord) from = std::min(from, part.start), to = std::max(to, part.end);
-    if (to < from || loop.text.empty()) return std::nullopt;
+    if (to < from) return std::nullopt;
+    ps_set_search(decoder, phoneLoopSearch);
+    const Decoding loop = decode(decoder, audio);
+    ps_set_search(decoder, keyphraseSearch);
+    if (loop.text.empty()) return std::nullopt;
     const double lead =
         (scoreWithin(phrase, from, to) - scoreWithin(loop, from, to)) / (to - from + 1);
     if (lead < minimumLeadPerFrame) return std::nullopt;
