@@ -312,7 +312,7 @@ int runApplication(app::Launch& launch) {
     EditorDeepLinkCenter editorLinks(notifications);
     PaletteSeams palettes = desktop.palettes();
     // What the pointer rests on in any application: polled while the guide
-    // overlay shows or the speech coach asks for it.
+    // overlay is on, and for a while after each question to the coach.
     platform::SteadyClock monotonic;
     GlobalUIObservationCenter uiObservation({*desktop.accessibility, *desktop.desktopPermissions,
                                              launch.workspace, *desktop.windowServer,
@@ -412,6 +412,10 @@ int runApplication(app::Launch& launch) {
     // The speech panels are made once the QML engine exists.
     std::function<void(editor::ClipboardStaging)> presentClipboardStaging;
     std::function<void(bool)> showVoiceWakePanel;
+    // Coach mode: spoken questions go to the coach, which polls for them.
+    const auto observeForCoachMode = [&uiObservation] {
+        uiObservation.keepPollingFor(app::ProductCoach::observationSpan);
+    };
     editor::SpeechManager::Dependencies speechDependencies{
         *defaults,
         loop,
@@ -421,7 +425,7 @@ int runApplication(app::Launch& launch) {
         *desktop.accessibility,
         permissionHelper,
         [&sync] { return sync.loadSpeechDictionary(); },
-        [&uiObservation] { uiObservation.start(); },
+        observeForCoachMode,
         [weakEngine]() -> std::optional<double> {
             if (const auto live = weakEngine.lock())
                 return live->dataStore->preferences.speechVolume;
@@ -476,16 +480,30 @@ int runApplication(app::Launch& launch) {
     // The editor window's panels, shown by the window itself.
     platform::QuickFilePanels editorPanels;
     editor::EditorWindowHost editorWindow(qml, &editorPanels, [&] {
-        return std::make_unique<editor::EditorViewModel>(editor::EditorViewModel::Dependencies{
-            engine, editorLinks, notifications, loop, *defaults, *desktop.windows, launch.workspace,
-            settingsRouter, editorGuidance, editorData, editorPanels, *desktop.recorderKeys,
-            KeyCodeMap::shared(), [&] { placeholders.openPreferences(); },
+        editor::EditorViewModel::Dependencies dependencies{
+            engine,
+            editorLinks,
+            notifications,
+            loop,
+            *defaults,
+            *desktop.windows,
+            launch.workspace,
+            settingsRouter,
+            editorGuidance,
+            editorData,
+            editorPanels,
+            *desktop.recorderKeys,
+            KeyCodeMap::shared(),
+            [&] { placeholders.openPreferences(); },
             [] { return QPointF(QCursor::pos()); },
             [&] {
                 defaults->setValue("qvPendingSupportReport", true);
                 placeholders.openPreferences();
                 notifications.post("qvSupportReportRequested");
-            }});
+            }};
+        // The editor's areas and controls tell the coach what the pointer is over.
+        dependencies.pointerHelp = &pointerHelp;
+        return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     });
     editorWindow.onClosing = [&] {
         editorWindows.windowWillClose("Qivra Pro - Editor",

@@ -80,7 +80,10 @@ void ProductCoach::ask(const std::string& question, Answer done) {
                                       done(std::nullopt, coach_.error());
                                   });
     };
-    if (*observations_.isMonitoring && waitingForPoll_.empty()) return send();
+    if (*observations_.isMonitoring && waitingForPoll_.empty()) {
+        observations_.keepPollingFor(observationSpan);
+        return send();
+    }
     waitingForPoll_.push_back(std::move(send));
     if (waitingForPoll_.size() > 1) return;
     // The observation is published last in a poll: then everything is current.
@@ -91,7 +94,7 @@ void ProductCoach::ask(const std::string& question, Answer done) {
         for (auto& send : waiting)
             send();
     });
-    observations_.start();
+    observations_.keepPollingFor(observationSpan);
 }
 
 }  // namespace qivra::app

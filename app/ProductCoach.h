@@ -57,11 +57,16 @@ public:
     using Answer =
         std::function<void(std::optional<std::string> reply, std::optional<std::string> error)>;
 
+    // How long the observation goes on polling after a question, for the
+    // questions that follow it.
+    static constexpr platform::Duration observationSpan = std::chrono::seconds(60);
+
     ProductCoach(Services services, ZovEziva zovEziva);
 
     tovira::AICoach& coach() { return coach_; }
-    // The observation starts with the first question, which waits for its
-    // first poll, so "what is this?" knows what the pointer rests on.
+    // A question keeps the observation polling for `observationSpan`; when
+    // it was not polling, the question waits for its first poll, so "what
+    // is this?" knows what the pointer rests on.
     void ask(const std::string& question, Answer done);
 
 private:

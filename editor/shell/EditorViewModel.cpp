@@ -201,6 +201,18 @@ QVariantMap EditorViewModel::auxHelpTarget() const {
     return displayedAux_ ? helpMap(editor::auxHelpTarget(*displayedAux_)) : QVariantMap();
 }
 
+void EditorViewModel::pointerHelpHovered(const QString& identifier, bool entered) {
+    if (!deps_.pointerHelp) return;
+    const std::string name = identifier.toStdString();
+    const auto now = deps_.queue.now();
+    if (!entered) return deps_.pointerHelp->clear(name, now);
+    std::vector<const HelpTarget*> shown{&editor::workspaceHelpTarget(tab_),
+                                         &saveAndActivateHelpTarget()};
+    if (displayedAux_) shown.push_back(&editor::auxHelpTarget(*displayedAux_));
+    for (const auto* target : shown)
+        if (target->identifier == name) return deps_.pointerHelp->update(*target, now);
+}
+
 // --- window operations ---------------------------------------------------------------
 
 void EditorViewModel::saveAndActivate() {

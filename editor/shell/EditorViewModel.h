@@ -22,6 +22,7 @@
 #include "editor/shortcuts/ShortcutDetailViewModel.h"
 #include "editor/shortcuts/ShortcutListViewModel.h"
 #include "engine/coach-integration/EditorDeepLink.h"
+#include "engine/coach-integration/PointerHelpCenter.h"
 #include "platform/keyboard/RecorderKeys.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/time/EventLoop.h"
@@ -138,6 +139,9 @@ public:
         std::function<void()> exportSupportReport = {};
         // Where application choosers start: the desktop's entries.
         std::filesystem::path applicationsFolder = "/usr/share/applications";
+        // Told which help target the pointer is over, for the pointer-help
+        // panel and the coach; none: nobody is told.
+        PointerHelpCenter* pointerHelp = nullptr;
     };
 
     explicit EditorViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -174,6 +178,10 @@ public:
     QString importMessage() const { return importMessage_; }
     QVariantMap workspaceHelpTarget() const;
     QVariantMap auxHelpTarget() const;
+    // The pointer entered (or left) the view marked with the help target
+    // `identifier`: entering makes a target the window shows the current
+    // one, leaving clears it when it still is.
+    Q_INVOKABLE void pointerHelpHovered(const QString& identifier, bool entered);
 
     // --- window operations -------------------------------------------------------
     Q_INVOKABLE void saveAndActivate();

@@ -75,4 +75,16 @@ const HelpTarget& auxHelpTarget(AuxSection section) {
     return targets.at(static_cast<std::size_t>(section));
 }
 
+const HelpTarget& saveAndActivateHelpTarget() {
+    static const HelpTarget target{
+        "control.save-and-activate",
+        "Save & Activate",
+        "This writes your current changes and reloads the engine so they become live.",
+        {"Use this after changing shortcuts, launchers, menus, or palettes.",
+         "If something looks correct in the editor but does not work yet, this is usually the "
+         "next step."},
+        "Explain what Save & Activate does in Qivra"};
+    return target;
+}
+
 }  // namespace qivra::editor

@@ -8,12 +8,15 @@
 namespace qivra::editor {
 
 // The pointer-help targets of the editor's areas, known to the pointer-help
-// panel by their identifiers "area.<name>".
+// panel by their identifiers "area.<name>", and of its single controls
+// ("control.<name>").
 using HelpTarget = PointerHelpTarget;
 
 // The list of a workspace tab.
 const HelpTarget& workspaceHelpTarget(MainTab tab);
 // The pane of an auxiliary area.
 const HelpTarget& auxHelpTarget(AuxSection section);
+// The toolbar's Save & Activate control, "control.save-and-activate".
+const HelpTarget& saveAndActivateHelpTarget();
 
 }  // namespace qivra::editor

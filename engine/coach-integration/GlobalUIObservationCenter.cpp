@@ -8,10 +8,12 @@ GlobalUIObservationCenter::GlobalUIObservationCenter(Seams seams, double polling
       reader_({seams.accessibility, seams.workspace, seams.windows, seams.pointer, seams.loop,
                seams.monotonic}),
       timer_(seams.loop),
+      spanEnd_(seams.loop),
       worker_(seams.loop) {}
 
 GlobalUIObservationCenter::~GlobalUIObservationCenter() {
     timer_.cancel();
+    spanEnd_.cancel();
     alive_.reset();
     worker_.waitUntilIdle();
 }
@@ -29,6 +31,20 @@ void GlobalUIObservationCenter::onWorker(Work work, Then then) {
 }
 
 void GlobalUIObservationCenter::start() {
+    started_ = true;
+    startPolling();
+}
+
+void GlobalUIObservationCenter::keepPollingFor(platform::Duration span) {
+    startPolling();
+    spanEnd_.startOneShot(span, [this] {
+        if (started_) return;
+        timer_.cancel();
+        isMonitoring.set(false);
+    });
+}
+
+void GlobalUIObservationCenter::startPolling() {
     refresh();
     isMonitoring.set(true);
     if (!timer_.isActive())
@@ -36,6 +52,8 @@ void GlobalUIObservationCenter::start() {
 }
 
 void GlobalUIObservationCenter::stop() {
+    started_ = false;
+    spanEnd_.cancel();
     timer_.cancel();
     isMonitoring.set(false);
 }

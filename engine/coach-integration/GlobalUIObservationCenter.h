@@ -59,11 +59,17 @@ public:
     Published<bool> isMonitoring{objectWillChange, false};
 
     double pollingInterval() const { return pollingInterval_; }
-    // Polls now, then every interval; a second start polls and keeps the timer.
+    // Polls now, then every interval until `stop`; a second start polls and
+    // keeps the timer. The guide overlay's way: it shows while it is on.
     void start();
+    // Polls now, then every interval until `span` after the latest such
+    // call, when the polling ends by itself unless `start` holds it. For
+    // callers that need a fresh observation now and for the questions that
+    // may follow (the coach), but nothing once the user has moved on.
+    void keepPollingFor(platform::Duration span);
     // Polls once, unless a poll is under way.
     void refresh();
-    // Ends the polling; the last values stay.
+    // Ends the polling, whoever asked for it; the last values stay.
     void stop();
     // Not granted: asks the desktop to switch the accessibility bus on (once
     // per run) and opens the accessibility settings (on every call); then
@@ -88,6 +94,7 @@ private:
     Poll takePoll();
     void publish(Poll poll);
     void openPane(const char* anchor);
+    void startPolling();
     // Runs `work` on the worker, then `then` with its result on the main
     // thread unless the centre is gone by then.
     template <class Work, class Then>
@@ -97,6 +104,9 @@ private:
     double pollingInterval_;
     GlobalUIObservationReader reader_;
     platform::Timer timer_;
+    // Ends a `keepPollingFor` span.
+    platform::Timer spanEnd_;
+    bool started_ = false;
     bool pollUnderWay_ = false;
     bool hasPromptedAccessibilityThisSession_ = false;
     bool hasRequestedScreenRecordingThisSession_ = false;

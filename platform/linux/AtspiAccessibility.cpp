@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -790,13 +791,47 @@ std::optional<AXValue> snapshotAttribute(const AtspiTreeSnapshot& snapshot,
 AtspiAccessibility::AtspiAccessibility(Workspace* workspace) : workspace_(workspace) {
     // atspi_init answers 1 when an earlier call already set the library up.
     initialised_ = atspi_init() >= 0;
-    if (initialised_) atspi_set_timeout(callTimeoutMs, callTimeoutMs);
+    if (!initialised_) return;
+    atspi_set_timeout(callTimeoutMs, callTimeoutMs);
+    // Without a bus no signal comes, and libatspi cannot move what it lacks.
+    if (!atspi_get_a11y_bus()) return;
+    context_ = g_main_context_new();
+    atspi_set_main_context(context_);
+    drainer_ = std::jthread([this](std::stop_token stop) {
+        std::mutex sleeping;
+        std::condition_variable_any woken;
+        std::unique_lock wait(sleeping);
+        while (
+            !woken.wait_for(wait, stop, drainInterval, [&stop] { return stop.stop_requested(); }))
+            drainSignals();
+    });
 }
 
-AtspiAccessibility::~AtspiAccessibility() = default;
+AtspiAccessibility::~AtspiAccessibility() {
+    if (!context_) return;
+    drainer_.request_stop();
+    drainer_.join();
+    // Back to the default context, so a later instance starts as this one did.
+    atspi_set_main_context(nullptr);
+    g_main_context_unref(context_);
+}
+
+std::unique_lock<std::recursive_mutex> AtspiAccessibility::locked() const {
+    std::unique_lock lock(mutex_);
+    drainSignals();
+    return lock;
+}
+
+void AtspiAccessibility::drainSignals() const {
+    if (!context_) return;
+    std::lock_guard lock(mutex_);
+    // A bounded number: a flood waits for the next turn rather than holding the lock.
+    for (int handled = 0; handled < 256 && g_main_context_iteration(context_, FALSE); ++handled) {
+    }
+}
 
 SeamStatus AtspiAccessibility::status() const {
-    std::lock_guard lock(mutex_);
+    const auto lock = locked();
     if (!initialised_ || atspi_get_desktop_count() < 1)
         return {false, false,
                 "No accessibility bus is running in this session: start the desktop's "
@@ -836,7 +871,7 @@ AXElement AtspiAccessibility::application(std::int32_t pid) {
 }
 
 std::optional<std::string> AtspiAccessibility::focusedWindowTitle(std::int32_t pid) {
-    std::lock_guard lock(mutex_);
+    const auto lock = locked();
     const AXElement app = application(pid);
     if (!app) return std::nullopt;
     GObjectPtr<AtspiAccessible> window(activeWindow(accessibleOf(app)));
@@ -846,22 +881,22 @@ std::optional<std::string> AtspiAccessibility::focusedWindowTitle(std::int32_t p
 }
 
 AXElement AtspiAccessibility::applicationElement(std::int32_t pid) {
-    std::lock_guard lock(mutex_);
+    const auto lock = locked();
     return application(pid);
 }
 
 AXValue AtspiAccessibility::attribute(const AXElement& element, std::string_view name) {
-    std::lock_guard lock(mutex_);
+    const auto lock = locked();
     return read(element, name, false);
 }
 
 AXValue AtspiAccessibility::cachedAttribute(const AXElement& element, std::string_view name) {
-    std::lock_guard lock(mutex_);
+    const auto lock = locked();
     return read(element, name, true);
 }
 
 bool AtspiAccessibility::readAhead(const AXElement& root, int maxElements, int maxDepth) {
-    std::lock_guard lock(mutex_);
+    const auto lock = locked();
     AtspiAccessible* accessible = accessibleOf(root);
     const AtspiApplication* application = accessible ? accessible->parent.app : nullptr;
     if (!application || !application->bus || !application->bus_name || !accessible->parent.path)
@@ -1005,7 +1040,7 @@ AXValue AtspiAccessibility::read(const AXElement& element, std::string_view name
 
 AXStatus AtspiAccessibility::setAttribute(const AXElement& element, std::string_view name,
                                           const AXWritableValue& value) {
-    std::lock_guard lock(mutex_);
+    const auto lock = locked();
     AtspiAccessible* accessible = accessibleOf(element);
     if (!accessible) return AXStatus::failure;
     Error error;
@@ -1056,7 +1091,7 @@ AXStatus AtspiAccessibility::setAttribute(const AXElement& element, std::string_
 }
 
 AXStatus AtspiAccessibility::performAction(const AXElement& element, std::string_view action) {
-    std::unique_lock lock(mutex_);
+    auto lock = locked();
     if (const auto* button = dynamic_cast<const WindowButtonElement*>(element.get())) {
         if (!workspace_) return AXStatus::actionUnsupported;
         return pressWindowButton(*workspace_, *button, action);
@@ -1086,7 +1121,7 @@ AXStatus AtspiAccessibility::performAction(const AXElement& element, std::string
 }
 
 std::vector<std::string> AtspiAccessibility::actionNames(const AXElement& element) {
-    std::lock_guard lock(mutex_);
+    const auto lock = locked();
     std::vector<std::string> names;
     if (dynamic_cast<const WindowButtonElement*>(element.get())) {
         if (workspace_) names.emplace_back("AXPress");
@@ -1111,7 +1146,7 @@ std::vector<std::string> AtspiAccessibility::actionNames(const AXElement& elemen
 }
 
 AXElement AtspiAccessibility::elementAtPoint(const AXElement& application, ScreenPoint point) {
-    std::lock_guard lock(mutex_);
+    const auto lock = locked();
     AtspiAccessible* app = accessibleOf(application);
     if (!app || !std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
     const gint x = static_cast<gint>(std::lround(point.x));
@@ -1143,7 +1178,7 @@ AXElement AtspiAccessibility::elementAtPoint(const AXElement& application, Scree
 }
 
 std::int32_t AtspiAccessibility::pid(const AXElement& element) {
-    std::lock_guard lock(mutex_);
+    const auto lock = locked();
     AtspiAccessible* accessible = accessibleOf(element);
     if (!accessible) return 0;
     Error error;

@@ -5,11 +5,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/accessibility/Accessibility.h"
 #include "platform/workspace/Workspace.h"
 
 struct _AtspiAccessible;
+struct _GMainContext;
 
 namespace qivra::platform {
 
@@ -20,6 +22,14 @@ class AtspiTreeSnapshot;
 // no per-application trust: the interface is usable whenever the bus
 // answers, and there is no permission dialog to show.
 // The focused window of an application is its window in the "active" state.
+//
+// libatspi is not for two threads at once, and it handles the bus's signals
+// (its cache's updates) in a GLib main context, by default the one Qt's
+// loop runs on the main thread: a signal handled there while a worker calls
+// corrupts the heap, and waiting there for a worker's call stops the main
+// thread. So the library gets a context of its own, which only the holder
+// of this class's lock runs: at each call, and every `drainInterval` on a
+// thread of its own, so signals never pile up while nobody asks.
 //
 // Every call to another application waits at most `callTimeoutMs` (AT-SPI's
 // own time-out, set for the whole process), so a hung application cannot
@@ -36,6 +46,7 @@ class AtspiTreeSnapshot;
 class AtspiAccessibility final : public Accessibility {
 public:
     static constexpr int callTimeoutMs = 1000;
+    static constexpr std::chrono::milliseconds drainInterval{250};
     // Children read of one element at most, and levels walked up or down in
     // one look-up (focused element, element at a point, window of an element).
     static constexpr int childLimit = 10000;
@@ -67,6 +78,10 @@ public:
     bool sameElement(const AXElement& a, const AXElement& b) override;
 
 private:
+    // Locks, then handles the signals that came in meanwhile.
+    std::unique_lock<std::recursive_mutex> locked() const;
+    void drainSignals() const;
+
     AXElement application(std::int32_t pid);
     AXValue read(const AXElement& element, std::string_view name, bool cached);
     AtspiTreeSnapshot* snapshotOf(const _AtspiAccessible* accessible);
@@ -74,8 +89,10 @@ private:
     Workspace* workspace_;
     mutable std::recursive_mutex mutex_;  // libatspi is not safe for concurrent use
     bool initialised_ = false;
+    _GMainContext* context_ = nullptr;
     // The last read-ahead of each application, by its bus name.
     std::map<std::string, std::unique_ptr<AtspiTreeSnapshot>, std::less<>> snapshots_;
+    std::jthread drainer_;  // last: it runs the members above
 };
 
 }  // namespace qivra::platform

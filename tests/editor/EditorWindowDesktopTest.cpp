@@ -23,7 +23,8 @@ QPoint centre(QQuickItem* item) {
 
 // The editor window on a real X server under openbox, driven with XTEST as
 // a person would: a context added from the sidebar's "+", a search typed,
-// Save & Activate clicked, then Ctrl+N and Ctrl+S.
+// Save & Activate clicked, the pointer over the shortcuts list, then Ctrl+N
+// and Ctrl+S.
 class EditorWindowDesktopTest : public testing::EditorWindowFixture {
 protected:
     EditorWindowDesktopTest() {
@@ -71,8 +72,18 @@ TEST_F(EditorWindowDesktopTest, AContextAddedASearchTypedAndSaveAndActivateClick
         keys.chord({key});
     ASSERT_TRUE(testing::eventually([&] { return host->viewModel()->searchText() == "Mail"; }));
 
+    // The pointer over a control or an area with help tells the pointer-help centre.
+    const auto pointedAt = [&] {
+        const auto& target = pointerHelp.currentTarget();
+        return target ? target->identifier : std::string();
+    };
     pointer.click(centre(find("saveAndActivateButton")));
+    EXPECT_TRUE(testing::eventually([&] { return pointedAt() == "control.save-and-activate"; }))
+        << pointedAt();
     ASSERT_TRUE(testing::eventually([&] { return running.size() == 2; }));
+    pointer.move(centre(find("area.shortcuts")));
+    EXPECT_TRUE(testing::eventually([&] { return pointedAt() == "area.shortcuts"; }))
+        << pointedAt();
     loop.runUntilIdle();
     const DataStore stored = storedStore();
     ASSERT_EQ(stored.contexts.size(), 1u);

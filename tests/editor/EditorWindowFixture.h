@@ -13,16 +13,29 @@
 namespace qivra::testing {
 
 // The editor window's view model on an engine of simulated seams, with the
-// stand-ins for the guidance and the data commands. `preferencesShown`
-// counts the Preferences windows asked for.
+// stand-ins for the guidance and the data commands, telling `pointerHelp`
+// what the pointer is over. `preferencesShown` counts the Preferences
+// windows asked for.
 class EditorWindowFixture : public EngineSession {
 protected:
     std::unique_ptr<editor::EditorViewModel> makeViewModel() {
-        return std::make_unique<editor::EditorViewModel>(editor::EditorViewModel::Dependencies{
-            engine, links, notifications, loop, defaults, windows, workspace, router, guidance,
-            data, panels, recorderKeys,
+        editor::EditorViewModel::Dependencies dependencies{
+            engine,
+            links,
+            notifications,
+            loop,
+            defaults,
+            windows,
+            workspace,
+            router,
+            guidance,
+            data,
+            panels,
+            recorderKeys,
             KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()),
-            [this] { ++preferencesShown; }});
+            [this] { ++preferencesShown; }};
+        dependencies.pointerHelp = &pointerHelp;
+        return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     }
     // Starts the engine on `store` and opens the window on it.
     editor::EditorViewModel& open(const DataStore& store = {}) {
@@ -50,6 +63,7 @@ protected:
     editor::UnavailableDataCommands data;
     platform::SimFilePanels panels;
     platform::QtRecorderKeys recorderKeys;
+    PointerHelpCenter pointerHelp;
     int preferencesShown = 0;
     std::vector<platform::NotificationCenter::Registration> registrations;
     // Last, so it goes first: it observes the seams above.

@@ -2,6 +2,7 @@
 
 #include "editor/shell/AppVersion.h"
 #include "editor/shell/EditorNotifications.h"
+#include "editor/shell/HelpTargets.h"
 #include "tests/editor/EditorWindowFixture.h"
 
 namespace qivra::editor {
@@ -112,6 +113,40 @@ TEST_F(EditorWindowTest, SelectingAnAreaSwitchesThePaneOnlyIfStillSelectedNextTu
 
     notifications.post("qvShowCanvasSection");
     EXPECT_EQ(window.selectedAux(), AuxSection::canvas);
+}
+
+// The areas and Save & Activate carry pointer help: what the pointer is
+// over reaches the pointer-help centre, which the coach asks.
+TEST_F(EditorWindowTest, ThePointerHelpCentreHearsWhichShownTargetThePointerIsOver) {
+    auto& window = open();
+    window.pointerHelpHovered("area.shortcuts", true);
+    ASSERT_TRUE(pointerHelp.currentTarget());
+    EXPECT_EQ(*pointerHelp.currentTarget(), workspaceHelpTarget(MainTab::shortcuts));
+    // Straight onto Save & Activate: the list's leave may come after its enter.
+    window.pointerHelpHovered("control.save-and-activate", true);
+    window.pointerHelpHovered("area.shortcuts", false);
+    ASSERT_TRUE(pointerHelp.currentTarget());
+    EXPECT_EQ(pointerHelp.currentTarget()->summary,
+              "This writes your current changes and reloads the engine so they become live.");
+    window.pointerHelpHovered("control.save-and-activate", false);
+    EXPECT_FALSE(pointerHelp.currentTarget());
+    const auto left = pointerHelp.focus(1.8, loop.now());
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->state, PointerHelpFocus::State::recent);
+    EXPECT_EQ(left->target.coachPrompt, "Explain what Save & Activate does in Qivra");
+
+    // Only targets the window shows: not another tab's list, not a hidden pane.
+    for (const char* hidden : {"area.menus", "area.log", "area.unknown", ""})
+        window.pointerHelpHovered(hidden, true);
+    EXPECT_FALSE(pointerHelp.currentTarget());
+    window.setTab(MainTab::menus);
+    window.select(SidebarSelection::area(AuxSection::log));
+    loop.runUntilIdle();
+    for (const auto& shown :
+         {workspaceHelpTarget(MainTab::menus), auxHelpTarget(AuxSection::log)}) {
+        window.pointerHelpHovered(QString::fromStdString(shown.identifier), true);
+        EXPECT_EQ(pointerHelp.currentTarget(), shown);
+    }
 }
 
 TEST_F(EditorWindowTest, TheResidentPanelFollowsGuideSignsAndTheSelection) {

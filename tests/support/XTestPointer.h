@@ -19,9 +19,12 @@ public:
     ~XTestPointer() { XCloseDisplay(display_); }
     XTestPointer(const XTestPointer&) = delete;
     XTestPointer& operator=(const XTestPointer&) = delete;
-    void click(QPoint screen) {
+    void move(QPoint screen) {
         XTestFakeMotionEvent(display_, -1, screen.x(), screen.y(), CurrentTime);
         XSync(display_, False);
+    }
+    void click(QPoint screen) {
+        move(screen);
         wait(300);  // a click right after a move can be lost
         XTestFakeButtonEvent(display_, 1, True, CurrentTime);
         XTestFakeButtonEvent(display_, 1, False, CurrentTime);

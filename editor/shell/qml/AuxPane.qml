@@ -57,6 +57,10 @@ ColumnLayout {
         objectName: pane.help.identifier || ""
         Layout.fillWidth: true
         Layout.fillHeight: true
+        PointerHelp {
+            editor: pane.editor
+            identifier: pane.help.identifier || ""
+        }
         EmptyState {
             anchors.centerIn: parent
             symbol: ({"log": "list.bullet.rectangle", "coach": "sparkles", "speech": "waveform.circle",

@@ -81,6 +81,10 @@ ToolBar {
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Save data and restart the engine to activate all changes")
             onClicked: toolbar.editor.saveAndActivate()
+            PointerHelp {
+                editor: toolbar.editor
+                identifier: "control.save-and-activate"
+            }
             background: Rectangle {
                 radius: 6
                 color: saveButton.pressed ? toolbar.palette.mid

@@ -93,6 +93,10 @@ ColumnLayout {
         objectName: area.editor.workspaceHelpTarget.identifier
         Layout.fillWidth: true
         Layout.fillHeight: true
+        PointerHelp {
+            editor: area.editor
+            identifier: area.editor.workspaceHelpTarget.identifier
+        }
         SplitView {
             objectName: "shortcutsWorkspace"
             anchors.fill: parent

@@ -9,6 +9,7 @@
 #include "engine/coach-integration/CoachMCPClient.h"
 #include "engine/coach-integration/CoachToolHost.h"
 #include "platform/files/AtomicFile.h"
+#include "tests/engine/coach-integration/HangingAccessibility.h"
 #include "tests/mcp/MCPServerRig.h"
 #include "tests/support/SimDesktop.h"
 #include "tests/support/TempFolder.h"
@@ -16,7 +17,8 @@
 namespace qivra::testing {
 
 // The coach's tools as the application hosts them, over the simulated
-// desktop (Alpha in front with its Save button and password field), with a
+// desktop (Alpha in front with its Save button and password field, whose
+// applications `accessibility` can hang, waiting on `waits`), with a
 // scripted approver (or the one given) and a clock standing at 14:05:09 UTC.
 struct CoachAgentRig {
     struct Options {
@@ -28,13 +30,23 @@ struct CoachAgentRig {
         bool windowServer = true;
     };
 
+    // The simulated desktop without the group that loops back onto Alpha's
+    // window, so the element under the pointer is the one drawn there.
+    static Options withoutCycle() {
+        Options options;
+        auto& children =
+            options.desktop["accessibility"]["applications"][0]["windows"][0]["children"];
+        children.erase(children.size() - 1);
+        return options;
+    }
+
     CoachAgentRig() : CoachAgentRig(Options{}) {}
     explicit CoachAgentRig(Options options)
         : paths(options.paths ? *options.paths : platform::AppPaths::rootedAt(root.path())),
           desktop(options.desktop) {
         scripted.answer = {true, "", "OK"};
         mcp::ToolSeams seams;
-        seams.accessibility = desktop.accessibility.get();
+        seams.accessibility = &accessibility;
         seams.workspace = desktop.workspace.get();
         if (options.windowServer) seams.windowServer = desktop.windows.get();
         seams.screen = &desktop.screen;
@@ -61,6 +73,8 @@ struct CoachAgentRig {
     TempFolder root;
     const platform::AppPaths paths;
     test::SimDesktop desktop;
+    RecordingSleeper waits;
+    HangingAccessibility accessibility{*desktop.accessibility, waits};
     // 2025-03-04 14:05:09 UTC.
     FixedClock clock{platform::TimePoint(std::chrono::seconds(1'741'097'109))};
     ManualMonotonicClock steady;

@@ -26,6 +26,21 @@ TEST(MacGuideRequestTest, FixedPhrasesDecideTheKindInGroupOrder) {
         {"HELP ME WITH THIS", Kind::explainPointedControl},
         {"What app am I pointing at?", Kind::explainPointedControl},
         {"Explain this setting", std::nullopt},
+        // Other phrases count anywhere, inside longer words too.
+        {"I need help meeting a deadline", Kind::explainPointedControl},
+        {"why won't my push to talk work", Kind::speechInputSetup},
+        // A click phrase only as the opening words, after polite ones at most:
+        // asking about a click never clicks.
+        {"Please click this", Kind::clickPointedControl},
+        {"Could you, please, press this button?", Kind::clickPointedControl},
+        {"click it for me", Kind::clickPointedControl},
+        {"Should I click this?", std::nullopt},
+        {"Don't click this", std::nullopt},
+        {"what happens if I tap this", std::nullopt},
+        {"Click thistle", std::nullopt},
+        {"pleaseclick this", std::nullopt},
+        {"Help me click this", Kind::explainPointedControl},
+        {"Before I click this, what is this?", Kind::explainPointedControl},
         {"", std::nullopt},
         {"\xff\xfe?.", std::nullopt},
     };

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-
 #include "engine/coach-integration/GlobalUIObservationCenter.h"
 #include "engine/coach-integration/ResidentHelpResolver.h"
 #include "platform/sim/SimPointerSynth.h"
 #include "platform/sim/SimSettingsOpener.h"
 #include "platform/sim/SimSpeechTools.h"
 #include "platform/sim/VirtualTimeLoop.h"
+#include "tests/engine/coach-integration/HangingAccessibility.h"
 #include "tests/support/SimDesktop.h"
 #include "tests/support/TempFolder.h"
 
@@ -17,8 +16,6 @@ namespace {
 using namespace std::chrono_literals;
 using nlohmann::json;
 using Source = GlobalUIObservation::Source;
-using platform::AXElement;
-using platform::AXValue;
 
 constexpr const char* sentinel = "correct-horse-sentinel";
 constexpr std::int32_t textEdit = 201, ghost = 999;
@@ -81,72 +78,6 @@ private:
     platform::TimePoint start_;
 };
 
-// The desktop's accessibility, or while `hung` an application that never
-// answers: each call waits out a one-second time-out and gives nothing.
-// Remembers every attribute read by element title, to show what was asked.
-class HangingAccessibility final : public platform::Accessibility {
-public:
-    HangingAccessibility(platform::Accessibility& inner, platform::Sleeper& sleeper)
-        : inner_(inner), sleeper_(sleeper) {}
-    std::atomic<bool> hung = false;
-    // Only attribute reads wait: the element was found, then its application hung.
-    std::atomic<bool> readsHung = false;
-    std::atomic<int> calls = 0;
-
-    platform::SeamStatus status() const override { return inner_.status(); }
-    platform::SeamStatus requestPermission() override { return inner_.requestPermission(); }
-    std::optional<std::string> focusedWindowTitle(std::int32_t pid) override {
-        return inner_.focusedWindowTitle(pid);
-    }
-    AXElement applicationElement(std::int32_t pid) override {
-        return inner_.applicationElement(pid);
-    }
-    AXValue attribute(const AXElement& element, std::string_view name) override {
-        if (wait() || waitRead()) return {};
-        return inner_.attribute(element, name);
-    }
-    AXValue cachedAttribute(const AXElement& element, std::string_view name) override {
-        if (wait() || waitRead()) return {};
-        return inner_.cachedAttribute(element, name);
-    }
-    platform::AXStatus setAttribute(const AXElement& element, std::string_view name,
-                                    const platform::AXWritableValue& value) override {
-        return inner_.setAttribute(element, name, value);
-    }
-    platform::AXStatus performAction(const AXElement& element, std::string_view action) override {
-        return inner_.performAction(element, action);
-    }
-    std::vector<std::string> actionNames(const AXElement& element) override {
-        return inner_.actionNames(element);
-    }
-    AXElement elementAtPoint(const AXElement& application, platform::ScreenPoint point) override {
-        if (wait()) return nullptr;
-        return inner_.elementAtPoint(application, point);
-    }
-    std::int32_t pid(const AXElement& element) override {
-        if (wait()) return 0;
-        return inner_.pid(element);
-    }
-    bool sameElement(const AXElement& a, const AXElement& b) override {
-        return inner_.sameElement(a, b);
-    }
-
-private:
-    bool waitRead() {
-        if (!readsHung) return false;
-        sleeper_.sleepFor(1s);
-        return true;
-    }
-    bool wait() {
-        ++calls;
-        if (!hung) return false;
-        sleeper_.sleepFor(1s);
-        return true;
-    }
-    platform::Accessibility& inner_;
-    platform::Sleeper& sleeper_;
-};
-
 class ObservationCenterTest : public ::testing::Test {
 protected:
     void pointAt(double x, double y) { pointer.placePointer(platform::ScreenPoint{x, y}); }
@@ -159,7 +90,7 @@ protected:
 
     platform::VirtualTimeLoop loop;
     test::SimDesktop desktop{desktopFixture()};
-    HangingAccessibility accessibility{*desktop.accessibility, loop};
+    testing::HangingAccessibility accessibility{*desktop.accessibility, loop};
     platform::SimPointerSynth pointer{loop};
     platform::SimDesktopPermissions permissions;
     platform::SimSettingsOpener panes;
@@ -332,6 +263,46 @@ TEST_F(ObservationCenterTest, PollsEveryIntervalWhileStartedAndStopKeepsTheLast)
     loop.advanceBy(650ms * 3);
     EXPECT_EQ(published, 6);
     EXPECT_EQ(centre.observation->value().title, "Password");
+}
+
+TEST_F(ObservationCenterTest, APollingSpanEndsByItselfButTheOverlaysStartHoldsIt) {
+    pointAt(50, 30);
+    centre.keepPollingFor(2s);
+    loop.advanceBy(1s);
+    centre.keepPollingFor(2s);  // a later question: two seconds from now
+    loop.advanceBy(1900ms);
+    EXPECT_TRUE(centre.isMonitoring.value());  // past the first span's end
+    const int polls = centre.pollsCompleted();
+    EXPECT_GE(polls, 5);
+    loop.advanceBy(200ms);
+    EXPECT_FALSE(centre.isMonitoring.value());
+    loop.advanceBy(10s);
+    EXPECT_EQ(centre.pollsCompleted(), polls);
+    ASSERT_TRUE(*centre.observation);  // the last observation stays
+
+    // Started (the overlay shows), a span's end stops nothing; stop ends all.
+    centre.start();
+    centre.keepPollingFor(1s);
+    loop.advanceBy(5s);
+    EXPECT_TRUE(centre.isMonitoring.value());
+    EXPECT_GE(centre.pollsCompleted(), polls + 7);
+    centre.keepPollingFor(1s);
+    centre.stop();
+    loop.advanceBy(1s);
+    const int stopped = centre.pollsCompleted();
+    loop.advanceBy(5s);
+    EXPECT_EQ(centre.pollsCompleted(), stopped);
+    EXPECT_FALSE(centre.isMonitoring.value());
+
+    // Stopped by a span's end, a start polls on for good.
+    centre.keepPollingFor(1s);
+    loop.advanceBy(2s);
+    EXPECT_FALSE(centre.isMonitoring.value());
+    centre.start();
+    loop.advanceBy(5s);
+    EXPECT_TRUE(centre.isMonitoring.value());
+    EXPECT_GE(centre.pollsCompleted(), stopped + 8);
+    centre.stop();
 }
 
 TEST_F(ObservationCenterTest, AHungApplicationNeitherHoldsTheMainThreadNorStacksPolls) {

@@ -2,6 +2,8 @@
 // the AT-SPI bus and the Qt controls with a password field holding a
 // sentinel; the pointer moved through XTEST, the observation centre polling,
 // and the coach's own in-process tools.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -34,6 +36,9 @@ protected:
     ZovEzivaDesktopTest() {
         approver.answer = {true, "", "OK"};
         settings.setEnabled(true);
+    }
+    ~ZovEzivaDesktopTest() override {
+        if (controls) kill(controls->pid(), SIGCONT);
     }
 
     void movePointer(testing::AtspiButtons::Point to) {
@@ -125,6 +130,17 @@ TEST_F(ZovEzivaDesktopTest, TheCoachExplainsAndClicksWhatThePointerRestsOn) {
                                             ": Clicked Save"),
               std::string::npos)
         << trace.teachHandoffText();
+
+    // The application stopped: the click, synchronous, waits out the calls'
+    // own time-outs, not the bus's, and says that it could not click.
+    ASSERT_EQ(kill(controls->pid(), SIGSTOP), 0);
+    const auto asked = std::chrono::steady_clock::now();
+    const auto stuck = provider.handleLocalActionRequest("click this");
+    const auto took = std::chrono::steady_clock::now() - asked;
+    ASSERT_EQ(kill(controls->pid(), SIGCONT), 0);
+    ASSERT_TRUE(stuck && stuck->card);
+    EXPECT_EQ(stuck->card->title, "Could Not Click") << stuck->message;
+    EXPECT_LT(took, std::chrono::seconds(20));
     centre.stop();
 }
 

@@ -119,6 +119,51 @@ TEST_F(GlobalProviderTest, ClickingThePointedControl) {
     EXPECT_EQ(rig.trace.stepCount(), 1u);
 }
 
+// A hung application holds the synchronous click for its calls' time-outs
+// only: the user gets the failure card, nothing is pressed or traced, and
+// the next click works once the application answers again.
+TEST_F(GlobalProviderTest, AClickInAHungApplicationEndsWithinItsTimeOuts) {
+    using Hang = std::atomic<bool> testing::HangingAccessibility::*;
+    struct Case {
+        std::string name;
+        Hang hang;
+        std::string failure;
+        int maxTimeOuts;
+    };
+    const std::vector<Case> cases{
+        {"hung throughout", &testing::HangingAccessibility::hung,
+         "Tool failed [ELEMENT_NOT_FOUND]: Error [ELEMENT_NOT_FOUND]: No element matching "
+         "title~Save in 'Alpha'",
+         5},
+        {"hung once its tree was read", &testing::HangingAccessibility::actionsHung,
+         "Tool failed [ACTION_UNSUPPORTED]: Error [ACTION_UNSUPPORTED]: Element does not support "
+         "'AXPress'. Supported "
+         "actions: (none). Fall back to coordinate click at the element's position.",
+         1},
+    };
+    observation = testing::saveButtonIn();  // Alpha's Save on the simulated desktop
+    for (const auto& c : cases) {
+        rig.waits.sleeps.clear();
+        rig.accessibility.*c.hang = true;
+        const auto failed = provider.handleLocalActionRequest("click this");
+        rig.accessibility.*c.hang = false;
+        ASSERT_TRUE(failed && failed->card) << c.name;
+        EXPECT_EQ(failed->card->title, "Could Not Click") << c.name;
+        EXPECT_EQ(failed->message, c.failure) << c.name;
+        EXPECT_EQ(failed->card->subtitle, c.failure) << c.name;
+        platform::Duration waited{};
+        for (const auto wait : rig.waits.sleeps)
+            waited += wait;
+        EXPECT_GE(waited, testing::HangingAccessibility::callTimeout) << c.name;
+        EXPECT_LE(waited, c.maxTimeOuts * testing::HangingAccessibility::callTimeout) << c.name;
+        EXPECT_EQ(rig.desktop.accessibility->presses("save"), 0) << c.name;
+        EXPECT_FALSE(rig.trace.hasSteps()) << c.name;
+    }
+    EXPECT_EQ(provider.handleLocalActionRequest("click this")->card->title,
+              "Clicked Pointed Control");
+    EXPECT_EQ(rig.desktop.accessibility->presses("save"), 1);
+}
+
 TEST_F(GlobalProviderTest, TheTraceBecomesAShortcutDraft) {
     const auto empty = provider.handleLocalActionRequest("copy agent trace");
     EXPECT_EQ(empty->card->title, "Nothing To Save Yet");

@@ -10,17 +10,12 @@
 #include "coach/core/UnsupportedOnDeviceRuntime.h"
 #include "engine/coach-integration/CoachAgentLoop.h"
 #include "engine/coach-integration/GlobalUICoachContextProvider.h"
-#include "engine/coach-integration/GlobalUIObservationCenter.h"
 #include "engine/coach-integration/ProductIdentity.h"
 #include "engine/coach-integration/ResidentCoachContextProvider.h"
 #include "platform/net/CurlHttpClient.h"
-#include "platform/sim/SimPointerSynth.h"
-#include "platform/sim/SimSpeechTools.h"
 #include "platform/sim/SimulatedSecretStore.h"
-#include "platform/sim/VirtualTimeLoop.h"
-#include "platform/time/MonotonicClock.h"
 #include "platform/time/ThreadWorkers.h"
-#include "tests/engine/coach-integration/CoachAgentRig.h"
+#include "tests/engine/coach-integration/ObservedCoachRig.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 namespace qivra {
@@ -38,16 +33,7 @@ struct ProductSide final : tovira::CoachContextProvider, tovira::CoachLocalActio
     }
 };
 
-// The simulated desktop without the group that loops back onto Alpha's
-// window, so the element under the pointer is the one drawn there.
-testing::CoachAgentRig::Options desktopWithoutCycle() {
-    testing::CoachAgentRig::Options options;
-    auto& children = options.desktop["accessibility"]["applications"][0]["windows"][0]["children"];
-    children.erase(children.size() - 1);
-    return options;
-}
-
-class ZovEzivaSecretsTest : public ::testing::Test {
+class ZovEzivaSecretsTest : public ::testing::Test, protected testing::ObservedCoachRig {
 protected:
     ZovEzivaSecretsTest() {
         server.respond(200, R"({"choices":[{"message":{"content":"A password field."}}]})");
@@ -79,15 +65,6 @@ protected:
         return reply;
     }
 
-    testing::CoachAgentRig rig{desktopWithoutCycle()};
-    platform::VirtualTimeLoop loop;
-    platform::SimPointerSynth pointer{loop};
-    platform::SimDesktopPermissions permissions;
-    platform::SteadyClock monotonic;
-    DebugLog debugLog{rig.root.path() / "logs", loop};
-    GlobalUIObservationCenter centre{{*rig.desktop.accessibility, permissions,
-                                      *rig.desktop.workspace, *rig.desktop.windows, pointer, loop,
-                                      monotonic, debugLog}};
     platform::InMemoryUserDefaults defaults;
     CoachAgentSettings agentSwitch{defaults};
     CoachAgentLoop agent{*rig.client, agentSwitch, productBundleIdentifiers("qivra-pro")};

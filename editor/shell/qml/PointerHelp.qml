@@ -1,0 +1,25 @@
+import QtQuick
+
+// Marks its parent with the editor's help target `identifier`: tells the
+// editor when the pointer enters and leaves it, and, while the pointer
+// stays, when the parent takes another target (the tab changed). Draws
+// nothing.
+HoverHandler {
+    id: handler
+
+    required property var editor
+    required property string identifier
+    // The target last reported as entered, "" for none.
+    property string reported: ""
+
+    function report() {
+        if (reported !== "")
+            editor.pointerHelpHovered(reported, false)
+        reported = hovered ? identifier : ""
+        if (reported !== "")
+            editor.pointerHelpHovered(reported, true)
+    }
+
+    onHoveredChanged: report()
+    onIdentifierChanged: if (hovered) report()
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+
+#include "platform/accessibility/Accessibility.h"
+#include "platform/time/Sleeper.h"
+
+namespace qivra::testing {
+
+// Another application's accessibility, or, while a switch is on, that
+// application hung: each call waits out a one-second time-out on `sleeper`
+// and gives nothing, as a backend's bounded call does.
+class HangingAccessibility final : public platform::Accessibility {
+public:
+    static constexpr platform::Duration callTimeout = std::chrono::seconds(1);
+
+    HangingAccessibility(platform::Accessibility& inner, platform::Sleeper& sleeper)
+        : inner_(inner), sleeper_(sleeper) {}
+    // Every call to the application.
+    std::atomic<bool> hung = false;
+    // Only attribute reads: the element was found, then its application hung.
+    std::atomic<bool> readsHung = false;
+    // Only the actions: the tree was read, then its application hung.
+    std::atomic<bool> actionsHung = false;
+    // Calls that reached the application or waited for it.
+    std::atomic<int> calls = 0;
+
+    platform::SeamStatus status() const override { return inner_.status(); }
+    platform::SeamStatus requestPermission() override { return inner_.requestPermission(); }
+    std::optional<std::string> focusedWindowTitle(std::int32_t pid) override {
+        if (wait()) return std::nullopt;
+        return inner_.focusedWindowTitle(pid);
+    }
+    platform::AXElement applicationElement(std::int32_t pid) override {
+        return inner_.applicationElement(pid);
+    }
+    platform::AXValue attribute(const platform::AXElement& element,
+                                std::string_view name) override {
+        if (wait() || waitIf(readsHung)) return {};
+        return inner_.attribute(element, name);
+    }
+    platform::AXValue cachedAttribute(const platform::AXElement& element,
+                                      std::string_view name) override {
+        if (wait() || waitIf(readsHung)) return {};
+        return inner_.cachedAttribute(element, name);
+    }
+    bool readAhead(const platform::AXElement& root, int maxElements, int maxDepth) override {
+        if (wait()) return false;
+        return inner_.readAhead(root, maxElements, maxDepth);
+    }
+    platform::AXStatus setAttribute(const platform::AXElement& element, std::string_view name,
+                                    const platform::AXWritableValue& value) override {
+        if (wait() || waitIf(actionsHung)) return platform::AXStatus::cannotComplete;
+        return inner_.setAttribute(element, name, value);
+    }
+    platform::AXStatus performAction(const platform::AXElement& element,
+                                     std::string_view action) override {
+        if (wait() || waitIf(actionsHung)) return platform::AXStatus::cannotComplete;
+        return inner_.performAction(element, action);
+    }
+    std::vector<std::string> actionNames(const platform::AXElement& element) override {
+        if (wait() || waitIf(actionsHung)) return {};
+        return inner_.actionNames(element);
+    }
+    platform::AXElement elementAtPoint(const platform::AXElement& application,
+                                       platform::ScreenPoint point) override {
+        if (wait()) return nullptr;
+        return inner_.elementAtPoint(application, point);
+    }
+    std::int32_t pid(const platform::AXElement& element) override {
+        if (wait()) return 0;
+        return inner_.pid(element);
+    }
+    bool sameElement(const platform::AXElement& a, const platform::AXElement& b) override {
+        return inner_.sameElement(a, b);
+    }
+
+private:
+    bool waitIf(const std::atomic<bool>& hanging) {
+        if (!hanging) return false;
+        sleeper_.sleepFor(callTimeout);
+        return true;
+    }
+    bool wait() {
+        ++calls;
+        return waitIf(hung);
+    }
+
+    platform::Accessibility& inner_;
+    platform::Sleeper& sleeper_;
+};
+
+}  // namespace qivra::testing
