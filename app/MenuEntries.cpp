@@ -207,10 +207,6 @@ std::vector<MenuEntry> buildMenu(const QVMenu& menu, const DataStore& store,
     return entries;
 }
 
-std::vector<MenuEntry> startingMenu() {
-    return {MenuEntry::label("Qivra Pro is starting\u2026")};
-}
-
 std::vector<MenuEntry> buildExtraMenu(const DataStore& store, const EngineState& engine,
                                       const MenuActions& actions) {
     std::vector<MenuEntry> entries;

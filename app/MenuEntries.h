@@ -51,10 +51,6 @@ std::vector<MenuEntry> buildMenu(const QVMenu& menu, const DataStore& store,
 std::vector<MenuEntry> buildExtraMenu(const DataStore& store, const EngineState& engine,
                                       const MenuActions& actions);
 
-// The bolt's menu while the engine is still being made: one disabled line
-// saying so.
-std::vector<MenuEntry> startingMenu();
-
 // The key combination a menu shows for a shortcut: from its first active
 // launcher with a hotkey (the key in the low byte of the key code, the
 // modifier flags in `modifiers` and above the low 16 bits of the key code).

@@ -1,134 +1,33 @@
+// The program's first stage (see ApplicationStage.h): the instance lock,
+// the hand-off to a running copy and the tray bolt, with little loaded;
+// then the application module runs the rest.
+
+#include <dlfcn.h>
+
 #include <QApplication>
-#include <QCursor>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QQmlEngine>
-#include <QQuickStyle>
-#include <QThread>
-#include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
-#include "app/AppIntents.h"
-#include "app/EditorWindowPolicy.h"
-#include "app/MCPTokenCommand.h"
-#include "app/MenuEntries.h"
-#include "app/PlaceholderWindows.h"
-#include "app/ProductBus.h"
-#include "app/ProductCoach.h"
-#include "app/QivraAppDelegate.h"
+#include "app/ApplicationStage.h"
 #include "app/ShutdownSignals.h"
-#include "app/Verbs.h"
-#include "coach/core/CoachSettingsStore.h"
-#include "editor/shell/EditorViewModel.h"
-#include "editor/shell/EditorWindowHost.h"
-#include "editor/shell/ManualLinks.h"
-#include "editor/shell/SymbolIcons.h"
-#include "editor/shell/SymbolImageProvider.h"
-#include "editor/speech/CloudSpeech.h"
-#include "editor/speech/PermissionHelper.h"
-#include "editor/speech/SpeechClipboardPanelManager.h"
-#include "editor/speech/SpeechManager.h"
-#include "editor/speech/VoiceWakePanelManager.h"
-#include "editor/speech/WhisperManager.h"
-#include "engine/CloudSyncManager.h"
-#include "engine/DebugLog.h"
-#include "engine/QVEngine.h"
-#include "engine/coach-integration/CoachToolHost.h"
-#include "engine/coach-integration/GlobalUIObservationCenter.h"
-#include "engine/coach-integration/ResidentHelpResolver.h"
-#include "engine/remote/ChannelManager.h"
-#include "engine/remote/MCPApprovalService.h"
-#include "engine/remote/MCPBridgeService.h"
-#include "mcp/MCPInProcessApprover.h"
-#include "models/preferences/AppPreferenceKeys.h"
+#include "app/StartingMenu.h"
+#include "engine/LegacyAppDetector.h"
 #include "platform/Environment.h"
-#include "platform/files/PrivateFolder.h"
-#include "platform/linux/AtspiAccessibility.h"
-#include "platform/linux/CloudStorageFactory.h"
-#include "platform/linux/DesktopApplicationCatalog.h"
-#include "platform/linux/DesktopSettingsOpener.h"
-#include "platform/linux/EspeakSynthesizer.h"
-#include "platform/linux/EventTapFactory.h"
-#include "platform/linux/GioVolumeMounter.h"
-#include "platform/linux/KeySynthFactory.h"
-#include "platform/linux/LinuxDesktopPermissions.h"
-#include "platform/linux/LinuxScriptHost.h"
-#include "platform/linux/LinuxSpeechPermissionProbe.h"
 #include "platform/linux/LinuxWorkspace.h"
-#include "platform/linux/NoMessagesBridge.h"
-#include "platform/linux/NoSystemShortcutsRunner.h"
-#include "platform/linux/PocketsphinxRecognizer.h"
-#include "platform/linux/PointerSynthFactory.h"
-#include "platform/linux/PosixProcessRunner.h"
-#include "platform/linux/PulseAudio.h"
-#include "platform/linux/SecretStoreFactory.h"
-#include "platform/linux/SoundPlayerFactory.h"
-#include "platform/linux/UrlHandlers.h"
-#include "platform/linux/WhisperCppBackend.h"
-#include "platform/linux/X11RecorderKeys.h"
-#include "platform/linux/X11WindowServer.h"
-#include "platform/linux/XkbKeyboardLayout.h"
-#include "platform/log/SystemLog.h"
-#include "platform/net/CurlHttpClient.h"
-#include "platform/net/HttplibListener.h"
-#include "platform/notifications/NotificationCenter.h"
 #include "platform/paths/AppPaths.h"
-#include "platform/qt/DesktopFocusService.h"
-#include "platform/qt/NetworkManagerLocations.h"
-#include "platform/qt/QtAlertPresenter.h"
-#include "platform/qt/QtAppWindows.h"
-#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtConflictWindow.h"
 #include "platform/qt/QtEventLoop.h"
-#include "platform/qt/QtFileManager.h"
-#include "platform/qt/QtIconProvider.h"
-#include "platform/qt/QtJavaScriptRuntime.h"
-#include "platform/qt/QtPanelHost.h"
-#include "platform/qt/QtPopupMenuPresenter.h"
-#include "platform/qt/QtRecorderKeys.h"
-#include "platform/qt/QtScreen.h"
 #include "platform/qt/QtSessionBus.h"
 #include "platform/qt/QtStatusBar.h"
-#include "platform/qt/QtSystemCommands.h"
-#include "platform/qt/QtSystemEvents.h"
-#include "platform/qt/QtTextMeasurer.h"
-#include "platform/qt/QtTrash.h"
-#include "platform/qt/QtUserDefaults.h"
-#include "platform/qt/QuickFilePanels.h"
-#include "platform/qt/XbelRecentDocuments.h"
-#include "platform/sim/SimAccessibility.h"
-#include "platform/sim/SimAlertPresenter.h"
-#include "platform/sim/SimAppWindows.h"
-#include "platform/sim/SimAudio.h"
-#include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimConflictWindow.h"
-#include "platform/sim/SimFileManager.h"
-#include "platform/sim/SimFocusService.h"
-#include "platform/sim/SimIconProvider.h"
-#include "platform/sim/SimMessagesBridge.h"
-#include "platform/sim/SimNetwork.h"
-#include "platform/sim/SimPanelHost.h"
-#include "platform/sim/SimPopupMenuPresenter.h"
-#include "platform/sim/SimProcessRunner.h"
-#include "platform/sim/SimRecentDocuments.h"
-#include "platform/sim/SimScreen.h"
-#include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSessionBus.h"
-#include "platform/sim/SimSettingsOpener.h"
-#include "platform/sim/SimSpeechPermissionProbe.h"
-#include "platform/sim/SimSpeechSynthesizer.h"
-#include "platform/sim/SimSpeechTools.h"
 #include "platform/sim/SimStatusBar.h"
-#include "platform/sim/SimSystemCommands.h"
-#include "platform/sim/SimSystemEvents.h"
-#include "platform/sim/SimSystemShortcutsRunner.h"
-#include "platform/sim/SimTextMeasurer.h"
-#include "platform/sim/SimTrash.h"
-#include "platform/sim/SimWhisperBackend.h"
-#include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace {
@@ -160,141 +59,6 @@ struct LaunchSeams {
     std::unique_ptr<platform::StatusBar> statusBar;
 };
 
-// The other desktop seams of the selected platform: the desktop's (through
-// Qt, X11 and AT-SPI), or the simulated ones for a simulated run.
-struct DesktopSeams {
-    DesktopSeams(platform::Backend backend, platform::EventLoop& loop,
-                 platform::Workspace& workspace)
-        : eventTap(platform::makeEventTap(backend)),
-          keySynth(platform::makeKeySynth(backend, loop)),
-          pointer(platform::makePointerSynth(backend, loop)),
-          sounds(platform::makeSoundPlayer(backend)) {
-        if (backend == platform::Backend::Simulated) {
-            clipboard = std::make_unique<platform::SimClipboard>(loop);
-            alerts = std::make_unique<platform::SimAlertPresenter>(loop);
-            popupMenus = std::make_unique<platform::SimPopupMenuPresenter>();
-            accessibility = std::make_unique<platform::SimAccessibility>();
-            scripts = std::make_unique<platform::SimScriptHost>();
-            processes = std::make_unique<platform::SimProcessRunner>();
-            windows = std::make_unique<platform::SimAppWindows>();
-            systemEvents = std::make_unique<platform::SimSystemEvents>();
-            panels = std::make_unique<platform::SimPanelHost>();
-            screen = std::make_unique<platform::SimScreen>();
-            text = std::make_unique<platform::SimTextMeasurer>();
-            icons = std::make_unique<platform::SimIconProvider>();
-            recorderKeys = std::make_unique<platform::QtRecorderKeys>();
-            recentDocuments = std::make_unique<platform::SimRecentDocuments>();
-            fileManager = std::make_unique<platform::SimFileManager>();
-            settings = std::make_unique<platform::SimSettingsOpener>();
-            trash = std::make_unique<platform::SimTrash>(std::filesystem::temp_directory_path() /
-                                                         "qivra-simulated-trash");
-            systemCommands = std::make_unique<platform::SimSystemCommands>();
-            focus = std::make_unique<platform::SimFocusService>();
-            networkLocations = std::make_unique<platform::SimNetworkLocations>();
-            volumeMounter = std::make_unique<platform::SimVolumeMounter>();
-            windowServer = std::make_unique<platform::SimWindowServer>();
-            desktopPermissions = std::make_unique<platform::SimDesktopPermissions>();
-        } else {
-            clipboard = std::make_unique<platform::QtClipboard>(loop);
-            alerts = std::make_unique<platform::QtAlertPresenter>(loop);
-            popupMenus = std::make_unique<platform::QtPopupMenuPresenter>();
-            accessibility = std::make_unique<platform::AtspiAccessibility>(&workspace);
-            fileManager = std::make_unique<platform::QtFileManager>(
-                platform::mimeTypeHandlerFor("inode/directory"));
-            settings = std::make_unique<platform::DesktopSettingsOpener>();
-            scripts = std::make_unique<platform::LinuxScriptHost>("/usr/bin", fileManager.get());
-            processes = std::make_unique<platform::PosixProcessRunner>();
-            platform::installKeyboardLayout(std::make_shared<platform::XkbKeyboardLayout>());
-            windows = std::make_unique<platform::QtAppWindows>();
-            systemEvents = std::make_unique<platform::QtSystemEvents>();
-            panels = std::make_unique<platform::QtPanelHost>();
-            screen = std::make_unique<platform::QtScreen>();
-            text = std::make_unique<platform::QtTextMeasurer>();
-            icons = std::make_unique<platform::QtIconProvider>();
-            recorderKeys = std::make_unique<platform::X11RecorderKeys>();
-            trash = std::make_unique<platform::QtTrash>();
-            systemCommands = std::make_unique<platform::QtSystemCommands>();
-            focus = std::make_unique<platform::DesktopFocusService>();
-            networkLocations = std::make_unique<platform::NetworkManagerLocations>();
-            volumeMounter = std::make_unique<platform::GioVolumeMounter>();
-            recentDocuments = std::make_unique<platform::XbelRecentDocuments>(
-                platform::AppPaths::fromEnvironment().dataHome() / "recently-used.xbel");
-            windowServer = std::make_unique<platform::X11WindowServer>(
-                platform::processEnvironment(), workspace);
-            desktopPermissions = std::make_unique<platform::LinuxDesktopPermissions>();
-        }
-    }
-    std::unique_ptr<platform::AppWindows> windows;
-    std::unique_ptr<platform::Clipboard> clipboard;
-    std::unique_ptr<platform::AlertPresenter> alerts;
-    std::unique_ptr<platform::EventTap> eventTap;
-    std::unique_ptr<platform::KeySynth> keySynth;
-    std::unique_ptr<platform::PointerSynth> pointer;
-    std::unique_ptr<platform::PopupMenuPresenter> popupMenus;
-    std::unique_ptr<platform::Accessibility> accessibility;
-    std::unique_ptr<platform::SoundPlayer> sounds;
-    std::unique_ptr<platform::ScriptHost> scripts;
-    std::unique_ptr<platform::ProcessRunner> processes;
-    std::unique_ptr<platform::SystemEvents> systemEvents;
-    // Floating palettes.
-    std::unique_ptr<platform::PanelHost> panels;
-    std::unique_ptr<platform::Screen> screen;
-    std::unique_ptr<platform::TextMeasurer> text;
-    std::unique_ptr<platform::IconProvider> icons;
-    // The editor's hotkey recorders.
-    std::unique_ptr<platform::RecorderKeys> recorderKeys;
-    std::unique_ptr<platform::Trash> trash;
-    std::unique_ptr<platform::RecentDocumentsSource> recentDocuments;
-    // The file manager and the settings program: the folder and settings
-    // commands', and the speech permissions'.
-    std::unique_ptr<platform::FileManager> fileManager;
-    std::unique_ptr<platform::SettingsOpener> settings;
-    std::unique_ptr<platform::SystemCommands> systemCommands;
-    std::unique_ptr<platform::FocusService> focus;
-    std::unique_ptr<platform::NetworkLocations> networkLocations;
-    std::unique_ptr<platform::VolumeMounter> volumeMounter;
-    // Which window lies on top where the pointer is, and whether the screen
-    // may be read and the accessibility bus switched on: the observation's.
-    std::unique_ptr<platform::WindowServer> windowServer;
-    std::unique_ptr<platform::DesktopPermissions> desktopPermissions;
-    PaletteSeams palettes() { return {*panels, *screen, *text, *icons}; }
-};
-
-// The speech seams: espeak-ng speaking through the sound server
-// (PulseAudio protocol), pocketsphinx listening to its default microphone,
-// whisper.cpp for the local transcription route and push-to-talk's own
-// keyboard tap; or the simulated ones.
-struct SpeechSeams {
-    SpeechSeams(platform::Backend backend, platform::EventLoop& loop)
-        : pushToTalkTap(platform::makeEventTap(backend)) {
-        if (backend == platform::Backend::Simulated) {
-            recognizer = std::make_unique<platform::SimSpeechRecognizer>();
-            input = std::make_unique<platform::SimAudioInput>();
-            synthesizer = std::make_unique<platform::SimSpeechSynthesizer>();
-            output = std::make_unique<platform::SimAudioOutput>(loop);
-            devices = std::make_unique<platform::SimAudioDevices>();
-            permissions = std::make_unique<platform::SimSpeechPermissionProbe>();
-            whisper = std::make_unique<platform::SimWhisperBackend>();
-        } else {
-            recognizer = std::make_unique<platform::PocketsphinxRecognizer>();
-            input = std::make_unique<platform::PulseAudioInput>();
-            synthesizer = std::make_unique<platform::EspeakSynthesizer>();
-            output = std::make_unique<platform::PulseAudioOutput>();
-            devices = std::make_unique<platform::PulseAudioDevices>();
-            permissions = std::make_unique<platform::LinuxSpeechPermissionProbe>(*devices);
-            whisper = std::make_unique<platform::WhisperCppBackend>();
-        }
-    }
-    std::unique_ptr<platform::SpeechSynthesizer> synthesizer;
-    std::unique_ptr<platform::AudioOutput> output;
-    std::unique_ptr<platform::AudioDevices> devices;
-    std::unique_ptr<platform::SpeechPermissionProbe> permissions;
-    std::unique_ptr<platform::SpeechRecognizer> recognizer;
-    std::unique_ptr<platform::AudioInput> input;
-    std::unique_ptr<platform::WhisperBackend> whisper;
-    std::unique_ptr<platform::EventTap> pushToTalkTap;
-};
-
 // Without a display there is no window yet to show: run on Qt's offscreen
 // platform instead of failing to start.
 void useOffscreenWithoutDisplay() {
@@ -305,20 +69,37 @@ void useOffscreenWithoutDisplay() {
     }
 }
 
+// The application module beside this program, loaded on first use. Its
+// libraries join the global scope, as they did when the program linked them.
+void* applicationModule() {
+    static void* const module = [] {
+        std::error_code error;
+        const auto folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+        void* loaded = dlopen((folder / app::applicationModule).c_str(), RTLD_LAZY | RTLD_GLOBAL);
+        if (!loaded)
+            throw std::runtime_error(std::string("cannot load the application: ") + dlerror());
+        return loaded;
+    }();
+    return module;
+}
+
+template <typename Function>
+Function& applicationEntry(const char* symbol) {
+    void* entry = dlsym(applicationModule(), symbol);
+    if (!entry) throw std::runtime_error(std::string("the application module lacks ") + symbol);
+    return *reinterpret_cast<Function*>(entry);
+}
+
 int run(int argc, char** argv) {
     app::ShutdownSignals shutdownSignals;
     useOffscreenWithoutDisplay();
     QApplication application(argc, argv);
-    // Before any Qt Quick window: palettes load their QML as the engine starts.
-    QQuickStyle::setStyle(QStringLiteral("Fusion"));
     QApplication::setApplicationName("Qivra Pro");
     QApplication::setQuitOnLastWindowClosed(false);
 
     const platform::Backend backend = platform::selectedBackend();
     const platform::AppPaths paths = platform::AppPaths::fromEnvironment();
     platform::QtEventLoop loop;
-    platform::NotificationCenter notifications;
-    const platform::SystemClock clock;
     LaunchSeams launch(backend);
     // One copy per user: a second launch hands over to the first and ends.
     // While the lock is held, qivra-share leaves the live data file alone.
@@ -326,398 +107,43 @@ int run(int argc, char** argv) {
     if (!legacyDetector.enforceSingleInstanceAtLaunch(*launch.bus, paths.instanceLockFile(),
                                                       [](int status) { std::exit(status); }))
         return 0;
-    // The tray bolt, before everything else is made: its menu says Qivra
-    // Pro is starting until the engine is there, then is built afresh from
-    // the engine each time it opens.
+    // The tray bolt, before the rest is loaded: its menu says Qivra Pro is
+    // starting until the engine is there, then is built afresh from the
+    // engine each time it opens.
     std::function<std::vector<platform::MenuEntry>()> boltMenu = app::startingMenu;
     const auto bolt = launch.statusBar->addItem(
         {"bolt.fill", "Qivra Pro", [&boltMenu] { return boltMenu(); }, {}, {}});
     // The tray host hears of the bolt now, not once start-up is over.
     QGuiApplication::sync();
-    DesktopSeams desktop(backend, loop, *launch.workspace);
-    DebugLog debugLog(paths.logFolder(), clock);
-    const auto secrets = platform::makeSecretStore(backend);
-    QivraKeychain keychain(*secrets);
-    loop.async([&keychain, &paths] { app::issueMCPToken(keychain, paths); });
-    const auto cloud = platform::makeCloudStorage(backend);
-    CloudSyncManager sync(*cloud, paths, loop);
-    const auto defaults = platform::makeUserDefaults(backend, paths);
-    LegacyPlistReader legacyReader(LegacyFolders::of(paths));
-    // The remote channels: Telegram and replies over libcurl, the webhook on
-    // cpp-httplib; Linux has no Messages application to script.
-    platform::CurlHttpClient http;
-    platform::HttplibListener webhookListener;
-    std::unique_ptr<platform::MessagesBridge> messages;
-    if (backend == platform::Backend::Simulated)
-        messages = std::make_unique<platform::SimMessagesBridge>();
-    else
-        messages = std::make_unique<platform::NoMessagesBridge>();
-    ChannelManager channels({*secrets, http, webhookListener, *messages, loop, loop, loop,
-                             paths.channelFolder() / "ChannelStore.json"});
-
-    // The bridge's "shortcuts_" tools: Linux has no system Shortcuts program.
-    std::unique_ptr<platform::SystemShortcutsRunner> systemShortcuts;
-    if (backend == platform::Backend::Simulated)
-        systemShortcuts = std::make_unique<platform::SimSystemShortcutsRunner>();
-    else
-        systemShortcuts = std::make_unique<platform::NoSystemShortcutsRunner>();
-
-    // JavaScript commands run on the engine's workers, each in its own engine.
-    platform::QtJavaScriptRuntime javaScript;
-    // Editor links wait here until the editor takes them up.
-    EditorDeepLinkCenter editorLinks(notifications);
-    PaletteSeams palettes = desktop.palettes();
-    // What the pointer rests on in any application: polled while the guide
-    // overlay is on, and for a while after each question to the coach.
-    platform::SteadyClock monotonic;
-    GlobalUIObservationCenter uiObservation({*desktop.accessibility, *desktop.desktopPermissions,
-                                             *launch.workspace, *desktop.windowServer,
-                                             *desktop.pointer, loop, monotonic, debugLog,
-                                             desktop.settings.get()});
-    PointerHelpCenter pointerHelp;
-    const auto engine = QVEngine::create({loop,
-                                          sync,
-                                          *secrets,
-                                          *defaults,
-                                          *desktop.clipboard,
-                                          *desktop.alerts,
-                                          *desktop.eventTap,
-                                          *desktop.keySynth,
-                                          *launch.workspace,
-                                          *desktop.accessibility,
-                                          *desktop.sounds,
-                                          debugLog,
-                                          legacyReader,
-                                          legacyDetector,
-                                          notifications,
-                                          *desktop.scripts,
-                                          javaScript,
-                                          *desktop.pointer,
-                                          *desktop.processes,
-                                          &channels,
-                                          &editorLinks,
-                                          desktop.popupMenus.get(),
-                                          systemShortcuts.get(),
-                                          desktop.systemEvents.get(),
-                                          &http,
-                                          &palettes,
-                                          desktop.screen.get(),
-                                          desktop.trash.get(),
-                                          desktop.recentDocuments.get(),
-                                          desktop.fileManager.get(),
-                                          desktop.settings.get(),
-                                          desktop.systemCommands.get(),
-                                          desktop.focus.get(),
-                                          desktop.networkLocations.get(),
-                                          desktop.volumeMounter.get(),
-                                          &uiObservation});
-    // Speech: the launch defaults, then the one manager of the process.
-    SpeechSeams speech(backend, loop);
-    editor::SpeechManager::applyLaunchDefaults(*defaults);
-    std::error_code noExecutable;
-    editor::PermissionHelper permissionHelper(
-        {*desktop.fileManager, *desktop.clipboard, *desktop.settings,
-         std::filesystem::read_symlink("/proc/self/exe", noExecutable), std::nullopt});
-    const std::weak_ptr<QVEngine> weakEngine = engine;
-    // The cloud voices read the coach's saved keys; the coach's settings
-    // live on the main thread, so workers ask there.
-    tovira::CoachSettingsStore coachSettings(*secrets, paths.coachFolder(), {},
-                                             tovira::CoachSettingsStore::sharedKeychainService,
-                                             tovira::CoachSettingsStore::sharedKeychainAccount);
-    const editor::CloudSpeechServices cloudSpeech{
-        *defaults, *secrets, http, [&loop, &coachSettings](tovira::CoachConfig::Provider provider) {
-            return loop.callOnMain([&] { return coachSettings.savedAPIKey(provider); });
-        }};
-    // The whisper route's models, recorder and transcriber; the cloud routes
-    // record through it too.
-    editor::WhisperManager whisperManager(
-        {*defaults, loop, http, *speech.whisper, *speech.input, paths.speechSupportFolder()});
-    // The coach that spoken and typed questions go to.
-    platform::DesktopApplicationCatalog coachApplications;
-    // The MCP server's approval socket: open once the application runs,
-    // closed on the main thread as it ends. The coach's own tool calls ask
-    // through it in this process.
-    remote::MCPApprovalService approval(paths, *desktop.alerts, loop, notifications, loop);
-    // The Zov Eziva agent's MCP tools, in-process: the user's policy, the
-    // approval prompt here, audit lines that name "qivra-coach"; and the
-    // trace of what it did.
-    const mcp::MCPInProcessApprover coachApprover(approval, paths);
-    mcp::ToolSeams coachToolSeams;
-    coachToolSeams.accessibility = desktop.accessibility.get();
-    coachToolSeams.workspace = launch.workspace.get();
-    coachToolSeams.windowServer = desktop.windowServer.get();
-    coachToolSeams.screen = desktop.screen.get();
-    coachToolSeams.keys = desktop.keySynth.get();
-    coachToolSeams.pointer = desktop.pointer.get();
-    CoachToolHost coachTools({platform::processEnvironment(), paths, clock, monotonic,
-                              coachApprover, loop, coachToolSeams,
-                              [&debugLog](std::string_view warning) { debugLog.write(warning); }});
-    CoachAgentTraceRecorder agentTrace;
-    app::ProductCoach productCoach(
-        {loop, http, *defaults, notifications, coachApplications, coachSettings,
-         [weakEngine] { return weakEngine.lock(); }, KeyCodeMap::shared(),
-         paths.speechSupportFolder(), paths.coachFolder(),
-         // The editor's pointed control, else what the pointer
-         // rests on in another application.
-         [&] {
-             return ResidentHelpResolver::resolve(pointerHelp.focus(2.0, loop.now()),
-                                                  *uiObservation.observation);
-         }},
-        {coachTools.executor(), agentTrace, uiObservation, speech.permissions.get(),
-         launch.workspace->ownBundleIdentifier()});
-    // The speech panels are made once the QML engine exists.
-    std::function<void(editor::ClipboardStaging)> presentClipboardStaging;
-    std::function<void(bool)> showVoiceWakePanel;
-    // Coach mode: spoken questions go to the coach, which polls for them.
-    const auto observeForCoachMode = [&uiObservation] {
-        uiObservation.keepPollingFor(app::ProductCoach::observationSpan);
-    };
-    editor::SpeechManager::Dependencies speechDependencies{
-        *defaults,
-        loop,
-        *speech.synthesizer,
-        *speech.output,
-        *speech.permissions,
-        *desktop.accessibility,
-        permissionHelper,
-        [&sync] { return sync.loadSpeechDictionary(); },
-        observeForCoachMode,
-        [weakEngine]() -> std::optional<double> {
-            if (const auto live = weakEngine.lock())
-                return live->dataStore->preferences.speechVolume;
-            return std::nullopt;
-        },
-        editor::speech_settings::builtInUsageDescriptions(),
-        &cloudSpeech};
-    speechDependencies.recognizer = speech.recognizer.get();
-    speechDependencies.audioInput = speech.input.get();
-    speechDependencies.whisper = &whisperManager;
-    speechDependencies.pushToTalkTap = speech.pushToTalkTap.get();
-    speechDependencies.keySynth = desktop.keySynth.get();
-    speechDependencies.clipboard = desktop.clipboard.get();
-    speechDependencies.workspace = launch.workspace.get();
-    speechDependencies.sounds = desktop.sounds.get();
-    speechDependencies.alerts = desktop.alerts.get();
-    speechDependencies.askCoach = [&productCoach](const std::string& question, auto done) {
-        productCoach.ask(question, [done](auto reply, auto error) {
-            done(editor::CoachAnswer{std::move(reply), std::move(error)});
-        });
-    };
-    speechDependencies.presentClipboardStaging = [&](editor::ClipboardStaging staging) {
-        if (presentClipboardStaging) presentClipboardStaging(std::move(staging));
-    };
-    speechDependencies.showVoiceWakePanel = [&](bool visible) {
-        if (showVoiceWakePanel) showVoiceWakePanel(visible);
-    };
-    editor::SpeechManager speechManager(std::move(speechDependencies));
-
-    app::EditorWindowPolicy editorWindows(*desktop.windows, loop, *defaults);
-    const auto openManual = [&] {
-        editor::ManualLinks::open(*launch.workspace, editor::ManualLinks::base());
-    };
-    app::PlaceholderWindows placeholders;
-    // The editor window: made on the first request, raised on later ones.
-    editor::SymbolIcons::installTheme();
-    QQmlEngine qml;
-    qml.addImageProvider(editor::SymbolImageProvider::providerId, new editor::SymbolImageProvider);
-    editor::SpeechClipboardPanelManager clipboardPanel(*desktop.clipboard, qml);
-    editor::VoiceWakePanelManager voiceWakePanel(
-        speechManager, qml, [&speechManager] { speechManager.stopVoiceWake(); });
-    presentClipboardStaging = [&clipboardPanel](editor::ClipboardStaging staging) {
-        clipboardPanel.present(staging.text, staging.targetName, staging.hasSnapshot,
-                               std::move(staging.paste), std::move(staging.restore));
-    };
-    showVoiceWakePanel = [&voiceWakePanel](bool visible) {
-        visible ? voiceWakePanel.show() : voiceWakePanel.hide();
-    };
-    editor::SettingsWindowRouter settingsRouter(*defaults, *desktop.windows);
-    editor::NoEditorGuidance editorGuidance;
-    editor::UnavailableDataCommands editorData;
-    // The editor window's panels, shown by the window itself.
-    platform::QuickFilePanels editorPanels;
-    editor::EditorWindowHost editorWindow(qml, &editorPanels, [&] {
-        editor::EditorViewModel::Dependencies dependencies{
-            engine,
-            editorLinks,
-            notifications,
-            loop,
-            *defaults,
-            *desktop.windows,
-            *launch.workspace,
-            settingsRouter,
-            editorGuidance,
-            editorData,
-            editorPanels,
-            *desktop.recorderKeys,
-            KeyCodeMap::shared(),
-            [&] { placeholders.openPreferences(); },
-            [] { return QPointF(QCursor::pos()); },
-            [&] {
-                defaults->setValue("qvPendingSupportReport", true);
-                placeholders.openPreferences();
-                notifications.post("qvSupportReportRequested");
-            }};
-        // The editor's areas and controls tell the coach what the pointer is over.
-        dependencies.pointerHelp = &pointerHelp;
-        return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
-    });
-    editorWindow.onClosing = [&] {
-        editorWindows.windowWillClose("Qivra Pro - Editor",
-                                      [&engine] { engine->commitPendingEditsAndPersist(); });
-    };
-    editorWindows.openEditorWindowHook = [&] { editorWindow.open(); };
-
-    // Start-up and shutdown in their fixed order; every quit ends the loop
-    // through the delegate, and the loop's end runs the shutdown once.
-    const KeyCodeMap keys = KeyCodeMap::shared();
-    app::QivraAppDelegate delegate(
-        {*defaults, loop, notifications, *launch.bus, *launch.statusBar, *desktop.alerts,
-         editorWindows, legacyDetector, [weakEngine] { return weakEngine.lock(); },
-         [&] { placeholders.openPreferences(); }, openManual,
-         [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); },
-         [&debugLog](const std::string& line) { debugLog.write(line); }, &keys,
-         [&speechManager](const std::string& action, const platform::UserInfo& info) {
-             speechManager.handlePluginAction(action, info);
-             return std::optional<std::string>();
-         }});
-    delegate.connectEngine(*engine);
-    delegate.willFinishLaunching();
-    auto& launched = delegate.didFinishSteps();
-    auto& ending = delegate.willTerminateSteps();
-    launched.add(app::QivraAppDelegate::step::cloudMonitoring, [&sync] { sync.startMonitoring(); });
-    // The observation runs while the live guide overlay is switched on.
-    launched.add(app::QivraAppDelegate::step::guideOverlay, [&] {
-        if (defaults->boolValue(AppPreferenceKeys::guideOverlayEnabled)) uiObservation.start();
-    });
-    ending.add(app::QivraAppDelegate::endStep::observation, [&] { uiObservation.stop(); });
-    // Push-to-talk and Voice Wake come back as they were, never prompting.
-    launched.add(app::QivraAppDelegate::step::speech, [&speechManager] {
-        speechManager.restoreHotkeyIfNeeded();
-        speechManager.restoreVoiceWakeIfNeeded();
-    });
-    launched.add(app::QivraAppDelegate::step::resignActiveObserver, [&application, &speechManager] {
-        QObject::connect(&application, &QGuiApplication::applicationStateChanged,
-                         [&speechManager](Qt::ApplicationState state) {
-                             if (state == Qt::ApplicationInactive) QVEngine::commitSharedStore();
-                             // Trust may have arrived while we were away.
-                             if (state == Qt::ApplicationActive)
-                                 speechManager.retryHotkeyAfterPermissionChange();
-                         });
-    });
-
-    // The intents and links other processes of the user send over the bus.
-    app::AppIntents intents(&QVEngine::shared, {[&] { desktop.windows->activateApplication(); },
-                                                [&](const std::string& link) {
-                                                    engine->urlSchemeHandler().handle(link);
-                                                },
-                                                [&] { editorWindows.showEditorWindow(); }});
-    app::ProductBus productBus(
-        *launch.bus, intents,
-        {[&](const std::string& link) { engine->urlSchemeHandler().handle(link); },
-         [&](std::optional<std::string> token, std::function<void(bool)> done) {
-             engine->urlSchemeHandler().checkToken(std::move(token), std::move(done));
-         }});
-
-    // The bolt's Quit writes pending edits and stops the engine first.
-    const app::MenuActions menuActions{
-        [&engine](EntityID id) { engine->runShortcut(id); },
-        [&engine](EntityID id) { engine->runAction(id); },
-        [&engine] { *engine->isRunning ? engine->stop() : engine->start(); },
-        [&] { editorWindows.showEditorWindow(); },
-        openManual,
-        [&] { placeholders.openPreferences(); },
-        [&] {
-            QVEngine::commitSharedStore();
-            engine->stop();
-            delegate.terminate();
-        },
-        &keys};
-    boltMenu = [&] {
-        return app::buildExtraMenu(*engine->dataStore, app::engineStateOf(engine), menuActions);
-    };
-    launch.statusBar->refreshMenu(bolt);
-    shutdownSignals.watch([&delegate] { delegate.terminate(); });
-    // The shortcut bridge socket: opened after the approval socket, closed
-    // before it.
-    remote::MCPBridgeService bridge(paths, loop, remote::engineLookup(&QVEngine::shared),
-                                    &debugLog);
-    launched.add(app::QivraAppDelegate::step::mcpServices, [&approval, &bridge] {
-        approval.start();
-        bridge.start();
-    });
-    ending.add(app::QivraAppDelegate::endStep::mcpServices, [&approval, &bridge] {
-        bridge.stop();
-        approval.stop();
-    });
-    QObject::connect(&application, &QCoreApplication::aboutToQuit,
-                     [&delegate] { delegate.willTerminate(); });
-    loop.post([&delegate] { delegate.didFinishLaunching(); });
-    std::cerr << "Qivra Pro " << QIVRA_VERSION << " on " << sync.activeDirectory().string() << " ("
-              << platform::backendName(backend) << " platform)\n";
-    const int status = QApplication::exec();
-    // Commands still running on workers use the engine and the seams: let
-    // them end while everything they use is still here.
-    loop.finishWorkers();
-    return status;
-}
-
-// `qivra-pro --mcp-token`: the token to put in an MCP client's configuration.
-int printMCPToken() {
-    const auto secrets = platform::makeSecretStore(platform::selectedBackend());
-    QivraKeychain keychain(*secrets);
-    return app::printMCPToken(keychain, platform::AppPaths::fromEnvironment(), std::cout,
-                              std::cerr);
-}
-
-// A verb or a link for the running copy: sent over the session bus, the
-// answer printed. With no copy running, one is started first.
-int runVerb(const app::VerbCall& call, int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    platform::QtSessionBus bus;
-    const auto startApplication = [&bus] {
-        // Detached from this verb's output, which a caller may be reading
-        // to its end.
-        QProcess application;
-        application.setProgram(QCoreApplication::applicationFilePath());
-        application.setStandardOutputFile(QProcess::nullDevice());
-        application.setStandardErrorFile(QProcess::nullDevice());
-        if (!application.startDetached()) return false;
-        for (int waited = 0; waited < 200; ++waited) {
-            if (bus.hasOtherOwner(LegacyAppDetector::busName)) return true;
-            QThread::msleep(50);
-        }
-        return false;
-    };
-    int status = 1;
-    bool answered = false;
-    app::runVerb(call, bus, startApplication, [&](app::VerbResult result) {
-        std::cout << result.out << std::flush;
-        std::cerr << result.err << std::flush;
-        status = result.status;
-        answered = true;
-        QCoreApplication::exit(result.status);
-    });
-    // The answer may have come at once (no copy to ask).
-    if (!answered) QCoreApplication::exec();
-    return status;
+    app::Launch stage{application,
+                      backend,
+                      paths,
+                      loop,
+                      *launch.bus,
+                      *launch.workspace,
+                      *launch.statusBar,
+                      legacyDetector,
+                      bolt,
+                      boltMenu,
+                      [&shutdownSignals](std::function<void()> handler) {
+                          shutdownSignals.watch(std::move(handler));
+                      }};
+    return applicationEntry<app::RunApplication>(app::runApplicationSymbol)(stage);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
-        if (argc == 2 && std::string_view(argv[1]) == "--mcp-token") return printMCPToken();
         if (argc == 2 && std::string_view(argv[1]) == "--version") {
             std::cout << "Qivra Pro " << QIVRA_VERSION << "\n";
             return 0;
         }
-        const std::vector<std::string> arguments(argv, argv + argc);
-        if (const auto verb = app::parseVerb(arguments, platform::processEnvironment())) {
-            if (!verb->call) {
-                std::cerr << "qivra-pro: " << verb->usageError << "\n";
-                return 2;
-            }
-            return runVerb(*verb->call, argc, argv);
+        // Verbs, links and the MCP token are the module's; arguments it
+        // does not take start the application.
+        if (argc > 1) {
+            const int status = applicationEntry<app::RunCommand>(app::runCommandSymbol)(argc, argv);
+            if (status >= 0) return status;
         }
         return run(argc, argv);
     } catch (const std::exception& error) {

@@ -2,6 +2,8 @@
 // qivra-pro on an empty store and on a store of 1,000 shortcuts, against a
 // bare Qt program showing one QSystemTrayIcon in the same run (median of 20
 // each, the rounds interleaved). Runs under scripts/desktop-session.
+// Given another build's qivra-pro as its argument, it times that one too,
+// in the same rounds, to compare a change with what it replaces.
 
 #include <signal.h>
 
@@ -80,13 +82,13 @@ DataStore thousandShortcuts() {
     return store;
 }
 
-Start qivraPro(const std::filesystem::path& home) {
-    return [home] { return std::make_shared<testing::QivraPro>(QIVRA_PRO, home); };
+Start qivraPro(const std::string& program, const std::filesystem::path& home) {
+    return [program, home] { return std::make_shared<testing::QivraPro>(program, home); };
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     try {
         testing::TempFolder folder;
         const testing::Openbox openbox;
@@ -107,8 +109,16 @@ int main() {
         };
         std::vector<Arm> arms{
             {"bare QSystemTrayIcon (baseline)", "qivra-bare-tray", bare, {}},
-            {"qivra-pro, empty store", "qivra-pro", qivraPro(folder / "empty"), {}},
-            {"qivra-pro, 1,000 shortcuts", "qivra-pro", qivraPro(folder / "large"), {}}};
+            {"qivra-pro, empty store", "qivra-pro", qivraPro(QIVRA_PRO, folder / "empty"), {}},
+            {"qivra-pro, 1,000 shortcuts", "qivra-pro", qivraPro(QIVRA_PRO, folder / "large"), {}}};
+        if (argc == 2) {
+            arms.push_back(
+                {"other build, empty store", "qivra-pro", qivraPro(argv[1], folder / "empty"), {}});
+            arms.push_back({"other build, 1,000 shortcuts",
+                            "qivra-pro",
+                            qivraPro(argv[1], folder / "large"),
+                            {}});
+        }
         // A first start of each, not counted: the panel comes up, and each
         // home's first run stores its tokens.
         for (const auto& arm : arms)

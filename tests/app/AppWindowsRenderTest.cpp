@@ -8,6 +8,7 @@
 
 #include "app/MenuEntries.h"
 #include "app/PlaceholderWindows.h"
+#include "app/StartingMenu.h"
 #include "engine/LegacyAppDetector.h"
 #include "platform/qt/QtConflictWindow.h"
 #include "platform/qt/QtStatusBar.h"

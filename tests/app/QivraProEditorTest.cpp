@@ -66,8 +66,15 @@ TEST(QivraProEditor, TheTrayOpensOneEditorWindowAndOpenEditorRaisesIt) {
     };
     ASSERT_TRUE(testing::eventually([&] { return panel().has_value(); }))
         << commandOutput("wmctrl -l -G; ps aux | grep [t]rayer");
-    testing::QivraPro app(QIVRA_PRO, home.path());
+    const auto errors = home.path() / "errors.txt";
+    testing::QivraPro app(QIVRA_PRO, home.path(), {}, errors);
     ASSERT_TRUE(testing::eventually([&] { return panel()->width >= 16; })) << "no tray icon";
+    // The bolt shows before the engine is made, with a menu that says so:
+    // wait until start-up is over, when the program names its platform.
+    ASSERT_TRUE(testing::eventually([&] {
+        return platform::readWholeFile(errors).value_or("").find("(linux platform)") !=
+               std::string::npos;
+    })) << "not started";
     EXPECT_TRUE(editorWindows().empty()) << "no window by itself";
 
     // The icon's menu: the default main menu ends with "Open Editor...",
