@@ -2,6 +2,8 @@
 
 #include <pocketsphinx.h>
 
+#include "platform/linux/PocketsphinxKeyphrases.h"
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -56,8 +58,11 @@ public:
         if (!config) return nullptr;
         ps_decoder_t* decoder = ps_init(config);
         cmd_ln_free_r(config);
-        if (decoder && !ps_lookup_word(decoder, productWord))
+        if (!decoder) return nullptr;
+        if (!dictionaryHolds(decoder, productWord))
             ps_add_word(decoder, productWord, productPronunciation, TRUE);
+        addPhoneLoop(decoder);
+        ps_set_search(decoder, languageModelSearch);
         return decoder;
     }
 
@@ -79,7 +84,10 @@ class PocketsphinxRecognizer::Task final : public RecognitionTask {
 public:
     Task(std::shared_ptr<Pool> pool, const RecognitionHints& hints,
          std::function<void(const RecognitionEvent&)> onEvent)
-        : pool_(std::move(pool)), spotting_(hints.spotKeyphrases), onEvent_(std::move(onEvent)) {
+        : pool_(std::move(pool)),
+          keyphrases_(hints.spotKeyphrases ? hints.contextualStrings : std::vector<std::string>{}),
+          spotting_(hints.spotKeyphrases),
+          onEvent_(std::move(onEvent)) {
         thread_ = std::thread([this] { run(); });
     }
     ~Task() override {
@@ -129,12 +137,22 @@ private:
         return hypothesis ? hypothesis : "";
     }
 
+    // What a phrase (or, once finished, the whole audio) is heard as: the
+    // keyphrase spotted in it, or with the language model all its words.
+    std::string heardIn(ps_decoder_t* decoder, const std::vector<std::int16_t>& audio) const {
+        if (byGrammar_) return spotKeyphrase(decoder, audio).value_or("");
+        return decodeWhole(decoder, audio);
+    }
+
     void run() {
         ps_decoder_t* decoder = pool_->take();
         if (!decoder) {
             emit({std::nullopt, false, "The on-device speech model could not be loaded."});
             return;
         }
+        // Spotting listens for the phrases themselves when the dictionary
+        // can say one; otherwise it reports each phrase's words.
+        byGrammar_ = spotting_ && useKeyphrases(decoder, keyphrases_);
         ps_start_utt(decoder);
         std::vector<std::int16_t> utterance;
         std::string last;
@@ -148,7 +166,7 @@ private:
                 if (queue_.empty()) {  // finished: the final text
                     lock.unlock();
                     ps_end_utt(decoder);
-                    emit({decodeWhole(decoder, utterance), true, std::nullopt});
+                    emit({heardIn(decoder, utterance), true, std::nullopt});
                     pool_->giveBack(decoder);
                     return;
                 }
@@ -158,17 +176,18 @@ private:
             if (utterance.size() < maxUtterance)
                 utterance.insert(utterance.end(), chunk.begin(), chunk.end());
             ps_process_raw(decoder, chunk.data(), chunk.size(), FALSE, FALSE);
-            const char* hypothesis = ps_get_hyp(decoder, nullptr);
-            const std::string text = hypothesis ? hypothesis : "";
-            if (text != last) {
-                last = text;
-                emit({text, false, std::nullopt});
+            if (!byGrammar_) {  // a grammar's partial path names a phrase for any sound
+                const char* hypothesis = ps_get_hyp(decoder, nullptr);
+                if (std::string text = hypothesis ? hypothesis : ""; text != last) {
+                    last = std::move(text);
+                    emit({last, false, std::nullopt});
+                }
             }
             const bool speaking = ps_get_in_speech(decoder);
             if (spotting_ && inSpeech && !speaking) {
                 // A pause ends one phrase: report it whole, then listen afresh.
                 ps_end_utt(decoder);
-                if (const std::string heard = decodeWhole(decoder, utterance);
+                if (const std::string heard = heardIn(decoder, utterance);
                     !heard.empty() && heard != last)
                     emit({heard, false, std::nullopt});
                 utterance.clear();
@@ -185,7 +204,9 @@ private:
     }
 
     std::shared_ptr<Pool> pool_;
+    const std::vector<std::string> keyphrases_;
     const bool spotting_;
+    bool byGrammar_ = false;  // the task's thread only
     std::function<void(const RecognitionEvent&)> onEvent_;
     std::mutex mutex_;
     std::condition_variable ready_;

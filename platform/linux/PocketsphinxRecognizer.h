@@ -14,11 +14,11 @@ namespace qivra::platform {
 // On-device streaming recognition for "en-US" with pocketsphinx and
 // Debian's pocketsphinx-en-us model: partial results while audio arrives,
 // a final one when it ends. Spotting (a wake listener) starts afresh after
-// each pause and reports what each phrase became, until it is cancelled;
-// the caller matches the phrases. (The decoder's keyword search finds
-// nothing in this model's build, so spotting decodes with the language
-// model.) The product's name is added to the dictionary with its
-// pronunciation.
+// each pause and reports the keyphrase heard in the phrase, if any, and
+// nothing else (see PocketsphinxKeyphrases.h); keyphrases with a word the
+// dictionary lacks cannot be spotted, and with none left it reports what
+// each phrase became for the caller to match. The product's name is added
+// to the dictionary with its pronunciation.
 //
 // Each task decodes on a thread of its own, so appending audio never waits
 // for the decoder; loaded decoders are kept for later tasks. Any thread.

@@ -4,16 +4,31 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "platform/text/Utf8.h"
+
 namespace qivra::platform {
 
 namespace {
 
-// Text of ours whose every read (Qt serves other applications' requests
-// through it) moves a count.
+// `text` as UTF-8 for the clipboard, read as Qt reads text: malformed
+// sequences become U+FFFD.
+QByteArray utf8Bytes(const std::string& text) {
+    if (!isValidUtf8(text)) return QString::fromStdString(text).toUtf8();
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Text of ours, held as the UTF-8 that other applications are served (so
+// neither a copy nor a paste converts it), whose every read by them (Qt
+// serves their requests through retrieveData) moves a count.
 class FetchCountingMimeData final : public QMimeData {
 public:
-    explicit FetchCountingMimeData(std::shared_ptr<std::atomic<std::int64_t>> fetches)
-        : fetches_(std::move(fetches)) {}
+    FetchCountingMimeData(QByteArray text, std::shared_ptr<std::atomic<std::int64_t>> fetches)
+        : text_(std::move(text)), fetches_(std::move(fetches)) {
+        setData(QString::fromLatin1(plainTextType), text_);
+    }
+
+    // The text as set, read without counting a fetch.
+    std::string text() const { return text_.toStdString(); }
 
 protected:
     QVariant retrieveData(const QString& type, QMetaType preferred) const override {
@@ -22,6 +37,7 @@ protected:
     }
 
 private:
+    const QByteArray text_;
     std::shared_ptr<std::atomic<std::int64_t>> fetches_;
 };
 
@@ -44,6 +60,8 @@ std::optional<std::string> QtClipboard::text() {
         QClipboard* board = clipboard();
         if (!board) return std::nullopt;
         const QMimeData* data = board->mimeData(QClipboard::Clipboard);
+        // Qt hands back our own data while we own the selection.
+        if (const auto* own = dynamic_cast<const FetchCountingMimeData*>(data)) return own->text();
         if (!data || !data->hasText()) return std::nullopt;
         return data->text().toStdString();
     });
@@ -71,14 +89,14 @@ std::optional<std::int64_t> QtClipboard::fetchCount() {
 }
 
 void QtClipboard::setText(const std::string& text) {
+    QByteArray bytes = utf8Bytes(text);  // on the caller's thread
     queue_.callOnMain([&] {
         watchChanges();
         ++*changes_;
         if (QClipboard* board = clipboard()) {
             board->clear(QClipboard::Clipboard);
-            auto* data = new FetchCountingMimeData(fetches_);
-            data->setText(QString::fromStdString(text));
-            board->setMimeData(data, QClipboard::Clipboard);  // takes ownership
+            board->setMimeData(new FetchCountingMimeData(std::move(bytes), fetches_),
+                               QClipboard::Clipboard);  // takes ownership
         }
     });
 }

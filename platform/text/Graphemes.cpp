@@ -9,53 +9,105 @@ namespace qivra::platform {
 
 namespace {
 
-// The boundaries of at most the first `limit` clusters.
-std::vector<std::size_t> boundariesUpTo(std::string_view text, std::size_t limit) {
+bool isAscii(char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+}
+
+// Whether a cluster ends between text[at - 1] and text[at] whatever comes
+// around them: no rule of extended grapheme clusters joins two ASCII
+// characters other than CR LF, and none looks back across such a point.
+// ICU then reads only the stretches around other characters, which keeps
+// plain text from costing a break iterator step per byte.
+bool endsBetweenAscii(std::string_view text, std::size_t at) {
+    return isAscii(text[at - 1]) && isAscii(text[at]) &&
+           !(text[at - 1] == '\r' && text[at] == '\n');
+}
+
+struct UTextCloser {
+    void operator()(UText* text) const { utext_close(text); }
+};
+
+// Calls `onEnd(offset)` with the end of each cluster in order until it
+// returns false.
+template <typename OnEnd>
+void forEachClusterEnd(std::string_view text, OnEnd onEnd) {
     // One prototype; clones are cheap and each caller gets its own.
     static const std::unique_ptr<icu::BreakIterator> prototype = [] {
         UErrorCode status = U_ZERO_ERROR;
         return std::unique_ptr<icu::BreakIterator>(
             icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     }();
-    std::vector<std::size_t> bounds{0};
-    if (text.empty()) return bounds;
-    UErrorCode status = U_ZERO_ERROR;
-    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
-    std::unique_ptr<icu::BreakIterator> characters(prototype->clone());
-    if (U_FAILURE(status) || !characters) {
-        utext_close(utext);
-        bounds.push_back(text.size());
-        return bounds;
+    std::unique_ptr<icu::BreakIterator> characters;  // made for the first stretch that needs it
+    std::unique_ptr<UText, UTextCloser> utext;
+    std::size_t start = 0;
+    bool onlyAscii = true;
+    for (std::size_t at = 1; at <= text.size(); ++at) {
+        onlyAscii = onlyAscii && isAscii(text[at - 1]);
+        if (at < text.size() && !endsBetweenAscii(text, at)) continue;
+        // [start, at) is one cluster when it is ASCII (a character or CR LF).
+        if (onlyAscii) {
+            if (!onEnd(at)) return;
+        } else {
+            const std::string_view stretch = text.substr(start, at - start);
+            UErrorCode status = U_ZERO_ERROR;
+            utext.reset(utext_openUTF8(utext.release(), stretch.data(),
+                                       static_cast<int64_t>(stretch.size()), &status));
+            if (!characters && prototype) characters.reset(prototype->clone());
+            if (characters && U_SUCCESS(status)) characters->setText(utext.get(), status);
+            if (!characters || U_FAILURE(status)) {
+                if (!onEnd(at)) return;  // unreadable: the stretch counts once
+            } else {
+                for (int32_t end = characters->next(); end != icu::BreakIterator::DONE;
+                     end = characters->next())
+                    if (!onEnd(start + static_cast<std::size_t>(end))) return;
+            }
+        }
+        start = at;
+        onlyAscii = true;
     }
-    characters->setText(utext, status);
-    for (int32_t at = characters->next(); at != icu::BreakIterator::DONE && bounds.size() <= limit;
-         at = characters->next())
-        bounds.push_back(static_cast<std::size_t>(at));
-    utext_close(utext);
-    if (bounds.back() != text.size() && bounds.size() <= limit) bounds.push_back(text.size());
-    return bounds;
 }
 
 }  // namespace
 
 std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
-    return boundariesUpTo(text, text.size());
+    std::vector<std::size_t> bounds{0};
+    forEachClusterEnd(text, [&](std::size_t end) {
+        bounds.push_back(end);
+        return true;
+    });
+    return bounds;
 }
 
 std::size_t graphemeCount(std::string_view text) {
-    return graphemeBoundaries(text).size() - 1;
+    std::size_t count = 0;
+    forEachClusterEnd(text, [&](std::size_t) {
+        ++count;
+        return true;
+    });
+    return count;
 }
 
 bool hasMoreGraphemesThan(std::string_view text, std::size_t count) {
     // Every cluster takes at least one byte.
-    return text.size() > count && boundariesUpTo(text, count + 1).size() > count + 1;
+    if (text.size() <= count) return false;
+    std::size_t seen = 0;
+    forEachClusterEnd(text, [&](std::size_t) { return ++seen <= count; });
+    return seen > count;
 }
 
 std::string graphemePrefix(std::string_view text, std::size_t count) {
     if (text.size() <= count) return std::string(text);
-    const auto bounds = boundariesUpTo(text, count + 1);
-    if (count + 1 >= bounds.size()) return std::string(text);
-    return std::string(text.substr(0, bounds[count]));
+    std::size_t seen = 0, prefixEnd = 0;
+    bool more = false;
+    forEachClusterEnd(text, [&](std::size_t end) {
+        if (++seen <= count) {
+            prefixEnd = end;
+            return true;
+        }
+        more = true;
+        return false;
+    });
+    return std::string(more ? text.substr(0, prefixEnd) : text);
 }
 
 }  // namespace qivra::platform

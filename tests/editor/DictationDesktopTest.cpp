@@ -180,34 +180,28 @@ TEST_F(DictationDesktop, ADoubleTapOfSuperTogglesDictation) {
 }
 
 TEST_F(DictationDesktop, TheWakePhraseThenACommandTypesTheCommand) {
-    // The packaged model hears espeak-ng's "hello world" reliably, so it is
-    // both the wake phrase and the command here.
-    f.defaults.setValue("voiceWakePhrase", std::string("hello world"));
+    f.defaults.setValue("voiceWakePhrase", std::string("hey computer"));
     f.defaults.setValue("voiceWakeEnabled", true);
     const auto manager = make();
     manager->restoreVoiceWakeIfNeeded();
     ASSERT_TRUE(spinUntil([&] { return *manager->voiceWakeActive; }, 30))
         << *manager->statusMessage;
-    // Said again until heard: the listener's microphone opens in its own time.
+    // The listener hears what is said once its stream records.
     ASSERT_TRUE(spinUntil(
         [&] {
-            if (!microphone.playing() && !*manager->isInTalkMode) {
-                spinFor(1.0);
-                if (!*manager->isInTalkMode) microphone.play(audio / "hello-world.wav");
-            }
-            return *manager->isInTalkMode;
+            spinFor(0.1);
+            return server.recordingStreams() == 1;
         },
-        60))
+        30));
+    microphone.play(audio / "hey-computer.wav");
+    ASSERT_TRUE(spinUntil([&] { return *manager->isInTalkMode; }, 60))
         << "heard \"" << *manager->wakePartialText << "\"; " << conversation(*manager);
     ASSERT_TRUE(spinUntil([&] { return *manager->audioLevel > 0; }, 30));
     microphone.play(audio / "hello-world.wav");
-    ASSERT_TRUE(spinUntil(
-        [&] { return manager->partialText->find("hello world") != std::string::npos; }, 30))
+    ASSERT_TRUE(spinUntil([&] { return *manager->partialText == "hello world"; }, 30))
         << "heard \"" << *manager->partialText << "\"";
-    // The talk turn listens 30 s, then takes what it heard (a busy machine
-    // may also hear a word in the noise of 30 s).
-    ASSERT_TRUE(
-        spinUntil([&] { return field.text().find("hello world") != std::string::npos; }, 60))
+    // The talk turn listens 30 s, then takes what it heard.
+    ASSERT_TRUE(spinUntil([&] { return field.text() == "hello world"; }, 60))
         << "the field holds \"" << field.text() << "\"; " << conversation(*manager);
     manager->stopVoiceWake();
 }

@@ -1,5 +1,7 @@
 #include "platform/linux/PocketsphinxRecognizer.h"
 
+#include "platform/linux/PocketsphinxKeyphrases.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -77,6 +79,95 @@ TEST(PocketsphinxRecognizer, SpottingHearsEachPhraseAfterAPause) {
         return std::count_if(events.begin(), events.end(), [](const RecognitionEvent& event) {
                    return event.text == "hello world";
                }) >= 2;
+    })) << ::testing::PrintToString(heard.texts());
+    task->cancel();
+}
+
+// Spotting "hey computer" (with the spoken variants the wake listener asks
+// for) in one recording between pauses of faint noise: what it reported.
+std::vector<std::string> spottedIn(const std::vector<float>& speech) {
+    PocketsphinxRecognizer recognizer;
+    Heard heard;
+    auto task = recognizer.startWithHints(
+        "en-US",
+        {{"computer", "hey computer", "heycomputer", "ok computer", "okay computer"}, true},
+        [&](const RecognitionEvent& event) { heard.add(event); });
+    std::vector<float> pause(16000);
+    for (std::size_t i = 0; i < pause.size(); ++i)
+        pause[i] = i % 2 ? 0.0002f : -0.0002f;
+    feed(*task, pause);
+    feed(*task, speech);
+    feed(*task, pause);
+    task->finish();
+    EXPECT_TRUE(
+        heard.waitFor([](const auto& events) { return !events.empty() && events.back().isFinal; }));
+    std::vector<std::string> spotted;
+    for (const auto& text : heard.texts())
+        if (!text.empty()) spotted.push_back(text);
+    return spotted;
+}
+
+// White noise at a tenth of full scale, the same each run.
+std::vector<float> noise(std::size_t samples) {
+    std::vector<float> out(samples);
+    std::uint32_t state = 12345;
+    for (auto& sample : out) {
+        state = state * 1664525u + 1013904223u;
+        sample = (float(state >> 8) / float(1u << 24) - 0.5f) * 0.2f;
+    }
+    return out;
+}
+
+TEST(PocketsphinxRecognizer, SpottingReportsTheWakePhraseAndNothingElse) {
+    using ::testing::ElementsAre;
+    using ::testing::IsEmpty;
+    EXPECT_THAT(spottedIn(testing::wavFloats(audio / "hey-computer.wav")),
+                ElementsAre("hey computer"));
+    // Other speech, even a greeting of the same shape, silence and noise.
+    for (const char* other : {"hello-world.wav", "good-morning-everyone.wav", "hey-there.wav"})
+        EXPECT_THAT(spottedIn(testing::wavFloats(audio / other)), IsEmpty()) << other;
+    EXPECT_THAT(spottedIn(std::vector<float>(32000, 0.0f)), IsEmpty()) << "silence";
+    EXPECT_THAT(spottedIn(noise(32000)), IsEmpty()) << "noise";
+}
+
+TEST(PocketsphinxKeyphrases, TheGrammarHoldsThePhrasesOfKnownWordsOnly) {
+    const auto knows = [](const std::string& word) {
+        return word == "hey" || word == "computer" || word == "ok";
+    };
+    // Unknown words, upper case, grammar syntax and nine words leave a
+    // phrase out; spaces only separate words.
+    EXPECT_EQ(keyphraseGrammar({"hey computer", "heycomputer", "Hey Computer", "ok  computer ",
+                                "hey; public <all> = computer", "hey | computer",
+                                "hey hey hey hey hey hey hey hey hey"},
+                               knows),
+              "#JSGF V1.0; grammar keyphrases; public <phrase> = hey computer | ok computer;");
+    EXPECT_EQ(keyphraseGrammar({"heycomputer", ""}, knows), std::nullopt);
+    EXPECT_EQ(
+        keyphraseGrammar(std::vector<std::string>(40, "hey"), knows),
+        "#JSGF V1.0; grammar keyphrases; public <phrase> = " +
+            [] {
+                std::string alternatives = "hey";
+                for (int i = 1; i < 32; ++i)
+                    alternatives += " | hey";
+                return alternatives;
+            }() +
+            ";")
+        << "at most 32 phrases";
+}
+
+TEST(PocketsphinxRecognizer, SpottingPhrasesTheDictionaryCannotSayHearsTheirWords) {
+    // No grammar can hold an unknown word: each phrase's words are reported
+    // for the caller to match.
+    PocketsphinxRecognizer recognizer;
+    Heard heard;
+    auto task = recognizer.startWithHints("en-US", {{"hello zzyzxq"}, true},
+                                          [&](const RecognitionEvent& event) { heard.add(event); });
+    feed(*task, testing::wavFloats(audio / "hello-world.wav"));
+    feed(*task, std::vector<float>(16000, 0.0f));
+    ASSERT_TRUE(heard.waitFor([](const auto& events) {
+        return std::any_of(events.begin(), events.end(), [](const RecognitionEvent& event) {
+            return event.text == "hello world";
+        });
     })) << ::testing::PrintToString(heard.texts());
     task->cancel();
 }

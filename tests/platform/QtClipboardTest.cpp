@@ -9,8 +9,10 @@
 #include <QGuiApplication>
 #include <atomic>
 #include <fstream>
+#include <future>
 
 #include "platform/qt/QtEventLoop.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
 
@@ -82,6 +84,35 @@ TEST_F(QtClipboardTest, SnapshotRestoresEveryType) {
 
     clipboard.restore({});
     EXPECT_EQ(clipboard.text(), std::nullopt);
+}
+
+TEST_F(QtClipboardTest, OtherProgramsPasteExactlyTheTextSet) {
+    ASSERT_TRUE(clipboard.status().usable());
+    std::string large;  // more than one X request: served in INCR chunks
+    while (large.size() < 300'000)
+        large += "ligne \u2713 \U0001F44D\U0001F3FD " + std::to_string(large.size()) + "\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"h\u00E9llo \u2713", "h\u00E9llo \u2713"},
+        {large, large},
+        {"a\xFF"
+         "b",
+         "a\uFFFDb"},  // malformed input is read as Qt reads text
+    };
+    for (const auto& [text, pasted] : cases) {
+        SCOPED_TRACE(pasted.substr(0, 20));
+        clipboard.setText(text);
+        const auto fetches = clipboard.fetchCount();
+        EXPECT_EQ(clipboard.text(), pasted);
+        EXPECT_EQ(clipboard.fetchCount(), fetches) << "our own read is no other program's fetch";
+        // Served by this loop while xclip reads.
+        auto output = std::async(std::launch::async, [] {
+            return testing::commandOutput("xclip -selection clipboard -o -t UTF8_STRING");
+        });
+        spinUntil(
+            [&] { return output.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        EXPECT_EQ(output.get(), pasted);
+        EXPECT_NE(clipboard.fetchCount(), fetches);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
+#include <algorithm>
+#include <memory>
 
 #include "platform/text/CaseInsensitive.h"
 #include "platform/text/Encodings.h"
@@ -28,6 +33,52 @@ TEST(TextTest, GraphemesCountWhatAReaderSees) {
     EXPECT_EQ(graphemeCount(""), 0u);
     EXPECT_EQ(graphemePrefix(combined, 1), "e\u0301");
     EXPECT_EQ(graphemePrefix("ab", 5), "ab");
+}
+
+// Cluster ends as ICU finds them reading the whole text at once.
+std::vector<std::size_t> icuBoundaries(const std::string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    characters->setText(utext, status);
+    std::vector<std::size_t> bounds{0};
+    for (int32_t at = characters->next(); at != icu::BreakIterator::DONE; at = characters->next())
+        bounds.push_back(static_cast<std::size_t>(at));
+    utext_close(utext);
+    return bounds;
+}
+
+TEST(TextTest, GraphemesAgreeWithReadingTheWholeText) {
+    // ASCII beside marks, joiners, prepended and spacing marks, CR LF runs,
+    // keycaps, flags, Hangul jamo, conjuncts and bytes that are not UTF-8.
+    const std::string texts[] = {
+        "plain ASCII, with punctuation!",
+        "\r\n\r\r\n\n a\r\nb\n\r",
+        "cafe\u0301 au lait\u0308\u0301 x\u0300",
+        "1\uFE0F\u20E3 #\uFE0F\u20E3 keycaps",
+        "\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA\U0001F1EFa flags",
+        "a\u200D\U0001F44D b\U0001F468\u200D\U0001F469\u200D\U0001F467 ok \U0001F44D\U0001F3FD.",
+        "x\u0600a \u0600\u0600b prepended",
+        "\u0915\u094D\u0937a \u0915\u093F spacing",
+        "\u1100\u1161\u11A8a\uAC00\u11A8 jamo",
+        "ab\xFF\xFE"
+        "cd\xE2\x9C e\x80\u0301",
+        "\u00E9\u00E9\u00E9",
+        "\u0301starts with a mark",
+        std::string(200, 'z') + "e\u0301" + std::string(100, 'y') + "\r\n",
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        const auto expected = icuBoundaries(text);
+        const std::size_t count = expected.size() - 1;
+        EXPECT_EQ(graphemeBoundaries(text), expected);
+        EXPECT_EQ(graphemeCount(text), count);
+        for (std::size_t n = 0; n <= count + 1; ++n) {
+            EXPECT_EQ(hasMoreGraphemesThan(text, n), n < count) << n;
+            EXPECT_EQ(graphemePrefix(text, n), text.substr(0, expected[std::min(n, count)])) << n;
+        }
+    }
 }
 
 TEST(TextTest, CaseInsensitiveEqualityFoldsFully) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -48,6 +49,14 @@ public:
     std::string socket() const { return (folder_ / "native").string(); }
     std::string pipe() const { return (folder_ / "mic").string(); }
     const TempFolder& folder() const { return folder_; }
+    // How many streams record from the daemon's sources now.
+    int recordingStreams() const {
+        const std::string list =
+            platform::PosixProcessRunner()
+                .run({{"pactl", "list", "short", "source-outputs"}, platform::seconds(10)})
+                .output;
+        return int(std::count(list.begin(), list.end(), '\n'));
+    }
     // The daemon's process (a test may stop it to stand for a server that
     // does not answer).
     pid_t pid() const { return daemon_.pid(); }
