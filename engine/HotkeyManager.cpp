@@ -34,8 +34,10 @@ HotkeyManager::~HotkeyManager() {
     alive_.reset();
 }
 
-bool HotkeyManager::start(Handler handler) {
-    handler_.store(handler ? std::make_shared<const Handler>(std::move(handler)) : nullptr);
+bool HotkeyManager::start(Handler handler, Answered answered) {
+    handler_.store(handler ? std::make_shared<const Handlers>(
+                                 Handlers{std::move(handler), std::move(answered)})
+                           : nullptr);
     refreshMonitoringStatus();
     if (!healthTimer_.isActive())
         healthTimer_.startRepeating(platform::seconds(accessibilityRetryInterval),
@@ -70,15 +72,18 @@ void HotkeyManager::refreshMonitoringStatus() {
         bool created = true;
         if (!tap_.isTapValid()) {
             std::weak_ptr<HotkeyManager*> alive = alive_;
-            created =
-                tap_.start([this](const platform::KeyEvent& event) { return handleEvent(event); },
-                           [this, alive] {
-                               // The notice may come from any thread.
-                               queue_.post([alive] {
-                                   if (auto manager = alive.lock())
-                                       (*manager)->refreshMonitoringStatus();
-                               });
-                           });
+            created = tap_.start(
+                [this](const platform::KeyEvent& event) { return handleEvent(event); },
+                [this] {
+                    if (const auto handler = handler_.load(); handler && handler->answered)
+                        handler->answered();
+                },
+                [this, alive] {
+                    // The notice may come from any thread.
+                    queue_.post([alive] {
+                        if (auto manager = alive.lock()) (*manager)->refreshMonitoringStatus();
+                    });
+                });
         }
         if (!created) {
             next = MonitoringStatus::recovering;
@@ -107,7 +112,7 @@ bool HotkeyManager::handleEvent(const platform::KeyEvent& event) {
             if (event.isAutoRepeat)
                 if (auto held = heldKeys_.find(event.keyCode); held != heldKeys_.end())
                     return held->second;
-            const bool swallowed = (*handler)(event.keyCode, event.flags, false);
+            const bool swallowed = handler->decide(event.keyCode, event.flags, false);
             heldKeys_[event.keyCode] = swallowed;
             return swallowed;
         }
@@ -116,7 +121,7 @@ bool HotkeyManager::handleEvent(const platform::KeyEvent& event) {
             const bool downReachedApplication = held != heldKeys_.end() && !held->second;
             if (held != heldKeys_.end()) heldKeys_.erase(held);
             if (!handler) return false;
-            const bool swallowed = (*handler)(event.keyCode, event.flags, true);
+            const bool swallowed = handler->decide(event.keyCode, event.flags, true);
             // The application that saw the key go down must see it come up,
             // or it would take the key for held; the handler has still fired.
             return swallowed && !downReachedApplication;

@@ -31,6 +31,9 @@ public:
     enum class MonitoringStatus { stopped, accessibilityRequired, secureInput, recovering, active };
     // Key code, the event's whole flag mask, key-up; true swallows the key.
     using Handler = std::function<bool(std::int64_t keycode, std::uint64_t flags, bool isKeyUp)>;
+    // Called after the tap answered each key the handler decided (see
+    // EventTap::AnsweredHandler), on the handler's thread.
+    using Answered = std::function<void()>;
 
     static constexpr double accessibilityRetryInterval = 3.0;  // seconds between health checks
 
@@ -45,9 +48,9 @@ public:
     HotkeyManager(const HotkeyManager&) = delete;
     HotkeyManager& operator=(const HotkeyManager&) = delete;
 
-    // Stores the handler (replacing an earlier one), refreshes, starts the
+    // Stores the handlers (replacing earlier ones), refreshes, starts the
     // health timer unless it runs, and answers isActive().
-    bool start(Handler handler);
+    bool start(Handler handler, Answered answered = {});
     void stop();
     // A handler is set, we are trusted, secure input is off and the tap is
     // valid and enabled.
@@ -89,8 +92,12 @@ private:
     platform::Timer healthTimer_;
     // Lets work queued by the tap find out whether the manager still exists.
     std::shared_ptr<HotkeyManager*> alive_;
+    struct Handlers {
+        Handler decide;
+        Answered answered;
+    };
     // Replaced on the main thread, read on the tap's.
-    std::atomic<std::shared_ptr<const Handler>> handler_;
+    std::atomic<std::shared_ptr<const Handlers>> handler_;
     MonitoringStatus status_ = MonitoringStatus::stopped;
     std::atomic<std::uint64_t> currentModifiers_ = 0;
     std::vector<HotkeyStroke> sequenceBuffer_;

@@ -67,9 +67,17 @@ void HotkeyMatcher::publish() {
 }
 
 void HotkeyMatcher::onMain(std::function<void(HotkeyMatcher&)> work) {
-    queue_.post([alive = std::weak_ptr<HotkeyMatcher*>(alive_), work = std::move(work)] {
-        if (auto matcher = alive.lock()) work(**matcher);
-    });
+    started_.push_back(std::move(work));
+}
+
+void HotkeyMatcher::postStarted() {
+    if (started_.empty()) return;
+    queue_.post(
+        [alive = std::weak_ptr<HotkeyMatcher*>(alive_), work = std::exchange(started_, {})] {
+            if (auto matcher = alive.lock())
+                for (const auto& step : work)
+                    step(**matcher);
+        });
 }
 
 bool HotkeyMatcher::handleHotkey(std::int64_t keycode, std::uint64_t modifiers, bool isKeyUp) {
@@ -290,6 +298,7 @@ void HotkeyMatcher::reset() {
     stopTimers();
     deferredTapLauncherIDs_.clear();
     deferredTapSessionKey_.reset();
+    started_.clear();
 }
 
 }  // namespace qivra

@@ -29,7 +29,8 @@ namespace qivra {
 // far (in the hotkey manager) and the deferred taps, which only the tap's
 // thread touches while the tap runs. Everything a key starts (firing, hold
 // and repeat timers, the debug log) is posted to the main thread, in the
-// order the keys came. Every other operation is main thread only.
+// order the keys came, by postStarted once the tap has answered the key.
+// Every other operation is main thread only.
 class HotkeyMatcher {
 public:
     struct Host {
@@ -58,8 +59,13 @@ public:
     void setContextPolicy(ContextHotkeyPolicy policy);
     const HotkeyIndex& index() const { return *index_; }
 
-    // True consumes the event. On the tap's thread (see above).
+    // True consumes the event. On the tap's thread (see above); what the
+    // key starts waits for postStarted.
     bool handleHotkey(std::int64_t keycode, std::uint64_t modifiers, bool isKeyUp);
+    // Posts what the keys handled since the last call started, in their
+    // order, as one task: on the tap's thread once it has answered the key,
+    // since posting may wait for the main thread's queue.
+    void postStarted();
 
     // Ends every hold and repeat timer and forgets the deferred taps: when
     // the engine stops, after the tap has stopped.
@@ -81,7 +87,8 @@ private:
     bool matchSingleStroke(const SwallowPolicy& policy, std::int64_t keycode,
                            std::uint64_t modifiers);
     void deferTap(EntityID launcher, std::int64_t keycode);
-    // Runs `work` on the main thread unless the matcher is gone by then.
+    // Runs `work` on the main thread unless the matcher is gone by then,
+    // once postStarted posts it.
     void onMain(std::function<void(HotkeyMatcher&)> work);
 
     // Main thread only.
@@ -115,6 +122,8 @@ private:
     std::vector<EntityID> deferredTapLauncherIDs_;
     // The key code of the press whose taps wait for its release.
     std::optional<std::int64_t> deferredTapSessionKey_;
+    // Work for the main thread that postStarted has not posted yet.
+    std::vector<std::function<void(HotkeyMatcher&)>> started_;
 };
 
 }  // namespace qivra

@@ -3,16 +3,22 @@
 namespace qivra {
 
 bool QVEngine::handleHotkey(std::int64_t keycode, std::uint64_t modifiers, bool isKeyUp) {
-    return hotkeyMatcher_.handleHotkey(keycode, modifiers, isKeyUp);
+    const bool swallowed = hotkeyMatcher_.handleHotkey(keycode, modifiers, isKeyUp);
+    hotkeyMatcher_.postStarted();
+    return swallowed;
 }
 
 bool QVEngine::installHotkeyMonitoring() {
     // A tap that claims keys in advance must know them before it starts.
     d_.eventTap.setInterceptedKeys(hotkeyMatcher_.index().interceptedKeys());
+    // The tap answers the key before the work it starts is posted.
     return hotkeyManager_.start(
         [weak = weak_from_this()](std::int64_t keycode, std::uint64_t modifiers, bool isKeyUp) {
             auto engine = weak.lock();
-            return engine && engine->handleHotkey(keycode, modifiers, isKeyUp);
+            return engine && engine->hotkeyMatcher_.handleHotkey(keycode, modifiers, isKeyUp);
+        },
+        [weak = weak_from_this()] {
+            if (auto engine = weak.lock()) engine->hotkeyMatcher_.postStarted();
         });
 }
 

@@ -32,6 +32,7 @@ void SpeechManager::startPushToTalk() {
                                          platform::toSeconds(clock.now().time_since_epoch()),
                                          HotkeyRecordingState::isRecording());
         },
+        {},
         [post = poster()] {
             post([](SpeechManager& self) {
                 if (self.pushToTalkState_) self.d_.pushToTalkTap->reenableTap();

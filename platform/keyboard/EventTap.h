@@ -22,6 +22,11 @@ public:
     // thread. Either way the handler decides from memory and posts the work
     // a key starts to the main thread.
     using EventHandler = std::function<bool(const KeyEvent&)>;
+    // Called after the tap answered the event the handler last decided
+    // (swallowed it or handed it on), on the handler's thread: the place to
+    // post the work the event starts, so that posting never holds the
+    // keyboard.
+    using AnsweredHandler = std::function<void()>;
     // Called, possibly off the main thread, when the system disabled the tap
     // (a handler that took too long, or user input).
     using DisabledHandler = std::function<void()>;
@@ -44,7 +49,8 @@ public:
     // Removes any earlier tap, installs a new one that calls the handlers and
     // answers whether it is enabled. When the tap cannot be made, none is
     // kept and the answer is false.
-    virtual bool start(EventHandler onEvent, DisabledHandler onDisabled) = 0;
+    virtual bool start(EventHandler onEvent, AnsweredHandler onAnswered,
+                       DisabledHandler onDisabled) = 0;
     // Removes the tap, if any.
     virtual void stop() = 0;
     // Enables the tap again when it is still valid; nothing otherwise.

@@ -95,14 +95,43 @@ SeamStatus LinuxWorkspace::status() const {
 
 std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
     std::lock_guard lock(mutex_);
+    if (!connection_->connect(environment_)) return {};
+    const auto [active, windows] = connection_->activeAndClients();
+    return applicationsOf(windows, connection_->describe(windows), active, 0);
+}
+
+std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const {
+    std::lock_guard lock(mutex_);
+    if (!connection_->connect(environment_)) return std::nullopt;
+    auto [active, windows] = connection_->activeAndClients();
+    if (active == 0) return std::nullopt;
+    // The active window is described with the others, in the same round trip.
+    const bool listed = std::find(windows.begin(), windows.end(), active) != windows.end();
+    if (!listed) windows.push_back(active);
+    auto clients = connection_->describe(windows);
+    const std::int32_t pid =
+        clients[std::find(windows.begin(), windows.end(), active) - windows.begin()].pid;
+    if (!listed) {
+        windows.pop_back();
+        clients.pop_back();
+    }
+    if (pid <= 0) return std::nullopt;
+    auto applications = applicationsOf(windows, clients, active, pid);
+    if (applications.empty()) return std::nullopt;
+    return std::move(applications.front());
+}
+
+// The applications of the client windows `windows`, described in `clients`:
+// those of `pid` only, unless it is 0. Called with the mutex held.
+std::vector<RunningApplication> LinuxWorkspace::applicationsOf(
+    const std::vector<unsigned long>& windows, const std::vector<ClientWindow>& clients,
+    unsigned long active, std::int32_t pid) const {
     std::vector<RunningApplication> applications;
-    if (!connection_->connect(environment_)) return applications;
     const auto entries = entries_->entries();
-    const Window root = DefaultRootWindow(connection_->display);
-    const Window active = connection_->activeWindow();
-    for (auto window : connection_->cardinals(root, "_NET_CLIENT_LIST", XA_WINDOW)) {
-        const ClientWindow client = connection_->describe(window);
-        if (client.pid <= 0) continue;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const ClientWindow& client = clients[i];
+        const Window window = windows[i];
+        if (client.pid <= 0 || (pid != 0 && client.pid != pid)) continue;
         const auto policy =
             client.skipsTaskbar ? ActivationPolicy::Accessory : ActivationPolicy::Regular;
         auto same = [&](const RunningApplication& a) { return a.pid == client.pid; };
@@ -139,21 +168,6 @@ std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
         applications.push_back(std::move(application));
     }
     return applications;
-}
-
-std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const {
-    std::int32_t pid = 0;
-    {
-        std::lock_guard lock(mutex_);
-        if (!connection_->connect(environment_)) return std::nullopt;
-        const Window root = DefaultRootWindow(connection_->display);
-        const auto active = connection_->cardinals(root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
-        if (active.empty() || active.front() == 0) return std::nullopt;
-        pid = connection_->describe(active.front()).pid;
-    }
-    for (auto& application : runningApplications())
-        if (application.pid == pid) return application;
-    return std::nullopt;
 }
 
 bool LinuxWorkspace::activate(std::int32_t pid) {
@@ -224,9 +238,12 @@ std::optional<std::string> LinuxWorkspace::resolveApplication(const std::string&
 }
 
 std::optional<RunningApplication> LinuxWorkspace::application(std::int32_t pid) const {
-    for (auto& application : runningApplications())
-        if (application.pid == pid) return application;
-    return std::nullopt;
+    std::lock_guard lock(mutex_);
+    if (pid <= 0 || !connection_->connect(environment_)) return std::nullopt;
+    const auto [active, windows] = connection_->activeAndClients();
+    auto applications = applicationsOf(windows, connection_->describe(windows), active, pid);
+    if (applications.empty()) return std::nullopt;
+    return std::move(applications.front());
 }
 
 bool LinuxWorkspace::toEachWindow(std::int32_t pid,

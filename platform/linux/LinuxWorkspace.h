@@ -10,6 +10,7 @@
 
 namespace qivra::platform {
 
+struct ClientWindow;
 class DesktopEntryCatalog;
 class X11ApplicationWatch;
 
@@ -99,6 +100,9 @@ private:
     // Sends `message` about each window of `pid`; false when it has none.
     bool toEachWindow(std::int32_t pid, const std::function<void(unsigned long window)>& send);
     void tell(ApplicationEvent::Kind kind, std::int32_t pid);
+    std::vector<RunningApplication> applicationsOf(const std::vector<unsigned long>& windows,
+                                                   const std::vector<ClientWindow>& clients,
+                                                   unsigned long active, std::int32_t pid) const;
 
     const std::optional<std::string> own_;
     const Environment environment_;

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,34 +104,101 @@ struct LinuxWorkspace::Connection {
     // _NET_WM_NAME, else the legacy WM_NAME; invalid UTF-8 repaired, so one
     // odd title cannot spoil a whole answer. nullopt when it has neither.
     std::optional<std::string> optionalTitle(Window window) const {
-        std::optional<std::string> text = utf8Property(window, "_NET_WM_NAME");
-        if (!text) {
-            char* legacy = nullptr;
-            if (XFetchName(display, window, &legacy) && legacy) text.emplace(legacy);
-            if (legacy) XFree(legacy);
-        }
-        if (text) return repairedUtf8(*text);
+        if (auto text = utf8Property(window, "_NET_WM_NAME")) return repairedUtf8(*text);
+        return legacyTitle(window);
+    }
+    // WM_NAME, repaired.
+    std::optional<std::string> legacyTitle(Window window) const {
+        std::optional<std::string> text;
+        char* legacy = nullptr;
+        if (XFetchName(display, window, &legacy) && legacy) text.emplace(repairedUtf8(legacy));
+        if (legacy) XFree(legacy);
         return text;
     }
-    std::string title(Window window) const { return optionalTitle(window).value_or(""); }
 
-    ClientWindow describe(Window window) const {
-        ClientWindow client;
-        if (auto pid = cardinals(window, "_NET_WM_PID", XA_CARDINAL); !pid.empty())
-            client.pid = static_cast<std::int32_t>(pid.front());
-        XClassHint hint{};
-        if (XGetClassHint(display, window, &hint)) {
-            if (hint.res_class) client.windowClass = hint.res_class;
-            XFree(hint.res_name);
-            XFree(hint.res_class);
+    ClientWindow describe(Window window) const { return describe(std::vector{window}).front(); }
+
+    // A property read sent through XCB on Xlib's connection, so that many
+    // go out before the first reply is awaited: a batch costs one round trip.
+    xcb_get_property_cookie_t request(Window window, Atom property, Atom type) const {
+        return xcb_get_property(XGetXCBConnection(display), 0, static_cast<xcb_window_t>(window),
+                                static_cast<xcb_atom_t>(property), static_cast<xcb_atom_t>(type), 0,
+                                4096);
+    }
+
+    // The reply to a request: its bytes and format (0 when the window or the
+    // property is missing).
+    struct PropertyReply {
+        int format = 0;
+        std::string bytes;
+
+        std::vector<std::uint32_t> words() const {
+            std::vector<std::uint32_t> values(format == 32 ? bytes.size() / 4 : 0);
+            if (!values.empty()) std::memcpy(values.data(), bytes.data(), values.size() * 4);
+            return values;
         }
-        client.title = title(window);
+    };
+    PropertyReply reply(xcb_get_property_cookie_t cookie) const {
+        // Errors are taken here, so none reaches Xlib's error handler.
+        xcb_generic_error_t* error = nullptr;
+        xcb_get_property_reply_t* got =
+            xcb_get_property_reply(XGetXCBConnection(display), cookie, &error);
+        std::free(error);
+        PropertyReply result;
+        if (!got) return result;
+        result.format = got->format;
+        result.bytes.assign(static_cast<const char*>(xcb_get_property_value(got)),
+                            static_cast<std::size_t>(xcb_get_property_value_length(got)));
+        std::free(got);
+        return result;
+    }
+
+    // The active window (0 when none) and the client list, in one round trip.
+    std::pair<Window, std::vector<Window>> activeAndClients() const {
+        const Window root = DefaultRootWindow(display);
+        const auto active = request(root, atom("_NET_ACTIVE_WINDOW"), XA_WINDOW);
+        const auto clients = request(root, atom("_NET_CLIENT_LIST"), XA_WINDOW);
+        const auto first = reply(active).words();
+        const auto list = reply(clients).words();
+        return {first.empty() ? 0 : first.front(), {list.begin(), list.end()}};
+    }
+
+    // The facts of many windows at once, in one round trip rather than five
+    // per window (a typed hotkey asks for the front application). A window
+    // that went away meanwhile has no facts.
+    std::vector<ClientWindow> describe(const std::vector<Window>& windows) const {
+        const std::array<std::pair<Atom, Atom>, 5> reads{
+            {{atom("_NET_WM_PID"), XA_CARDINAL},
+             {XA_WM_CLASS, XA_STRING},
+             {atom("_NET_WM_NAME"), atom("UTF8_STRING")},
+             {atom("_NET_WM_STATE"), XA_ATOM},
+             {atom("WM_STATE"), atom("WM_STATE")}}};
+        std::vector<xcb_get_property_cookie_t> cookies;
+        for (Window window : windows)
+            for (const auto& [property, type] : reads)
+                cookies.push_back(request(window, property, type));
         const Atom skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
-        for (auto state : cardinals(window, "_NET_WM_STATE", XA_ATOM))
-            if (state == skip) client.skipsTaskbar = true;
-        const auto wmState = cardinals(window, "WM_STATE", atom("WM_STATE"));
-        client.iconic = !wmState.empty() && wmState.front() == IconicState;
-        return client;
+        std::vector<ClientWindow> clients(windows.size());
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            ClientWindow& client = clients[i];
+            const auto pid = reply(cookies[i * reads.size()]).words();
+            if (!pid.empty()) client.pid = static_cast<std::int32_t>(pid.front());
+            // "instance\0class\0"
+            const auto hint = reply(cookies[i * reads.size() + 1]);
+            if (const auto end = hint.bytes.find('\0');
+                hint.format == 8 && end != std::string::npos)
+                client.windowClass =
+                    hint.bytes.substr(end + 1, hint.bytes.find('\0', end + 1) - end - 1);
+            const auto name = reply(cookies[i * reads.size() + 2]);
+            // The legacy name, for the few windows without _NET_WM_NAME.
+            client.title =
+                name.format == 8 ? repairedUtf8(name.bytes) : legacyTitle(windows[i]).value_or("");
+            const auto states = reply(cookies[i * reads.size() + 3]).words();
+            client.skipsTaskbar = std::find(states.begin(), states.end(), skip) != states.end();
+            const auto wmState = reply(cookies[i * reads.size() + 4]).words();
+            client.iconic = !wmState.empty() && wmState.front() == IconicState;
+        }
+        return clients;
     }
 
     FrameExtents extents(Window window) const {
@@ -179,10 +250,8 @@ struct LinuxWorkspace::Connection {
         const Window root = DefaultRootWindow(display);
         auto all = cardinals(root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
         if (all.empty()) all = cardinals(root, "_NET_CLIENT_LIST", XA_WINDOW);
-        std::vector<Window> windows;
-        for (auto window : all)
-            if (pid == 0 || describe(window).pid == pid) windows.push_back(window);
-        return windows;
+        if (pid == 0) return all;
+        return windowsOf(pid, all);
     }
 
     // A client message about `window` to the window manager, sent as a pager
@@ -210,10 +279,15 @@ struct LinuxWorkspace::Connection {
     }
 
     std::vector<Window> windowsOf(std::int32_t pid) const {
-        std::vector<Window> windows;
-        for (auto window : cardinals(DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW))
-            if (describe(window).pid == pid) windows.push_back(window);
-        return windows;
+        return windowsOf(pid, cardinals(DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW));
+    }
+    // Those of `windows` that belong to `pid`, in their order.
+    std::vector<Window> windowsOf(std::int32_t pid, const std::vector<Window>& windows) const {
+        const auto clients = describe(windows);
+        std::vector<Window> found;
+        for (std::size_t i = 0; i < windows.size(); ++i)
+            if (clients[i].pid == pid) found.push_back(windows[i]);
+        return found;
     }
 };
 

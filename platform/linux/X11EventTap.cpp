@@ -37,11 +37,12 @@ constexpr std::uint64_t functionFlag = 0x800000, capsLockFlag = 0x10000;
 class X11EventTap::Session {
 public:
     Session(std::unique_ptr<X11Connection> grabber, std::unique_ptr<X11Connection> observer,
-            EventHandler onEvent, DisabledHandler onDisabled)
+            EventHandler onEvent, AnsweredHandler onAnswered, DisabledHandler onDisabled)
         : connection_(std::move(grabber)),
           observer_(std::move(observer)),
           display_(connection_->display()),
           onEvent_(std::move(onEvent)),
+          onAnswered_(std::move(onAnswered)),
           onDisabled_(std::move(onDisabled)),
           wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
@@ -290,12 +291,14 @@ private:
             report(keycode, press,
                    {KeyEvent::Type::flagsChanged, keyCode.value_or(0),
                     table_->flagsFor(heldState(), std::nullopt)});
+            answered();
             return;
         }
         if (!keyCode || (press && isGrabbed(keycode, before))) return;
         report(keycode, press,
                {press ? KeyEvent::Type::keyDown : KeyEvent::Type::keyUp, *keyCode,
                 table_->flagsFor(before, keyCode), 0, repeat});
+        answered();
     }
 
     // A grabbed press, with the keyboard frozen until it is answered.
@@ -320,11 +323,18 @@ private:
         else
             XAllowEvents(display_, ReplayKeyboard, CurrentTime);
         XFlush(display_);
+        answered();
     }
 
     bool report(KeyCode keycode, bool press, KeyEvent event) {
         if (OwnKeyEvents::claim(keycode, press)) event.sourcePid = getpid();
         return onEvent_ && onEvent_(event);
+    }
+
+    // After the answer (a grab's, or none for an observed key): the work
+    // the handler decided on goes out only now.
+    void answered() {
+        if (onAnswered_) onAnswered_();
     }
 
     void reloadKeymap() {
@@ -335,6 +345,7 @@ private:
     std::unique_ptr<X11Connection> connection_, observer_;
     Display* display_;
     EventHandler onEvent_;
+    AnsweredHandler onAnswered_;
     DisabledHandler onDisabled_;
     // Written to end the reader's wait: a new list, or the end.
     const int wake_;
@@ -389,13 +400,15 @@ bool X11EventTap::isTapEnabled() const {
     return isTapValid();
 }
 
-bool X11EventTap::start(EventHandler onEvent, DisabledHandler onDisabled) {
+bool X11EventTap::start(EventHandler onEvent, AnsweredHandler onAnswered,
+                        DisabledHandler onDisabled) {
     stop();
     if (!reconnect(probe_, environment_)) return false;
     auto observer = X11Connection::open(environment_);
     if (!observer) return false;
-    auto session = std::make_unique<Session>(std::move(probe_), std::move(observer),
-                                             std::move(onEvent), std::move(onDisabled));
+    auto session =
+        std::make_unique<Session>(std::move(probe_), std::move(observer), std::move(onEvent),
+                                  std::move(onAnswered), std::move(onDisabled));
     if (!session->listen()) return false;
     session->claim(keys_);
     session->startReading();

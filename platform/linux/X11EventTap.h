@@ -28,7 +28,8 @@ public:
     std::int32_t ownProcessId() const override;
     bool isTapValid() const override;
     bool isTapEnabled() const override;
-    bool start(EventHandler onEvent, DisabledHandler onDisabled) override;
+    bool start(EventHandler onEvent, AnsweredHandler onAnswered,
+               DisabledHandler onDisabled) override;
     void stop() override;
     void reenableTap() override {}
     void setInterceptedKeys(std::vector<InterceptedKey> keys) override;

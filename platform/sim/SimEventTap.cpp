@@ -7,13 +7,15 @@ SeamStatus SimEventTap::status() const {
     return {true, true, {}};
 }
 
-bool SimEventTap::start(EventHandler onEvent, DisabledHandler onDisabled) {
+bool SimEventTap::start(EventHandler onEvent, AnsweredHandler onAnswered,
+                        DisabledHandler onDisabled) {
     stop();
     // Like the system, an untrusted process gets no tap.
     if (creationFails_ || !trusted_) return false;
     installed_ = valid_ = enabled_ = true;
     ++tapsCreated_;
     onEvent_ = std::move(onEvent);
+    onAnswered_ = std::move(onAnswered);
     onDisabled_ = std::move(onDisabled);
     return true;
 }
@@ -21,6 +23,7 @@ bool SimEventTap::start(EventHandler onEvent, DisabledHandler onDisabled) {
 void SimEventTap::stop() {
     installed_ = valid_ = enabled_ = false;
     onEvent_ = nullptr;
+    onAnswered_ = nullptr;
     onDisabled_ = nullptr;
 }
 
@@ -44,6 +47,7 @@ SimEventTap::Delivery SimEventTap::inject(const KeyEvent& event) {
     if (isTapEnabled() && trusted_ && !secureInput_ && onEvent_) {
         delivery.seen = true;
         delivery.swallowed = onEvent_(event);
+        if (onAnswered_) onAnswered_();
     }
     deliveries_.push_back(delivery);
     return delivery;

@@ -21,7 +21,8 @@ public:
     std::int32_t ownProcessId() const override { return ownPid_; }
     bool isTapValid() const override { return installed_ && valid_; }
     bool isTapEnabled() const override { return installed_ && enabled_; }
-    bool start(EventHandler onEvent, DisabledHandler onDisabled) override;
+    bool start(EventHandler onEvent, AnsweredHandler onAnswered,
+               DisabledHandler onDisabled) override;
     void stop() override;
     void reenableTap() override;
     void setInterceptedKeys(std::vector<InterceptedKey> keys) override {
@@ -63,6 +64,7 @@ private:
     bool enabled_ = false;
     int tapsCreated_ = 0;
     EventHandler onEvent_;
+    AnsweredHandler onAnswered_;
     DisabledHandler onDisabled_;
     std::vector<Delivery> deliveries_;
     std::vector<InterceptedKey> interceptedKeys_;

@@ -22,6 +22,7 @@ void ThreadWorkers::shutdown() {
         shuttingDown_ = true;
     }
     wake_.notify_all();
+    work_.notify_all();
 }
 
 bool ThreadWorkers::allFinished() {
@@ -48,12 +49,36 @@ bool ThreadWorkers::sleepFor(Duration duration, std::stop_token stop) {
 
 void ThreadWorkers::async(Task task) {
     std::lock_guard lock(mutex_);
+    if (waiting_ > 0 && !shuttingDown_) {
+        --waiting_;
+        handed_.push_back(std::move(task));
+        work_.notify_one();
+        return;
+    }
     auto& worker = workers_.add();
-    worker.thread = std::thread([this, &worker, task = std::move(task)] {
+    worker.thread = std::thread(
+        [this, &worker, task = std::move(task)]() mutable { serve(worker, std::move(task)); });
+}
+
+void ThreadWorkers::serve(WorkerThreadList::Worker& worker, Task task) {
+    while (true) {
         task();
-        std::lock_guard inner(mutex_);
+        task = nullptr;  // what it holds goes before the thread waits
+        std::unique_lock lock(mutex_);
+        if (!shuttingDown_) {
+            ++waiting_;
+            work_.wait_for(lock, idleTime, [this] { return !handed_.empty() || shuttingDown_; });
+            if (!handed_.empty()) {
+                // async counted this thread out of the waiting ones.
+                task = std::move(handed_.front());
+                handed_.pop_front();
+                continue;
+            }
+            --waiting_;
+        }
         worker.finished = true;
-    });
+        return;
+    }
 }
 
 }  // namespace qivra::platform

@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -26,7 +28,7 @@
 namespace qivra {
 namespace {
 
-constexpr std::int64_t keyF5 = 96, keyF6 = 97;
+constexpr std::int64_t keyF5 = 96, keyF6 = 97, keyZ = 6;
 
 // A window of its own that holds the keyboard focus, with the key presses
 // it received; XTEST on the same connection. Used by one thread.
@@ -81,6 +83,39 @@ private:
     Window window_ = 0;
 };
 
+// The main thread's queue, but posting waits while the gate is shut: work
+// posted before the tap answered a grab would keep the keyboard frozen.
+class GatedQueue final : public platform::MainQueue {
+public:
+    explicit GatedQueue(platform::MainQueue& queue) : queue_(queue) {}
+
+    void post(platform::Task task) override {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return open_; });
+        lock.unlock();
+        queue_.post(std::move(task));
+    }
+    platform::TaskId postAfter(platform::Duration delay, platform::Task task) override {
+        return queue_.postAfter(delay, std::move(task));
+    }
+    bool cancel(platform::TaskId id) override { return queue_.cancel(id); }
+    bool isMainThread() const override { return queue_.isMainThread(); }
+
+    void setOpen(bool open) {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = open;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    platform::MainQueue& queue_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = true;
+};
+
 TEST(HotkeyGrabTest, AGrabbedPressIsAnsweredWhileTheMainThreadIsBusy) {
     testing::QtTestApp<QCoreApplication> app;
     testing::TempFolder root;
@@ -90,8 +125,9 @@ TEST(HotkeyGrabTest, AGrabbedPressIsAnsweredWhileTheMainThreadIsBusy) {
     std::vector<EntityID> fired;
     std::atomic<bool> firedOffTheMainThread = false;
     HotkeyManager manager(tap, loop, loop);
+    GatedQueue gate(loop);
     // F5 runs something; F6 is claimed but has nothing to start.
-    HotkeyMatcher matcher(manager, loop, debugLog,
+    HotkeyMatcher matcher(manager, gate, debugLog,
                           {[](EntityID launcher) { return launcher == EntityID(1); },
                            [&](EntityID launcher) {
                                if (!loop.isMainThread()) firedOffTheMainThread = true;
@@ -104,11 +140,25 @@ TEST(HotkeyGrabTest, AGrabbedPressIsAnsweredWhileTheMainThreadIsBusy) {
     // an assertion ends the test early.
     struct StopFirst {
         HotkeyManager& manager;
-        ~StopFirst() { manager.stop(); }
-    } stopFirst{manager};
-    ASSERT_TRUE(manager.start([&](std::int64_t keycode, std::uint64_t flags, bool isKeyUp) {
-        return matcher.handleHotkey(keycode, flags, isKeyUp);
-    }));
+        GatedQueue& gate;
+        ~StopFirst() {
+            gate.setOpen(true);
+            manager.stop();
+        }
+    } stopFirst{manager, gate};
+    // Each round ends once the tap has answered Z's release; only then may
+    // the gate shut again, or the round's last keys would wait behind it.
+    std::atomic<bool> lastWasZUp = false;
+    std::atomic<int> roundsAnswered = 0;
+    ASSERT_TRUE(manager.start(
+        [&](std::int64_t keycode, std::uint64_t flags, bool isKeyUp) {
+            lastWasZUp = keycode == keyZ && isKeyUp;
+            return matcher.handleHotkey(keycode, flags, isKeyUp);
+        },
+        [&] {
+            matcher.postStarted();
+            if (lastWasZUp.exchange(false)) ++roundsAnswered;
+        }));
     ReceivingWindow window;
 
     struct Case {
@@ -116,22 +166,27 @@ TEST(HotkeyGrabTest, AGrabbedPressIsAnsweredWhileTheMainThreadIsBusy) {
         std::vector<KeySym> received;
         std::vector<EntityID> fired;
     };
-    for (const Case& c : std::vector<Case>{{XK_F5, {XK_z}, {EntityID(1)}},
-                                           {XK_F6, {XK_F6, XK_z}, {}},
-                                           {XK_F7, {XK_F7, XK_z}, {}}}) {
+    const std::vector<Case> cases{
+        {XK_F5, {XK_z}, {EntityID(1)}}, {XK_F6, {XK_F6, XK_z}, {}}, {XK_F7, {XK_F7, XK_z}, {}}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(XKeysymToString(c.key));
         fired.clear();
         // The main thread waits here, not in Qt's loop, until the keys
-        // reached the window: only a grab answered elsewhere lets them by.
+        // reached the window: only a grab answered elsewhere, before the
+        // work it starts is posted, lets them by.
+        gate.setOpen(false);
         auto typed = std::async(std::launch::async, [&] { return window.typeThenZ(c.key); });
         ASSERT_EQ(typed.wait_for(std::chrono::seconds(30)), std::future_status::ready)
             << "the keyboard stayed frozen";
         EXPECT_EQ(typed.get(), c.received);
+        gate.setOpen(true);
         EXPECT_TRUE(fired.empty()) << "fired before the main thread was free";
         // Released keys reach the matcher too; the last one is Z's.
         testing::waitUntil([&] { return fired.size() >= c.fired.size(); }, 10);
         QCoreApplication::processEvents();
         EXPECT_EQ(fired, c.fired);
+        const int round = static_cast<int>(&c - cases.data()) + 1;
+        ASSERT_TRUE(testing::waitUntil([&] { return roundsAnswered >= round; }, 10));
     }
     EXPECT_FALSE(firedOffTheMainThread);
 }

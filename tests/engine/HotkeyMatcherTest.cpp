@@ -94,9 +94,9 @@ void PrintTo(const MatchCase& match, std::ostream* out) {
 class HotkeyMatcherTest : public ::testing::TestWithParam<MatchCase> {
 protected:
     HotkeyMatcherTest() {
-        manager.start([this](std::int64_t key, std::uint64_t flags, bool isKeyUp) {
-            return matcher.handleHotkey(key, flags, isKeyUp);
-        });
+        manager.start([this](std::int64_t key, std::uint64_t flags,
+                             bool isKeyUp) { return matcher.handleHotkey(key, flags, isKeyUp); },
+                      [this] { matcher.postStarted(); });
     }
     int elapsedMs() const {
         return static_cast<int>(

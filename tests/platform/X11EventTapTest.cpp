@@ -46,11 +46,23 @@ public:
     void clear() {
         std::lock_guard lock(mutex_);
         events_.clear();
+        answers_.clear();
+    }
+    // The tap answered the event last reported.
+    void answered() {
+        std::lock_guard lock(mutex_);
+        answers_.push_back(events_.size());
+    }
+    // How many events had been reported at each answer.
+    std::vector<std::size_t> answers() const {
+        std::lock_guard lock(mutex_);
+        return answers_;
     }
 
 private:
     mutable std::mutex mutex_;
     std::vector<KeyEvent> events_;
+    std::vector<std::size_t> answers_;
 };
 
 // Under Xvfb: our own focused text field receives what the tap lets through;
@@ -65,7 +77,7 @@ protected:
                 seen.add(event);
                 return swallow(event);
             },
-            [] {}));
+            [this] { seen.answered(); }, [] {}));
     }
     // The key downs and ups the handler saw, as (type, key code).
     std::vector<std::pair<Type, std::int64_t>> keys() const {
@@ -118,6 +130,11 @@ TEST_F(X11EventTapTest, SwallowsOnlyClaimedStrokesTheHandlerConsumes) {
         const std::vector<std::pair<Type, std::int64_t>> expected{
             {Type::keyDown, keyK}, {Type::keyUp, keyK}, {Type::keyDown, keyX}, {Type::keyUp, keyX}};
         EXPECT_EQ(keys(), expected);
+        // Each one is answered once, after the handler decided it.
+        const auto answers = seen.answers();
+        for (std::size_t i = 0; i < answers.size(); ++i)
+            EXPECT_EQ(answers[i], i + 1);
+        EXPECT_EQ(answers.size(), seen.size());
         if (c.numLockOn) user.chord({XK_Num_Lock});
         tap.stop();
     }
@@ -214,7 +231,7 @@ TEST(X11EventTapDisplayTest, WithoutADisplayItIsUntrustedAndSaysWhy) {
     EXPECT_FALSE(tap.isTrusted());
     EXPECT_FALSE(tap.status().usable());
     EXPECT_NE(tap.status().message.find("X11 display"), std::string::npos);
-    EXPECT_FALSE(tap.start([](const KeyEvent&) { return false; }, [] {}));
+    EXPECT_FALSE(tap.start([](const KeyEvent&) { return false; }, {}, [] {}));
     EXPECT_FALSE(tap.isTapValid());
 }
 
@@ -233,7 +250,7 @@ TEST(X11EventTapDisplayTest, SurvivesTheDisplayGoingAndConnectsWhenItReturns) {
     X11EventTap tap(environment);
     X11KeySynth synth(environment);
     tap.setInterceptedKeys({{keyK, 0}});
-    ASSERT_TRUE(tap.start(record, [&] { ++disabled; }));
+    ASSERT_TRUE(tap.start(record, {}, [&] { ++disabled; }));
 
     server->stop();
     QtTestApp<QCoreApplication>::spinUntil([&] { return disabled > 0; });
@@ -243,7 +260,7 @@ TEST(X11EventTapDisplayTest, SurvivesTheDisplayGoingAndConnectsWhenItReturns) {
 
     server = std::make_unique<testing::XvfbServer>(number);
     EXPECT_TRUE(tap.isTrusted());
-    ASSERT_TRUE(tap.start(record, [&] { ++disabled; }));
+    ASSERT_TRUE(tap.start(record, {}, [&] { ++disabled; }));
     testing::XTestKeys user(server->display().c_str());
     user.chord({XK_k});
     QtTestApp<QCoreApplication>::spinUntil([&] { return seen.size() >= 2; });
