@@ -35,6 +35,9 @@ MCPAuditLog::MCPAuditLog(const platform::AppPaths& paths, const MCPAgentIdentity
 
 namespace {
 
+// The innermost batch open on this thread.
+thread_local MCPAuditLog::Batch* openBatch = nullptr;
+
 // `text` as a JSON string, as the JSON library writes it with invalid UTF-8
 // replaced. Printable ASCII other than the quote and the backslash (tool,
 // decision and argument names as a rule) stands as it is; anything else is
@@ -93,7 +96,37 @@ void MCPAuditLog::record(std::string_view tool, std::string_view decision,
     } catch (const std::exception&) {
         return;
     }
-    queue_.async([this, line = std::move(line)] { append(line); });
+    for (Batch* batch = openBatch; batch != nullptr; batch = batch->outer_)
+        if (&batch->log_ == this) {
+            batch->lines_.push_back(std::move(line));
+            return;
+        }
+    std::vector<std::string> lines;
+    lines.push_back(std::move(line));
+    enqueue(std::move(lines));
+}
+
+void MCPAuditLog::enqueue(std::vector<std::string> lines) {
+    queue_.async([this, lines = std::move(lines)] {
+        for (const auto& line : lines)
+            append(line);
+    });
+}
+
+MCPAuditLog::Batch::Batch(MCPAuditLog& log) : log_(log), outer_(openBatch) {
+    openBatch = this;
+}
+
+MCPAuditLog::Batch::~Batch() {
+    openBatch = outer_;
+    if (lines_.empty()) return;
+    for (Batch* batch = outer_; batch != nullptr; batch = batch->outer_)
+        if (&batch->log_ == &log_) {
+            for (auto& line : lines_)
+                batch->lines_.push_back(std::move(line));
+            return;
+        }
+    log_.enqueue(std::move(lines_));
 }
 
 bool MCPAuditLog::flush(std::chrono::nanoseconds limit) {

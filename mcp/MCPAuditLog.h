@@ -33,6 +33,24 @@ std::string utcMilliseconds(platform::TimePoint time);
 // is silent; a call is never delayed or failed by the log.
 class MCPAuditLog {
 public:
+    // Holds the lines its thread records for `log` while it lives and hands
+    // them to the queue together when it ends: a tool call's lines follow
+    // its answer, so waking the writer never delays the answer. Batches of
+    // one thread nest; the outermost hands the lines over.
+    class Batch {
+    public:
+        explicit Batch(MCPAuditLog& log);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        friend class MCPAuditLog;
+        MCPAuditLog& log_;
+        Batch* const outer_;
+        std::vector<std::string> lines_;
+    };
+
     // Above this size the file is moved to mcp-audit.1.jsonl before the
     // next line.
     static constexpr std::uintmax_t rotationBytes = 5'242'880;
@@ -42,7 +60,8 @@ public:
 
     void record(std::string_view tool, std::string_view decision,
                 const std::optional<std::string>& code, const std::vector<std::string>& argNames);
-    // Waits until the lines recorded so far are on disk, at most `limit`.
+    // Waits until the lines recorded so far are on disk, at most `limit`
+    // (lines a Batch still holds are not recorded yet).
     bool flush(std::chrono::nanoseconds limit = std::chrono::seconds(10));
 
     // The current log.
@@ -56,6 +75,7 @@ public:
                                   const std::vector<std::string>& argNames);
 
 private:
+    void enqueue(std::vector<std::string> lines);
     void append(const std::string& line) const;
     // The current log open for appending, its folder made when missing.
     int openForAppending() const;

@@ -1,9 +1,11 @@
 #include "mcp/MCPReaderRelay.h"
 
 #include <poll.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -12,9 +14,12 @@
 
 namespace qivra::mcp {
 
-MCPReaderRelay::MCPReaderRelay(int fd, MCPServer& server, std::size_t lineCap)
+MCPReaderRelay::MCPReaderRelay(int fd, MCPServer& server, std::size_t lineCap,
+                               std::chrono::nanoseconds handOverAfter)
     : fd_(fd),
       server_(server),
+      handOverAfter_(handOverAfter),
+      alarm_(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)),
       lines_([this](std::string_view line) { handleLine(line, server_); },
              [this, lineCap] {
                  const auto cap = std::to_string(lineCap);
@@ -23,7 +28,13 @@ MCPReaderRelay::MCPReaderRelay(int fd, MCPServer& server, std::size_t lineCap)
                  sendParseError("Line exceeds " + cap + " bytes", server_);
              },
              lineCap),
-      buffer_(MCPLineReader::readSize) {}
+      buffer_(MCPLineReader::readSize) {
+    if (alarm_ < 0) throw std::system_error(errno, std::system_category(), "timerfd_create");
+}
+
+MCPReaderRelay::~MCPReaderRelay() {
+    ::close(alarm_);
+}
 
 void MCPReaderRelay::run(const std::function<void()>& atEnd) {
     const auto turns = [this, &atEnd] {
@@ -37,51 +48,73 @@ void MCPReaderRelay::run(const std::function<void()>& atEnd) {
 
 bool MCPReaderRelay::canTakeCall() const {
     std::lock_guard lock(mutex_);
-    return reader_ == std::this_thread::get_id() && waiting_ > 0 && !kept_;
+    // The other thread must be free to read on, should the call last.
+    return reader_ == std::this_thread::get_id() && callsRunning_ == 0 && !kept_ && !ended_;
 }
 
 void MCPReaderRelay::takeCall(std::function<void()> call) {
     kept_ = std::move(call);
 }
 
+void MCPReaderRelay::setAlarm(std::chrono::nanoseconds delay) {
+    itimerspec when{};
+    when.it_value.tv_sec = static_cast<time_t>(delay.count() / 1'000'000'000);
+    when.it_value.tv_nsec = static_cast<long>(delay.count() % 1'000'000'000);
+    ::timerfd_settime(alarm_, 0, &when, nullptr);
+}
+
+void MCPReaderRelay::awaitAlarm(std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    pollfd ringing{alarm_, POLLIN, 0};
+    ::poll(&ringing, 1, -1);
+    std::uint64_t rings = 0;
+    [[maybe_unused]] const auto got = ::read(alarm_, &rings, sizeof rings);
+    lock.lock();
+}
+
 void MCPReaderRelay::takeTurns(const std::function<void()>& atEnd) {
     std::unique_lock lock(mutex_);
+    if (started_) {
+        // The other thread reads: wait until it offers the turn.
+        while (!ended_ && !offered_)
+            awaitAlarm(lock);
+    }
+    started_ = true;
     for (;;) {
-        ++waiting_;
-        if (awaitingOther_) turnFree_.notify_all();
-        turnFree_.wait(lock, [&] { return ended_ || !turnTaken_; });
-        --waiting_;
         if (ended_) return;
-        turnTaken_ = true;
+        if (offered_) {
+            offered_ = false;  // the thread that offered runs its call on
+            setAlarm({});
+        }
         reader_ = std::this_thread::get_id();
-        if (!started_) {
-            // From the first line on, a call can find the other thread waiting.
-            started_ = true;
-            awaitingOther_ = true;
-            turnFree_.wait(lock, [&] { return waiting_ > 0; });
-            awaitingOther_ = false;
-        }
-        lock.unlock();
-        const bool more = readOnce();
-        std::function<void()> call = std::move(kept_);
-        kept_ = nullptr;
-        lock.lock();
-        turnTaken_ = false;
-        reader_ = {};
-        if (!more) {
-            ended_ = true;
+        for (;;) {
             lock.unlock();
-            turnFree_.notify_all();
-            atEnd();
-            return;
-        }
-        if (call) {
-            // The other thread was waiting (canTakeCall): it reads on.
+            const bool more = readOnce();
+            std::function<void()> call = std::move(kept_);
+            kept_ = nullptr;
+            lock.lock();
+            if (!more) {
+                ended_ = true;
+                reader_ = {};
+                setAlarm(std::chrono::nanoseconds(1));  // the waiting thread stops too
+                lock.unlock();
+                atEnd();
+                return;
+            }
+            if (!call) continue;
+            offered_ = true;
+            ++callsRunning_;
+            setAlarm(handOverAfter_);
             lock.unlock();
-            turnFree_.notify_one();
             call();
             lock.lock();
+            --callsRunning_;
+            if (!offered_) break;  // the other thread took the input meanwhile
+            offered_ = false;
+            setAlarm({});
         }
+        while (!ended_ && !offered_)
+            awaitAlarm(lock);
     }
 }
 

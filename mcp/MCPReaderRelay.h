@@ -1,6 +1,6 @@
 #pragma once
 
-#include <condition_variable>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -16,13 +16,18 @@ class MCPServer;
 
 // Reads the protocol input on two threads that take turns: one reads while
 // the other waits or runs a tool call. When a line starts a call its queue
-// could start at once and the other thread is waiting, the reading thread
-// keeps the call, lets the other thread read on, and runs the call itself
-// once the lines of that read are handled: the call starts without waking
-// a worker first, and the input is still read while it runs.
+// could start at once and the other thread runs no call, the reading thread
+// keeps the call and runs it itself once the lines of that read are handled:
+// the call starts without waking a worker. Should the call still run after
+// `handOverAfter`, the other thread reads on meanwhile; a call that ends
+// sooner hands nothing over, so a quick call wakes no other thread at all.
 class MCPReaderRelay final : public MCPToolScheduler::Runner {
 public:
-    MCPReaderRelay(int fd, MCPServer& server, std::size_t lineCap);
+    static constexpr std::chrono::nanoseconds defaultHandOver = std::chrono::milliseconds(2);
+
+    MCPReaderRelay(int fd, MCPServer& server, std::size_t lineCap,
+                   std::chrono::nanoseconds handOverAfter = defaultHandOver);
+    ~MCPReaderRelay() override;
     MCPReaderRelay(const MCPReaderRelay&) = delete;
     MCPReaderRelay& operator=(const MCPReaderRelay&) = delete;
 
@@ -40,20 +45,25 @@ private:
     void takeTurns(const std::function<void()>& atEnd);
     // Reads once and handles the lines; false at the end of the input.
     bool readOnce();
+    // The waiting thread's alarm: rings after `delay`, or never for zero.
+    void setAlarm(std::chrono::nanoseconds delay);
+    // Until the alarm has rung (or rang before), without the lock.
+    void awaitAlarm(std::unique_lock<std::mutex>& lock);
 
     const int fd_;
     MCPServer& server_;
+    const std::chrono::nanoseconds handOverAfter_;
+    // A timer: the only thing the waiting thread waits for.
+    const int alarm_;
     MCPLineReader lines_;         // used by the reading thread only
     std::vector<char> buffer_;    // likewise
     std::function<void()> kept_;  // the call the reading thread keeps
 
     mutable std::mutex mutex_;
-    std::condition_variable turnFree_;
-    bool turnTaken_ = false;
     std::thread::id reader_;
-    int waiting_ = 0;             // threads waiting for the turn
-    bool started_ = false;        // the first turn was taken
-    bool awaitingOther_ = false;  // the first reader waits for the other thread
+    bool started_ = false;  // a thread has taken the first turn
+    bool offered_ = false;  // the reader runs a call: the other thread may read on
+    int callsRunning_ = 0;  // calls the two threads run
     bool ended_ = false;
 };
 

@@ -62,8 +62,9 @@ void MCPServer::logDiagnostic(std::string_view message) {
 }
 
 void MCPServer::sendResponse(std::string response) {
-    logDiagnostic("→ (" + std::to_string(response.size()) + " bytes)");
+    const auto size = response.size();
     output.writeLine(std::move(response));
+    logDiagnostic("→ (" + std::to_string(size) + " bytes)");
 }
 
 ToolResult MCPServer::executeToolCall(const std::string& name, const ToolArguments& arguments) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "tests/mcp/MCPServerRig.h"
 
@@ -87,6 +88,33 @@ TEST(MCPAuditLog, AFileOverFiveMebibytesIsRotatedBeforeTheNextLine) {
     EXPECT_EQ(lines[0]["tool"], "type_text");
     EXPECT_EQ(testing::fileMode(current), 0600);
     EXPECT_EQ(testing::fileMode(older), 0600);
+}
+
+TEST(MCPAuditLog, ABatchHandsItsThreadsLinesOverOnlyWhenTheOutermostEnds) {
+    ServerRig rig;
+    MCPAgentIdentity identity(std::string("other"));
+    MCPAuditLog other(rig.paths, identity, rig.clock, 1);
+    std::vector<json> seen;
+    {
+        const MCPAuditLog::Batch outer(rig.audit);
+        rig.audit.record("click", "allowed", std::nullopt, {});
+        {
+            const MCPAuditLog::Batch inner(rig.audit);
+            rig.audit.record("type_text", "allowed", std::nullopt, {"text"});
+            other.record("press_key", "allowed", std::nullopt, {});  // another log's line
+        }
+        // Another thread's lines are not held.
+        std::thread([&] { rig.audit.record("scroll", "denied", "POLICY_DENIED", {}); }).join();
+        other.flush();
+        seen = rig.auditLines();
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0]["tool"], "press_key");
+    EXPECT_EQ(seen[1]["tool"], "scroll");
+    const auto lines = rig.auditLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2]["tool"], "click");
+    EXPECT_EQ(lines[3]["tool"], "type_text");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -29,6 +30,7 @@ public:
         char name[16] = {};
         pthread_getname_np(pthread_self(), name, sizeof name);
         threads_.emplace_back(name);
+        threadIds_.push_back(std::this_thread::get_id());
         changed_.notify_all();
         changed_.wait(lock, [&] { return open_; });
         return json{{"status", "done"}};
@@ -48,6 +50,10 @@ public:
         std::lock_guard lock(mutex_);
         return threads_;
     }
+    std::vector<std::thread::id> threadIds() {
+        std::lock_guard lock(mutex_);
+        return threadIds_;
+    }
 
 private:
     std::mutex mutex_;
@@ -55,11 +61,12 @@ private:
     bool open_ = false;
     std::vector<std::string> entered_;
     std::vector<std::string> threads_;
+    std::vector<std::thread::id> threadIds_;
 };
 
-// A server whose input is a pipe the test writes, read by the relay on a
-// thread of the test's, with `qivra_run_shortcut` at "always" over the
-// gated bridge.
+// A server whose input is a pipe the test writes, read by the relay (once
+// the test starts it) on a thread of the test's, with `qivra_run_shortcut`
+// at "always" over the gated bridge.
 class MCPReaderRelayTest : public ::testing::Test {
 protected:
     MCPReaderRelayTest() {
@@ -71,8 +78,14 @@ protected:
         rig.bridgeClient = &bridgeClient;
         server = &rig.server();
         server->toolCallFlag.authenticateFromEnvironment();
-        reading = std::thread([this] {
-            MCPServerMain::readStandardInput(in.readFd(), *server, [this] { ended = true; });
+    }
+    void startReading(std::chrono::nanoseconds handOverAfter = MCPReaderRelay::defaultHandOver) {
+        reading = std::thread([this, handOverAfter] {
+            MCPReaderRelay relay(in.readFd(), *server, MCPLineReader::maximumLineBytes,
+                                 handOverAfter);
+            server->scheduler.useRunner(&relay);
+            relay.run([this] { ended = true; });
+            server->scheduler.useRunner(nullptr);
         });
     }
     ~MCPReaderRelayTest() override {
@@ -133,6 +146,7 @@ protected:
 };
 
 TEST_F(MCPReaderRelayTest, aCallRunsOnAReadingThreadWhileTheOtherReadsOn) {
+    startReading();
     send(call(1, "Daily Report"));
     ASSERT_EQ(gate.entered(1).size(), 1u);
     EXPECT_EQ(gate.threads(), std::vector<std::string>{"stdin-reader"});
@@ -145,6 +159,7 @@ TEST_F(MCPReaderRelayTest, aCallRunsOnAReadingThreadWhileTheOtherReadsOn) {
 }
 
 TEST_F(MCPReaderRelayTest, callsReadTogetherStillRunOneAtATimeInOrder) {
+    startReading();
     send(call(1, "First") + call(2, "Second") + ping(3) + call(4, "Third"));
     EXPECT_EQ(answeredUntil(3), std::vector<int>{3});
     EXPECT_EQ(gate.entered(1), std::vector<std::string>{"First"});
@@ -152,6 +167,20 @@ TEST_F(MCPReaderRelayTest, callsReadTogetherStillRunOneAtATimeInOrder) {
     const auto ids = answeredUntil(4);
     EXPECT_EQ(ids, (std::vector<int>{3, 1, 2, 4}));
     EXPECT_EQ(gate.entered(3), (std::vector<std::string>{"First", "Second", "Third"}));
+}
+
+TEST_F(MCPReaderRelayTest, quickCallsStayOnTheThreadThatReadThemAndWakeNoOther) {
+    startReading(std::chrono::seconds(30));
+    gate.open();
+    for (int id = 1; id <= 4; ++id) {
+        send(call(id, "Quick " + std::to_string(id)));
+        ASSERT_EQ(answeredUntil(id).back(), id);
+    }
+    const auto threads = gate.threadIds();
+    ASSERT_EQ(threads.size(), 4u);
+    EXPECT_EQ(std::count(threads.begin(), threads.end(), threads.front()), 4);
+    endInput();
+    EXPECT_TRUE(ended);
 }
 
 }  // namespace
