@@ -1,13 +1,14 @@
 // How long a grabbed hotkey press holds the keyboard: the engine on the real
 // X11 event tap, with a shortcut whose run logs an activity entry and plays
 // the feedback sound, while a save of a 10,000-command store has just been
-// started. Measured from outside, as a user feels it: a key pressed right
-// after the hotkey reaches a window once the tap has answered the grab.
-// Against the same key pressed right after a key nobody grabs, in the same
-// run. A last series presses the hotkey while the main thread is in a long
-// turn (as a big save's snapshot or a window's layout makes one): the tap
-// answers from its own thread, so the keyboard must not wait for the turn.
-// Runs under scripts/desktop-session.
+// started. Two measures: from the press to the moment the tap has answered
+// the grab (the keyboard is free again as far as the product can tell), and,
+// as a user feels it, until a key pressed right after the hotkey reaches a
+// window; the second against the same key pressed right after a key nobody
+// grabs, in the same run. A last series presses the hotkey while the main
+// thread is in a long turn (as a big save's snapshot or a window's layout
+// makes one): the tap answers from its own thread, so the keyboard must not
+// wait for the turn. Runs under scripts/desktop-session.
 #include <time.h>
 
 #include <QCoreApplication>
@@ -90,6 +91,48 @@ DataStore benchmarkStore() {
     return store;
 }
 
+// The real tap, noting when it has answered the grab of a hotkey press:
+// the moment the keyboard is free again as the server sees it.
+class AnswerTimingTap final : public platform::EventTap {
+public:
+    explicit AnswerTimingTap(platform::EventTap& tap) : tap_(tap) {}
+
+    // When the last swallowed press was answered; 0 for none.
+    long long answeredAt() const { return answeredAt_; }
+
+    platform::SeamStatus status() const override { return tap_.status(); }
+    bool isTrusted() const override { return tap_.isTrusted(); }
+    bool isSecureInputEnabled() const override { return tap_.isSecureInputEnabled(); }
+    std::int32_t ownProcessId() const override { return tap_.ownProcessId(); }
+    bool isTapValid() const override { return tap_.isTapValid(); }
+    bool isTapEnabled() const override { return tap_.isTapEnabled(); }
+    void stop() override { tap_.stop(); }
+    void reenableTap() override { tap_.reenableTap(); }
+    void setInterceptedKeys(std::vector<platform::InterceptedKey> keys) override {
+        tap_.setInterceptedKeys(std::move(keys));
+    }
+    bool start(EventHandler onEvent, AnsweredHandler onAnswered,
+               DisabledHandler onDisabled) override {
+        return tap_.start(
+            [this, onEvent = std::move(onEvent)](const platform::KeyEvent& event) {
+                const bool swallowed = onEvent(event);
+                // Only the handler's thread reads it, in answered below.
+                timing_ = swallowed && event.type == platform::KeyEvent::Type::keyDown;
+                return swallowed;
+            },
+            [this, onAnswered = std::move(onAnswered)] {
+                if (std::exchange(timing_, false)) answeredAt_ = monotonicNanoseconds();
+                if (onAnswered) onAnswered();
+            },
+            std::move(onDisabled));
+    }
+
+private:
+    platform::EventTap& tap_;
+    bool timing_ = false;
+    std::atomic<long long> answeredAt_ = 0;
+};
+
 // A window of its own that holds the keyboard focus, and XTEST, on a
 // connection of the measuring thread.
 class Receiver {
@@ -106,10 +149,12 @@ public:
     ~Receiver() { XCloseDisplay(display_); }
 
     // Presses `first` and then Z; the time until Z arrives, in milliseconds.
-    double pressThenZ(KeySym first) {
+    // `pressed` is when the press was sent.
+    double pressThenZ(KeySym first, long long* pressed = nullptr) {
         const KeyCode firstCode = XKeysymToKeycode(display_, first),
                       z = XKeysymToKeycode(display_, XK_z);
         const long long start = monotonicNanoseconds();
+        if (pressed) *pressed = start;
         XTestFakeKeyEvent(display_, firstCode, True, CurrentTime);
         XTestFakeKeyEvent(display_, z, True, CurrentTime);
         XTestFakeKeyEvent(display_, z, False, CurrentTime);
@@ -143,7 +188,8 @@ int run(int argc, char** argv) {
     platform::InMemoryUserDefaults defaults;
     platform::SimClipboard clipboard(loop);
     platform::SimAlertPresenter alerts(loop);
-    platform::X11EventTap tap;
+    platform::X11EventTap x11Tap;
+    AnswerTimingTap tap(x11Tap);
     platform::SimKeySynth keySynth(loop);
     platform::SimPointerSynth pointer(loop);
     platform::SimWorkspace workspace;
@@ -169,6 +215,19 @@ int run(int argc, char** argv) {
     }
 
     std::vector<double> grabbed, quiet, baseline, busy, busyBaseline;
+    // From a grabbed press to the tap's answer, in each series.
+    std::vector<double> grabbedAnswer, quietAnswer, busyAnswer;
+    // The next key can reach its window before the tap's thread, past its
+    // answer, notes the time: wait for the note.
+    const auto untilAnswered = [&tap](long long pressed) {
+        const long long deadline = monotonicNanoseconds() + 1'000'000'000LL;
+        while (tap.answeredAt() < pressed) {
+            if (monotonicNanoseconds() > deadline)
+                throw std::runtime_error("a grabbed press went unanswered");
+            std::this_thread::yield();
+        }
+        return (tap.answeredAt() - pressed) / 1e6;
+    };
     std::atomic<bool> failed = false;
     std::thread measuring([&] {
         try {
@@ -182,12 +241,15 @@ int run(int argc, char** argv) {
                     engine->noteDataStoreEdited();
                 });
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                grabbed.push_back(receiver.pressThenZ(XK_F5));
+                long long pressed = 0;
+                grabbed.push_back(receiver.pressThenZ(XK_F5, &pressed));
+                grabbedAnswer.push_back(untilAnswered(pressed));
                 baseline.push_back(receiver.pressThenZ(XK_F6));
                 // The run ends, its entry and sound go out, the save lands.
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 // The same press with only the previous run's entry and sound about.
-                quiet.push_back(receiver.pressThenZ(XK_F5));
+                quiet.push_back(receiver.pressThenZ(XK_F5, &pressed));
+                quietAnswer.push_back(untilAnswered(pressed));
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 // The hotkey, and the same for a key nobody grabs, each while
                 // the main thread is in the middle of a long turn.
@@ -202,7 +264,8 @@ int run(int argc, char** argv) {
                     });
                     while (!turning)
                         std::this_thread::yield();
-                    into->push_back(receiver.pressThenZ(key));
+                    into->push_back(receiver.pressThenZ(key, &pressed));
+                    if (key == XK_F5) busyAnswer.push_back(untilAnswered(pressed));
                     std::this_thread::sleep_for(busyTurn + std::chrono::milliseconds(10));
                 }
             }
@@ -218,20 +281,29 @@ int run(int argc, char** argv) {
     loop.finishWorkers();
     if (failed) return 1;
 
-    std::printf("grabbed hotkey press until the keyboard is free again, %d presses,\n", rounds);
+    const auto row = [](const char* label, const std::vector<double>* answered,
+                        const std::vector<double>& next) {
+        std::printf("  %-20s", label);
+        if (answered)
+            std::printf("  median %6.3f  p99 %6.3f", percentile(*answered, 0.5),
+                        percentile(*answered, 0.99));
+        else
+            std::printf("  %-25s", "  (no grab)");
+        std::printf("    median %6.3f  p99 %6.3f\n", percentile(next, 0.5), percentile(next, 0.99));
+    };
+    std::printf(
+        "hotkey presses (%d each), in ms: until the tap answered the grab, and until\n"
+        "a key pressed right after reached a window\n",
+        rounds);
     std::printf("with an activity entry, a sound and a save of 10,000 commands in flight\n");
-    std::printf("  grabbed (F5, fires)   median %7.3f ms, p99 %7.3f ms\n", percentile(grabbed, 0.5),
-                percentile(grabbed, 0.99));
-    std::printf("  the same, no save     median %7.3f ms, p99 %7.3f ms\n", percentile(quiet, 0.5),
-                percentile(quiet, 0.99));
-    std::printf("  ungrabbed (F6)        median %7.3f ms, p99 %7.3f ms\n",
-                percentile(baseline, 0.5), percentile(baseline, 0.99));
+    std::printf("  %-20s  %-27s    %s\n", "", "press to answer", "press to next key");
+    row("grabbed (F5, fires)", &grabbedAnswer, grabbed);
+    row("the same, no save", &quietAnswer, quiet);
+    row("ungrabbed (F6)", nullptr, baseline);
     std::printf("while the main thread is in a %d ms turn\n", static_cast<int>(busyTurn.count()));
-    std::printf("  grabbed (F5, fires)   median %7.3f ms, p99 %7.3f ms\n", percentile(busy, 0.5),
-                percentile(busy, 0.99));
-    std::printf("  ungrabbed (F6)        median %7.3f ms, p99 %7.3f ms\n",
-                percentile(busyBaseline, 0.5), percentile(busyBaseline, 0.99));
-    std::printf("  grab to answer: the difference (goal: p99 under 1 ms)\n");
+    row("grabbed (F5, fires)", &busyAnswer, busy);
+    row("ungrabbed (F6)", nullptr, busyBaseline);
+    std::printf("goal: press to answer under 1 ms at p99\n");
     return 0;
 }
 

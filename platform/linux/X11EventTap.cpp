@@ -6,6 +6,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -25,6 +26,8 @@ namespace qivra::platform {
 namespace {
 
 constexpr std::uint64_t functionFlag = 0x800000, capsLockFlag = 0x10000;
+// How often the reader looks for keys it only observes while they come, in ms.
+constexpr int batchInterval = 50;
 
 }  // namespace
 
@@ -161,6 +164,7 @@ private:
             while (connected() && XPending(observer)) {
                 XNextEvent(observer, &event);
                 dispatch(observer, event);
+                observedSinceWake_ = true;
             }
             if (!connected() || !XPending(display_)) break;
             XNextEvent(display_, &event);
@@ -193,11 +197,21 @@ private:
             lock.unlock();
             // Events a request's reply brought along wait in Xlib's queue.
             if (XQLength(display_) > 0 || XQLength(observer) > 0) continue;
+            // Keys only observed are read in batches: a wake-up for each
+            // would cost the server a wake of this thread per keystroke of
+            // the session, ahead of the next grabbed press. The first key
+            // after a quiet spell wakes the thread; while keys come, the
+            // thread looks every batchInterval, before any grabbed press
+            // and at once while a grabbed key is held (its release may end
+            // a hold or fire a tap).
+            const bool batching = observedSinceWake_ && grabbedDown_.empty();
             pollfd fds[] = {{ConnectionNumber(display_), POLLIN, 0},
-                            {ConnectionNumber(observer), POLLIN, 0},
-                            {wake_, POLLIN, 0}};
-            if (poll(fds, 3, -1) < 0 && errno != EINTR) return;
-            if (fds[2].revents & POLLIN) {
+                            {wake_, POLLIN, 0},
+                            {ConnectionNumber(observer), POLLIN, 0}};
+            observedSinceWake_ = false;
+            if (poll(fds, batching ? 2 : 3, batching ? batchInterval : -1) < 0 && errno != EINTR)
+                return;
+            if (fds[1].revents & POLLIN) {
                 std::uint64_t count = 0;
                 [[maybe_unused]] const auto got = ::read(wake_, &count, sizeof count);
             }
@@ -366,7 +380,11 @@ private:
     unsigned int lockedModifiers_ = 0;
     std::vector<InterceptedKey> keys_;
     bool draining_ = false;
+    // Whether observed keys came since the reader last waited.
+    bool observedSinceWake_ = false;
     std::set<Stroke> grabs_;
+    // The NumLock modifier the grabs were made with.
+    unsigned int grabbedNumLock_ = 0;
     // Keys held, by raw events; keys whose press a grab delivered.
     std::set<KeyCode> down_, grabbedDown_;
 };
