@@ -170,6 +170,7 @@ bool HotkeyMatcher::matchSingleStroke(const SwallowPolicy& policy, std::int64_t 
         if (!taps.empty()) deferredTapLauncherIDs_.clear();
         for (const auto& tap : taps)
             deferTap(tap.launcherID, keycode);
+        holdsMayRun_ = true;
         onMain([holds, cancel = !taps.empty(),
                 generation = generation_.load()](HotkeyMatcher& matcher) {
             if (generation != matcher.generation_) return;
@@ -241,6 +242,11 @@ bool HotkeyMatcher::handleHotkeyUp(const SwallowPolicy& policy, std::int64_t key
         released.push_back(entry.second);
     if (!released.empty()) manager_.resetSequence();
 
+    // The release of a key no hotkey uses, with no hold about, starts
+    // nothing: it must not wake the main thread (every keystroke of the
+    // session comes here).
+    if (taps.empty() && repeating.empty() && released.empty() && !holdsMayRun_) return false;
+    holdsMayRun_ = false;  // the release ends them
     onMain([taps, repeating, released](HotkeyMatcher& matcher) {
         matcher.cancelHoldTimers();
         matcher.fire(taps);

@@ -122,6 +122,8 @@ private:
     std::vector<EntityID> deferredTapLauncherIDs_;
     // The key code of the press whose taps wait for its release.
     std::optional<std::int64_t> deferredTapSessionKey_;
+    // Whether holds were scheduled since a release last ended them.
+    bool holdsMayRun_ = false;
     // Work for the main thread that postStarted has not posted yet.
     std::vector<std::function<void(HotkeyMatcher&)>> started_;
 };

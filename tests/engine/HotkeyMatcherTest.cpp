@@ -382,5 +382,25 @@ TEST_F(HotkeyMatcherTest, LogsOnlyModifiedKeyDownsAHotkeyUses) {
     EXPECT_EQ(lines.find("isKeyUp=true"), std::string::npos);
 }
 
+TEST_F(HotkeyMatcherTest, KeysThatStartNothingLeaveTheMainThreadAlone) {
+    matcher.updateLaunchers({tap(1, F5, 0), hold(2, K, cmd, 1.0f)});
+    loop.runUntilIdle();
+    const auto idle = loop.pendingTasks();  // the manager's health check
+    // Typing that no hotkey uses.
+    for (std::int64_t key : {0, 1, 2, 35}) {
+        EXPECT_FALSE(eventTap.inject(down(key, Mod::shift)).swallowed);
+        EXPECT_FALSE(eventTap.inject(up(key, Mod::shift)).swallowed);
+    }
+    EXPECT_EQ(loop.pendingTasks(), idle);
+    // A hold still ends at the next release, of whatever key, and only once.
+    EXPECT_TRUE(eventTap.inject(down(K, cmd)).swallowed);
+    eventTap.inject(down(0));
+    eventTap.inject(up(0));
+    loop.advanceBy(std::chrono::seconds(2));
+    EXPECT_TRUE(firings.empty());
+    eventTap.inject(up(K, cmd));
+    EXPECT_EQ(loop.pendingTasks(), idle);
+}
+
 }  // namespace
 }  // namespace qivra
