@@ -28,8 +28,16 @@ void DesktopEntryCatalog::watchFolders() {
     QStringList wanted;
     for (fs::path folder : applicationFolders(environment_)) {
         std::error_code error;
-        while (!fs::is_directory(folder, error) && folder.has_relative_path())
-            folder = folder.parent_path();
+        if (!fs::is_directory(folder, error)) {
+            // Not made yet: its nearest parent tells when it appears. That
+            // folder alone, never what lies below it (a missing
+            // ~/.local/share/applications would otherwise have every folder
+            // of the home watched, and walked at each change).
+            while (!fs::is_directory(folder, error) && folder.has_relative_path())
+                folder = folder.parent_path();
+            wanted << QString::fromStdString(folder.string());
+            continue;
+        }
         wanted << QString::fromStdString(folder.string());
         for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
              it.increment(error))

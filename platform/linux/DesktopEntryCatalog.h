@@ -26,8 +26,8 @@ public:
     std::shared_ptr<const std::vector<DesktopEntry>> entries();
 
 private:
-    // Watches the folders that exist now, or the nearest existing parent of
-    // one that does not yet.
+    // Watches the folders that exist now with their subfolders, and the
+    // nearest existing parent (alone) of one that does not yet.
     void watchFolders();
 
     const Environment environment_;
