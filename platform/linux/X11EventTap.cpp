@@ -6,7 +6,6 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -383,8 +382,6 @@ private:
     // Whether observed keys came since the reader last waited.
     bool observedSinceWake_ = false;
     std::set<Stroke> grabs_;
-    // The NumLock modifier the grabs were made with.
-    unsigned int grabbedNumLock_ = 0;
     // Keys held, by raw events; keys whose press a grab delivered.
     std::set<KeyCode> down_, grabbedDown_;
 };
