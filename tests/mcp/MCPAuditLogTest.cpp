@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "tests/mcp/MCPServerRig.h"
@@ -108,9 +109,11 @@ TEST(MCPAuditLog, ABatchHandsItsThreadsLinesOverOnlyWhenTheOutermostEnds) {
         other.flush();
         seen = rig.auditLines();
     }
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0]["tool"], "press_key");
-    EXPECT_EQ(seen[1]["tool"], "scroll");
+    // Two logs, two queues: their lines may land in either order.
+    std::multiset<std::string> tools;
+    for (const auto& line : seen)
+        tools.insert(line["tool"].get<std::string>());
+    EXPECT_EQ(tools, (std::multiset<std::string>{"press_key", "scroll"}));
     const auto lines = rig.auditLines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2]["tool"], "click");
