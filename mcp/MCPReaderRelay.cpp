@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "mcp/MCPJsonRpc.h"
 #include "mcp/TaskQueue.h"
@@ -74,13 +75,12 @@ void MCPReaderRelay::awaitAlarm(std::unique_lock<std::mutex>& lock) {
 
 void MCPReaderRelay::takeTurns(const std::function<void()>& atEnd) {
     std::unique_lock lock(mutex_);
-    if (started_) {
-        // The other thread reads: wait until it offers the turn.
-        while (!ended_ && !offered_)
+    // The first thread here reads at once; otherwise the other thread reads:
+    // wait until it offers the turn.
+    bool reads = !std::exchange(started_, true);
+    for (;; reads = false) {
+        while (!reads && !ended_ && !offered_)
             awaitAlarm(lock);
-    }
-    started_ = true;
-    for (;;) {
         if (ended_) return;
         if (offered_) {
             offered_ = false;  // the thread that offered runs its call on
@@ -113,8 +113,6 @@ void MCPReaderRelay::takeTurns(const std::function<void()>& atEnd) {
             offered_ = false;
             setAlarm({});
         }
-        while (!ended_ && !offered_)
-            awaitAlarm(lock);
     }
 }
 
