@@ -8,7 +8,11 @@
 // grabs, in the same run. A last series presses the hotkey while the main
 // thread is in a long turn (as a big save's snapshot or a window's layout
 // makes one): the tap answers from its own thread, so the keyboard must not
-// wait for the turn. Runs under scripts/desktop-session.
+// wait for the turn. The answer's peer is a bare Xlib client that grabs a
+// key of its own and answers at once: what the server and the machine's
+// thread wake-ups cost any grabbing program. Runs under
+// scripts/desktop-session.
+#include <poll.h>
 #include <time.h>
 
 #include <QCoreApplication>
@@ -53,7 +57,8 @@ namespace {
 
 using namespace qivra;
 
-constexpr int rounds = 200;
+// Enough presses that a p99 is not one unlucky wake-up.
+constexpr int rounds = 500;
 // How long the main thread is kept busy in the last series.
 constexpr auto busyTurn = std::chrono::milliseconds(30);
 
@@ -131,6 +136,51 @@ private:
     platform::EventTap& tap_;
     bool timing_ = false;
     std::atomic<long long> answeredAt_ = 0;
+};
+
+// The peer: a client that grabs one key the way the tap grabs a hotkey and
+// swallows each press at once, on a thread and connection of its own that
+// waits for the server as the tap's does.
+class BareGrabClient {
+public:
+    explicit BareGrabClient(KeySym key) : display_(XOpenDisplay(nullptr)) {
+        if (!display_) throw std::runtime_error("no X display");
+        keycode_ = XKeysymToKeycode(display_, key);
+        XGrabKey(display_, keycode_, 0, DefaultRootWindow(display_), False, GrabModeAsync,
+                 GrabModeSync);
+        XSync(display_, False);
+        thread_ = std::thread([this] { answer(); });
+    }
+    ~BareGrabClient() {
+        stopping_ = true;
+        thread_.join();
+        XCloseDisplay(display_);
+    }
+
+    // When the last press was answered; 0 for none.
+    long long answeredAt() const { return answeredAt_; }
+
+private:
+    void answer() {
+        while (!stopping_) {
+            while (XPending(display_)) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                if (event.type != KeyPress || event.xkey.keycode != keycode_) continue;
+                XUngrabKeyboard(display_, CurrentTime);
+                XFlush(display_);
+                answeredAt_ = monotonicNanoseconds();
+            }
+            pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+            poll(&connection, 1, 50);
+        }
+    }
+
+    Display* display_;
+    KeyCode keycode_ = 0;
+    std::atomic<bool> stopping_ = false;
+    std::atomic<long long> answeredAt_ = 0;
+    std::thread thread_;
 };
 
 // A window of its own that holds the keyboard focus, and XTEST, on a
@@ -214,19 +264,20 @@ int run(int argc, char** argv) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
-    std::vector<double> grabbed, quiet, baseline, busy, busyBaseline;
-    // From a grabbed press to the tap's answer, in each series.
-    std::vector<double> grabbedAnswer, quietAnswer, busyAnswer;
-    // The next key can reach its window before the tap's thread, past its
-    // answer, notes the time: wait for the note.
-    const auto untilAnswered = [&tap](long long pressed) {
+    std::vector<double> grabbed, quiet, bare, baseline, busy, busyBare, busyBaseline;
+    // From a grabbed press to the tap's (or the peer's) answer, in each series.
+    std::vector<double> grabbedAnswer, quietAnswer, bareAnswer, busyAnswer, busyBareAnswer;
+    BareGrabClient peer(XK_F7);
+    // The next key can reach its window before the answering thread, past
+    // its answer, notes the time: wait for the note.
+    const auto untilAnswered = [](const auto& answerer, long long pressed) {
         const long long deadline = monotonicNanoseconds() + 1'000'000'000LL;
-        while (tap.answeredAt() < pressed) {
+        while (answerer.answeredAt() < pressed) {
             if (monotonicNanoseconds() > deadline)
                 throw std::runtime_error("a grabbed press went unanswered");
             std::this_thread::yield();
         }
-        return (tap.answeredAt() - pressed) / 1e6;
+        return (answerer.answeredAt() - pressed) / 1e6;
     };
     std::atomic<bool> failed = false;
     std::thread measuring([&] {
@@ -243,18 +294,22 @@ int run(int argc, char** argv) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 long long pressed = 0;
                 grabbed.push_back(receiver.pressThenZ(XK_F5, &pressed));
-                grabbedAnswer.push_back(untilAnswered(pressed));
+                grabbedAnswer.push_back(untilAnswered(tap, pressed));
                 baseline.push_back(receiver.pressThenZ(XK_F6));
                 // The run ends, its entry and sound go out, the save lands.
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 // The same press with only the previous run's entry and sound about.
                 quiet.push_back(receiver.pressThenZ(XK_F5, &pressed));
-                quietAnswer.push_back(untilAnswered(pressed));
+                quietAnswer.push_back(untilAnswered(tap, pressed));
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                // The hotkey, and the same for a key nobody grabs, each while
-                // the main thread is in the middle of a long turn.
-                for (auto [key, into] :
-                     {std::pair{XK_F5, &busy}, std::pair{XK_F6, &busyBaseline}}) {
+                // The peer's key, as quiet.
+                bare.push_back(receiver.pressThenZ(XK_F7, &pressed));
+                bareAnswer.push_back(untilAnswered(peer, pressed));
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                // The hotkey, the peer's key and a key nobody grabs, each
+                // while the main thread is in the middle of a long turn.
+                for (auto [key, into] : {std::pair{XK_F5, &busy}, std::pair{XK_F7, &busyBare},
+                                         std::pair{XK_F6, &busyBaseline}}) {
                     std::atomic<bool> turning = false;
                     loop.post([&turning] {
                         turning = true;
@@ -265,7 +320,8 @@ int run(int argc, char** argv) {
                     while (!turning)
                         std::this_thread::yield();
                     into->push_back(receiver.pressThenZ(key, &pressed));
-                    if (key == XK_F5) busyAnswer.push_back(untilAnswered(pressed));
+                    if (key == XK_F5) busyAnswer.push_back(untilAnswered(tap, pressed));
+                    if (key == XK_F7) busyBareAnswer.push_back(untilAnswered(peer, pressed));
                     std::this_thread::sleep_for(busyTurn + std::chrono::milliseconds(10));
                 }
             }
@@ -299,11 +355,15 @@ int run(int argc, char** argv) {
     std::printf("  %-20s  %-27s    %s\n", "", "press to answer", "press to next key");
     row("grabbed (F5, fires)", &grabbedAnswer, grabbed);
     row("the same, no save", &quietAnswer, quiet);
+    row("bare Xlib grab (F7)", &bareAnswer, bare);
     row("ungrabbed (F6)", nullptr, baseline);
     std::printf("while the main thread is in a %d ms turn\n", static_cast<int>(busyTurn.count()));
     row("grabbed (F5, fires)", &busyAnswer, busy);
+    row("bare Xlib grab (F7)", &busyBareAnswer, busyBare);
     row("ungrabbed (F6)", nullptr, busyBaseline);
-    std::printf("goal: press to answer under 1 ms at p99\n");
+    std::printf(
+        "goal: press to answer under 1 ms at p99; the bare client's answer is the floor\n"
+        "the server and this machine's thread wake-ups set for any grabbing program\n");
     return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -16,6 +17,7 @@
 #include <utility>
 
 #include "platform/linux/OwnKeyEvents.h"
+#include "platform/linux/ShortTimeSlice.h"
 #include "platform/linux/X11Connection.h"
 #include "platform/linux/X11KeyTable.h"
 #include "platform/log/SystemLog.h"
@@ -27,6 +29,8 @@ namespace {
 constexpr std::uint64_t functionFlag = 0x800000, capsLockFlag = 0x10000;
 // How often the reader looks for keys it only observes while they come, in ms.
 constexpr int batchInterval = 50;
+// The reader's work for a wake-up, with the handler's, is tens of µs.
+constexpr std::chrono::microseconds readerTimeSlice{100};
 
 }  // namespace
 
@@ -175,6 +179,9 @@ private:
     // The reader thread: answers and reports every event as it arrives,
     // until the session ends or a connection breaks.
     void read() {
+        // A press waits for this thread with the keyboard frozen: let it run
+        // as soon as it wakes, ahead of a busy thread on its processor.
+        requestShortTimeSlice(readerTimeSlice);
         Display* observer = observer_->display();
         while (!stopping_) {
             drain();

@@ -1,0 +1,51 @@
+#include "platform/linux/ShortTimeSlice.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/utsname.h>
+
+#include <cstdio>
+#include <thread>
+
+namespace qivra::platform {
+namespace {
+
+using std::chrono::microseconds;
+
+// Custom time slices came with Linux 6.12.
+bool kernelTakesSlices() {
+    utsname name{};
+    int major = 0, minor = 0;
+    return uname(&name) == 0 && std::sscanf(name.release, "%d.%d", &major, &minor) == 2 &&
+           (major > 6 || (major == 6 && minor >= 12));
+}
+
+TEST(ShortTimeSlice, ShortensTheCallingThreadsSliceAloneAndKeepsItsNiceValue) {
+    const microseconds before = currentTimeSlice();
+    const int nice = getpriority(PRIO_PROCESS, 0);
+    bool taken = false;
+    microseconds slice{}, clamped{};
+    int niceThere = 0;
+    std::thread([&] {
+        taken = requestShortTimeSlice(microseconds(200));
+        slice = currentTimeSlice();
+        niceThere = getpriority(PRIO_PROCESS, 0);
+        // Below what the kernel accepts: the shortest it does.
+        requestShortTimeSlice(microseconds(1));
+        clamped = currentTimeSlice();
+    }).join();
+
+    EXPECT_EQ(niceThere, nice);
+    EXPECT_EQ(currentTimeSlice(), before);
+    if (!kernelTakesSlices()) {
+        EXPECT_FALSE(taken);
+        return;
+    }
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(slice, microseconds(200));
+    EXPECT_EQ(clamped, microseconds(100));
+    EXPECT_NE(before, microseconds(200));
+}
+
+}  // namespace
+}  // namespace qivra::platform
