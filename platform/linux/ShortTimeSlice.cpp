@@ -33,20 +33,28 @@ std::optional<SchedulerAttributes> currentAttributes() {
     return attributes;
 }
 
-}  // namespace
-
-bool requestShortTimeSlice(std::chrono::microseconds slice) {
+// Zero asks for the default slice.
+bool setTimeSlice(std::chrono::nanoseconds slice) {
     auto attributes = currentAttributes();
     // Real-time and deadline threads are scheduled otherwise; leave them.
     if (!attributes || (attributes->policy != SCHED_OTHER && attributes->policy != SCHED_BATCH))
         return false;
-    const auto wanted = std::chrono::nanoseconds(
-        std::clamp(slice, std::chrono::microseconds(100), std::chrono::microseconds(100'000)));
     attributes->size = sizeof *attributes;
     attributes->flags = 0;
-    attributes->runtime = static_cast<std::uint64_t>(wanted.count());
-    if (syscall(SYS_sched_setattr, 0, &*attributes, 0) != 0) return false;
-    return currentTimeSlice() == wanted;
+    attributes->runtime = static_cast<std::uint64_t>(slice.count());
+    return syscall(SYS_sched_setattr, 0, &*attributes, 0) == 0;
+}
+
+}  // namespace
+
+bool requestShortTimeSlice(std::chrono::microseconds slice) {
+    const auto wanted = std::chrono::nanoseconds(
+        std::clamp(slice, std::chrono::microseconds(100), std::chrono::microseconds(100'000)));
+    return setTimeSlice(wanted) && currentTimeSlice() == wanted;
+}
+
+void restoreDefaultTimeSlice() {
+    setTimeSlice({});
 }
 
 std::chrono::microseconds currentTimeSlice() {

@@ -13,6 +13,9 @@ namespace qivra::platform {
 // kernel now runs the thread with that slice.
 bool requestShortTimeSlice(std::chrono::microseconds slice);
 
+// Gives the calling thread the kernel's default time slice again.
+void restoreDefaultTimeSlice();
+
 // The calling thread's time slice as the kernel reports it; zero where the
 // kernel does not report one.
 std::chrono::microseconds currentTimeSlice();

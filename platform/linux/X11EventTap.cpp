@@ -179,9 +179,7 @@ private:
     // The reader thread: answers and reports every event as it arrives,
     // until the session ends or a connection breaks.
     void read() {
-        // A press waits for this thread with the keyboard frozen: let it run
-        // as soon as it wakes, ahead of a busy thread on its processor.
-        requestShortTimeSlice(readerTimeSlice);
+        slicing_ = shortSlice_ = requestShortTimeSlice(readerTimeSlice);
         Display* observer = observer_->display();
         while (!stopping_) {
             drain();
@@ -215,13 +213,29 @@ private:
                             {wake_, POLLIN, 0},
                             {ConnectionNumber(observer), POLLIN, 0}};
             observedSinceWake_ = false;
+            urgent(true);
             if (poll(fds, batching ? 2 : 3, batching ? batchInterval : -1) < 0 && errno != EINTR)
                 return;
+            urgent(fds[0].revents & POLLIN);
             if (fds[1].revents & POLLIN) {
                 std::uint64_t count = 0;
                 [[maybe_unused]] const auto got = ::read(wake_, &count, sizeof count);
             }
         }
+    }
+
+    // A grabbed press waits for this thread with the keyboard frozen: while
+    // it may come, the thread has a short time slice, so that it runs as
+    // soon as it wakes, ahead of a busy thread on its processor. A batch of
+    // observed keys is read with the default slice, so a burst of typing
+    // never has this thread cutting in on the threads that type and show it.
+    void urgent(bool yes) {
+        if (!slicing_ || shortSlice_ == yes) return;
+        if (yes)
+            requestShortTimeSlice(readerTimeSlice);
+        else
+            restoreDefaultTimeSlice();
+        shortSlice_ = yes;
     }
 
     // A connection broke: Xlib leaves it locked by the thread that found
@@ -388,6 +402,9 @@ private:
     bool draining_ = false;
     // Whether observed keys came since the reader last waited.
     bool observedSinceWake_ = false;
+    // Whether the kernel takes custom time slices, and whether the reader
+    // has its short one now.
+    bool slicing_ = false, shortSlice_ = false;
     std::set<Stroke> grabs_;
     // Keys held, by raw events; keys whose press a grab delivered.
     std::set<KeyCode> down_, grabbedDown_;

@@ -20,11 +20,11 @@ bool kernelTakesSlices() {
            (major > 6 || (major == 6 && minor >= 12));
 }
 
-TEST(ShortTimeSlice, ShortensTheCallingThreadsSliceAloneAndKeepsItsNiceValue) {
+TEST(ShortTimeSlice, ShortensTheCallingThreadsSliceAloneUntilItAsksForTheDefault) {
     const microseconds before = currentTimeSlice();
     const int nice = getpriority(PRIO_PROCESS, 0);
     bool taken = false;
-    microseconds slice{}, clamped{};
+    microseconds slice{}, clamped{}, restored{};
     int niceThere = 0;
     std::thread([&] {
         taken = requestShortTimeSlice(microseconds(200));
@@ -33,6 +33,8 @@ TEST(ShortTimeSlice, ShortensTheCallingThreadsSliceAloneAndKeepsItsNiceValue) {
         // Below what the kernel accepts: the shortest it does.
         requestShortTimeSlice(microseconds(1));
         clamped = currentTimeSlice();
+        restoreDefaultTimeSlice();
+        restored = currentTimeSlice();
     }).join();
 
     EXPECT_EQ(niceThere, nice);
@@ -45,6 +47,7 @@ TEST(ShortTimeSlice, ShortensTheCallingThreadsSliceAloneAndKeepsItsNiceValue) {
     EXPECT_EQ(slice, microseconds(200));
     EXPECT_EQ(clamped, microseconds(100));
     EXPECT_NE(before, microseconds(200));
+    EXPECT_EQ(restored, before);
 }
 
 }  // namespace
