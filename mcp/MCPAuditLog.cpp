@@ -96,14 +96,19 @@ void MCPAuditLog::record(std::string_view tool, std::string_view decision,
     } catch (const std::exception&) {
         return;
     }
-    for (Batch* batch = openBatch; batch != nullptr; batch = batch->outer_)
-        if (&batch->log_ == this) {
-            batch->lines_.push_back(std::move(line));
-            return;
-        }
+    if (Batch* batch = heldBy(openBatch)) {
+        batch->lines_.push_back(std::move(line));
+        return;
+    }
     std::vector<std::string> lines;
     lines.push_back(std::move(line));
     enqueue(std::move(lines));
+}
+
+MCPAuditLog::Batch* MCPAuditLog::heldBy(Batch* innermost) const {
+    for (Batch* batch = innermost; batch != nullptr; batch = batch->outer_)
+        if (&batch->log_ == this) return batch;
+    return nullptr;
 }
 
 void MCPAuditLog::enqueue(std::vector<std::string> lines) {
@@ -120,12 +125,11 @@ MCPAuditLog::Batch::Batch(MCPAuditLog& log) : log_(log), outer_(openBatch) {
 MCPAuditLog::Batch::~Batch() {
     openBatch = outer_;
     if (lines_.empty()) return;
-    for (Batch* batch = outer_; batch != nullptr; batch = batch->outer_)
-        if (&batch->log_ == &log_) {
-            for (auto& line : lines_)
-                batch->lines_.push_back(std::move(line));
-            return;
-        }
+    if (Batch* batch = log_.heldBy(outer_)) {
+        for (auto& line : lines_)
+            batch->lines_.push_back(std::move(line));
+        return;
+    }
     log_.enqueue(std::move(lines_));
 }
 

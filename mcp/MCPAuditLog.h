@@ -75,6 +75,9 @@ public:
                                   const std::vector<std::string>& argNames);
 
 private:
+    // The innermost batch of this log among `innermost` and the batches it
+    // nests in; null when none holds this log's lines.
+    Batch* heldBy(Batch* innermost) const;
     void enqueue(std::vector<std::string> lines);
     void append(const std::string& line) const;
     // The current log open for appending, its folder made when missing.

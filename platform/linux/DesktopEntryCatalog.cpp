@@ -28,17 +28,15 @@ void DesktopEntryCatalog::watchFolders() {
     QStringList wanted;
     for (fs::path folder : applicationFolders(environment_)) {
         std::error_code error;
-        if (!fs::is_directory(folder, error)) {
-            // Not made yet: its nearest parent tells when it appears. That
-            // folder alone, never what lies below it (a missing
-            // ~/.local/share/applications would otherwise have every folder
-            // of the home watched, and walked at each change).
-            while (!fs::is_directory(folder, error) && folder.has_relative_path())
-                folder = folder.parent_path();
-            wanted << QString::fromStdString(folder.string());
-            continue;
-        }
+        // A folder not made yet: its nearest parent tells when it appears.
+        // That folder alone, never what lies below it (a missing
+        // ~/.local/share/applications would otherwise have every folder of
+        // the home watched, and walked at each change).
+        const bool exists = fs::is_directory(folder, error);
+        while (!fs::is_directory(folder, error) && folder.has_relative_path())
+            folder = folder.parent_path();
         wanted << QString::fromStdString(folder.string());
+        if (!exists) continue;
         for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
              it.increment(error))
             if (it->is_directory(error)) wanted << QString::fromStdString(it->path().string());

@@ -34,23 +34,22 @@ std::optional<SchedulerAttributes> currentAttributes() {
 }
 
 // Zero asks for the default slice.
-bool setTimeSlice(std::chrono::nanoseconds slice) {
+void setTimeSlice(std::chrono::nanoseconds slice) {
     auto attributes = currentAttributes();
     // Real-time and deadline threads are scheduled otherwise; leave them.
     if (!attributes || (attributes->policy != SCHED_OTHER && attributes->policy != SCHED_BATCH))
-        return false;
+        return;
     attributes->size = sizeof *attributes;
     attributes->flags = 0;
     attributes->runtime = static_cast<std::uint64_t>(slice.count());
-    return syscall(SYS_sched_setattr, 0, &*attributes, 0) == 0;
+    syscall(SYS_sched_setattr, 0, &*attributes, 0);
 }
 
 }  // namespace
 
-bool requestShortTimeSlice(std::chrono::microseconds slice) {
-    const auto wanted = std::chrono::nanoseconds(
+void requestShortTimeSlice(std::chrono::microseconds slice) {
+    setTimeSlice(
         std::clamp(slice, std::chrono::microseconds(100), std::chrono::microseconds(100'000)));
-    return setTimeSlice(wanted) && currentTimeSlice() == wanted;
 }
 
 void restoreDefaultTimeSlice() {

@@ -9,9 +9,9 @@ namespace qivra::platform {
 // its processor (Linux 6.12 and later; older kernels keep their default).
 // The thread's policy and nice value stay as they are, and no privilege is
 // needed. For threads that wake for a moment's work someone is waiting on.
-// Clamped to what the kernel accepts, 100 µs to 100 ms. Returns whether the
-// kernel now runs the thread with that slice.
-bool requestShortTimeSlice(std::chrono::microseconds slice);
+// Clamped to what the kernel accepts, 100 µs to 100 ms. currentTimeSlice()
+// tells whether the kernel took it.
+void requestShortTimeSlice(std::chrono::microseconds slice);
 
 // Gives the calling thread the kernel's default time slice again.
 void restoreDefaultTimeSlice();

@@ -179,7 +179,8 @@ private:
     // The reader thread: answers and reports every event as it arrives,
     // until the session ends or a connection breaks.
     void read() {
-        slicing_ = shortSlice_ = requestShortTimeSlice(readerTimeSlice);
+        requestShortTimeSlice(readerTimeSlice);
+        slicing_ = shortSlice_ = currentTimeSlice() == readerTimeSlice;
         Display* observer = observer_->display();
         while (!stopping_) {
             drain();

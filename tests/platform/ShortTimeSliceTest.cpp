@@ -23,11 +23,10 @@ bool kernelTakesSlices() {
 TEST(ShortTimeSlice, ShortensTheCallingThreadsSliceAloneUntilItAsksForTheDefault) {
     const microseconds before = currentTimeSlice();
     const int nice = getpriority(PRIO_PROCESS, 0);
-    bool taken = false;
     microseconds slice{}, clamped{}, restored{};
     int niceThere = 0;
     std::thread([&] {
-        taken = requestShortTimeSlice(microseconds(200));
+        requestShortTimeSlice(microseconds(200));
         slice = currentTimeSlice();
         niceThere = getpriority(PRIO_PROCESS, 0);
         // Below what the kernel accepts: the shortest it does.
@@ -40,10 +39,9 @@ TEST(ShortTimeSlice, ShortensTheCallingThreadsSliceAloneUntilItAsksForTheDefault
     EXPECT_EQ(niceThere, nice);
     EXPECT_EQ(currentTimeSlice(), before);
     if (!kernelTakesSlices()) {
-        EXPECT_FALSE(taken);
+        EXPECT_NE(slice, microseconds(200));
         return;
     }
-    EXPECT_TRUE(taken);
     EXPECT_EQ(slice, microseconds(200));
     EXPECT_EQ(clamped, microseconds(100));
     EXPECT_NE(before, microseconds(200));
