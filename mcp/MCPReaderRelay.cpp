@@ -76,11 +76,15 @@ void MCPReaderRelay::awaitAlarm(std::unique_lock<std::mutex>& lock) {
 void MCPReaderRelay::takeTurns(const std::function<void()>& atEnd) {
     std::unique_lock lock(mutex_);
     // The first thread here reads at once; otherwise the other thread reads:
-    // wait until it offers the turn.
+    // wait until its offer is ripe, that is until the alarm rings. An offer
+    // found already made is not yet ripe: the call may end before the alarm.
     bool reads = !std::exchange(started_, true);
     for (;; reads = false) {
-        while (!reads && !ended_ && !offered_)
-            awaitAlarm(lock);
+        if (!reads) {
+            do {
+                awaitAlarm(lock);
+            } while (!ended_ && !offered_);
+        }
         if (ended_) return;
         if (offered_) {
             offered_ = false;  // the thread that offered runs its call on
