@@ -51,6 +51,7 @@ bool usesWebhook(ChannelType type) {
 ChannelManager::ChannelManager(Dependencies dependencies)
     : d_(std::move(dependencies)),
       secrets_(d_.secrets),
+      telegramOffsets_(d_.storeFile.parent_path() / "TelegramOffset.json"),
       telegram_(d_.workers, d_.sleeper, d_.clock),
       iMessage_(d_.workers, d_.sleeper, d_.clock) {
     queue_.async([this] { load(); });
@@ -254,6 +255,10 @@ void ChannelManager::startTelegram(const ChannelConfig& config) {
     if (telegram_.isRunning()) return;
     const auto token = secrets_.apiToken(config);
     if (!token) return;
+    // Resumes where the last run stopped: its first poll confirms what that
+    // run handed over, so nothing runs twice across a quit or a crash.
+    telegramBot_ = TelegramOffsetFile::botID(*token);
+    telegramOffset_ = telegramOffsets_.load(telegramBot_);
     telegram_.start(platform::seconds(1), platform::seconds(1),
                     [this, token = *token](std::stop_token stop) { pollTelegram(token, stop); });
     log("Telegram adapter started (long polling)");
@@ -267,8 +272,21 @@ void ChannelManager::pollTelegram(const std::string& token, std::stop_token stop
     } catch (const std::exception&) {
         return;  // the next firing polls again
     }
-    auto updates = telegram::parseUpdates(response.body, d_.clock.now());
-    if (updates.nextOffset) telegramOffset_ = *updates.nextOffset;
+    auto updates = telegram::parseUpdates(response.body, d_.clock.now(), telegramOffset_);
+    if (updates.nextOffset && *updates.nextOffset != telegramOffset_) {
+        // On disk before anything runs. When it cannot be kept, nothing runs
+        // and the offset stays: the next poll fetches the same updates again.
+        try {
+            telegramOffsets_.store(telegramBot_, *updates.nextOffset);
+            telegramOffsetFailureLogged_ = false;
+        } catch (const std::exception& error) {
+            if (!std::exchange(telegramOffsetFailureLogged_, true))
+                log(std::string("Telegram messages wait: cannot keep the update offset: ") +
+                    error.what());
+            return;
+        }
+        telegramOffset_ = *updates.nextOffset;
+    }
     for (auto& message : updates.messages) {
         queue_.async([this, message = std::move(message)] {
             log("Telegram from " + message.senderID + " (" +

@@ -10,6 +10,7 @@
 #include "engine/remote/ChannelSecretStore.h"
 #include "engine/remote/IMessageRecords.h"
 #include "engine/remote/PollingWorker.h"
+#include "engine/remote/TelegramOffsetFile.h"
 #include "mcp/TaskQueue.h"
 #include "models/EntityID.h"
 #include "models/channels/ChannelMessage.h"
@@ -46,7 +47,8 @@ public:
         platform::BackgroundQueue& workers;
         platform::Sleeper& sleeper;
         const platform::Clock& clock;
-        // ChannelStore.json; its folder is made (0700) when missing.
+        // ChannelStore.json; its folder is made (0700) when missing. The
+        // Telegram offset is kept beside it (TelegramOffset.json).
         std::filesystem::path storeFile;
         std::string telegramBaseURL = "https://api.telegram.org";
     };
@@ -119,7 +121,11 @@ private:
     std::function<void(EntityID)> onRunShortcut_;
     std::function<void(const ChannelMessage&)> onMessageReceived_;
     std::atomic<bool> running_{false};
-    std::atomic<std::int64_t> telegramOffset_{0};
+    // The Telegram poller's alone, like the offset it keeps on disk.
+    TelegramOffsetFile telegramOffsets_;
+    std::string telegramBot_;
+    std::int64_t telegramOffset_ = 0;
+    bool telegramOffsetFailureLogged_ = false;
     imessage::HandledIds handledMessageIDs_;  // the iMessage poller's alone
     bool iMessageUnavailableLogged_ = false;
     PollingWorker telegram_;

@@ -1,5 +1,6 @@
 #include "engine/remote/TelegramUpdates.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/random/Uuid.h"
@@ -42,7 +43,7 @@ platform::HttpRequest sendMessageRequest(std::string_view baseURL, std::string_v
     return request;
 }
 
-Updates parseUpdates(std::string_view body, Date now) {
+Updates parseUpdates(std::string_view body, Date now, std::int64_t offset) {
     Updates updates;
     const Json root = Json::parse(body, nullptr, false);
     const Json* ok = member(root, "ok");
@@ -52,8 +53,8 @@ Updates parseUpdates(std::string_view body, Date now) {
         const Json* id = member(update, "update_id");
         if (!id || !id->is_number_integer()) continue;
         const auto updateID = id->get<std::int64_t>();
-        if (updateID == std::numeric_limits<std::int64_t>::max()) continue;
-        updates.nextOffset = updateID + 1;
+        if (updateID == std::numeric_limits<std::int64_t>::max() || updateID < offset) continue;
+        updates.nextOffset = std::max(updates.nextOffset.value_or(0), updateID + 1);
         const Json* message = member(update, "message");
         const Json* text = message ? member(*message, "text") : nullptr;
         const Json* from = message ? member(*message, "from") : nullptr;

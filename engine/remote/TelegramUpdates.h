@@ -27,9 +27,11 @@ struct Updates {
 
 // Reads a getUpdates answer (untrusted). Nothing is taken from a body that
 // is no JSON object, whose "ok" is not true or whose "result" is no array.
-// Every update with an update_id moves the offset; only text messages with a
+// Updates below `offset` were handed over before (Telegram sends them again
+// only while that offset is unconfirmed) and are skipped. Every other update
+// with an update_id moves the offset; only text messages with a
 // sending user become messages, sent by that user ("from.id": in a group the
 // chat's id would admit every member).
-Updates parseUpdates(std::string_view body, Date now);
+Updates parseUpdates(std::string_view body, Date now, std::int64_t offset);
 
 }  // namespace qivra::telegram

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <signal.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <fstream>
+
+#include "engine/remote/TelegramOffsetFile.h"
 #include "engine/remote/TelegramUpdates.h"
 #include "platform/log/SystemLog.h"
 #include "tests/engine/remote/ChannelFixture.h"
@@ -89,6 +94,41 @@ TEST_F(TelegramChannel, PollsWithTheOffsetAndRunsAllowedMessages) {
         EXPECT_EQ(line.find(sentinel), std::string::npos) << line;
 }
 
+// The process is killed right after a message ran, before a poll confirmed
+// it, so Telegram sends it again (the fake sends update 7 on every poll):
+// the next start confirms it instead of running it a second time.
+TEST_F(TelegramChannel, AMessageHandledJustBeforeAKillRunsOnce) {
+    api.respond(200,
+                updatesBody(Json::array({update(7, textMessage(12345, 12345, "!qivra hello"))})));
+    const auto ran = fixture.folder / "ran";
+    EXPECT_EXIT(
+        {
+            ChannelManager& manager = startTelegram();
+            manager.setOnRunShortcut([&](EntityID) {
+                std::ofstream(ran, std::ios::app) << "ran\n";
+                ::raise(SIGKILL);
+            });
+            nextPoll();
+            std::exit(0);  // never reached when the message ran
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(platform::readWholeFile(ran), "ran\n");
+    ASSERT_EQ(polls().size(), 1u);
+
+    startTelegram();
+    nextPoll();
+    nextPoll();
+    const auto paths = polls();
+    ASSERT_EQ(paths.size(), 3u);
+    EXPECT_EQ(paths[1], std::string("/bot") + sentinel + "/getUpdates?offset=8&timeout=30");
+    EXPECT_TRUE(fixture.runs().empty());
+    const auto kept =
+        platform::readWholeFile(fixture.storeFile().parent_path() / "TelegramOffset.json");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->find("token"), std::string::npos);
+    EXPECT_EQ(kept->find(sentinel), std::string::npos);
+}
+
 TEST_F(TelegramChannel, ARefusedPollIsSilentAndPollingGoesOn) {
     api.respond(200, noUpdates);
     api.queueResponse(200, R"({"ok":false,"error_code":401,"description":"Unauthorized"})");
@@ -152,11 +192,45 @@ TEST(TelegramUpdates, SkipsWhatIsNoTextMessageFromAUser) {
     const std::string body = updatesBody(Json::array(
         {update(3, {{"chat", {{"id", 5}}}, {"text", "no sender"}}), Json{{"update_id", "4"}},
          Json{{"update_id", 5}, {"edited_message", textMessage(5, 5, "x")}}, Json(42)}));
-    const auto updates = telegram::parseUpdates(body, {});
+    const auto updates = telegram::parseUpdates(body, {}, 0);
     EXPECT_TRUE(updates.messages.empty());
     EXPECT_EQ(updates.nextOffset, 6);
-    EXPECT_FALSE(telegram::parseUpdates("[]", {}).nextOffset);
-    EXPECT_FALSE(telegram::parseUpdates(R"({"ok":true,"result":{}})", {}).nextOffset);
+    EXPECT_FALSE(telegram::parseUpdates("[]", {}, 0).nextOffset);
+    EXPECT_FALSE(telegram::parseUpdates(R"({"ok":true,"result":{}})", {}, 0).nextOffset);
+}
+
+TEST(TelegramUpdates, SkipsWhatWasHandedOverBefore) {
+    const std::string body =
+        updatesBody(Json::array({update(9, textMessage(5, 5, "new")),
+                                 update(7, textMessage(5, 5, "old")), update(8, Json::object())}));
+    const auto updates = telegram::parseUpdates(body, {}, 8);
+    ASSERT_EQ(updates.messages.size(), 1u);
+    EXPECT_EQ(updates.messages[0].text, "new");
+    EXPECT_EQ(updates.nextOffset, 10);
+    EXPECT_FALSE(
+        telegram::parseUpdates(updatesBody(Json::array({update(7, Json::object())})), {}, 8)
+            .nextOffset);
+}
+
+// The offset kept on disk: private, per bot, and read back only for that bot.
+TEST(TelegramOffsetFile, KeepsTheOffsetOfOneBotPrivately) {
+    testing::TempFolder folder;
+    const auto file = folder / "TelegramOffset.json";
+    const TelegramOffsetFile offsets(file);
+    EXPECT_EQ(offsets.load("4242"), 0);
+    offsets.store("4242", 81);
+    EXPECT_EQ(offsets.load("4242"), 81);
+    EXPECT_EQ(offsets.load("1"), 0);  // another bot's update ids are not ours
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(TelegramOffsetFile::botID(sentinel), "SENTINEL-4242");
+    EXPECT_EQ(TelegramOffsetFile::botID("no-colon"), "");
+    for (const char* bad : {"", "[]", R"({"bot":"4242","offset":"81"})",
+                            R"({"bot":"4242","offset":-5})", R"({"bot":4242,"offset":81})"}) {
+        platform::writeFileAtomically(file, bad);
+        EXPECT_EQ(offsets.load("4242"), 0) << bad;
+    }
 }
 
 }  // namespace
