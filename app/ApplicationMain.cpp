@@ -99,6 +99,7 @@
 #include "platform/qt/QtUserDefaults.h"
 #include "platform/qt/QuickFilePanels.h"
 #include "platform/qt/XbelRecentDocuments.h"
+#include "platform/secrets/KeyringGate.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
 #include "platform/sim/SimAppWindows.h"
@@ -280,7 +281,13 @@ int runApplication(app::Launch& launch) {
     const platform::SystemClock clock;
     DesktopSeams desktop(backend, loop, launch.workspace);
     DebugLog debugLog(paths.logFolder(), clock);
-    const auto secrets = platform::makeSecretStore(backend);
+    // Everything reaches the keyring through the gate: a locked or silent
+    // keyring holds back only what needs a secret, and the bolt's menu says so.
+    const auto keyring = platform::makeSecretStore(backend);
+    platform::KeyringGate keyringGate(
+        {*keyring, loop, loop, loop,
+         [&statusBar = launch.statusBar, bolt] { statusBar.refreshMenu(bolt); }});
+    platform::SecretStore* const secrets = &keyringGate;
     QivraKeychain keychain(*secrets);
     loop.async([&keychain, &paths] { app::issueMCPToken(keychain, paths); });
     const auto cloud = platform::makeCloudStorage(backend);
@@ -577,7 +584,12 @@ int runApplication(app::Launch& launch) {
         },
         &keys};
     boltMenu = [&] {
-        return app::buildExtraMenu(*engine->dataStore, app::engineStateOf(engine), menuActions);
+        auto entries =
+            app::buildExtraMenu(*engine->dataStore, app::engineStateOf(engine), menuActions);
+        if (const auto waiting = keyringGate.waiting())
+            entries.insert(entries.begin(), {platform::MenuEntry::label(*waiting),
+                                             platform::MenuEntry::separator()});
+        return entries;
     };
     launch.statusBar.refreshMenu(bolt);
     launch.watchShutdownSignals([&delegate] { delegate.terminate(); });
@@ -593,8 +605,11 @@ int runApplication(app::Launch& launch) {
         bridge.stop();
         approval.stop();
     });
-    QObject::connect(&application, &QCoreApplication::aboutToQuit,
-                     [&delegate] { delegate.willTerminate(); });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, [&delegate, &keyringGate] {
+        // Workers waiting for the keyring give up, so the quit never waits on it.
+        keyringGate.close();
+        delegate.willTerminate();
+    });
     loop.post([&delegate] { delegate.didFinishLaunching(); });
     std::cerr << "Qivra Pro " << QIVRA_VERSION << " on " << sync.activeDirectory().string() << " ("
               << platform::backendName(backend) << " platform)\n";

@@ -23,6 +23,7 @@
 
 #include "bench/Timing.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/support/ProcessCpu.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
 
@@ -100,31 +101,12 @@ private:
     std::string buffer_;
 };
 
-// Seconds of CPU `pid` has used (all its threads, user and system).
-double cpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
-    // Fields after the command's closing parenthesis: state is the 3rd,
-    // utime the 14th and stime the 15th.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    unsigned long long user = 0, system = 0;
-    for (int index = 3; fields >> field; ++index) {
-        if (index == 14) user = std::stoull(field);
-        if (index == 15) {
-            system = std::stoull(field);
-            break;
-        }
-    }
-    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 // The share of one core `pid` uses while `work` runs.
 template <class Work>
 double coreShare(pid_t pid, Work&& work) {
-    const double before = cpuSeconds(pid);
+    const double before = testing::cpuSeconds(pid);
     const double seconds = bench::secondsOf(work);
-    return (cpuSeconds(pid) - before) / seconds;
+    return (testing::cpuSeconds(pid) - before) / seconds;
 }
 
 DataStore pauses() {

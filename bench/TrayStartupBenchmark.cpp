@@ -1,7 +1,9 @@
 // From process start until the tray icon is embedded in trayer's panel:
-// qivra-pro on an empty store and on a store of 1,000 shortcuts, against a
-// bare Qt program showing one QSystemTrayIcon in the same run (median of 20
-// each, the rounds interleaved). Runs under scripts/desktop-session.
+// qivra-pro on an empty store, on a store of 1,000 shortcuts and on an empty
+// store with the keyring locked, against a bare Qt program showing one
+// QSystemTrayIcon in the same run (median of 20 each, the rounds
+// interleaved); the locked start also against the unlocked one (goal: at
+// most 1.2 times). Runs under scripts/desktop-session.
 // Given another build's qivra-pro as its argument, it times that one too,
 // in the same rounds, to compare a change with what it replaces.
 
@@ -101,16 +103,33 @@ int main(int argc, char** argv) {
             return std::make_shared<testing::ChildProcess>(
                 std::vector<std::string>{QIVRA_BARE_TRAY});
         };
+        prepareHome(folder / "locked", DataStore{});
         struct Arm {
             const char* label;
             std::string windowClass;
             Start start;
             std::vector<double> seconds;
+            bool lockedKeyring = false;
         };
         std::vector<Arm> arms{
             {"bare QSystemTrayIcon (baseline)", "qivra-bare-tray", bare, {}},
             {"qivra-pro, empty store", "qivra-pro", qivraPro(QIVRA_PRO, folder / "empty"), {}},
-            {"qivra-pro, 1,000 shortcuts", "qivra-pro", qivraPro(QIVRA_PRO, folder / "large"), {}}};
+            {"qivra-pro, 1,000 shortcuts", "qivra-pro", qivraPro(QIVRA_PRO, folder / "large"), {}},
+            {"qivra-pro, keyring locked",
+             "qivra-pro",
+             qivraPro(QIVRA_PRO, folder / "locked"),
+             {},
+             true}};
+        // The locked arm's keyring is locked for its start alone (the first,
+        // uncounted one too, so its tokens wait rather than being stored).
+        const auto time = [](const Arm& arm) {
+            if (arm.lockedKeyring && !testing::lockLoginKeyring())
+                throw std::runtime_error("the keyring did not lock");
+            const double seconds = untilDocked(arm.windowClass, arm.start);
+            if (arm.lockedKeyring && !testing::unlockLoginKeyring())
+                throw std::runtime_error("the keyring did not unlock");
+            return seconds;
+        };
         if (argc == 2) {
             arms.push_back(
                 {"other build, empty store", "qivra-pro", qivraPro(argv[1], folder / "empty"), {}});
@@ -122,10 +141,10 @@ int main(int argc, char** argv) {
         // A first start of each, not counted: the panel comes up, and each
         // home's first run stores its tokens.
         for (const auto& arm : arms)
-            untilDocked(arm.windowClass, arm.start);
+            time(arm);
         for (int round = 0; round < rounds; ++round)
             for (auto& arm : arms)
-                arm.seconds.push_back(untilDocked(arm.windowClass, arm.start));
+                arm.seconds.push_back(time(arm));
         const double baseline = bench::median(arms[0].seconds);
         std::printf("process start until the tray icon is embedded in trayer (median of %d)\n",
                     rounds);
@@ -134,6 +153,8 @@ int main(int argc, char** argv) {
             std::printf("  %-34s %8.1f ms  ratio %.2f (goal <= 2)\n", arm.label, median * 1000,
                         median / baseline);
         }
+        std::printf("  keyring locked against unlocked: ratio %.2f (goal <= 1.2)\n",
+                    bench::median(arms[3].seconds) / bench::median(arms[1].seconds));
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "TrayStartupBenchmark: %s\n", error.what());

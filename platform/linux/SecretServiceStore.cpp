@@ -1,6 +1,8 @@
 #include "platform/linux/SecretServiceStore.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/linux/SecretServiceSchema.h"
 
@@ -36,7 +38,92 @@ SecretResult failureFrom(GError* error, const char* what) {
     return SecretResult::failure(std::move(message));
 }
 
+constexpr const char* serviceName = "org.freedesktop.secrets";
+constexpr const char* servicePath = "/org/freedesktop/secrets";
+constexpr const char* serviceInterface = "org.freedesktop.Secret.Service";
+
+// One call on the session bus, bounded in time; the reply, or nothing with
+// `timedOut` telling a silent peer apart from an error.
+GVariant* call(GDBusConnection* bus, const char* path, const char* interface, const char* method,
+               GVariant* arguments, const char* replyType, bool* timedOut = nullptr) {
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, serviceName, path, interface, method, arguments, G_VARIANT_TYPE(replyType),
+        G_DBUS_CALL_FLAGS_NONE, SecretServiceStore::callTimeoutMs, nullptr, &error);
+    if (timedOut)
+        *timedOut = error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT);
+    g_clear_error(&error);
+    return reply;
+}
+
+// The object path of the default collection: "/" when there is none,
+// nothing when the service did not say.
+std::optional<std::string> defaultCollection(GDBusConnection* bus, bool* timedOut) {
+    GVariant* reply = call(bus, servicePath, serviceInterface, "ReadAlias",
+                           g_variant_new("(s)", "default"), "(o)", timedOut);
+    if (reply == nullptr) return std::nullopt;
+    const gchar* path = nullptr;
+    g_variant_get(reply, "(&o)", &path);
+    std::string collection(path);
+    g_variant_unref(reply);
+    return collection;
+}
+
+struct SessionBus {
+    SessionBus() : bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {}
+    ~SessionBus() {
+        if (bus != nullptr) g_object_unref(bus);
+    }
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
+    GDBusConnection* bus;
+};
+
 }  // namespace
+
+KeyringAccess SecretServiceStore::access() {
+    const SessionBus session;
+    if (session.bus == nullptr) return KeyringAccess::absent;
+    bool timedOut = false;
+    // Asking the service starts it where the bus can; an error other than
+    // a time-out means no keyring runs here.
+    const auto collection = defaultCollection(session.bus, &timedOut);
+    if (!collection) return timedOut ? KeyringAccess::silent : KeyringAccess::absent;
+    // No default collection yet: the first store makes one.
+    if (*collection == "/") return KeyringAccess::open;
+    GVariant* reply = call(
+        session.bus, collection->c_str(), "org.freedesktop.DBus.Properties", "Get",
+        g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"), "(v)", &timedOut);
+    if (reply == nullptr) return timedOut ? KeyringAccess::silent : KeyringAccess::absent;
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    const bool locked =
+        g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
+    g_variant_unref(value);
+    g_variant_unref(reply);
+    return locked ? KeyringAccess::locked : KeyringAccess::open;
+}
+
+void SecretServiceStore::requestUnlock() {
+    const SessionBus session;
+    if (session.bus == nullptr) return;
+    const auto collection = defaultCollection(session.bus, nullptr);
+    if (!collection || *collection == "/") return;
+    const gchar* paths[] = {collection->c_str(), nullptr};
+    GVariant* reply = call(session.bus, servicePath, serviceInterface, "Unlock",
+                           g_variant_new("(^ao)", paths), "(aoo)");
+    if (reply == nullptr) return;
+    const gchar* prompt = nullptr;
+    g_variant_get(reply, "(@ao&o)", nullptr, &prompt);
+    // The prompt shows now; its answer arrives as a signal nobody waits
+    // for: whoever needs the keyring asks again whether it is open.
+    if (prompt != nullptr && std::string_view(prompt) != "/") {
+        if (GVariant* shown = call(session.bus, prompt, "org.freedesktop.Secret.Prompt", "Prompt",
+                                   g_variant_new("(s)", ""), "()"))
+            g_variant_unref(shown);
+    }
+    g_variant_unref(reply);
+}
 
 SeamStatus SecretServiceStore::status() {
     GError* error = nullptr;

@@ -30,6 +30,12 @@ struct SecretResult {
     bool isFailure() const { return outcome == Outcome::failed; }
 };
 
+// Whether the keyring can answer without a person: `open`; `locked` until
+// someone unlocks it (a call would wait for its prompt); `absent` when no
+// keyring runs at all (calls fail at once); `silent` when a keyring is there
+// but did not answer in time.
+enum class KeyringAccess { open, locked, absent, silent };
+
 // Generic passwords kept by the system keyring, addressed by service and
 // account. There is no plaintext fallback: when no keyring answers, every
 // operation fails with a message saying so.
@@ -38,6 +44,12 @@ public:
     virtual ~SecretStore() = default;
 
     virtual SeamStatus status() = 0;
+    // Asks the keyring whether it is locked, without prompting and within a
+    // few seconds however the keyring behaves.
+    virtual KeyringAccess access() = 0;
+    // Asks the keyring to show its unlock prompt (where it has one) and
+    // returns without waiting for the answer.
+    virtual void requestUnlock() = 0;
     virtual SecretResult read(std::string_view service, std::string_view account) = 0;
     // Creates the item or replaces its data in place.
     virtual SecretResult store(std::string_view service, std::string_view account,

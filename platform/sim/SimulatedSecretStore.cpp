@@ -30,6 +30,26 @@ SecretResult SimulatedSecretStore::remove(std::string_view service, std::string_
     return items_.erase(Key(service, account)) ? SecretResult::done() : SecretResult::missing();
 }
 
+KeyringAccess SimulatedSecretStore::access() {
+    std::lock_guard lock(mutex_);
+    return access_;
+}
+
+void SimulatedSecretStore::requestUnlock() {
+    std::lock_guard lock(mutex_);
+    ++unlockRequests_;
+}
+
+void SimulatedSecretStore::setAccess(KeyringAccess access) {
+    std::lock_guard lock(mutex_);
+    access_ = access;
+}
+
+int SimulatedSecretStore::unlockRequests() const {
+    std::lock_guard lock(mutex_);
+    return unlockRequests_;
+}
+
 void SimulatedSecretStore::setFailing(bool failing) {
     std::lock_guard lock(mutex_);
     failing_ = failing;

@@ -272,6 +272,8 @@ public:
     platform::SecretResult remove(std::string_view service, std::string_view account) override {
         return note(), inner_.remove(service, account);
     }
+    platform::KeyringAccess access() override { return note(), inner_.access(); }
+    void requestUnlock() override { note(), inner_.requestUnlock(); }
     std::atomic<int> callsOnMain = 0;
     std::atomic<int> calls = 0;
 

@@ -51,6 +51,63 @@ TEST_F(SecretServiceStoreTest, StoresReplacesInPlaceAndRemoves) {
     EXPECT_EQ(store.read("com.halvane.tovira", "coach-api-key.gemini").secret, "g");
 }
 
+// A locked keyring is seen as locked without a prompt holding the call, and
+// as open again once someone unlocks it.
+TEST_F(SecretServiceStoreTest, TellsALockedKeyringWithoutWaitingForItsPrompt) {
+    ASSERT_TRUE(store.store("com.halvane.tovira", "coach-api-key.openai", "sk-one").ok());
+    EXPECT_EQ(store.access(), KeyringAccess::open);
+    ASSERT_TRUE(testing::lockLoginKeyring());
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(store.access(), KeyringAccess::locked);
+    // Shows the prompt (or fails to, with no prompter) and returns.
+    store.requestUnlock();
+    EXPECT_LT(std::chrono::steady_clock::now() - began,
+              std::chrono::milliseconds(2 * SecretServiceStore::callTimeoutMs));
+    ASSERT_TRUE(testing::unlockLoginKeyring());
+    EXPECT_EQ(store.access(), KeyringAccess::open);
+    EXPECT_EQ(store.read("com.halvane.tovira", "coach-api-key.openai").secret, "sk-one");
+}
+
+// Drops every call it is sent: a keyring that never answers.
+GDBusMessage* dropCalls(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer) {
+    if (incoming && g_dbus_message_get_message_type(message) == G_DBUS_MESSAGE_TYPE_METHOD_CALL) {
+        g_object_unref(message);
+        return nullptr;
+    }
+    return message;
+}
+
+TEST(SecretServiceStoreWithSilentService, SaysSilentWithinItsTimeOut) {
+    GError* error = nullptr;
+    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    ASSERT_NE(address, nullptr);
+    GDBusConnection* peer = g_dbus_connection_new_for_address_sync(
+        address,
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error);
+    g_free(address);
+    ASSERT_NE(peer, nullptr);
+    g_dbus_connection_add_filter(peer, dropCalls, nullptr, nullptr);
+    GVariant* owned = g_dbus_connection_call_sync(
+        peer, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "RequestName", g_variant_new("(su)", "org.freedesktop.secrets", 4u), G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+    ASSERT_NE(owned, nullptr);
+    guint32 result = 0;
+    g_variant_get(owned, "(u)", &result);
+    g_variant_unref(owned);
+    ASSERT_EQ(result, 1u);  // the primary owner
+
+    SecretServiceStore store;
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(store.access(), KeyringAccess::silent);
+    store.requestUnlock();
+    EXPECT_LT(std::chrono::steady_clock::now() - began,
+              std::chrono::milliseconds(3 * SecretServiceStore::callTimeoutMs));
+    g_object_unref(peer);
+}
+
 TEST(SecretServiceStoreWithoutService, FailsWithAMessageAndNoFallback) {
     testing::TempFolder temp;
     // No session bus answers here.
@@ -64,6 +121,7 @@ TEST(SecretServiceStoreWithoutService, FailsWithAMessageAndNoFallback) {
     EXPECT_EQ(stored.message.find("sk-never-shown"), std::string::npos);
     EXPECT_TRUE(store.read("svc", "acct").isFailure());
     EXPECT_TRUE(store.remove("svc", "acct").isFailure());
+    EXPECT_EQ(store.access(), KeyringAccess::absent);
     EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
 }
 

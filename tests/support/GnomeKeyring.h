@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,62 @@ inline pid_t secretServicePid() {
     g_variant_get(reply, "(u)", &pid);
     g_variant_unref(reply);
     return static_cast<pid_t>(pid);
+}
+
+// The last keyring call's error, for a test's message.
+inline std::string& keyringCallError() {
+    static std::string error;
+    return error;
+}
+
+// Calls the keyring on this process's session bus; the reply (unref it) or
+// nothing, with keyringCallError() saying why.
+inline GVariant* callKeyring(const char* path, const char* interface, const char* method,
+                             GVariant* arguments) {
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    GVariant* reply = nullptr;
+    if (bus != nullptr) {
+        reply = g_dbus_connection_call_sync(bus, "org.freedesktop.secrets", path, interface, method,
+                                            arguments, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000,
+                                            nullptr, &error);
+        g_object_unref(bus);
+    }
+    keyringCallError() = error != nullptr ? error->message : "";
+    g_clear_error(&error);
+    return reply;
+}
+
+inline constexpr const char* loginCollection = "/org/freedesktop/secrets/collection/login";
+
+// Locks the login keyring, as a screen lock or a timeout would.
+inline bool lockLoginKeyring() {
+    const gchar* paths[] = {loginCollection, nullptr};
+    GVariant* reply = callKeyring("/org/freedesktop/secrets", "org.freedesktop.Secret.Service",
+                                  "Lock", g_variant_new("(^ao)", paths));
+    if (reply != nullptr) g_variant_unref(reply);
+    return reply != nullptr;
+}
+
+// Unlocks it with its password, as the user answering the prompt would,
+// through gnome-keyring's own interface for that (no prompter needed).
+inline bool unlockLoginKeyring(const char* password = "test-pw") {
+    GVariant* opened =
+        callKeyring("/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "OpenSession",
+                    g_variant_new("(sv)", "plain", g_variant_new_string("")));
+    if (opened == nullptr) return false;
+    const gchar* session = nullptr;
+    g_variant_get(opened, "(v&o)", nullptr, &session);
+    GVariant* secret = g_variant_new(
+        "(o@ay@ays)", session, g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, "", 0, 1),
+        g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, password, std::strlen(password), 1),
+        "text/plain");
+    GVariant* reply = callKeyring(
+        "/org/freedesktop/secrets", "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface",
+        "UnlockWithMasterPassword", g_variant_new("(o@(oayays))", loginCollection, secret));
+    g_variant_unref(opened);
+    if (reply != nullptr) g_variant_unref(reply);
+    return reply != nullptr;
 }
 
 // Runs gnome-keyring with an unlocked login keyring on this process's
