@@ -173,44 +173,109 @@ WindowManagerTool::TargetWindow WindowManagerTool::targetWindow(const ToolArgume
     return {window, "'" + *appName + "'", std::nullopt};
 }
 
+std::optional<ToolResult> WindowManagerTool::unmanagedWindowError(std::int64_t id,
+                                                                  bool moving) const {
+    const auto notFound = [id] {
+        return toolErrorResult("Window id " + std::to_string(id) + " not found or not resolvable",
+                               "WINDOW_NOT_FOUND");
+    };
+    if (id < 0 || id > largestWindowNumber) return notFound();
+    if (seams_.workspace.managedWindow(static_cast<std::uint64_t>(id))) return std::nullopt;
+    // Whatever else the id names (a child window, an override-redirect one,
+    // nothing any more) is nothing to move; the window server tells which
+    // windows exist for a focus.
+    if (moving) return toolErrorResult(notMovableText, "TOOL_FAILED");
+    if (!windowInfo(id)) return notFound();
+    return toolErrorResult(notFocusableText, "TOOL_FAILED");
+}
+
 ToolResult WindowManagerTool::moveWindow(const ToolArguments& arguments) {
+    const auto x = doubleArgument("x", arguments), y = doubleArgument("y", arguments);
+    const auto width = doubleArgument("width", arguments);
+    const auto height = doubleArgument("height", arguments);
+    std::optional<platform::ScreenPoint> origin;
+    std::optional<platform::AXSize> size;
+    if (x && y) origin = platform::ScreenPoint{*x, *y};
+    if (width && height) size = platform::AXSize{*width, *height};
+    // What the window manager or the toolkit reports afterwards, never what
+    // was asked for.
+    const auto answer = [&](const std::string& label, const platform::ScreenPoint& at,
+                            const platform::AXSize& extent) {
+        std::vector<std::string> changes;
+        if (origin)
+            changes.push_back("moved to (" + truncatedText(at.x) + ", " + truncatedText(at.y) +
+                              ")");
+        if (size)
+            changes.push_back("resized to " + truncatedText(extent.width) + "\u00d7" +
+                              truncatedText(extent.height));
+        std::string text = "Window " + label + ": " + changes.front();
+        if (changes.size() > 1) text += ", " + changes[1];
+        return toolTextResult(text);
+    };
+    // A window named by its id is moved by the window manager itself, and
+    // only when it is one of its top-level windows.
+    if (const auto id = intArgument("window_id", arguments)) {
+        if (const auto error = unmanagedWindowError(*id, true)) return *error;
+        const std::string label = "window #" + std::to_string(*id);
+        if (!origin && !size)
+            return toolTextResult("No changes specified for " + label +
+                                  " window. Provide x/y and/or width/height.");
+        const auto window = static_cast<std::uint64_t>(*id);
+        const bool applied = seams_.workspace.moveResizeWindow(
+            window, origin,
+            size ? std::optional(platform::ScreenSize{size->width, size->height}) : std::nullopt);
+        const auto after = seams_.workspace.managedWindow(window);
+        if (!after)
+            return toolErrorResult("Window #" + std::to_string(*id) + " is gone",
+                                   "WINDOW_NOT_FOUND");
+        const platform::ScreenPoint at{after->frame.x, after->frame.y};
+        const platform::AXSize extent{after->frame.width, after->frame.height};
+        if (!applied)
+            return toolErrorResult(
+                "The window manager did not apply the request: window #" + std::to_string(*id) +
+                    " is at (" + truncatedText(at.x) + ", " + truncatedText(at.y) + "), " +
+                    truncatedText(extent.width) + "\u00d7" + truncatedText(extent.height),
+                "TOOL_FAILED");
+        return answer(label, at, extent);
+    }
     auto& ax = seams_.accessibility;
     const auto target =
         targetWindow(arguments, "Required parameter: app_name (or window_id)", true);
     if (target.error) return *target.error;
-    const AXElement& window = target.element;
-    const std::string& label = target.label;
-    std::vector<std::string> changes;
-    const auto x = doubleArgument("x", arguments), y = doubleArgument("y", arguments);
-    if (x && y) {
-        ax.setAttribute(window, "AXPosition", platform::ScreenPoint{*x, *y});
-        changes.push_back("moved to (" + truncatedText(*x) + ", " + truncatedText(*y) + ")");
-    }
-    const auto width = doubleArgument("width", arguments);
-    const auto height = doubleArgument("height", arguments);
-    if (width && height) {
-        ax.setAttribute(window, "AXSize", platform::AXSize{*width, *height});
-        changes.push_back("resized to " + truncatedText(*width) + "\u00d7" +
-                          truncatedText(*height));
-    }
-    if (changes.empty())
-        return toolTextResult("No changes specified for " + label +
+    if (!origin && !size)
+        return toolTextResult("No changes specified for " + target.label +
                               " window. Provide x/y and/or width/height.");
-    std::string text = "Window " + label + ": " + changes.front();
-    if (changes.size() > 1) text += ", " + changes[1];
-    return toolTextResult(text);
+    const auto set = [&](const char* name,
+                         const platform::AXWritableValue& value) -> std::optional<ToolResult> {
+        const auto status = ax.setAttribute(target.element, name, value);
+        if (status == platform::AXStatus::attributeUnsupported)
+            return toolErrorResult(notMovableText, "TOOL_FAILED");
+        if (status != platform::AXStatus::success)
+            return toolErrorResult("Failed to move " + target.label + " window", "TOOL_FAILED");
+        return std::nullopt;
+    };
+    if (origin)
+        if (auto error = set("AXPosition", *origin)) return *error;
+    if (size)
+        if (auto error = set("AXSize", *size)) return *error;
+    const auto position = ax.attribute(target.element, "AXPosition");
+    const auto extent = ax.attribute(target.element, "AXSize");
+    const auto* at = std::get_if<platform::ScreenPoint>(&position);
+    const auto* sized = std::get_if<platform::AXSize>(&extent);
+    if (!at || !sized)
+        return toolErrorResult("The " + target.label + " window's frame cannot be read back",
+                               "TOOL_FAILED");
+    return answer(target.label, *at, *sized);
 }
 
 ToolResult WindowManagerTool::focusWindow(const ToolArguments& arguments) {
     auto& ax = seams_.accessibility;
+    // By id: exactly that window, read back from the window manager.
     if (const auto id = intArgument("window_id", arguments)) {
-        const auto resolved = resolveWindowElement(*id);
-        if (!resolved)
-            return toolErrorResult(
-                "Window id " + std::to_string(*id) + " not found or not resolvable",
-                "WINDOW_NOT_FOUND");
-        if (seams_.workspace.application(resolved->pid)) seams_.workspace.activate(resolved->pid);
-        ax.performAction(resolved->element, "AXRaise");
+        if (const auto error = unmanagedWindowError(*id, false)) return *error;
+        if (!seams_.workspace.activateWindow(static_cast<std::uint64_t>(*id)))
+            return toolErrorResult("Window #" + std::to_string(*id) + " did not become active",
+                                   "TOOL_FAILED");
         return toolTextResult("Focused window #" + std::to_string(*id));
     }
     const auto appName = stringArgument("app_name", arguments);

@@ -33,6 +33,9 @@ struct WindowElement {
 // thread may call, several at once.
 class WindowManagerTool {
 public:
+    static constexpr const char* notMovableText = "Not a movable window.";
+    static constexpr const char* notFocusableText = "Not a window that can be focused.";
+
     struct Setup {
         const platform::WindowServer& windows;
         platform::Workspace& workspace;
@@ -43,7 +46,11 @@ public:
     explicit WindowManagerTool(Setup setup) : seams_(setup) {}
 
     ToolResult getWindows(const ToolArguments& arguments);
+    // By "window_id" only a top-level window the window manager manages
+    // moves (else notMovableText); the answer gives the frame read back.
     ToolResult moveWindow(const ToolArguments& arguments);
+    // By "window_id": that window becomes the active one, as read back from
+    // the window manager, or the call fails.
     ToolResult focusWindow(const ToolArguments& arguments);
     ToolResult activateApp(const ToolArguments& arguments);
     ToolResult listApps(const ToolArguments& arguments);
@@ -88,6 +95,9 @@ private:
     };
     TargetWindow targetWindow(const ToolArguments& arguments, const std::string& missingText,
                               bool titleInError);
+    // Nothing for a top-level window the window manager manages; else the
+    // error for a call `moving` it (notMovableText) or focusing it.
+    std::optional<ToolResult> unmanagedWindowError(std::int64_t id, bool moving) const;
 
     Setup seams_;
 };

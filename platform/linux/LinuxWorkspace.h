@@ -82,7 +82,10 @@ public:
     // _NET_WM_STATE_MAXIMIZED_VERT and _HORZ. Cycling activates the
     // application's bottom-most window going forward; going back it
     // activates the one below the top and sends the top one to the bottom.
+    // Activating sends _NET_ACTIVE_WINDOW and reads it back.
     std::vector<WorkspaceWindow> windows(std::int32_t pid) const override;
+    std::optional<WorkspaceWindow> managedWindow(std::uint64_t window) const override;
+    bool activateWindow(std::uint64_t window) override;
     bool moveResizeWindow(std::uint64_t window, std::optional<ScreenPoint> origin,
                           std::optional<ScreenSize> size) override;
     bool setWindowMinimized(std::uint64_t window, bool minimized) override;
@@ -97,6 +100,12 @@ private:
     // Runs `send` on `window` when it is one of the window manager's client
     // windows, then flushes; false when it is none or there is no display.
     bool toClientWindow(std::uint64_t window, const std::function<void(unsigned long)>& send);
+    // One client window as listed, with the mutex held; nothing when its
+    // geometry cannot be read.
+    std::optional<WorkspaceWindow> clientWindow(unsigned long window, unsigned long active) const;
+    // Checks `applied` (with the mutex held) until it holds or the window
+    // manager has had `appliedWait`.
+    bool untilApplied(const std::function<bool()>& applied) const;
     // Sends `message` about each window of `pid`; false when it has none.
     bool toEachWindow(std::int32_t pid, const std::function<void(unsigned long window)>& send);
     void tell(ApplicationEvent::Kind kind, std::int32_t pid);

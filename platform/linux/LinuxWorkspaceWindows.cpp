@@ -28,33 +28,68 @@ long extent(double value) {
 
 }  // namespace
 
+std::optional<WorkspaceWindow> LinuxWorkspace::clientWindow(unsigned long window,
+                                                            unsigned long active) const {
+    const auto frames = connection_->frames(window);
+    if (!frames) return std::nullopt;
+    const ClientWindow client = connection_->describe(window);
+    WorkspaceWindow entry;
+    entry.id = window;
+    entry.pid = client.pid;
+    entry.title = client.title;
+    entry.client = frames->client;
+    entry.frame = frames->frame;
+    entry.minimized = client.iconic;
+    const auto states = connection_->cardinals(window, "_NET_WM_STATE", XA_ATOM);
+    const auto has = [&](const char* state) {
+        return std::find(states.begin(), states.end(), connection_->atom(state)) != states.end();
+    };
+    entry.zoomed = has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+    entry.active = window == active;
+    return entry;
+}
+
 std::vector<WorkspaceWindow> LinuxWorkspace::windows(std::int32_t pid) const {
     std::lock_guard lock(mutex_);
     std::vector<WorkspaceWindow> found;
     if (pid <= 0 || !connection_->connect(environment_)) return found;
     const Window active = connection_->activeWindow();
-    const Atom vertical = connection_->atom("_NET_WM_STATE_MAXIMIZED_VERT");
-    const Atom horizontal = connection_->atom("_NET_WM_STATE_MAXIMIZED_HORZ");
     auto windows = connection_->stacked(pid);
     std::reverse(windows.begin(), windows.end());
-    for (auto window : windows) {
-        const auto frames = connection_->frames(window);
-        if (!frames) continue;
-        const ClientWindow client = connection_->describe(window);
-        WorkspaceWindow entry;
-        entry.id = window;
-        entry.pid = pid;
-        entry.title = client.title;
-        entry.client = frames->client;
-        entry.frame = frames->frame;
-        entry.minimized = client.iconic;
-        const auto states = connection_->cardinals(window, "_NET_WM_STATE", XA_ATOM);
-        entry.zoomed = std::find(states.begin(), states.end(), vertical) != states.end() &&
-                       std::find(states.begin(), states.end(), horizontal) != states.end();
-        entry.active = window == active;
-        found.push_back(std::move(entry));
-    }
+    for (auto window : windows)
+        if (auto entry = clientWindow(window, active)) {
+            entry->pid = pid;
+            found.push_back(std::move(*entry));
+        }
     return found;
+}
+
+std::optional<WorkspaceWindow> LinuxWorkspace::managedWindow(std::uint64_t window) const {
+    std::lock_guard lock(mutex_);
+    if (!connection_->connect(environment_)) return std::nullopt;
+    const auto clients = connection_->cardinals(DefaultRootWindow(connection_->display),
+                                                "_NET_CLIENT_LIST", XA_WINDOW);
+    if (std::find(clients.begin(), clients.end(), window) == clients.end()) return std::nullopt;
+    return clientWindow(static_cast<Window>(window), connection_->activeWindow());
+}
+
+bool LinuxWorkspace::activateWindow(std::uint64_t window) {
+    const bool sent = toClientWindow(window, [&](unsigned long client) {
+        connection_->message(client, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0, 0, 0});
+    });
+    return sent && untilApplied([&] { return connection_->activeWindow() == window; });
+}
+
+bool LinuxWorkspace::untilApplied(const std::function<bool()>& applied) const {
+    const auto deadline = std::chrono::steady_clock::now() + appliedWait;
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (applied()) return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 bool LinuxWorkspace::toClientWindow(std::uint64_t window,
@@ -100,25 +135,21 @@ bool LinuxWorkspace::moveResizeWindow(std::uint64_t window, std::optional<Screen
         if (flags & (xGiven | widthGiven))
             connection_->message(client, "_NET_MOVERESIZE_WINDOW", data);
     });
-    if (!sent || !size) return sent;
-    if (!hints->allows(width, height)) return false;
-    // The window manager applies the size when it gets to it; a size it
-    // does not apply soon was refused.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    for (;;) {
-        {
-            std::lock_guard lock(mutex_);
-            const auto frames = connection_->frames(static_cast<Window>(window));
-            if (frames &&
-                std::abs(frames->client.width - static_cast<double>(width)) <
-                    static_cast<double>(hints->widthStep) &&
-                std::abs(frames->client.height - static_cast<double>(height)) <
-                    static_cast<double>(hints->heightStep))
-                return true;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (!sent) return false;
+    if (size && !hints->allows(width, height)) return false;
+    // The window manager applies the request when it gets to it; what it
+    // does not apply soon was refused (or placed elsewhere).
+    return untilApplied([&] {
+        const auto frames = connection_->frames(static_cast<Window>(window));
+        if (!frames) return false;
+        if (origin && (std::abs(frames->frame.x - origin->x) >= 2.0 ||
+                       std::abs(frames->frame.y - origin->y) >= 2.0))
+            return false;
+        return !size || (std::abs(frames->client.width - static_cast<double>(width)) <
+                             static_cast<double>(hints->widthStep) &&
+                         std::abs(frames->client.height - static_cast<double>(height)) <
+                             static_cast<double>(hints->heightStep));
+    });
 }
 
 bool LinuxWorkspace::setWindowMinimized(std::uint64_t window, bool minimized) {

@@ -78,6 +78,10 @@ public:
     // Windows placed by addWindow, front to back; every change is recorded
     // ("moveResize 7 10,20 300x200", "minimize 7", "close 7", "zoom 7").
     std::vector<WorkspaceWindow> windows(std::int32_t pid) const override;
+    // A window placed by addWindow; activating one records "activateWindow 7"
+    // and makes it the only active window.
+    std::optional<WorkspaceWindow> managedWindow(std::uint64_t window) const override;
+    bool activateWindow(std::uint64_t window) override;
     bool moveResizeWindow(std::uint64_t window, std::optional<ScreenPoint> origin,
                           std::optional<ScreenSize> size) override;
     bool setWindowMinimized(std::uint64_t window, bool minimized) override;

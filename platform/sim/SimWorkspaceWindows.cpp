@@ -28,6 +28,24 @@ std::vector<WorkspaceWindow> SimWorkspace::windows(std::int32_t pid) const {
     return found;
 }
 
+std::optional<WorkspaceWindow> SimWorkspace::managedWindow(std::uint64_t id) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& window : windows_)
+        if (window.id == id) return window;
+    return std::nullopt;
+}
+
+bool SimWorkspace::activateWindow(std::uint64_t id) {
+    std::lock_guard lock(mutex_);
+    record("activateWindow " + std::to_string(id));
+    if (std::none_of(windows_.begin(), windows_.end(),
+                     [&](const WorkspaceWindow& w) { return w.id == id; }))
+        return false;
+    for (auto& window : windows_)
+        window.active = window.id == id;
+    return true;
+}
+
 bool SimWorkspace::moveResizeWindow(std::uint64_t id, std::optional<ScreenPoint> origin,
                                     std::optional<ScreenSize> size) {
     std::lock_guard lock(mutex_);

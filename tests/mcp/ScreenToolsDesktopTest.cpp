@@ -73,13 +73,18 @@ protected:
         const auto bytes = base64Decode(result["content"][1]["data"].get<std::string>());
         return bytes ? QImage::fromData(bytes->data(), static_cast<int>(bytes->size())) : QImage();
     }
-    // The process of the window the window manager calls active; 0 when none.
-    static int activeWindowPid() {
+    // The window the window manager calls active; 0 when none.
+    static std::uint64_t activeWindow() {
         const auto root = testing::commandOutput("xprop -root _NET_ACTIVE_WINDOW");
         const auto at = root.find("# ");
-        if (at == std::string::npos) return 0;
-        const auto window = root.substr(at + 2, root.find_first_of(",\n", at + 2) - at - 2);
-        const auto pid = testing::commandOutput("xprop -id " + window + " _NET_WM_PID");
+        return at == std::string::npos ? 0 : std::strtoull(root.c_str() + at + 2, nullptr, 16);
+    }
+    // The process of the active window; 0 when none.
+    static int activeWindowPid() {
+        const auto window = activeWindow();
+        if (window == 0) return 0;
+        const auto pid =
+            testing::commandOutput("xprop -id " + std::to_string(window) + " _NET_WM_PID");
         const auto equals = pid.find("= ");
         return equals == std::string::npos ? 0 : std::atoi(pid.c_str() + equals + 2);
     }
@@ -192,9 +197,16 @@ TEST_F(ScreenToolsDesktopTest, AnAgentSeesAndWorksTheDesktopWithoutThePassword) 
         text("move_window",
              {{"window_id", xid}, {"x", 100}, {"y", 100}, {"width", 640}, {"height", 480}}),
         "Window window #" + std::to_string(xid) + ": moved to (100, 100), resized to 640\u00d7480");
-    EXPECT_TRUE(waitUntil([&] {
-        return testing::outerFrame(xid) == std::vector<int>{100, 100, 640, 480};
-    })) << testing::outerFrame(xid)[0];
+    // Read back before the answer: the frame is there already.
+    EXPECT_EQ(testing::outerFrame(xid), (std::vector<int>{100, 100, 640, 480}));
+    // The search field's own X window is no window to move.
+    const auto fields = testing::childWindows(xid);
+    ASSERT_FALSE(fields.empty());
+    EXPECT_EQ(text("move_window", {{"window_id", fields.front()}, {"x", 0}, {"y", 0}}),
+              "Error [TOOL_FAILED]: Not a movable window.");
+    EXPECT_EQ(text("move_window", {{"window_id", fields.front()}, {"width", 100}, {"height", 100}}),
+              "Error [TOOL_FAILED]: Not a movable window.");
+    EXPECT_EQ(testing::outerFrame(xid), (std::vector<int>{100, 100, 640, 480}));
     text("click_element", {{"app_name", app}, {"role", "AXButton"}, {"title", "Open report"}});
     const auto waited = report("wait_until", {{"window_title", "Report"}, {"timeout_s", 20}});
     EXPECT_EQ(waited["matched"], true);
@@ -208,8 +220,15 @@ TEST_F(ScreenToolsDesktopTest, AnAgentSeesAndWorksTheDesktopWithoutThePassword) 
     ASSERT_FALSE(reportWindow.is_null()) << lastList;
     const auto reportID = reportWindow["id"].get<std::uint64_t>();
     text("move_window", {{"window_id", reportID}, {"x", bx - 50}, {"y", by - 50}});
-    // On top of the controls' window (focus_window brings the application's front window forward).
-    testing::commandOutput("wmctrl -i -a " + std::to_string(reportID));
+    // On top of the controls' window: exactly that window becomes active.
+    EXPECT_EQ(text("focus_window", {{"window_id", reportID}}),
+              "Focused window #" + std::to_string(reportID));
+    EXPECT_EQ(activeWindow(), reportID);
+    EXPECT_EQ(text("focus_window", {{"window_id", xid}}), "Focused window #" + std::to_string(xid));
+    EXPECT_EQ(activeWindow(), xid);
+    EXPECT_EQ(text("focus_window", {{"window_id", reportID}}),
+              "Focused window #" + std::to_string(reportID));
+    EXPECT_EQ(activeWindow(), reportID);
     EXPECT_TRUE(waitUntil([&] {
         const auto onScreen = picture(call(
             "screenshot", {{"region", {{"x", bx}, {"y", by}, {"width", 60}, {"height", 60}}}}));
@@ -234,6 +253,15 @@ TEST_F(ScreenToolsDesktopTest, AnAgentSeesAndWorksTheDesktopWithoutThePassword) 
                   .rfind("Pressed 'OK' on dialog 'Confirm'", 0),
               0u);
     EXPECT_TRUE(waitUntil([&] { return report("get_frontmost_blocker")["count"] == 0; }));
+
+    // The report closed: its id is stale, and focusing it fails.
+    testing::commandOutput("wmctrl -i -c " + std::to_string(reportID));
+    EXPECT_TRUE(
+        waitUntil([&] { return text("get_windows").find("\"Report\"") == std::string::npos; }));
+    EXPECT_EQ(text("focus_window", {{"window_id", reportID}}),
+              "Error [WINDOW_NOT_FOUND]: Window id " + std::to_string(reportID) +
+                  " not found or not resolvable");
+    EXPECT_NE(activeWindow(), reportID);
 
     const auto run = server->finish();
     EXPECT_EQ(answers.find(sentinel), std::string::npos);

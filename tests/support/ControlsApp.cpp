@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
     auto* save = new QPushButton("Save");
     auto* search = new QLineEdit;
     search->setAccessibleName("Search");
+    // An X window of its own, as native child widgets have: no window for an
+    // agent to move.
+    search->setAttribute(Qt::WA_NativeWindow);
     auto* sync = new QCheckBox("Enable sync");
     auto* small = new QRadioButton("Small");
     auto* large = new QRadioButton("Large");

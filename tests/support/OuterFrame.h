@@ -27,6 +27,21 @@ inline std::vector<int> outerFrame(std::uint64_t window) {
             number("Width:") + left + right, number("Height:") + top + bottom};
 }
 
+// The X windows inside `window` (native child widgets), as xwininfo lists
+// them; none when it has none.
+inline std::vector<std::uint64_t> childWindows(std::uint64_t window) {
+    const std::string tree = commandOutput("xwininfo -children -id " + std::to_string(window));
+    std::vector<std::uint64_t> children;
+    const auto list = tree.find("child");
+    if (list == std::string::npos) return children;
+    for (auto line = tree.find('\n', list); line != std::string::npos;
+         line = tree.find('\n', line + 1))
+        if (const auto id = tree.find("0x", line);
+            id != std::string::npos && id < tree.find('\n', line + 1))
+            children.push_back(std::strtoull(tree.c_str() + id, nullptr, 16));
+    return children;
+}
+
 // The root window's work area {x, y, width, height} (_NET_WORKAREA of the
 // first desktop); empty when the window manager sets none.
 inline std::vector<int> workArea() {

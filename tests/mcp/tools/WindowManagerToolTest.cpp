@@ -7,7 +7,25 @@ namespace {
 
 using nlohmann::json;
 
-class WindowManagerToolTest : public ::testing::Test, protected ScreenToolsRig {};
+// The window manager manages the listed windows up to the dialogs; the
+// banner (id 14) is an overlay of its own, as an override-redirect window is.
+class WindowManagerToolTest : public ::testing::Test, protected ScreenToolsRig {
+protected:
+    WindowManagerToolTest() {
+        const auto listed = desktop.windows->onScreenWindows();
+        for (const auto& window : *listed)
+            if (window.layer < platform::WindowLayer::dock)
+                desktop.workspace->addWindow(
+                    {window.id, window.pid, window.title.value_or(""), window.frame, window.frame});
+    }
+    std::vector<std::string> windowCalls() const {
+        std::vector<std::string> calls;
+        for (const auto& call : desktop.workspace->calls())
+            if (call.rfind("moveResize", 0) == 0 || call.rfind("activate", 0) == 0)
+                calls.push_back(call);
+        return calls;
+    }
+};
 
 TEST_F(WindowManagerToolTest, ListsLayerZeroWindowsFrontToBack) {
     const auto all = reportOf(windows.getWindows({}));
@@ -86,6 +104,8 @@ TEST_F(WindowManagerToolTest, MovesAndResizesWithTheTextsOfEachCase) {
          "Error [WINDOW_NOT_FOUND]: Window id -1 not found or not resolvable"},
         {{{"window_id", 4294967296LL}},
          "Error [WINDOW_NOT_FOUND]: Window id 4294967296 not found or not resolvable"},
+        {{{"window_id", 14}, {"x", 1}, {"y", 1}}, "Error [TOOL_FAILED]: Not a movable window."},
+        {{{"window_id", 99}, {"x", 1}, {"y", 1}}, "Error [TOOL_FAILED]: Not a movable window."},
         {{{"window_id", "7"}}, "Error [INVALID_ARGS]: Required parameter: app_name (or window_id)"},
         {json::object(), "Error [INVALID_ARGS]: Required parameter: app_name (or window_id)"},
         {{{"app_name", "Nope"}}, "Error [APP_NOT_FOUND]: Application 'Nope' not found running"},
@@ -94,14 +114,41 @@ TEST_F(WindowManagerToolTest, MovesAndResizesWithTheTextsOfEachCase) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(textOf(windows.moveWindow(c.arguments)), c.text) << c.arguments.dump();
+    // By id the window manager moved window 11 alone; the banner never moved.
+    EXPECT_EQ(windowCalls(), (std::vector<std::string>{"moveResize 11 10.9,-3.7",
+                                                       "moveResize 11 100,100 640x480"}));
+    EXPECT_EQ(desktop.windows->window(14)->frame, (platform::ScreenRect{1000, 40, 260, 80}));
     // The values go to the accessibility interface unchanged.
     const auto main = windows.resolveWindowElement(11);
     const auto position = desktop.accessibility->attribute(main->element, "AXPosition");
     EXPECT_EQ(std::get<platform::ScreenPoint>(position), (platform::ScreenPoint{1e300, -1e300}));
 }
 
-TEST_F(WindowManagerToolTest, FocusesActivatesAndListsApplications) {
+// The answer is the frame the window manager reports afterwards.
+TEST_F(WindowManagerToolTest, AnswersWithTheFrameReadBack) {
+    desktop.workspace->addWindow({31, 101, "Fixed", {0, 0, 300, 200}, {0, 0, 300, 200}});
+    desktop.windows->add({{31, "Alpha", 101, "Fixed", 0, std::nullopt, {0, 0, 300, 200}}});
+    EXPECT_EQ(textOf(windows.moveWindow({{"window_id", 31}, {"width", 640}, {"height", 480}})),
+              "Window window #31: resized to 640\u00d7480");
+    EXPECT_EQ(desktop.workspace->managedWindow(31)->frame, (platform::ScreenRect{0, 0, 640, 480}));
+    // Closed since: nothing to move.
+    desktop.workspace->closeWindow(31);
+    EXPECT_EQ(textOf(windows.moveWindow({{"window_id", 31}, {"x", 5}, {"y", 5}})),
+              "Error [TOOL_FAILED]: Not a movable window.");
+}
+
+TEST_F(WindowManagerToolTest, FocusesExactlyTheWindowNamedOrFails) {
     EXPECT_EQ(textOf(windows.focusWindow({{"window_id", 12}})), "Focused window #12");
+    EXPECT_TRUE(desktop.workspace->managedWindow(12)->active);
+    EXPECT_FALSE(desktop.workspace->managedWindow(15)->active);
+    EXPECT_EQ(textOf(windows.focusWindow({{"window_id", 14}})),
+              "Error [TOOL_FAILED]: Not a window that can be focused.");
+    EXPECT_EQ(textOf(windows.focusWindow({{"window_id", 77}})),
+              "Error [WINDOW_NOT_FOUND]: Window id 77 not found or not resolvable");
+    EXPECT_EQ(windowCalls(), std::vector<std::string>{"activateWindow 12"});
+}
+
+TEST_F(WindowManagerToolTest, FocusesActivatesAndListsApplications) {
     EXPECT_EQ(textOf(windows.focusWindow({{"app_name", "Beta"}, {"window_title", "Nothing"}})),
               "Focused 'Beta' window 'Nothing'");
     EXPECT_EQ(textOf(windows.activateApp({{"app_name", "example.gamma"}})), "Activated 'Gamma'");
@@ -109,8 +156,6 @@ TEST_F(WindowManagerToolTest, FocusesActivatesAndListsApplications) {
     EXPECT_EQ(textOf(windows.activateApp({})), "Error [TOOL_FAILED]: Required parameter: app_name");
     EXPECT_EQ(textOf(windows.activateApp({{"app_name", "Zeta"}})),
               "Error [TOOL_FAILED]: Application 'Zeta' not found. Running GUI apps: Alpha, Beta");
-    const auto log = desktop.accessibility->log();
-    EXPECT_NE(std::find(log.begin(), log.end(), "AXRaise report"), log.end());
 
     const auto regular = reportOf(windows.listApps({}));
     EXPECT_EQ(regular["count"], 2);
