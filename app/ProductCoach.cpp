@@ -46,7 +46,7 @@ std::shared_ptr<ResidentCoachContextProvider> residentProvider(
                                                 return MacGuidePermissionStatus::live(
                                                     *centre.accessibilityGranted, speech, defaults);
                                             }},
-        agentClient);
+        agentClient, services.loop, services.loop);
     return std::make_shared<ResidentCoachContextProvider>(
         ResidentCoachContextProvider::Provider::of(contextProvider(services, manuals, cache)),
         ResidentCoachContextProvider::Provider::of(std::move(global)), observation,

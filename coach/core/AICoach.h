@@ -129,6 +129,8 @@ private:
     void setCurrent(std::optional<CoachConversation> conversation);
     // Saves the question-only state and answers nothing.
     void refuse(std::string error, const ReplyHandler& done);
+    // Appends a host's answer to the current conversation as the reply.
+    void deliverLocalAnswer(CoachLocalActionResult local, const ReplyHandler& done);
     void startModelRequest(const std::shared_ptr<LLMTask>& task);
     void requestWithEnrichment(const std::shared_ptr<LLMTask>& task, CoachConversation conversation,
                                std::optional<CoachReplyEnrichment> enrichment);

@@ -64,13 +64,17 @@ void AICoach::sendAndReturnReply(const std::string& question, ReplyHandler done)
     const CoachConfig config = services_.settings.config();
 
     if (auto local = resolveLocalAction_(trimmed)) {
-        auto reply = CoachMessage::make(Role::assistant, std::move(local->message), local->card,
-                                        local->lesson, services_.clock);
-        conversation.append(reply, services_.clock);
-        updateConversation(conversation);
-        saveConversations();
-        if (local->lesson && onLocalLessonDelivered_) onLocalLessonDelivered_(*local->lesson);
-        if (done) done(std::move(reply));
+        if (!local->later) return deliverLocalAnswer(std::move(*local), done);
+        setThinking(true);
+        local->later([weak = std::weak_ptr(self_), done](CoachLocalActionResult answer) {
+            const auto alive = weak.lock();
+            if (!alive) {
+                if (done) done(std::nullopt);
+                return;
+            }
+            (*alive)->setThinking(false);
+            (*alive)->deliverLocalAnswer(std::move(answer), done);
+        });
         return;
     }
 
@@ -100,6 +104,18 @@ void AICoach::sendAndReturnReply(const std::string& question, ReplyHandler done)
             task->finish(std::nullopt);
         }
     });
+}
+
+void AICoach::deliverLocalAnswer(CoachLocalActionResult local, const ReplyHandler& done) {
+    if (!currentConversation_) newConversation();
+    CoachConversation conversation = *currentConversation_;
+    auto reply = CoachMessage::make(Role::assistant, std::move(local.message), local.card,
+                                    local.lesson, services_.clock);
+    conversation.append(reply, services_.clock);
+    updateConversation(conversation);
+    saveConversations();
+    if (local.lesson && onLocalLessonDelivered_) onLocalLessonDelivered_(*local.lesson);
+    if (done) done(std::move(reply));
 }
 
 void AICoach::startModelRequest(const std::shared_ptr<LLMTask>& task) {

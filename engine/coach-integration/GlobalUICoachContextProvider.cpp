@@ -221,11 +221,35 @@ CoachLocalActionResult GlobalUICoachContextProvider::speechInputSetupResult() {
             std::nullopt};
 }
 
+GlobalUICoachContextProvider::~GlobalUICoachContextProvider() {
+    std::unique_lock lock(mutex_);
+    clicksEnded_.wait(lock, [this] { return clicks_ == 0; });
+}
+
 CoachLocalActionResult GlobalUICoachContextProvider::clickPointedControlResult() {
     if (!hooks_.accessibilityProvider()) return accessibilityNeededResult();
+    CoachLocalActionResult later;
+    // The pointed control is read here, as the centre last published it.
+    later.later = [this, pointed = hooks_.observationProvider()](
+                      std::function<void(CoachLocalActionResult)> deliver) {
+        {
+            std::lock_guard lock(mutex_);
+            ++clicks_;
+        }
+        workers_.async([this, pointed, deliver = std::move(deliver)] {
+            auto answer = clickAnswer(pointed);
+            main_.post([deliver, answer = std::move(answer)] { deliver(answer); });
+            std::lock_guard lock(mutex_);
+            if (--clicks_ == 0) clicksEnded_.notify_all();
+        });
+    };
+    return later;
+}
+
+CoachLocalActionResult GlobalUICoachContextProvider::clickAnswer(
+    const std::optional<GlobalUIObservation>& pointed) {
     try {
-        const auto result =
-            CoachAgentActuation::clickPointedElement(client_, hooks_.observationProvider());
+        const auto result = CoachAgentActuation::clickPointedElement(client_, pointed);
         return {result,
                 CoachCard{Style::success,
                           "Clicked Pointed Control",

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -9,6 +11,8 @@
 #include "engine/coach-integration/GlobalUIObservation.h"
 #include "engine/coach-integration/MacGuidePermissionStatus.h"
 #include "engine/coach-integration/MacGuideRequest.h"
+#include "platform/time/BackgroundQueue.h"
+#include "platform/time/MainQueue.h"
 
 namespace qivra {
 
@@ -18,7 +22,9 @@ namespace qivra {
 // spot (explain, permissions, verbal guide and speech input set-up, click
 // the pointed control, hand the trace on as a shortcut draft). Every answer
 // is computed afresh from the hooks. Main thread only: the hooks read the
-// observation centre there, and the click runs synchronously.
+// observation centre there. The click alone runs on a worker, since the
+// application clicked may hang: its answer comes back on the main thread,
+// and the destructor waits for a click under way.
 class GlobalUICoachContextProvider final : public tovira::CoachContextProvider,
                                            public tovira::CoachLocalActionHandler {
 public:
@@ -29,9 +35,14 @@ public:
         std::function<MacGuidePermissionStatus()> macGuideStatusProvider;
     };
 
-    // `client` clicks the pointed control; its trace is the one handed on.
-    GlobalUICoachContextProvider(Hooks hooks, CoachMCPClient& client)
-        : hooks_(std::move(hooks)), client_(client) {}
+    // `client` clicks the pointed control, on one of `workers`; its trace is
+    // the one handed on.
+    GlobalUICoachContextProvider(Hooks hooks, CoachMCPClient& client,
+                                 platform::BackgroundQueue& workers, platform::MainQueue& main)
+        : hooks_(std::move(hooks)), client_(client), workers_(workers), main_(main) {}
+    ~GlobalUICoachContextProvider() override;
+    GlobalUICoachContextProvider(const GlobalUICoachContextProvider&) = delete;
+    GlobalUICoachContextProvider& operator=(const GlobalUICoachContextProvider&) = delete;
 
     // --- CoachContextProvider ---
     std::string configurationSummary() override;
@@ -48,12 +59,21 @@ public:
     tovira::CoachLocalActionResult screenRecordingResult();
     tovira::CoachLocalActionResult verbalGuideSetupResult();
     tovira::CoachLocalActionResult speechInputSetupResult();
+    // An answer that comes later: the click runs on a worker.
     tovira::CoachLocalActionResult clickPointedControlResult();
     tovira::CoachLocalActionResult guideTraceResult();
 
 private:
+    // The click and its card; on a worker.
+    tovira::CoachLocalActionResult clickAnswer(const std::optional<GlobalUIObservation>& pointed);
+
     Hooks hooks_;
     CoachMCPClient& client_;
+    platform::BackgroundQueue& workers_;
+    platform::MainQueue& main_;
+    std::mutex mutex_;
+    std::condition_variable clicksEnded_;
+    int clicks_ = 0;  // under way on workers
 };
 
 }  // namespace qivra

@@ -15,6 +15,7 @@
 
 #include "platform/linux/AtspiTreeSnapshot.h"
 #include "platform/linux/AtspiWindows.h"
+#include "platform/process/ProcessInfo.h"
 #include "platform/text/Utf8.h"
 
 namespace qivra::platform {
@@ -1098,7 +1099,15 @@ AXStatus AtspiAccessibility::performAction(const AXElement& element, std::string
     }
     AtspiAccessible* accessible = accessibleOf(element);
     if (!accessible) return AXStatus::failure;
-    if (action == "AXPress" || action == "AXPick") return doAction(accessible, pressAction);
+    if (action == "AXPress" || action == "AXPick") {
+        // A stopped application would take the press whenever it runs again,
+        // long after the call timed out: only a running one is pressed.
+        Error error;
+        const guint owner = atspi_accessible_get_process_id(accessible, error.out());
+        if (!error && processState(static_cast<std::int32_t>(owner)) == ProcessState::stopped)
+            return AXStatus::cannotComplete;
+        return doAction(accessible, pressAction);
+    }
     if (action == "AXCancel") {
         // An open menu closes on Escape, as the user would close it.
         Error error;

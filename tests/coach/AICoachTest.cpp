@@ -336,6 +336,33 @@ TEST_F(AICoachTest, LocalAnswersComeFromTheProviderOrTheResolver) {
     EXPECT_EQ(plain->error(), "LOCAL_ONLY");
 }
 
+// A host's answer that takes a while: the coach thinks until it arrives,
+// then stores and hands it on as any local answer.
+TEST_F(AICoachTest, ALaterLocalAnswerArrivesWhileTheCoachThinks) {
+    std::function<void(CoachLocalActionResult)> deliver;
+    CoachLocalActionResult later;
+    later.later = [&](std::function<void(CoachLocalActionResult)> d) { deliver = std::move(d); };
+    auto coach = makeCoach(nullptr, [&](const std::string&) { return std::optional(later); });
+    std::optional<CoachMessage> reply;
+    bool answered = false;
+    coach->sendAndReturnReply("click this", [&](std::optional<CoachMessage> message) {
+        reply = std::move(message);
+        answered = true;
+    });
+    loop.runUntilIdle();
+    ASSERT_TRUE(deliver);
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(coach->isThinking());
+    EXPECT_EQ(coach->currentConversation()->messages.size(), 1u);  // the question
+
+    deliver(CoachLocalActionResult{"Clicked.", std::nullopt, std::nullopt});
+    ASSERT_TRUE(answered && reply);
+    EXPECT_EQ(reply->content, "Clicked.");
+    EXPECT_FALSE(coach->isThinking());
+    EXPECT_EQ(coach->currentConversation()->messages.back().content, "Clicked.");
+    EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(AICoachTest, TitlesComeFromTheFirstQuestion) {
     auto provider = std::make_shared<ScriptedProvider>();
     provider->localAnswer = CoachLocalActionResult{"ok", std::nullopt, std::nullopt};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <fstream>
 #include <memory>
 
@@ -51,6 +52,22 @@ protected:
             return o && holds(*o);
         });
     }
+    // The provider's answer to `request`; a click's comes later, from a
+    // worker. With `order`, a main-thread timer due 0.1 s after the request
+    // notes "tick" there, and the answer notes "answer".
+    std::optional<tovira::CoachLocalActionResult> ask(const std::string& request,
+                                                      std::vector<std::string>* order = nullptr) {
+        auto answer = provider.handleLocalActionRequest(request);
+        if (!answer || !answer->later) return answer;
+        std::optional<tovira::CoachLocalActionResult> delivered;
+        answer->later([&](tovira::CoachLocalActionResult result) {
+            delivered = std::move(result);
+            if (order) order->push_back("answer");
+        });
+        if (order) QTimer::singleShot(100, [order] { order->push_back("tick"); });
+        EXPECT_TRUE(waitUntil([&] { return delivered.has_value(); })) << request;
+        return delivered;
+    }
     int saves() const {
         std::ifstream in(folder / "controls.json");
         return nlohmann::json::parse(in, nullptr, false).value("saves", 0);
@@ -81,7 +98,9 @@ protected:
         {[this] { return *centre.observation; }, [this] { return *centre.accessibilityGranted; },
          [this] { return *centre.screenRecordingGranted; },
          [] { return MacGuidePermissionStatus{}; }},
-        client};
+        client,
+        desktop.loop,
+        desktop.loop};
     platform::InMemoryUserDefaults defaults;
     CoachAgentSettings settings{defaults};
     CoachAgentLoop agent{client, settings, productBundleIdentifiers("qivra-pro")};
@@ -122,7 +141,7 @@ TEST_F(ZovEzivaDesktopTest, TheCoachExplainsAndClicksWhatThePointerRestsOn) {
     ASSERT_TRUE(observed([](const GlobalUIObservation& o) { return o.title == "Save"; }));
     EXPECT_EQ(provider.handleLocalActionRequest("what is this?")->message,
               "Pointer is over Save in " + appName + ". It looks like a button.");
-    const auto clicked = provider.handleLocalActionRequest("click this");
+    const auto clicked = ask("click this");
     ASSERT_TRUE(clicked && clicked->card);
     EXPECT_EQ(clicked->card->title, "Clicked Pointed Control") << clicked->message;
     EXPECT_TRUE(waitUntil([&] { return saves() == 1; }));
@@ -131,16 +150,28 @@ TEST_F(ZovEzivaDesktopTest, TheCoachExplainsAndClicksWhatThePointerRestsOn) {
               std::string::npos)
         << trace.teachHandoffText();
 
-    // The application stopped: the click, synchronous, waits out the calls'
-    // own time-outs, not the bus's, and says that it could not click.
+    // The application stopped: the click waits out its calls' own time-outs
+    // on a worker while the main thread goes on (its timer fires first), and
+    // says that it could not click.
     ASSERT_EQ(kill(controls->pid(), SIGSTOP), 0);
     const auto asked = std::chrono::steady_clock::now();
-    const auto stuck = provider.handleLocalActionRequest("click this");
+    std::vector<std::string> order;
+    const auto stuck = ask("click this", &order);
     const auto took = std::chrono::steady_clock::now() - asked;
     ASSERT_EQ(kill(controls->pid(), SIGCONT), 0);
     ASSERT_TRUE(stuck && stuck->card);
     EXPECT_EQ(stuck->card->title, "Could Not Click") << stuck->message;
+    EXPECT_EQ(order, (std::vector<std::string>{"tick", "answer"}));
     EXPECT_LT(took, std::chrono::seconds(20));
+    // Running again, it gets no late press: the next click is the second.
+    const auto again = ask("click this");
+    ASSERT_TRUE(again && again->card);
+    EXPECT_EQ(again->card->title, "Clicked Pointed Control") << again->message;
+    EXPECT_TRUE(waitUntil([&] { return saves() >= 2; }));
+    // Once the application has answered a later question, all it was sent
+    // before has been handled.
+    EXPECT_TRUE(ask("what is this?"));
+    EXPECT_EQ(saves(), 2);
     centre.stop();
 }
 

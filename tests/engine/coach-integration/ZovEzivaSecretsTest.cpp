@@ -74,7 +74,7 @@ protected:
                                                 [this] { return *centre.accessibilityGranted; },
                                                 [this] { return *centre.screenRecordingGranted; },
                                                 [] { return MacGuidePermissionStatus{}; }},
-            *rig.client);
+            *rig.client, loop, loop);
     std::shared_ptr<ResidentCoachContextProvider> resident =
         std::make_shared<ResidentCoachContextProvider>(
             ResidentCoachContextProvider::Provider::of(std::make_shared<ProductSide>()),
