@@ -69,31 +69,31 @@ std::optional<std::string> defaultCollection(GDBusConnection* bus, bool* timedOu
     return collection;
 }
 
-struct SessionBus {
-    SessionBus() : bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {}
-    ~SessionBus() {
-        if (bus != nullptr) g_object_unref(bus);
-    }
-    SessionBus(const SessionBus&) = delete;
-    SessionBus& operator=(const SessionBus&) = delete;
-    GDBusConnection* bus;
-};
-
 }  // namespace
 
+SecretServiceStore::~SecretServiceStore() {
+    if (bus_ != nullptr) g_object_unref(bus_);
+}
+
+GDBusConnection* SecretServiceStore::bus() {
+    std::lock_guard lock(mutex_);
+    if (bus_ == nullptr) bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    return bus_;
+}
+
 KeyringAccess SecretServiceStore::access() {
-    const SessionBus session;
-    if (session.bus == nullptr) return KeyringAccess::absent;
+    GDBusConnection* const session = bus();
+    if (session == nullptr) return KeyringAccess::absent;
     bool timedOut = false;
     // Asking the service starts it where the bus can; an error other than
     // a time-out means no keyring runs here.
-    const auto collection = defaultCollection(session.bus, &timedOut);
+    const auto collection = defaultCollection(session, &timedOut);
     if (!collection) return timedOut ? KeyringAccess::silent : KeyringAccess::absent;
     // No default collection yet: the first store makes one.
     if (*collection == "/") return KeyringAccess::open;
-    GVariant* reply = call(
-        session.bus, collection->c_str(), "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"), "(v)", &timedOut);
+    GVariant* reply = call(session, collection->c_str(), "org.freedesktop.DBus.Properties", "Get",
+                           g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"),
+                           "(v)", &timedOut);
     if (reply == nullptr) return timedOut ? KeyringAccess::silent : KeyringAccess::absent;
     GVariant* value = nullptr;
     g_variant_get(reply, "(v)", &value);
@@ -105,12 +105,12 @@ KeyringAccess SecretServiceStore::access() {
 }
 
 void SecretServiceStore::requestUnlock() {
-    const SessionBus session;
-    if (session.bus == nullptr) return;
-    const auto collection = defaultCollection(session.bus, nullptr);
+    GDBusConnection* const session = bus();
+    if (session == nullptr) return;
+    const auto collection = defaultCollection(session, nullptr);
     if (!collection || *collection == "/") return;
     const gchar* paths[] = {collection->c_str(), nullptr};
-    GVariant* reply = call(session.bus, servicePath, serviceInterface, "Unlock",
+    GVariant* reply = call(session, servicePath, serviceInterface, "Unlock",
                            g_variant_new("(^ao)", paths), "(aoo)");
     if (reply == nullptr) return;
     const gchar* prompt = nullptr;
@@ -118,7 +118,7 @@ void SecretServiceStore::requestUnlock() {
     // The prompt shows now; its answer arrives as a signal nobody waits
     // for: whoever needs the keyring asks again whether it is open.
     if (prompt != nullptr && std::string_view(prompt) != "/") {
-        if (GVariant* shown = call(session.bus, prompt, "org.freedesktop.Secret.Prompt", "Prompt",
+        if (GVariant* shown = call(session, prompt, "org.freedesktop.Secret.Prompt", "Prompt",
                                    g_variant_new("(s)", ""), "()"))
             g_variant_unref(shown);
     }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <mutex>
+
 #include "platform/secrets/SecretStore.h"
+
+struct _GDBusConnection;
 
 namespace qivra::platform {
 
@@ -14,6 +18,11 @@ class SecretServiceStore final : public SecretStore {
 public:
     static constexpr int callTimeoutMs = 2000;
 
+    SecretServiceStore() = default;
+    ~SecretServiceStore() override;
+    SecretServiceStore(const SecretServiceStore&) = delete;
+    SecretServiceStore& operator=(const SecretServiceStore&) = delete;
+
     SeamStatus status() override;
     KeyringAccess access() override;
     void requestUnlock() override;
@@ -21,6 +30,14 @@ public:
     SecretResult store(std::string_view service, std::string_view account,
                        std::string_view secret) override;
     SecretResult remove(std::string_view service, std::string_view account) override;
+
+private:
+    // The session bus, held from the first use on: a prompt belongs to the
+    // connection that asked for it and ends with it.
+    _GDBusConnection* bus();
+
+    std::mutex mutex_;
+    _GDBusConnection* bus_ = nullptr;
 };
 
 }  // namespace qivra::platform

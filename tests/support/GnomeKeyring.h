@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -75,6 +76,9 @@ inline bool lockLoginKeyring() {
 // Unlocks it with its password, as the user answering the prompt would,
 // through gnome-keyring's own interface for that (no prompter needed).
 inline bool unlockLoginKeyring(const char* password = "test-pw") {
+    // The session wrapping the password lives as long as this connection.
+    GDBusConnection* const held = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    const std::unique_ptr<GDBusConnection, void (*)(gpointer)> keep(held, g_object_unref);
     GVariant* opened =
         callKeyring("/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "OpenSession",
                     g_variant_new("(sv)", "plain", g_variant_new_string("")));
