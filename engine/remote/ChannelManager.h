@@ -73,7 +73,10 @@ public:
 
     void save();
     void updateConfig(ChannelConfig config);
-    void setAPIToken(std::optional<std::string> token, ChannelType type);
+    // Keeps `token` in the keyring (nothing removes it) and the marker in
+    // the file; false, with the file as it was and one line saying why, when
+    // no keyring answers: a token is never written in clear.
+    bool setAPIToken(std::optional<std::string> token, ChannelType type);
 
     ChannelStore channelStore();
     std::optional<ChannelConfig> config(ChannelType type);
@@ -122,6 +125,7 @@ private:
     std::atomic<std::int64_t> telegramOffset_{0};
     imessage::HandledIds handledMessageIDs_;  // the iMessage poller's alone
     bool iMessageUnavailableLogged_ = false;
+    bool clearTextWarned_ = false;  // the listener on every interface, told once
     PollingWorker telegram_;
     PollingWorker iMessage_;
     // Declared last: destroyed first, running what is still queued while
