@@ -10,7 +10,6 @@
 #include "tests/engine/sharing/SharingTestSupport.h"
 #include "tests/engine/sharing/SkillTestSupport.h"
 #include "tests/support/CommandOutput.h"
-#include "tests/support/TempFolder.h"
 
 namespace qivra {
 namespace {
@@ -145,7 +144,8 @@ TEST_F(ShareCommandsTest, ExportPreviewInstallAndReport) {
 // holds the instance lock the import is refused and the store left as it
 // was; once the application quit the same command imports.
 TEST(QivraShareProgramTest, ImportWaitsUntilTheApplicationQuit) {
-    testing::TempFolder home;
+    const testing::TempFolder scratch("qivra-share-program");
+    const fs::path& home = scratch.path();
     const fs::path folder = home / "data" / "Qivra2";
     const fs::path live = folder / "DataStore.json";
     DataStore store;
@@ -155,9 +155,9 @@ TEST(QivraShareProgramTest, ImportWaitsUntilTheApplicationQuit) {
     const std::string before = fileText(live);
     const fs::path bundle = home / "in.qvex";
     writeText(bundle, bundleOf({shortcut(1, "theirs", {1})}, {command(1, "x")}));
-    const std::string import = "XDG_DATA_HOME='" + (home / "data").string() + "' " QIVRA_SHARE
-                               " import '" + bundle.string() + "' --store '" + live.string() +
-                               "' 2>&1; echo \"exit $?\"";
+    const std::string import = "XDG_DATA_HOME='" + (home / "data").string() +
+                               "' " QIVRA_SHARE " import '" + bundle.string() + "' --store '" +
+                               live.string() + "' 2>&1; echo \"exit $?\"";
 
     auto application = platform::InstanceLock::acquire(folder / "QivraPro.instance.lock");
     ASSERT_TRUE(application.isHeld());
