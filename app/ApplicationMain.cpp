@@ -127,6 +127,7 @@
 #include "platform/sim/SimTrash.h"
 #include "platform/sim/SimWhisperBackend.h"
 #include "platform/sim/SimWindowServer.h"
+#include "platform/sim/SimulatedKeyboardLayout.h"
 
 namespace {
 
@@ -156,6 +157,7 @@ struct DesktopSeams {
             icons = std::make_unique<platform::SimIconProvider>();
             recorderKeys = std::make_unique<platform::QtRecorderKeys>();
             recentDocuments = std::make_unique<platform::SimRecentDocuments>();
+            platform::installKeyboardLayout(std::make_shared<platform::SimulatedKeyboardLayout>());
             fileManager = std::make_unique<platform::SimFileManager>();
             settings = std::make_unique<platform::SimSettingsOpener>();
             trash = std::make_unique<platform::SimTrash>(std::filesystem::temp_directory_path() /

@@ -93,6 +93,9 @@ Function& applicationEntry(const char* symbol) {
 int run(int argc, char** argv) {
     app::ShutdownSignals shutdownSignals;
     useOffscreenWithoutDisplay();
+    // The scene graph would keep compiled shader programs under the cache
+    // home with the umask's modes; they are made anew instead.
+    QApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     QApplication application(argc, argv);
     QApplication::setApplicationName("Qivra Pro");
     QApplication::setQuitOnLastWindowClosed(false);

@@ -43,9 +43,12 @@ std::pair<std::string, bool> menuEntry(const PluginResult& result) {
     return {prefix + "stopped", false};
 }
 
-// The value of a parameter line of a test: secrets masked, the rest printed.
-std::string testParameterForm(const std::string& key, const AnyCodable& value) {
-    if (!DebugLog::isSensitiveKey(key)) return printedForm(value);
+// The value of a parameter line of a test: secrets and the text a command
+// types, copies or sends masked, the rest printed.
+std::string testParameterForm(const ActionPlugin* plugin, const std::string& key,
+                              const AnyCodable& value) {
+    if (!DebugLog::isSensitiveKey(key) && !(plugin && plugin->holdsPrivateText(key)))
+        return printedForm(value);
     return DebugLog::mask(value.stringValue().value_or(printedForm(value)));
 }
 
@@ -159,8 +162,12 @@ PluginResult QVEngine::testSingleAction(const Action& action) {
     }));
     d_.debugLog.write("testSingleAction: '" + action.name + "' class=" + action.pluginClass +
                       " keys=" + quotedKeys(action.data));
-    for (const auto& [key, value] : action.data)
-        d_.debugLog.write("  " + key + " = " + testParameterForm(key, value));
+    const ActionPlugin* plugin = pluginRunner_.plugin(action);
+    bool privateText = false;
+    for (const auto& [key, value] : action.data) {
+        privateText = privateText || (plugin && plugin->holdsPrivateText(key));
+        d_.debugLog.write("  " + key + " = " + testParameterForm(plugin, key, value));
+    }
 
     if (const auto message = validationMessage(action)) {
         logTestOutcome(action, "  → INCOMPLETE: " + *message, "Test: " + *message, true);
@@ -179,9 +186,12 @@ PluginResult QVEngine::testSingleAction(const Action& action) {
     PluginResult result = pluginRunner_.run(action);
     switch (result.kind()) {
         case PluginResult::Kind::successWithOutput:
+            // The output of a command of private text may repeat it.
             logTestOutcome(
                 action,
-                "  → success: " + platform::graphemePrefix(*result.output(), testOutputPreview),
+                "  → success: " +
+                    (privateText ? DebugLog::mask(*result.output())
+                                 : platform::graphemePrefix(*result.output(), testOutputPreview)),
                 "Test: success", false);
             break;
         case PluginResult::Kind::condition: {

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 
 #include "mcp/Utf8Text.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/BoundedRead.h"
 #include "platform/text/Utf8.h"
 
 namespace qivra::mcp {
@@ -145,7 +147,7 @@ const ToolNameSet& MCPPolicy::rateLimitedTools() {
 }
 
 const std::vector<std::string>& MCPPolicy::builtInShells() {
-    static const std::vector<std::string> shells = {"/bin/zsh", "/bin/bash", "/bin/sh"};
+    static const std::vector<std::string> shells = {"/bin/bash", "/bin/sh", "/bin/zsh"};
     return shells;
 }
 
@@ -173,21 +175,25 @@ MCPPolicy::Reading MCPPolicy::read() const {
 
 MCPPolicy::Reading MCPPolicy::readFile() const {
     Reading reading;
-    const auto bytes = platform::readWholeFile(file_);
-    if (bytes) {
-        if (auto store = remote::MCPPolicyStore::decode(*bytes)) {
+    const auto read = platform::readFileUpTo(file_, remote::MCPPolicyStore::maxBytes);
+    // Only a file that is not there gives the defaults; a link that leads
+    // nowhere may stand for a policy on a drive not mounted now.
+    struct stat link {};
+    if (read.status == platform::BoundedRead::Status::missing &&
+        ::lstat(file_.c_str(), &link) != 0 && errno == ENOENT)
+        return reading;
+    if (read.ok()) {
+        if (auto store = remote::MCPPolicyStore::decode(read.bytes)) {
             reading.store_ = std::make_shared<const remote::MCPPolicyStore>(std::move(*store));
             return reading;
         }
-    } else {
-        // Only a failed read asks whether anything is there at all.
-        std::error_code error;
-        if (!fs::exists(fs::symlink_status(file_, error))) return reading;
     }
-    // A file that is there but says nothing readable must not open the
-    // gates a "lockdown" in it closed: every tool asks until it is mended.
+    // A file that may be there but says nothing readable (no access, not a
+    // file, too large, not a policy) must not open the gates a "lockdown"
+    // in it closed: every tool asks until it is mended.
     reading.undecodable_ = true;
-    const std::string content = bytes.value_or(std::string("\0unreadable", 11));
+    const std::string content =
+        read.ok() ? read.bytes : std::string("\0unreadable", 11) + char(read.status);
     bool warn = false;
     {
         std::lock_guard lock(warnedMutex_);
@@ -288,7 +294,7 @@ bool MCPPolicy::isSensitiveEnvironmentName(std::string_view name) {
 bool MCPPolicy::isAllowedShell(std::string_view path) const {
     const std::string shell(path);
     if (!shell.starts_with('/') || shell.find("..") != std::string::npos) return false;
-    if (!isExecutableFile(shell)) return false;
+    if (!(setup_.installed ? setup_.installed(shell) : isExecutableFile(shell))) return false;
     const auto& builtIn = builtInShells();
     if (std::find(builtIn.begin(), builtIn.end(), shell) != builtIn.end()) return true;
     const auto listed = listedShells(setup_.shellsFile);

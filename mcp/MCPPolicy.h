@@ -51,6 +51,9 @@ public:
         // in steps (up to 2 s on some), so two writes within one step can
         // leave the same times, and such a file is read in full each time.
         std::chrono::nanoseconds settleTime = std::chrono::seconds(2);
+        // Whether the program at an absolute path is installed; left empty,
+        // an executable regular file is.
+        std::function<bool(const std::string& path)> installed = {};
     };
 
     // What the policy file said at one read: one serves every question a
@@ -80,6 +83,7 @@ public:
     static const ToolNameSet& defaultAlwaysTools();
     // The 39 actuating tools under the per-minute budget.
     static const ToolNameSet& rateLimitedTools();
+    // /bin/bash, /bin/sh and /bin/zsh: allowed wherever they are installed.
     static const std::vector<std::string>& builtInShells();
 
     // What the policy file says now: its status is taken on every call, its
@@ -108,6 +112,8 @@ public:
     static bool isPassableEnvironmentName(std::string_view name) {
         return !isSensitiveEnvironmentName(name);
     }
+    // An absolute path without "..", installed, and built in or listed in
+    // the shells file.
     bool isAllowedShell(std::string_view path) const;
 
 private:

@@ -409,8 +409,10 @@ nlohmann::json toolCatalogue() {
     catalogue.push_back(tool(
         "shell_session",
         "Persistent named shell sessions on a real PTY that survive between tool calls — keep a "
-        "dev server, REPL, or long build running and come back to it. Actions: start (spawn zsh, "
-        "optional first command), send (type input), read (fetch output incrementally via "
+        "dev server, REPL, or long build running and come back to it. Actions: start (the user's "
+        "login "
+        "shell unless 'shell' names another, optional first command), send (type input), read "
+        "(fetch output incrementally via "
         "cursor; optional timeout_s to wait for new output), kill, list. Unlike run_shell, output "
         "streams and state persists. Exited sessions are reaped after their output has been read "
         "once (or after 10 minutes). The child environment excludes QIVRA_MCP_TOKEN and other "
@@ -423,8 +425,9 @@ nlohmann::json toolCatalogue() {
                          "start if omitted; optional on other actions when exactly one "
                          "session exists.")},
          {"shell", propertySchema("string",
-                                  "start: interpreter path. Must be /bin/zsh (default), /bin/bash, "
-                                  "/bin/sh, or another absolute path listed in /etc/shells.")},
+                                  "start: interpreter path: /bin/bash, /bin/sh, /bin/zsh (when "
+                                  "installed) or another absolute path listed in /etc/shells. "
+                                  "Default: the user's login shell.")},
          {"command",
           propertySchema("string", "start: run this command immediately after the shell spawns")},
          {"cwd", propertySchema("string", "start: working directory (supports ~)")},

@@ -1,5 +1,5 @@
 // qivra-share: the composition root of the sharing commands. It chooses the
-// real clock, the user's folders and the kernel's lock table; the commands
+// real clock, the user's folders and the instance lock; the commands
 // themselves live in the engine library.
 
 #include <exception>
@@ -8,7 +8,8 @@
 
 #include "engine/sharing/ShareCommands.h"
 #include "engine/sharing/SkillCatalogue.h"
-#include "platform/files/FileLocks.h"
+#include "platform/files/InstanceLock.h"
+#include "platform/files/PrivateFolder.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/paths/AppPaths.h"
 #include "share/SupportEnvironment.h"
@@ -30,17 +31,21 @@ int main(int argc, char** argv) {
     try {
         const platform::AppPaths paths = platform::AppPaths::fromEnvironment();
         const fs::path liveStore = paths.localDataFolder() / "DataStore.json";
-        const fs::path instanceLock = paths.instanceLockFile();
+        // The application's own lock, held until the command ends: while
+        // another process holds it the live store is the application's, and
+        // while this one does the application cannot start and save over
+        // what the command writes.
+        platform::createPrivateFolders(paths.localDataFolder());
+        const auto lock = platform::InstanceLock::acquire(paths.instanceLockFile());
+        const bool applicationRunning = lock.outcome() == platform::InstanceLock::Outcome::busy;
         platform::SystemClock clock;
         // The registry can be moved (a mirror, a test server); the packages'
         // digests still decide what installs.
         const auto registry = platform::processEnvironment()("QIVRA_SKILL_REGISTRY");
         const ShareCommands commands({
             clock,
-            [&](const fs::path& store) {
-                return sameFile(store, liveStore) && platform::isFileLocked(instanceLock);
-            },
-            [&] { return share::supportEnvironment(platform::isFileLocked(instanceLock)); },
+            [&](const fs::path& store) { return applicationRunning && sameFile(store, liveStore); },
+            [&] { return share::supportEnvironment(applicationRunning); },
             paths.skillsFolder(),
             registry.value_or(std::string(SkillCatalogue::defaultRegistry())),
             [](const std::optional<fs::path>& caFile) -> std::unique_ptr<platform::HttpClient> {

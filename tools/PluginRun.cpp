@@ -59,6 +59,7 @@
 #include "platform/sim/SimSoundPlayer.h"
 #include "platform/sim/SimTrash.h"
 #include "platform/sim/SimWorkspace.h"
+#include "platform/sim/SimulatedKeyboardLayout.h"
 #include "platform/sim/VirtualTimeLoop.h"
 
 namespace {
@@ -96,6 +97,7 @@ int simulated(const std::string& fixtureFile, const std::string& classKey,
     const json fixture = json::parse(in, nullptr, false);
     if (fixture.is_discarded()) throw std::invalid_argument("The fixture is not JSON");
     platform::VirtualTimeLoop loop;
+    platform::installKeyboardLayout(std::make_shared<platform::SimulatedKeyboardLayout>());
     const auto workspace = platform::SimWorkspace::fromFixture(fixture);
     platform::SimAlertPresenter alerts(loop);
     platform::SimClipboard clipboard(loop);

@@ -111,22 +111,30 @@ void ChannelManager::updateConfig(ChannelConfig config) {
     });
 }
 
-void ChannelManager::setAPIToken(std::optional<std::string> token, ChannelType type) {
-    onWorker([&] {
+bool ChannelManager::setAPIToken(std::optional<std::string> token, ChannelType type) {
+    return onWorker([&] {
         const std::string value = token.value_or("");
-        const bool kept = secrets_.save(ChannelSecretStore::apiTokenAccount(type), value);
+        if (!secrets_.save(ChannelSecretStore::apiTokenAccount(type), value)) {
+            // No plaintext fallback: the file keeps what it held.
+            if (platform::trimmedWhitespace(value).empty())
+                log("The " + rawName(type) + " token could not be removed: no keyring answers.");
+            else
+                log("The " + rawName(type) +
+                    " token was not saved: no keyring answers, and a token is never written to "
+                    "ChannelStore.json in clear. Enter it again once a keyring (GNOME Keyring, "
+                    "KWallet) runs.");
+            return false;
+        }
         for (auto& config : store_.configs) {
             if (config.channelType != type) continue;
-            // A keyring that failed keeps the token here rather than losing it.
-            if (!kept)
-                config.apiToken = value;
-            else if (platform::trimmedWhitespace(value).empty())
+            if (platform::trimmedWhitespace(value).empty())
                 config.apiToken.reset();
             else
                 config.apiToken = std::string(SecretMarker::keychain);
             break;
         }
         saveNow();
+        return true;
     });
 }
 
@@ -363,6 +371,12 @@ void ChannelManager::startWebhookListener() {
         return;
     }
     log("Webhook listener ready on port " + std::to_string(d_.webhookListener.boundPort()));
+    if (!store_.webhookBindLocalhost && !clearTextWarned_) {
+        clearTextWarned_ = true;
+        log("The webhook listens on every network interface over plain HTTP: its token and "
+            "messages cross the network in clear. Put a TLS reverse proxy (nginx, Caddy) in "
+            "front of it, or keep it on 127.0.0.1.");
+    }
 }
 
 // --- replies ---------------------------------------------------------------------------

@@ -75,7 +75,10 @@ public:
 
     void save();
     void updateConfig(ChannelConfig config);
-    void setAPIToken(std::optional<std::string> token, ChannelType type);
+    // Keeps `token` in the keyring (nothing removes it) and the marker in
+    // the file; false, with the file as it was and one line saying why, when
+    // no keyring answers: a token is never written in clear.
+    bool setAPIToken(std::optional<std::string> token, ChannelType type);
 
     ChannelStore channelStore();
     std::optional<ChannelConfig> config(ChannelType type);
@@ -128,6 +131,7 @@ private:
     bool telegramOffsetFailureLogged_ = false;
     imessage::HandledIds handledMessageIDs_;  // the iMessage poller's alone
     bool iMessageUnavailableLogged_ = false;
+    bool clearTextWarned_ = false;  // the listener on every interface, told once
     PollingWorker telegram_;
     PollingWorker iMessage_;
     // Declared last: destroyed first, running what is still queued while

@@ -23,7 +23,7 @@ std::string ChannelSecretStore::load(std::string_view account) {
 
 bool ChannelSecretStore::save(std::string_view account, std::string_view value) {
     const std::string trimmed = platform::trimmedWhitespace(value);
-    if (!trimmed.empty()) return move_.moveIntoKeyring(account, trimmed);
+    if (!trimmed.empty()) return move_.storeNew(account, trimmed);
     const auto removed = store_.remove(SecretMarker::service, account);
     if (removed.isFailure()) move_.noteFailure(removed);
     return !removed.isFailure();
@@ -32,7 +32,9 @@ bool ChannelSecretStore::save(std::string_view account, std::string_view value) 
 bool ChannelSecretStore::migrate(ChannelStore& store) {
     bool moved = false;
     const auto moveField = [&](std::optional<std::string>& field, std::string_view account) {
-        if (!SecretMarker::isPlaintextSecret(field) || !save(account, *field)) return;
+        if (!SecretMarker::isPlaintextSecret(field) ||
+            !move_.moveIntoKeyring(account, platform::trimmedWhitespace(*field)))
+            return;
         field = std::string(SecretMarker::keychain);
         moved = true;
     };

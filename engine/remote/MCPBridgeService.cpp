@@ -4,7 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <future>
+#include <condition_variable>
+#include <mutex>
 
 #include "engine/QVEngine.h"
 #include "engine/remote/MCPBridge.h"
@@ -28,6 +29,9 @@ public:
         return engine_->mcpBridge().handleToolCall(tool, arguments);
     }
     void save() override { engine_->save(); }
+    void noteActivity(const std::string& message, bool isError) override {
+        engine_->appendLog("MCP bridge", message, isError, false);
+    }
 
 private:
     std::shared_ptr<QVEngine> engine_;
@@ -95,6 +99,51 @@ json runOnMainThread(const BridgeEngineLookup& lookup, DebugLog* debugLog, const
     }
     logCall(debugLog, agent, tool);
     return result;
+}
+
+// One "qivra_" call handed to the main thread, shared by the worker that
+// waits for it and the block that runs it.
+struct MainThreadCall {
+    enum class State { waiting, running, finished, dropped };
+    std::mutex mutex;
+    std::condition_variable changed;
+    State state = State::waiting;
+    bool callerGone = false;  // the worker stopped waiting while it ran
+    json answer;
+};
+
+// The block of `call`: nothing when it was dropped before it started; after a
+// run its caller no longer waits for, an activity entry says how it ended.
+void runMainThreadCall(MainThreadCall& call, const BridgeEngineLookup& lookup, DebugLog* debugLog,
+                       const std::string& tool, const json& arguments, const std::string& agent) {
+    {
+        std::lock_guard lock(call.mutex);
+        if (call.state == MainThreadCall::State::dropped) {
+            if (debugLog != nullptr)
+                debugLog->write("MCP bridge: " + loggableAgent(agent) + " → " + tool +
+                                " dropped: its caller stopped waiting before it started");
+            return;
+        }
+        call.state = MainThreadCall::State::running;
+    }
+    json answer = runOnMainThread(lookup, debugLog, tool, arguments, agent);
+    bool late = false;
+    {
+        std::lock_guard lock(call.mutex);
+        late = call.callerGone;
+        call.answer = answer;
+        call.state = MainThreadCall::State::finished;
+    }
+    call.changed.notify_all();
+    if (!late) return;
+    const auto outcome = classify(answer);
+    const auto* failure = std::get_if<MCPBridgeService::Failure>(&outcome);
+    if (const auto engine = lookup())
+        engine->noteActivity(
+            tool + " from " + loggableAgent(agent) +
+                (failure ? " failed after its caller stopped waiting: " + failure->message
+                         : " finished after its caller stopped waiting."),
+            failure != nullptr);
 }
 
 }  // namespace
@@ -275,21 +324,40 @@ MCPBridgeService::Outcome MCPBridgeService::dispatchRequest(const std::string& t
     }
     if (main_.isMainThread())  // a call from inside the application
         return classify(runOnMainThread(engine_, debugLog_, tool, arguments, agent));
-    // The block may outlive this wait (and the service): it holds what it uses.
-    auto box = std::make_shared<std::promise<json>>();
-    auto answer = box->get_future();
-    main_.post([box, lookup = engine_, debugLog = debugLog_, tool, arguments, agent] {
-        box->set_value(runOnMainThread(lookup, debugLog, tool, arguments, agent));
+    // The block may outlive this wait (and the service): it holds what it
+    // uses. Its guard marks the call dropped when the main queue goes away
+    // with the block unrun.
+    const auto call = std::make_shared<MainThreadCall>();
+    const auto unrun = [call](void*) {
+        {
+            std::lock_guard lock(call->mutex);
+            if (call->state == MainThreadCall::State::waiting)
+                call->state = MainThreadCall::State::dropped;
+        }
+        call->changed.notify_all();
+    };
+    main_.post([call, guard = std::shared_ptr<void>(nullptr, unrun), lookup = engine_,
+                debugLog = debugLog_, tool, arguments,
+                agent] { runMainThreadCall(*call, lookup, debugLog, tool, arguments, agent); });
+    std::unique_lock lock(call->mutex);
+    using State = MainThreadCall::State;
+    const bool ended = call->changed.wait_for(lock, limits_.mainThread, [&] {
+        return call->state == State::finished || call->state == State::dropped;
     });
-    if (answer.wait_for(limits_.mainThread) != std::future_status::ready)
-        return Failure{
-            tool + " did not finish within " + std::to_string(requestTimeoutSeconds) + " s",
-            "TIMEOUT"};
-    try {
-        return classify(answer.get());
-    } catch (const std::future_error&) {  // the main queue went away with the block
-        return Failure{bridge::engineMissing, "TOOL_FAILED"};
+    const std::string limit = std::to_string(requestTimeoutSeconds) + " s";
+    if (ended && call->state == State::finished) return classify(call->answer);
+    if (ended) return Failure{bridge::engineMissing, "TOOL_FAILED"};  // the queue went away
+    if (call->state == State::waiting) {
+        call->state = State::dropped;
+        return Failure{tool + " did not start within " + limit +
+                           " and was dropped: nothing changed, so it can be called again",
+                       "TIMEOUT"};
     }
+    call->callerGone = true;
+    return Failure{tool + " did not finish within " + limit +
+                       "; it goes on in Qivra Pro and the activity log will say how it ended, "
+                       "so look before calling it again",
+                   "TIMEOUT"};
 }
 
 }  // namespace qivra::remote

@@ -30,6 +30,8 @@ public:
                                           const nlohmann::json& arguments) = 0;
     // Writes the document; throws with the reason when it cannot. Main thread.
     virtual void save() = 0;
+    // Adds an entry to the activity log. Main thread.
+    virtual void noteActivity(const std::string& message, bool isError) = 0;
 };
 // The engine now, or none; called on the main thread and the work queue.
 using BridgeEngineLookup = std::function<std::shared_ptr<BridgeEngine>()>;
@@ -49,7 +51,10 @@ struct BridgeServiceLimits {
 // gets one reply line, a result or an error with its code. "qivra_" tools
 // run on the main thread within the limit, "shortcuts_" tools and
 // "__list_tools" on the service's work queue; after a tool that changes the
-// document the service saves it.
+// document the service saves it. A "qivra_" call whose limit passed before
+// the main thread took it up is dropped; one that had started runs to its
+// end and leaves an entry in the activity log. Its TIMEOUT says which, so a
+// client that retries never makes a second object.
 //
 // start and stop are called on the main thread; dispatchRequest on any
 // thread (on the main thread its "qivra_" tools run inline).

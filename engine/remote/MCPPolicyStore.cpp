@@ -6,13 +6,6 @@ namespace qivra::remote {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Far above any real policy: a larger file is not one.
-constexpr std::size_t maxPolicyBytes = 1 << 20;
-
-}  // namespace
-
 void to_json(Json& json, const MCPPolicyStore& store) {
     json = {{"globalLevel", store.globalLevel}, {"tools", store.tools}};
     if (store.rateLimitPerMinute) json["rateLimitPerMinute"] = *store.rateLimitPerMinute;
@@ -44,7 +37,7 @@ std::optional<MCPPolicyStore> MCPPolicyStore::load(const platform::AppPaths& pat
 }
 
 std::optional<MCPPolicyStore> MCPPolicyStore::decode(std::string_view bytes) {
-    if (bytes.size() > maxPolicyBytes) return std::nullopt;
+    if (bytes.size() > maxBytes) return std::nullopt;
     try {
         return coding::decodeValue<MCPPolicyStore>(coding::parseJson(bytes));
     } catch (const std::exception&) {

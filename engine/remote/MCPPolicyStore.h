@@ -26,6 +26,9 @@ struct MCPPolicyStore {
     std::optional<std::int64_t> rateLimitPerMinute;
     std::optional<bool> exemptAlwaysFromRateLimit;
 
+    // Far above any real policy: a larger file is not one.
+    static constexpr std::size_t maxBytes = 1 << 20;
+
     // The file in the support folder, which this creates when missing (a
     // failure to create it is left to the read or write that follows).
     static std::filesystem::path policyURL(const platform::AppPaths& paths);

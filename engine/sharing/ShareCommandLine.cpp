@@ -85,9 +85,7 @@ DataStore readStore(const fs::path& file, bool missingIsEmpty) {
 }
 
 void checkStoreFree(const fs::path& file, const std::function<bool(const fs::path&)>& inUse) {
-    if (inUse(file))
-        throw std::runtime_error(file.string() +
-                                 " is in use by a running Qivra Pro; quit it first.");
+    if (inUse(file)) throw std::runtime_error(storeInUseText);
 }
 
 void writeStore(const fs::path& file, const DataStore& store,

@@ -53,6 +53,10 @@ DataStore readStore(const std::filesystem::path& file, bool missingIsEmpty);
 void writeStore(const std::filesystem::path& file, const DataStore& store,
                 const std::function<bool(const std::filesystem::path&)>& inUse);
 
+// The refusal of a store the running application owns.
+inline constexpr const char* storeInUseText =
+    "Qivra Pro is running: quit it first, or use Import in the editor.";
+
 // Refuses a store the running application owns, before anything changes.
 void checkStoreFree(const std::filesystem::path& file,
                     const std::function<bool(const std::filesystem::path&)>& inUse);

@@ -80,7 +80,12 @@ ShareCommands::Outcome ShareCommands::run(const std::vector<std::string>& words)
         const Arguments arguments({words.begin() + 1, words.end()}, {"--store", "--shortcuts"});
         const auto& positional = arguments.positional();
         auto expectCount = [&](std::size_t count) { arguments.expectCount(count, command); };
-        auto storeArgument = [&] { return fs::path(arguments.required("--store", command)); };
+        // The store the command writes, refused first when the application owns it.
+        auto storeArgument = [&] {
+            const fs::path file = arguments.required("--store", command);
+            share::checkStoreFree(file, d_.storeInUse);
+            return file;
+        };
         auto writeStore = [&](const fs::path& file, const DataStore& store) {
             share::writeStore(file, store, d_.storeInUse);
         };

@@ -20,7 +20,7 @@ public:
     struct Dependencies {
         const platform::Clock& clock;
         // True when `store` must not be written now (the running application
-        // owns it).
+        // owns it); such a command is refused before it reads anything.
         std::function<bool(const std::filesystem::path& store)> storeInUse;
         // Facts about this machine for the support report.
         std::function<std::map<std::string, std::string>()> environment;

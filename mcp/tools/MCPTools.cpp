@@ -4,6 +4,7 @@
 #include <map>
 
 #include "mcp/MCPServer.h"
+#include "platform/system/UserAccount.h"
 #include "platform/time/ThreadWorkers.h"
 
 namespace qivra::mcp {
@@ -48,9 +49,11 @@ MCPTools::MCPTools(const MCPServerContext& context, MCPChildProcesses& children)
                              [&diagnostics = context.diagnostics](std::string_view line) {
                                  diagnostics.logDiagnostic(line);
                              }});
-        sessions_ = std::make_unique<ShellSessionTool>(
-            ShellSessionTool::Setup{*seams.processes, children, context.policy, home,
-                                    context.sleeper, seams.clock ? *seams.clock : steadyClock()});
+        const auto account = platform::currentUserAccount();
+        sessions_ = std::make_unique<ShellSessionTool>(ShellSessionTool::Setup{
+            *seams.processes, children, context.policy, home, context.sleeper,
+            seams.clock ? *seams.clock : steadyClock(),
+            account ? std::optional(account->shell) : std::nullopt, context.environment});
     }
     if (seams.speechCommand && seams.voices && seams.audioDevices && seams.audioInput &&
         seams.recognizer)

@@ -272,6 +272,14 @@ ToolResult ShellSessionTool::notFound() const {
                            "INVALID_ARGS");
 }
 
+std::string ShellSessionTool::loginShell() const {
+    std::optional<std::string> variable;
+    if (setup_.environment) variable = setup_.environment("SHELL");
+    for (const auto& candidate : {setup_.accountShell, variable})
+        if (candidate && setup_.policy.isAllowedShell(*candidate)) return *candidate;
+    return "/bin/sh";
+}
+
 ToolResult ShellSessionTool::start(const ToolArguments& arguments) {
     std::lock_guard lock(mutex_);
     const auto now = setup_.clock.now();
@@ -294,11 +302,11 @@ ToolResult ShellSessionTool::start(const ToolArguments& arguments) {
                                    std::to_string(found->second->pid()) +
                                    "). Use send/read, or kill it first.",
                                "INVALID_ARGS");
-    const auto shell = stringArgument("shell", arguments).value_or("/bin/zsh");
+    const auto shell = stringArgument("shell", arguments).value_or(loginShell());
     if (!setup_.policy.isAllowedShell(shell))
         return toolErrorResult(
-            "shell must be an absolute path to an interpreter listed in /etc/shells (e.g. "
-            "/bin/zsh, /bin/bash, /bin/sh); got '" +
+            "shell must be an absolute path to an installed interpreter listed in /etc/shells "
+            "(e.g. /bin/bash, /bin/sh, /bin/zsh); got '" +
                 shell + "'",
             "INVALID_ARGS");
 

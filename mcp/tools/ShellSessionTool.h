@@ -4,9 +4,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "mcp/ToolResults.h"
+#include "platform/Environment.h"
 #include "platform/process/ProcessGroups.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/time/MonotonicClock.h"
@@ -37,6 +39,10 @@ public:
         std::filesystem::path home;  // for "~" in `cwd`
         platform::Sleeper& sleeper;  // the waits of read and kill
         const platform::MonotonicClock& clock;
+        // Where a start without a shell looks for the user's login shell:
+        // the passwd entry's shell, then SHELL.
+        std::optional<std::string> accountShell = {};
+        platform::Environment environment = {};
     };
 
     explicit ShellSessionTool(Setup setup);
@@ -59,6 +65,9 @@ private:
     // The session `arguments` name (or the only one); callers hold mutex_.
     std::shared_ptr<Session> find(const ToolArguments& arguments) const;
     ToolResult notFound() const;
+    // The user's login shell: the passwd entry's, then SHELL, then /bin/sh,
+    // the first the policy allows.
+    std::string loginShell() const;
 
     Setup setup_;
     mutable std::mutex mutex_;

@@ -32,4 +32,8 @@ bool ActionPlugin::requiresAccessibility(const ActionData&) const {
     return true;
 }
 
+bool ActionPlugin::holdsPrivateText(std::string_view) const {
+    return false;
+}
+
 }  // namespace qivra

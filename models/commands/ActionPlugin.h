@@ -27,6 +27,9 @@ public:
     virtual std::optional<std::string> validate(const ActionData& data) const;
     // Whether running the command needs the accessibility permission.
     virtual bool requiresAccessibility(const ActionData& data) const;
+    // Whether the parameter `key` holds text the user types, copies or sends
+    // (passwords often among it): logs mask its value as they mask a secret.
+    virtual bool holdsPrivateText(std::string_view key) const;
 
     // The stop of the run the current `execute` call belongs to, read on the
     // thread running it: a plugin that waits or computes for long watches it

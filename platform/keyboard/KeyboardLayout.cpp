@@ -2,14 +2,12 @@
 
 #include <mutex>
 
-#include "platform/sim/SimulatedKeyboardLayout.h"
-
 namespace qivra::platform {
 
 namespace {
 
-// Stands in when no native layout backend is installed: every lookup gives
-// nothing, so names fall back to the fixed key table.
+// Stands in until a program installs a layout: every lookup gives nothing,
+// so names fall back to the fixed key table.
 class UnavailableKeyboardLayout final : public KeyboardLayout {
 public:
     SeamStatus status() const override {
@@ -29,12 +27,7 @@ std::shared_ptr<const KeyboardLayout> installed;
 
 std::shared_ptr<const KeyboardLayout> sharedKeyboardLayout() {
     std::lock_guard lock(sharedMutex);
-    if (!installed) {
-        if (selectedBackend() == Backend::Simulated)
-            installed = std::make_shared<SimulatedKeyboardLayout>();
-        else
-            installed = std::make_shared<UnavailableKeyboardLayout>();
-    }
+    if (!installed) installed = std::make_shared<UnavailableKeyboardLayout>();
     return installed;
 }
 

@@ -28,9 +28,9 @@ public:
         std::uint16_t keyCode, const std::optional<std::string>& inputSourceID) const = 0;
 };
 
-// The process-wide layout: the one installed at start-up, else the selected
-// backend's default (the simulated US layout under QIVRA_PLATFORM=sim; a
-// layout that reads nothing on Linux until a native backend is installed).
+// The process-wide layout: the one the program's main installed at start-up
+// for the backend it chose, else a layout that reads nothing (names then come
+// from the fixed key table).
 std::shared_ptr<const KeyboardLayout> sharedKeyboardLayout();
 void installKeyboardLayout(std::shared_ptr<const KeyboardLayout> layout);
 

@@ -18,21 +18,31 @@ struct Note {
     Clock::time_point expires;
 };
 
+// Far more than a tap leaves unclaimed in two seconds.
+constexpr std::size_t maxNotes = 4096;
+
 std::mutex mutex;
 std::deque<Note> notes;
+
+// Drops the notes past their time; with the lock held.
+void prune(Clock::time_point now) {
+    while (!notes.empty() && notes.front().expires < now)
+        notes.pop_front();
+}
 
 }  // namespace
 
 void expect(unsigned char keycode, bool press) {
     std::lock_guard lock(mutex);
-    notes.push_back({keycode, press, Clock::now() + lifetime});
+    const auto now = Clock::now();
+    prune(now);
+    if (notes.size() >= maxNotes) notes.pop_front();
+    notes.push_back({keycode, press, now + lifetime});
 }
 
 bool claim(unsigned char keycode, bool press) {
     std::lock_guard lock(mutex);
-    const auto now = Clock::now();
-    while (!notes.empty() && notes.front().expires < now)
-        notes.pop_front();
+    prune(Clock::now());
     const auto found = std::find_if(notes.begin(), notes.end(), [&](const Note& note) {
         return note.keycode == keycode && note.press == press;
     });

@@ -1,15 +1,14 @@
 #include "platform/paths/AppPaths.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "platform/files/PrivateFolder.h"
+#include "platform/system/UserAccount.h"
 
 namespace qivra::platform {
 
@@ -18,13 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path passwdHome() {
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* result = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 &&
-        result != nullptr && result->pw_dir != nullptr && result->pw_dir[0] == '/') {
-        return result->pw_dir;
-    }
+    if (const auto account = currentUserAccount(); account && account->home.starts_with('/'))
+        return account->home;
     throw std::runtime_error("Cannot find the home folder: HOME is unset and no passwd entry");
 }
 

@@ -18,7 +18,7 @@ namespace qivra::platform {
 namespace {
 
 constexpr const char* providerId = "palette";
-const QUrl panelSource(QStringLiteral("qrc:/qivra/palettes/PalettePanel.qml"));
+const QUrl panelSource(QStringLiteral("qrc:/Qivra/Palettes/PalettePanel.qml"));
 
 // Serves "image://palette/<panel>/<row>?r=<revision>" from the panels'
 // models. The images are asked for on the main thread (the panels' Image

@@ -1,7 +1,13 @@
 #include "platform/qt/QtUserDefaults.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QSettings>
 #include <QString>
+
+#include "platform/files/PrivateFolder.h"
+#include "platform/log/SystemLog.h"
 
 namespace qivra::platform {
 
@@ -11,11 +17,25 @@ QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString pathText(const std::filesystem::path& file) {
+    return QString::fromStdString(file.string());
+}
+
 }  // namespace
 
-QtUserDefaults::QtUserDefaults(const std::filesystem::path& file)
-    : settings_(std::make_unique<QSettings>(QString::fromStdString(file.string()),
-                                            QSettings::IniFormat)) {}
+QtUserDefaults::QtUserDefaults(const std::filesystem::path& file) : file_(file) {
+    // QSettings would make a missing folder and file with the umask's modes;
+    // it keeps the mode of a file it replaces, so a new one is made private
+    // first. A failure here is left to the write, which logs it.
+    createPrivateFolders(file.parent_path());
+    const int made =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (made >= 0) ::close(made);
+    const QSettings settings(pathText(file), QSettings::IniFormat);
+    for (const QString& key : settings.allKeys())
+        values_.emplace(key.toStdString(), settings.value(key).toString().toStdString());
+    writer_ = std::jthread([this](std::stop_token stop) { writeChanges(std::move(stop)); });
+}
 
 QtUserDefaults::~QtUserDefaults() = default;
 
@@ -24,23 +44,61 @@ std::filesystem::path QtUserDefaults::fileIn(const AppPaths& paths) {
 }
 
 std::optional<nlohmann::json> QtUserDefaults::storedValue(std::string_view key) const {
-    const QVariant stored = settings_->value(toQString(key));
-    if (!stored.isValid()) return std::nullopt;
-    const std::string text = stored.toString().toStdString();
+    const auto stored = values_.find(key);
+    if (stored == values_.end()) return std::nullopt;
     // A value edited by hand into something that is not JSON reads as text.
-    auto parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) return nlohmann::json(text);
+    auto parsed = nlohmann::json::parse(stored->second, nullptr, false);
+    if (parsed.is_discarded()) return nlohmann::json(stored->second);
     return parsed;
 }
 
 void QtUserDefaults::storeValue(std::string_view key, const nlohmann::json& value) {
-    settings_->setValue(toQString(key), QString::fromStdString(value.dump()));
-    settings_->sync();
+    std::string text = value.dump();
+    values_.insert_or_assign(std::string(key), text);
+    queue(std::string(key), std::move(text));
 }
 
 void QtUserDefaults::removeValue(std::string_view key) {
-    settings_->remove(toQString(key));
-    settings_->sync();
+    if (const auto stored = values_.find(key); stored != values_.end()) values_.erase(stored);
+    queue(std::string(key), std::nullopt);
+}
+
+void QtUserDefaults::queue(std::string key, std::optional<std::string> text) {
+    {
+        std::lock_guard lock(pendingMutex_);
+        pending_.insert_or_assign(std::move(key), std::move(text));
+    }
+    pendingChanged_.notify_one();
+}
+
+void QtUserDefaults::writeChanges(std::stop_token stop) {
+    std::unique_lock lock(pendingMutex_);
+    for (;;) {
+        // A stop still writes what is pending.
+        pendingChanged_.wait(lock, stop, [this] { return !pending_.empty(); });
+        if (pending_.empty()) return;
+        const Changes changes = std::exchange(pending_, {});
+        lock.unlock();
+        write(changes);
+        lock.lock();
+    }
+}
+
+void QtUserDefaults::write(const Changes& changes) const {
+    // Made and dropped on this thread, so it never shares a thread with
+    // another QSettings of the file.
+    QSettings settings(pathText(file_), QSettings::IniFormat);
+    for (const auto& [key, text] : changes) {
+        if (text)
+            settings.setValue(toQString(key), toQString(*text));
+        else
+            settings.remove(toQString(key));
+    }
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        systemLog("[Settings] Could not write " + file_.string() +
+                  (settings.status() == QSettings::AccessError ? ": no access"
+                                                               : ": the file does not read"));
 }
 
 std::unique_ptr<UserDefaults> makeUserDefaults(Backend backend, const AppPaths& paths) {

@@ -1,19 +1,28 @@
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "platform/Backend.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/settings/UserDefaults.h"
 
-class QSettings;
-
 namespace qivra::platform {
 
 // User defaults in a QSettings file. Each value is kept as its JSON text, so
 // its type survives the INI format (which reads every value back as text).
-// Every change is flushed to disk at once.
+// The file is read once; reads are answered from memory, and changes reach
+// the file on a writer thread of the object's own, each write taking every
+// change made since the last one (a burst of changes costs one write, and
+// the caller never waits for the disk). The folder is made 0700 and a new
+// file 0600 before anything is written; an existing file keeps its mode.
+// The destructor writes what is still pending. Any thread.
 class QtUserDefaults final : public UserDefaults {
 public:
     explicit QtUserDefaults(const std::filesystem::path& file);
@@ -28,7 +37,20 @@ protected:
     void removeValue(std::string_view key) override;
 
 private:
-    std::unique_ptr<QSettings> settings_;
+    // A key's new JSON text, or nothing for a removed key.
+    using Changes = std::map<std::string, std::optional<std::string>>;
+
+    void queue(std::string key, std::optional<std::string> text);
+    void writeChanges(std::stop_token stop);
+    void write(const Changes& changes) const;
+
+    const std::filesystem::path file_;
+    // The values as this process last set them (guarded by the base's lock).
+    std::map<std::string, std::string, std::less<>> values_;
+    std::mutex pendingMutex_;
+    std::condition_variable_any pendingChanged_;
+    Changes pending_;
+    std::jthread writer_;  // last: it stops and writes before the rest goes
 };
 
 // The user defaults of `backend`: in memory for the simulated platform,

@@ -38,6 +38,10 @@ public:
     PluginResult execute(const AnyCodableMap& data) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap&) const override { return false; }
+    // The prompts sent to the model.
+    bool holdsPrivateText(std::string_view key) const override {
+        return key == "prompt" || key == "systemPrompt";
+    }
 
     // "provider" trimmed and lower-cased; "openai" when empty or absent.
     static std::string provider(const AnyCodableMap& data);

@@ -60,6 +60,10 @@ public:
     PluginResult execute(const AnyCodableMap& data) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap& data) const override;
+    // The text put on the clipboard.
+    bool holdsPrivateText(std::string_view key) const override {
+        return key == "text" || key == "Text";
+    }
 
     static const char* title(Command command);
     static bool sendsKeystrokes(Command command);

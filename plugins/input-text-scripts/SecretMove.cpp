@@ -1,5 +1,7 @@
 #include "plugins/input-text-scripts/SecretMove.h"
 
+#include <optional>
+
 #include "platform/log/SystemLog.h"
 #include "plugins/input-text-scripts/SecretMarker.h"
 
@@ -13,19 +15,34 @@ void SecretMove::noteFailure(const platform::SecretResult& result) {
         (result.message.empty() ? "the stored value did not read back" : result.message));
 }
 
+namespace {
+
+// Stores `secret` and reads it back; nothing when the keyring holds exactly
+// it, else the failure (empty for a value that read back otherwise).
+std::optional<platform::SecretResult> storeAndReadBack(platform::SecretStore& store,
+                                                       std::string_view account,
+                                                       std::string_view secret) {
+    const auto stored = store.store(SecretMarker::service, account, secret);
+    if (!stored.ok()) return stored;
+    const auto readBack = store.read(SecretMarker::service, account);
+    if (!readBack.ok() || readBack.secret != secret)
+        return readBack.isFailure() ? readBack : platform::SecretResult{};
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool SecretMove::moveIntoKeyring(std::string_view account, std::string_view secret) {
-    const auto stored = store_.store(SecretMarker::service, account, secret);
-    if (!stored.ok()) {
-        noteFailure(stored);
-        return false;
-    }
-    const auto readBack = store_.read(SecretMarker::service, account);
-    if (!readBack.ok() || readBack.secret != secret) {
-        noteFailure(readBack.isFailure() ? readBack : platform::SecretResult{});
+    if (const auto failure = storeAndReadBack(store_, account, secret)) {
+        noteFailure(*failure);
         return false;
     }
     failureLogged_ = false;
     return true;
+}
+
+bool SecretMove::storeNew(std::string_view account, std::string_view secret) {
+    return !storeAndReadBack(store_, account, secret);
 }
 
 }  // namespace qivra::plugins

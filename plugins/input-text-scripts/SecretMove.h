@@ -21,6 +21,9 @@ public:
         : store_(store), what_(what), place_(place) {}
 
     bool moveIntoKeyring(std::string_view account, std::string_view secret);
+    // Stores a secret that has no other place (a new one): true once the
+    // keyring holds exactly it. Logs nothing; the caller says what is lost.
+    bool storeNew(std::string_view account, std::string_view secret);
     // Logs a keyring that failed otherwise (a read), under the same rule.
     void noteFailure(const platform::SecretResult& result);
 

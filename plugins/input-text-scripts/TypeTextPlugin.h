@@ -47,6 +47,10 @@ public:
     PluginResult execute(const AnyCodableMap& data) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap&) const override { return true; }
+    // The text typed.
+    bool holdsPrivateText(std::string_view key) const override {
+        return key == "text" || key == "Text" || key == "string" || key == "TypeText";
+    }
 
     // What the command would type at `date`, in the user's locale and zone.
     TypeTextPreviewResult preview(const AnyCodableMap& data, platform::TimePoint date) const;

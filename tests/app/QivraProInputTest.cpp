@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/files/AtomicFile.h"
-#include "platform/files/FileLocks.h"
+#include "platform/files/InstanceLock.h"
 
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
@@ -34,11 +34,12 @@ TEST(QivraProWithoutDisplayTest, RunsAndLogsThatKeysCannotBeHeard) {
     ASSERT_TRUE(testing::eventually([&] { return app.logged(accessibilityRequired); }));
     ASSERT_TRUE(testing::eventually([&] { return app.logged("Started"); }));
     EXPECT_TRUE(app.process().running());
-    // The lock qivra-share reads before it touches the live data file.
+    // The lock qivra-share takes before it touches the live data file.
     const auto instanceLock = testing::QivraPro::dataFolder(home.path()) / "QivraPro.instance.lock";
-    EXPECT_TRUE(platform::isFileLocked(instanceLock));
+    EXPECT_EQ(platform::InstanceLock::acquire(instanceLock).outcome(),
+              platform::InstanceLock::Outcome::busy);
     app.process().stop();
-    EXPECT_FALSE(platform::isFileLocked(instanceLock));
+    EXPECT_TRUE(platform::InstanceLock::acquire(instanceLock).isHeld());
     EXPECT_TRUE(WIFEXITED(app.process().status()));
     EXPECT_EQ(WEXITSTATUS(app.process().status()), 0);
 }

@@ -237,6 +237,34 @@ TEST_F(ManualRunsTest, ATestStartsAStoppedEngineAndMasksSecretsInItsDump) {
     EXPECT_EQ(engine->runHistory().items, std::vector{Item::action(3)});
 }
 
+// What a command types, copies or sends to a model is often a password or a
+// private text: a test's dump masks it as it masks a key.
+TEST_F(ManualRunsTest, ATestMasksTheTextCommandsTypeCopyAndSend) {
+    const struct {
+        const char* pluginClass;
+        const char* key;
+        bool masked;
+    } cases[] = {
+        {"KeyboardShortcut", "text", true},        {"KeyboardShortcut", "Text", true},
+        {"ClipboardShortcut", "text", true},       {"AIAction", "prompt", true},
+        {"AIAction", "systemPrompt", true},        {"AIAction", "model", false},
+        {"KeyboardShortcut", "dateFormat", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pluginClass) + " " + c.key);
+        const std::string value = "my-bank-pin-80412";
+        const Action command{EntityID(5), "Private", c.pluginClass, {{c.key, AnyCodable(value)}}};
+        testing::runOnWorker(loop, [&] { return engine->testSingleAction(command); });
+        const std::string debug = debugText();
+        const std::string line = std::string("  ") + c.key + " = ";
+        const std::string printed = c.masked ? "my…12" : "string(\"" + value + "\")";
+        EXPECT_NE(debug.find(line + printed + "\n"), std::string::npos) << debug;
+        if (c.masked) {
+            EXPECT_EQ(debug.find(value), std::string::npos) << debug;
+        }
+    }
+}
+
 TEST_F(ManualRunsTest, ATestRefusesIncompleteAndUntrustedCommandsWithoutRunningThem) {
     const std::string untrusted =
         "Accessibility permission is required to test this command. Qivra Pro is not allowed to "

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -47,6 +50,66 @@ TEST(MCPPolicy, LevelsComeFromTheFileTheGlobalLevelAndTheDefaults) {
         EXPECT_EQ(rig.policy.effectiveLevel(c.tool), c.level)
             << (c.file ? c.file : "no file") << " " << c.tool;
     }
+}
+
+// Runs `work` on a thread without the power to read every file that root
+// has (capabilities are per thread), so a file of mode 000 is as unreadable
+// for it as for the user.
+void withoutReadingOverride(const std::function<void()>& work) {
+    std::thread([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        ASSERT_EQ(::syscall(SYS_capget, &header, data), 0);
+        data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        ASSERT_EQ(::syscall(SYS_capset, &header, data), 0);
+        work();
+    }).join();
+}
+
+TEST(MCPPolicy, AFileThatIsThereButCannotBeReadMakesEveryToolAsk) {
+    namespace fs = std::filesystem;
+    // Each holds, or stands where there could be, a lockdown: never the defaults.
+    const std::string lockdown = R"({"globalLevel":"lockdown","tools":{}})";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"no access (mode 000)",
+         [&](const fs::path& file) {
+             platform::writeFileAtomically(file, lockdown, 0600);
+             fs::permissions(file, fs::perms::none);
+         }},
+        {"its folder without access",
+         [&](const fs::path& file) {
+             platform::writeFileAtomically(file, lockdown, 0600);
+             fs::permissions(file.parent_path(), fs::perms::none);
+         }},
+        {"a folder", [](const fs::path& file) { fs::create_directory(file); }},
+        {"a link to itself", [](const fs::path& file) { fs::create_symlink(file, file); }},
+        {"a link that leads nowhere",
+         [](const fs::path& file) { fs::create_symlink(file.parent_path() / "gone", file); }},
+        {"a pipe", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"too large",
+         [&](const fs::path& file) {
+             platform::writeFileAtomically(
+                 file, lockdown + std::string(remote::MCPPolicyStore::maxBytes, ' '), 0600);
+         }},
+    };
+    for (const auto& c : cases) {
+        ServerRig rig;
+        const auto file = remote::MCPPolicyStore::policyURL(rig.paths);
+        c.make(file);
+        withoutReadingOverride([&] {
+            EXPECT_EQ(rig.policy.effectiveLevel("screenshot"), "ask") << c.what;
+            EXPECT_EQ(rig.policy.effectiveLevel("click"), "ask") << c.what;
+        });
+        EXPECT_EQ(rig.warnings.size(), 1u) << c.what;
+        fs::permissions(file.parent_path(), fs::perms::owner_all);
+    }
+    ServerRig missing;
+    EXPECT_EQ(missing.policy.effectiveLevel("screenshot"), "always") << "no file: the defaults";
+    EXPECT_TRUE(missing.warnings.empty());
 }
 
 TEST(MCPPolicy, AnUndecodableFileWarnsOncePerChange) {

@@ -67,7 +67,9 @@ public:
                                           return found->second;
                                       },
                                       paths, diagnostics, policy, identity, audit, *approver_,
-                                      [this] { return bridge; }, sleeper, bridgeClient, seams},
+                                      [this] { return bridge; },
+                                      serverSleeper ? *serverSleeper : sleeper, bridgeClient,
+                                      seams},
                 out.writeFd());
         return *server_;
     }
@@ -127,6 +129,9 @@ public:
     mcp::MCPAgentIdentity identity{std::nullopt};
     mcp::MCPAuditLog audit{paths, identity, clock, 4242};
     RecordingSleeper sleeper;
+    // The server's sleeper instead of the recording one, when set before the
+    // server is made (a long run whose sleeps need not be kept).
+    platform::Sleeper* serverSleeper = nullptr;
 
 private:
     std::unique_ptr<mcp::MCPServer> server_;

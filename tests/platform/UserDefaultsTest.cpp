@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "platform/qt/QtUserDefaults.h"
+#include "tests/support/ScopedUmask.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::platform {
@@ -59,6 +63,66 @@ TEST(UserDefaultsTest, QSettingsKeepTypesAcrossARestart) {
     EXPECT_EQ(reopened.value("count"), nlohmann::json(7));
     EXPECT_EQ(reopened.value("name"), nlohmann::json("true")) << "text stays text";
     EXPECT_EQ(reopened.value("gone"), std::nullopt);
+}
+
+// Under the usual umask the settings are still the user's alone: the folder
+// 0700, the file 0600, nothing else left beside it.
+TEST(UserDefaultsTest, TheSettingsFileIsPrivateWhateverTheUmask) {
+    testing::ScopedUmask umask(022);
+    TempFolder folder;
+    const auto file = folder / "config" / "QivraPro" / "QivraPro.conf";
+    {
+        QtUserDefaults defaults(file);
+        for (int i = 0; i < 100; ++i)
+            defaults.setValue("key" + std::to_string(i % 7), i);
+    }
+    const auto modeOf = [](const std::filesystem::path& path) {
+        return std::filesystem::status(path).permissions() & std::filesystem::perms::all;
+    };
+    using std::filesystem::perms;
+    EXPECT_EQ(modeOf(folder / "config"), perms::owner_all);
+    EXPECT_EQ(modeOf(file.parent_path()), perms::owner_all);
+    EXPECT_EQ(modeOf(file), perms::owner_read | perms::owner_write);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"QivraPro.conf"});
+    EXPECT_EQ(QtUserDefaults(file).integerValue("key6"), 97);
+
+    // A file the user gave a mode of their own keeps it.
+    std::filesystem::permissions(file, perms::owner_read | perms::owner_write | perms::group_read);
+    QtUserDefaults(file).setValue("key0", "changed");
+    EXPECT_EQ(modeOf(file), perms::owner_read | perms::owner_write | perms::group_read);
+    EXPECT_EQ(QtUserDefaults(file).stringValue("key0"), "changed");
+}
+
+// Changes made on several threads at once all reach the file, and each
+// thread reads its own change at once, before the file has it.
+TEST(UserDefaultsTest, ChangesFromAnyThreadAllReachTheFile) {
+    TempFolder folder;
+    const auto file = folder / "QivraPro.conf";
+    {
+        QtUserDefaults defaults(file);
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&defaults, t] {
+                for (int i = 0; i < 50; ++i) {
+                    const std::string key = "t" + std::to_string(t) + "k" + std::to_string(i);
+                    defaults.setValue(key, i);
+                    EXPECT_EQ(defaults.integerValue(key), i);
+                    if (i % 10 == 9) defaults.remove(key);
+                }
+            });
+    }
+    const QtUserDefaults reopened(file);
+    for (int t = 0; t < 4; ++t)
+        for (int i = 0; i < 50; ++i) {
+            const auto value = reopened.value("t" + std::to_string(t) + "k" + std::to_string(i));
+            if (i % 10 == 9)
+                EXPECT_EQ(value, std::nullopt);
+            else
+                EXPECT_EQ(value, nlohmann::json(i));
+        }
 }
 
 TEST(UserDefaultsTest, FactoryPicksInMemoryForTheSimulatedPlatform) {

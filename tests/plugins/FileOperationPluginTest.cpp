@@ -14,6 +14,7 @@
 #include "platform/sim/SimTrash.h"
 #include "plugins/files-system/file-operations/ArchiveEntryCheck.h"
 #include "tests/plugins/WorkerRun.h"
+#include "tests/support/ScopedUmask.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::plugins {
@@ -41,6 +42,7 @@ struct ZipEntry {
     std::string name;
     std::string content;
     std::string linkTarget = {};
+    mode_t mode = 0;  // 0: 0755 for a folder, 0644 for a file
 };
 
 void writeZip(const fs::path& path, const std::vector<ZipEntry>& entries) {
@@ -56,10 +58,10 @@ void writeZip(const fs::path& path, const std::vector<ZipEntry>& entries) {
             archive_entry_set_symlink(entry, item.linkTarget.c_str());
         } else if (item.name.ends_with('/')) {
             archive_entry_set_filetype(entry, AE_IFDIR);
-            archive_entry_set_perm(entry, 0755);
+            archive_entry_set_perm(entry, item.mode ? item.mode : 0755);
         } else {
             archive_entry_set_filetype(entry, AE_IFREG);
-            archive_entry_set_perm(entry, 0644);
+            archive_entry_set_perm(entry, item.mode ? item.mode : 0644);
             archive_entry_set_size(entry, static_cast<la_int64_t>(item.content.size()));
         }
         archive_write_header(writer, entry);
@@ -354,9 +356,15 @@ TEST_F(FileOperationPluginTest, ExpandsLinksThatStayInsideAndStopsAtTheSizeLimit
                     .starts_with("failure: Decompression failed: could not read archive. "));
 }
 
+mode_t modeOf(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
 TEST_F(FileOperationPluginTest, ExpandsOverWhatIsThereWithTheArchivesModesAndNeverThroughALink) {
-    // zip keeps modes and modification times: an executable with a mode the umask would
-    // narrow, and a read-only folder that still takes its file.
+    testing::ScopedUmask umask(022);
+    // zip keeps modes and modification times: an executable the umask narrows, and a
+    // read-only folder that still takes its file.
     writeFile(root / "T/Tree/run.sh", "#!/bin/sh\n");
     writeFile(root / "T/Tree/locked/inside.txt", "kept");
     ASSERT_EQ(::chmod((root / "T/Tree/run.sh").c_str(), 0775), 0);
@@ -366,11 +374,6 @@ TEST_F(FileOperationPluginTest, ExpandsOverWhatIsThereWithTheArchivesModesAndNev
     ASSERT_EQ(
         described(run({{"subAction", AnyCodable("compress")}, {"source", AnyCodable("T/Tree")}})),
         "Compressed to " + home("T/Tree.zip") + ".");
-    const auto modeOf = [](const fs::path& path) {
-        struct stat info {};
-        return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
-    };
-
     // What the target holds already: an old file, a link in a file's place, a link in the
     // place of a folder of the archive.
     writeFile(root / "outside/file.txt", "outside");
@@ -393,7 +396,7 @@ TEST_F(FileOperationPluginTest, ExpandsOverWhatIsThereWithTheArchivesModesAndNev
         EXPECT_FALSE(fs::is_symlink(tree));
         EXPECT_FALSE(fs::is_symlink(tree / "run.sh"));
         EXPECT_EQ(readFile(tree / "run.sh"), "#!/bin/sh\n");
-        EXPECT_EQ(modeOf(tree / "run.sh"), 0775u);
+        EXPECT_EQ(modeOf(tree / "run.sh"), 0755u);
         EXPECT_EQ(fs::last_write_time(tree / "run.sh"),
                   fs::last_write_time(root / "T/Tree/run.sh"));
         EXPECT_EQ(readFile(tree / "locked/inside.txt"), "kept");
@@ -413,6 +416,82 @@ TEST_F(FileOperationPluginTest, ExpandsOverWhatIsThereWithTheArchivesModesAndNev
               "failure: Decompression failed: Cannot extract through symlink Tree");
     EXPECT_FALSE(fs::exists(root / "outside/x.txt"));
     ::chmod((root / "T/Tree/locked").c_str(), 0755);
+}
+
+// Modes an archive stores are narrowed by the user's umask, and nothing it
+// makes is writable by group or others, whatever the archive says.
+TEST_F(FileOperationPluginTest, ExpandedModesFollowTheUmaskAndAreNeverWritableByOthers) {
+    writeZip(root / "open.zip", {{"shared/", "", "", 0777},
+                                 {"shared/all.txt", "a", "", 0666},
+                                 {"shared/tool", "t", "", 0777},
+                                 {"implied/inside.txt", "i", "", 0640}});
+    const struct {
+        mode_t umask;
+        mode_t folder, file, tool, implied;
+    } cases[] = {
+        {077, 0700, 0600, 0700, 0700},
+        {022, 0755, 0644, 0755, 0755},
+        {000, 0755, 0644, 0755, 0755},
+        {027, 0750, 0640, 0750, 0750},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.umask);
+        testing::ScopedUmask umask(c.umask);
+        for (auto* with : {&plugin, &readingTwice}) {
+            fs::remove_all(root / "out");
+            ASSERT_EQ(described(run(*with, {{"subAction", AnyCodable("decompress")},
+                                            {"source", AnyCodable("open.zip")},
+                                            {"destination", AnyCodable("out")}})),
+                      "Decompressed into " + home("out") + ".");
+            EXPECT_EQ(modeOf(root / "out/shared"), c.folder);
+            EXPECT_EQ(modeOf(root / "out/shared/all.txt"), c.file);
+            EXPECT_EQ(modeOf(root / "out/shared/tool"), c.tool);
+            EXPECT_EQ(modeOf(root / "out/implied"), c.implied) << "a folder of no entry";
+            EXPECT_EQ(modeOf(root / "out/implied/inside.txt"), 0640u & ~c.umask);
+        }
+    }
+}
+
+// The free space is read before anything is written: an archive that would
+// leave less than 5% of the disk free writes nothing.
+TEST_F(FileOperationPluginTest, ExtractionStopsBeforeItWouldLeaveLessThanFivePercentFree) {
+    writeZip(root / "big.zip",
+             {{"a.bin", std::string(12'000, 'a')}, {"b.bin", std::string(8'000, 'b')}});
+    const struct {
+        std::optional<platform::DiskSpace> space;
+        const char* outcome;
+    } cases[] = {
+        {platform::DiskSpace{1'000'000, 60'000},
+         "failure: Decompression failed: not enough disk space: the archive expands to 20000 "
+         "bytes, which would leave less than 5% of the disk free"},
+        {platform::DiskSpace{1'000'000, 69'999},
+         "failure: Decompression failed: not enough disk space: the archive expands to 20000 "
+         "bytes, which would leave less than 5% of the disk free"},
+        {platform::DiskSpace{1'000'000, 70'000}, nullptr},
+        {std::nullopt, nullptr},  // unknown: nothing to stop for
+    };
+    for (const auto& c : cases) {
+        std::vector<fs::path> asked;
+        files::ExtractionLimits limits{1000, 1'000'000};
+        limits.diskSpace = [&](const fs::path& folder) {
+            asked.push_back(folder);
+            return c.space;
+        };
+        FileOperationPlugin measured{trash, clipboard, processes, root.path(), limits};
+        fs::remove_all(root / "out");
+        const std::string outcome =
+            described(run(measured, {{"subAction", AnyCodable("decompress")},
+                                     {"source", AnyCodable("big.zip")},
+                                     {"destination", AnyCodable("out")}}));
+        EXPECT_EQ(asked, std::vector<fs::path>{root / "out"});
+        if (c.outcome) {
+            EXPECT_EQ(outcome, c.outcome);
+            EXPECT_TRUE(isEmptyFolder(root / "out"));
+        } else {
+            EXPECT_EQ(outcome, "Decompressed into " + home("out") + ".");
+            EXPECT_EQ(fs::file_size(root / "out/a.bin"), 12'000u);
+        }
+    }
 }
 
 TEST_F(FileOperationPluginTest, DescribesAFileInThreeLinesAlsoOnTheClipboard) {

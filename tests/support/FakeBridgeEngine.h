@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/remote/MCPBridge.h"
 #include "engine/remote/MCPBridgeService.h"
@@ -37,6 +38,7 @@ public:
 
     nlohmann::json handleToolCall(const std::string& tool,
                                   const nlohmann::json& arguments) override {
+        ++calls;
         std::this_thread::sleep_for(std::chrono::milliseconds(busyFor.load()));
         // A scripted answer stands in for the handler's when set.
         {
@@ -50,6 +52,15 @@ public:
         if (saveFails) throw std::runtime_error("The disk is full.");
     }
 
+    void noteActivity(const std::string& message, bool isError) override {
+        std::lock_guard lock(mutex_);
+        activity.push_back((isError ? "error: " : "") + message);
+    }
+    std::vector<std::string> activityEntries() {
+        std::lock_guard lock(mutex_);
+        return activity;
+    }
+
     void scriptAnswer(nlohmann::json answer) {
         std::lock_guard lock(mutex_);
         scripted_ = std::move(answer);
@@ -58,6 +69,7 @@ public:
     std::atomic<int> busyFor = 0;  // milliseconds each call keeps its thread
     std::atomic<bool> saveFails = false;
     std::atomic<int> saves = 0;
+    std::atomic<int> calls = 0;  // tool calls handed to the handler
     platform::SimSystemShortcutsRunner shortcuts;
 
 private:
@@ -65,6 +77,7 @@ private:
     remote::MCPBridge bridge_;
     std::mutex mutex_;
     std::optional<nlohmann::json> scripted_;
+    std::vector<std::string> activity;
 };
 
 }  // namespace qivra::testing

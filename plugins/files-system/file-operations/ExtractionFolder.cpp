@@ -82,7 +82,9 @@ std::optional<ExtractionFolder> ExtractionFolder::open(const std::filesystem::pa
         error = std::strerror(errno);
         return std::nullopt;
     }
-    return ExtractionFolder(std::move(root), currentUmask());
+    // The umask narrows the modes an archive gives, as it would any other
+    // program's; group and others never get to write.
+    return ExtractionFolder(std::move(root), 0777 & ~(currentUmask().value_or(022) | 022));
 }
 
 std::pair<int, Failure> ExtractionFolder::openedFolder(const Components& item, std::size_t depth) {
@@ -95,7 +97,7 @@ std::pair<int, Failure> ExtractionFolder::openedFolder(const Components& item, s
         const std::string& name = item[index];
         FileDescriptor folder = openFolder(parent, name);
         if (folder.get() < 0 && errno == ENOENT) {
-            if (::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST)
+            if (::mkdirat(parent, name.c_str(), 0700 | permitted_) != 0 && errno != EEXIST)
                 return {-1, systemFailure("Cannot create folder", item, index + 1, errno)};
             folder = openFolder(parent, name);
         } else if (folder.get() < 0 && (errno == ENOTDIR || errno == ELOOP)) {
@@ -106,7 +108,7 @@ std::pair<int, Failure> ExtractionFolder::openedFolder(const Components& item, s
                 S_ISLNK(info.st_mode))
                 return {-1, "Cannot extract through symlink " + joined(item, index + 1)};
             if (::unlinkat(parent, name.c_str(), 0) != 0 ||
-                ::mkdirat(parent, name.c_str(), 0777) != 0)
+                ::mkdirat(parent, name.c_str(), 0700 | permitted_) != 0)
                 return {-1, systemFailure("Cannot create folder", item, index + 1, errno)};
             folder = openFolder(parent, name);
         }
@@ -176,16 +178,13 @@ Failure ExtractionFolder::beginFile(const Components& item, mode_t mode, const I
     file_.reset();
     const auto [parent, failure] = parentOf(item);
     if (failure) return failure;
-    mode &= 0777;
+    mode &= permitted_;
     FileDescriptor fd = createFile(parent, item.back(), mode);
     if (fd.get() < 0 && errno == EEXIST) {
         if (auto cleared = clearPlace(parent, item)) return cleared;
         fd = createFile(parent, item.back(), mode);
     }
     if (fd.get() < 0) return systemFailure("Cannot create", item, item.size(), errno);
-    // The umask took bits the archive gives: they are put back.
-    if ((!umask_ || (mode & *umask_) != 0) && ::fchmod(fd.get(), mode) != 0)
-        return systemFailure("Cannot set the mode of", item, item.size(), errno);
     file_.emplace(OpenFile{std::move(fd), joined(item, item.size()), size, times});
     return std::nullopt;
 }
@@ -233,7 +232,7 @@ Failure ExtractionFolder::finish() {
         if (folder.get() < 0 && (errno == ENOENT || errno == ENOTDIR || errno == ELOOP)) continue;
         if (folder.get() < 0) return systemFailure("Cannot open", item, item.size(), errno);
         const TimePair values(settings.times);
-        if (::fchmod(folder.get(), settings.mode & 0777) != 0 ||
+        if (::fchmod(folder.get(), settings.mode & permitted_) != 0 ||
             (anyTime(settings.times) && ::futimens(folder.get(), values.values) != 0))
             return systemFailure("Cannot set the mode and times of", item, item.size(), errno);
     }

@@ -26,8 +26,9 @@ struct ItemTimes {
 // in it meanwhile. The folders of the entry last written stay open for the next one, so an
 // archive listed folder by folder opens each folder once. Items are named by their checked
 // components (safeEntryComponents); an existing item of that name is replaced, a folder only
-// when empty. Modes are the permission bits given, whatever the umask. Each operation answers
-// an error text, or nothing when it succeeded. One thread.
+// when empty. Modes are the permission bits given narrowed by the umask, never writable by
+// group or others. Each operation answers an error text, or nothing when it succeeded. One
+// thread.
 class ExtractionFolder {
 public:
     using Components = std::vector<std::string>;
@@ -65,8 +66,8 @@ private:
         ItemTimes times;
     };
 
-    ExtractionFolder(platform::FileDescriptor root, std::optional<mode_t> umask)
-        : root_(std::move(root)), umask_(umask) {}
+    ExtractionFolder(platform::FileDescriptor root, mode_t permitted)
+        : root_(std::move(root)), permitted_(permitted) {}
 
     // The descriptor of the folder the first `count` components of `item` name, made as
     // needed; it stays valid until the next call.
@@ -81,7 +82,8 @@ private:
     Failure clearPlace(int parent, const Components& item);
 
     platform::FileDescriptor root_;
-    std::optional<mode_t> umask_;
+    // The permission bits an item may have.
+    mode_t permitted_;
     // The open folders from the root down: the folders of the entry last written.
     std::vector<std::pair<std::string, platform::FileDescriptor>> open_;
     std::vector<FolderSettings> folders_;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -100,6 +101,7 @@ struct Listing {
     std::vector<ListedEntry> entries;
     std::string contents;
     bool keptContents = true;
+    std::uint64_t declaredBytes = 0;
 };
 
 using Kind = ExtractionOutcome::Kind;
@@ -134,7 +136,7 @@ std::optional<ExtractionOutcome> list(const fs::path& archivePath, const Extract
     std::string error;
     auto reader = openArchive(archivePath, error);
     if (!reader) return ExtractionOutcome{Kind::unreadable, error};
-    std::uint64_t declared = 0;
+    std::uint64_t& declared = listing.declaredBytes;
     std::uint64_t read = 0;
     archive_entry* entry = nullptr;
     int status = ARCHIVE_OK;
@@ -250,6 +252,21 @@ std::optional<ExtractionOutcome> writeAgain(const fs::path& archivePath,
     }
 }
 
+// The refusal of an archive whose `bytes` would leave less than the reserve free.
+std::optional<ExtractionOutcome> spaceFailure(const fs::path& folder, std::uint64_t bytes,
+                                              const ExtractionLimits& limits) {
+    const auto space = limits.diskSpace ? limits.diskSpace(folder) : std::nullopt;
+    if (!space) return std::nullopt;
+    const auto reserve = static_cast<std::uint64_t>(static_cast<double>(space->total) *
+                                                    std::clamp(limits.minFreeShare, 0.0, 1.0));
+    if (space->available >= reserve && space->available - reserve >= bytes) return std::nullopt;
+    const auto percent = static_cast<int>(std::lround(limits.minFreeShare * 100));
+    return ExtractionOutcome{Kind::failed, "not enough disk space: the archive expands to " +
+                                               std::to_string(bytes) +
+                                               " bytes, which would leave less than " +
+                                               std::to_string(percent) + "% of the disk free"};
+}
+
 }  // namespace
 
 ExtractionOutcome extractZipArchive(const fs::path& archivePath, const fs::path& folder,
@@ -263,6 +280,8 @@ ExtractionOutcome extractZipArchive(const fs::path& archivePath, const fs::path&
     const ArchiveEntryCheck check(entries);
     for (const ArchiveEntry& entry : entries)
         if (!check.isSafe(entry)) return {Kind::unsafe, entry.name};
+
+    if (auto full = spaceFailure(folder, listing.declaredBytes, limits)) return *full;
 
     std::string error;
     auto target = ExtractionFolder::open(folder, error);

@@ -2,8 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <stop_token>
 #include <string>
+
+#include "platform/files/DiskSpace.h"
 
 namespace qivra::plugins::files {
 
@@ -14,6 +18,13 @@ struct ExtractionLimits {
     // Contents of up to this many bytes in all are kept from the listing;
     // larger archives are read a second time.
     std::uint64_t maxKeptBytes = 16 * 1024 * 1024;
+    // Nothing is written when the archive would leave less than this share
+    // of the disk free.
+    double minFreeShare = 0.05;
+    // The space of the file system holding the folder; nothing when unknown,
+    // which stops nothing.
+    std::function<std::optional<platform::DiskSpace>(const std::filesystem::path& folder)>
+        diskSpace = platform::diskSpaceOf;
 };
 
 struct ExtractionOutcome {
@@ -29,9 +40,13 @@ struct ExtractionOutcome {
 // `limits`): one unsafe entry and nothing is written. Small contents are
 // kept from that reading; larger archives are read again, each entry
 // compared with the one checked. ExtractionFolder writes them and
-// never follows a link on the way. The bytes read are counted, so an entry
-// that lies about its size stops the extraction once the limit is passed
-// (what was written stays).
+// never follows a link on the way, with the modes stored narrowed by the
+// umask and never writable by group or others. The bytes read are counted,
+// so an entry that lies about its size stops the extraction once the limit
+// is passed (what was written stays). No file is written past its declared
+// size, so an archive whose declared sizes would leave less than
+// `limits.minFreeShare` of the disk free is refused before anything is
+// written.
 ExtractionOutcome extractZipArchive(const std::filesystem::path& archive,
                                     const std::filesystem::path& folder,
                                     const ExtractionLimits& limits = {}, std::stop_token stop = {});

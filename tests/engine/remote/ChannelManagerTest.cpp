@@ -178,19 +178,29 @@ TEST(ChannelManager, GloballyOffStartsNothingYetRuns) {
     EXPECT_EQ(log.count("[ChannelManager] Stopped all adapters"), 1u);
 }
 
-TEST(ChannelManager, SetAPITokenKeepsTheTokenInTheKeyring) {
+TEST(ChannelManager, SetAPITokenKeepsTheTokenInTheKeyringOnly) {
+    platform::SystemLogCapture log;
     ChannelFixture fixture;
     fixture.build();
-    fixture.manager->setAPIToken(" fresh \n", ChannelType::telegram);
+    EXPECT_TRUE(fixture.manager->setAPIToken(" fresh \n", ChannelType::telegram));
     EXPECT_EQ(fixture.keyring.item(keyringService, "channel-telegram-api-token"), "fresh");
     EXPECT_EQ(fixture.readStore()["configs"][2]["apiToken"], "<keychain>");
     fixture.manager->setAPIToken(std::nullopt, ChannelType::telegram);
     EXPECT_EQ(fixture.keyring.item(keyringService, "channel-telegram-api-token"), std::nullopt);
     EXPECT_FALSE(fixture.readStore()["configs"][2].contains("apiToken"));
 
+    // No plaintext fallback: without a keyring the new token is not kept
+    // anywhere, and one line says so.
     fixture.keyring.setFailing(true);
-    fixture.manager->setAPIToken("kept", ChannelType::telegram);
-    EXPECT_EQ(fixture.readStore()["configs"][2]["apiToken"], "kept");
+    const auto before = platform::readWholeFile(fixture.storeFile());
+    EXPECT_FALSE(fixture.manager->setAPIToken("typed-secret", ChannelType::telegram));
+    EXPECT_EQ(platform::readWholeFile(fixture.storeFile()), before);
+    EXPECT_EQ(before.value_or("").find("typed-secret"), std::string::npos);
+    EXPECT_EQ(fixture.manager->apiToken(ChannelType::telegram), std::nullopt);
+    EXPECT_EQ(log.count("[ChannelManager] The telegram token was not saved: no keyring answers, "
+                        "and a token is never written to ChannelStore.json in clear."),
+              1u);
+    EXPECT_EQ(log.count("typed-secret"), 0u);
     EXPECT_EQ(fixture.fileMode(), 0600u);
 }
 

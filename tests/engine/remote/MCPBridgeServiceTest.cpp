@@ -2,6 +2,8 @@
 // against a fake engine over a sample document.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "engine/remote/MCPBridge.h"
 #include "engine/remote/MCPBridgeService.h"
 #include "platform/files/AtomicFile.h"
@@ -122,14 +124,52 @@ TEST(MCPBridgeService, ReadsAtMost65536Bytes) {
               failure("", "request exceeds 65536 bytes", "INVALID_ARGS"));
 }
 
-TEST(MCPBridgeService, AMainThreadBusyPastTheLimitTimesOut) {
+// A create whose caller gave up while it ran still ends, saves and says so
+// in the activity log; the client learns not to send it again blindly.
+TEST(MCPBridgeService, ACallStillRunningPastTheLimitEndsAndLeavesAnActivityEntry) {
     ApprovalServicesHost host({}, socketPeerUid,
                               {std::chrono::seconds(5), std::chrono::milliseconds(200)});
     host.engine->busyFor = 800;
-    EXPECT_EQ(ask(host, R"({"id":"t","tool":"qivra_list_shortcuts"})"),
-              failure("t", "qivra_list_shortcuts did not finish within 30 s", "TIMEOUT"));
-    // The late block still runs (and would still save after a change).
-    host.main.callOnMain([] {});
+    host.engine->scriptAnswer({{"status", "created"}, {"id", 4}});
+    EXPECT_EQ(ask(host, R"({"id":"t","agent":"claude","tool":"qivra_create_shortcut"})"),
+              failure("t",
+                      "qivra_create_shortcut did not finish within 30 s; it goes on in Qivra Pro "
+                      "and the activity log will say how it ended, so look before calling it "
+                      "again",
+                      "TIMEOUT"));
+    host.main.callOnMain([] {});  // the late block has ended
+    EXPECT_EQ(host.engine->calls, 1);
+    EXPECT_EQ(host.engine->saves, 1);
+    EXPECT_EQ(host.engine->activityEntries(),
+              std::vector<std::string>{
+                  "qivra_create_shortcut from claude finished after its caller stopped waiting."});
+}
+
+// A create that the main thread had not taken up when its caller gave up is
+// dropped: the retry that follows makes the only shortcut.
+TEST(MCPBridgeService, ACallNotStartedWithinTheLimitIsDropped) {
+    ApprovalServicesHost host({}, socketPeerUid,
+                              {std::chrono::seconds(5), std::chrono::milliseconds(200)});
+    host.engine->scriptAnswer({{"status", "created"}, {"id", 4}});
+    std::promise<void> release;
+    host.main.post([done = release.get_future().share()] { done.wait(); });
+    EXPECT_EQ(ask(host, R"({"id":"d","tool":"qivra_create_shortcut"})"),
+              failure("d",
+                      "qivra_create_shortcut did not start within 30 s and was dropped: nothing "
+                      "changed, so it can be called again",
+                      "TIMEOUT"));
+    release.set_value();
+    host.main.callOnMain([] {});  // the dropped block has had its turn
+    EXPECT_EQ(host.engine->calls, 0);
+    EXPECT_EQ(host.engine->saves, 0);
+    EXPECT_TRUE(host.engine->activityEntries().empty());
+    const auto log = platform::readWholeFile(host.root.path() / "logs" / "qivra_debug.log");
+    EXPECT_NE(log.value_or("").find("MCP bridge: unknown → qivra_create_shortcut dropped: its "
+                                    "caller stopped waiting before it started"),
+              std::string::npos);
+
+    EXPECT_EQ(ask(host, R"({"id":"r","tool":"qivra_create_shortcut"})")["result"]["saved"], true);
+    EXPECT_EQ(host.engine->calls, 1);
 }
 
 TEST(MCPBridgeService, AFullServiceAnswersBusyAtOnce) {

@@ -192,6 +192,33 @@ TEST_F(WebhookChannel, ListensOnLoopbackWithTheTokenInTheKeyring) {
     EXPECT_EQ(exchange(port, {post("/", "", slackHello)}), "no connection");
 }
 
+// Bound to every interface the listener speaks plain HTTP to the network:
+// said once, with the way out, however often it starts again.
+TEST(WebhookListener, OnEveryInterfaceItSaysOnceThatTheTokenCrossesTheNetworkInClear) {
+    const std::string warning =
+        "[ChannelManager] The webhook listens on every network interface over plain HTTP: its "
+        "token and messages cross the network in clear. Put a TLS reverse proxy (nginx, Caddy) "
+        "in front of it, or keep it on 127.0.0.1.";
+    for (const bool everywhere : {false, true}) {
+        platform::SystemLogCapture log;
+        ChannelFixture fixture;
+        Json store = storeJson(Json::array({channelJson("slack", true, {"U1"})}), true,
+                               testing::freeLoopbackPort());
+        store["webhookAuthToken"] = token;
+        store["webhookBindLocalhost"] = !everywhere;
+        fixture.writeStore(store);
+        fixture.build();
+        for (int start = 0; start < 2; ++start) {
+            fixture.manager->start(testing::helloStore());
+            fixture.manager->waitUntilIdle();
+            ASSERT_TRUE(fixture.listener.isListening());
+            fixture.manager->stop();
+            fixture.manager->waitUntilIdle();
+        }
+        EXPECT_EQ(log.count(warning), everywhere ? 1u : 0u) << everywhere;
+    }
+}
+
 TEST(WebhookListener, MakesATokenWhenThereIsNone) {
     ChannelFixture fixture;
     fixture.writeStore(

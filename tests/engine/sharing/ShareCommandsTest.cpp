@@ -6,10 +6,10 @@
 #include "engine/sharing/ImportExport.h"
 #include "engine/sharing/ShareCommands.h"
 #include "models/json/Iso8601.h"
-#include "platform/files/FileLocks.h"
 #include "platform/files/InstanceLock.h"
 #include "tests/engine/sharing/SharingTestSupport.h"
 #include "tests/engine/sharing/SkillTestSupport.h"
+#include "tests/support/CommandOutput.h"
 
 namespace qivra {
 namespace {
@@ -90,7 +90,7 @@ TEST_F(ShareCommandsTest, ImportWritesOnlyAfterEverythingSucceeded) {
     busyStore = store;
     const auto refused = run({"import", good, "--store", store});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("in use by a running Qivra Pro"), std::string::npos);
+    EXPECT_EQ(refused.err, "Qivra Pro is running: quit it first, or use Import in the editor.\n");
     EXPECT_EQ(fileText(store), written);
 
     // An unreadable store is reported, never replaced.
@@ -140,27 +140,34 @@ TEST_F(ShareCommandsTest, ExportPreviewInstallAndReport) {
     EXPECT_EQ(run({"frobnicate"}).status, 1);
 }
 
-TEST(FileLocksTest, SeesLocksOfAnyProcessWithoutTakingOne) {
-    const fs::path lock = fs::temp_directory_path() / ("qivra-lock-" + std::to_string(::getpid()));
-    EXPECT_FALSE(platform::isFileLocked(lock));
-    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
-    ASSERT_GE(fd, 0);
-    EXPECT_FALSE(platform::isFileLocked(lock));
-    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    EXPECT_TRUE(platform::isFileLocked(lock));
-    ::flock(fd, LOCK_UN);
-    EXPECT_FALSE(platform::isFileLocked(lock));
-    ::close(fd);
+// The program itself beside a running application: while another process
+// holds the instance lock the import is refused and the store left as it
+// was; once the application quit the same command imports.
+TEST(QivraShareProgramTest, ImportWaitsUntilTheApplicationQuit) {
+    const testing::TempFolder scratch("qivra-share-program");
+    const fs::path& home = scratch.path();
+    const fs::path folder = home / "data" / "Qivra2";
+    const fs::path live = folder / "DataStore.json";
+    DataStore store;
+    store.shortcuts = {shortcut(1, "mine")};
+    store.nextShortcutID = 2;
+    writeText(live, store.encodeDocument());
+    const std::string before = fileText(live);
+    const fs::path bundle = home / "in.qvex";
+    writeText(bundle, bundleOf({shortcut(1, "theirs", {1})}, {command(1, "x")}));
+    const std::string import = "XDG_DATA_HOME='" + (home / "data").string() +
+                               "' " QIVRA_SHARE " import '" + bundle.string() + "' --store '" +
+                               live.string() + "' 2>&1; echo \"exit $?\"";
 
-    auto held = platform::InstanceLock::acquire(lock);
-    ASSERT_TRUE(held.isHeld());
-    EXPECT_TRUE(platform::isFileLocked(lock));
-    EXPECT_FALSE(platform::InstanceLock::acquire(lock).isHeld())
-        << "a second holder while the first lives";
-    held.release();
-    EXPECT_FALSE(platform::isFileLocked(lock));
-    fs::remove(lock);
-    EXPECT_FALSE(platform::isFileLocked(lock, "1: FLOCK  ADVISORY  WRITE 1 00:00:0 0 EOF\n"));
+    auto application = platform::InstanceLock::acquire(folder / "QivraPro.instance.lock");
+    ASSERT_TRUE(application.isHeld());
+    EXPECT_EQ(testing::commandOutput(import),
+              "Qivra Pro is running: quit it first, or use Import in the editor.\nexit 1\n");
+    EXPECT_EQ(fileText(live), before);
+
+    application.release();
+    EXPECT_EQ(testing::commandOutput(import), "Imported 1 shortcuts, 1 actions\nexit 0\n");
+    EXPECT_EQ(DataStore::decodeDocument(fileText(live)).shortcuts.size(), 2u);
 }
 
 TEST_F(ShareCommandsTest, SkillCommandsExportInstallListAndUninstall) {

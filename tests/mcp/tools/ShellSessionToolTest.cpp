@@ -14,6 +14,7 @@
 #include "platform/time/ThreadWorkers.h"
 #include "tests/mcp/MCPServerRig.h"
 #include "tests/mcp/tools/ToolResultText.h"
+#include "tests/support/FakeEnvironment.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::mcp {
@@ -21,11 +22,7 @@ namespace {
 
 class ShellSessionToolTest : public ::testing::Test {
 protected:
-    ShellSessionToolTest() {
-        ::setenv("QIVRA_MCP_TOKEN", "secret-token", 1);
-        // A quiet interactive zsh: no new-user wizard, a plain prompt.
-        std::ofstream(home / ".zshrc") << "PS1='$ '\n";
-    }
+    ShellSessionToolTest() { ::setenv("QIVRA_MCP_TOKEN", "secret-token", 1); }
     ~ShellSessionToolTest() override { ::unsetenv("QIVRA_MCP_TOKEN"); }
 
     ToolResult call(nlohmann::json arguments) { return tool.handle(arguments); }
@@ -33,12 +30,16 @@ protected:
     // Reads until `text` shows in the output from `cursor` (or 10 s pass).
     std::string readUntil(const std::string& session, const std::string& text,
                           std::int64_t cursor = 0) {
+        return readUntil(tool, session, text, cursor);
+    }
+    static std::string readUntil(ShellSessionTool& from, const std::string& session,
+                                 const std::string& text, std::int64_t cursor = 0) {
         std::string seen;
         for (int i = 0; i < 100 && seen.find(text) == std::string::npos; ++i) {
-            const auto report = reportOf(call({{"action", "read"},
-                                               {"session", session},
-                                               {"since_cursor", cursor},
-                                               {"timeout_s", 0.1}}));
+            const auto report = reportOf(from.handle({{"action", "read"},
+                                                      {"session", session},
+                                                      {"since_cursor", cursor},
+                                                      {"timeout_s", 0.1}}));
             seen += report["output"].get<std::string>();
             cursor = report["cursor"];
         }
@@ -81,11 +82,40 @@ TEST_F(ShellSessionToolTest, StartsNamedShellsTypesIntoThemAndReadsTheirOutput) 
     EXPECT_EQ(textOf(call({{"action", "start"}, {"session", "shell-1"}})).substr(0, 45),
               "Error [INVALID_ARGS]: Session 'shell-1' alrea");
     EXPECT_EQ(textOf(call({{"action", "start"}, {"shell", "/usr/bin/env"}})),
-              "Error [INVALID_ARGS]: shell must be an absolute path to an interpreter listed in "
-              "/etc/shells (e.g. /bin/zsh, /bin/bash, /bin/sh); got '/usr/bin/env'");
+              "Error [INVALID_ARGS]: shell must be an absolute path to an installed interpreter "
+              "listed in /etc/shells (e.g. /bin/bash, /bin/sh, /bin/zsh); got '/usr/bin/env'");
     EXPECT_EQ(textOf(call({{"action", "jump"}})),
               "Error [INVALID_ARGS]: action must be one of: start, send, read, kill, list");
     EXPECT_EQ(reportOf(call({{"action", "list"}}))["count"], 2);
+}
+
+// Without a shell argument a session runs the user's login shell: the
+// passwd entry's, then SHELL, then /bin/sh, each only when it is allowed and
+// installed. The system here has no zsh.
+TEST_F(ShellSessionToolTest, WithoutAShellItStartsTheUsersLoginShell) {
+    const auto withoutZsh = [](const std::string& path) {
+        return path != "/bin/zsh" && ::access(path.c_str(), X_OK) == 0;
+    };
+    MCPPolicy policy(
+        {rig.paths, rig.steady, rig.scripted, {}, rig.root.path() / "no-shells", {}, withoutZsh});
+    const struct {
+        std::optional<std::string> account;
+        std::string variable;
+        const char* runs;
+    } cases[] = {
+        {"/bin/zsh", "/bin/zsh", "/bin/sh"},    {"/bin/zsh", "/bin/bash", "/bin/bash"},
+        {"/bin/bash", "/bin/zsh", "/bin/bash"}, {"/usr/bin/env", "", "/bin/sh"},
+        {std::nullopt, "", "/bin/sh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.account.value_or("no entry") + " " + c.variable);
+        ShellSessionTool login({processes, children, policy, home.path(), sleeper, clock, c.account,
+                                testing::fakeEnvironment({{"SHELL", c.variable}})});
+        const auto started = login.handle({{"action", "start"}, {"command", "echo \"ran:$0.\""}});
+        ASSERT_FALSE(started.contains("isError")) << textOf(started);
+        const std::string expected = std::string("ran:") + c.runs + ".";
+        EXPECT_NE(readUntil(login, "shell-1", expected).find(expected), std::string::npos);
+    }
 }
 
 TEST_F(ShellSessionToolTest, AtMostEightRunAndKillLeavesNoProcessOfTheSession) {
