@@ -173,9 +173,93 @@ TEST_F(ActuationDesktopTest, PressesKeyCombinationsInTheFocusedField) {
     ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(field()); }));
     auto server = startServer();
     EXPECT_EQ(call(*server, "press_key", {{"key", "end"}}), "Pressed: end");
-    EXPECT_EQ(call(*server, "press_key", {{"key", "A"}, {"modifiers", {"cmd"}}}), "Pressed: cmd+A");
+    EXPECT_EQ(call(*server, "press_key", {{"key", "A"}, {"modifiers", {"cmd"}}}),
+              "Pressed: Ctrl+A");
     EXPECT_EQ(call(*server, "press_key", {{"key", "backspace"}}), "Pressed: backspace");
     EXPECT_TRUE(waitFor([&] { return fieldText(field()) == ""; })) << fileText(field());
+}
+
+// A window of the test's own with the keyboard focus, reading the key
+// presses the server posts.
+class KeyReaderDesktopTest : public ActuationDesktopTest {
+protected:
+    KeyReaderDesktopTest() {
+        display = XOpenDisplay(nullptr);
+        if (!display) return;
+        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 80, 80, 0, 0, 0);
+        XSelectInput(display, window, KeyPressMask);
+        XMapWindow(display, window);
+        XSync(display, False);
+        focused = waitFor([&] {
+            XWindowAttributes attributes{};
+            XGetWindowAttributes(display, window, &attributes);
+            if (attributes.map_state != IsViewable) return false;
+            XSetInputFocus(display, window, RevertToParent, CurrentTime);
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(display, &focus, &revert);
+            return focus == window;
+        });
+    }
+    ~KeyReaderDesktopTest() override {
+        if (display) XCloseDisplay(display);
+    }
+
+    struct Press {
+        KeySym keysym;
+        unsigned int state;
+        bool operator==(const Press&) const = default;
+    };
+
+    // The presses that arrive until `count` are in, or 10 s pass.
+    std::vector<Press> presses(std::size_t count) {
+        std::vector<Press> seen;
+        waitFor(
+            [&] {
+                while (XPending(display)) {
+                    XEvent event;
+                    XNextEvent(display, &event);
+                    if (event.type != KeyPress) continue;
+                    seen.push_back(
+                        {XLookupKeysym(&event.xkey, 0),
+                         event.xkey.state & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask)});
+                }
+                return seen.size() >= count;
+            },
+            10);
+        return seen;
+    }
+
+    Display* display = nullptr;
+    Window window = 0;
+    bool focused = false;
+};
+
+TEST_F(KeyReaderDesktopTest, ModifiersAreTheLinuxKeysTheirNamesSay) {
+    ASSERT_TRUE(focused);
+    auto server = startServer();
+    struct Case {
+        const char* name;
+        KeySym modifier;
+        unsigned int mask;
+    };
+    for (const auto& [name, modifier, mask] : std::initializer_list<Case>{
+             {"ctrl", XK_Control_L, ControlMask},
+             {"cmd", XK_Control_L, ControlMask},
+             {"alt", XK_Alt_L, Mod1Mask},
+             {"super", XK_Super_L, Mod4Mask},
+             {"shift", XK_Shift_L, ShiftMask},
+         }) {
+        EXPECT_EQ(
+            call(*server, "press_key", {{"key", "k"}, {"modifiers", {name}}}).rfind("Pressed: ", 0),
+            0u)
+            << name;
+        EXPECT_EQ(presses(2), (std::vector<Press>{{modifier, 0}, {XK_k, mask}})) << name;
+    }
+    EXPECT_EQ(call(*server, "press_key", {{"key", "k"}, {"modifiers", {"hyper"}}}),
+              "Error [INVALID_ARGS]: Unknown modifier: 'hyper'. Valid: ctrl, control, cmd, "
+              "command, alt, option, opt, super, meta, win, shift");
+    EXPECT_TRUE(presses(1).empty());
 }
 
 // The test's own Qt client, for putting things on the clipboard as a user's

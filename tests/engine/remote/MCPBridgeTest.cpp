@@ -71,7 +71,8 @@ TEST_F(MCPBridgeTest, ListsShortcutsWithTheirTriggersInWords) {
     ASSERT_EQ(listed["count"], 3);
     for (const auto& entry : listed["shortcuts"])
         EXPECT_EQ(entry.size(), 8u) << entry.dump();
-    EXPECT_EQ(listed["shortcuts"][0]["triggerDescriptions"], json({"⌥⌘k", "At login (disabled)"}));
+    EXPECT_EQ(listed["shortcuts"][0]["triggerDescriptions"],
+              json({"Ctrl+Alt+K", "At login (disabled)"}));
     EXPECT_EQ(listed["shortcuts"][0]["triggers"], 3) << "references count, resolved or not";
     EXPECT_EQ(listed["shortcuts"][0]["hasCreatorNote"], true);
     EXPECT_EQ(listed["shortcuts"][1]["triggerDescriptions"], json({"Network lost"}));
@@ -97,11 +98,11 @@ TEST_F(MCPBridgeTest, TellsEachKindOfTrigger) {
     const struct {
         TriggerType trigger;
         std::string text;
-    } cases[] = {{hotkey(40, optionCommand), "⌥⌘k"},
-                 {sequence, "⌥⌘k → ⌥⌘j (on release)"},
-                 {halfHold, "⌥⌘k (hold 0.5s)"},
-                 {longHold, "⌥⌘k (hold 2.0s)"},
-                 {noHold, "⌥⌘k"},
+    } cases[] = {{hotkey(40, optionCommand), "Ctrl+Alt+K"},
+                 {sequence, "Ctrl+Alt+K → Ctrl+Alt+J (on release)"},
+                 {halfHold, "Ctrl+Alt+K (hold 0.5s)"},
+                 {longHold, "Ctrl+Alt+K (hold 2.0s)"},
+                 {noHold, "Ctrl+Alt+K"},
                  {weekly, "Weekly at 09:30"},
                  {AppTrigger{AppEventType::terminate, "/usr/share/applications/mail.desktop"},
                   "When mail.desktop quits"},
