@@ -94,7 +94,9 @@ TEST_F(X11KeySynthTest, PressesKeysWithTheirModifiersAndTypesText) {
         ASSERT_TRUE(synth.post({own, 0, true, 0, character}));
         ASSERT_TRUE(synth.post({own, 0, false, 0, character}));
     }
-    EXPECT_FALSE(synth.post({hid, 63, true, 0, {}}));  // fn: no key of its own on X11
+    // fn: no key of its own on X11.
+    EXPECT_EQ(synth.post({hid, 63, true, 0, {}}).reason(),
+              "This keyboard has no key for key code 63.");
 
     const auto seen = presses(7);
     const std::vector<Press> expected = {
@@ -179,7 +181,10 @@ TEST(X11KeySynthDisplayTest, TypesOnADisplayThatAppearsAfterStart) {
     const int number = held.number();
     X11KeySynth synth(testing::fakeEnvironment({{"DISPLAY", ":" + std::to_string(number)}}));
     EXPECT_FALSE(synth.status().usable());
-    EXPECT_FALSE(synth.post({KeySourceState::privateState, 0, true, 0, "a"}));
+    const auto posted = synth.post({KeySourceState::privateState, 0, true, 0, "a"});
+    EXPECT_FALSE(posted);
+    EXPECT_EQ(posted.reason().rfind("No X display is available", 0), 0u) << posted.reason();
+    EXPECT_EQ(posted.reason(), synth.status().message);
 
     testing::XvfbServer server(number);
     Display* display = XOpenDisplay(server.display().c_str());

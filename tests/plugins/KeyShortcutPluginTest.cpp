@@ -177,7 +177,8 @@ TEST_F(KeyShortcutPluginTest, AFailedEventMidwayReleasesWhatWasPressed) {
                    {"shift", AnyCodable(true)},
                    {"function", AnyCodable(true)}})
                   .result,
-              PluginResult::failure("Failed to create key down event for keycode 40"));
+              PluginResult::failure("Failed to create key down event for keycode 40: The simulated "
+                                    "desktop refused the event."));
     EXPECT_EQ(synth.events(),
               (std::vector{down(55, function | command), down(56, function | command | shift),
                            up(56, function | command), up(55, function)}));
@@ -191,7 +192,8 @@ TEST_F(KeyShortcutPluginTest, AFailedEventMidwayReleasesWhatWasPressed) {
                    {"command", AnyCodable(true)},
                    {"shift", AnyCodable(true)}})
                   .result,
-              PluginResult::failure("Failed to create key up event for keycode 56"));
+              PluginResult::failure("Failed to create key up event for keycode 56: The simulated "
+                                    "desktop refused the event."));
     EXPECT_EQ(synth.events(), (std::vector{up(40, command | shift), up(55, 0)}));
 }
 
