@@ -33,6 +33,8 @@
 // Xlib last: its macros (None, Bool…) break other headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace qivra::mcp {
 namespace {
@@ -190,16 +192,18 @@ protected:
         XSelectInput(display, window, KeyPressMask);
         XMapWindow(display, window);
         XSync(display, False);
-        focused = waitFor([&] {
-            XWindowAttributes attributes{};
-            XGetWindowAttributes(display, window, &attributes);
-            if (attributes.map_state != IsViewable) return false;
-            XSetInputFocus(display, window, RevertToParent, CurrentTime);
-            Window focus = 0;
-            int revert = 0;
-            XGetInputFocus(display, &focus, &revert);
-            return focus == window;
-        });
+        // openbox passes over a client's own focus request (focus-stealing
+        // prevention): ask as a pager does, which it honours.
+        const std::string activate =
+            "xdotool windowactivate " + std::to_string(window) + " >/dev/null 2>&1";
+        focused = openbox.ready() && waitFor([&] {
+                      Window focus = 0;
+                      int revert = 0;
+                      XGetInputFocus(display, &focus, &revert);
+                      if (focus == window) return true;
+                      (void)std::system(activate.c_str());
+                      return false;
+                  });
     }
     ~KeyReaderDesktopTest() override {
         if (display) XCloseDisplay(display);
@@ -256,10 +260,12 @@ TEST_F(KeyReaderDesktopTest, ModifiersAreTheLinuxKeysTheirNamesSay) {
             << name;
         EXPECT_EQ(presses(2), (std::vector<Press>{{modifier, 0}, {XK_k, mask}})) << name;
     }
-    EXPECT_EQ(call(*server, "press_key", {{"key", "k"}, {"modifiers", {"hyper"}}}),
+    EXPECT_EQ(call(*server, "press_key", {{"key", "k"}, {"modifiers", json::array({"hyper"})}}),
               "Error [INVALID_ARGS]: Unknown modifier: 'hyper'. Valid: ctrl, control, cmd, "
               "command, alt, option, opt, super, meta, win, shift");
-    EXPECT_TRUE(presses(1).empty());
+    // Nothing came of it: the next key to arrive is the next one pressed.
+    EXPECT_EQ(call(*server, "press_key", {{"key", "x"}}), "Pressed: x");
+    EXPECT_EQ(presses(1), (std::vector<Press>{{XK_x, 0}}));
 }
 
 // The test's own Qt client, for putting things on the clipboard as a user's

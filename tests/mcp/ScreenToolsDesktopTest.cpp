@@ -264,8 +264,8 @@ TEST_F(ScreenToolsDesktopTest, WithoutADisplayTheServerStillAnswers) {
         EXPECT_EQ(result.value("isError", false), true) << tool;
         EXPECT_EQ(said.rfind("Error [TOOL_FAILED]: ", 0), 0u) << said;
         EXPECT_NE(said.find("No X display is available"), std::string::npos) << said;
-        for (const char* claim :
-             {"Pressed", "click at", "moved", "Dragged", "Scrolled", "Typed", "not available yet"})
+        for (const char* claim : {"Pressed:", "-click at", "Mouse moved", "Dragged from",
+                                  "Scrolled (", "Typed ", "Clipboard set", "not available yet"})
             EXPECT_EQ(said.find(claim), std::string::npos) << said;
     }
 }

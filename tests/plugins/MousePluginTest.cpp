@@ -174,16 +174,22 @@ TEST_F(MousePluginTest, StopsAtTheFirstFailureKeepingWhatWasDone) {
 TEST_F(MousePluginTest, AnEventTheDesktopDidNotTakeFailsWithItsReason) {
     const std::string noDisplay = "No X display is available.";
     pointer.failEventsWhen([](const PointerEvent&) { return true; }, noDisplay);
+    EXPECT_EQ(result(movements({{{"moveType", 5}, {"x", 1}}})),
+              "failure: Could not move the mouse. " + noDisplay);
+    // The pointer moves; what comes after it does not.
+    pointer.failEventsWhen([](const PointerEvent& e) { return e.kind != Kind::move; }, noDisplay);
     const std::pair<Dict, std::string> cases[] = {
-        {{{"moveType", 5}, {"x", 1}}, "Could not move the mouse. "},
         {{{"moveType", 0}}, "Could not send the mouse click. "},
+        {{{"moveType", 1}}, "Could not send the mouse click. "},
         {{{"moveType", 7}}, "Could not send the mouse click. "},
+        {{{"moveType", 14}}, "Could not send the mouse click. "},
         {{{"moveType", 6}, {"x", 50}, {"y", 50}}, "Could not drag the mouse. "},
         {{{"moveType", 11}}, "Could not scroll. "},
     };
     for (const auto& [step, said] : cases)
         EXPECT_EQ(result(movements({step})), "failure: " + said + noDisplay) << said;
-    EXPECT_TRUE(pointer.events().empty());
+    for (const auto& event : pointer.events())
+        EXPECT_EQ(event.kind, Kind::move);
 }
 
 TEST_F(MousePluginTest, WindowCoordinatesNeedTrustAndAWindowWithASize) {

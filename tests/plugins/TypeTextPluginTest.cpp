@@ -78,8 +78,9 @@ TEST_F(TypeTextPluginTest, TextTheDesktopDidNotTakeFailsWithItsReason) {
     // One character the keyboard cannot type: the rest is typed, the command fails.
     synth.failEventsWhen([](const SynthesizedKeyEvent& e) { return e.text == "\u00e9"; },
                          "This keyboard cannot type it.");
-    EXPECT_EQ(run({{"text", AnyCodable("a\u00e9b")}}).result,
-              PluginResult::failure("Could not type all of the text: This keyboard cannot type it."));
+    EXPECT_EQ(
+        run({{"text", AnyCodable("a\u00e9b")}}).result,
+        PluginResult::failure("Could not type all of the text: This keyboard cannot type it."));
     EXPECT_EQ(typed(), "ab");
 
     synth.clear();

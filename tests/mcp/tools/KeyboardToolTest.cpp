@@ -87,7 +87,8 @@ TEST_F(KeyboardToolTest, RefusesUnknownKeysAndModifiersWithoutPosting) {
     const std::string valid =
         "', ,, -, ., /, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, ;, =, [, \\, ], `, a, b, backspace, c, d, "
         "delete, down, e, end...";
-    const std::string names = "ctrl, control, cmd, command, alt, option, opt, super, meta, win, shift";
+    const std::string names =
+        "ctrl, control, cmd, command, alt, option, opt, super, meta, win, shift";
     const std::pair<ToolArguments, std::string> cases[] = {
         {{{"key", "caps"}},
          "Error [TOOL_FAILED]: Unknown key: 'caps'. Valid keys include: " + valid},
@@ -96,7 +97,8 @@ TEST_F(KeyboardToolTest, RefusesUnknownKeysAndModifiersWithoutPosting) {
          "Error [TOOL_FAILED]: Unknown key: 'caps'. Valid keys include: " + valid},
         {{{"key", "s"}, {"modifiers", {"command", "hyper"}}},
          "Error [INVALID_ARGS]: Unknown modifier: 'hyper'. Valid: " + names},
-        {{{"key", "s"}, {"modifiers", {"⌘"}}}, "Error [INVALID_ARGS]: Unknown modifier: '⌘'. Valid: " + names},
+        {{{"key", "s"}, {"modifiers", {"⌘"}}},
+         "Error [INVALID_ARGS]: Unknown modifier: '⌘'. Valid: " + names},
         {{{"key", "s"}, {"modifiers", {"cmd", 3}}},
          "Error [INVALID_ARGS]: modifiers must be a list of modifier names. Valid: " + names},
         {{{"key", "s"}, {"modifiers", "cmd"}},
@@ -129,7 +131,10 @@ TEST_F(KeyboardToolTest, AKeyTheDesktopDidNotTakeFailsWithTheSynthesizersReason)
     EXPECT_EQ(keys.events().size(), 1u);
 
     KeyboardTool withoutClipboard{{keys, nullptr, loop}};
-    EXPECT_EQ(textOf(callOnWorker(loop, [&] { return withoutClipboard.typeText({{"text", "x"}}); })),
+    EXPECT_EQ(textOf(callOnWorker(loop,
+                                  [&] {
+                                      return withoutClipboard.typeText({{"text", "x"}});
+                                  })),
               "Error [TOOL_FAILED]: No clipboard is available to paste the text through.");
 }
 

@@ -202,8 +202,8 @@ TEST_F(MouseToolTest, AnEventTheDesktopDidNotTakeEndsTheCallWithItsReason) {
     EXPECT_EQ(textOf(call(&MouseTool::click, {{"x", 10}, {"y", 10}})),
               "Error [TOOL_FAILED]: Could not click: Up.");
     int drags = 0;
-    pointer.failEventsWhen([&](const PointerEvent& e) { return e.kind == Kind::drag && ++drags == 3; },
-                           "Gone.");
+    pointer.failEventsWhen(
+        [&](const PointerEvent& e) { return e.kind == Kind::drag && ++drags == 3; }, "Gone.");
     EXPECT_EQ(textOf(call(&MouseTool::mouseDrag,
                           {{"from_x", 0}, {"from_y", 0}, {"to_x", 200}, {"to_y", 100}})),
               "Error [TOOL_FAILED]: Could not drag: Gone.");
