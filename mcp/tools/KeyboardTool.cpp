@@ -183,14 +183,14 @@ ToolResult KeyboardTool::pressKey(const ToolArguments& arguments) {
     const auto modifiers = stringArrayArgument("modifiers", arguments);
     if (modifiersGiven && !modifiers)
         return toolErrorResult("modifiers must be a list of modifier names. Valid: " +
-                                   std::string(KeyCodeMap::acceptedModifierNames),
+                                   KeyCodeMap::acceptedModifierNames(),
                                "INVALID_ARGS");
     std::uint64_t flags = 0;
     for (const auto& modifier : modifiers.value_or(std::vector<std::string>{})) {
         const auto flag = KeyCodeMap::modifierFlagNamed(modifier);
         if (!flag)
-            return toolErrorResult("Unknown modifier: '" + modifier + "'. Valid: " +
-                                       std::string(KeyCodeMap::acceptedModifierNames),
+            return toolErrorResult("Unknown modifier: '" + modifier +
+                                       "'. Valid: " + KeyCodeMap::acceptedModifierNames(),
                                    "INVALID_ARGS");
         flags |= *flag;
     }

@@ -17,8 +17,8 @@ struct KeyName {
 };
 
 // Every key with a fixed name, as Qt writes the key it is on a Linux
-// keyboard (Command is Ctrl, Control is Super, Help is Insert, keypad Clear
-// is Num Lock); a name is unique, also in upper case.
+// keyboard (Command is Ctrl, Control is Super, which Qt calls Meta, Help is
+// Insert, keypad Clear is Num Lock); a name is unique, also in upper case.
 constexpr std::array<KeyName, 106> keyNames{{
     {0, "A"},          {1, "S"},      {2, "D"},        {3, "F"},        {4, "H"},
     {5, "G"},          {6, "Z"},      {7, "X"},        {8, "C"},        {9, "V"},
@@ -156,6 +156,13 @@ std::optional<std::uint64_t> KeyCodeMap::modifierFlagNamed(std::string_view name
     for (const auto& entry : modifierNameTable)
         if (entry.name == lower) return entry.flag;
     return std::nullopt;
+}
+
+std::string KeyCodeMap::acceptedModifierNames() {
+    std::string out;
+    for (const auto& entry : modifierNameTable)
+        out += (out.empty() ? "" : ", ") + std::string(entry.name);
+    return out;
 }
 
 std::optional<std::string_view> KeyCodeMap::tableName(std::int64_t keycode) {

@@ -56,9 +56,9 @@ public:
     // ctrl/control/cmd/command → Command (Ctrl), alt/option/opt → Option,
     // super/meta/win → Control (Super), shift → Shift.
     static std::optional<std::uint64_t> modifierFlagNamed(std::string_view name);
-    // Those names, listed for a message that refuses another one.
-    static constexpr std::string_view acceptedModifierNames =
-        "ctrl, control, cmd, command, alt, option, opt, super, meta, win, shift";
+    // Those names, listed for a message that refuses another one ("ctrl,
+    // control, cmd, …").
+    static std::string acceptedModifierNames();
     // The fixed table's name for a key ("F5", "Space", "Return"), if it has one.
     static std::optional<std::string_view> tableName(std::int64_t keycode);
 
