@@ -32,9 +32,11 @@
 #include "tests/support/TempFolder.h"
 // Xlib last: its macros (None, Bool…) break other headers.
 #include <X11/Xatom.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include "tests/support/KeyPressWindow.h"
 
 namespace qivra::mcp {
 namespace {
@@ -185,57 +187,28 @@ TEST_F(ActuationDesktopTest, PressesKeyCombinationsInTheFocusedField) {
 // presses the server posts.
 class KeyReaderDesktopTest : public ActuationDesktopTest {
 protected:
+    using Press = testing::KeyPressWindow::Press;
+
     KeyReaderDesktopTest() {
-        display = XOpenDisplay(nullptr);
+        Display* display = reader.display();
         if (!display) return;
-        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 80, 80, 0, 0, 0);
-        XSelectInput(display, window, KeyPressMask);
-        XMapWindow(display, window);
-        XSync(display, False);
         // openbox passes over a client's own focus request (focus-stealing
         // prevention): ask as a pager does, which it honours.
         const std::string activate =
-            "xdotool windowactivate " + std::to_string(window) + " >/dev/null 2>&1";
+            "xdotool windowactivate " + std::to_string(reader.window()) + " >/dev/null 2>&1";
         focused = openbox.ready() && waitFor([&] {
                       Window focus = 0;
                       int revert = 0;
                       XGetInputFocus(display, &focus, &revert);
-                      if (focus == window) return true;
+                      if (focus == reader.window()) return true;
                       (void)std::system(activate.c_str());
                       return false;
                   });
     }
-    ~KeyReaderDesktopTest() override {
-        if (display) XCloseDisplay(display);
-    }
 
-    struct Press {
-        KeySym keysym;
-        unsigned int state;
-        bool operator==(const Press&) const = default;
-    };
+    std::vector<Press> presses(std::size_t count) { return reader.presses(count, 10); }
 
-    // The presses that arrive until `count` are in, or 10 s pass.
-    std::vector<Press> presses(std::size_t count) {
-        std::vector<Press> seen;
-        waitFor(
-            [&] {
-                while (XPending(display)) {
-                    XEvent event;
-                    XNextEvent(display, &event);
-                    if (event.type != KeyPress) continue;
-                    seen.push_back(
-                        {XLookupKeysym(&event.xkey, 0),
-                         event.xkey.state & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask)});
-                }
-                return seen.size() >= count;
-            },
-            10);
-        return seen;
-    }
-
-    Display* display = nullptr;
-    Window window = 0;
+    testing::KeyPressWindow reader;
     bool focused = false;
 };
 
