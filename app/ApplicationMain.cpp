@@ -401,6 +401,7 @@ int runApplication(app::Launch& launch) {
     coachToolSeams.windowServer = desktop.windowServer.get();
     coachToolSeams.screen = desktop.screen.get();
     coachToolSeams.keys = desktop.keySynth.get();
+    coachToolSeams.clipboard = desktop.clipboard.get();
     coachToolSeams.pointer = desktop.pointer.get();
     CoachToolHost coachTools({platform::processEnvironment(), paths, clock, monotonic,
                               coachApprover, loop, coachToolSeams,

@@ -244,20 +244,11 @@ std::string shortcutKeyText(const Shortcut& shortcut, const DataStore& store,
         const std::int64_t key = hotkey->keycode & 0xFF;
         const std::uint64_t modifiers = KeyCodeMap::relevantModifierFlags(
             hotkey->modifiers | (static_cast<std::uint64_t>(hotkey->keycode) & ~0xFFFFULL));
-        std::string name = keys.keyName(key);
-        if (barMenu) {
-            const auto character = keys.characterForKeyCode(key);
-            if (!character || character->empty()) continue;
-            name = platform::lowercased(*character);
-        }
-        // The keys as this desktop names them: Command is Ctrl here and
-        // Control the Super key.
-        std::string text;
-        if (modifiers & ModifierFlag::command) text += "Ctrl+";
-        if (modifiers & ModifierFlag::option) text += "Alt+";
-        if (modifiers & ModifierFlag::shift) text += "Shift+";
-        if (modifiers & ModifierFlag::control) text += "Meta+";
-        return text + name;
+        if (!barMenu) return keys.displayString(key, modifiers);
+        const auto character = keys.characterForKeyCode(key);
+        if (!character || character->empty()) continue;
+        const std::string names = KeyCodeMap::modifierNames(modifiers);
+        return names + (names.empty() ? "" : "+") + platform::lowercased(*character);
     }
     return {};
 }

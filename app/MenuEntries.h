@@ -55,8 +55,8 @@ std::vector<MenuEntry> buildExtraMenu(const DataStore& store, const EngineState&
 // launcher with a hotkey (the key in the low byte of the key code, the
 // modifier flags in `modifiers` and above the low 16 bits of the key code).
 // `barMenu`: the key's character on the layout in lower case, skipping
-// hotkeys whose key types none ("Ctrl+Alt+a"); else the key's name
-// ("Ctrl+Alt+A", "Shift+F5"). Modifiers as this desktop names them. A
+// hotkeys whose key types none ("Ctrl+Alt+a"); else the combination as
+// KeyCodeMap::displayString writes it ("Ctrl+Alt+A", "Super+F5"). A
 // negative key code names no key.
 std::string shortcutKeyText(const Shortcut& shortcut, const DataStore& store,
                             const KeyCodeMap& keys, bool barMenu);

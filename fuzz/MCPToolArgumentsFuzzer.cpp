@@ -1,15 +1,57 @@
 // Arbitrary JSON as the arguments of perform_actions and of the policy and
 // identity tools, dispatched directly: every shape of steps, tools, seconds
 // and names must end in a tool result, never a crash or a wait. The policy
-// file is one of a few shapes, chosen by the first byte.
+// file is one of a few shapes, chosen by the first byte. Arbitrary JSON as
+// press_key's modifier list too: known names press exactly their keys,
+// anything else is INVALID_ARGS with nothing pressed.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "fuzz/FuzzMCPServer.h"
 #include "mcp/MCPJsonRpc.h"
+#include "mcp/tools/KeyboardTool.h"
+#include "models/keys/KeyCodeMap.h"
+#include "platform/sim/SimKeySynth.h"
 
 using namespace qivra;
+
+namespace {
+
+// press_key with `modifiers` as its modifier list.
+void pressWithModifiers(const nlohmann::json& modifiers) {
+    static const platform::SystemClock clock;
+    static platform::SimKeySynth keys(clock);
+    static fuzzing::NoSleep sleeper;
+    static mcp::KeyboardTool keyboard({keys, nullptr, sleeper});
+    keys.clear();
+    const auto result = keyboard.pressKey({{"key", "k"}, {"modifiers", modifiers}});
+    // The flags the list names, or nothing when it is not a list of known names.
+    std::optional<std::uint64_t> named = modifiers.is_null() ? 0 : std::optional<std::uint64_t>();
+    if (modifiers.is_array()) {
+        named = 0;
+        for (const auto& name : modifiers) {
+            const auto flag = name.is_string()
+                                  ? KeyCodeMap::modifierFlagNamed(name.get<std::string>())
+                                  : std::nullopt;
+            if (!flag) {
+                named.reset();
+                break;
+            }
+            *named |= *flag;
+        }
+    }
+    const auto events = keys.events();
+    if (!named) {
+        if (result.value("code", "") != "INVALID_ARGS" || !events.empty()) std::abort();
+        return;
+    }
+    if (result.value("isError", false) || events.size() != 2) std::abort();
+    for (const auto& event : events)
+        if (event.keyCode != 40 || event.flags != *named) std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
@@ -26,7 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::filesystem::remove(file);
     const auto arguments = mcp::parseMessage({reinterpret_cast<const char*>(data) + 2, size - 2});
     if (!arguments) return 0;
-    const auto result = server.dispatchTool(tools[data[1] % 4], *arguments);
+    if (data[1] % 5 == 4) {
+        pressWithModifiers(*arguments);
+        return 0;
+    }
+    const auto result = server.dispatchTool(tools[data[1] % 5], *arguments);
     if (!result.is_object() || !result.contains("content")) std::abort();
     return 0;
 }

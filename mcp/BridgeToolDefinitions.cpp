@@ -84,11 +84,12 @@ nlohmann::json buildDefinitions(const CopyTexts& texts) {
     };
 
     nlohmann::json tools = nlohmann::json::array();
-    tools.push_back(definition(
-        "qivra_list_shortcuts",
-        "List all Qivra shortcuts with IDs, names, active state, action counts and "
-        "human-readable trigger descriptions (e.g. the hotkey '⌘⌥K'). Requires Qivra Pro to be "
-        "running."));
+    tools.push_back(
+        definition("qivra_list_shortcuts",
+                   "List all Qivra shortcuts with IDs, names, active state, action counts and "
+                   "human-readable trigger descriptions (e.g. the hotkey 'Ctrl+Alt+K'). Requires "
+                   "Qivra Pro to be "
+                   "running."));
     tools.push_back(definition(
         "qivra_list_actions",
         "List all Qivra actions with their IDs, names, and plugin types. Requires Qivra Pro to "
@@ -136,10 +137,13 @@ nlohmann::json buildDefinitions(const CopyTexts& texts) {
         "qivra_create_hotkey_trigger", "Create a hotkey trigger and attach it to a Qivra shortcut.",
         {{"shortcutId", propertySchema("integer", "Shortcut ID to attach trigger to")},
          {"keycode", propertySchema("integer", "Virtual key code")},
-         {"command", propertySchema("boolean", "Require Command key")},
-         {"shift", propertySchema("boolean", "Require Shift key")},
-         {"option", propertySchema("boolean", "Require Option key")},
-         {"control", propertySchema("boolean", "Require Control key")}},
+         {"ctrl", propertySchema("boolean", "Require Ctrl")},
+         {"alt", propertySchema("boolean", "Require Alt")},
+         {"shift", propertySchema("boolean", "Require Shift")},
+         {"super", propertySchema("boolean", "Require Super (the Windows or logo key)")},
+         {"command", propertySchema("boolean", "Require Ctrl (the macOS name 'command')")},
+         {"option", propertySchema("boolean", "Require Alt (the macOS name 'option')")},
+         {"control", propertySchema("boolean", "Require Ctrl")}},
         {"shortcutId", "keycode"}));
     tools.push_back(definition("qivra_engine_status",
                                "Get the Qivra engine status: running state, entity counts, front "

@@ -95,12 +95,12 @@ ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop& loop, b
         static std::unique_ptr<platform::QtScreen> displays;
         static std::unique_ptr<platform::MainThreadScreen> screens;
         // The X11 clipboard is served by this process's loop: what an agent
-        // puts there stays while the server runs.
-        static std::unique_ptr<platform::QtClipboard> clipboard;
+        // puts there stays while the server runs. Without a display it says
+        // there is none.
+        static platform::QtClipboard clipboard(loop);
         if (display) {
             displays = std::make_unique<platform::QtScreen>();
             screens = std::make_unique<platform::MainThreadScreen>(*displays, loop);
-            clipboard = std::make_unique<platform::QtClipboard>(loop);
         }
         static const auto keys = platform::makeKeySynth(backend, clock);
         static const auto pointer = platform::makePointerSynth(backend, clock);
@@ -112,7 +112,7 @@ ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop& loop, b
         seams.screen = screens ? static_cast<const platform::Screen*>(screens.get()) : &noScreens;
         seams.screenCapture = &capture;
         seams.keys = keys.get();
-        seams.clipboard = clipboard.get();
+        seams.clipboard = &clipboard;
         seams.pointer = pointer.get();
         seams.launcher = &launcher;
     } else {

@@ -124,12 +124,16 @@ nlohmann::json toolCatalogue() {
         {{"text", propertySchema("string", "Text to type")}}, {"text"}));
     catalogue.push_back(
         tool("press_key",
-             "Press a key combination. Examples: press_key(key:'s', modifiers:['command']) for ⌘S.",
+             "Press a key combination on the Linux desktop. Examples: press_key(key:'s', "
+             "modifiers:['ctrl']) for Ctrl+S (save), press_key(key:'t', modifiers:['ctrl', "
+             "'alt']) for Ctrl+Alt+T, press_key(key:'space', modifiers:['super']) for Super+Space.",
              {{"key", propertySchema("string",
                                      "Key name: a-z, 0-9, return, escape, tab, space, delete, "
                                      "up/down/left/right, f1-f20, home, end, pageup, pagedown")},
-              {"modifiers", stringArray("Modifier keys: 'command'/'cmd', 'shift', 'option'/'alt', "
-                                        "'control'/'ctrl'")}},
+              {"modifiers", stringArray("Modifier keys, by the Linux key they press: 'ctrl' "
+                                        "(also 'control', and 'cmd'/'command', so 'cmd'+'c' "
+                                        "copies), 'alt' (also 'option'/'opt'), 'super' (the "
+                                        "Windows/logo key; also 'meta'/'win'), 'shift'")}},
              {"key"}));
     catalogue.push_back(tool("mouse_move",
                              "Move the mouse cursor to a screen position. " + coordinateNote,

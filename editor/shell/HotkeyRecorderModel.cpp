@@ -18,8 +18,8 @@ QString HotkeyRecorderModel::displayText() const {
     if (bindings_.hasKey) {
         if (bindings_.hasKey->get())
             return QString::fromStdString(keys_.displayString(keycode, modifiers));
-        const std::string symbols = KeyCodeMap::modifierSymbols(modifiers);
-        return symbols.empty() ? QStringLiteral("No key") : QString::fromStdString(symbols);
+        const std::string names = KeyCodeMap::modifierNames(modifiers);
+        return names.empty() ? QStringLiteral("No key") : QString::fromStdString(names);
     }
     if (keycode == 0 && modifiers == 0) return QStringLiteral("No shortcut");
     return QString::fromStdString(keys_.displayString(keycode, modifiers));

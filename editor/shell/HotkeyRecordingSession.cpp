@@ -92,7 +92,7 @@ bool HotkeyRecordingSession::eventFilter(QObject* watched, QEvent* event) {
 
 void HotkeyRecordingSession::showModifierRequiredAlert() {
     alerts_.show({"Modifier Key Required",
-                  "Hold ⌃ Control, ⌥ Option, ⇧ Shift, or ⌘ Command while pressing the key, or "
+                  "Hold Ctrl, Alt, Shift or Super while pressing the key, or "
                   "press a function key such as F5. Caps Lock does not count as a shortcut "
                   "modifier.",
                   {},

@@ -35,7 +35,7 @@ public:
         NameRole,
         ActiveRole,
         SelectedRole,
-        // "3 commands · ⌥⌘K" and the like.
+        // "3 commands · Ctrl+Alt+K" and the like.
         SummaryRole,
     };
 

@@ -169,11 +169,13 @@ std::vector<SystemVoice> bestVoicePerName(std::vector<SystemVoice> voices) {
 
 const std::vector<HotkeyPreset>& HotkeyPreset::presets() {
     static const std::vector<HotkeyPreset> table{
-        {"ctrl-ctrl", "⌃⌃ (Double tap Control)", 59, 0},
-        {"ctrl-opt-space", "⌃⌥Space", 49, control | option},
-        {"ctrl-opt-l", "⌃⌥L", 37, control | option},
-        {"cmd-shift-l", "⌘⇧L", 37, command | shift},
-        {"ctrl-shift-space", "⌃⇧Space", 49, control | shift},
+        // The ids keep the stored names; the labels name the keys pressed
+        // on Linux (the Control flag and key are Super there).
+        {"ctrl-ctrl", "Double tap Super", 59, 0},
+        {"ctrl-opt-space", "Super+Alt+Space", 49, control | option},
+        {"ctrl-opt-l", "Super+Alt+L", 37, control | option},
+        {"cmd-shift-l", "Ctrl+Shift+L", 37, command | shift},
+        {"ctrl-shift-space", "Super+Shift+Space", 49, control | shift},
         {"f5", "F5", 96, 0},
         {"f6", "F6", 97, 0},
     };

@@ -125,14 +125,15 @@ tovira::CoachCard CoachAgentLoop::observationCard(const ObservationBundle& bundl
 }
 
 tovira::CoachCard CoachAgentLoop::observationFailureCard(const std::string& message) {
-    return {tovira::CoachCard::Style::warning,
-            "Could not look at screen",
-            message,
-            {{"What to try",
-              {"Grant Accessibility permission to Qivra Pro.",
-               "Point at the control in the other app, then ask again.",
-               "Use Live Guide Overlay or press ⌃⌥E to explain without opening the coach."}}},
-            {}};
+    return {
+        tovira::CoachCard::Style::warning,
+        "Could not look at screen",
+        message,
+        {{"What to try",
+          {"Grant Accessibility permission to Qivra Pro.",
+           "Point at the control in the other app, then ask again.",
+           "Use Live Guide Overlay or press Super+Alt+E to explain without opening the coach."}}},
+        {}};
 }
 
 }  // namespace qivra

@@ -190,35 +190,36 @@ CoachLocalActionResult GlobalUICoachContextProvider::screenRecordingResult() {
 
 CoachLocalActionResult GlobalUICoachContextProvider::verbalGuideSetupResult() {
     const auto status = hooks_.macGuideStatusProvider();
-    return {
-        status.verbalSetupNarration(),
-        CoachCard{
-            status.accessibilityGranted ? Style::success : Style::warning,
-            "Set Up Verbal Zov Eziva",
-            status.accessibilityGranted ? "Hover, pause, or press ⌃⌥E — no microphone required."
-                                        : "Start with Accessibility, then turn on the overlay.",
-            {{"Next Steps", status.verbalSetupSteps()},
-             {"Preferences → AI Coach → Zov Eziva",
-              {"Show Live Guide Overlay", "Speak Under Pointer", "Explain via Qivra Hotkey (⌃⌥E)",
-               "Permissions… (Accessibility and Screen Recording)"}}},
-            {"Help me with this", "Set up speech input",
-             "How do I grant Accessibility permission?"}},
-        std::nullopt};
+    return {status.verbalSetupNarration(),
+            CoachCard{status.accessibilityGranted ? Style::success : Style::warning,
+                      "Set Up Verbal Zov Eziva",
+                      status.accessibilityGranted
+                          ? "Hover, pause, or press Super+Alt+E — no microphone required."
+                          : "Start with Accessibility, then turn on the overlay.",
+                      {{"Next Steps", status.verbalSetupSteps()},
+                       {"Preferences → AI Coach → Zov Eziva",
+                        {"Show Live Guide Overlay", "Speak Under Pointer",
+                         "Explain via Qivra Hotkey (Super+Alt+E)",
+                         "Permissions… (Accessibility and Screen Recording)"}}},
+                      {"Help me with this", "Set up speech input",
+                       "How do I grant Accessibility permission?"}},
+            std::nullopt};
 }
 
 CoachLocalActionResult GlobalUICoachContextProvider::speechInputSetupResult() {
     const auto status = hooks_.macGuideStatusProvider();
-    return {status.speechInputSetupNarration(),
-            CoachCard{status.speechInputReady() ? Style::success : Style::info,
-                      "Set Up Speech Input",
-                      "Optional — only needed to talk to the coach.",
-                      {{"Next Steps", status.speechInputSetupSteps()},
-                       {"Not Required For",
-                        {"Speak Under Pointer hover explanations", "Explain via Qivra hotkey (⌃⌥E)",
-                         "Text-to-speech output (espeak-ng)"}}},
-                      {"Set up verbal Zov Eziva", "What permissions does Qivra need?",
-                       "Help me with this"}},
-            std::nullopt};
+    return {
+        status.speechInputSetupNarration(),
+        CoachCard{
+            status.speechInputReady() ? Style::success : Style::info,
+            "Set Up Speech Input",
+            "Optional — only needed to talk to the coach.",
+            {{"Next Steps", status.speechInputSetupSteps()},
+             {"Not Required For",
+              {"Speak Under Pointer hover explanations", "Explain via Qivra hotkey (Super+Alt+E)",
+               "Text-to-speech output (espeak-ng)"}}},
+            {"Set up verbal Zov Eziva", "What permissions does Qivra need?", "Help me with this"}},
+        std::nullopt};
 }
 
 GlobalUICoachContextProvider::~GlobalUICoachContextProvider() {
@@ -282,7 +283,7 @@ CoachLocalActionResult GlobalUICoachContextProvider::guideTraceResult() {
                       "Nothing To Save Yet",
                       "Traces fill as you explain, peek, or actuate.",
                       {{"How To Build a Trace",
-                        {"Press ⌃⌥E to explain a control.",
+                        {"Press Super+Alt+E to explain a control.",
                          "Enable Zov Eziva Agent and ask the coach."}}},
                       {}},
             std::nullopt};

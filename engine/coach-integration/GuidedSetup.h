@@ -47,7 +47,7 @@ public:
 
     // The letter each key types on the layout (upper case).
     const std::map<std::string, std::int64_t>& letterKeyCodes() const { return letters_; }
-    // Up to `limit` free ⌃⌥⇧ letters: the name's letters first, then A to Z.
+    // Up to `limit` free Super+Alt+Shift letters: the name's letters first, then A to Z.
     std::vector<HotkeyChoice> hotkeyCandidates(const std::string& displayName,
                                                const DataStore& store, std::size_t limit = 3) const;
     std::string displayString(const HotkeyChoice& choice) const;

@@ -70,8 +70,10 @@ std::vector<std::string> MacGuidePermissionStatus::verbalSetupSteps() const {
             "Open Qivra Preferences → AI Coach and turn on Show Live Guide Overlay.");
     else if (!speakUnderPointerEnabled && !explainHotkeyEnabled)
         steps.emplace_back(
-            "Turn on Speak Under Pointer or keep Explain via Qivra Hotkey enabled with ⌃⌥E.");
-    steps.emplace_back("Point at a control in another app, pause for one second, or press ⌃⌥E.");
+            "Turn on Speak Under Pointer or keep Explain via Qivra Hotkey enabled with "
+            "Super+Alt+E.");
+    steps.emplace_back(
+        "Point at a control in another app, pause for one second, or press Super+Alt+E.");
     return steps;
 }
 
@@ -107,7 +109,7 @@ std::string MacGuidePermissionStatus::verbalDiagnosticsDetail() const {
     std::vector<std::string> sentences{"Accessibility granted.",
                                        overlayEnabled ? "Overlay on." : "Overlay off."};
     if (speakUnderPointerEnabled) sentences.emplace_back("Speak under pointer on.");
-    if (explainHotkeyEnabled) sentences.emplace_back("Explain hotkey ⌃⌥E on.");
+    if (explainHotkeyEnabled) sentences.emplace_back("Explain hotkey Super+Alt+E on.");
     sentences.emplace_back("TTS output needs no extra permission.");
     return joined(sentences, " ");
 }

@@ -6,6 +6,7 @@
 #include "engine/remote/MCPBridge.h"
 #include "engine/remote/MCPBridgeArguments.h"
 #include "engine/remote/MCPBridgeInspection.h"
+#include "models/keys/KeyCodeMap.h"
 #include "models/store/RecordLookup.h"
 
 namespace qivra::remote {
@@ -22,15 +23,14 @@ void applyCreatorNoteFields(const json& fields, ShortcutCreatorNote& note) {
         if (const auto text = bridge::textArgument(fields, field.key)) note.*field.text = *text;
 }
 
-// The stored modifier flags of the four Boolean arguments.
+// The stored modifier flags of the Boolean arguments that name a modifier
+// as agents name them: "command"/"ctrl"/"control" is Ctrl, "option"/"alt"
+// is Alt, "super" is Super, "shift" is Shift.
 std::uint64_t modifierFlags(const json& arguments) {
-    static const std::pair<const char*, std::uint64_t> flags[] = {
-        {"command", 0x100000}, {"shift", 0x20000}, {"option", 0x80000}, {"control", 0x40000}};
     std::uint64_t modifiers = 0;
-    for (const auto& [name, flag] : flags)
-        if (const auto value = arguments.find(name);
-            value != arguments.end() && value->is_boolean() && value->get<bool>())
-            modifiers |= flag;
+    for (const auto& [name, value] : arguments.items())
+        if (value.is_boolean() && value.get<bool>())
+            if (const auto flag = KeyCodeMap::modifierFlagNamed(name)) modifiers |= *flag;
     return modifiers;
 }
 

@@ -13,7 +13,7 @@
 
 namespace qivra::remote::bridge {
 
-// "⌥⌘K", "Daily at 09:00", "When Mail launches", "Network lost", …
+// "Ctrl+Alt+K", "Daily at 09:00", "When Mail launches", "Network lost", …
 std::string describeTrigger(const TriggerType& trigger);
 // One text per launcher reference that resolves, " (disabled)" on inactive ones.
 nlohmann::json describeTriggers(const Shortcut& shortcut, const DataStore& store);

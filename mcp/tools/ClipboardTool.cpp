@@ -4,7 +4,14 @@
 
 namespace qivra::mcp {
 
+std::optional<ToolResult> ClipboardTool::unusable() const {
+    const auto status = clipboard_.status();
+    if (status.usable()) return std::nullopt;
+    return toolErrorResult(status.message, "TOOL_FAILED");
+}
+
 ToolResult ClipboardTool::getClipboard(const ToolArguments&) {
+    if (auto refusal = unusable()) return *refusal;
     if (auto text = clipboard_.text()) return toolTextResult(std::move(*text));
     std::string types;
     for (const auto& [type, _] : clipboard_.snapshot())
@@ -15,6 +22,7 @@ ToolResult ClipboardTool::getClipboard(const ToolArguments&) {
 ToolResult ClipboardTool::setClipboard(const ToolArguments& arguments) {
     const auto text = stringArgument("text", arguments);
     if (!text) return toolErrorResult("Required parameter: text", "TOOL_FAILED");
+    if (auto refusal = unusable()) return *refusal;
     clipboard_.setText(*text);
     return toolTextResult("Clipboard set (" + std::to_string(platform::graphemeCount(*text)) +
                           " characters)");

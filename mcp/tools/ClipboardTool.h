@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "mcp/ToolResults.h"
 #include "platform/clipboard/Clipboard.h"
 
@@ -17,6 +19,9 @@ public:
     ToolResult setClipboard(const ToolArguments& arguments);
 
 private:
+    // The clipboard's own reason when it cannot be used (no display).
+    std::optional<ToolResult> unusable() const;
+
     platform::Clipboard& clipboard_;
 };
 

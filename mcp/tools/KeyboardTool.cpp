@@ -3,26 +3,12 @@
 #include <utility>
 #include <vector>
 
-#include "models/keys/ModifierFlags.h"
+#include "models/keys/KeyCodeMap.h"
 #include "platform/clipboard/ClipboardPaste.h"
 #include "platform/text/CaseInsensitive.h"
 #include "platform/text/Graphemes.h"
 
 namespace qivra::mcp {
-
-namespace {
-
-std::optional<std::uint64_t> modifierFlag(const std::string& name) {
-    using namespace ModifierFlag;
-    static const std::map<std::string, std::uint64_t> flags = {
-        {"command", command}, {"cmd", command},     {"shift", shift}, {"option", option},
-        {"alt", option},      {"control", control}, {"ctrl", control}};
-    const auto found = flags.find(platform::lowercased(name));
-    if (found == flags.end()) return std::nullopt;
-    return found->second;
-}
-
-}  // namespace
 
 const std::map<std::string, std::uint16_t>& KeyboardTool::keyCodes() {
     static const std::map<std::string, std::uint16_t> codes = {
@@ -143,28 +129,37 @@ std::optional<std::uint16_t> KeyboardTool::keyCode(const std::string& name) {
     return found->second;
 }
 
-void KeyboardTool::postKey(std::uint16_t code, std::uint64_t flags) {
+platform::PostResult KeyboardTool::postKey(std::uint16_t code, std::uint64_t flags) {
     const auto source = platform::KeySourceState::hidSystem;
-    // An event that cannot be made is skipped: the call still answers.
-    setup_.keys.post({source, code, true, flags, {}});
+    if (auto down = setup_.keys.post({source, code, true, flags, {}}); !down) return down;
     setup_.sleeper.sleepFor(platform::seconds(0.02));
-    setup_.keys.post({source, code, false, flags, {}});
+    return setup_.keys.post({source, code, false, flags, {}});
 }
 
 ToolResult KeyboardTool::typeText(const ToolArguments& arguments) {
     const auto text = stringArgument("text", arguments);
     if (!text || text->empty())
         return toolErrorResult("Required parameter: text (non-empty string)", "TOOL_FAILED");
+    const auto board = setup_.clipboard ? setup_.clipboard->status()
+                                        : platform::SeamStatus{false, false,
+                                                               "No clipboard is available to "
+                                                               "paste the text through."};
+    if (!board.usable()) return toolErrorResult(board.message, "TOOL_FAILED");
+    platform::PostResult pasted = platform::PostResult::posted();
     const auto restore = platform::pasteThroughClipboard(*setup_.clipboard, *text, [&] {
         setup_.sleeper.sleepFor(platform::seconds(0.05));
-        postKey(*keyCode("v"), ModifierFlag::command);
+        pasted = postKey(*keyCode("v"), ModifierFlag::command);
     });
-    setup_.sleeper.sleepFor(platform::seconds(0.1));
-    // A busy target reads the clipboard later: until it has (up to a second
-    // after the paste), the user's content must not replace the text.
-    for (int i = 0; i < 90 && !restore.fetched(); ++i)
-        setup_.sleeper.sleepFor(platform::seconds(0.01));
+    if (pasted) {
+        setup_.sleeper.sleepFor(platform::seconds(0.1));
+        // A busy target reads the clipboard later: until it has (up to a
+        // second after the paste), the user's content must not replace the text.
+        for (int i = 0; i < 90 && !restore.fetched(); ++i)
+            setup_.sleeper.sleepFor(platform::seconds(0.01));
+    }
     restore();
+    if (!pasted)
+        return toolErrorResult(pasted.explaining("Could not type the text"), "TOOL_FAILED");
     return toolTextResult("Typed " + std::to_string(platform::graphemeCount(*text)) +
                           " characters");
 }
@@ -183,20 +178,28 @@ ToolResult KeyboardTool::pressKey(const ToolArguments& arguments) {
         return toolErrorResult("Unknown key: '" + *key + "'. Valid keys include: " + names + "...",
                                "TOOL_FAILED");
     }
-    const auto modifiers =
-        stringArrayArgument("modifiers", arguments).value_or(std::vector<std::string>{});
+    const bool modifiersGiven = arguments.is_object() && arguments.contains("modifiers") &&
+                                !arguments["modifiers"].is_null();
+    const auto modifiers = stringArrayArgument("modifiers", arguments);
+    if (modifiersGiven && !modifiers)
+        return toolErrorResult("modifiers must be a list of modifier names. Valid: " +
+                                   KeyCodeMap::acceptedModifierNames(),
+                               "INVALID_ARGS");
     std::uint64_t flags = 0;
-    std::string combination;
-    for (const auto& modifier : modifiers) {
-        const auto flag = modifierFlag(modifier);
+    for (const auto& modifier : modifiers.value_or(std::vector<std::string>{})) {
+        const auto flag = KeyCodeMap::modifierFlagNamed(modifier);
         if (!flag)
-            return toolErrorResult(
-                "Unknown modifier: '" + modifier + "'. Valid: command, shift, option, control",
-                "TOOL_FAILED");
+            return toolErrorResult("Unknown modifier: '" + modifier +
+                                       "'. Valid: " + KeyCodeMap::acceptedModifierNames(),
+                                   "INVALID_ARGS");
         flags |= *flag;
-        combination += modifier + "+";
     }
-    postKey(*code, flags);
+    // The keys as a Linux keyboard names them ("cmd" presses Ctrl).
+    std::string combination = KeyCodeMap::modifierNames(flags);
+    if (!combination.empty()) combination += "+";
+    if (const auto pressed = postKey(*code, flags); !pressed)
+        return toolErrorResult(pressed.explaining("Could not press " + combination + *key),
+                               "TOOL_FAILED");
     return toolTextResult("Pressed: " + combination + *key);
 }
 

@@ -13,7 +13,8 @@
 namespace qivra::mcp {
 
 // type_text and press_key: keys in the product's key codes and flags (the
-// key synthesizer maps them to the desktop's keys: Command to Ctrl on X11),
+// key synthesizer maps them to the desktop's keys: Command to Ctrl on X11;
+// modifiers are named as KeyCodeMap::modifierFlagNamed reads them),
 // text entered by pasting so any Unicode text arrives whole, and the
 // clipboard left as it was. The actuation queue only (one at a time, waits
 // on the calling thread).
@@ -28,7 +29,6 @@ public:
 
     explicit KeyboardTool(Setup setup) : setup_(setup) {}
 
-    // Only with a clipboard.
     ToolResult typeText(const ToolArguments& arguments);
     ToolResult pressKey(const ToolArguments& arguments);
 
@@ -38,8 +38,9 @@ public:
     static std::optional<std::uint16_t> keyCode(const std::string& name);
 
 private:
-    // One press and release of `code` with `flags`, 20 ms apart.
-    void postKey(std::uint16_t code, std::uint64_t flags);
+    // One press and release of `code` with `flags`, 20 ms apart; no release
+    // when the press failed.
+    platform::PostResult postKey(std::uint16_t code, std::uint64_t flags);
 
     Setup setup_;
 };

@@ -169,8 +169,7 @@ std::optional<ToolResult> MCPTools::call(const std::string& name, const ToolArgu
         {"launch_app", &AppLifecycleTool::launchApp},
         {"kill_app", &AppLifecycleTool::killApp},
         {"list_app_instances", &AppLifecycleTool::listAppInstances}};
-    if (const auto found = keyboard.find(name);
-        found != keyboard.end() && keyboard_ && (name != "type_text" || clipboard_))
+    if (const auto found = keyboard.find(name); found != keyboard.end() && keyboard_)
         return ((*keyboard_).*(found->second))(arguments);
     if (const auto found = clipboard.find(name); found != clipboard.end() && clipboard_)
         return ((*clipboard_).*(found->second))(arguments);

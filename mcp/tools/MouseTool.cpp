@@ -38,9 +38,12 @@ std::int32_t wheelLines(const ToolArguments& arguments, std::string_view key) {
 
 }  // namespace
 
-void MouseTool::post(const PointerEvent& event) {
-    // An event that cannot be made is skipped: the call still answers.
-    setup_.pointer.post(event);
+platform::PostResult MouseTool::post(const PointerEvent& event) {
+    return setup_.pointer.post(event);
+}
+
+ToolResult MouseTool::failed(std::string_view what, const platform::PostResult& result) {
+    return toolErrorResult(result.explaining("Could not " + std::string(what)), "TOOL_FAILED");
 }
 
 void MouseTool::wait(double seconds) {
@@ -68,14 +71,16 @@ ToolResult MouseTool::click(const ToolArguments& arguments) {
     const std::string label = stringArgument("button", arguments).value_or("left");
     const std::int64_t count = intArgument("click_count", arguments).value_or(1);
     const ScreenPoint at = eventPoint(*x, *y);
-    post({PointerEvent::Kind::move, at});
+    if (auto moved = post({PointerEvent::Kind::move, at}); !moved) return failed("click", moved);
     wait(0.05);
     for (std::int64_t k = 1; k <= count; ++k) {
         if (k > 1) wait(0.05);
         const int state = static_cast<int>(std::min<std::int64_t>(k, 1 << 30));
-        post({PointerEvent::Kind::buttonDown, at, button, state});
+        if (auto down = post({PointerEvent::Kind::buttonDown, at, button, state}); !down)
+            return failed("click", down);
         wait(0.02);
-        post({PointerEvent::Kind::buttonUp, at, button, state});
+        if (auto up = post({PointerEvent::Kind::buttonUp, at, button, state}); !up)
+            return failed("click", up);
     }
     const std::string prefix = count >= 2 ? std::to_string(count) + "× " : "";
     return toolTextResult(prefix + label + "-click at " + pointText(*x, *y));
@@ -85,7 +90,8 @@ ToolResult MouseTool::mouseMove(const ToolArguments& arguments) {
     const auto x = doubleArgument("x", arguments);
     const auto y = doubleArgument("y", arguments);
     if (!x || !y) return toolErrorResult("Required parameters: x, y", "TOOL_FAILED");
-    post({PointerEvent::Kind::move, eventPoint(*x, *y)});
+    if (auto moved = post({PointerEvent::Kind::move, eventPoint(*x, *y)}); !moved)
+        return failed("move the mouse", moved);
     return toolTextResult("Mouse moved to " + pointText(*x, *y));
 }
 
@@ -97,16 +103,26 @@ ToolResult MouseTool::mouseDrag(const ToolArguments& arguments) {
     if (!fromX || !fromY || !toX || !toY)
         return toolErrorResult("Required parameters: from_x, from_y, to_x, to_y", "TOOL_FAILED");
     const MouseButton button = buttonOf(arguments);
-    post({PointerEvent::Kind::buttonDown, eventPoint(*fromX, *fromY), button});
+    if (auto down = post({PointerEvent::Kind::buttonDown, eventPoint(*fromX, *fromY), button});
+        !down)
+        return failed("drag", down);
     wait(0.05);
     constexpr int steps = 20;
+    ScreenPoint reached = eventPoint(*fromX, *fromY);
     for (int i = 1; i <= steps; ++i) {
         const double t = static_cast<double>(i) / steps;
-        post({PointerEvent::Kind::drag,
-              eventPoint(*fromX + (*toX - *fromX) * t, *fromY + (*toY - *fromY) * t), button});
+        const ScreenPoint next =
+            eventPoint(*fromX + (*toX - *fromX) * t, *fromY + (*toY - *fromY) * t);
+        if (auto moved = post({PointerEvent::Kind::drag, next, button}); !moved) {
+            // The button is let go where the drag stopped, not left held.
+            post({PointerEvent::Kind::buttonUp, reached, button});
+            return failed("drag", moved);
+        }
+        reached = next;
         wait(0.01);
     }
-    post({PointerEvent::Kind::buttonUp, eventPoint(*toX, *toY), button});
+    if (auto up = post({PointerEvent::Kind::buttonUp, eventPoint(*toX, *toY), button}); !up)
+        return failed("drag", up);
     return toolTextResult("Dragged from " + pointText(*fromX, *fromY) + " to " +
                           pointText(*toX, *toY));
 }
@@ -117,14 +133,15 @@ ToolResult MouseTool::mouseScroll(const ToolArguments& arguments) {
     const auto x = doubleArgument("x", arguments);
     const auto y = doubleArgument("y", arguments);
     if (x && y) {
-        post({PointerEvent::Kind::move, eventPoint(*x, *y)});
+        if (auto moved = post({PointerEvent::Kind::move, eventPoint(*x, *y)}); !moved)
+            return failed("scroll", moved);
         wait(0.05);
     }
     PointerEvent scroll;
     scroll.kind = PointerEvent::Kind::scroll;
     scroll.wheelY = dy;
     scroll.wheelX = dx;
-    post(scroll);
+    if (auto scrolled = post(scroll); !scrolled) return failed("scroll", scrolled);
     return toolTextResult("Scrolled (dy: " + std::to_string(dy) + ", dx: " + std::to_string(dx) +
                           ")");
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "mcp/ToolResults.h"
 #include "platform/pointer/PointerSynth.h"
@@ -12,7 +13,8 @@
 namespace qivra::mcp {
 
 // click, mouse_move, mouse_drag and mouse_scroll: real pointer events at
-// desktop coordinates (top-left origin of the first screen). The actuation
+// desktop coordinates (top-left origin of the first screen). An event the
+// desktop did not take ends the call with the synthesizer's reason. The actuation
 // queue only (one at a time, waits on the calling thread).
 class MouseTool {
 public:
@@ -31,7 +33,9 @@ public:
     ToolResult mouseScroll(const ToolArguments& arguments);
 
 private:
-    void post(const platform::PointerEvent& event);
+    platform::PostResult post(const platform::PointerEvent& event);
+    // "Could not <what>: <the synthesizer's reason>", a TOOL_FAILED error.
+    static ToolResult failed(std::string_view what, const platform::PostResult& result);
     void wait(double seconds);
 
     Setup setup_;

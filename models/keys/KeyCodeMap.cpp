@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <unordered_map>
 
-#include "models/text/UnicodeText.h"
 #include "platform/text/CaseInsensitive.h"
+#include "platform/text/Trim.h"
 
 namespace qivra {
 
@@ -17,26 +16,42 @@ struct KeyName {
     std::string_view name;
 };
 
-// Every key with a fixed name; a name is unique, also in upper case.
-constexpr std::array<KeyName, 105> keyNames{{
-    {0, "A"},     {1, "S"},      {2, "D"},     {3, "F"},     {4, "H"},      {5, "G"},
-    {6, "Z"},     {7, "X"},      {8, "C"},     {9, "V"},     {11, "B"},     {12, "Q"},
-    {13, "W"},    {14, "E"},     {15, "R"},    {16, "Y"},    {17, "T"},     {18, "1"},
-    {19, "2"},    {20, "3"},     {21, "4"},    {22, "6"},    {23, "5"},     {24, "="},
-    {25, "9"},    {26, "7"},     {27, "-"},    {28, "8"},    {29, "0"},     {30, "]"},
-    {31, "O"},    {32, "U"},     {33, "["},    {34, "I"},    {35, "P"},     {37, "L"},
-    {38, "J"},    {39, "'"},     {40, "K"},    {41, ";"},    {42, "\\"},    {43, ","},
-    {44, "/"},    {45, "N"},     {46, "M"},    {47, "."},    {50, "`"},     {36, "↩"},
-    {48, "⇥"},    {49, "Space"}, {51, "⌫"},    {53, "⎋"},    {55, "⌘"},     {56, "⇧"},
-    {57, "⇪"},    {58, "⌥"},     {59, "⌃"},    {63, "fn"},   {122, "F1"},   {120, "F2"},
-    {99, "F3"},   {118, "F4"},   {96, "F5"},   {97, "F6"},   {98, "F7"},    {100, "F8"},
-    {101, "F9"},  {109, "F10"},  {103, "F11"}, {111, "F12"}, {105, "F13"},  {107, "F14"},
-    {113, "F15"}, {106, "F16"},  {64, "F17"},  {79, "F18"},  {80, "F19"},   {90, "F20"},
-    {123, "←"},   {124, "→"},    {125, "↓"},   {126, "↑"},   {114, "Help"}, {115, "Home"},
-    {116, "⇞"},   {117, "⌦"},    {119, "End"}, {121, "⇟"},   {65, "KP."},   {71, "Clear"},
-    {75, "KP/"},  {67, "KP*"},   {78, "KP-"},  {69, "KP+"},  {76, "KP↩"},   {82, "KP0"},
-    {83, "KP1"},  {84, "KP2"},   {85, "KP3"},  {86, "KP4"},  {87, "KP5"},   {88, "KP6"},
-    {89, "KP7"},  {91, "KP8"},   {92, "KP9"},
+// Every key with a fixed name, as Qt writes the key it is on a Linux
+// keyboard (Command is Ctrl, Control is Super, which Qt calls Meta, Help is
+// Insert, keypad Clear is Num Lock); a name is unique, also in upper case.
+constexpr std::array<KeyName, 106> keyNames{{
+    {0, "A"},          {1, "S"},      {2, "D"},        {3, "F"},        {4, "H"},
+    {5, "G"},          {6, "Z"},      {7, "X"},        {8, "C"},        {9, "V"},
+    {11, "B"},         {12, "Q"},     {13, "W"},       {14, "E"},       {15, "R"},
+    {16, "Y"},         {17, "T"},     {18, "1"},       {19, "2"},       {20, "3"},
+    {21, "4"},         {22, "6"},     {23, "5"},       {24, "="},       {25, "9"},
+    {26, "7"},         {27, "-"},     {28, "8"},       {29, "0"},       {30, "]"},
+    {31, "O"},         {32, "U"},     {33, "["},       {34, "I"},       {35, "P"},
+    {37, "L"},         {38, "J"},     {39, "'"},       {40, "K"},       {41, ";"},
+    {42, "\\"},        {43, ","},     {44, "/"},       {45, "N"},       {46, "M"},
+    {47, "."},         {50, "`"},     {36, "Return"},  {48, "Tab"},     {49, "Space"},
+    {51, "Backspace"}, {53, "Esc"},   {55, "Control"}, {56, "Shift"},   {57, "CapsLock"},
+    {58, "Alt"},       {59, "Super"}, {63, "Fn"},      {122, "F1"},     {120, "F2"},
+    {99, "F3"},        {118, "F4"},   {96, "F5"},      {97, "F6"},      {98, "F7"},
+    {100, "F8"},       {101, "F9"},   {109, "F10"},    {103, "F11"},    {111, "F12"},
+    {105, "F13"},      {107, "F14"},  {113, "F15"},    {106, "F16"},    {64, "F17"},
+    {79, "F18"},       {80, "F19"},   {90, "F20"},     {123, "Left"},   {124, "Right"},
+    {125, "Down"},     {126, "Up"},   {114, "Ins"},    {115, "Home"},   {116, "PgUp"},
+    {117, "Del"},      {119, "End"},  {121, "PgDown"}, {71, "NumLock"}, {65, "Num+."},
+    {75, "Num+/"},     {67, "Num+*"}, {78, "Num+-"},   {69, "Num++"},   {76, "Num+Enter"},
+    {81, "Num+="},     {82, "Num+0"}, {83, "Num+1"},   {84, "Num+2"},   {85, "Num+3"},
+    {86, "Num+4"},     {87, "Num+5"}, {88, "Num+6"},   {89, "Num+7"},   {91, "Num+8"},
+    {92, "Num+9"},
+}};
+
+// The names earlier versions wrote (glyphs and keypad short forms), read
+// back so stored texts keep working.
+constexpr std::array<KeyName, 34> glyphKeyNames{{
+    {36, "↩"},   {48, "⇥"},   {51, "⌫"},   {53, "⎋"},   {55, "⌘"},     {56, "⇧"},   {57, "⇪"},
+    {58, "⌥"},   {59, "⌃"},   {123, "←"},  {124, "→"},  {125, "↓"},    {126, "↑"},  {114, "Help"},
+    {116, "⇞"},  {117, "⌦"},  {121, "⇟"},  {65, "KP."}, {71, "Clear"}, {75, "KP/"}, {67, "KP*"},
+    {78, "KP-"}, {69, "KP+"}, {76, "KP↩"}, {82, "KP0"}, {83, "KP1"},   {84, "KP2"}, {85, "KP3"},
+    {86, "KP4"}, {87, "KP5"}, {88, "KP6"}, {89, "KP7"}, {91, "KP8"},   {92, "KP9"},
 }};
 
 constexpr std::array<std::int64_t, 20> functionKeys{122, 120, 99,  118, 96,  97,  98, 100, 101, 109,
@@ -58,36 +73,54 @@ bool isCharacterKey(std::int64_t code) {
     return std::find(characterKeys.begin(), characterKeys.end(), code) != characterKeys.end();
 }
 
-// Upper-cased names to codes, built once.
+// Upper-cased names, today's and earlier ones, to codes, built once.
 const std::unordered_map<std::string, std::int64_t>& reverseTable() {
     static const auto table = [] {
         std::unordered_map<std::string, std::int64_t> out;
         for (const auto& key : keyNames)
+            out.emplace(platform::uppercased(key.name), key.code);
+        for (const auto& key : glyphKeyNames)
             out.emplace(platform::uppercased(key.name), key.code);
         return out;
     }();
     return table;
 }
 
-struct Symbol {
+struct Modifier {
     std::uint64_t flag;
-    std::string_view text;
+    std::string_view name;   // as Qt writes it on Linux
+    std::string_view glyph;  // as earlier versions wrote it
 };
 
-// The order in which combinations show their modifiers.
-constexpr std::array<Symbol, 4> comboSymbols{{
-    {ModifierFlag::control, "⌃"},
-    {ModifierFlag::option, "⌥"},
-    {ModifierFlag::shift, "⇧"},
-    {ModifierFlag::command, "⌘"},
+// The combination modifiers in the order Qt writes them on Linux, Meta (the
+// Super key) first.
+constexpr std::array<Modifier, 4> comboModifiers{{
+    {ModifierFlag::control, "Super", "⌃"},
+    {ModifierFlag::command, "Ctrl", "⌘"},
+    {ModifierFlag::option, "Alt", "⌥"},
+    {ModifierFlag::shift, "Shift", "⇧"},
 }};
 
-std::string symbolsFor(std::uint64_t flags, std::span<const Symbol> symbols) {
-    std::string out;
-    for (const auto& symbol : symbols)
-        if (flags & symbol.flag) out += symbol.text;
-    return out;
-}
+struct ModifierName {
+    std::string_view name;
+    std::uint64_t flag;
+};
+
+// What a person or an agent may call each modifier, lower case: the Linux
+// key's name, its macOS name (Command is Ctrl on Linux) and other common ones.
+constexpr std::array<ModifierName, 11> modifierNameTable{{
+    {"ctrl", ModifierFlag::command},
+    {"control", ModifierFlag::command},
+    {"cmd", ModifierFlag::command},
+    {"command", ModifierFlag::command},
+    {"alt", ModifierFlag::option},
+    {"option", ModifierFlag::option},
+    {"opt", ModifierFlag::option},
+    {"super", ModifierFlag::control},
+    {"meta", ModifierFlag::control},
+    {"win", ModifierFlag::control},
+    {"shift", ModifierFlag::shift},
+}};
 
 }  // namespace
 
@@ -106,16 +139,30 @@ bool KeyCodeMap::canRecordLauncher(std::int64_t keycode, std::uint64_t flags) {
     return isFunctionKey(keycode) || relevantModifierFlags(flags) != 0;
 }
 
-std::string KeyCodeMap::modifierSymbols(std::uint64_t flags) {
-    static constexpr std::array<Symbol, 6> all{{
-        comboSymbols[0],
-        comboSymbols[1],
-        comboSymbols[2],
-        comboSymbols[3],
-        {ModifierFlag::capsLock, "⇪"},
-        {ModifierFlag::function, "fn"},
-    }};
-    return symbolsFor(flags, all);
+std::string KeyCodeMap::modifierNames(std::uint64_t flags) {
+    std::string out;
+    const auto add = [&out](std::string_view name) {
+        out += (out.empty() ? "" : "+") + std::string(name);
+    };
+    for (const auto& modifier : comboModifiers)
+        if (flags & modifier.flag) add(modifier.name);
+    if (flags & ModifierFlag::capsLock) add("CapsLock");
+    if (flags & ModifierFlag::function) add("Fn");
+    return out;
+}
+
+std::optional<std::uint64_t> KeyCodeMap::modifierFlagNamed(std::string_view name) {
+    const std::string lower = platform::lowercased(platform::trimmedWhitespace(name));
+    for (const auto& entry : modifierNameTable)
+        if (entry.name == lower) return entry.flag;
+    return std::nullopt;
+}
+
+std::string KeyCodeMap::acceptedModifierNames() {
+    std::string out;
+    for (const auto& entry : modifierNameTable)
+        out += (out.empty() ? "" : ", ") + std::string(entry.name);
+    return out;
 }
 
 std::optional<std::string_view> KeyCodeMap::tableName(std::int64_t keycode) {
@@ -140,6 +187,7 @@ std::optional<std::string> KeyCodeMap::currentCharacter(std::int64_t keycode) co
     return characterForKeyCode(keycode, std::nullopt);
 }
 
+// Qt writes a character key as its character in upper case.
 std::string KeyCodeMap::keyName(std::int64_t keycode) const {
     if (isCharacterKey(keycode))
         if (auto character = currentCharacter(keycode)) return platform::uppercased(*character);
@@ -149,32 +197,32 @@ std::string KeyCodeMap::keyName(std::int64_t keycode) const {
 }
 
 std::string KeyCodeMap::displayString(std::int64_t keycode, std::uint64_t modifiers) const {
-    const std::string prefix = symbolsFor(modifiers, comboSymbols);
-    std::optional<std::string> label;
-    if (isCharacterKey(keycode)) label = currentCharacter(keycode);
-    if (!label)
-        if (auto name = tableName(keycode)) label = std::string(*name);
-    if (!label) label = currentCharacter(keycode);
-    if (!label) return prefix + "Key" + std::to_string(keycode);
-    if (text::isSingleLetter(*label))
-        label = (modifiers & ModifierFlag::shift) ? platform::uppercased(*label)
-                                                  : platform::lowercased(*label);
-    return prefix + *label;
+    std::string prefix = modifierNames(modifiers & relevantModifierMask);
+    if (!prefix.empty()) prefix += "+";
+    return prefix + keyName(keycode);
 }
 
 std::optional<HotkeyStroke> KeyCodeMap::parse(std::string_view input) const {
     std::string rest = platform::trimmedWhitespace(input);
     std::uint64_t modifiers = 0;
+    // The glyph form puts its modifiers in front without separators ("⌃⌥K").
     for (bool stripped = true; stripped;) {
         stripped = false;
-        for (const auto& symbol : comboSymbols) {
-            if (rest.starts_with(symbol.text)) {
-                rest.erase(0, symbol.text.size());
-                modifiers |= symbol.flag;
+        for (const auto& modifier : comboModifiers) {
+            if (rest.starts_with(modifier.glyph)) {
+                rest.erase(0, modifier.glyph.size());
+                modifiers |= modifier.flag;
                 stripped = true;
                 break;
             }
         }
+    }
+    // The Linux form names them, each followed by "+" ("Super+Alt+K").
+    for (auto plus = rest.find('+'); plus != std::string::npos && plus > 0; plus = rest.find('+')) {
+        const auto flag = modifierFlagNamed(std::string_view(rest).substr(0, plus));
+        if (!flag) break;
+        modifiers |= *flag;
+        rest.erase(0, plus + 1);
     }
     rest = platform::trimmedWhitespace(rest);
     if (rest.empty()) return std::nullopt;

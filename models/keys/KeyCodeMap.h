@@ -12,9 +12,10 @@
 
 namespace qivra {
 
-// Key codes and modifier flags as text (⌃⌥F1, ⌘a) and back. Character keys
-// are named after what they type on the keyboard layout; every other key
-// comes from a fixed table.
+// Key codes and modifier flags as text and back, written as Qt writes a key
+// sequence on Linux ("Ctrl+Alt+K", "Super+F1"): the stored Command flag is
+// Ctrl, Control is Super, Option is Alt. Character keys are named after what
+// they type on the keyboard layout; every other key comes from a fixed table.
 class KeyCodeMap {
 public:
     static constexpr std::uint64_t relevantModifierMask = 0x1E0000;  // Shift..Command
@@ -48,9 +49,17 @@ public:
     static bool isFunctionKey(std::int64_t keycode);
     // A function key, or any key with Shift, Control, Option or Command.
     static bool canRecordLauncher(std::int64_t keycode, std::uint64_t flags);
-    // ⌃⌥⇧⌘⇪fn, each when set.
-    static std::string modifierSymbols(std::uint64_t flags);
-    // The fixed table's name for a key ("F5", "Space", "↩"), if it has one.
+    // The modifiers alone in the display order ("Super+Ctrl+Alt+Shift",
+    // then CapsLock and Fn), each when set; "" for none.
+    static std::string modifierNames(std::uint64_t flags);
+    // The flag a modifier's name means, in any letter case, or nothing:
+    // ctrl/control/cmd/command → Command (Ctrl), alt/option/opt → Option,
+    // super/meta/win → Control (Super), shift → Shift.
+    static std::optional<std::uint64_t> modifierFlagNamed(std::string_view name);
+    // Those names, listed for a message that refuses another one ("ctrl,
+    // control, cmd, …").
+    static std::string acceptedModifierNames();
+    // The fixed table's name for a key ("F5", "Space", "Return"), if it has one.
     static std::optional<std::string_view> tableName(std::int64_t keycode);
 
     // --- rules that read the layout ---
@@ -60,9 +69,12 @@ public:
         std::int64_t keycode, const std::optional<std::string>& inputSourceID = std::nullopt) const;
     // A single key's name, for lists and labels ("A", "F5", "Key10").
     std::string keyName(std::int64_t keycode) const;
-    // The one text form of a key combination ("⇧⌘A", "⌃⌥F1", "Space").
+    // The one text form of a key combination shown to people and agents,
+    // Qt's Linux text of it ("Ctrl+Shift+A", "Super+Alt+F1", "Space"; Meta
+    // is called Super). Caps Lock and Fn are left out.
     std::string displayString(std::int64_t keycode, std::uint64_t modifiers) const;
-    // Reads a displayString back; nothing when no key of the layout fits.
+    // Reads a displayString back, or the glyph form earlier versions wrote
+    // ("⌃⌥K", "⇧⌘A"); nothing when no key of the layout fits.
     std::optional<HotkeyStroke> parse(std::string_view text) const;
 
 private:

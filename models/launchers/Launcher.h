@@ -115,7 +115,7 @@ inline constexpr std::array<std::string_view, 8> triggerCaseNames{
     "hotkey",  "date",      "application",    "system",
     "context", "usbDevice", "calendarChange", "networkChange"};
 
-// The one-line label of a trigger ("⇧⌘K (key up)", "Before Sleep").
+// The one-line label of a trigger ("Ctrl+Shift+K (key up)", "Before Sleep").
 std::string menuDisplayName(const TriggerType& trigger, const KeyCodeMap& keys);
 std::string menuDisplayName(const TriggerType& trigger);  // over the shared layout
 

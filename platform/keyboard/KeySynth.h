@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Backend.h"
+#include "platform/PostResult.h"
 #include "platform/keyboard/KeyEvent.h"
 
 namespace qivra::platform {
@@ -13,9 +14,9 @@ public:
     virtual SeamStatus status() const = 0;
     // Whether an event source of `state` can be made now.
     virtual bool canCreateSource(KeySourceState state) = 0;
-    // Creates and posts one event; false when it could not be created, in
-    // which case nothing was posted.
-    virtual bool post(const SynthesizedKeyEvent& event) = 0;
+    // Creates and posts one event, or says why it could not (then nothing
+    // was posted).
+    virtual PostResult post(const SynthesizedKeyEvent& event) = 0;
 };
 
 }  // namespace qivra::platform

@@ -25,6 +25,12 @@ namespace {
 
 constexpr std::uint64_t capsLockFlag = 0x10000;
 
+constexpr const char* noDisplay =
+    "No X display is available, so no key can be sent (DISPLAY is unset or unreachable; a "
+    "Wayland session has none).";
+constexpr const char* noXTest = "The X server does not allow synthesized keys (no XTEST).";
+constexpr const char* displayGone = "The X display closed the connection, so the key was not sent.";
+
 // The left-hand modifier keys pressed for flags a key event carries without
 // the caller pressing them (a pasting Command-V): Command, Shift, Option, Control.
 constexpr std::array<std::uint16_t, 4> flagKeys{55, 56, 58, 59};
@@ -359,9 +365,8 @@ X11KeySynth::Link* X11KeySynth::refresh() {
 SeamStatus X11KeySynth::status() const {
     std::lock_guard lock(mutex_);
     const Link* link = connect();
-    if (!link) return {false, false, "Keys can only be sent in an X11 session."};
-    if (!link->hasXTest)
-        return {false, false, "The X server does not allow synthesized keys (no XTEST)."};
+    if (!link) return {false, false, noDisplay};
+    if (!link->hasXTest) return {false, false, noXTest};
     return {true, true, {}};
 }
 
@@ -369,18 +374,25 @@ bool X11KeySynth::canCreateSource(KeySourceState) {
     return status().usable();
 }
 
-bool X11KeySynth::post(const SynthesizedKeyEvent& event) {
+PostResult X11KeySynth::post(const SynthesizedKeyEvent& event) {
     std::lock_guard lock(mutex_);
     Link* link = refresh();
-    if (!link || !link->hasXTest) return false;
+    if (!link) return PostResult::failed(link_ ? displayGone : noDisplay);
+    if (!link->hasXTest) return PostResult::failed(noXTest);
     // A text event types its characters on the down half; the up half is done.
-    if (!event.text.empty() && !event.keyDown) return true;
+    if (!event.text.empty() && !event.keyDown) return PostResult::posted();
     const bool setAside = event.source == KeySourceState::privateState && event.keyDown;
     XkbStateRec state{};
     if (setAside || !event.text.empty()) XkbGetState(link->display, XkbUseCoreKbd, &state);
     if (setAside) link->setAsideUserModifiers(state);
-    if (!event.text.empty()) return link->typeText(event.text, state);
-    return link->postKey(event);
+    const bool done = event.text.empty() ? link->postKey(event) : link->typeText(event.text, state);
+    if (done) return PostResult::posted();
+    if (!link->isLive()) return PostResult::failed(displayGone);
+    return PostResult::failed(event.text.empty()
+                                  ? "This keyboard has no key for key code " +
+                                        std::to_string(event.keyCode) + "."
+                                  : std::string("The text holds a character this keyboard "
+                                                "cannot type."));
 }
 
 }  // namespace qivra::platform

@@ -26,7 +26,7 @@ public:
 
     SeamStatus status() const override;
     bool canCreateSource(KeySourceState state) override;
-    bool post(const SynthesizedKeyEvent& event) override;
+    PostResult post(const SynthesizedKeyEvent& event) override;
 
 private:
     // One connection and everything learnt on it.

@@ -85,12 +85,14 @@ X11Connection* X11PointerSynth::connect() const {
 SeamStatus X11PointerSynth::status() const {
     std::lock_guard lock(mutex_);
     if (connect()) return {true, true, {}};
+    return {false, false, unreachable()};
+}
+
+std::string X11PointerSynth::unreachable() const {
     if (!connection_)
-        return {false, false,
-                "There is no X display to move the pointer on (DISPLAY is unset or unreachable; "
-                "a Wayland session has none)."};
-    return {false, false,
-            "The X server lacks the XTEST extension, so the pointer cannot be moved."};
+        return "No X display is available, so the pointer cannot be moved (DISPLAY is unset or "
+               "unreachable; a Wayland session has none).";
+    return "The X server lacks the XTEST extension, so the pointer cannot be moved.";
 }
 
 std::optional<ScreenPoint> X11PointerSynth::location() const {
@@ -102,16 +104,24 @@ std::optional<ScreenPoint> X11PointerSynth::location() const {
     return state->at;
 }
 
-bool X11PointerSynth::post(const PointerEvent& event) {
+PostResult X11PointerSynth::post(const PointerEvent& event) {
     std::lock_guard lock(mutex_);
     X11Connection* connection = connect();
-    if (!connection) return false;
+    if (!connection) return PostResult::failed(unreachable());
+    const auto refused = [&] {
+        return PostResult::failed(connection->isBroken()
+                                      ? "The X display closed the connection, so the pointer "
+                                        "event was not sent."
+                                      : "The X server refused the synthesized pointer event.");
+    };
     if (event.kind == PointerEvent::Kind::scroll)
         return turnWheel(*connection, event.wheelY, 4, 5) &&
-               turnWheel(*connection, event.wheelX, 7, 6);
+                       turnWheel(*connection, event.wheelX, 7, 6)
+                   ? PostResult::posted()
+                   : refused();
     if (!std::isfinite(event.at.x) || !std::isfinite(event.at.y) ||
         std::abs(event.at.x) > maxCoordinate || std::abs(event.at.y) > maxCoordinate)
-        return false;
+        return PostResult::failed("The point lies beyond the coordinates an X screen can have.");
     Display* display = connection->display();
     // A held button makes the server report any motion as a drag.
     const bool motionOnly =
@@ -123,16 +133,20 @@ bool X11PointerSynth::post(const PointerEvent& event) {
     } else {
         if (connection->checked([&] { XTestFakeMotionEvent(display, -1, x, y, CurrentTime); }) !=
             Success)
-            return false;
-        if (motionOnly) return true;
-        if (!serverShows([&] { return pointerAt(display, x, y); })) return false;
+            return refused();
+        if (motionOnly) return PostResult::posted();
+        if (!serverShows([&] { return pointerAt(display, x, y); }))
+            return connection->isBroken()
+                       ? refused()
+                       : PostResult::failed(
+                             "The X server did not bring the pointer to the point in time.");
     }
     const bool left = event.button == MouseButton::left;
     const bool down = event.kind == PointerEvent::Kind::buttonDown;
     if (connection->checked([&] {
             XTestFakeButtonEvent(display, left ? 1 : 3, down ? True : False, CurrentTime);
         }) != Success)
-        return false;
+        return refused();
     // A window manager that focuses windows on a click grabs the button
     // synchronously: after a press the server holds every later pointer event
     // back until the manager lets the press through to the window. Events sent
@@ -146,7 +160,7 @@ bool X11PointerSynth::post(const PointerEvent& event) {
         const auto state = pointerOf(display);
         return !state || ((state->buttons & mask) != 0) == down;
     });
-    return true;
+    return PostResult::posted();
 }
 
 }  // namespace qivra::platform

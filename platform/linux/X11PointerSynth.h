@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/Environment.h"
 #include "platform/pointer/PointerSynth.h"
@@ -30,13 +31,15 @@ public:
     // X coordinates are 16-bit.
     static constexpr double maxCoordinate = 32767;
 
-    bool post(const PointerEvent& event) override;
+    PostResult post(const PointerEvent& event) override;
     // XQueryPointer on the root window.
     std::optional<ScreenPoint> location() const override;
 
 private:
     // The live connection with XTEST; nothing without one. Mutex held.
     X11Connection* connect() const;
+    // Why there is no connection with XTEST. Mutex held.
+    std::string unreachable() const;
 
     const Environment environment_;
     mutable std::mutex mutex_;

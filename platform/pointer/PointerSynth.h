@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/Backend.h"
+#include "platform/PostResult.h"
 #include "platform/pointer/ScreenPoint.h"
 
 namespace qivra::platform {
@@ -41,9 +42,9 @@ public:
 
     virtual ~PointerSynth() = default;
     virtual SeamStatus status() const = 0;
-    // Creates and posts one event; false when it could not be made, in which
-    // case nothing was posted.
-    virtual bool post(const PointerEvent& event) = 0;
+    // Creates and posts one event, or says why it could not (then nothing
+    // was posted).
+    virtual PostResult post(const PointerEvent& event) = 0;
     // Where the pointer is now; nullopt when that cannot be told.
     virtual std::optional<ScreenPoint> location() const = 0;
 };

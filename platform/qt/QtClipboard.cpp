@@ -51,7 +51,9 @@ QClipboard* clipboard() {
 
 SeamStatus QtClipboard::status() const {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return {false, false, "The clipboard needs a graphical session."};
+        return {false, false,
+                "No X display is available, so there is no clipboard (DISPLAY is unset or "
+                "unreachable)."};
     return {true, true, {}};
 }
 

@@ -75,7 +75,8 @@ const std::map<int, std::uint16_t>& keyCodes() {
                                                                   {Qt::Key_Right, 124},
                                                                   {Qt::Key_Down, 125},
                                                                   {Qt::Key_Up, 126},
-                                                                  {Qt::Key_Help, 114}})
+                                                                  {Qt::Key_Help, 114},
+                                                                  {Qt::Key_Insert, 114}})
             keys[key] = code;
         return keys;
     }();

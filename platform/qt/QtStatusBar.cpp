@@ -63,8 +63,9 @@ void QtStatusBar::fill(QMenu& menu, const std::vector<MenuEntry>& entries) {
                 if (!entry.keyText.empty()) {
                     // Shown beside the title (and sent to a StatusNotifier
                     // host), never bound: the tray menu has no window of its own.
-                    action->setShortcut(
-                        QKeySequence::fromString(QString::fromStdString(entry.keyText)));
+                    // Qt's portable text calls the Super key Meta.
+                    action->setShortcut(QKeySequence::fromString(
+                        QString::fromStdString(entry.keyText).replace("Super+", "Meta+")));
                     action->setShortcutContext(Qt::WidgetShortcut);
                 }
                 if (entry.action) QObject::connect(action, &QAction::triggered, entry.action);

@@ -7,16 +7,16 @@ bool SimKeySynth::canCreateSource(KeySourceState) {
     return !sourceFails_;
 }
 
-bool SimKeySynth::post(const SynthesizedKeyEvent& event) {
+PostResult SimKeySynth::post(const SynthesizedKeyEvent& event) {
     std::function<void(const SynthesizedKeyEvent&)> receiver;
     {
         std::lock_guard lock(mutex_);
-        if (eventFails_ && eventFails_(event)) return false;
+        if (eventFails_ && eventFails_(event)) return PostResult::failed(failure_);
         posted_.push_back({event, clock_.now()});
         receiver = receiver_;
     }
     if (receiver) receiver(event);
-    return true;
+    return PostResult::posted();
 }
 
 void SimKeySynth::whenPosted(std::function<void(const SynthesizedKeyEvent&)> receiver) {
@@ -29,9 +29,11 @@ void SimKeySynth::setSourceCreationFails(bool fails) {
     sourceFails_ = fails;
 }
 
-void SimKeySynth::failEventsWhen(std::function<bool(const SynthesizedKeyEvent&)> fails) {
+void SimKeySynth::failEventsWhen(std::function<bool(const SynthesizedKeyEvent&)> fails,
+                                 std::string reason) {
     std::lock_guard lock(mutex_);
     eventFails_ = std::move(fails);
+    failure_ = std::move(reason);
 }
 
 std::vector<SimKeySynth::Posted> SimKeySynth::posted() const {

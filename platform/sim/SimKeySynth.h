@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/keyboard/KeySynth.h"
@@ -22,12 +23,13 @@ public:
 
     SeamStatus status() const override { return {true, true, {}}; }
     bool canCreateSource(KeySourceState state) override;
-    bool post(const SynthesizedKeyEvent& event) override;
+    PostResult post(const SynthesizedKeyEvent& event) override;
 
     // Drivers.
     void setSourceCreationFails(bool fails);
-    // Events for which this answers true cannot be created.
-    void failEventsWhen(std::function<bool(const SynthesizedKeyEvent&)> fails);
+    // Events for which this answers true cannot be created, for `reason`.
+    void failEventsWhen(std::function<bool(const SynthesizedKeyEvent&)> fails,
+                        std::string reason = "The simulated desktop refused the event.");
     // Called with every posted event, on the posting thread, after it is
     // recorded: a simulated application answering the keys.
     void whenPosted(std::function<void(const SynthesizedKeyEvent&)> receiver);
@@ -41,6 +43,7 @@ private:
     mutable std::mutex mutex_;
     bool sourceFails_ = false;
     std::function<bool(const SynthesizedKeyEvent&)> eventFails_;
+    std::string failure_;
     std::function<void(const SynthesizedKeyEvent&)> receiver_;
     std::vector<Posted> posted_;
 };

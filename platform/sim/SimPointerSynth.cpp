@@ -2,17 +2,17 @@
 
 namespace qivra::platform {
 
-bool SimPointerSynth::post(const PointerEvent& event) {
+PostResult SimPointerSynth::post(const PointerEvent& event) {
     std::function<void(const PointerEvent&)> receiver;
     {
         std::lock_guard lock(mutex_);
-        if (eventFails_ && eventFails_(event)) return false;
+        if (eventFails_ && eventFails_(event)) return PostResult::failed(failure_);
         posted_.push_back({event, clock_.now()});
         if (event.kind != PointerEvent::Kind::scroll) location_ = event.at;
         receiver = receiver_;
     }
     if (receiver) receiver(event);
-    return true;
+    return PostResult::posted();
 }
 
 std::optional<ScreenPoint> SimPointerSynth::location() const {
@@ -25,9 +25,11 @@ void SimPointerSynth::placePointer(std::optional<ScreenPoint> point) {
     location_ = point;
 }
 
-void SimPointerSynth::failEventsWhen(std::function<bool(const PointerEvent&)> fails) {
+void SimPointerSynth::failEventsWhen(std::function<bool(const PointerEvent&)> fails,
+                                     std::string reason) {
     std::lock_guard lock(mutex_);
     eventFails_ = std::move(fails);
+    failure_ = std::move(reason);
 }
 
 void SimPointerSynth::whenPosted(std::function<void(const PointerEvent&)> receiver) {

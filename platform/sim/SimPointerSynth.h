@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/pointer/PointerSynth.h"
@@ -24,15 +25,16 @@ public:
     };
 
     SeamStatus status() const override { return {true, true, {}}; }
-    bool post(const PointerEvent& event) override;
+    PostResult post(const PointerEvent& event) override;
     std::optional<ScreenPoint> location() const override;
 
     // Drivers.
     // Puts the pointer at `point` without an event; nullopt: where it is
     // cannot be told.
     void placePointer(std::optional<ScreenPoint> point);
-    // Events for which this answers true cannot be made.
-    void failEventsWhen(std::function<bool(const PointerEvent&)> fails);
+    // Events for which this answers true cannot be made, for `reason`.
+    void failEventsWhen(std::function<bool(const PointerEvent&)> fails,
+                        std::string reason = "The simulated desktop refused the event.");
     // Called with every posted event, on the posting thread, after it is
     // recorded (SimAccessibility::clickAt for a left button going up, say).
     void whenPosted(std::function<void(const PointerEvent&)> receiver);
@@ -43,6 +45,7 @@ private:
     const Clock& clock_;
     mutable std::mutex mutex_;
     std::function<bool(const PointerEvent&)> eventFails_;
+    std::string failure_;
     std::function<void(const PointerEvent&)> receiver_;
     std::vector<Posted> posted_;
     std::optional<ScreenPoint> location_ = ScreenPoint{};

@@ -18,11 +18,13 @@ bool ClipboardKeystrokes::pause(double seconds) {
 
 std::optional<PluginResult> ClipboardKeystrokes::postCommandKeystroke(std::uint16_t key) {
     const auto source = platform::KeySourceState::privateState;
-    if (!synth_.canCreateSource(source) || !synth_.post({source, key, true, commandFlag, {}}))
+    if (!synth_.canCreateSource(source))
         return PluginResult::failure("Failed to create keyboard events");
+    if (auto down = synth_.post({source, key, true, commandFlag, {}}); !down)
+        return PluginResult::failure(down.explaining("Failed to create keyboard events"));
     // The key is down: it must come up again whatever happens next.
-    if (!synth_.post({source, key, false, commandFlag, {}}))
-        return PluginResult::failure("Failed to create keyboard events");
+    if (auto up = synth_.post({source, key, false, commandFlag, {}}); !up)
+        return PluginResult::failure(up.explaining("Failed to create keyboard events"));
     if (!pause(keystrokeSettle)) return PluginResult::stopped();
     return std::nullopt;
 }

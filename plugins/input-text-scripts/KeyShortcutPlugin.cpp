@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "platform/text/Graphemes.h"
 #include "plugins/input-text-scripts/CommandParameters.h"
 #include "plugins/input-text-scripts/TypingTarget.h"
 
@@ -36,10 +35,11 @@ std::uint64_t keyFlags(std::uint64_t modifiers) {
     return flags;
 }
 
-KeyShortcutPlugin::KeyEventError eventError(bool down, std::int64_t keycode) {
-    return {std::string(down ? "Failed to create key down event for keycode "
-                             : "Failed to create key up event for keycode ") +
-            std::to_string(keycode)};
+KeyShortcutPlugin::KeyEventError eventError(bool down, std::int64_t keycode,
+                                            const platform::PostResult& result) {
+    return {result.explaining(std::string(down ? "Failed to create key down event for keycode "
+                                               : "Failed to create key up event for keycode ") +
+                              std::to_string(keycode))};
 }
 
 }  // namespace
@@ -93,12 +93,9 @@ KeyShortcutPlugin::Resolved KeyShortcutPlugin::resolve(const AnyCodableMap& data
 
 std::string KeyShortcutPlugin::Resolved::displayString(const KeyCodeMap& keys) const {
     if (keycode) return keys.displayString(*keycode, modifiers);
-    // The modifier symbols alone: drop the name of key 0.
-    const std::string full = keys.displayString(0, modifiers);
-    const auto bounds = platform::graphemeBoundaries(full);
-    const std::string symbols =
-        bounds.size() > 2 ? full.substr(0, bounds[bounds.size() - 2]) : std::string();
-    return symbols.empty() ? "(nothing)" : symbols + " (modifiers only)";
+    const std::string names =
+        KeyCodeMap::modifierNames(KeyCodeMap::relevantModifierFlags(modifiers));
+    return names.empty() ? "(nothing)" : names + " (modifiers only)";
 }
 
 std::optional<std::string> KeyShortcutPlugin::validate(const AnyCodableMap& data) const {
@@ -109,7 +106,8 @@ std::optional<std::string> KeyShortcutPlugin::validate(const AnyCodableMap& data
     if (!resolved.keycode) {
         if (!resolved.hasModifiers())
             return "Click Record, then press the key or key combination this command should "
-                   "simulate. You can also tick modifier keys alone (for example ⌘) to hold just "
+                   "simulate. You can also tick modifier keys alone (for example Ctrl) to hold "
+                   "just "
                    "those.";
         return std::nullopt;
     }
@@ -156,12 +154,14 @@ PluginResult KeyShortcutPlugin::execute(const AnyCodableMap& data) {
     return PluginResult::success();
 }
 
-bool KeyShortcutPlugin::postKey(std::int64_t keycode, bool down, std::uint64_t flags,
-                                platform::KeySourceState source) {
-    if (keycode < 0 || keycode > 0xFFFF) return false;
-    if (!synth_.post({source, static_cast<std::uint16_t>(keycode), down, flags, {}})) return false;
-    sleeper_.sleepFor(platform::seconds(eventPause));
-    return true;
+platform::PostResult KeyShortcutPlugin::postKey(std::int64_t keycode, bool down,
+                                                std::uint64_t flags,
+                                                platform::KeySourceState source) {
+    if (keycode < 0 || keycode > 0xFFFF)
+        return platform::PostResult::failed("No key has key code " + std::to_string(keycode) + ".");
+    auto posted = synth_.post({source, static_cast<std::uint16_t>(keycode), down, flags, {}});
+    if (posted) sleeper_.sleepFor(platform::seconds(eventPause));
+    return posted;
 }
 
 std::optional<KeyShortcutPlugin::KeyEventError> KeyShortcutPlugin::postKeyDown(
@@ -171,15 +171,16 @@ std::optional<KeyShortcutPlugin::KeyEventError> KeyShortcutPlugin::postKeyDown(
     for (const auto& key : modifierKeys) {
         if (!(modifiers & key.bit)) continue;
         flags |= key.bit;
-        if (!postKey(key.keycode, true, flags, source)) {
+        if (auto posted = postKey(key.keycode, true, flags, source); !posted) {
             postKeyUp(std::nullopt, pressed, source);
-            return eventError(true, key.keycode);
+            return eventError(true, key.keycode, posted);
         }
         pressed |= key.bit;
     }
-    if (keycode && !postKey(*keycode, true, keyFlags(modifiers), source)) {
+    if (!keycode) return std::nullopt;
+    if (auto posted = postKey(*keycode, true, keyFlags(modifiers), source); !posted) {
         postKeyUp(std::nullopt, pressed, source);
-        return eventError(true, *keycode);
+        return eventError(true, *keycode, posted);
     }
     return std::nullopt;
 }
@@ -188,13 +189,14 @@ std::optional<KeyShortcutPlugin::KeyEventError> KeyShortcutPlugin::postKeyUp(
     std::optional<std::int64_t> keycode, std::uint64_t modifiers, platform::KeySourceState source) {
     std::optional<KeyEventError> firstError;
     std::uint64_t flags = keyFlags(modifiers);
-    if (keycode && !postKey(*keycode, false, flags, source))
-        firstError = eventError(false, *keycode);
+    if (keycode)
+        if (auto posted = postKey(*keycode, false, flags, source); !posted)
+            firstError = eventError(false, *keycode, posted);
     for (auto key = modifierKeys.rbegin(); key != modifierKeys.rend(); ++key) {
         if (!(modifiers & key->bit)) continue;
         flags &= ~key->bit;
-        if (!postKey(key->keycode, false, flags, source) && !firstError)
-            firstError = eventError(false, key->keycode);
+        if (auto posted = postKey(key->keycode, false, flags, source); !posted && !firstError)
+            firstError = eventError(false, key->keycode, posted);
     }
     return firstError;
 }

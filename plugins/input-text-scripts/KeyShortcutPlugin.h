@@ -48,7 +48,7 @@ public:
         bool hasKey() const { return keycode.has_value(); }
         bool hasModifiers() const { return (modifiers & modifierMask) != 0; }
         bool isEmpty() const { return !hasKey() && !hasModifiers(); }
-        // "⇧⌘K", "⌘ (modifiers only)" or "(nothing)".
+        // "Ctrl+Shift+K", "Ctrl (modifiers only)" or "(nothing)".
         std::string displayString(const KeyCodeMap& keys = KeyCodeMap::shared()) const;
 
         bool operator==(const Resolved&) const = default;
@@ -82,8 +82,9 @@ public:
                                            platform::KeySourceState source);
 
 private:
-    bool postKey(std::int64_t keycode, bool down, std::uint64_t flags,
-                 platform::KeySourceState source);
+    // Posts one key event and waits the pause after it, or says why not.
+    platform::PostResult postKey(std::int64_t keycode, bool down, std::uint64_t flags,
+                                 platform::KeySourceState source);
 
     platform::KeySynth& synth_;
     platform::Sleeper& sleeper_;

@@ -156,14 +156,19 @@ PluginResult TypeTextPlugin::typeTextWithKeyEvents(const std::string& text, doub
     if (!synth_.canCreateSource(source))
         return PluginResult::failure("Could not create a keyboard event source.");
     const auto bounds = platform::graphemeBoundaries(text);
+    // A character that cannot be typed is skipped and the rest typed; the
+    // command then fails with the first reason.
+    std::optional<platform::PostResult> missed;
     for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
         const std::string character = text.substr(bounds[i], bounds[i + 1] - bounds[i]);
         // Key 0 carries the character itself, whatever the keyboard layout.
-        if (!synth_.post({source, 0, true, 0, character})) continue;
-        synth_.post({source, 0, false, 0, character});
+        auto typed = synth_.post({source, 0, true, 0, character});
+        if (typed) typed = synth_.post({source, 0, false, 0, character});
+        if (!typed && !missed) missed = std::move(typed);
         // A quit cuts typing where it is, rather than typing the rest at once.
         if (delay > 0 && !loop_.sleepFor(platform::seconds(delay))) return PluginResult::stopped();
     }
+    if (missed) return PluginResult::failure(missed->explaining("Could not type all of the text"));
     return PluginResult::success();
 }
 
@@ -171,11 +176,13 @@ PluginResult TypeTextPlugin::pasteText(const std::string& text) {
     const auto source = platform::KeySourceState::privateState;
     if (!synth_.canCreateSource(source))
         return PluginResult::failure("Could not create a keyboard event source.");
+    auto pasted = platform::PostResult::posted();
     auto restore = platform::pasteThroughClipboard(clipboard_, text, [&] {
-        if (synth_.post({source, vKey, true, commandFlag, {}}))
-            synth_.post({source, vKey, false, commandFlag, {}});
+        pasted = synth_.post({source, vKey, true, commandFlag, {}});
+        if (pasted) pasted = synth_.post({source, vKey, false, commandFlag, {}});
     });
     loop_.postAfter(platform::seconds(clipboardRestoreDelay), std::move(restore));
+    if (!pasted) return PluginResult::failure(pasted.explaining("Could not paste the text"));
     return PluginResult::success();
 }
 

@@ -76,7 +76,7 @@ TEST(CoachDesktopTest, AHotkeyTheCoachCreatedFiresInQivraPro) {
         const auto answer = coach.handleLocalActionRequest("Add a hotkey to launch Field Demo");
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->message,
-                  "I created a Qivra shortcut named \"Launch Field Demo\" with ⌃⌥⇧F.\n"
+                  "I created a Qivra shortcut named \"Launch Field Demo\" with Super+Alt+Shift+F.\n"
                   "The shortcut was saved to Qivra's data. If Qivra is already running in another "
                   "process, restart it or use Save & Activate there.");
     }

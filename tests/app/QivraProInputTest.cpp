@@ -182,7 +182,9 @@ TEST_F(QivraProDesktopTest, AKeyWithoutAnXKeyFailsClearlyAndLetsGoOfItsModifiers
                                    {{"keycode", 63}, {"command", true}, {"hasKey", true}}));
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
     EXPECT_TRUE(testing::eventually([&] {
-        return app->logged("Greet: Failed to create key down event for keycode 63");
+        return app->logged(
+            "Greet: Failed to create key down event for keycode 63: This keyboard has no key for "
+            "key code 63.");
     })) << app->activityLog();
     // Ctrl is up again: x types x.
     user.chord({XK_x});

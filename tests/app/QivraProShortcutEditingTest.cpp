@@ -111,7 +111,7 @@ TEST_F(QivraProShortcutEditingTest, RecordingAHotkeyInUseNeitherRunsItNorFreezes
     click("Record");
     ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Press keys..."; }));
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
-    EXPECT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: ⌥⌘k"; }))
+    EXPECT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Ctrl+Alt+K"; }))
         << recorderText();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(desktop.text(), "Hi") << "the shortcut did not type";
@@ -137,7 +137,7 @@ TEST_F(QivraProShortcutEditingTest, AUserMakesAHotkeyTypeTextEntirelyInTheEditor
     click("Hotkey…");
     click("Record");
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
-    ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: ⌥⌘k"; }))
+    ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Ctrl+Alt+K"; }))
         << recorderText();
     look("shortcut-editing-recorded");
     click("Add");

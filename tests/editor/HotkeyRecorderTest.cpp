@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -81,6 +82,8 @@ TEST_F(HotkeyRecorderTest, AModifierIsRequiredUnlessTheKeyIsAFunctionKey) {
     press(Qt::Key_K);
     EXPECT_TRUE(alerts.visible());
     EXPECT_EQ(alerts.title(), "Modifier Key Required");
+    for (const char* key : {"Ctrl", "Alt", "Shift", "Super"})
+        EXPECT_TRUE(alerts.message().contains(key)) << alerts.message().toStdString();
     EXPECT_TRUE(model->isRecording());
     EXPECT_EQ(keycode, 0);
     // While the alert shows, its keys are its own; recording goes on.
@@ -108,9 +111,9 @@ TEST_F(HotkeyRecorderTest, StoredMasksDropCapsLockAndKeepModifiersHeldBeforeReco
     press(Qt::Key_K);
     EXPECT_EQ(keycode, 40);
     EXPECT_EQ(modifiers, option);
-    EXPECT_EQ(model->displayText(), "⌥k");
+    EXPECT_EQ(model->displayText(), "Alt+K");
 
-    // Caps Lock with ⌘K: exactly Command.
+    // Caps Lock with Ctrl+K: exactly Ctrl.
     model->toggleRecording();
     HotkeyRecordingSession session(keys, alerts);
     std::optional<std::pair<std::int64_t, std::uint64_t>> captured;
@@ -128,6 +131,54 @@ TEST_F(HotkeyRecorderTest, StoredMasksDropCapsLockAndKeepModifiersHeldBeforeReco
     session.stop();
     model->toggleRecording();
     EXPECT_FALSE(HotkeyRecordingState::isRecording());
+}
+
+TEST_F(HotkeyRecorderTest, ShowsWhatItRecordsAsQtWritesItOnLinux) {
+    auto model = recorder(true, false);
+    model->toggleRecording();
+    press(Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(keycode, 40);
+    EXPECT_EQ(modifiers, command | option);
+    EXPECT_EQ(model->displayText(), "Ctrl+Alt+K");
+
+    // Every key the recorder reads, with every modifier, is shown as Qt's own
+    // Linux text of the same key sequence (Qt calls Super "Meta").
+    const KeyCodeMap names(std::make_shared<platform::SimulatedKeyboardLayout>());
+    std::vector<int> qtKeys = {Qt::Key_Return, Qt::Key_Tab,    Qt::Key_Space,    Qt::Key_Backspace,
+                               Qt::Key_Escape, Qt::Key_Delete, Qt::Key_Insert,   Qt::Key_Home,
+                               Qt::Key_End,    Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Left,
+                               Qt::Key_Right,  Qt::Key_Down,   Qt::Key_Up};
+    for (int key = Qt::Key_A; key <= Qt::Key_Z; ++key)
+        qtKeys.push_back(key);
+    for (int key = Qt::Key_0; key <= Qt::Key_9; ++key)
+        qtKeys.push_back(key);
+    for (int key = Qt::Key_F1; key <= Qt::Key_F20; ++key)
+        qtKeys.push_back(key);
+    for (const char c : std::string_view("-=[]\\;',./`"))
+        qtKeys.push_back(c);
+    const std::vector<Qt::KeyboardModifiers> held = {
+        Qt::NoModifier, Qt::ControlModifier, Qt::AltModifier | Qt::ShiftModifier,
+        Qt::MetaModifier | Qt::ControlModifier,
+        Qt::MetaModifier | Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier};
+    const auto qtText = [](QKeyCombination combination) {
+        return QKeySequence(combination)
+            .toString(QKeySequence::NativeText)
+            .replace("Meta", "Super")
+            .toStdString();
+    };
+    for (const int key : qtKeys)
+        for (const auto modifiers : held) {
+            const auto read = keys.read({true, 0, 0, key, static_cast<int>(modifiers.toInt())});
+            ASSERT_TRUE(read) << key;
+            EXPECT_EQ(names.displayString(read->keyCode, read->flags),
+                      qtText(QKeyCombination(modifiers, static_cast<Qt::Key>(key))))
+                << key;
+        }
+    // The keypad's Enter, which Qt marks with the keypad modifier.
+    const auto enter = keys.read({true, 0, 0, Qt::Key_Enter, Qt::ControlModifier});
+    ASSERT_TRUE(enter);
+    EXPECT_EQ(names.displayString(enter->keyCode, enter->flags),
+              qtText(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)));
 }
 
 TEST_F(HotkeyRecorderTest, EscapeCancelsWithAnyModifierAndKeepsTheBindings) {
@@ -149,7 +200,7 @@ TEST_F(HotkeyRecorderTest, WithoutTheRuleALetterAloneIsAKeyAndClearResetsIt) {
     EXPECT_EQ(model->displayText(), "No key");
     EXPECT_FALSE(model->hasShortcut());
     modifiers = shift;
-    EXPECT_EQ(model->displayText(), "⇧");
+    EXPECT_EQ(model->displayText(), "Shift");
     EXPECT_TRUE(model->hasShortcut());
     modifiers = 0;
 
@@ -159,7 +210,7 @@ TEST_F(HotkeyRecorderTest, WithoutTheRuleALetterAloneIsAKeyAndClearResetsIt) {
     EXPECT_EQ(keycode, 0);
     EXPECT_EQ(modifiers, 0u);
     EXPECT_TRUE(hasKey);
-    EXPECT_EQ(model->displayText(), "a");
+    EXPECT_EQ(model->displayText(), "A");
     EXPECT_TRUE(model->hasShortcut());
 
     model->clear();

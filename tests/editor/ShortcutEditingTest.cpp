@@ -344,7 +344,7 @@ TEST_F(ShortcutEditingTest, TheHotkeySheetAddsOneLauncherAndCancelAddsNothing) {
     sheet->recorder()->toggleRecording();
     QCoreApplication::sendEvent(QCoreApplication::instance(), &press);
     EXPECT_TRUE(sheet->addEnabled());
-    EXPECT_EQ(sheet->recorder()->displayText(), "⇧⌘K") << "Shift shows the capital";
+    EXPECT_EQ(sheet->recorder()->displayText(), "Ctrl+Shift+K") << "Shift shows the capital";
     sheet->add();
 
     const DataStore& after = *engine->dataStore;
@@ -360,7 +360,8 @@ TEST_F(ShortcutEditingTest, TheHotkeySheetAddsOneLauncherAndCancelAddsNothing) {
     loop.runUntilIdle();
     EXPECT_EQ(storedStore().launchers.size(), 1u) << "saved at once";
     EXPECT_FALSE(detail.sheet()->open());
-    EXPECT_EQ(detail.launchers()[0].toMap()["name"].toString().toStdString().find("⇧⌘K"), 0u);
+    EXPECT_EQ(detail.launchers()[0].toMap()["name"].toString().toStdString().find("Ctrl+Shift+K"),
+              0u);
 
     // The launcher edit sheet's save: an unknown launcher changes nothing.
     const DataStore saved = *engine->dataStore;

@@ -93,7 +93,7 @@ TEST_F(ShortcutViewsScreenshotTest, TheListTheDetailViewAndEverySheet) {
     model().alerts()->answer(0);
     QTest::keyClick(host->window(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     shoot("sheet-hotkey-recorded");
-    EXPECT_EQ(item("recorderText")->property("text").toString(), "⇧⌘K");
+    EXPECT_EQ(item("recorderText")->property("text").toString(), "Ctrl+Shift+K");
     detail().sheet()->dismiss();
     settle();
 
@@ -126,7 +126,7 @@ TEST_F(ShortcutViewsScreenshotTest, WhileRecordingTheWindowsShortcutsAndEscapeBe
     QTest::keyClick(host->window(), Qt::Key_S, Qt::ControlModifier);
     settle();
     EXPECT_TRUE(running.empty()) << "Save & Activate did not run";
-    EXPECT_EQ(sheet->recorder()->displayText(), "⌘s");
+    EXPECT_EQ(sheet->recorder()->displayText(), "Ctrl+S");
     sheet->recorder()->toggleRecording();
     QTest::keyClick(host->window(), Qt::Key_N, Qt::ControlModifier);
     settle();
@@ -138,7 +138,7 @@ TEST_F(ShortcutViewsScreenshotTest, WhileRecordingTheWindowsShortcutsAndEscapeBe
     settle();
     EXPECT_FALSE(HotkeyRecordingState::isRecording());
     EXPECT_TRUE(detail().sheet()->open());
-    EXPECT_EQ(sheet->recorder()->displayText(), "⌘n");
+    EXPECT_EQ(sheet->recorder()->displayText(), "Ctrl+N");
     QTest::keyClick(host->window(), Qt::Key_Escape);
     settle();
     EXPECT_FALSE(detail().sheet()->open());

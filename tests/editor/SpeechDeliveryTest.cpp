@@ -253,7 +253,7 @@ TEST(SpeechCoach, FailuresAndBlankReplies) {
     f.coachAnswer = CoachAnswer{"   ", std::nullopt};
     f.manager->sendTypedCoachPrompt("again");
     EXPECT_EQ(f.manager->messages->size(), before + 1) << "only the question";
-    EXPECT_EQ(*f.manager->statusMessage, "Tap ⌃⌥Space to talk");
+    EXPECT_EQ(*f.manager->statusMessage, "Tap Super+Alt+Space to talk");
     f.manager->sendTypedCoachPrompt("   ");
     EXPECT_EQ(f.coachQuestions.size(), 2u);
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/speech/SpeechProviders.h"
+#include "models/keys/KeyCodeMap.h"
+#include "platform/sim/SimulatedKeyboardLayout.h"
 #include "tests/editor/SpeechFixture.h"
 #include "tests/support/ScopedIcuLocale.h"
 
@@ -110,6 +112,17 @@ TEST(SpeechManager, HotkeyPresetsResolveUnknownIdsToTheDefault) {
     EXPECT_EQ(manager->selectedHotkey().modifiers, HotkeyPreset::control | HotkeyPreset::option);
     EXPECT_EQ(HotkeyPreset::presets().size(), 7u);
     EXPECT_EQ((HotkeyPreset{"f5", "other label", 1, 0}), HotkeyPreset::withID("f5"));
+}
+
+TEST(SpeechManager, HotkeyPresetsAreLabelledByTheKeysTheyPress) {
+    const KeyCodeMap keys(std::make_shared<platform::SimulatedKeyboardLayout>());
+    for (const auto& preset : HotkeyPreset::presets()) {
+        if (preset.id == "ctrl-ctrl") {
+            EXPECT_EQ(preset.label, "Double tap " + keys.keyName(preset.keyCode));
+            continue;
+        }
+        EXPECT_EQ(preset.label, keys.displayString(preset.keyCode, preset.modifiers)) << preset.id;
+    }
 }
 
 TEST(SystemVoice, BestQualityPerNameAndCountryGroupsInTheUsersOrder) {

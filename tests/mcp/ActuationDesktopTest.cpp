@@ -32,7 +32,11 @@
 #include "tests/support/TempFolder.h"
 // Xlib last: its macros (None, Bool…) break other headers.
 #include <X11/Xatom.h>
+
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include "tests/support/KeyPressWindow.h"
 
 namespace qivra::mcp {
 namespace {
@@ -173,9 +177,68 @@ TEST_F(ActuationDesktopTest, PressesKeyCombinationsInTheFocusedField) {
     ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(field()); }));
     auto server = startServer();
     EXPECT_EQ(call(*server, "press_key", {{"key", "end"}}), "Pressed: end");
-    EXPECT_EQ(call(*server, "press_key", {{"key", "A"}, {"modifiers", {"cmd"}}}), "Pressed: cmd+A");
+    EXPECT_EQ(call(*server, "press_key", {{"key", "A"}, {"modifiers", {"cmd"}}}),
+              "Pressed: Ctrl+A");
     EXPECT_EQ(call(*server, "press_key", {{"key", "backspace"}}), "Pressed: backspace");
     EXPECT_TRUE(waitFor([&] { return fieldText(field()) == ""; })) << fileText(field());
+}
+
+// A window of the test's own with the keyboard focus, reading the key
+// presses the server posts.
+class KeyReaderDesktopTest : public ActuationDesktopTest {
+protected:
+    using Press = testing::KeyPressWindow::Press;
+
+    KeyReaderDesktopTest() {
+        Display* display = reader.display();
+        if (!display) return;
+        // openbox passes over a client's own focus request (focus-stealing
+        // prevention): ask as a pager does, which it honours.
+        const std::string activate =
+            "xdotool windowactivate " + std::to_string(reader.window()) + " >/dev/null 2>&1";
+        focused = openbox.ready() && waitFor([&] {
+                      Window focus = 0;
+                      int revert = 0;
+                      XGetInputFocus(display, &focus, &revert);
+                      if (focus == reader.window()) return true;
+                      (void)std::system(activate.c_str());
+                      return false;
+                  });
+    }
+
+    std::vector<Press> presses(std::size_t count) { return reader.presses(count, 10); }
+
+    testing::KeyPressWindow reader;
+    bool focused = false;
+};
+
+TEST_F(KeyReaderDesktopTest, ModifiersAreTheLinuxKeysTheirNamesSay) {
+    ASSERT_TRUE(focused);
+    auto server = startServer();
+    struct Case {
+        const char* name;
+        KeySym modifier;
+        unsigned int mask;
+    };
+    for (const auto& [name, modifier, mask] : std::initializer_list<Case>{
+             {"ctrl", XK_Control_L, ControlMask},
+             {"cmd", XK_Control_L, ControlMask},
+             {"alt", XK_Alt_L, Mod1Mask},
+             {"super", XK_Super_L, Mod4Mask},
+             {"shift", XK_Shift_L, ShiftMask},
+         }) {
+        EXPECT_EQ(
+            call(*server, "press_key", {{"key", "k"}, {"modifiers", {name}}}).rfind("Pressed: ", 0),
+            0u)
+            << name;
+        EXPECT_EQ(presses(2), (std::vector<Press>{{modifier, 0}, {XK_k, mask}})) << name;
+    }
+    EXPECT_EQ(call(*server, "press_key", {{"key", "k"}, {"modifiers", json::array({"hyper"})}}),
+              "Error [INVALID_ARGS]: Unknown modifier: 'hyper'. Valid: ctrl, control, cmd, "
+              "command, alt, option, opt, super, meta, win, shift");
+    // Nothing came of it: the next key to arrive is the next one pressed.
+    EXPECT_EQ(call(*server, "press_key", {{"key", "x"}}), "Pressed: x");
+    EXPECT_EQ(presses(1), (std::vector<Press>{{XK_x, 0}}));
 }
 
 // The test's own Qt client, for putting things on the clipboard as a user's

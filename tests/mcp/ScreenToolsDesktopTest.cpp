@@ -275,10 +275,27 @@ TEST_F(ScreenToolsDesktopTest, WithoutADisplayTheServerStillAnswers) {
         text("screenshot").rfind("Error [PERMISSION_MISSING]: Failed to capture screenshot.", 0),
         0u);
     EXPECT_EQ(text("get_windows"), "Error [TOOL_FAILED]: Failed to get window list");
-    // No X server to hold a clipboard.
-    EXPECT_EQ(text("get_clipboard"),
-              "Error [TOOL_FAILED]: Tool 'get_clipboard' is not available yet in this build of "
-              "QivraProMCP");
+    // Nothing to post keys and clicks to, nor a clipboard: each call fails,
+    // saying so, and none claims it was done.
+    const std::vector<std::pair<std::string, json>> actuations = {
+        {"press_key", {{"key", "c"}, {"modifiers", {"ctrl"}}}},
+        {"click", {{"x", 10}, {"y", 10}}},
+        {"mouse_move", {{"x", 10}, {"y", 10}}},
+        {"mouse_drag", {{"from_x", 1}, {"from_y", 1}, {"to_x", 9}, {"to_y", 9}}},
+        {"mouse_scroll", {{"delta_y", 3}}},
+        {"type_text", {{"text", "x"}}},
+        {"get_clipboard", json::object()},
+        {"set_clipboard", {{"text", "x"}}}};
+    for (const auto& [tool, arguments] : actuations) {
+        const auto result = call(tool, arguments);
+        const auto said = result["content"][0]["text"].get<std::string>();
+        EXPECT_EQ(result.value("isError", false), true) << tool;
+        EXPECT_EQ(said.rfind("Error [TOOL_FAILED]: ", 0), 0u) << said;
+        EXPECT_NE(said.find("No X display is available"), std::string::npos) << said;
+        for (const char* claim : {"Pressed:", "-click at", "Mouse moved", "Dragged from",
+                                  "Scrolled (", "Typed ", "Clipboard set", "not available yet"})
+            EXPECT_EQ(said.find(claim), std::string::npos) << said;
+    }
 }
 
 }  // namespace

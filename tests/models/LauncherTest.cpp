@@ -97,9 +97,9 @@ TEST(LauncherTest, MenuDisplayNames) {
     const KeyCodeMap keys(std::make_shared<platform::SimulatedKeyboardLayout>());
     HotkeyTrigger hotkey{.keycode = 40, .modifiers = ModifierFlag::command | ModifierFlag::shift};
     hotkey.releaseOnly = true;
-    EXPECT_EQ(menuDisplayName(hotkey, keys), "⇧⌘K (key up)");
+    EXPECT_EQ(menuDisplayName(hotkey, keys), "Ctrl+Shift+K (key up)");
     const HotkeyTrigger packed{.keycode = KeyCodeMap::combine(40, ModifierFlag::command)};
-    EXPECT_EQ(menuDisplayName(packed, keys), "⌘k (key down)");
+    EXPECT_EQ(menuDisplayName(packed, keys), "Ctrl+K (key down)");
     EXPECT_EQ(menuDisplayName(HotkeyTrigger{.keycode = 122}, keys), "F1 (key down)");
 
     struct Case {

@@ -11,6 +11,7 @@
 #include "platform/text/Graphemes.h"
 #include "tests/support/FakeEnvironment.h"
 #include "tests/support/FocusedLineEdit.h"
+#include "tests/support/KeyPressWindow.h"
 // Xlib after gtest: its macros (None, Bool…) break gtest's headers.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -29,45 +30,18 @@ namespace {
 // Under Xvfb: a focused window of our own receives what the synthesizer types.
 class X11KeySynthTest : public ::testing::Test {
 protected:
+    using Press = testing::KeyPressWindow::Press;
+
     X11KeySynthTest() {
-        display = XOpenDisplay(nullptr);
-        if (!display) return;
-        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0, 0, 0);
-        XSelectInput(display, window, KeyPressMask | ExposureMask);
-        XMapWindow(display, window);
-        XSync(display, False);
-        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        if (!(display = reader.display())) return;
+        XSetInputFocus(display, reader.window(), RevertToParent, CurrentTime);
         XSync(display, False);
     }
-    ~X11KeySynthTest() override {
-        if (display) XCloseDisplay(display);
-    }
 
-    struct Press {
-        KeySym keysym;
-        unsigned int state;
-        bool operator==(const Press&) const = default;
-    };
+    std::vector<Press> presses(std::size_t count) { return reader.presses(count); }
 
-    // The key presses that arrive until `count` are in (or 5 s pass).
-    std::vector<Press> presses(std::size_t count) {
-        std::vector<Press> seen;
-        for (int i = 0; i < 500 && seen.size() < count; ++i) {
-            while (XPending(display)) {
-                XEvent event;
-                XNextEvent(display, &event);
-                if (event.type != KeyPress) continue;
-                const unsigned int state = event.xkey.state & (ShiftMask | ControlMask | Mod4Mask);
-                // The key's own symbol, at the level its state picks for letters.
-                seen.push_back({XLookupKeysym(&event.xkey, 0), state});
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return seen;
-    }
-
+    testing::KeyPressWindow reader;
     Display* display = nullptr;
-    Window window = 0;
     X11KeySynth synth;
 };
 
@@ -94,7 +68,9 @@ TEST_F(X11KeySynthTest, PressesKeysWithTheirModifiersAndTypesText) {
         ASSERT_TRUE(synth.post({own, 0, true, 0, character}));
         ASSERT_TRUE(synth.post({own, 0, false, 0, character}));
     }
-    EXPECT_FALSE(synth.post({hid, 63, true, 0, {}}));  // fn: no key of its own on X11
+    // fn: no key of its own on X11.
+    EXPECT_EQ(synth.post({hid, 63, true, 0, {}}).reason(),
+              "This keyboard has no key for key code 63.");
 
     const auto seen = presses(7);
     const std::vector<Press> expected = {
@@ -179,7 +155,10 @@ TEST(X11KeySynthDisplayTest, TypesOnADisplayThatAppearsAfterStart) {
     const int number = held.number();
     X11KeySynth synth(testing::fakeEnvironment({{"DISPLAY", ":" + std::to_string(number)}}));
     EXPECT_FALSE(synth.status().usable());
-    EXPECT_FALSE(synth.post({KeySourceState::privateState, 0, true, 0, "a"}));
+    const auto posted = synth.post({KeySourceState::privateState, 0, true, 0, "a"});
+    EXPECT_FALSE(posted);
+    EXPECT_EQ(posted.reason().rfind("No X display is available", 0), 0u) << posted.reason();
+    EXPECT_EQ(posted.reason(), synth.status().message);
 
     testing::XvfbServer server(number);
     Display* display = XOpenDisplay(server.display().c_str());

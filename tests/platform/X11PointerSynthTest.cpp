@@ -89,14 +89,18 @@ TEST(X11PointerSynth, ScrollsByLinesDragsAndTellsWhereThePointerIs) {
     testing::QtTestApp<QApplication>::spinUntil([&] { return target.drags > 0; });
     EXPECT_GT(target.drags, 0) << "the motion came with the button held";
     EXPECT_EQ(pointer.location(), (ScreenPoint{at.x + 40, at.y}));
-    EXPECT_FALSE(pointer.post({PointerEvent::Kind::move, {1e9, 0}})) << "beyond X's coordinates";
+    EXPECT_EQ(pointer.post({PointerEvent::Kind::move, {1e9, 0}}).reason(),
+              "The point lies beyond the coordinates an X screen can have.");
 }
 
 TEST(X11PointerSynth, WithoutADisplaySaysSoAndPostsNothing) {
     X11PointerSynth pointer(testing::fakeEnvironment({}));
     EXPECT_FALSE(pointer.status().usable());
-    EXPECT_NE(pointer.status().message.find("no X display"), std::string::npos);
-    EXPECT_FALSE(pointer.post({PointerEvent::Kind::move, {1, 1}}));
+    EXPECT_EQ(pointer.status().message.rfind("No X display is available", 0), 0u)
+        << pointer.status().message;
+    const auto posted = pointer.post({PointerEvent::Kind::move, {1, 1}});
+    EXPECT_FALSE(posted);
+    EXPECT_EQ(posted.reason(), pointer.status().message);
     EXPECT_FALSE(pointer.location());
 }
 

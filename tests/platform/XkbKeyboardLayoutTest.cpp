@@ -27,14 +27,15 @@ TEST(XkbKeyboardLayoutTest, NamesKeysAfterWhatTheCurrentLayoutTypes) {
     EXPECT_EQ(layout->characterFor(36, std::nullopt), std::nullopt);  // Return types a control
     EXPECT_EQ(layout->characterFor(63, std::nullopt), std::nullopt);  // fn has no key
     EXPECT_EQ(keys.keyName(16), "Y");
-    EXPECT_EQ(keys.displayString(41, 0x100000), "⌘;");
+    EXPECT_EQ(keys.displayString(41, 0x100000), "Ctrl+;");
 
     // A layout change while running: the same keys, other characters.
     setLayouts("-layout de");
     EXPECT_EQ(layout->currentLayoutID(), "de");
     EXPECT_EQ(keys.keyName(16), "Z");
-    EXPECT_EQ(keys.displayString(41, 0x100000), "⌘ö");
+    EXPECT_EQ(keys.displayString(41, 0x100000), "Ctrl+Ö");
     EXPECT_EQ(keys.parse("⌘ö"), (HotkeyStroke{41, 0x100000}));
+    EXPECT_EQ(keys.parse("Ctrl+Ö"), (HotkeyStroke{41, 0x100000}));
 
     // Several layouts: one is current, each can be asked by its id.
     setLayouts("-layout us,fr -variant ,azerty");

@@ -74,7 +74,7 @@ TEST_F(KeyShortcutPluginTest, Resolves) {
 TEST_F(KeyShortcutPluginTest, ValidationTexts) {
     EXPECT_EQ(plugin.validate({}),
               "Click Record, then press the key or key combination this command should simulate. "
-              "You can also tick modifier keys alone (for example ⌘) to hold just those.");
+              "You can also tick modifier keys alone (for example Ctrl) to hold just those.");
     EXPECT_EQ(plugin.validate({{"keycode", integer(200)}}),
               "Invalid key code 200. Click Record and press the key again.");
     EXPECT_EQ(plugin.validate({{"keycode", integer(-3)}}),
@@ -90,8 +90,9 @@ TEST_F(KeyShortcutPluginTest, ValidationTexts) {
 }
 
 TEST_F(KeyShortcutPluginTest, DisplayStrings) {
-    EXPECT_EQ((Resolved{1, 40, command | shift}).displayString(), "⇧⌘K");
-    EXPECT_EQ((Resolved{1, std::nullopt, command | option}).displayString(), "⌥⌘ (modifiers only)");
+    EXPECT_EQ((Resolved{1, 40, command | shift}).displayString(), "Ctrl+Shift+K");
+    EXPECT_EQ((Resolved{1, std::nullopt, command | option}).displayString(),
+              "Ctrl+Alt (modifiers only)");
     EXPECT_EQ((Resolved{1, std::nullopt, 0}).displayString(), "(nothing)");
 }
 
@@ -140,7 +141,7 @@ TEST_F(KeyShortcutPluginTest, PressAndReleaseHalves) {
     const AnyCodableMap press = {{"actionType", integer(2)}, {"keycode", integer(0x100000 + 8)}};
     EXPECT_EQ(run(press).result,
               PluginResult::successWithOutput(
-                  "Holding ⌘c down. Add a Release Key command with the same key to let go."));
+                  "Holding Ctrl+C down. Add a Release Key command with the same key to let go."));
     EXPECT_EQ(synth.events(), (std::vector{down(55, command), down(8, command)}));
     synth.clear();
     const AnyCodableMap release = {{"actionType", integer(3)}, {"keycode", integer(0x100000 + 8)}};
@@ -150,9 +151,10 @@ TEST_F(KeyShortcutPluginTest, PressAndReleaseHalves) {
 
 TEST_F(KeyShortcutPluginTest, NeedsATargetApplicationForAKey) {
     workspace.bringToFront(ownPid);  // only this product is in front
-    EXPECT_EQ(run({{"keycode", integer(40)}, {"command", AnyCodable(true)}}).result,
-              PluginResult::failure("No target app to send ⌘k to. Click into the app that should "
-                                    "receive the key, then click Test again."));
+    EXPECT_EQ(
+        run({{"keycode", integer(40)}, {"command", AnyCodable(true)}}).result,
+        PluginResult::failure("No target app to send Ctrl+K to. Click into the app that should "
+                              "receive the key, then click Test again."));
     EXPECT_TRUE(synth.events().empty());
 
     // The last user application is brought back first.
@@ -175,7 +177,8 @@ TEST_F(KeyShortcutPluginTest, AFailedEventMidwayReleasesWhatWasPressed) {
                    {"shift", AnyCodable(true)},
                    {"function", AnyCodable(true)}})
                   .result,
-              PluginResult::failure("Failed to create key down event for keycode 40"));
+              PluginResult::failure("Failed to create key down event for keycode 40: The simulated "
+                                    "desktop refused the event."));
     EXPECT_EQ(synth.events(),
               (std::vector{down(55, function | command), down(56, function | command | shift),
                            up(56, function | command), up(55, function)}));
@@ -189,7 +192,8 @@ TEST_F(KeyShortcutPluginTest, AFailedEventMidwayReleasesWhatWasPressed) {
                    {"command", AnyCodable(true)},
                    {"shift", AnyCodable(true)}})
                   .result,
-              PluginResult::failure("Failed to create key up event for keycode 56"));
+              PluginResult::failure("Failed to create key up event for keycode 56: The simulated "
+                                    "desktop refused the event."));
     EXPECT_EQ(synth.events(), (std::vector{up(40, command | shift), up(55, 0)}));
 }
 

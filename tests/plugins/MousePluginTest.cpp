@@ -171,6 +171,27 @@ TEST_F(MousePluginTest, StopsAtTheFirstFailureKeepingWhatWasDone) {
     EXPECT_EQ(pointer.events().back(), (PointerEvent{Kind::move, {42, 24}}));
 }
 
+TEST_F(MousePluginTest, AnEventTheDesktopDidNotTakeFailsWithItsReason) {
+    const std::string noDisplay = "No X display is available.";
+    pointer.failEventsWhen([](const PointerEvent&) { return true; }, noDisplay);
+    EXPECT_EQ(result(movements({{{"moveType", 5}, {"x", 1}}})),
+              "failure: Could not move the mouse. " + noDisplay);
+    // The pointer moves; what comes after it does not.
+    pointer.failEventsWhen([](const PointerEvent& e) { return e.kind != Kind::move; }, noDisplay);
+    const std::pair<Dict, std::string> cases[] = {
+        {{{"moveType", 0}}, "Could not send the mouse click. "},
+        {{{"moveType", 1}}, "Could not send the mouse click. "},
+        {{{"moveType", 7}}, "Could not send the mouse click. "},
+        {{{"moveType", 14}}, "Could not send the mouse click. "},
+        {{{"moveType", 6}, {"x", 50}, {"y", 50}}, "Could not drag the mouse. "},
+        {{{"moveType", 11}}, "Could not scroll. "},
+    };
+    for (const auto& [step, said] : cases)
+        EXPECT_EQ(result(movements({step})), "failure: " + said + noDisplay) << said;
+    for (const auto& event : pointer.events())
+        EXPECT_EQ(event.kind, Kind::move);
+}
+
 TEST_F(MousePluginTest, WindowCoordinatesNeedTrustAndAWindowWithASize) {
     ax->setTrusted(false);
     const std::string refused = result(movements({{{"moveType", 0}}}, 2));

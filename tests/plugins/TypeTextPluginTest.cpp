@@ -74,6 +74,23 @@ TEST_F(TypeTextPluginTest, TypesEachCharacterAsOneEventPairAtTheChosenSpeed) {
     EXPECT_NEAR(outcome.seconds, 4 * 0.05, 1e-9);
 }
 
+TEST_F(TypeTextPluginTest, TextTheDesktopDidNotTakeFailsWithItsReason) {
+    // One character the keyboard cannot type: the rest is typed, the command fails.
+    synth.failEventsWhen([](const SynthesizedKeyEvent& e) { return e.text == "\u00e9"; },
+                         "This keyboard cannot type it.");
+    EXPECT_EQ(
+        run({{"text", AnyCodable("a\u00e9b")}}).result,
+        PluginResult::failure("Could not type all of the text: This keyboard cannot type it."));
+    EXPECT_EQ(typed(), "ab");
+
+    synth.clear();
+    synth.failEventsWhen([](const SynthesizedKeyEvent&) { return true; },
+                         "No X display is available.");
+    EXPECT_EQ(run({{"text", AnyCodable("hi")}, {"usePaste", AnyCodable(true)}}).result,
+              PluginResult::failure("Could not paste the text: No X display is available."));
+    EXPECT_TRUE(synth.events().empty());
+}
+
 TEST_F(TypeTextPluginTest, CharacterDelay) {
     const std::vector<std::pair<AnyCodableMap, double>> cases = {
         {{}, 0.01},

@@ -30,15 +30,15 @@ bool ElementActions::pause(double seconds) {
 }
 
 PluginResult ElementActions::postClick(platform::ScreenPoint point) {
-    if (!pointer_.post({PointerEvent::Kind::move, point}))
-        return PluginResult::failure(clickFailed);
+    if (auto moved = pointer_.post({PointerEvent::Kind::move, point}); !moved)
+        return PluginResult::failure(moved.explaining(clickFailed));
     pause(beforeDown);
-    if (!pointer_.post({PointerEvent::Kind::buttonDown, point}))
-        return PluginResult::failure(clickFailed);
+    if (auto down = pointer_.post({PointerEvent::Kind::buttonDown, point}); !down)
+        return PluginResult::failure(down.explaining(clickFailed));
     pause(beforeUp);
     // Whatever happens, a button that went down comes up again.
-    if (!pointer_.post({PointerEvent::Kind::buttonUp, point}))
-        return PluginResult::failure(clickFailed);
+    if (auto up = pointer_.post({PointerEvent::Kind::buttonUp, point}); !up)
+        return PluginResult::failure(up.explaining(clickFailed));
     return PluginResult::success();
 }
 
@@ -85,24 +85,27 @@ PluginResult ElementActions::clickElement(const AXElement& element) {
                                                   : PluginResult::failure(clickFailed);
 }
 
-void ElementActions::typeUnicodeText(const std::string& text) {
+platform::PostResult ElementActions::typeUnicodeText(const std::string& text) {
+    auto result = platform::PostResult::posted();
     const auto bounds = platform::graphemeBoundaries(text);
     for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
         const std::string character = text.substr(bounds[i], bounds[i + 1] - bounds[i]);
         platform::SynthesizedKeyEvent event{platform::KeySourceState::privateState, keyA, true, 0,
                                             character};
-        if (!keys_.post(event)) continue;
+        auto typed = keys_.post(event);
         event.keyDown = false;
-        keys_.post(event);
+        if (typed) typed = keys_.post(event);
+        if (!typed && result) result = std::move(typed);
     }
+    return result;
 }
 
-void ElementActions::selectAll() {
+platform::PostResult ElementActions::selectAll() {
     platform::SynthesizedKeyEvent event{
         platform::KeySourceState::privateState, keyA, true, ModifierFlag::command, {}};
-    keys_.post(event);
+    if (auto down = keys_.post(event); !down) return down;
     event.keyDown = false;
-    keys_.post(event);
+    return keys_.post(event);
 }
 
 }  // namespace qivra::plugins

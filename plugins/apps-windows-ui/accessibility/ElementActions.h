@@ -43,10 +43,11 @@ public:
     // an element without a frame is pressed instead.
     PluginResult clickElement(const platform::AXElement& element);
     // Types `text` into the focused element, one user-perceived character
-    // per key down and up, from the private key state.
-    void typeUnicodeText(const std::string& text);
+    // per key down and up, from the private key state; a character that
+    // cannot be typed is skipped, and the first such failure returned.
+    platform::PostResult typeUnicodeText(const std::string& text);
     // Command-A (Ctrl+A here) from the private key state: select all.
-    void selectAll();
+    platform::PostResult selectAll();
     // Sleeps the worker; false when the run was stopped.
     bool pause(double seconds);
 

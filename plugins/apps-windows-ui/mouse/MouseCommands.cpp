@@ -215,22 +215,25 @@ std::optional<ScreenPoint> MousePlugin::location(const Step& step, std::int64_t 
 PluginResult MousePlugin::moveTo(const Step& step, std::int64_t coordSystem) {
     const auto point = location(step, coordSystem);
     if (!point) return PluginResult::failure(coordSystem == 3 ? noFocusedWindow : noFrontWindow);
-    if (!finite(*point) || !pointer_.post({PointerEvent::Kind::move, *point}))
-        return PluginResult::failure(moveFailed);
+    if (!finite(*point)) return PluginResult::failure(moveFailed);
+    if (auto moved = pointer_.post({PointerEvent::Kind::move, *point}); !moved)
+        return PluginResult::failure(moved.explaining(moveFailed));
     return PluginResult::success();
 }
 
 PluginResult MousePlugin::click(MouseButton button, int clickCount) {
     const ScreenPoint at = pointerLocation();
     // The button comes up again even when going down failed.
-    const bool down = pointer_.post({PointerEvent::Kind::buttonDown, at, button, clickCount});
-    const bool up = pointer_.post({PointerEvent::Kind::buttonUp, at, button, clickCount});
-    return down && up ? PluginResult::success() : PluginResult::failure(clickFailed);
+    const auto down = pointer_.post({PointerEvent::Kind::buttonDown, at, button, clickCount});
+    const auto up = pointer_.post({PointerEvent::Kind::buttonUp, at, button, clickCount});
+    if (!down) return PluginResult::failure(down.explaining(clickFailed));
+    if (!up) return PluginResult::failure(up.explaining(clickFailed));
+    return PluginResult::success();
 }
 
 PluginResult MousePlugin::buttonEvent(PointerEvent::Kind kind, MouseButton button) {
-    if (!pointer_.post({kind, pointerLocation(), button, 1}))
-        return PluginResult::failure(clickFailed);
+    if (auto posted = pointer_.post({kind, pointerLocation(), button, 1}); !posted)
+        return PluginResult::failure(posted.explaining(clickFailed));
     return PluginResult::success();
 }
 
@@ -245,23 +248,28 @@ PluginResult MousePlugin::smoothDrag(ScreenPoint target) {
     const ScreenPoint start = pointerLocation();
     const double longer = std::max(std::abs(target.x - start.x), std::abs(target.y - start.y));
     const auto steps = std::max<std::int64_t>(1, truncated(longer / dragStepLength));
-    if (!pointer_.post({PointerEvent::Kind::drag, start})) return PluginResult::failure(dragFailed);
+    if (auto held = pointer_.post({PointerEvent::Kind::drag, start}); !held)
+        return PluginResult::failure(held.explaining(dragFailed));
     if (!pause(dragSettle)) return PluginResult::stopped();
     for (std::int64_t i = 1; i <= steps; ++i) {
         const double part = static_cast<double>(i) / static_cast<double>(steps);
-        pointer_.post(
-            {PointerEvent::Kind::drag,
-             {start.x + (target.x - start.x) * part, start.y + (target.y - start.y) * part}});
+        if (auto moved = pointer_.post(
+                {PointerEvent::Kind::drag,
+                 {start.x + (target.x - start.x) * part, start.y + (target.y - start.y) * part}});
+            !moved)
+            return PluginResult::failure(moved.explaining(dragFailed));
         if (!pause(dragStepPause)) return PluginResult::stopped();
     }
-    pointer_.post({PointerEvent::Kind::drag, target});
+    if (auto moved = pointer_.post({PointerEvent::Kind::drag, target}); !moved)
+        return PluginResult::failure(moved.explaining(dragFailed));
     return PluginResult::success();
 }
 
 PluginResult MousePlugin::scroll(std::int32_t lines) {
     PointerEvent event{PointerEvent::Kind::scroll, pointerLocation()};
     event.wheelY = lines;
-    if (!pointer_.post(event)) return PluginResult::failure(scrollFailed);
+    if (auto scrolled = pointer_.post(event); !scrolled)
+        return PluginResult::failure(scrolled.explaining(scrollFailed));
     return PluginResult::success();
 }
 
@@ -293,8 +301,8 @@ PluginResult MousePlugin::perform(const Step& step, std::int64_t coordSystem) {
                 saved = savedPosition_;
             }
             if (!saved) return PluginResult::failure(noSavedPosition);
-            if (!pointer_.post({PointerEvent::Kind::move, *saved}))
-                return PluginResult::failure(moveFailed);
+            if (auto moved = pointer_.post({PointerEvent::Kind::move, *saved}); !moved)
+                return PluginResult::failure(moved.explaining(moveFailed));
             return PluginResult::success();
         }
         case 5:
@@ -312,8 +320,9 @@ PluginResult MousePlugin::perform(const Step& step, std::int64_t coordSystem) {
         case 9: {
             const ScreenPoint here = pointerLocation();
             const ScreenPoint to{here.x + step.x, here.y + step.y};
-            if (!finite(to) || !pointer_.post({PointerEvent::Kind::move, to}))
-                return PluginResult::failure(moveFailed);
+            if (!finite(to)) return PluginResult::failure(moveFailed);
+            if (auto moved = pointer_.post({PointerEvent::Kind::move, to}); !moved)
+                return PluginResult::failure(moved.explaining(moveFailed));
             return PluginResult::success();
         }
         case 10: {

@@ -175,11 +175,13 @@ PluginResult InterfacePlugin::setText(const AXElement& element, const AnyCodable
     });
     if (taken && loop_.callOnMain([&] { return readableValue(ax_, element); }) == text)
         return PluginResult::success();
-    actions_.selectAll();
+    if (auto selected = actions_.selectAll(); !selected)
+        return PluginResult::failure(selected.explaining("Could not select the text to replace"));
     actions_.pause(aroundTyping);
-    actions_.typeUnicodeText(text);
+    const auto typed = actions_.typeUnicodeText(text);
     actions_.pause(aroundTyping);
     loop_.callOnMain([&] { return readableValue(ax_, element); });
+    if (!typed) return PluginResult::failure(typed.explaining("Could not type the text"));
     return PluginResult::success();
 }
 

@@ -41,7 +41,8 @@ PluginResult WindowPlugin::scrollWheel(bool vertical, std::int64_t amount) {
         event.wheelY = -delta;
     else
         event.wheelX = delta;
-    if (!pointer_.post(event)) return PluginResult::failure(scrollFailed);
+    if (auto scrolled = pointer_.post(event); !scrolled)
+        return PluginResult::failure(scrolled.explaining(scrollFailed));
     return PluginResult::success();
 }
 

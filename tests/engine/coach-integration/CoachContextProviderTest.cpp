@@ -113,7 +113,7 @@ TEST_F(ContextProviderTest, DescribesTheFirstShortcutWhoseNameContainsTheText) {
     store.shortcuts = {launchMail, mail};
     EXPECT_EQ(provider(store).shortcutInfo("mail"),
               "Shortcut: Launch Mail\nActive: yes\nActions: Open Mail\n"
-              "Launchers: hotkey ⇧⌘K, date 0 at 09:00\nContexts: none\nRepeat count: 1\n"
+              "Launchers: hotkey Ctrl+Shift+K, date 0 at 09:00\nContexts: none\nRepeat count: 1\n"
               "Repeat pause: 0.0");
     EXPECT_EQ(provider(store).shortcutInfo("notes"), std::nullopt);
 }

@@ -34,21 +34,28 @@ protected:
 
 TEST_F(HotkeyChoiceTest, PrefersTheNamesFreeLettersThenTheAlphabet) {
     const auto s = setup.letterKeyCodes().at("S");
-    EXPECT_EQ(shown("Safari", {}), (std::vector<std::string>{"⌃⌥⇧S", "⌃⌥⇧A", "⌃⌥⇧F"}));
+    EXPECT_EQ(
+        shown("Safari", {}),
+        (std::vector<std::string>{"Super+Alt+Shift+S", "Super+Alt+Shift+A", "Super+Alt+Shift+F"}));
     DataStore taken;
     taken.launchers = {hotkeyLauncher(EntityID(1), s, mnemonic)};
-    EXPECT_EQ(shown("Safari", taken), (std::vector<std::string>{"⌃⌥⇧A", "⌃⌥⇧F", "⌃⌥⇧R"}));
+    EXPECT_EQ(
+        shown("Safari", taken),
+        (std::vector<std::string>{"Super+Alt+Shift+A", "Super+Alt+Shift+F", "Super+Alt+Shift+R"}));
     DataStore withCommand;
     withCommand.launchers = {hotkeyLauncher(EntityID(1), s, mnemonic | 0x100000)};
-    EXPECT_EQ(shown("Safari", withCommand).front(), "⌃⌥⇧S");
-    EXPECT_EQ(shown("42", {}), (std::vector<std::string>{"⌃⌥⇧A", "⌃⌥⇧B", "⌃⌥⇧C"}));
-    EXPECT_EQ(shown("Aaa", {}), (std::vector<std::string>{"⌃⌥⇧A", "⌃⌥⇧B", "⌃⌥⇧C"}));
+    EXPECT_EQ(shown("Safari", withCommand).front(), "Super+Alt+Shift+S");
+    EXPECT_EQ(shown("42", {}), (std::vector<std::string>{"Super+Alt+Shift+A", "Super+Alt+Shift+B",
+                                                         "Super+Alt+Shift+C"}));
+    EXPECT_EQ(shown("Aaa", {}), (std::vector<std::string>{"Super+Alt+Shift+A", "Super+Alt+Shift+B",
+                                                          "Super+Alt+Shift+C"}));
     DataStore almostFull;
     for (char c = 'A'; c <= 'X'; ++c)
         almostFull.launchers.push_back(hotkeyLauncher(EntityID(static_cast<std::uint32_t>(c)),
                                                       setup.letterKeyCodes().at(std::string(1, c)),
                                                       mnemonic));
-    EXPECT_EQ(shown("Safari", almostFull), (std::vector<std::string>{"⌃⌥⇧Y", "⌃⌥⇧Z"}));
+    EXPECT_EQ(shown("Safari", almostFull),
+              (std::vector<std::string>{"Super+Alt+Shift+Y", "Super+Alt+Shift+Z"}));
     const auto only = setup.hotkeyCandidates("Z", almostFull, 3);
     EXPECT_EQ(setup.otherChoiceLines(only.front(), {only.front()}),
               (std::vector<std::string>{"No equally simple alternatives were free."}));
@@ -98,11 +105,11 @@ TEST_F(CreateLaunchShortcutTest, WritesACommandAHotkeyAndAShortcutThatTheEngineK
     const auto answer = coach.handleLocalActionRequest("Create a hotkey shortcut to run Mail");
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->message,
-              "I created a Qivra shortcut named \"Launch Mail\" with ⌃⌥⇧M.\n"
+              "I created a Qivra shortcut named \"Launch Mail\" with Super+Alt+Shift+M.\n"
               "The shortcut is available in the current Qivra session.");
     ASSERT_TRUE(answer->card);
     EXPECT_EQ(answer->card->style, tovira::CoachCard::Style::success);
-    EXPECT_EQ(answer->card->subtitle, "Ready to open Mail with ⌃⌥⇧M.");
+    EXPECT_EQ(answer->card->subtitle, "Ready to open Mail with Super+Alt+Shift+M.");
 
     const auto document = savedDocument();
     const auto& action = document["actions"].back();
@@ -128,7 +135,7 @@ TEST_F(CreateLaunchShortcutTest, WritesACommandAHotkeyAndAShortcutThatTheEngineK
 
     const auto again = coach.handleLocalActionRequest("Create a hotkey shortcut to run Mail");
     EXPECT_EQ(again->message,
-              "A Qivra shortcut for Mail already exists: \"Launch Mail\" with ⌃⌥⇧M.");
+              "A Qivra shortcut for Mail already exists: \"Launch Mail\" with Super+Alt+Shift+M.");
     EXPECT_EQ(savedDocument()["shortcuts"].size(), 1u);
 }
 
@@ -167,9 +174,10 @@ TEST_F(CreateLaunchShortcutTest, SuggestsAndGuidesWithoutWriting) {
     auto coach = provider([&saves](const DataStore&) { ++saves; });
     const auto suggestion =
         coach.handleLocalActionRequest("What hotkey would be best for opening Safari?");
-    EXPECT_EQ(suggestion->message, "I recommend ⌃⌥⇧A for opening Safari.");
+    EXPECT_EQ(suggestion->message, "I recommend Super+Alt+Shift+A for opening Safari.");
     EXPECT_EQ(suggestion->card->sections[1].items,
-              (std::vector<std::string>{"⌃⌥⇧F is also available.", "⌃⌥⇧R is also available."}));
+              (std::vector<std::string>{"Super+Alt+Shift+F is also available.",
+                                        "Super+Alt+Shift+R is also available."}));
 
     EditorDeepLinkCenter links(parts.notifications);
     engine->urlSchemeHandler().onOpenEditor = [&links](const std::string& url) {
@@ -178,9 +186,10 @@ TEST_F(CreateLaunchShortcutTest, SuggestsAndGuidesWithoutWriting) {
     const auto guide =
         coach.handleLocalActionRequest("Guide me through creating a shortcut for Safari in Qivra");
     EXPECT_EQ(guide->message,
-              "I brought Qivra forward and asked it to prepare a draft shortcut. I recommend ⌃⌥⇧A "
+              "I brought Qivra forward and asked it to prepare a draft shortcut. I recommend "
+              "Super+Alt+Shift+A "
               "for Safari.");
-    EXPECT_EQ(links.pendingCommand(), (EditorDeepLinkCommand{"Safari", "⌃⌥⇧A"}));
+    EXPECT_EQ(links.pendingCommand(), (EditorDeepLinkCommand{"Safari", "Super+Alt+Shift+A"}));
     EXPECT_EQ(
         coach.handleLocalActionRequest("What hotkey would be best for opening Nope?")->message,
         "I couldn't find an installed app named \"Nope\" on this computer, so I can't "
@@ -219,7 +228,7 @@ TEST(CreateWithoutEngine, GuidedSetupWithoutAnEngineGivesTheManualSteps) {
     const auto guide = coach.guidedSetupAnswer("safari.app");
     EXPECT_EQ(guide.message,
               "I couldn't bring Qivra forward automatically, but these are the steps to follow in "
-              "the editor. I recommend ⌃⌥⇧S for Safari.");
+              "the editor. I recommend Super+Alt+Shift+S for Safari.");
     EXPECT_EQ(guide.card->subtitle, "Manual editor guidance.");
     EXPECT_EQ(guide.card->sections[1].items.size(), 8u);
     // Without a data folder the save fails and nothing is claimed.

@@ -150,24 +150,27 @@ TEST(MacGuidePermissionStatusTest, VerbalGuideTexts) {
         "Accessibility is on. Next, open Qivra Preferences, go to AI Coach, and turn on Show Live "
         "Guide Overlay, then Speak Under Pointer or use Control Alt E.";
     const std::string point =
-        "Point at a control in another app, pause for one second, or press ⌃⌥E.";
+        "Point at a control in another app, pause for one second, or press Super+Alt+E.";
     const std::vector<StatusCase> cases{
         {"everything on",
          {true, true, true, true, true, true},
          ready,
          {point},
-         "Accessibility granted. Overlay on. Speak under pointer on. Explain hotkey ⌃⌥E on. TTS "
+         "Accessibility granted. Overlay on. Speak under pointer on. Explain hotkey Super+Alt+E "
+         "on. TTS "
          "output needs no extra permission."},
         {"both speaking switches off",
          {true, false, false, true, false, false},
          nextSteps,
-         {"Turn on Speak Under Pointer or keep Explain via Qivra Hotkey enabled with ⌃⌥E.", point},
+         {"Turn on Speak Under Pointer or keep Explain via Qivra Hotkey enabled with Super+Alt+E.",
+          point},
          "Accessibility granted. Overlay on. TTS output needs no extra permission."},
         {"overlay off",
          {true, false, false, false, true, true},
          nextSteps,
          {"Open Qivra Preferences → AI Coach and turn on Show Live Guide Overlay.", point},
-         "Accessibility granted. Overlay off. Speak under pointer on. Explain hotkey ⌃⌥E on. TTS "
+         "Accessibility granted. Overlay off. Speak under pointer on. Explain hotkey Super+Alt+E "
+         "on. TTS "
          "output needs no extra permission."},
     };
     for (const auto& c : cases) {

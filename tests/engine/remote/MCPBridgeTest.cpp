@@ -71,7 +71,8 @@ TEST_F(MCPBridgeTest, ListsShortcutsWithTheirTriggersInWords) {
     ASSERT_EQ(listed["count"], 3);
     for (const auto& entry : listed["shortcuts"])
         EXPECT_EQ(entry.size(), 8u) << entry.dump();
-    EXPECT_EQ(listed["shortcuts"][0]["triggerDescriptions"], json({"⌥⌘k", "At login (disabled)"}));
+    EXPECT_EQ(listed["shortcuts"][0]["triggerDescriptions"],
+              json({"Ctrl+Alt+K", "At login (disabled)"}));
     EXPECT_EQ(listed["shortcuts"][0]["triggers"], 3) << "references count, resolved or not";
     EXPECT_EQ(listed["shortcuts"][0]["hasCreatorNote"], true);
     EXPECT_EQ(listed["shortcuts"][1]["triggerDescriptions"], json({"Network lost"}));
@@ -97,11 +98,11 @@ TEST_F(MCPBridgeTest, TellsEachKindOfTrigger) {
     const struct {
         TriggerType trigger;
         std::string text;
-    } cases[] = {{hotkey(40, optionCommand), "⌥⌘k"},
-                 {sequence, "⌥⌘k → ⌥⌘j (on release)"},
-                 {halfHold, "⌥⌘k (hold 0.5s)"},
-                 {longHold, "⌥⌘k (hold 2.0s)"},
-                 {noHold, "⌥⌘k"},
+    } cases[] = {{hotkey(40, optionCommand), "Ctrl+Alt+K"},
+                 {sequence, "Ctrl+Alt+K → Ctrl+Alt+J (on release)"},
+                 {halfHold, "Ctrl+Alt+K (hold 0.5s)"},
+                 {longHold, "Ctrl+Alt+K (hold 2.0s)"},
+                 {noHold, "Ctrl+Alt+K"},
                  {weekly, "Weekly at 09:30"},
                  {AppTrigger{AppEventType::terminate, "/usr/share/applications/mail.desktop"},
                   "When mail.desktop quits"},
@@ -202,6 +203,15 @@ TEST_F(MCPBridgeTest, AuthorsAShortcutAndSavesIt) {
     const auto& launcher = engine->dataStore->launchers.at(0);
     EXPECT_EQ(std::get<HotkeyTrigger>(launcher.trigger).modifiers, 0x180000u);
     EXPECT_EQ(engine->dataStore->shortcuts[0].launchers.at(0).launcherID, EntityID(1));
+    // The Linux names mean the keys they name: Ctrl is the stored Command
+    // flag, Super the stored Control flag.
+    call("qivra_create_hotkey_trigger",
+         {{"shortcutId", 1}, {"keycode", 40}, {"ctrl", true}, {"super", true}, {"alt", false}});
+    EXPECT_EQ(std::get<HotkeyTrigger>(engine->dataStore->launchers.at(1).trigger).modifiers,
+              0x140000u);
+    call("qivra_create_hotkey_trigger", {{"shortcutId", 1}, {"keycode", 40}, {"control", true}});
+    EXPECT_EQ(std::get<HotkeyTrigger>(engine->dataStore->launchers.at(2).trigger).modifiers,
+              0x100000u);
 
     const auto launchersBefore = engine->dataStore->nextLauncherID;
     EXPECT_EQ(call("qivra_create_hotkey_trigger", {{"shortcutId", 9}, {"keycode", 40}}),

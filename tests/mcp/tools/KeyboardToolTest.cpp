@@ -32,9 +32,10 @@ protected:
     ClipboardTool clipboardTool{clipboard};
 };
 
-TEST_F(KeyboardToolTest, PressesKeysWithModifiersAndNamesThemAsPassed) {
+TEST_F(KeyboardToolTest, PressesTheLinuxKeysTheModifierNamesMeanAndNamesThemSo) {
     const auto start = loop.now();
-    EXPECT_EQ(textOf(pressKey({{"key", "S"}, {"modifiers", {"Cmd"}}})), "Pressed: Cmd+S");
+    // "cmd" still copies and saves: it presses Ctrl.
+    EXPECT_EQ(textOf(pressKey({{"key", "S"}, {"modifiers", {"Cmd"}}})), "Pressed: Ctrl+S");
     const auto posted = keys.posted();
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[0].event,
@@ -58,14 +59,19 @@ TEST_F(KeyboardToolTest, PressesKeysWithModifiersAndNamesThemAsPassed) {
         {{{"key", "BackSpace"}}, 51, 0, "Pressed: BackSpace"},
         {{{"key", "forwarddelete"}}, 117, 0, "Pressed: forwarddelete"},
         {{{"key", "`"}}, 50, 0, "Pressed: `"},
-        {{{"key", "a"}, {"modifiers", {"shift", "OPTION", "ctrl", "command"}}},
+        {{{"key", "a"}, {"modifiers", {"shift", "OPTION", "ctrl", "super"}}},
          0,
          0x1E0000,
-         "Pressed: shift+OPTION+ctrl+command+a"},
-        {{{"key", "f20"}, {"modifiers", {"alt"}}}, 90, 0x80000, "Pressed: alt+f20"},
-        // Modifiers that are not all strings count as none.
-        {{{"key", "a"}, {"modifiers", {"cmd", 3}}}, 0, 0, "Pressed: a"},
-        {{{"key", "a"}, {"modifiers", "cmd"}}, 0, 0, "Pressed: a"},
+         "Pressed: Super+Ctrl+Alt+Shift+a"},
+        {{{"key", "f20"}, {"modifiers", {"alt"}}}, 90, 0x80000, "Pressed: Alt+f20"},
+        // Stored flags: Command 0x100000 is Ctrl, Control 0x40000 is Super,
+        // Option 0x80000 is Alt.
+        {{{"key", "c"}, {"modifiers", {"control"}}}, 8, 0x100000, "Pressed: Ctrl+c"},
+        {{{"key", "c"}, {"modifiers", {"Meta"}}}, 8, 0x40000, "Pressed: Super+c"},
+        {{{"key", "c"}, {"modifiers", {"win"}}}, 8, 0x40000, "Pressed: Super+c"},
+        {{{"key", "c"}, {"modifiers", {"opt", "cmd", "ctrl"}}}, 8, 0x180000, "Pressed: Ctrl+Alt+c"},
+        {{{"key", "c"}, {"modifiers", nullptr}}, 8, 0, "Pressed: c"},
+        {{{"key", "c"}, {"modifiers", ToolArguments::array()}}, 8, 0, "Pressed: c"},
     };
     for (const auto& c : cases) {
         keys.clear();
@@ -81,6 +87,8 @@ TEST_F(KeyboardToolTest, RefusesUnknownKeysAndModifiersWithoutPosting) {
     const std::string valid =
         "', ,, -, ., /, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, ;, =, [, \\, ], `, a, b, backspace, c, d, "
         "delete, down, e, end...";
+    const std::string names =
+        "ctrl, control, cmd, command, alt, option, opt, super, meta, win, shift";
     const std::pair<ToolArguments, std::string> cases[] = {
         {{{"key", "caps"}},
          "Error [TOOL_FAILED]: Unknown key: 'caps'. Valid keys include: " + valid},
@@ -88,13 +96,46 @@ TEST_F(KeyboardToolTest, RefusesUnknownKeysAndModifiersWithoutPosting) {
         {{{"key", "caps"}, {"modifiers", {"hyper"}}},
          "Error [TOOL_FAILED]: Unknown key: 'caps'. Valid keys include: " + valid},
         {{{"key", "s"}, {"modifiers", {"command", "hyper"}}},
-         "Error [TOOL_FAILED]: Unknown modifier: 'hyper'. Valid: command, shift, option, control"},
+         "Error [INVALID_ARGS]: Unknown modifier: 'hyper'. Valid: " + names},
+        {{{"key", "s"}, {"modifiers", {"⌘"}}},
+         "Error [INVALID_ARGS]: Unknown modifier: '⌘'. Valid: " + names},
+        {{{"key", "s"}, {"modifiers", {"cmd", 3}}},
+         "Error [INVALID_ARGS]: modifiers must be a list of modifier names. Valid: " + names},
+        {{{"key", "s"}, {"modifiers", "cmd"}},
+         "Error [INVALID_ARGS]: modifiers must be a list of modifier names. Valid: " + names},
         {{{"key", 5}}, "Error [TOOL_FAILED]: Required parameter: key"},
         {ToolArguments::object(), "Error [TOOL_FAILED]: Required parameter: key"},
     };
     for (const auto& [arguments, text] : cases)
         EXPECT_EQ(textOf(pressKey(arguments)), text) << arguments.dump();
     EXPECT_TRUE(keys.events().empty());
+}
+
+TEST_F(KeyboardToolTest, AKeyTheDesktopDidNotTakeFailsWithTheSynthesizersReason) {
+    const std::string noDisplay = "No X display is available.";
+    keys.failEventsWhen([](const SynthesizedKeyEvent&) { return true; }, noDisplay);
+    EXPECT_EQ(textOf(pressKey({{"key", "c"}, {"modifiers", {"ctrl"}}})),
+              "Error [TOOL_FAILED]: Could not press Ctrl+c: " + noDisplay);
+    EXPECT_TRUE(keys.events().empty());
+
+    // The text goes on the clipboard, no paste key arrives, and the user's
+    // content is back when the call answers.
+    clipboard.setContent("before");
+    EXPECT_EQ(textOf(call(&KeyboardTool::typeText, {{"text", "x"}})),
+              "Error [TOOL_FAILED]: Could not type the text: " + noDisplay);
+    EXPECT_EQ(clipboard.content(), "before");
+
+    // A release that fails fails the call too.
+    keys.failEventsWhen([](const SynthesizedKeyEvent& event) { return !event.keyDown; }, "Gone.");
+    EXPECT_EQ(textOf(pressKey({{"key", "c"}})), "Error [TOOL_FAILED]: Could not press c: Gone.");
+    EXPECT_EQ(keys.events().size(), 1u);
+
+    KeyboardTool withoutClipboard{{keys, nullptr, loop}};
+    EXPECT_EQ(textOf(callOnWorker(loop,
+                                  [&] {
+                                      return withoutClipboard.typeText({{"text", "x"}});
+                                  })),
+              "Error [TOOL_FAILED]: No clipboard is available to paste the text through.");
 }
 
 TEST_F(KeyboardToolTest, TypesByPastingAndPutsEveryClipboardTypeBack) {

@@ -178,5 +178,39 @@ TEST_F(MouseToolTest, MovesDragsAndScrolls) {
               "Scrolled (dy: 0, dx: 0)");
 }
 
+TEST_F(MouseToolTest, AnEventTheDesktopDidNotTakeEndsTheCallWithItsReason) {
+    const std::string noDisplay = "No X display is available.";
+    pointer.failEventsWhen([](const PointerEvent&) { return true; }, noDisplay);
+    const std::pair<ToolResult (MouseTool::*)(const ToolArguments&), ToolArguments> everyEvent[] = {
+        {&MouseTool::click, {{"x", 10}, {"y", 10}}},
+        {&MouseTool::mouseMove, {{"x", 10}, {"y", 10}}},
+        {&MouseTool::mouseDrag, {{"from_x", 1}, {"from_y", 1}, {"to_x", 9}, {"to_y", 9}}},
+        {&MouseTool::mouseScroll, {{"delta_y", 3}}},
+        {&MouseTool::mouseScroll, {{"delta_y", 3}, {"x", 1}, {"y", 1}}},
+    };
+    const std::string said[] = {"Could not click: ", "Could not move the mouse: ",
+                                "Could not drag: ", "Could not scroll: ", "Could not scroll: "};
+    for (std::size_t i = 0; i < std::size(everyEvent); ++i)
+        EXPECT_EQ(textOf(call(everyEvent[i].first, everyEvent[i].second)),
+                  "Error [TOOL_FAILED]: " + said[i] + noDisplay)
+            << everyEvent[i].second.dump();
+    EXPECT_TRUE(pointer.events().empty());
+
+    // A click whose release fails says so; a drag cut short lets go of the
+    // button where it stopped.
+    pointer.failEventsWhen([](const PointerEvent& e) { return e.kind == Kind::buttonUp; }, "Up.");
+    EXPECT_EQ(textOf(call(&MouseTool::click, {{"x", 10}, {"y", 10}})),
+              "Error [TOOL_FAILED]: Could not click: Up.");
+    int drags = 0;
+    pointer.failEventsWhen(
+        [&](const PointerEvent& e) { return e.kind == Kind::drag && ++drags == 3; }, "Gone.");
+    EXPECT_EQ(textOf(call(&MouseTool::mouseDrag,
+                          {{"from_x", 0}, {"from_y", 0}, {"to_x", 200}, {"to_y", 100}})),
+              "Error [TOOL_FAILED]: Could not drag: Gone.");
+    const auto drag = timeline();
+    ASSERT_EQ(drag.size(), 1u + 2 + 1);
+    EXPECT_EQ(drag.back().first, (PointerEvent{Kind::buttonUp, {20, 10}}));
+}
+
 }  // namespace
 }  // namespace qivra::mcp
