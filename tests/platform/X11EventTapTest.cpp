@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/linux/X11KeySynth.h"
@@ -18,6 +19,8 @@
 // Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
 #include <X11/keysym.h>
 
+#include "platform/linux/X11Connection.h"
+#include "platform/linux/X11KeyTable.h"
 #include "tests/support/XTestKeys.h"
 #include "tests/support/XvfbServer.h"
 
@@ -224,6 +227,43 @@ TEST_F(X11EventTapTest, MarksHeldKeysAsRepeatsAndOwnKeysAsOurs) {
     };
     EXPECT_EQ(std::vector<Seen>(observed.begin() + 1 + repeats, observed.end()), rest);
     EXPECT_EQ(field.waitFor("x"), "x");
+}
+
+TEST_F(X11EventTapTest, KeepsEveryGrabWhileTheServerSwitchesKeyboards) {
+    // Twenty hotkeys: Ctrl+Alt with each of the keys 0 to 19.
+    std::vector<InterceptedKey> claimed;
+    for (std::int64_t key = 0; key < 20; ++key)
+        claimed.push_back({key, command | option});
+    startTap(claimed, [](const KeyEvent&) { return false; });
+    // Another program tries, again and again, to grab the last of them
+    // (Ctrl+Alt+1, key 18): it gets it only at a moment the tap let go.
+    std::atomic<bool> switching = true;
+    std::atomic<int> taken = 0;
+    std::thread other([&] {
+        const auto connection = X11Connection::open(processEnvironment());
+        Display* display = connection->display();
+        const Window root = DefaultRootWindow(display);
+        const X11KeyTable table(display);
+        const auto one = table.keycodeFor(18);
+        const auto modifiers = table.modifiersFor(command | option);
+        ASSERT_TRUE(one && modifiers);
+        while (switching)
+            if (connection->checked([&] {
+                    XGrabKey(display, *one, *modifiers, root, False, GrabModeAsync, GrabModeAsync);
+                }) == Success) {
+                ++taken;
+                XUngrabKey(display, *one, *modifiers, root);
+            }
+    });
+    // The server gives the core keyboard the keymap of each device as it
+    // takes its turn, and announces a new keyboard to every client.
+    testing::XTestKeys keyboard("Xvfb keyboard", nullptr);
+    for (int turn = 0; turn < 200; ++turn)
+        (turn % 2 ? keyboard : user).chord({XK_x});
+    waitForEvents(400);
+    switching = false;
+    other.join();
+    EXPECT_EQ(taken, 0);
 }
 
 TEST(X11EventTapDisplayTest, WithoutADisplayItIsUntrustedAndSaysWhy) {
