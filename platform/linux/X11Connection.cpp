@@ -48,6 +48,10 @@ void X11Connection::onIOErrorExit(Display*, void* connection) {
 }
 
 int X11Connection::checked(const std::function<void()>& requests) {
+    // The handler is the process's: a library that set its own since (Qt's
+    // xcb platform does, each time an application object is made) would
+    // hide the errors from us.
+    XSetErrorHandler(collectError);
     firstError = Success;
     requests();
     XSync(display_, False);

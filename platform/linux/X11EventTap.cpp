@@ -127,29 +127,56 @@ public:
 private:
     using Stroke = std::pair<KeyCode, unsigned int>;
 
-    // The grabs of `keys`, on the thread that owns the connection.
+    // The grabs of `keys`, on the thread that owns the connection. Only
+    // strokes no longer wanted are let go and only new ones taken: a stroke
+    // kept stays grabbed throughout. The server gives the core keyboard the
+    // keymap of whichever device typed last, announcing a new keyboard each
+    // time (the product types through XTEST, the user on a keyboard), and
+    // a hotkey pressed right after such a switch must find its grab there.
     void grab(const std::vector<InterceptedKey>& keys) {
         if (draining_) {
             std::lock_guard lock(pendingMutex_);
             if (!pendingKeys_) pendingKeys_ = keys;
             return;
         }
-        const Window root = DefaultRootWindow(display_);
-        XUngrabKey(display_, AnyKey, AnyModifier, root);
-        grabs_.clear();
         keys_ = keys;
+        const Window root = DefaultRootWindow(display_);
+        // Each stroke is grabbed with every combination of Lock and NumLock.
         const unsigned int numLock = table_->ignorableModifiers() & ~LockMask;
+        const unsigned int variants[] = {0u, unsigned(LockMask), numLock, LockMask | numLock};
+        if (numLock != grabbedNumLock_) {
+            XUngrabKey(display_, AnyKey, AnyModifier, root);
+            grabs_.clear();
+            grabbedNumLock_ = numLock;
+        }
+        std::set<Stroke> wanted;
+        for (const auto& key : keys)
+            if (const auto stroke = xStroke(key)) wanted.insert(*stroke);
+        const auto ungrab = [&](const Stroke& stroke) {
+            for (unsigned int extra : variants)
+                XUngrabKey(display_, stroke.first, stroke.second | extra, root);
+        };
+        std::erase_if(grabs_, [&](const Stroke& stroke) {
+            if (wanted.contains(stroke)) return false;
+            ungrab(stroke);
+            return true;
+        });
         for (const auto& key : keys) {
             const auto stroke = xStroke(key);
             if (!stroke || grabs_.contains(*stroke)) continue;
             const int error = connection_->checked([&] {
-                for (unsigned int extra : {0u, unsigned(LockMask), numLock, LockMask | numLock})
+                for (unsigned int extra : variants)
                     XGrabKey(display_, stroke->first, stroke->second | extra, root, False,
                              GrabModeAsync, GrabModeSync);
             });
-            if (error == Success)
+            if (error == Success) {
                 grabs_.insert(*stroke);
-            else
+                refused_.erase(key);
+                continue;
+            }
+            // No half grab: the variants that were free are let go again.
+            ungrab(*stroke);
+            if (refused_.insert(key).second)
                 systemLog("[EventTap] Key " + std::to_string(key.keyCode) + " with modifiers " +
                           std::to_string(key.modifiers) +
                           " is taken by another program; it cannot be a hotkey here.");
@@ -407,6 +434,10 @@ private:
     // has its short one now.
     bool slicing_ = false, shortSlice_ = false;
     std::set<Stroke> grabs_;
+    // The NumLock modifier the grabs were made with.
+    unsigned int grabbedNumLock_ = 0;
+    // Strokes another program holds, reported once each.
+    std::set<InterceptedKey> refused_;
     // Keys held, by raw events; keys whose press a grab delivered.
     std::set<KeyCode> down_, grabbedDown_;
 };

@@ -17,6 +17,7 @@
 #include <X11/keysym.h>
 
 #include "tests/support/XTestKeys.h"
+#include "tests/support/XvfbServer.h"
 
 namespace qivra {
 namespace {
@@ -98,6 +99,26 @@ TEST_F(QivraProDesktopTest, AHotkeyTypesIntoTheFrontApplicationAndIsSwallowed) {
     EXPECT_EQ(desktop.textOnce(greeting + "x"), greeting + "x");
 }
 
+// The server gives the core keyboard the keymap of the device that typed
+// last and tells every client of a new keyboard: the product types through
+// the XTEST device, the user on a keyboard. Each press, from either device,
+// fires once and reaches no window.
+TEST_F(QivraProDesktopTest, AHotkeyFiresFromEitherKeyboardAfterEveryTypingCommand) {
+    startWith({.keycode = keyK, .modifiers = commandOption});
+    testing::XTestKeys keyboard("Xvfb keyboard", nullptr);
+    std::string typed;
+    for (int press = 1; press <= 50; ++press) {
+        const bool onKeyboard = press % 2 == 0;
+        (onKeyboard ? keyboard : user).chord({XK_Control_L, XK_Alt_L, XK_k});
+        typed += greeting;
+        ASSERT_EQ(desktop.textOnce(typed), typed)
+            << "press " << press << " on the " << (onKeyboard ? "keyboard" : "XTEST device");
+    }
+    // Nothing fired twice behind the last press.
+    keyboard.chord({XK_x});
+    EXPECT_EQ(desktop.textOnce(typed + "x"), typed + "x");
+}
+
 TEST_F(QivraProDesktopTest, AHotkeyHidesTheFrontApplication) {
     startWith(testing::hotkeyStore({.keycode = keyJ, .modifiers = commandOption},
                                    "ApplicationShortcut", {{"actionType", 11}}));
@@ -113,6 +134,27 @@ TEST_F(QivraProDesktopTest, AHotkeyHidesTheFrontApplication) {
             "{ xprop -id $w WM_STATE | grep -q Iconic || exit 1; n=1; }; done; [ $n = 1 ]";
         return std::system(command.c_str()) == 0;
     }));
+}
+
+// An X server of the test's own on which no key was ever pressed: the
+// hotkey is the first key it sees, and that key's device becomes the core
+// keyboard's source as it is pressed.
+TEST(QivraProFreshServerTest, TheFirstKeyTheServerSeesFiresItsHotkey) {
+    testing::XvfbServer server;
+    const char* sessionDisplay = std::getenv("DISPLAY");
+    const std::string restore = sessionDisplay ? sessionDisplay : "";
+    setenv("DISPLAY", server.display().c_str(), 1);
+    {
+        testing::TempFolder home;
+        testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+        const auto app = desktop.startQivraPro(
+            QIVRA_PRO,
+            testing::typingStore({.keycode = keyK, .modifiers = commandOption}, greeting, false));
+        testing::XTestKeys user(server.display().c_str());
+        user.chord({XK_Control_L, XK_Alt_L, XK_k});
+        EXPECT_EQ(desktop.textOnce(greeting), greeting) << app->activityLog();
+    }
+    setenv("DISPLAY", restore.c_str(), 1);
 }
 
 // The process owning the window in _NET_ACTIVE_WINDOW, as xprop reads it.

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/linux/X11KeySynth.h"
@@ -18,6 +20,8 @@
 // Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
 #include <X11/keysym.h>
 
+#include "platform/linux/X11Connection.h"
+#include "platform/linux/X11KeyTable.h"
 #include "tests/support/XTestKeys.h"
 #include "tests/support/XvfbServer.h"
 
@@ -224,6 +228,113 @@ TEST_F(X11EventTapTest, MarksHeldKeysAsRepeatsAndOwnKeysAsOurs) {
     };
     EXPECT_EQ(std::vector<Seen>(observed.begin() + 1 + repeats, observed.end()), rest);
     EXPECT_EQ(field.waitFor("x"), "x");
+}
+
+TEST_F(X11EventTapTest, KeepsEveryGrabWhileTheServerSwitchesKeyboards) {
+    // Twenty hotkeys: Ctrl+Alt with each of the keys 0 to 19.
+    std::vector<InterceptedKey> claimed;
+    for (std::int64_t key = 0; key < 20; ++key)
+        claimed.push_back({key, command | option});
+    startTap(claimed, [](const KeyEvent&) { return false; });
+    // Another program tries, again and again, to grab the last of them
+    // (Ctrl+Alt+1, key 18): it gets it only at a moment the tap let go.
+    std::atomic<bool> switching = true;
+    std::atomic<int> taken = 0;
+    std::thread other([&] {
+        const auto connection = X11Connection::open(processEnvironment());
+        Display* display = connection->display();
+        const Window root = DefaultRootWindow(display);
+        const X11KeyTable table(display);
+        const auto one = table.keycodeFor(18);
+        const auto modifiers = table.modifiersFor(command | option);
+        ASSERT_TRUE(one && modifiers);
+        while (switching)
+            if (connection->checked([&] {
+                    XGrabKey(display, *one, *modifiers, root, False, GrabModeAsync, GrabModeAsync);
+                }) == Success) {
+                ++taken;
+                XUngrabKey(display, *one, *modifiers, root);
+            }
+    });
+    // The server gives the core keyboard the keymap of each device as it
+    // takes its turn, and announces a new keyboard to every client.
+    testing::XTestKeys keyboard("Xvfb keyboard", nullptr);
+    for (int turn = 0; turn < 200; ++turn)
+        (turn % 2 ? keyboard : user).chord({XK_x});
+    waitForEvents(400);
+    switching = false;
+    other.join();
+    EXPECT_EQ(taken, 0);
+}
+
+// Adds a keyboard (a master with its XTEST devices) and removes it again.
+void addAndRemoveAKeyboard() {
+    Display* display = XOpenDisplay(nullptr);
+    char name[] = "qivra-test";
+    XIAddMasterInfo add{XIAddMaster, name, True, True};
+    XIChangeHierarchy(display, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&add), 1);
+    XSync(display, False);
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(display, XIAllMasterDevices, &count);
+    for (int i = 0; i < count; ++i)
+        if (devices[i].use == XIMasterPointer &&
+            std::string(devices[i].name) == "qivra-test pointer") {
+            XIRemoveMasterInfo remove{XIRemoveMaster, devices[i].deviceid, XIFloating, 0, 0};
+            XIChangeHierarchy(display, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&remove), 1);
+        }
+    XIFreeDeviceInfo(devices);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+TEST_F(X11EventTapTest, RecoversFromWhatHappensWhileAHotkeyIsHeld) {
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a keyboard added and removed", addAndRemoveAKeyboard},
+             {"a new layout", [] { ASSERT_EQ(std::system("setxkbmap -layout de"), 0); }},
+             {"another program grabbing the keyboard",
+              [] {
+                  Display* display = XOpenDisplay(nullptr);
+                  EXPECT_EQ(XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync,
+                                          GrabModeAsync, CurrentTime),
+                            GrabSuccess);
+                  XSync(display, False);
+                  XCloseDisplay(display);
+              }},
+         }) {
+        SCOPED_TRACE(c.what);
+        field.clear();
+        seen.clear();
+        startTap({{keyK, command | option}},
+                 [](const KeyEvent& event) { return event.keyCode == keyK; });
+        // Each press once, besides the repeats of the held one.
+        const auto presses = [&] {
+            const auto all = seen.all();
+            return std::count_if(all.begin(), all.end(), [](const KeyEvent& event) {
+                return event.type == Type::keyDown && event.keyCode == keyK && !event.isAutoRepeat;
+            });
+        };
+        user.press(XK_Control_L);
+        user.press(XK_Alt_L);
+        user.press(XK_k);
+        QtTestApp<QApplication>::spinUntil([&] { return presses() == 1; });
+        c.meanwhile();
+        user.release(XK_k);
+        user.release(XK_Alt_L);
+        user.release(XK_Control_L);
+        // The next press is grabbed and swallowed as the first was, and the
+        // keyboard is nobody's: other keys reach the field.
+        user.chord({XK_Control_L, XK_Alt_L, XK_k});
+        user.chord({XK_x});
+        EXPECT_EQ(field.waitFor("x"), "x");
+        QtTestApp<QApplication>::spinUntil([&] { return presses() >= 2; });
+        EXPECT_EQ(presses(), 2);
+        ASSERT_EQ(std::system("setxkbmap -layout us"), 0);
+        tap.stop();
+    }
 }
 
 TEST(X11EventTapDisplayTest, WithoutADisplayItIsUntrustedAndSaysWhy) {

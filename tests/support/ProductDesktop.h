@@ -120,13 +120,6 @@ public:
                                           {"XDG_DATA_DIRS", "/nonexistent"}}));
         if (!eventually([&] { return workspace.status().usable(); }))
             throw std::runtime_error("no X display");
-        // The server's first XTEST key switches the core keyboard to the
-        // XTEST device and sends every client a new keyboard, which the event
-        // tap follows by grabbing its hotkeys anew. A test's first hotkey
-        // must not race that one-time switch: it happens here, before any
-        // program of ours runs.
-        if (std::system("xdotool key shift") != 0)
-            throw std::runtime_error("xdotool could not press a key");
         // The field maps once openbox manages windows, so openbox focuses it.
         openbox_ = std::make_unique<Openbox>();
         if (!openbox_->ready()) throw std::runtime_error("openbox did not start");
