@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <QTranslator>
 
 #include "platform/qt/SymbolIcons.h"
 
@@ -30,11 +31,28 @@ QIcon itemIcon(const StatusBar::Item& item) {
     return symbolIcon(item.symbol);
 }
 
+// Names the Super key as it is printed on Linux keyboards wherever Qt writes
+// a key sequence's native text; every other text is left to Qt.
+class SuperKeyName final : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char*,
+                      int) const override {
+        if (qstrcmp(context, "QShortcut") == 0 && qstrcmp(sourceText, "Meta") == 0)
+            return QStringLiteral("Super");
+        return {};
+    }
+};
+
 }  // namespace
 
-QtStatusBar::QtStatusBar() = default;
+QtStatusBar::QtStatusBar() : keyNames_(std::make_unique<SuperKeyName>()) {
+    QCoreApplication::installTranslator(keyNames_.get());
+}
 
-QtStatusBar::~QtStatusBar() = default;
+QtStatusBar::~QtStatusBar() {
+    QCoreApplication::removeTranslator(keyNames_.get());
+}
 
 bool QtStatusBar::hostAvailable() const {
     return QSystemTrayIcon::isSystemTrayAvailable();

@@ -7,12 +7,15 @@
 
 class QMenu;
 class QSystemTrayIcon;
+class QTranslator;
 
 namespace qivra::platform {
 
 // Tray icons through QSystemTrayIcon (StatusNotifierItem over D-Bus when a
 // watcher runs, else XEmbed); each menu is refilled as it opens. Create it
-// once the QApplication exists; main thread only.
+// once the QApplication exists; main thread only. While it lives, Qt writes
+// the Meta modifier of a key sequence as "Super", the key's name on Linux
+// keyboards (a StatusNotifier host already says Super; a drawn menu said Meta).
 class QtStatusBar final : public StatusBar {
 public:
     QtStatusBar();
@@ -34,6 +37,7 @@ private:
     std::map<ItemID, std::unique_ptr<Live>> items_;
     ItemID nextID_ = 1;
     std::unique_ptr<QMenu> popUp_;
+    std::unique_ptr<QTranslator> keyNames_;
 };
 
 }  // namespace qivra::platform

@@ -65,6 +65,31 @@ TEST_F(AppWindowsRenderTest, TheTrayMenuShowsPlainTitlesWithTheirKeysBesideThem)
     save(*all, "tray-menu-all-shortcuts");
 }
 
+// A drawn tray menu names the Super key as Linux keyboards print it, as a
+// StatusNotifier host does, not as Qt's "Meta".
+TEST_F(AppWindowsRenderTest, TheTrayMenuNamesTheSuperKey) {
+    DataStore store;
+    store.shortcuts = {{EntityID(1), "Launcher"}};
+    store.launchers = {{EntityID(20), HotkeyTrigger{40, 0xC0000}}};  // Control+Option+K
+    store.shortcuts[0].launchers = {{EntityID(20)}};
+    const KeyCodeMap keys(std::make_shared<platform::SimulatedKeyboardLayout>());
+    MenuActions actions;
+    actions.keys = &keys;
+    QMenu menu;
+    {
+        platform::QtStatusBar bar;
+        platform::QtStatusBar::fill(menu, buildExtraMenu(store, {true, true, true, {}}, actions));
+        QMenu* all = nullptr;
+        for (QAction* action : menu.actions())
+            if (action->menu()) all = action->menu();
+        ASSERT_NE(all, nullptr);
+        ASSERT_EQ(all->actions().size(), 1);
+        EXPECT_EQ(all->actions()[0]->shortcut().toString(QKeySequence::NativeText), "Super+Alt+K");
+    }
+    EXPECT_EQ(QKeySequence(Qt::META | Qt::Key_K).toString(QKeySequence::NativeText), "Meta+K")
+        << "Qt's own name is back once the tray is gone";
+}
+
 // The bolt shows before the engine exists, with a menu saying so; once the
 // engine is there its menu is filled again at once, as a StatusNotifier host
 // reads the menu as last filled.
