@@ -27,6 +27,10 @@ public:
     virtual std::optional<std::string> validate(const ActionData& data) const;
     // Whether running the command needs the accessibility permission.
     virtual bool requiresAccessibility(const ActionData& data) const;
+    // Whether its commands may post keys, text or pointer events: a run with
+    // such a command waits for its turn to post, so two runs never
+    // interleave their input.
+    virtual bool postsInput() const { return false; }
 
     // The stop of the run the current `execute` call belongs to, read on the
     // thread running it: a plugin that waits or computes for long watches it
