@@ -51,8 +51,9 @@ std::string activeWindow() {
     return testing::commandOutput("xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//'");
 }
 
+// Public: the shared steps below take the fixture.
 class QivraProTypingTargetTest : public ::testing::Test {
-protected:
+public:
     testing::TempFolder home;
     testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
     testing::XTestKeys user;

@@ -327,7 +327,9 @@ TEST_F(ShortcutEditingTest, TheDetailViewsSheetsCommitAndStopRecordingWhenTheyCl
 TEST_F(ShortcutEditingTest, CancellingANewCommandLeavesTheShortcutAsItWas) {
     open(listStore());
     auto& detail = detailOf("Mail");
-    engine->commitPendingEditsAndPersist();
+    // The file holds the store as the editor shows it.
+    engine->save();
+    loop.runUntilIdle();
     const DataStore before = *engine->dataStore;
     const std::string file = storedDocument();
     ASSERT_FALSE(file.empty());
