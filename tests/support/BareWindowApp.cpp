@@ -57,7 +57,9 @@ int main(int argc, char** argv) {
             context
                 ? Xutf8LookupString(context, &event.xkey, buffer, sizeof buffer, &keysym, &status)
                 : XLookupString(&event.xkey, buffer, sizeof buffer, &keysym, nullptr);
-        if (length <= 0) continue;
+        // Text only: a chord with Ctrl gives a control character.
+        if (length <= 0 || static_cast<unsigned char>(buffer[0]) < 0x20 || buffer[0] == 0x7f)
+            continue;
         text.append(buffer, static_cast<std::size_t>(length));
         qivra::platform::writeFileAtomically(output, text);
     }
