@@ -33,15 +33,12 @@ void addShortcut(DataStore& store, const std::string& name, HotkeyTrigger hotkey
     if (context) store.linkContext(std::move(*context), shortcut);
 }
 
-// Whether the activity log holds an entry of the shortcut `name` that is an
-// error, or else has the message `message`.
-bool logged(const testing::QivraPro& app, const std::string& name,
-            const std::optional<std::string>& message) {
+// Whether the activity log holds an entry of the shortcut `name` with `message`.
+bool logged(const testing::QivraPro& app, const std::string& name, const std::string& message) {
     const auto entries = nlohmann::json::parse(app.activityLog(), nullptr, false);
     if (!entries.is_array()) return false;
     for (const auto& entry : entries)
-        if (entry.value("shortcutName", "") == name &&
-            (message ? entry.value("message", "") == *message : entry.value("isError", false)))
+        if (entry.value("shortcutName", "") == name && entry.value("message", "") == message)
             return true;
     return false;
 }
@@ -124,8 +121,7 @@ TEST_F(QivraProTypingTargetTest, AHotkeyTypesIntoAFrontWindowOfNoApplication) {
 }
 
 // Two shortcuts on one chord type one after the other, in their order, at
-// every press; a third that posts nothing (a sound that cannot play) is not
-// held behind them.
+// every press; a third that posts nothing is not held behind them.
 TEST_F(QivraProTypingTargetTest, TwoRunsOnOneHotkeyNeverInterleaveTheirKeys) {
     const HotkeyTrigger chord{.keycode = keyH, .modifiers = ctrlAlt};
     DataStore store;
@@ -134,7 +130,11 @@ TEST_F(QivraProTypingTargetTest, TwoRunsOnOneHotkeyNeverInterleaveTheirKeys) {
                 {{"text", std::string("Hello")}, {"charsPerSecond", std::int64_t{10}}});
     addShortcut(store, "Say World", chord, "KeyboardShortcut",
                 {{"text", std::string("World")}, {"charsPerSecond", std::int64_t{10}}});
-    addShortcut(store, "Chime", chord, "SoundShortcut", {{"soundName", std::string("../none")}});
+    // It posts nothing and reports when done. (A failing command would open
+    // its alert, which takes the focus from the field.)
+    addShortcut(store, "Moment", chord, "PauseShortcut", {{"duration", 0.05}});
+    store.shortcuts.back().actions.back().resultParams =
+        ResultParams{.onSuccess = ResultAction::reportAndContinue};
     app = desktop.startQivraPro(QIVRA_PRO, store);
 
     std::string expected;
@@ -142,10 +142,11 @@ TEST_F(QivraProTypingTargetTest, TwoRunsOnOneHotkeyNeverInterleaveTheirKeys) {
         SCOPED_TRACE("press " + std::to_string(press));
         user.chord({XK_Control_L, XK_Alt_L, XK_h});
         if (press == 1) {
-            // The sound's failure is logged while the words are still typed.
-            ASSERT_TRUE(testing::eventually([&] { return logged(*app, "Chime", std::nullopt); }))
-                << app->activityLog();
-            EXPECT_NE(desktop.text(), "HelloWorld") << "the sound waited for the typing";
+            // It is done while the words are still typed.
+            ASSERT_TRUE(testing::eventually([&] {
+                return logged(*app, "Moment", "Completed: Moment");
+            })) << app->activityLog();
+            EXPECT_NE(desktop.text(), "HelloWorld") << "it waited for the typing";
         }
         expected += "HelloWorld";
         ASSERT_EQ(desktop.textOnce(expected, 20), expected) << app->activityLog();
