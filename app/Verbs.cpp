@@ -83,17 +83,50 @@ std::optional<VerbRequest> parseVerb(const std::vector<std::string>& arguments,
     return std::nullopt;
 }
 
+namespace {
+
+// The verbs that only ask the running copy: without one they say so.
+// Starting the engine, opening the editor and links start a copy instead.
+bool onlyAsks(const VerbCall& call) {
+    return call.method == "GetEngineStatus" || call.method == "ListShortcuts" ||
+           call.method == "RunShortcut";
+}
+
+// The failure to print for `reply`: the running copy's own answer, with
+// where the run token comes from when that was the trouble; a bus error
+// (the copy went away, or no bus at all) as the one sentence above.
+std::string failureText(const VerbCall& call, const platform::BusReply& reply) {
+    const std::string& error = reply.errorName;
+    if (error == platform::busNoReply) return "Qivra Pro did not answer in time.";
+    if (error == platform::busServiceUnknown ||
+        error == "org.freedesktop.DBus.Error.NameHasNoOwner" ||
+        error == "org.freedesktop.DBus.Error.Disconnected")
+        return notRunning;
+    if (error != ProductBus::intentError && error != platform::busInvalidArgs)
+        return "The Qivra Pro that runs does not know this request. Quit it, then start "
+               "qivra-pro again.";
+    if (call.method != "RunShortcut" || reply.text != ProductBus::tokenMissing) return reply.text;
+    const bool given = call.arguments.is_object() && call.arguments.contains("token");
+    return reply.text + " " +
+           (given ? "QIVRA_RUN_TOKEN holds another token than the one Qivra Pro keeps."
+                  : "Set QIVRA_RUN_TOKEN to it; QIVRA_RUN_TOKEN is not set.") +
+           " Qivra Pro keeps it in your keyring: secret-tool lookup service " +
+           "com.halvane.qivrapro account urlSchemeRunToken";
+}
+
+}  // namespace
+
 void runVerb(const VerbCall& call, platform::SessionBus& bus,
              const std::function<bool()>& startApplication, std::function<void(VerbResult)> done) {
     if (!bus.hasOtherOwner(LegacyAppDetector::busName)) {
-        if (call.method == "GetEngineStatus")
-            return done({1, {}, std::string(AppIntents::engineUnavailable) + "\n"});
+        if (onlyAsks(call)) return done({1, {}, std::string(notRunning) + "\n"});
         if (!startApplication())
             return done({1, {}, "Qivra Pro did not start; see its log for why.\n"});
     }
     bus.call(LegacyAppDetector::busName, LegacyAppDetector::busPath, call.interface, call.method,
-             call.signature, call.arguments, [done = std::move(done)](platform::BusReply reply) {
-                 if (!reply.ok) return done({1, {}, reply.text + "\n"});
+             call.signature, call.arguments,
+             [call, done = std::move(done)](platform::BusReply reply) {
+                 if (!reply.ok) return done({1, {}, failureText(call, reply) + "\n"});
                  if (reply.text.empty() || reply.text.back() == '\n')
                      return done({0, reply.text, {}});
                  done({0, reply.text + "\n", {}});

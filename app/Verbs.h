@@ -41,9 +41,13 @@ struct VerbResult {
     std::string err;
 };
 
-// Sends `call` to the running copy. With none running, the status verb
-// answers the engine-unavailable text, and the others first call
-// `startApplication`, which answers whether a copy then owns the bus name.
+// What a verb that only asks says when no copy runs.
+inline constexpr const char* notRunning = "Qivra Pro is not running. Start it with qivra-pro.";
+
+// Sends `call` to the running copy. With none running, the verbs that only
+// ask (--status, --list-shortcuts, --run, --run-id) answer `notRunning`,
+// and the others first call `startApplication`, which answers whether a
+// copy then owns the bus name. A bus error is never printed raw.
 void runVerb(const VerbCall& call, platform::SessionBus& bus,
              const std::function<bool()>& startApplication, std::function<void(VerbResult)> done);
 

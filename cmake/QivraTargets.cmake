@@ -84,6 +84,13 @@ function(qivra_text_field_app)
     qivra_test_program(qivra-test-textfield TextFieldApp.cpp QivraPlatform Qt6::Widgets)
 endfunction()
 
+# qivra_bare_window_app(): a plain X window without _NET_WM_PID, of a given
+# class or none, that writes what is typed into it (tests/support/BareWindowApp.cpp).
+function(qivra_bare_window_app)
+    find_package(X11 REQUIRED)
+    qivra_test_program(qivra-test-bare-window BareWindowApp.cpp QivraPlatform X11::X11)
+endfunction()
+
 # qivra_keeper_app(): the test application that refuses to close its window
 # (as one asking to save would) and ends on SIGTERM (tests/support/KeeperApp.cpp).
 function(qivra_keeper_app)

@@ -29,8 +29,9 @@ bool QVEngine::isOwnApplication(const std::optional<std::string>& bundleID) cons
 void QVEngine::handleFrontAppChanged(const std::optional<ProcessMonitor::AppInfo>& previous,
                                      const ProcessMonitor::AppInfo& current) {
     frontApp.set(current);
-    // Typing keeps going to the application the user came from.
-    if (isOwnApplication(current.bundleIdentifier) && previous && previous->bundleIdentifier &&
+    // Typing keeps going to the application the user came from, or nowhere
+    // when that one had no identity.
+    if (isOwnApplication(current.bundleIdentifier) && previous &&
         !isOwnApplication(previous->bundleIdentifier))
         TypingTargetContext::setLastUserAppBundleID(previous->bundleIdentifier);
     noteUserAppActivated(current.bundleIdentifier);
@@ -54,10 +55,13 @@ void QVEngine::fireApplicationLaunchers(AppEventType event, const ProcessMonitor
 }
 
 void QVEngine::noteUserAppActivated(const std::optional<std::string>& bundleID) {
-    if (!bundleID || bundleID->empty()) return;
+    const bool identified = bundleID && !bundleID->empty();
     // Without an identifier of its own, the product compares the empty text.
-    if (*bundleID == d_.workspace.ownBundleIdentifier().value_or("")) return;
-    TypingTargetContext::setLastUserAppBundleID(bundleID);
+    if (identified && *bundleID == d_.workspace.ownBundleIdentifier().value_or("")) return;
+    // An application without identity is where the user went all the same:
+    // typing never goes back to the one before it.
+    TypingTargetContext::setLastUserAppBundleID(identified ? bundleID : std::nullopt);
+    if (!identified) return;
     d_.loop.post(weakly([id = *bundleID](QVEngine& engine) { engine.pushRecentApp(id); }));
 }
 
@@ -77,8 +81,11 @@ void QVEngine::applyContextChange(const std::set<EntityID>& activeContextIDs) {
 
 std::optional<std::string> QVEngine::effectiveFrontBundlePath() {
     const auto& front = *frontApp;
-    if (front && !isOwnApplication(front->bundleIdentifier) && front->bundleURL)
-        lastUserFrontBundlePath_ = front->bundleURL->string();
+    // An application without a bundle is in front all the same: contexts of
+    // the one before it no longer hold.
+    if (front && !isOwnApplication(front->bundleIdentifier))
+        lastUserFrontBundlePath_ =
+            front->bundleURL ? std::optional(front->bundleURL->string()) : std::nullopt;
     return lastUserFrontBundlePath_;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ShortcutExecutor.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/CommandDiagnostics.h"
@@ -11,6 +12,10 @@ struct ShortcutExecutor::Run {
     EntityID shortcutID{};
     std::stop_source stop;
     std::int64_t actionIndex = 0;  // main thread only
+    // Its place at the input lane, when it has commands that post input;
+    // read and written on the run's worker after execute.
+    std::optional<InputLane::Ticket> laneTicket;
+    bool holdsLane = false;
 
     bool stopped() const { return stop.stop_requested(); }
 };
@@ -78,7 +83,12 @@ std::shared_ptr<ShortcutExecutor> ShortcutExecutor::create(PluginRunner& runner,
 ShortcutExecutor::ShortcutExecutor(PluginRunner& runner, platform::EventLoop& loop,
                                    platform::Clipboard& clipboard, platform::AlertPresenter& alerts,
                                    DebugLog& log)
-    : runner_(runner), loop_(loop), clipboard_(clipboard), alerts_(alerts), log_(log) {}
+    : runner_(runner),
+      loop_(loop),
+      clipboard_(clipboard),
+      alerts_(alerts),
+      log_(log),
+      inputLane_(loop) {}
 
 ExecutionState ShortcutExecutor::state() const {
     std::lock_guard lock(mutex_);
@@ -102,6 +112,16 @@ void ShortcutExecutor::execute(Shortcut shortcut, std::vector<Action> commands,
                                Completion completion) {
     auto run = std::make_shared<Run>();
     run->shortcutID = shortcut.id;
+    // In line now, so that runs started together post in start order.
+    for (const auto& reference : shortcut.actions) {
+        const auto found = std::find_if(commands.begin(), commands.end(), [&](const Action& a) {
+            return a.id == reference.actionID;
+        });
+        if (reference.isActive && found != commands.end() && postsInput(*found)) {
+            run->laneTicket = inputLane_.join();
+            break;
+        }
+    }
     bool othersLive = false;
     {
         std::lock_guard lock(mutex_);
@@ -120,6 +140,7 @@ void ShortcutExecutor::execute(Shortcut shortcut, std::vector<Action> commands,
         auto self = weak.lock();
         if (!self) return;
         ExecutionOutcome outcome = self->runPasses(run, shortcut, Commands(std::move(commands)));
+        if (run->laneTicket) self->inputLane_.leave(*run->laneTicket);
         self->loop_.post([weak, run, outcome = std::move(outcome), completion] {
             if (auto executor = weak.lock()) executor->finish(run);
             if (completion) completion(outcome);
@@ -250,6 +271,7 @@ bool ShortcutExecutor::runCommand(Run& run, Pass& pass, EntityID shortcut,
         return false;
     }
     const std::int64_t times = repeats == 0 ? 1 : repeats;
+    if (postsInput(action) && !takeInputLane(run)) return false;
     bool skipNext = false;
     for (std::int64_t done = 0; (times == -1 || done < times) && !run.stopped(); ++done) {
         const PluginResult result = runner_.run(action, pass.previous, run.stop.get_token());
@@ -278,6 +300,19 @@ bool ShortcutExecutor::runCommand(Run& run, Pass& pass, EntityID shortcut,
         if (!run.stopped()) pause(repeatPause);
     }
     return skipNext;
+}
+
+bool ShortcutExecutor::postsInput(const Action& action) const {
+    if (const ActionPlugin* plugin = runner_.plugin(action); plugin && plugin->postsInput())
+        return true;
+    const auto destination = action.data.find(std::string(outputDestinationKey));
+    return destination != action.data.end() && destination->second.stringValue() == "type";
+}
+
+bool ShortcutExecutor::takeInputLane(Run& run) {
+    if (run.holdsLane || !run.laneTicket) return true;
+    run.holdsLane = inputLane_.take(*run.laneTicket, run.stop.get_token());
+    return run.holdsLane;
 }
 
 void ShortcutExecutor::deliverOutput(const std::string& output, const Action& action,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/DebugLog.h"
+#include "engine/InputLane.h"
 #include "engine/PluginRunner.h"
 #include "models/commands/Action.h"
 #include "models/shortcuts/Shortcut.h"
@@ -48,6 +49,11 @@ struct ExecutionOutcome {
 // destinations and result reactions, and reports back on the main thread.
 // Every run has its own stop flag: a stop inside one run ends that run only,
 // forceStop ends them all, and the state goes idle once no run is left.
+// Runs go on side by side, but a run with a command that posts keys, text
+// or pointer events (ActionPlugin::postsInput, or a result typed out) joins
+// the executor's InputLane when it starts, takes it before its first such
+// command and leaves it when it ends: runs post in start order, one after
+// the other, and runs that post nothing are never held.
 class ShortcutExecutor : public std::enable_shared_from_this<ShortcutExecutor> {
 public:
     using Completion = std::function<void(const ExecutionOutcome&)>;
@@ -99,6 +105,10 @@ private:
     // condition asks to skip the next active command.
     bool runCommand(Run& run, Pass& pass, EntityID shortcut, const ActionReference& reference,
                     const Action& action);
+    // Whether `action` may post input (its plugin's, or its typed result).
+    bool postsInput(const Action& action) const;
+    // Waits for the run's turn at the input lane; false when stopped first.
+    bool takeInputLane(Run& run);
     void deliverOutput(const std::string& output, const Action& action, EntityID shortcut);
     void applyResultAction(ResultAction reaction, Run& run, EntityID shortcut,
                            const std::string& actionName);
@@ -114,6 +124,7 @@ private:
     platform::Clipboard& clipboard_;
     platform::AlertPresenter& alerts_;
     DebugLog& log_;
+    InputLane inputLane_;
 
     mutable std::mutex mutex_;
     ExecutionState state_;

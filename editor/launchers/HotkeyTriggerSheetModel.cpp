@@ -1,5 +1,7 @@
 #include "editor/launchers/HotkeyTriggerSheetModel.h"
 
+#include <algorithm>
+
 namespace qivra::editor {
 
 HotkeyTriggerSheetModel::HotkeyTriggerSheetModel(Dependencies dependencies, EntityID shortcutID,
@@ -9,6 +11,7 @@ HotkeyTriggerSheetModel::HotkeyTriggerSheetModel(Dependencies dependencies, Enti
       alerts_(dependencies.alerts),
       dismiss_(std::move(dependencies.dismiss)),
       shortcutID_(shortcutID),
+      keys_(dependencies.keys),
       recorder_({{[this] { return keycode_; },
                   [this](std::int64_t value) {
                       keycode_ = value;
@@ -21,6 +24,29 @@ HotkeyTriggerSheetModel::HotkeyTriggerSheetModel(Dependencies dependencies, Enti
                   }}},
                 true, std::move(dependencies.keys), dependencies.recorderKeys,
                 dependencies.alerts) {}
+
+QString HotkeyTriggerSheetModel::conflictText() const {
+    if (!addEnabled() || !engine_->dataStore->preferences.hotkeyConflictAlert) return {};
+    const DataStore& store = *engine_->dataStore;
+    std::string names;
+    for (const auto& shortcut : store.shortcuts) {
+        if (shortcut.id == shortcutID_) continue;
+        const bool taken = std::any_of(
+            shortcut.launchers.begin(), shortcut.launchers.end(), [&](const auto& reference) {
+                const auto launcher = store.launcher(reference.launcherID);
+                const auto* hotkey =
+                    launcher ? std::get_if<HotkeyTrigger>(&launcher->trigger) : nullptr;
+                return hotkey && !hotkey->isSequence() && hotkey->keycode == keycode_ &&
+                       hotkey->modifiers == modifiers_;
+            });
+        if (!taken) continue;
+        if (!names.empty()) names += ", ";
+        names += "\u201c" + shortcut.name + "\u201d";
+    }
+    if (names.empty()) return {};
+    return QString::fromStdString(keys_.displayString(keycode_, modifiers_) + " also starts " +
+                                  names + ".");
+}
 
 void HotkeyTriggerSheetModel::add() {
     if (!addEnabled()) return;

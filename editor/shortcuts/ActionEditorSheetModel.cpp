@@ -65,6 +65,7 @@ void ActionEditorSheetModel::ok() {
 }
 
 void ActionEditorSheetModel::cancel() {
+    if (cancelled_) cancelled_();
     deps_.dismiss();
 }
 

@@ -13,7 +13,8 @@ namespace qivra::editor {
 // The command sheet: the command's name, the form of its kind (edited in
 // place through `command`), and "Test", which runs the command once on a
 // worker and shows what it answered. "OK" commits the engine's pending
-// edits and closes; "Cancel" only closes (edits made stay); the sheet
+// edits and closes; "Cancel" only closes (edits made stay), after calling
+// the onCancel hook (a command just added takes itself back there); the sheet
 // commits again whenever it disappears. Main thread only.
 class ActionEditorSheetModel final : public QObject {
     Q_OBJECT
@@ -42,6 +43,8 @@ public:
     Q_INVOKABLE void test();
     Q_INVOKABLE void ok();
     Q_INVOKABLE void cancel();
+    // Runs `undo` when Cancel is chosen, before the sheet closes.
+    void onCancel(std::function<void()> undo) { cancelled_ = std::move(undo); }
     // The sheet left the screen.
     Q_INVOKABLE void disappeared();
 
@@ -53,6 +56,7 @@ private:
     ActionDataModel command_;
     QString testText_;
     bool testing_ = false;
+    std::function<void()> cancelled_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

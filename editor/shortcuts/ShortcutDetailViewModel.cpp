@@ -237,6 +237,7 @@ void ShortcutDetailViewModel::addCommand(int kind) {
     if (!exists() || kind < 0 || kind >= static_cast<int>(types.size())) return;
     const std::string pluginClassName(pluginClass(types[static_cast<std::size_t>(kind)]));
     EntityID created{};
+    const std::uint32_t counterBefore = deps_.engine->dataStore->nextActionID;
     try {
         deps_.engine->dataStore.edit([&](DataStore& store) {
             Action action{.id = store.nextAction(), .pluginClass = pluginClassName};
@@ -255,6 +256,18 @@ void ShortcutDetailViewModel::addCommand(int kind) {
     selectedCommand_ = static_cast<int>(current()->actions.size()) - 1;
     if (sheet_.open()) sheet_.dismiss();
     editCommand(selectedCommand_);
+    // Cancel takes the new command back: the shortcut and the counter are
+    // left as they were before the sheet.
+    if (!commandSheet_) return;
+    commandSheet_->onCancel([this, created, counterBefore, shortcut = *shortcutID_] {
+        deps_.engine->dataStore.edit([&](DataStore& store) {
+            store.unlinkAction(created, shortcut);
+            if (store.nextActionID == created.rawValue + 1) store.nextActionID = counterBefore;
+        });
+        deps_.engine->schedulePersistChanges();
+        selectedCommand_ = -1;
+        Q_EMIT changed();
+    });
 }
 
 void ShortcutDetailViewModel::editCommand(int index) {

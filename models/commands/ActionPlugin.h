@@ -31,6 +31,11 @@ public:
     // (passwords often among it): logs mask its value as they mask a secret.
     virtual bool holdsPrivateText(std::string_view key) const;
 
+    // Whether its commands may post keys, text or pointer events: a run with
+    // such a command waits for its turn to post, so two runs never
+    // interleave their input.
+    virtual bool postsInput() const { return false; }
+
     // The stop of the run the current `execute` call belongs to, read on the
     // thread running it: a plugin that waits or computes for long watches it
     // and answers PluginResult::stopped() once a stop is requested. Outside

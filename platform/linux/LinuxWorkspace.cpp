@@ -103,22 +103,45 @@ std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
 std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const {
     std::lock_guard lock(mutex_);
     if (!connection_->connect(environment_)) return std::nullopt;
-    auto [active, windows] = connection_->activeAndClients();
-    if (active == 0) return std::nullopt;
-    // The active window is described with the others, in the same round trip.
-    const bool listed = std::find(windows.begin(), windows.end(), active) != windows.end();
-    if (!listed) windows.push_back(active);
+    const auto [active, windows] = connection_->activeAndClients();
+    return applicationOfWindow(active, windows);
+}
+
+// The application of `window` among the client windows `windows`; nullopt
+// for no window. Called with the mutex held.
+std::optional<RunningApplication> LinuxWorkspace::applicationOfWindow(
+    unsigned long window, std::vector<unsigned long> windows) const {
+    if (window == 0) return std::nullopt;
+    // The window is described with the others, in the same round trip.
+    const bool listed = std::find(windows.begin(), windows.end(), window) != windows.end();
+    if (!listed) windows.push_back(window);
     auto clients = connection_->describe(windows);
-    const std::int32_t pid =
-        clients[std::find(windows.begin(), windows.end(), active) - windows.begin()].pid;
+    const ClientWindow client =
+        clients[std::find(windows.begin(), windows.end(), window) - windows.begin()];
     if (!listed) {
         windows.pop_back();
         clients.pop_back();
     }
-    if (pid <= 0) return std::nullopt;
-    auto applications = applicationsOf(windows, clients, active, pid);
-    if (applications.empty()) return std::nullopt;
-    return std::move(applications.front());
+    if (client.pid > 0) {
+        auto applications = applicationsOf(windows, clients, window, client.pid);
+        if (!applications.empty()) return std::move(applications.front());
+    }
+    // No process of ours behind it: known by its class alone, else an
+    // unknown application of its own — never the one in front before.
+    RunningApplication application;
+    application.active = true;
+    application.hidden = client.iconic;
+    application.activationPolicy =
+        client.skipsTaskbar ? ActivationPolicy::Accessory : ActivationPolicy::Regular;
+    if (client.windowClass.empty()) return application;
+    if (const auto* entry = desktopEntryFor(*entries_->entries(), client.windowClass, {})) {
+        application.bundleIdentifier = entry->id;
+        application.bundlePath = entry->file.string();
+        application.localizedName = entry->name;
+    } else {
+        application.bundleIdentifier = application.localizedName = client.windowClass;
+    }
+    return application;
 }
 
 // The applications of the client windows `windows`, described in `clients`:
@@ -333,10 +356,26 @@ void LinuxWorkspace::tell(ApplicationEvent::Kind kind, std::int32_t pid) {
         told->terminated = processEnded(pid);
     }
     if (kind == ApplicationEvent::Kind::Terminated) known_.erase(pid);
+    tellObservers({kind, *told});
+}
+
+void LinuxWorkspace::tellActivation(unsigned long window) {
+    std::optional<RunningApplication> told;
+    {
+        std::lock_guard lock(mutex_);
+        if (!connection_->connect(environment_)) return;
+        told = applicationOfWindow(window, connection_->activeAndClients().second);
+    }
+    if (!told) return;
+    if (told->pid > 0) known_[told->pid] = *told;
+    tellObservers({ApplicationEvent::Kind::Activated, *told});
+}
+
+void LinuxWorkspace::tellObservers(const ApplicationEvent& event) {
     // An observer may remove itself (or others) while it is told.
     const auto observers = observers_;
     for (const auto& [token, observer] : observers)
-        observer({kind, *told});
+        observer(event);
 }
 
 ApplicationObserverToken LinuxWorkspace::addApplicationObserver(ApplicationObserver observer) {
@@ -346,7 +385,7 @@ ApplicationObserverToken LinuxWorkspace::addApplicationObserver(ApplicationObser
             known_[application.pid] = application;
         watch_ = X11ApplicationWatch::start(
             environment_,
-            {[this](std::int32_t pid) { tell(ApplicationEvent::Kind::Activated, pid); },
+            {[this](unsigned long window) { tellActivation(window); },
              [this](std::int32_t pid) { tell(ApplicationEvent::Kind::Launched, pid); },
              [this](std::int32_t pid) { tell(ApplicationEvent::Kind::Terminated, pid); }});
     }

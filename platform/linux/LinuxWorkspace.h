@@ -17,7 +17,11 @@ class X11ApplicationWatch;
 // The running applications of an X11 session, as the window manager lists
 // them (EWMH: _NET_CLIENT_LIST, _NET_ACTIVE_WINDOW, _NET_WM_PID), each
 // matched to its desktop entry. A program no entry describes is known by its
-// window's class (else its executable's name) and its executable's path. A
+// window's class (else its executable's name) and its executable's path.
+// Only windows whose _NET_WM_PID is a process of this user are listed; the
+// front window without one is still the front application, with pid 0:
+// known by its WM_CLASS (an entry's StartupWMClass or id, else the class
+// itself), else an unknown application with no identifier at all. A
 // program with a task-bar window is a regular application; one whose windows
 // all skip the task bar is an accessory. Processes without windows are not
 // listed. Make it on the main thread: the desktop entries are read again when
@@ -109,6 +113,11 @@ private:
     // Sends `message` about each window of `pid`; false when it has none.
     bool toEachWindow(std::int32_t pid, const std::function<void(unsigned long window)>& send);
     void tell(ApplicationEvent::Kind kind, std::int32_t pid);
+    // Tells of `window` coming to the front, as frontmostApplication names it.
+    void tellActivation(unsigned long window);
+    void tellObservers(const ApplicationEvent& event);
+    std::optional<RunningApplication> applicationOfWindow(unsigned long window,
+                                                          std::vector<unsigned long> windows) const;
     std::vector<RunningApplication> applicationsOf(const std::vector<unsigned long>& windows,
                                                    const std::vector<ClientWindow>& clients,
                                                    unsigned long active, std::int32_t pid) const;

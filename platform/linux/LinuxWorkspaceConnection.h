@@ -4,6 +4,8 @@
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -46,8 +48,19 @@ struct WindowFrames {
     ScreenRect client;
 };
 
+// Whether `pid` is a process of this user: a window's _NET_WM_PID counts
+// only then. A pid of no process, of another user or of another machine's
+// client names nothing we could activate, signal or match to an entry.
+inline bool isOwnProcess(std::int64_t pid) {
+    if (pid <= 0 || pid > INT32_MAX) return false;
+    struct stat info {};
+    return ::stat(("/proc/" + std::to_string(pid)).c_str(), &info) == 0 &&
+           info.st_uid == ::getuid();
+}
+
 // A window's facts as the workspace needs them.
 struct ClientWindow {
+    // 0 when the window names no process of this user (isOwnProcess).
     std::int32_t pid = 0;
     std::string windowClass;
     std::string title;
@@ -182,7 +195,8 @@ struct LinuxWorkspace::Connection {
         for (std::size_t i = 0; i < windows.size(); ++i) {
             ClientWindow& client = clients[i];
             const auto pid = reply(cookies[i * reads.size()]).words();
-            if (!pid.empty()) client.pid = static_cast<std::int32_t>(pid.front());
+            if (!pid.empty() && isOwnProcess(pid.front()))
+                client.pid = static_cast<std::int32_t>(pid.front());
             // "instance\0class\0"
             const auto hint = reply(cookies[i * reads.size() + 1]);
             if (const auto end = hint.bytes.find('\0');

@@ -86,7 +86,7 @@ X11ApplicationWatch::~X11ApplicationWatch() = default;
 void X11ApplicationWatch::attach(bool tellLaunches) {
     Display* display = connection_->display();
     XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
-    activePid_ = activePid();
+    active_ = active();
     noteClients(tellLaunches);
     XFlush(display);
     notifier_ = std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read);
@@ -99,10 +99,11 @@ void X11ApplicationWatch::tryReconnect() {
     attach(true);
 }
 
-std::int32_t X11ApplicationWatch::activePid() const {
+std::pair<unsigned long, std::int32_t> X11ApplicationWatch::active() const {
     Display* display = connection_->display();
-    const auto active = windowList(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW");
-    return active.empty() || active.front() == 0 ? 0 : pidOf(display, active.front());
+    const auto windows = windowList(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW");
+    if (windows.empty() || windows.front() == 0) return {0, 0};
+    return {windows.front(), pidOf(display, windows.front())};
 }
 
 std::set<std::int32_t> X11ApplicationWatch::clientPids() const {
@@ -172,9 +173,12 @@ void X11ApplicationWatch::drain() {
         // its activation is told.
         if (clientsChanged) noteClients(true);
         if (activeChanged) {
-            const auto pid = activePid();
-            if (pid != activePid_ && pid > 0 && handlers_.activated) handlers_.activated(pid);
-            activePid_ = pid;
+            const auto now = active();
+            // Another window of the same process is no new activation.
+            const bool sameProcess = now.second > 0 && now.second == active_.second;
+            if (now.first != 0 && now.first != active_.first && !sameProcess && handlers_.activated)
+                handlers_.activated(now.first);
+            active_ = now;
         }
     } while (!connection_->isBroken() && XQLength(display) > 0);
     if (connection_->isBroken()) detach();

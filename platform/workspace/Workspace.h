@@ -22,7 +22,9 @@ enum class ActivationPolicy { Regular, Accessory, Prohibited };
 // identifier is the desktop-file id ("org.gnome.gedit") and the bundle path
 // the desktop entry file (".../applications/org.gnome.gedit.desktop"); a
 // program no entry describes has its window's class (else its executable's
-// name) as identifier and its executable ("/usr/bin/xterm") as path.
+// name) as identifier and its executable ("/usr/bin/xterm") as path. The
+// front window of no known process is reported with pid 0: by its window
+// class alone, else with no identifier (an unknown application of its own).
 struct RunningApplication {
     std::optional<std::string> bundleIdentifier;
     std::optional<std::string> localizedName;
@@ -89,6 +91,8 @@ public:
     virtual SeamStatus status() const = 0;
     // Every running application, in the workspace's order.
     virtual std::vector<RunningApplication> runningApplications() const = 0;
+    // The application of the window in front (pid 0 when that window names
+    // no process); nullopt only when no window is in front.
     virtual std::optional<RunningApplication> frontmostApplication() const = 0;
     // This product's own bundle identifier, nullopt when it has none.
     virtual std::optional<std::string> ownBundleIdentifier() const = 0;

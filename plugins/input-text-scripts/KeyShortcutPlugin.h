@@ -63,6 +63,7 @@ public:
 
     static constexpr const char* className = "KeyShortcut";
     std::string_view pluginClass() const override { return className; }
+    bool postsInput() const override { return true; }
     PluginResult execute(const AnyCodableMap& data) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap&) const override { return true; }

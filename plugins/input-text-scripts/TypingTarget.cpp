@@ -12,10 +12,14 @@ constexpr double activationCheckInterval = 0.05;  // seconds
 }  // namespace
 
 bool activateTypingTarget(platform::Workspace& workspace, platform::Sleeper& sleeper) {
+    // Keys go to the window in front, whatever its identity (a window that
+    // names no process is still where the user looks). Only this product's
+    // own window hands them on to the last user application; with no window
+    // in front there is nothing to type into.
     const auto front = workspace.frontmostApplication();
-    if (front && front->bundleIdentifier &&
-        front->bundleIdentifier != workspace.ownBundleIdentifier())
-        return true;
+    if (!front) return false;
+    const auto own = workspace.ownBundleIdentifier();
+    if (!own || front->bundleIdentifier != own) return true;
 
     const auto lastBundleID = TypingTargetContext::lastUserAppBundleID();
     if (!lastBundleID) return false;

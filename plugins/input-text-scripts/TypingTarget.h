@@ -6,9 +6,10 @@
 namespace qivra::plugins {
 
 // Makes sure a user application is in front before keys are sent: true when
-// another application than this product is frontmost, or when the last user
-// application (TypingTargetContext) could be brought to the front within
-// about 1 s. Blocks the calling worker while it waits.
+// the window in front is another application's than this product's (known
+// or not), or when this product is in front and the last user application
+// (TypingTargetContext) could be brought to the front within about 1 s;
+// false when no window is in front. Blocks the calling worker while it waits.
 bool activateTypingTarget(platform::Workspace& workspace, platform::Sleeper& sleeper);
 
 }  // namespace qivra::plugins

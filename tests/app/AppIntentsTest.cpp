@@ -4,6 +4,7 @@
 
 #include "app/ProductBus.h"
 #include "app/Verbs.h"
+#include "engine/LegacyAppDetector.h"
 #include "platform/sim/SimSessionBus.h"
 #include "tests/engine/EngineRunFixture.h"
 
@@ -271,16 +272,19 @@ TEST(VerbsTest, TheCommandLineNamesOneCall) {
     }
 }
 
-TEST(VerbsTest, WithNoCopyRunningStatusSaysSoAndOthersStartOneFirst) {
+TEST(VerbsTest, WithNoCopyRunningTheAskingVerbsSaySoAndOthersStartOneFirst) {
     platform::SimBusDaemon daemon;
     platform::SimSessionBus bus(daemon);
     VerbResult result;
     int starts = 0;
-    runVerb(
-        {ProductBus::intentsInterface, "GetEngineStatus", "", nullptr}, bus,
-        [&] { return ++starts, false; }, [&](VerbResult r) { result = r; });
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, std::string(AppIntents::engineUnavailable) + "\n");
+    for (const char* method : {"GetEngineStatus", "ListShortcuts", "RunShortcut"}) {
+        runVerb(
+            {ProductBus::intentsInterface, method, "", nullptr}, bus,
+            [&] { return ++starts, false; }, [&](VerbResult r) { result = r; });
+        EXPECT_EQ(result.status, 1) << method;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "Qivra Pro is not running. Start it with qivra-pro.\n") << method;
+    }
     EXPECT_EQ(starts, 0);
 
     runVerb(
@@ -288,6 +292,56 @@ TEST(VerbsTest, WithNoCopyRunningStatusSaysSoAndOthersStartOneFirst) {
         [&] { return ++starts, false; }, [&](VerbResult r) { result = r; });
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(result.status, 1);
+}
+
+// Bus errors are never printed raw; a refused run says where its token
+// comes from, missing or wrong.
+TEST(VerbsTest, FailuresSayWhatToDo) {
+    platform::SimBusDaemon daemon;
+    platform::SimSessionBus bus(daemon), copy(daemon);
+    ASSERT_TRUE(copy.requestName(LegacyAppDetector::busName));
+    platform::BusReply answer;
+    copy.serve(LegacyAppDetector::busPath, ProductBus::intentsInterface,
+               {{"RunShortcut", "a{sv}"}, {"ListShortcuts", ""}},
+               [&](const std::string&, const nlohmann::json&,
+                   platform::SessionBus::Respond respond) { respond(answer); });
+    const VerbCall withToken{ProductBus::intentsInterface,
+                             "RunShortcut",
+                             "a{sv}",
+                             {{"shortcutName", "x"}, {"token", "T"}}};
+    const VerbCall withoutToken{
+        ProductBus::intentsInterface, "RunShortcut", "a{sv}", {{"shortcutName", "x"}}};
+    const VerbCall list{ProductBus::intentsInterface, "ListShortcuts", "", nullptr};
+    const std::string keyring =
+        " Qivra Pro keeps it in your keyring: secret-tool lookup service "
+        "com.halvane.qivrapro account urlSchemeRunToken\n";
+    struct Case {
+        platform::BusReply reply;
+        VerbCall call;
+        std::string err;
+    };
+    const platform::BusReply refused =
+        platform::BusReply::failure(ProductBus::intentError, ProductBus::tokenMissing);
+    for (const Case& c :
+         {Case{refused, withoutToken,
+               std::string(ProductBus::tokenMissing) +
+                   " Set QIVRA_RUN_TOKEN to it; QIVRA_RUN_TOKEN is not set." + keyring},
+          Case{refused, withToken,
+               std::string(ProductBus::tokenMissing) +
+                   " QIVRA_RUN_TOKEN holds another token than the one Qivra Pro keeps." + keyring},
+          Case{platform::BusReply::failure(ProductBus::intentError, "No shortcut named x."),
+               withToken, "No shortcut named x.\n"},
+          Case{platform::BusReply::failure(platform::busServiceUnknown, "The name has no owner"),
+               list, "Qivra Pro is not running. Start it with qivra-pro.\n"},
+          Case{platform::BusReply::failure(platform::busNoReply, "Did not receive a reply"), list,
+               "Qivra Pro did not answer in time.\n"}}) {
+        answer = c.reply;
+        VerbResult result;
+        runVerb(
+            c.call, bus, [] { return false; }, [&](VerbResult r) { result = r; });
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, c.err);
+    }
 }
 
 }  // namespace

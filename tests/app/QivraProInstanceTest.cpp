@@ -75,12 +75,19 @@ TEST(QivraProInstance, TheRunVerbNeedsTheRunTokenAndPrintsTheDialog) {
     const std::string token = testing::storedRunToken();
     ASSERT_FALSE(token.empty());
     const std::string environment = "XDG_DATA_HOME='" + (home / "data").string() + "' ";
+    const std::string keyring =
+        " Qivra Pro keeps it in your keyring: secret-tool lookup service "
+        "com.halvane.qivrapro account urlSchemeRunToken\n";
     EXPECT_EQ(
         commandOutput(environment + QIVRA_PRO " --run '  Daily Report ' 2>&1; echo \"exit $?\""),
-        "This request needs the Qivra run token.\nexit 1\n");
+        "This request needs the Qivra run token. Set QIVRA_RUN_TOKEN to it; QIVRA_RUN_TOKEN is "
+        "not set." +
+            keyring + "exit 1\n");
     EXPECT_EQ(commandOutput(environment + "QIVRA_RUN_TOKEN=wrong " QIVRA_PRO
                                           " --run '  Daily Report ' 2>&1; echo \"exit $?\""),
-              "This request needs the Qivra run token.\nexit 1\n");
+              "This request needs the Qivra run token. QIVRA_RUN_TOKEN holds another token than "
+              "the one Qivra Pro keeps." +
+                  keyring + "exit 1\n");
     EXPECT_EQ(desktop.text(), "") << "nothing ran";
     EXPECT_EQ(commandOutput(environment + "QIVRA_RUN_TOKEN='" + token +
                             "' " QIVRA_PRO " --run '  Daily Report '; echo \"exit $?\""),
@@ -90,7 +97,26 @@ TEST(QivraProInstance, TheRunVerbNeedsTheRunTokenAndPrintsTheDialog) {
               "Qivra engine is running.\nexit 0\n");
     EXPECT_EQ(commandOutput(environment + QIVRA_PRO " --list-shortcuts"), "1\tdaily report\n");
     EXPECT_EQ(commandOutput(environment + QIVRA_PRO " --run-id 4294967296 2>&1"),
-              "This request needs the Qivra run token.\n");
+              "This request needs the Qivra run token. Set QIVRA_RUN_TOKEN to it; "
+              "QIVRA_RUN_TOKEN is not set." +
+                  keyring);
+}
+
+// With no copy running, the verbs that only ask say so in one sentence on
+// standard error, start nothing and end with status 1.
+TEST(QivraProInstance, VerbsSayWhenNoCopyRuns) {
+    testing::TempFolder home;
+    const std::string environment = "XDG_DATA_HOME='" + (home / "data").string() +
+                                    "' XDG_CONFIG_HOME='" + (home / "config").string() + "' ";
+    for (const char* verb : {"--list-shortcuts", "--status", "--run Greeting", "--run-id 3"}) {
+        SCOPED_TRACE(verb);
+        EXPECT_EQ(commandOutput(environment + QIVRA_PRO " " + verb +
+                                " 2>&1 >/dev/null; echo \"exit $?\""),
+                  "Qivra Pro is not running. Start it with qivra-pro.\nexit 1\n");
+        EXPECT_EQ(commandOutput(environment + QIVRA_PRO " " + verb + " 2>/dev/null"), "")
+            << "nothing on standard output";
+    }
+    EXPECT_FALSE(ownsBusName()) << "no copy was started";
 }
 
 // A shell command leaves a program running after Qivra Pro quits: it holds

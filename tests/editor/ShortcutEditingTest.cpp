@@ -6,6 +6,7 @@
 #include "editor/shell/EditorNotifications.h"
 #include "engine/sharing/ExportBundle.h"
 #include "models/keys/HotkeyRecordingState.h"
+#include "platform/sim/SimulatedKeyboardLayout.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/editor/QmlWindows.h"
 
@@ -318,6 +319,73 @@ TEST_F(ShortcutEditingTest, TheDetailViewsSheetsCommitAndStopRecordingWhenTheyCl
     detail.addContext();
     EXPECT_EQ(detail.sheet()->item().toMap()["kind"], "addContext");
     EXPECT_EQ(detail.sheet()->item().toMap()["title"], "Add Context");
+}
+
+// Cancel in the sheet of a command just added takes it back: the store and
+// its file are as they were, counter included. Cancel on an existing
+// command keeps it.
+TEST_F(ShortcutEditingTest, CancellingANewCommandLeavesTheShortcutAsItWas) {
+    open(listStore());
+    auto& detail = detailOf("Mail");
+    // The file holds the store as the editor shows it.
+    engine->save();
+    loop.runUntilIdle();
+    const DataStore before = *engine->dataStore;
+    const std::string file = storedDocument();
+    ASSERT_FALSE(file.empty());
+
+    detail.addCommand(0);
+    ASSERT_TRUE(detail.commandSheetModel());
+    detail.commandSheetModel()->setName("Half made");
+    detail.commandSheetModel()->cancel();
+    dropClosedSheets();
+    loop.advanceBy(platform::seconds(5));
+    EXPECT_EQ(*engine->dataStore, before);
+    EXPECT_EQ(storedDocument(), file);
+    EXPECT_EQ(detail.selectedCommand(), -1);
+
+    detail.addCommand(0);
+    detail.commandSheetModel()->ok();
+    dropClosedSheets();
+    detail.editCommand(0);
+    detail.commandSheetModel()->cancel();
+    dropClosedSheets();
+    EXPECT_EQ(engine->dataStore->shortcuts[0].actions.size(), 1u) << "an existing command stays";
+}
+
+// A chord another shortcut already has is named under the recorder while
+// the preference asks for it; it can be added all the same.
+TEST_F(ShortcutEditingTest, TheHotkeySheetNamesTheShortcutsAChordAlreadyStarts) {
+    constexpr std::uint64_t option = 0x80000;
+    constexpr std::int64_t keyK = 40;
+    DataStore store = listStore();
+    const EntityID taken = store.nextLauncher();
+    store.launchers.push_back(Launcher{
+        .id = taken, .trigger = HotkeyTrigger{.keycode = keyK, .modifiers = command | option}});
+    store.shortcuts[0].launchers.push_back({taken});
+    open(store);
+    auto& detail = detailOf("Notes");
+    detail.addLauncher(0);
+    auto* sheet = detail.hotkeySheetModel();
+    ASSERT_TRUE(sheet);
+    const auto record = [&](Qt::Key key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier | Qt::AltModifier);
+        sheet->recorder()->toggleRecording();
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &press);
+    };
+    const KeyCodeMap keys(std::make_shared<platform::SimulatedKeyboardLayout>());
+    EXPECT_EQ(sheet->conflictText(), "") << "nothing recorded yet";
+    record(Qt::Key_K);
+    EXPECT_EQ(sheet->conflictText().toStdString(),
+              keys.displayString(keyK, command | option) + " also starts \u201cMail\u201d.");
+    record(Qt::Key_J);
+    EXPECT_EQ(sheet->conflictText(), "") << "a free chord";
+    engine->dataStore.edit(
+        [](DataStore& edited) { edited.preferences.hotkeyConflictAlert = false; });
+    record(Qt::Key_K);
+    EXPECT_EQ(sheet->conflictText(), "") << "the preference is off";
+    sheet->add();
+    EXPECT_EQ(engine->dataStore->launchers.size(), 2u) << "kept all the same";
 }
 
 TEST_F(ShortcutEditingTest, TheHotkeySheetAddsOneLauncherAndCancelAddsNothing) {

@@ -161,12 +161,40 @@ TEST_F(ApplicationContextsTest, ContextsFollowTheFrontApplication) {
     loop.runUntilIdle();
     EXPECT_EQ(active(), (std::set<EntityID>{1, 2, 3, 6, 10}));
 
-    // A quit alone changes nothing; the next activation does.
+    // A quit alone changes nothing; the next activation does. The editor
+    // has no bundle: in front all the same, so Mail's contexts end.
     workspace.quit(mailPid);
     EXPECT_EQ(active(), (std::set<EntityID>{1, 2, 3, 6, 10}));
     workspace.bringToFront(editorPid);
     loop.runUntilIdle();
-    EXPECT_EQ(active(), (std::set<EntityID>{1, 2, 3, 7, 10}));
+    EXPECT_EQ(active(), (std::set<EntityID>{1, 4, 5, 7}));
+}
+
+// A window that names no process (pid 0, no identifier, no bundle) is the
+// front application all the same: Mail's context ends, and typing from the
+// product's own window has no application to go back to.
+TEST_F(ApplicationContextsTest, AnApplicationWithoutIdentityReplacesTheOneBefore) {
+    constexpr std::int32_t unknownPid = 30;
+    DataStore store;
+    store.contexts = {context(1, ContextType::appActivated, mailPath)};
+    launchMail();
+    workspace.launch(
+        {std::nullopt, std::nullopt, std::nullopt, unknownPid, ActivationPolicy::Regular, false});
+    startEngine(store);
+    workspace.bringToFront(mailPid);
+    loop.runUntilIdle();
+    ASSERT_EQ(active(), (std::set<EntityID>{1}));
+    ASSERT_EQ(TypingTargetContext::lastUserAppBundleID(), "org.example.Mail");
+
+    workspace.bringToFront(unknownPid);
+    loop.runUntilIdle();
+    EXPECT_EQ(active(), (std::set<EntityID>{}));
+    EXPECT_EQ(TypingTargetContext::lastUserAppBundleID(), std::nullopt);
+    workspace.bringToFront(eventTap.ownProcessId());
+    loop.runUntilIdle();
+    EXPECT_EQ(TypingTargetContext::lastUserAppBundleID(), std::nullopt);
+    EXPECT_EQ(active(), (std::set<EntityID>{})) << "the product in front judges the unknown one";
+    EXPECT_EQ(*engine->recentAppBundleIDs, std::vector<std::string>{"org.example.Mail"});
 }
 
 TEST_F(ApplicationContextsTest, OnlyANewlyActiveContextFiresTheContextLaunchers) {
@@ -273,10 +301,12 @@ TEST_F(ApplicationContextsTest, PalettesFollowStartTheFrontApplicationLaunchersA
     engine->fireShortcutsForLauncher(EntityID(5));
     loop.runUntilIdle();
     EXPECT_FALSE(visible("Toggled"));
-    workspace.bringToFront(editorPid);  // no bundle: Mail still counts
-    workspace.bringToFront(eventTap.ownProcessId());
+    workspace.bringToFront(eventTap.ownProcessId());  // the product: Mail still counts
     loop.runUntilIdle();
     EXPECT_TRUE(visible("In Mail"));
+    workspace.bringToFront(editorPid);  // another application, even without a bundle
+    loop.runUntilIdle();
+    EXPECT_FALSE(visible("In Mail"));
 
     engine->stop();
     loop.runUntilIdle();

@@ -30,6 +30,9 @@ public:
         return "checked by " + classKey_;
     }
     bool requiresAccessibility(const AnyCodableMap&) const override { return false; }
+    bool postsInput() const override { return postsInput_; }
+    // Makes it a plugin that posts input (set before any run).
+    void setPostsInput() { postsInput_ = true; }
 
     std::vector<AnyCodableMap> calls() const {
         std::lock_guard lock(mutex_);
@@ -40,6 +43,7 @@ public:
 private:
     const std::string classKey_;
     const Answer answer_;
+    bool postsInput_ = false;
     mutable std::mutex mutex_;
     std::vector<AnyCodableMap> calls_;
 };

@@ -327,6 +327,83 @@ TEST_F(ShortcutExecutorTest, ConcurrentRunsKeepTheirOwnStopFlagAndIdleComesLast)
         lines.end());
 }
 
+// Runs that post input take turns in start order, each holding its turn
+// to its end; a run that posts nothing goes on beside them.
+TEST_F(ShortcutExecutorTest, RunsThatPostInputTakeTurnsInStartOrder) {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, double>> typed;
+    const auto typer = plugin("Type", [&](const AnyCodableMap& data) {
+        const std::string word = data.at("word").stringValue().value_or("");
+        for (char letter : word) {
+            loop.sleepFor(platform::seconds(0.1));
+            std::lock_guard lock(mutex);
+            typed.push_back({std::string(1, letter), elapsed()});
+        }
+        return PluginResult::success();
+    });
+    typer->setPostsInput();
+    slowPlugin("Wait", 0.5);
+    slowPlugin("Chime", 0.05);
+    // The first run waits before it types; the second types at once but
+    // started later; the third posts nothing.
+    Shortcut first =
+        shortcut({add("Wait", "Wait"), add("Hi", "Type", {{"word", AnyCodable("ab")}})});
+    Shortcut second = shortcut({add("Yo", "Type", {{"word", AnyCodable("xy")}})});
+    Shortcut third = shortcut({add("Chime", "Chime")});
+    second.id = EntityID(200);
+    third.id = EntityID(300);
+    std::vector<std::pair<std::string, double>> completions;
+    for (const auto& [made, name] :
+         {std::pair{first, "first"}, {second, "second"}, {third, "third"}})
+        executor->execute(made, commands, [&, name = std::string(name)](auto&) {
+            completions.push_back({name, elapsed()});
+        });
+    loop.runUntil([&] { return completions.size() == 3; }, platform::seconds(60));
+
+    EXPECT_EQ(typed, (std::vector<std::pair<std::string, double>>{
+                         {"a", 0.6}, {"b", 0.7}, {"x", 0.8}, {"y", 0.9}}));
+    EXPECT_EQ(completions, (std::vector<std::pair<std::string, double>>{
+                               {"third", 0.05}, {"first", 0.7}, {"second", 0.9}}));
+}
+
+// A run that joined the lane but ends before its turn gives it up, and one
+// stopped while it waits posts nothing: neither holds the runs after it.
+TEST_F(ShortcutExecutorTest, RunsThatEndOrStopBeforeTheirTurnHoldNoOne) {
+    int typings = 0;
+    const auto typer = plugin("Type", [&](const AnyCodableMap&) {
+        ++typings;
+        loop.sleepFor(platform::seconds(1));
+        return PluginResult::success();
+    });
+    typer->setPostsInput();
+    plugin("Fail", [](auto&) { return PluginResult::failure("no"); });
+    std::vector<double> completions;
+    const auto start = [&](const Shortcut& made) {
+        executor->execute(made, commands, [&](auto&) { completions.push_back(elapsed()); });
+    };
+    // Typing for a second; then a run that fails before it would type,
+    // then one that types.
+    start(shortcut({add("Type", "Type")}));
+    start(shortcut({add("Fail", "Fail"), add("Type", "Type")}));
+    start(shortcut({add("Type", "Type")}));
+    loop.runUntil([&] { return completions.size() == 3; }, platform::seconds(60));
+    EXPECT_EQ(completions, (std::vector<double>{0, 1, 2}));
+    EXPECT_EQ(typings, 2);
+
+    // Stopped while waiting: it ends at once and types nothing.
+    start(shortcut({add("Type", "Type")}));
+    start(shortcut({add("Type", "Type")}));
+    loop.advanceBy(platform::seconds(0.5));
+    executor->forceStop();
+    loop.runUntil([&] { return completions.size() == 5; }, platform::seconds(60));
+    EXPECT_EQ(typings, 3);
+    // And the lane is free again.
+    start(shortcut({add("Type", "Type")}));
+    loop.runUntil([&] { return completions.size() == 6; }, platform::seconds(60));
+    EXPECT_EQ(typings, 4);
+    EXPECT_DOUBLE_EQ(completions.back() - completions[4], 1);
+}
+
 TEST_F(ShortcutExecutorTest, ForceStopEndsEveryRun) {
     slowPlugin("Wait", 1.0);
     auto after = plugin("After");

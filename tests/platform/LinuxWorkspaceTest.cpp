@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +60,22 @@ protected:
         XMapWindow(display, window);
         XFlush(display);
         return window;
+    }
+
+    // The window in _NET_ACTIVE_WINDOW, 0 for none.
+    Window activeWindow() const {
+        Atom type;
+        int format;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        Window active = 0;
+        if (XGetWindowProperty(display, DefaultRootWindow(display),
+                               XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+                               XA_WINDOW, &type, &format, &count, &remaining, &data) == Success &&
+            data && count == 1)
+            active = *reinterpret_cast<Window*>(data);
+        if (data) XFree(data);
+        return active;
     }
 
     template <class F>
@@ -196,7 +213,8 @@ TEST_F(LinuxWorkspaceTest, WindowsWithoutAPidOrAnEntryInventNothing) {
     LinuxWorkspace watching("qivra-pro", environment());
     std::vector<std::pair<ApplicationEvent::Kind, std::int32_t>> heard;
     const auto token = watching.addApplicationObserver([&](const ApplicationEvent& event) {
-        heard.emplace_back(event.kind, event.application.pid);
+        if (event.kind != ApplicationEvent::Kind::Activated)
+            heard.emplace_back(event.kind, event.application.pid);
     });
     // No _NET_WM_PID at all, then the pid of no process.
     const Window pidless =
@@ -209,6 +227,100 @@ TEST_F(LinuxWorkspaceTest, WindowsWithoutAPidOrAnEntryInventNothing) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
     EXPECT_EQ(heard, (std::vector<std::pair<ApplicationEvent::Kind, std::int32_t>>{
                          {ApplicationEvent::Kind::Launched, unlisted.pid()}}));
+    watching.removeApplicationObserver(token);
+}
+
+// The front window that names no process of ours is still the front
+// application: by its class (matched to an entry's StartupWMClass), else
+// unknown — never the application that was in front before it. Observers
+// hear each such activation.
+TEST_F(LinuxWorkspaceTest, TheFrontWindowWithoutAPidIsItsOwnApplication) {
+    ASSERT_NE(display, nullptr);
+    testing::QtTestApp<QCoreApplication> app;
+    LinuxWorkspace watching("qivra-pro", environment());
+    std::vector<RunningApplication> activated;
+    const auto token = watching.addApplicationObserver([&](const ApplicationEvent& event) {
+        if (event.kind == ApplicationEvent::Kind::Activated) activated.push_back(event.application);
+    });
+    const auto self = static_cast<std::int32_t>(getpid());
+    const Window known = openWindow("QivraProbe", self, false);
+    // A window of class "Xedit" and none, each without _NET_WM_PID; one of
+    // class "Scratch" whose pid is no process; one named after an entry's
+    // StartupWMClass.
+    const auto pidless = [&](const char* windowClass) {
+        const Window window =
+            XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, 50, 50, 0, 0, 0);
+        XClassHint hint{const_cast<char*>("instance"), const_cast<char*>(windowClass)};
+        if (windowClass) XSetClassHint(display, window, &hint);
+        XMapWindow(display, window);
+        XFlush(display);
+        return window;
+    };
+    const Window xedit = pidless("Xedit");
+    const Window nameless = pidless(nullptr);
+    const Window entryClass = pidless("QivraProbe");
+    const Window stale = openWindow("Scratch", 0x3fffffff, false);
+    // A pid of another user's process (made when the tests run as root).
+    std::optional<testing::ChildProcess> foreign;
+    if (getuid() == 0) {
+        foreign.emplace(std::vector<std::string>{"setpriv", "--reuid=65534", "--regid=65534",
+                                                 "--clear-groups", "sleep", "60"});
+        ASSERT_TRUE(eventually([&] {
+            struct stat info {};
+            return ::stat(("/proc/" + std::to_string(foreign->pid())).c_str(), &info) == 0 &&
+                   info.st_uid == 65534;
+        }));
+    }
+    const Window foreignWindow = openWindow("Foreign", foreign ? foreign->pid() : 0, false);
+    // Asked again until it is in front: openbox ignores the request for a
+    // window it does not manage yet.
+    const auto bringForward = [&](Window window) {
+        return eventually([&] {
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = window;
+            event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = 2;
+            XSendEvent(display, DefaultRootWindow(display), False,
+                       SubstructureRedirectMask | SubstructureNotifyMask, &event);
+            XFlush(display);
+            return activeWindow() == window;
+        });
+    };
+    struct Case {
+        Window window;
+        std::optional<std::string> identifier, name, path;
+    };
+    const std::string probeEntry =
+        (folder / "data/applications/org.example.Probe.desktop").string();
+    for (const Case& expected : {Case{xedit, "Xedit", "Xedit", std::nullopt},
+                                 Case{known, "org.example.Probe", "Probe Tool", probeEntry},
+                                 Case{nameless, std::nullopt, std::nullopt, std::nullopt},
+                                 Case{known, "org.example.Probe", "Probe Tool", probeEntry},
+                                 Case{stale, "Scratch", "Scratch", std::nullopt},
+                                 Case{foreignWindow, "Foreign", "Foreign", std::nullopt},
+                                 Case{entryClass, "org.example.Probe", "Probe Tool", probeEntry}}) {
+        SCOPED_TRACE(expected.identifier.value_or("(unknown)"));
+        const std::size_t before = activated.size();
+        ASSERT_TRUE(bringForward(expected.window));
+        const auto front = watching.frontmostApplication();
+        EXPECT_EQ(front->bundleIdentifier, expected.identifier);
+        EXPECT_EQ(front->localizedName, expected.name);
+        EXPECT_EQ(front->bundlePath, expected.path);
+        EXPECT_TRUE(front->active);
+        // Observers hear it named the same way.
+        const std::int32_t pid = expected.window == known ? self : 0;
+        testing::QtTestApp<QCoreApplication>::spinUntil([&] {
+            return activated.size() > before &&
+                   activated.back().bundleIdentifier == expected.identifier &&
+                   activated.back().pid == pid;
+        });
+    }
+    // Listed are the programs of ours alone.
+    const auto listed = watching.runningApplications();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed.front().pid, self);
     watching.removeApplicationObserver(token);
 }
 

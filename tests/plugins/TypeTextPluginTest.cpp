@@ -183,6 +183,27 @@ TEST_F(TypeTextPluginTest, PermissionAndTarget) {
     EXPECT_EQ(typed(), "x");
 }
 
+// Keys go to the window in front even when it names no application; the
+// last user application is brought back only from this product's window.
+TEST_F(TypeTextPluginTest, TypesIntoTheWindowInFrontWhateverItsIdentity) {
+    constexpr std::int32_t unknownPid = 30;
+    workspace.launch({std::nullopt, std::nullopt, std::nullopt, unknownPid,
+                      platform::ActivationPolicy::Regular, false});
+    workspace.bringToFront(unknownPid);
+    TypingTargetContext::setLastUserAppBundleID("org.example.Editor");
+    EXPECT_EQ(run({{"text", AnyCodable("x")}}).result, PluginResult::success());
+    EXPECT_EQ(typed(), "x");
+    EXPECT_EQ(workspace.frontmostApplication()->pid, unknownPid) << "nothing else activated";
+
+    workspace.quit(unknownPid);
+    ASSERT_FALSE(workspace.frontmostApplication());
+    EXPECT_EQ(run({{"text", AnyCodable("y")}}).result.failureMessage(),
+              "No target app to type into. Click into the app where you want the text, then "
+              "click Test again.")
+        << "no window in front: nothing is activated behind the user's back";
+    EXPECT_EQ(typed(), "x");
+}
+
 TEST_F(TypeTextPluginTest, PasteRestoresEveryClipboardTypeHalfASecondLater) {
     const platform::ClipboardContents before = {{"image/png", std::string("\x89PNG\0", 5)},
                                                 {platform::plainTextType, "caption"}};

@@ -24,6 +24,16 @@ ColumnLayout {
             model: sheet.model ? sheet.model.recorder : null
         }
     }
+    Label {
+        objectName: "hotkeyConflict"
+        Layout.fillWidth: true
+        visible: text !== ""
+        text: sheet.model ? sheet.model.conflictText : ""
+        textFormat: Text.PlainText
+        color: sheet.palette.placeholderText
+        wrapMode: Text.Wrap
+        Accessible.name: text
+    }
     Item { Layout.fillHeight: true }
     Label {
         Layout.fillWidth: true

@@ -91,6 +91,7 @@ public:
                 platform::PointerSynth& pointer, const platform::Screen* screen);
 
     std::string_view pluginClass() const override { return className; }
+    bool postsInput() const override { return true; }
     PluginResult execute(const AnyCodableMap& data) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap& data) const override;

@@ -35,6 +35,7 @@ public:
           home_(std::move(home)) {}
 
     std::string_view pluginClass() const override { return className; }
+    bool postsInput() const override { return true; }
     PluginResult execute(const AnyCodableMap& data) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap&) const override { return false; }
