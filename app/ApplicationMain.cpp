@@ -252,7 +252,8 @@ struct SpeechSeams {
             synthesizer = std::make_unique<platform::EspeakSynthesizer>();
             output = std::make_unique<platform::PulseAudioOutput>();
             devices = std::make_unique<platform::PulseAudioDevices>();
-            permissions = std::make_unique<platform::LinuxSpeechPermissionProbe>(*devices);
+            permissions =
+                std::make_unique<platform::LinuxSpeechPermissionProbe>(*devices, *recognizer);
             whisper = std::make_unique<platform::WhisperCppBackend>();
         }
     }

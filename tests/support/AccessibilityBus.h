@@ -10,14 +10,30 @@ namespace qivra::testing {
 
 // The session's accessibility bus (at-spi2-core's launcher), started for one
 // test and stopped with it. The constructor waits, up to `seconds`, until the
-// bus owns its name on the session bus, so whatever starts next finds it.
+// bus owns its name on the session bus, so whatever starts next finds it,
+// then turns assistive technologies on as a desktop user does (or leaves
+// them off, as a fresh session has them). The launcher keeps that setting
+// in memory: nothing reaches the user's dconf database.
 class AccessibilityBus {
 public:
-    explicit AccessibilityBus(int seconds = 30)
-        : launcher_({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}) {
+    enum class Assistive { on, off };
+
+    explicit AccessibilityBus(int seconds = 30, Assistive assistive = Assistive::on)
+        : launcher_({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"},
+                    {"GSETTINGS_BACKEND=memory"}) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (!(ready_ = hasOwner()) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (ready_ && assistive == Assistive::on) ready_ = turnAssistiveTechnologiesOn();
+    }
+
+    // Sets org.a11y.Status IsEnabled, as the desktop's accessibility switch
+    // does; whether the bus took it.
+    bool turnAssistiveTechnologiesOn() {
+        return std::system(
+                   "dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "
+                   "org.freedesktop.DBus.Properties.Set string:org.a11y.Status "
+                   "string:IsEnabled variant:boolean:true >/dev/null 2>&1") == 0;
     }
 
     // Whether the bus answered in time.
