@@ -74,7 +74,7 @@ TEST_F(KeyShortcutPluginTest, Resolves) {
 TEST_F(KeyShortcutPluginTest, ValidationTexts) {
     EXPECT_EQ(plugin.validate({}),
               "Click Record, then press the key or key combination this command should simulate. "
-              "You can also tick modifier keys alone (for example ⌘) to hold just those.");
+              "You can also tick modifier keys alone (for example Ctrl) to hold just those.");
     EXPECT_EQ(plugin.validate({{"keycode", integer(200)}}),
               "Invalid key code 200. Click Record and press the key again.");
     EXPECT_EQ(plugin.validate({{"keycode", integer(-3)}}),
