@@ -59,16 +59,15 @@ nlohmann::json toolCatalogue() {
          {"quality", propertySchema("number", "JPEG quality 0.0–1.0. Default: 0.8")}}));
     catalogue.push_back(tool(
         "read_screen",
-        "Read the accessibility tree of the focused app or a specific app. Use enhanced=true for "
-        "Catalyst/UIKit apps (sets AXEnhancedUserInterface). Use flatten=true for a flat element "
-        "list instead of a nested tree.",
+        "Read the accessibility tree (AT-SPI) of the focused app or a specific app. Use "
+        "flatten=true for a flat element list instead of a nested tree.",
         {{"app_name",
           propertySchema("string", "Application name (e.g. 'Firefox'). Defaults to focused app.")},
          {"max_depth", propertySchema("integer", "Max tree depth to traverse. Default: 5.")},
          {"max_children", propertySchema("integer", "Max children per element. Default: 50.")},
          {"enhanced", propertySchema("boolean",
-                                     "Set AXEnhancedUserInterface on the app before reading (helps "
-                                     "Catalyst/UIKit apps).")},
+                                     "Accepted and ignored: AT-SPI applications need no switch to "
+                                     "expose their tree.")},
          {"flatten",
           propertySchema("boolean", "Return a flat list of elements instead of a nested tree.")},
          {"role", propertySchema("string",
@@ -208,8 +207,12 @@ nlohmann::json toolCatalogue() {
         "launch_app",
         "Launch an application by path or bundle_id. Detached from the launching shell — survives "
         "after run_shell returns.",
-        {{"path", propertySchema("string", "Path to .app bundle (supports ~)")},
-         {"bundle_id", propertySchema("string", "Bundle identifier (alternative to path)")},
+        {{"path", propertySchema("string",
+                                 "Path to the application's desktop entry (.desktop file) or "
+                                 "program (supports ~)")},
+         {"bundle_id", propertySchema("string",
+                                      "Desktop-file id, e.g. 'org.gnome.TextEditor' "
+                                      "(alternative to path)")},
          {"args", stringArray("Command-line arguments")},
          {"activate", propertySchema("boolean", "Bring to front after launch. Default: true.")},
          {"wait", propertySchema("boolean", "Wait until process is running. Default: true.")},
@@ -231,8 +234,9 @@ nlohmann::json toolCatalogue() {
          {"name", propertySchema("string", "Kill all instances with this app name")},
          {"signal", propertySchema("string", "TERM (default) or KILL")}}));
     catalogue.push_back(tool("get_frontmost_blocker",
-                             "Detect modal system dialogs blocking the UI (crash reporters, TCC "
-                             "prompts, notification center overlays). Read-only."));
+                             "Detect dialogs blocking the UI: windows kept above the others and "
+                             "windows titled like a blocking prompt ('not responding', 'would "
+                             "like to', 'accessibility', 'screen recording'). Read-only."));
     catalogue.push_back(tool(
         "dismiss_dialog",
         "Press a button on a modal system dialog via Accessibility (e.g. OK, Don't Send).",
@@ -244,8 +248,8 @@ nlohmann::json toolCatalogue() {
         "or a predicate (docs/LOG_PREDICATES.md). "
         "Policy default is ask (reads every process's logs). A malformed predicate returns "
         "INVALID_ARGS.",
-        {{"process", propertySchema("string", "Process name filter")},
-         {"subsystem", propertySchema("string", "Log subsystem filter")},
+        {{"process", propertySchema("string", "Process name filter (the journal's _COMM or SYSLOG_IDENTIFIER)")},
+         {"subsystem", propertySchema("string", "systemd unit filter (system or user unit), e.g. 'ssh.service'")},
          {"predicate",
           propertySchema(
               "string",
@@ -256,7 +260,8 @@ nlohmann::json toolCatalogue() {
          {"limit", propertySchema("integer", "Max entries. Default: 100, max: 500.")}}));
     catalogue.push_back(
         tool("run_shell",
-             "Execute a shell command (via /bin/zsh) and return stdout, stderr, and exit code.",
+             "Execute a command line in a POSIX shell (zsh when installed, else /bin/sh) and "
+             "return stdout, stderr, and exit code.",
              {{"command", propertySchema("string", "Shell command to execute")},
               {"timeout", propertySchema("integer", "Timeout in seconds. Default: 30")},
               {"working_directory",
@@ -409,8 +414,8 @@ nlohmann::json toolCatalogue() {
     catalogue.push_back(tool(
         "shell_session",
         "Persistent named shell sessions on a real PTY that survive between tool calls — keep a "
-        "dev server, REPL, or long build running and come back to it. Actions: start (spawn zsh, "
-        "optional first command), send (type input), read (fetch output incrementally via "
+        "dev server, REPL, or long build running and come back to it. Actions: start (spawn a "
+        "shell, optional first command), send (type input), read (fetch output incrementally via "
         "cursor; optional timeout_s to wait for new output), kill, list. Unlike run_shell, output "
         "streams and state persists. Exited sessions are reaped after their output has been read "
         "once (or after 10 minutes). The child environment excludes QIVRA_MCP_TOKEN and other "
@@ -423,8 +428,9 @@ nlohmann::json toolCatalogue() {
                          "start if omitted; optional on other actions when exactly one "
                          "session exists.")},
          {"shell", propertySchema("string",
-                                  "start: interpreter path. Must be /bin/zsh (default), /bin/bash, "
-                                  "/bin/sh, or another absolute path listed in /etc/shells.")},
+                                  "start: interpreter path: /bin/bash, /bin/sh, /bin/zsh where "
+                                  "installed, or another absolute path listed in /etc/shells. "
+                                  "Default: the user's login shell.")},
          {"command",
           propertySchema("string", "start: run this command immediately after the shell spawns")},
          {"cwd", propertySchema("string", "start: working directory (supports ~)")},
