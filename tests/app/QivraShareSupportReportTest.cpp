@@ -1,0 +1,65 @@
+// qivra-share's support report on a real display: its machine facts are
+// read from the X server and the session's buses, never left "unknown"
+// where a reading works.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/support/AccessibilityBus.h"
+#include "tests/support/CommandOutput.h"
+#include "tests/support/TempFolder.h"
+
+namespace qivra {
+namespace {
+
+using nlohmann::json;
+
+// The "environment" of the report qivra-share writes for an empty library,
+// run with `prefix` before it (variables to set or unset).
+json reportedEnvironment(const testing::TempFolder& home, const std::string& prefix = {}) {
+    const auto store = home.path() / "DataStore.json";
+    std::ofstream(store) << R"({"shortcuts": [], "actions": [], "launchers": []})";
+    const std::string text = testing::commandOutput(prefix + " HOME='" + home.path().string() +
+                                                    "' '" QIVRA_SHARE "' support-report '" +
+                                                    store.string() + "'");
+    const auto report = json::parse(text, nullptr, false);
+    return report.is_object() ? report["environment"] : json(text);
+}
+
+TEST(QivraShareSupportReportTest, ReadsTheKeyboardAndTheAccessibilityBus) {
+    testing::TempFolder home;
+    ASSERT_EQ(std::system("setxkbmap -layout de"), 0);
+    ASSERT_EQ(std::system("xdotool key Caps_Lock"), 0);
+
+    auto environment = reportedEnvironment(home);
+    EXPECT_FALSE(environment.contains("macOS")) << environment.dump();
+    EXPECT_TRUE(environment.value("os", "").starts_with(
+        testing::commandOutput(". /etc/os-release && printf %s \"$PRETTY_NAME\"")))
+        << environment.dump();
+    EXPECT_EQ(environment["keyboardLayoutID"], "de");
+    EXPECT_EQ(environment["capsLockOn"], "true");
+    EXPECT_EQ(environment["keyboardMonitoring"], "true");
+    EXPECT_EQ(environment["accessibilityGranted"], "false");
+    EXPECT_EQ(environment["engineRunning"], "false");
+
+    ASSERT_EQ(std::system("xdotool key Caps_Lock"), 0);
+    testing::AccessibilityBus bus;
+    ASSERT_TRUE(bus.ready());
+    environment = reportedEnvironment(home);
+    EXPECT_EQ(environment["capsLockOn"], "false");
+    EXPECT_EQ(environment["accessibilityGranted"], "true");
+
+    // Without a display the keyboard cannot be read: only those are unknown.
+    environment = reportedEnvironment(home, "env -u DISPLAY");
+    EXPECT_EQ(environment["keyboardLayoutID"], "unknown");
+    EXPECT_EQ(environment["capsLockOn"], "unknown");
+    EXPECT_EQ(environment["keyboardMonitoring"], "false");
+    EXPECT_EQ(environment["accessibilityGranted"], "true");
+    std::system("setxkbmap -layout us");
+}
+
+}  // namespace
+}  // namespace qivra
