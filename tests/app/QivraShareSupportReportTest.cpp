@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "models/store/DataStore.h"
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/TempFolder.h"
@@ -21,7 +22,7 @@ using nlohmann::json;
 // run with `prefix` before it (variables to set or unset).
 json reportedEnvironment(const testing::TempFolder& home, const std::string& prefix = {}) {
     const auto store = home.path() / "DataStore.json";
-    std::ofstream(store) << R"({"shortcuts": [], "actions": [], "launchers": []})";
+    std::ofstream(store) << DataStore{}.encodeDocument();
     const std::string text = testing::commandOutput(prefix + " HOME='" + home.path().string() +
                                                     "' '" QIVRA_SHARE "' support-report '" +
                                                     store.string() + "'");
