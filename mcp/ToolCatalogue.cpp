@@ -248,8 +248,12 @@ nlohmann::json toolCatalogue() {
         "or a predicate (docs/LOG_PREDICATES.md). "
         "Policy default is ask (reads every process's logs). A malformed predicate returns "
         "INVALID_ARGS.",
-        {{"process", propertySchema("string", "Process name filter (the journal's _COMM or SYSLOG_IDENTIFIER)")},
-         {"subsystem", propertySchema("string", "systemd unit filter (system or user unit), e.g. 'ssh.service'")},
+        {{"process",
+          propertySchema("string",
+                         "Process name filter (the journal's _COMM or SYSLOG_IDENTIFIER)")},
+         {"subsystem",
+          propertySchema("string",
+                         "systemd unit filter (system or user unit), e.g. 'ssh.service'")},
          {"predicate",
           propertySchema(
               "string",

@@ -15,8 +15,9 @@ constexpr const char* cannotWatchKeyboard = "❌ Push-to-talk cannot watch the k
 // Wayland session without X11 access…): no accessibility permission is involved.
 std::string tapUnavailableReason(const platform::EventTap* tap) {
     const std::string reason = tap ? tap->status().message : std::string();
-    return reason.empty() ? std::string("Push-to-talk needs an X11 desktop session (an X "
-                                        "display) to watch the keyboard.")
+    return reason.empty() ? std::string(
+                                "Push-to-talk needs an X11 desktop session (an X "
+                                "display) to watch the keyboard.")
                           : reason;
 }
 

@@ -27,8 +27,8 @@ std::string mnemonicLine(const std::string& name) {
     const unsigned char first = name.empty() ? 0 : static_cast<unsigned char>(name.front());
     if (!std::isalnum(first))
         return "I prefer a mnemonic key: a letter of the application's name is easy to remember.";
-    return std::string("I prefer a mnemonic key, so ") +
-           static_cast<char>(std::toupper(first)) + " is easy to remember for " + name + ".";
+    return std::string("I prefer a mnemonic key, so ") + static_cast<char>(std::toupper(first)) +
+           " is easy to remember for " + name + ".";
 }
 
 template <typename List>
@@ -129,11 +129,11 @@ CoachLocalActionResult QivraCoachContextProvider::createLaunchShortcutAnswer(
                "Action: launch " + displayName + " in the foreground", "Hotkey: " + hotkeyText}},
              {"Why This Hotkey", setup.whyThisHotkeyLines(choice, displayName)},
              {"Other Good Choices", setup.otherChoiceLines(choice, candidates)}},
-            joinedWith(std::vector<std::string>{"What hotkey would be best for opening " +
-                                                    displayName + "?",
-                                                "Guide me through creating a shortcut for " +
-                                                    displayName + " in Qivra"},
-                       launchPrompts(displayName))},
+            joinedWith(
+                std::vector<std::string>{
+                    "What hotkey would be best for opening " + displayName + "?",
+                    "Guide me through creating a shortcut for " + displayName + " in Qivra"},
+                launchPrompts(displayName))},
         std::nullopt};
 }
 
@@ -160,12 +160,12 @@ CoachLocalActionResult QivraCoachContextProvider::suggestHotkeyAnswer(const std:
                         {"Use modifier keys plus one easy letter or number.",
                          "I avoid Ctrl by default because app shortcuts often use it already.",
                          mnemonicLine(displayName)}}},
-                      joinedWith(std::vector<std::string>{"Create a hotkey shortcut to run " +
-                                                              displayName,
-                                                          "Guide me through creating a shortcut "
-                                                          "for " +
-                                                              displayName + " in Qivra"},
-                                 launchPrompts(displayName))},
+                      joinedWith(
+                          std::vector<std::string>{"Create a hotkey shortcut to run " + displayName,
+                                                   "Guide me through creating a shortcut "
+                                                   "for " +
+                                                       displayName + " in Qivra"},
+                          launchPrompts(displayName))},
             std::nullopt};
 }
 
@@ -205,20 +205,20 @@ CoachLocalActionResult QivraCoachContextProvider::guidedSetupAnswer(const std::s
                  "in the editor.";
     return {
         opening + " I recommend " + hotkeyText + " for " + displayName + ".",
-        CoachCard{CoachCard::Style::info,
-                  "Guided Setup for Launch " + displayName,
-                  opened ? "Qivra editor opened with a draft request." : "Manual editor guidance.",
-                  {{"Pointer Route",
-                    {"Launchers \u2192 + \u2192 Keyboard Event",
-                     "Keyboard Event \u2192 " + hotkeyText + " \u2192 Add",
-                     "Toolbar \u2192 Save & Activate"}},
-                   {"Step By Step", steps},
-                   {"Alternatives", setup.otherChoiceLines(chosen, candidates)}},
-                  joinedWith(std::vector<std::string>{"Create a hotkey shortcut to run " +
-                                                          displayName,
-                                                      "What hotkey would be best for opening " +
-                                                          displayName + "?"},
-                             launchPrompts(displayName))},
+        CoachCard{
+            CoachCard::Style::info,
+            "Guided Setup for Launch " + displayName,
+            opened ? "Qivra editor opened with a draft request." : "Manual editor guidance.",
+            {{"Pointer Route",
+              {"Launchers \u2192 + \u2192 Keyboard Event",
+               "Keyboard Event \u2192 " + hotkeyText + " \u2192 Add",
+               "Toolbar \u2192 Save & Activate"}},
+             {"Step By Step", steps},
+             {"Alternatives", setup.otherChoiceLines(chosen, candidates)}},
+            joinedWith(std::vector<std::string>{"Create a hotkey shortcut to run " + displayName,
+                                                "What hotkey would be best for opening " +
+                                                    displayName + "?"},
+                       launchPrompts(displayName))},
         std::nullopt};
 }
 

@@ -131,7 +131,8 @@ EditorAreaInfo areaInfo(CoachRadarDestination area,
 
 }  // namespace
 
-std::vector<std::string> QivraCoachContextProvider::launchPrompts(const std::string& besides) const {
+std::vector<std::string> QivraCoachContextProvider::launchPrompts(
+    const std::string& besides) const {
     const auto example = hooks_.exampleApplication ? hooks_.exampleApplication() : std::nullopt;
     if (!example)
         return {"How do I make a shortcut that opens an application?",

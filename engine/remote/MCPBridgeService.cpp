@@ -270,9 +270,9 @@ MCPBridgeService::Outcome MCPBridgeService::dispatchRequest(const std::string& t
     if (tool == "__list_tools") {
         const auto engine = engine_();
         // Without an engine no shortcuts program is known.
-        return json{{"tools", engine ? engine->offeredToolDefinitions()
-                                     : mcp::withoutSystemShortcutTools(
-                                           MCPBridge::toolDefinitions())}};
+        return json{{"tools", engine
+                                  ? engine->offeredToolDefinitions()
+                                  : mcp::withoutSystemShortcutTools(MCPBridge::toolDefinitions())}};
     }
     if (!tool.starts_with("qivra_") && !tool.starts_with("shortcuts_"))
         return Failure{"Unknown tool: " + tool, "UNKNOWN_TOOL"};

@@ -69,7 +69,8 @@ ToolResult PermissionTool::checkPermissions(const ToolArguments&) {
         entry(speechRecognition, speech == SpeechAuthorization::authorized);
     permissions[speechRecognition.key]["status"] = statusWord(speech);
     if (speech != SpeechAuthorization::authorized)
-        permissions[speechRecognition.key]["how_to_grant"] = setup_.speech.speechRecognitionRemedy();
+        permissions[speechRecognition.key]["how_to_grant"] =
+            setup_.speech.speechRecognitionRemedy();
     int granted = 0;
     for (const auto& [key, value] : permissions.items())
         granted += value["granted"].get<bool>() ? 1 : 0;
@@ -115,8 +116,8 @@ ToolResult PermissionTool::requestPermission(const ToolArguments& arguments) {
         const auto status = setup_.speech.speechRecognition();
         if (status == SpeechAuthorization::authorized)
             return toolTextResult("Speech Recognition permission is already granted.");
-        return toolTextResult("Speech Recognition permission status: " + statusWord(status) +
-                              ". " + setup_.speech.speechRecognitionRemedy());
+        return toolTextResult("Speech Recognition permission status: " + statusWord(status) + ". " +
+                              setup_.speech.speechRecognitionRemedy());
     }
     return toolErrorResult("Unknown permission: '" + *given + "'. " + validValues, "TOOL_FAILED");
 }

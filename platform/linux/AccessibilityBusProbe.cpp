@@ -55,8 +55,9 @@ Message call(sd_bus* bus, const char* destination, const char* path, const char*
 // A property's answer, entered as far as its variant of `type`.
 Message property(sd_bus* bus, const char* destination, const char* path, const char* interface,
                  const char* name, const char* type, std::chrono::milliseconds timeout) {
-    auto reply = call(bus, destination, path, "org.freedesktop.DBus.Properties", "Get", timeout,
-                      [&](sd_bus_message* m) { return sd_bus_message_append(m, "ss", interface, name); });
+    auto reply =
+        call(bus, destination, path, "org.freedesktop.DBus.Properties", "Get", timeout,
+             [&](sd_bus_message* m) { return sd_bus_message_append(m, "ss", interface, name); });
     if (!reply || sd_bus_message_enter_container(reply.get(), 'v', type) < 0) return nullptr;
     return reply;
 }
@@ -74,8 +75,8 @@ SeamStatus probeAccessibilityBus(std::chrono::milliseconds timeout) {
         return {false, false, noAccessibilityBus};
     const std::string where = text;
 
-    const auto enabled = property(session.get(), "org.a11y.Bus", "/org/a11y/bus",
-                                  "org.a11y.Status", "IsEnabled", "b", timeout);
+    const auto enabled = property(session.get(), "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Status",
+                                  "IsEnabled", "b", timeout);
     int on = 0;
     if (!enabled || sd_bus_message_read(enabled.get(), "b", &on) < 0 || !on)
         return {false, false, assistiveTechnologiesOff};

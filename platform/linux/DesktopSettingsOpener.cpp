@@ -35,8 +35,7 @@ struct PanePanel {
 };
 
 constexpr std::array<PanePanel, 25> panePanels{{
-    {"com.apple.wifi-settings-extension", "wifi", "Wi-Fi", "kcm_networkmanagement",
-     "Connections"},
+    {"com.apple.wifi-settings-extension", "wifi", "Wi-Fi", "kcm_networkmanagement", "Connections"},
     {"com.apple.BluetoothSettings", "bluetooth", "Bluetooth", "kcm_bluetooth", "Bluetooth"},
     {"com.apple.Network-Settings.extension", "network", "Network", "kcm_networkmanagement",
      "Connections"},

@@ -428,9 +428,9 @@ SeamStatus X11EventTap::status() const {
         return {false, false,
                 "Global hotkeys need an X11 display, and none is available (DISPLAY is not "
                 "set)."};
-    return {false, false,
-            "Global hotkeys need an X11 display, and the display " + *display +
-                " does not answer."};
+    return {
+        false, false,
+        "Global hotkeys need an X11 display, and the display " + *display + " does not answer."};
 }
 
 bool X11EventTap::isTrusted() const {

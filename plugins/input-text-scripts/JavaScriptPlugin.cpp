@@ -96,7 +96,8 @@ PluginResult JavaScriptPlugin::execute(const AnyCodableMap& data) {
     const bool paste = firstFlag(data, {"pasteAfter"}).value_or(false);
     if (const auto access = accessibility_.status(); paste && !access.usable())
         return PluginResult::failure(platform::accessibilityRefusal(
-            "Accessibility permission is required to paste the result (Qivra sends Ctrl+V). Turn off "
+            "Accessibility permission is required to paste the result (Qivra sends Ctrl+V). Turn "
+            "off "
             "“Paste result (Ctrl+V)” to run the script without pasting.",
             access));
     if (paste && !activateTypingTarget(workspace_, loop_))

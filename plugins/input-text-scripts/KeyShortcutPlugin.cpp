@@ -109,7 +109,8 @@ std::optional<std::string> KeyShortcutPlugin::validate(const AnyCodableMap& data
     if (!resolved.keycode) {
         if (!resolved.hasModifiers())
             return "Click Record, then press the key or key combination this command should "
-                   "simulate. You can also tick modifier keys alone (for example Ctrl) to hold just "
+                   "simulate. You can also tick modifier keys alone (for example Ctrl) to hold "
+                   "just "
                    "those.";
         return std::nullopt;
     }

@@ -23,9 +23,9 @@ using nlohmann::json;
 json reportedEnvironment(const testing::TempFolder& home, const std::string& prefix = {}) {
     const auto store = home.path() / "DataStore.json";
     std::ofstream(store) << DataStore{}.encodeDocument();
-    const std::string text = testing::commandOutput(prefix + " HOME='" + home.path().string() +
-                                                    "' '" QIVRA_SHARE "' support-report '" +
-                                                    store.string() + "'");
+    const std::string text =
+        testing::commandOutput(prefix + " HOME='" + home.path().string() +
+                               "' '" QIVRA_SHARE "' support-report '" + store.string() + "'");
     const auto report = json::parse(text, nullptr, false);
     return report.is_object() ? report["environment"] : json(text);
 }

@@ -139,8 +139,8 @@ struct Text {
 // C++ sources.
 std::vector<Text> sourceTexts() {
     std::vector<Text> texts;
-    const std::regex qmlString(R"("((?:[^"\\]|\\.)*)")");
-    const std::regex trText(R"(\btr\("((?:[^"\\]|\\.)*)\")");
+    const std::regex qmlString(R"("((?:[^"\\]|\\.)*)") ");
+        const std::regex trText(R"(\btr\("((?:[^"\\]|\\.)*)\")");
     for (const char* folder : {"app", "editor", "platform", "engine", "coach", "mcp", "plugins"}) {
         for (const auto& entry : fs::recursive_directory_iterator(sourceDir / folder)) {
             const auto extension = entry.path().extension();
@@ -213,8 +213,8 @@ TEST(UserVisibleTexts, NameNoMacOSPlace) {
     std::vector<Text> texts = sourceTexts();
     descriptions(mcp::toolCatalogue(), "tools/list", texts);
     // As the application offers them on Linux: without a shortcuts program.
-    descriptions(mcp::withoutSystemShortcutTools(mcp::applicationBridgeToolDefinitions()),
-                 "bridge", texts);
+    descriptions(mcp::withoutSystemShortcutTools(mcp::applicationBridgeToolDefinitions()), "bridge",
+                 texts);
     descriptions(mcp::withoutSystemShortcutTools(mcp::builtInBridgeToolDefinitions()),
                  "bridge (built-in)", texts);
     const auto manual = manualTexts();

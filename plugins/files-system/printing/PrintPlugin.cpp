@@ -32,8 +32,7 @@ constexpr const char* printerSettings =
     "or the CUPS page at http://localhost:631)";
 
 std::string printerNotFound(const std::string& name) {
-    return "The printer “" + name + "” can't be found. Check the name in " + printerSettings +
-           ".";
+    return "The printer “" + name + "” can't be found. Check the name in " + printerSettings + ".";
 }
 
 std::vector<std::string> lines(std::string_view text) {
@@ -225,8 +224,8 @@ PluginResult PrintPlugin::printDocuments(const std::vector<std::string>& paths,
 PluginResult PrintPlugin::showPrinterMenu() const {
     const auto names = printerNames();
     if (names.empty())
-        return PluginResult::failure(
-            std::string("No printers are set up. Add one in ") + printerSettings + ".");
+        return PluginResult::failure(std::string("No printers are set up. Add one in ") +
+                                     printerSettings + ".");
     if (menus_ == nullptr) return PluginResult::failure("Menus cannot be shown here.");
     const auto current = defaultPrinter();
     std::optional<std::string> chosen;

@@ -186,7 +186,8 @@ PluginResult PreferencePlugin::openPaneByName(const std::string& name) {
         std::string title = name;
         const std::string_view scheme = platform::SettingsOpener::settingsScheme;
         if (url->starts_with(scheme)) {
-            const std::string identifier = url->substr(scheme.size(), url->find('?') - scheme.size());
+            const std::string identifier =
+                url->substr(scheme.size(), url->find('?') - scheme.size());
             for (const platform::SettingsPage& page : settings_.pages())
                 if (page.identifier == identifier) title = page.title;
         }
@@ -229,7 +230,8 @@ PluginResult PreferencePlugin::showMenu() {
         items.push_back(std::move(item));
     }
     menus_->show(items);
-    return PluginResult::successWithOutput("Showed the " + settings_.settingsProgram().value_or("settings") + " menu.");
+    return PluginResult::successWithOutput(
+        "Showed the " + settings_.settingsProgram().value_or("settings") + " menu.");
 }
 
 }  // namespace qivra::plugins

@@ -242,7 +242,8 @@ TEST(CoachSuggestions, NameAnInstalledApplicationOrNone) {
         hooks.storeLoader = [] { return DataStore{}; };
         hooks.exampleApplication = [&parts] { return exampleApplicationName(parts.catalog); };
         QivraCoachContextProvider coach(std::move(hooks), parts.services());
-        return coach.handleLocalActionRequest("How do I create my first shortcut?")->card->suggestions;
+        return coach.handleLocalActionRequest("How do I create my first shortcut?")
+            ->card->suggestions;
     };
     EXPECT_EQ(suggestions({entry("org.example.Zed", "Zed"), entry("firefox-esr", "Firefox ESR")}),
               (std::vector<std::string>{"What hotkey would be best for opening Firefox ESR?",
@@ -261,7 +262,8 @@ TEST(CoachSuggestions, NameAnInstalledApplicationOrNone) {
 TEST_F(CreateLaunchShortcutTest, TheMnemonicAdviceNamesTheApplicationAskedAbout) {
     startEngine(DataStore{});
     auto coach = provider();
-    const auto answer = coach.handleLocalActionRequest("What hotkey would be best for opening Mail?");
+    const auto answer =
+        coach.handleLocalActionRequest("What hotkey would be best for opening Mail?");
     EXPECT_EQ(answer->card->sections[2].items.back(),
               "I prefer a mnemonic key, so M is easy to remember for Mail.");
 }
