@@ -2,6 +2,7 @@
 
 #include <sys/utsname.h>
 
+#include <chrono>
 #include <string_view>
 
 #include "platform/files/BoundedRead.h"

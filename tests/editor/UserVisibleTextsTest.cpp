@@ -106,7 +106,7 @@ TEST_F(ManualStepsTest, EveryClickStepNamesAControlTheEditorShows) {
     detail().addContext();
     collectNames();
     dismiss();
-    QObject* launcherMenu = host->window()->findChild<QObject*>("launcherMenu");
+    QObject* launcherMenu = host->window()->contentItem()->findChild<QObject*>("launcherMenu");
     ASSERT_NE(launcherMenu, nullptr);
     QMetaObject::invokeMethod(launcherMenu, "open");
     collectNames();

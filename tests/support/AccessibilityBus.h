@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <thread>
 
+#include <string>
+
 #include "tests/support/ChildProcess.h"
+#include "tests/support/CommandOutput.h"
 
 namespace qivra::testing {
 
@@ -24,6 +27,9 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (!(ready_ = hasOwner()) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // The registry starts on the first call to it: waited for here, so
+        // that calls bounded by a short time-out later find it running.
+        if (ready_) ready_ = registryAnswers();
         if (ready_ && assistive == Assistive::on) ready_ = turnAssistiveTechnologiesOn();
     }
 
@@ -40,6 +46,21 @@ public:
     bool ready() const { return ready_; }
 
 private:
+    static bool registryAnswers() {
+        std::string address = commandOutput(
+            "dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus "
+            "org.a11y.Bus.GetAddress 2>/dev/null");
+        const auto first = address.find_first_not_of(" \t\n");
+        const auto last = address.find_last_not_of(" \t\n");
+        if (first == std::string::npos) return false;
+        address = address.substr(first, last - first + 1);
+        return std::system(("dbus-send --bus='" + address +
+                            "' --print-reply --reply-timeout=30000 "
+                            "--dest=org.a11y.atspi.Registry /org/a11y/atspi/accessible/root "
+                            "org.freedesktop.DBus.Properties.Get "
+                            "string:org.a11y.atspi.Accessible string:ChildCount >/dev/null 2>&1")
+                               .c_str()) == 0;
+    }
     static bool hasOwner() {
         return std::system(
                    "dbus-send --session --print-reply --dest=org.freedesktop.DBus "
