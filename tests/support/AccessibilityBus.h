@@ -2,9 +2,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
-
 #include <string>
+#include <thread>
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/CommandOutput.h"
