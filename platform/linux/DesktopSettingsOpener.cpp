@@ -13,7 +13,7 @@ namespace {
 
 using Commands = std::map<std::string, std::vector<std::string>, std::less<>>;
 
-const std::vector<std::pair<std::string, Commands>>& pages() {
+const std::vector<std::pair<std::string, Commands>>& anchorPages() {
     static const std::vector<std::pair<std::string, Commands>> table{
         {"GNOME",
          {{"Privacy_Microphone", {"gnome-control-center", "sound"}},
@@ -88,7 +88,7 @@ bool isKde(const std::string& desktop) {
 
 std::vector<std::string> DesktopSettingsOpener::commandFor(const std::string& desktop,
                                                            const std::string& anchor) {
-    for (const auto& [name, commands] : pages()) {
+    for (const auto& [name, commands] : anchorPages()) {
         if (desktop.find(name) == std::string::npos) continue;
         const auto found = commands.find(anchor);
         if (found != commands.end()) return found->second;
