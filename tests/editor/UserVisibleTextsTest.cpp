@@ -139,8 +139,8 @@ struct Text {
 // C++ sources.
 std::vector<Text> sourceTexts() {
     std::vector<Text> texts;
-    const std::regex qmlString(R"("((?:[^"\\]|\\.)*)") ");
-        const std::regex trText(R"(\btr\("((?:[^"\\]|\\.)*)\")");
+    const std::regex qmlString(R"re("((?:[^"\\]|\\.)*)")re");
+    const std::regex trText(R"re(\btr\("((?:[^"\\]|\\.)*)")re");
     for (const char* folder : {"app", "editor", "platform", "engine", "coach", "mcp", "plugins"}) {
         for (const auto& entry : fs::recursive_directory_iterator(sourceDir / folder)) {
             const auto extension = entry.path().extension();
