@@ -12,6 +12,9 @@
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/TempFolder.h"
+// Xlib last: its macros (None, Bool…) break other headers.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 
 namespace qivra {
 namespace {
@@ -30,23 +33,36 @@ json reportedEnvironment(const testing::TempFolder& home, const std::string& pre
     return report.is_object() ? report["environment"] : json(text);
 }
 
+// Locks or unlocks Caps Lock on the session's display.
+void lockCaps(bool locked) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XkbLockModifiers(display, XkbUseCoreKbd, LockMask, locked ? LockMask : 0);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 TEST(QivraShareSupportReportTest, ReadsTheKeyboardAndTheAccessibilityBus) {
     testing::TempFolder home;
-    ASSERT_EQ(std::system("setxkbmap -layout de"), 0);
-    ASSERT_EQ(std::system("xdotool key Caps_Lock"), 0);
+    std::string layout =
+        testing::commandOutput("setxkbmap -query | sed -n 's/^layout: *//p' | cut -d, -f1");
+    while (!layout.empty() && layout.back() == '\n')
+        layout.pop_back();
+    ASSERT_FALSE(layout.empty());
+    lockCaps(true);
 
     auto environment = reportedEnvironment(home);
     EXPECT_FALSE(environment.contains("macOS")) << environment.dump();
     EXPECT_TRUE(environment.value("os", "").starts_with(
         testing::commandOutput(". /etc/os-release && printf %s \"$PRETTY_NAME\"")))
         << environment.dump();
-    EXPECT_EQ(environment["keyboardLayoutID"], "de");
+    EXPECT_EQ(environment["keyboardLayoutID"], layout);
     EXPECT_EQ(environment["capsLockOn"], "true");
     EXPECT_EQ(environment["keyboardMonitoring"], "true");
     EXPECT_EQ(environment["accessibilityGranted"], "false");
     EXPECT_EQ(environment["engineRunning"], "false");
 
-    ASSERT_EQ(std::system("xdotool key Caps_Lock"), 0);
+    lockCaps(false);
     testing::AccessibilityBus bus;
     ASSERT_TRUE(bus.ready());
     environment = reportedEnvironment(home);
@@ -59,7 +75,6 @@ TEST(QivraShareSupportReportTest, ReadsTheKeyboardAndTheAccessibilityBus) {
     EXPECT_EQ(environment["capsLockOn"], "unknown");
     EXPECT_EQ(environment["keyboardMonitoring"], "false");
     EXPECT_EQ(environment["accessibilityGranted"], "true");
-    std::system("setxkbmap -layout us");
 }
 
 }  // namespace
