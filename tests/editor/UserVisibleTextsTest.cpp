@@ -68,6 +68,14 @@ protected:
         for (QQuickItem* child : item->childItems())
             collect(child);
     }
+    // An object of the window by name, among the items and what they hold
+    // (a popup belongs to the item it is declared in).
+    static QObject* findObject(QQuickItem* item, const QString& name) {
+        if (QObject* held = item->findChild<QObject*>(name)) return held;
+        for (QQuickItem* child : item->childItems())
+            if (QObject* found = findObject(child, name)) return found;
+        return nullptr;
+    }
     EditorViewModel& model() { return *host->viewModel(); }
     ShortcutDetailViewModel& detail() { return *model().shortcutDetail(); }
     void dismiss() {
@@ -106,7 +114,7 @@ TEST_F(ManualStepsTest, EveryClickStepNamesAControlTheEditorShows) {
     detail().addContext();
     collectNames();
     dismiss();
-    QObject* launcherMenu = host->window()->contentItem()->findChild<QObject*>("launcherMenu");
+    QObject* launcherMenu = findObject(host->window()->contentItem(), "launcherMenu");
     ASSERT_NE(launcherMenu, nullptr);
     QMetaObject::invokeMethod(launcherMenu, "open");
     collectNames();
@@ -120,7 +128,8 @@ TEST_F(ManualStepsTest, EveryClickStepNamesAControlTheEditorShows) {
              ++it) {
             const std::string control = (*it)[1];
             EXPECT_TRUE(names.contains(control))
-                << block.heading << ": \"" << control << "\" is no control of the editor";
+                << block.heading << ": \"" << control << "\" is no control of the editor ("
+                << names.size() << " names)";
             ++checked;
         }
     }
@@ -164,7 +173,12 @@ void descriptions(const nlohmann::json& value, const std::string& where, std::ve
             if (key == "description" && member.is_string())
                 out.push_back({where, member.get<std::string>()});
             else
-                descriptions(member, where + "/" + value.value("name", key), out);
+                descriptions(member,
+                             where + "/" +
+                                 (value.contains("name") && value["name"].is_string()
+                                      ? value["name"].get<std::string>()
+                                      : key),
+                             out);
         }
     } else if (value.is_array()) {
         for (const auto& member : value)
