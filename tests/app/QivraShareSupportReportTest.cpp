@@ -37,7 +37,9 @@ json reportedEnvironment(const testing::TempFolder& home, const std::string& pre
 void lockCaps(bool locked) {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
-    XkbLockModifiers(display, XkbUseCoreKbd, LockMask, locked ? LockMask : 0);
+    int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    ASSERT_TRUE(XkbQueryExtension(display, &opcode, &event, &error, &major, &minor));
+    ASSERT_TRUE(XkbLockModifiers(display, XkbUseCoreKbd, LockMask, locked ? LockMask : 0));
     XSync(display, False);
     XCloseDisplay(display);
 }

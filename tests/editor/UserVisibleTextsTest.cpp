@@ -100,7 +100,7 @@ TEST_F(ManualStepsTest, EveryClickStepNamesAControlTheEditorShows) {
         {store.nextAction(), "Type Text: Hello", "KeyboardShortcut", {{"text", std::string("Hi")}}},
         shortcut);
     openWindow(store);
-    model().shortcutList()->select(0);
+    model().shortcutList()->select(shortcut.rawValue);
     collectNames();
     detail().showAddCommand();
     collectNames();
