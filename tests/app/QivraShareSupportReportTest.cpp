@@ -5,11 +5,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "models/store/DataStore.h"
 #include "tests/support/AccessibilityBus.h"
+#include "tests/support/BareSessionBus.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/TempFolder.h"
 // Xlib last: its macros (None, Bool…) break other headers.
@@ -33,25 +35,28 @@ json reportedEnvironment(const testing::TempFolder& home, const std::string& pre
     return report.is_object() ? report["environment"] : json(text);
 }
 
-// Locks or unlocks Caps Lock on the session's display.
-void lockCaps(bool locked) {
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
+// Locks or unlocks Caps Lock through `display`, which stays open: the X
+// server resets its keyboard once its last client leaves.
+void lockCaps(Display* display, bool locked) {
     int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
     ASSERT_TRUE(XkbQueryExtension(display, &opcode, &event, &error, &major, &minor));
     ASSERT_TRUE(XkbLockModifiers(display, XkbUseCoreKbd, LockMask, locked ? LockMask : 0));
     XSync(display, False);
-    XCloseDisplay(display);
 }
 
 TEST(QivraShareSupportReportTest, ReadsTheKeyboardAndTheAccessibilityBus) {
     testing::TempFolder home;
+    // A session bus that starts no accessibility bus by itself.
+    testing::BareSessionBus session(home.path());
+    ASSERT_TRUE(session.ready());
     std::string layout =
         testing::commandOutput("setxkbmap -query | sed -n 's/^layout: *//p' | cut -d, -f1");
     while (!layout.empty() && layout.back() == '\n')
         layout.pop_back();
     ASSERT_FALSE(layout.empty());
-    lockCaps(true);
+    const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    ASSERT_NE(display, nullptr);
+    lockCaps(display.get(), true);
 
     auto environment = reportedEnvironment(home);
     EXPECT_FALSE(environment.contains("macOS")) << environment.dump();
@@ -64,7 +69,7 @@ TEST(QivraShareSupportReportTest, ReadsTheKeyboardAndTheAccessibilityBus) {
     EXPECT_EQ(environment["accessibilityGranted"], "false");
     EXPECT_EQ(environment["engineRunning"], "false");
 
-    lockCaps(false);
+    lockCaps(display.get(), false);
     testing::AccessibilityBus bus;
     ASSERT_TRUE(bus.ready());
     environment = reportedEnvironment(home);

@@ -19,6 +19,7 @@
 #include "tests/mcp/MCPServerHome.h"
 #include "tests/mcp/MCPTestSupport.h"
 #include "tests/support/AccessibilityBus.h"
+#include "tests/support/BareSessionBus.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PulseServer.h"
 #include "tests/support/TempFolder.h"
@@ -344,45 +345,6 @@ TEST_F(QivraProMCPDesktopTest, twoServersSendingAtOnceNumberEveryMessageOnce) {
     EXPECT_EQ(bodies.size(), 400u);
 }
 
-// A session bus of the test's own that starts no service by itself (the
-// session's bus would start the accessibility bus when asked for it), so
-// that a session without the accessibility bus can be had. It becomes the
-// process's session bus while it lives.
-class BareSessionBus {
-public:
-    explicit BareSessionBus(const std::filesystem::path& folder)
-        : socket_(folder / "bus"), config_(folder / "session.conf") {
-        std::ofstream(config_)
-            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-               "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-               "<busconfig><type>session</type><listen>unix:path="
-            << socket_.string()
-            << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-               "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-               "<allow own=\"*\"/></policy></busconfig>\n";
-        daemon_ = std::make_unique<testing::ChildProcess>(std::vector<std::string>{
-            "dbus-daemon", "--nofork", "--config-file=" + config_.string()});
-        const auto deadline = Clock::now() + std::chrono::seconds(30);
-        while (!std::filesystem::exists(socket_) && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (const char* previous = std::getenv("DBUS_SESSION_BUS_ADDRESS")) previous_ = previous;
-        setenv("DBUS_SESSION_BUS_ADDRESS", address().c_str(), 1);
-    }
-    ~BareSessionBus() {
-        if (previous_)
-            setenv("DBUS_SESSION_BUS_ADDRESS", previous_->c_str(), 1);
-        else
-            unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    }
-    bool ready() const { return std::filesystem::exists(socket_); }
-    std::string address() const { return "unix:path=" + socket_.string(); }
-
-private:
-    std::filesystem::path socket_, config_;
-    std::unique_ptr<testing::ChildProcess> daemon_;
-    std::optional<std::string> previous_;
-};
-
 // The accessibility permission is what the session's buses answer, the same
 // in check_permissions and in the server's start-up line: no session bus, a
 // session bus without the accessibility bus, that bus with assistive
@@ -392,7 +354,7 @@ TEST_F(QivraProMCPDesktopTest, accessibilityIsGrantedOnlyWhileTheAccessibilityBu
         json accessibility;
         std::string log;
     };
-    BareSessionBus session(home.path());
+    testing::BareSessionBus session(home.path());
     ASSERT_TRUE(session.ready());
     const auto ask = [&](bool sessionBus) {
         std::vector<std::string> environment = {"HOME=" + home.path().string(),

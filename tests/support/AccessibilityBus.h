@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -26,8 +27,11 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (!(ready_ = hasOwner()) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        // The registry starts on the first call to it: waited for here, so
-        // that calls bounded by a short time-out later find it running.
+        // Only a bus of our own launcher (whose settings stay in memory) is
+        // switched: a launcher the session bus started would write the user's
+        // settings. The registry starts on the first call to it: waited for
+        // here, so that calls bounded by a short time-out later find it running.
+        ready_ = ready_ && ownedByOurLauncher();
         if (ready_) ready_ = registryAnswers();
         if (ready_ && assistive == Assistive::on) ready_ = turnAssistiveTechnologiesOn();
     }
@@ -45,6 +49,17 @@ public:
     bool ready() const { return ready_; }
 
 private:
+    bool ownedByOurLauncher() const {
+        const std::string answer = commandOutput(
+            "dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus "
+            "/org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID "
+            "string:org.a11y.Bus 2>/dev/null");
+        // "uint32 PID"
+        std::istringstream words(answer);
+        std::string type;
+        long pid = 0;
+        return static_cast<bool>(words >> type >> pid) && pid == launcher_.pid();
+    }
     static bool registryAnswers() {
         std::string address = commandOutput(
             "dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus "
