@@ -6,13 +6,13 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "mcp/BridgeToolDefinitions.h"
 #include "mcp/ToolCatalogue.h"
+#include "platform/files/AtomicFile.h"
 #include "tests/editor/OpenEditorWindow.h"
 
 namespace qivra::editor {
@@ -23,10 +23,7 @@ namespace fs = std::filesystem;
 const fs::path sourceDir = QIVRA_SOURCE_DIR;
 
 std::string fileText(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return platform::readWholeFile(file).value_or("");
 }
 
 // A block of the manual: the text under one heading, up to the next.
