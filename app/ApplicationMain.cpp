@@ -255,7 +255,8 @@ struct SpeechSeams {
             synthesizer = std::make_unique<platform::EspeakSynthesizer>();
             output = std::make_unique<platform::PulseAudioOutput>();
             devices = std::make_unique<platform::PulseAudioDevices>();
-            permissions = std::make_unique<platform::LinuxSpeechPermissionProbe>(*devices);
+            permissions =
+                std::make_unique<platform::LinuxSpeechPermissionProbe>(*devices, *recognizer);
             whisper = std::make_unique<platform::WhisperCppBackend>();
         }
     }
@@ -524,6 +525,11 @@ int runApplication(app::Launch& launch) {
     // Start-up and shutdown in their fixed order; every quit ends the loop
     // through the delegate, and the loop's end runs the shutdown once.
     const KeyCodeMap keys = KeyCodeMap::shared();
+    const app::MenuActions::Speech speechSwitches{
+        [&speechManager] { return *speechManager.isListening; },
+        [&speechManager] { return *speechManager.voiceWakeActive; },
+        [&speechManager] { speechManager.handlePluginAction("toggleListen", {}); },
+        [&speechManager] { speechManager.handlePluginAction("toggleWake", {}); }};
     app::QivraAppDelegate delegate(
         {*defaults, loop, notifications, launch.bus, launch.statusBar, *desktop.alerts,
          editorWindows, legacyDetector, [weakEngine] { return weakEngine.lock(); },
@@ -533,7 +539,8 @@ int runApplication(app::Launch& launch) {
          [&speechManager](const std::string& action, const platform::UserInfo& info) {
              speechManager.handlePluginAction(action, info);
              return std::optional<std::string>();
-         }});
+         },
+         speechSwitches});
     delegate.connectEngine(*engine);
     delegate.willFinishLaunching();
     auto& launched = delegate.didFinishSteps();
@@ -585,7 +592,8 @@ int runApplication(app::Launch& launch) {
             engine->stop();
             delegate.terminate();
         },
-        &keys};
+        &keys,
+        speechSwitches};
     boltMenu = [&] {
         auto entries =
             app::buildExtraMenu(*engine->dataStore, app::engineStateOf(engine), menuActions);
@@ -595,6 +603,12 @@ int runApplication(app::Launch& launch) {
         return entries;
     };
     launch.statusBar.refreshMenu(bolt);
+    // A StatusNotifier host shows the menu as last filled: the Speech
+    // entries follow the states they show.
+    speechManager.isListening.stream().subscribe(
+        [&launch, bolt](bool) { launch.statusBar.refreshMenu(bolt); });
+    speechManager.voiceWakeActive.stream().subscribe(
+        [&launch, bolt](bool) { launch.statusBar.refreshMenu(bolt); });
     launch.watchShutdownSignals([&delegate] { delegate.terminate(); });
     // The shortcut bridge socket: opened after the approval socket, closed
     // before it.

@@ -86,11 +86,19 @@ MenuEntry allShortcuts(const DataStore& store, const MenuActions& actions, KeySt
     return submenu("All Shortcuts…", std::move(children));
 }
 
-// Speech is not part of this build: its entries say so rather than pretend.
-MenuEntry speechControls() {
-    MenuEntry listening = MenuEntry::label("Start Listening (not available yet)");
-    MenuEntry wake = MenuEntry::label("Voice Wake: OFF (not available yet)");
-    return submenu("Speech", {listening, wake}, "waveform");
+// Listening and Voice Wake as they stand, each entry switching its own.
+MenuEntry speechControls(const MenuActions& actions) {
+    if (!actions.speech)
+        return submenu("Speech", {MenuEntry::label("Speech is not available here")}, "waveform");
+    const auto& speech = *actions.speech;
+    const bool listening = speech.listening && speech.listening();
+    const bool wake = speech.voiceWake && speech.voiceWake();
+    return submenu("Speech",
+                   {action(listening ? "Stop Listening" : "Start Listening",
+                           call(speech.toggleListening), {}, listening ? "mic.fill" : "mic"),
+                    action(wake ? "Voice Wake: ON" : "Voice Wake: OFF",
+                           call(speech.toggleVoiceWake), {}, "ear")},
+                   "waveform");
 }
 
 // In the tray bolt's menu (`extra`) the status line toggles the engine and
@@ -116,7 +124,7 @@ std::optional<MenuEntry> builtIn(BuiltInMenuItem item, const DataStore& store,
             return submenu("Running Applications",
                            {MenuEntry::label("Not available in this build")}, "app.dashed");
         case BuiltInMenuItem::speechControls:
-            return speechControls();
+            return speechControls(actions);
         case BuiltInMenuItem::openEditor:
             if (extra)
                 return action("Open Editor...", call(actions.openEditor), "Ctrl+,",

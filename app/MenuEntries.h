@@ -25,6 +25,15 @@ struct MenuActions {
     std::function<void()> quit;
     // Names the shortcuts' hotkeys beside their entries; none without it.
     const KeyCodeMap* keys = nullptr;
+    // The Speech submenu's switches and the states they show, read as the
+    // menu is built; without them its entry says speech is not available.
+    struct Speech {
+        std::function<bool()> listening;
+        std::function<bool()> voiceWake;
+        std::function<void()> toggleListening;
+        std::function<void()> toggleVoiceWake;
+    };
+    std::optional<Speech> speech;
 };
 
 // The engine's state the built-in entries show.

@@ -15,6 +15,9 @@ std::shared_ptr<QivraCoachContextProvider> contextProvider(const ProductCoach::S
     QivraCoachContextProvider::Hooks hooks;
     hooks.engineProvider = services.engine;
     hooks.appPathResolver = applicationResolver(services.applications);
+    hooks.exampleApplication = [&catalog = services.applications] {
+        return exampleApplicationName(catalog);
+    };
     hooks.pointerHelpFocusProvider = services.pointerFocus;
     return std::make_shared<QivraCoachContextProvider>(
         std::move(hooks),

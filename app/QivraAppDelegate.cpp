@@ -252,6 +252,7 @@ void QivraAppDelegate::wireStatusBarMenus() {
     actions.openPreferences = services_.openPreferences;
     actions.quit = [this] { terminate(); };
     actions.keys = services_.keys;
+    actions.speech = services_.speechControls;
     const auto update = [this, weakEngine](const std::set<EntityID>& contexts) {
         const auto e = weakEngine.lock();
         if (!e) return;

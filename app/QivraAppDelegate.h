@@ -107,6 +107,8 @@ public:
         // is logged as not available.
         std::function<std::optional<std::string>(const std::string&, const platform::UserInfo&)>
             speechPluginAction = {};
+        // The Speech entries of the user's bar menus; none: not available.
+        std::optional<MenuActions::Speech> speechControls = {};
     };
 
     explicit QivraAppDelegate(Services services);

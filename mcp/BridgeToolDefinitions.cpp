@@ -1,5 +1,7 @@
 #include "mcp/BridgeToolDefinitions.h"
 
+#include <algorithm>
+
 #include "mcp/ToolSchema.h"
 
 namespace qivra::mcp {
@@ -165,6 +167,15 @@ nlohmann::json buildDefinitions(const CopyTexts& texts) {
 }
 
 }  // namespace
+
+nlohmann::json withoutSystemShortcutTools(nlohmann::json definitions) {
+    definitions.erase(std::remove_if(definitions.begin(), definitions.end(),
+                                     [](const nlohmann::json& tool) {
+                                         return tool.value("name", "").starts_with("shortcuts_");
+                                     }),
+                      definitions.end());
+    return definitions;
+}
 
 const nlohmann::json& creatorNoteSchema() {
     static const nlohmann::json schema = noteSchema(false);

@@ -14,6 +14,10 @@ const nlohmann::json& builtInBridgeToolDefinitions();
 // described Creator's Note properties. Built anew on every call.
 nlohmann::json applicationBridgeToolDefinitions();
 
+// `definitions` without the "shortcuts_" tools, for where no shortcuts
+// program exists.
+nlohmann::json withoutSystemShortcutTools(nlohmann::json definitions);
+
 // The Creator's Note argument of the built-in copy: eleven string members
 // without descriptions.
 const nlohmann::json& creatorNoteSchema();

@@ -152,7 +152,10 @@ nlohmann::json toolsListResult(const MCPServer& server) {
     if (server.context.bridge != nullptr)
         live =
             server.context.bridge->liveBridgeToolDefinitions(server.context.identity.currentName());
-    for (const auto& definition : live ? *live : builtInBridgeToolDefinitions())
+    // While the application does not answer, its shortcuts program is not
+    // known: the "shortcuts_" tools are left out (their calls fail anyway).
+    for (const auto& definition :
+         live ? *live : withoutSystemShortcutTools(builtInBridgeToolDefinitions()))
         tools.push_back(definition);
     return {{"tools", std::move(tools)}};
 }

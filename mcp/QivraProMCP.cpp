@@ -83,7 +83,7 @@ ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop& loop, b
             whisper, workers,
             platform::whisperModelsDirectory(
                 platform::AppPaths::fromEnvironment().speechSupportFolder()));
-        static platform::LinuxSpeechPermissionProbe speech(devices);
+        static platform::LinuxSpeechPermissionProbe speech(devices, recognizer);
         static platform::LinuxWorkspace workspace;
         static platform::AtspiAccessibility accessibility(&workspace);
         static platform::LinuxDesktopPermissions desktop;

@@ -59,16 +59,15 @@ nlohmann::json toolCatalogue() {
          {"quality", propertySchema("number", "JPEG quality 0.0–1.0. Default: 0.8")}}));
     catalogue.push_back(tool(
         "read_screen",
-        "Read the accessibility tree of the focused app or a specific app. Use enhanced=true for "
-        "Catalyst/UIKit apps (sets AXEnhancedUserInterface). Use flatten=true for a flat element "
-        "list instead of a nested tree.",
+        "Read the accessibility tree (AT-SPI) of the focused app or a specific app. Use "
+        "flatten=true for a flat element list instead of a nested tree.",
         {{"app_name",
           propertySchema("string", "Application name (e.g. 'Firefox'). Defaults to focused app.")},
          {"max_depth", propertySchema("integer", "Max tree depth to traverse. Default: 5.")},
          {"max_children", propertySchema("integer", "Max children per element. Default: 50.")},
          {"enhanced", propertySchema("boolean",
-                                     "Set AXEnhancedUserInterface on the app before reading (helps "
-                                     "Catalyst/UIKit apps).")},
+                                     "Accepted and ignored: AT-SPI applications need no switch to "
+                                     "expose their tree.")},
          {"flatten",
           propertySchema("boolean", "Return a flat list of elements instead of a nested tree.")},
          {"role", propertySchema("string",
@@ -212,8 +211,12 @@ nlohmann::json toolCatalogue() {
         "launch_app",
         "Launch an application by path or bundle_id. Detached from the launching shell — survives "
         "after run_shell returns.",
-        {{"path", propertySchema("string", "Path to .app bundle (supports ~)")},
-         {"bundle_id", propertySchema("string", "Bundle identifier (alternative to path)")},
+        {{"path", propertySchema("string",
+                                 "Path to the application's desktop entry (.desktop file) or "
+                                 "program (supports ~)")},
+         {"bundle_id", propertySchema("string",
+                                      "Desktop-file id, e.g. 'org.gnome.TextEditor' "
+                                      "(alternative to path)")},
          {"args", stringArray("Command-line arguments")},
          {"activate", propertySchema("boolean", "Bring to front after launch. Default: true.")},
          {"wait", propertySchema("boolean", "Wait until process is running. Default: true.")},
@@ -235,8 +238,9 @@ nlohmann::json toolCatalogue() {
          {"name", propertySchema("string", "Kill all instances with this app name")},
          {"signal", propertySchema("string", "TERM (default) or KILL")}}));
     catalogue.push_back(tool("get_frontmost_blocker",
-                             "Detect modal system dialogs blocking the UI (crash reporters, TCC "
-                             "prompts, notification center overlays). Read-only."));
+                             "Detect dialogs blocking the UI: windows kept above the others and "
+                             "windows titled like a blocking prompt ('not responding', 'would "
+                             "like to', 'accessibility', 'screen recording'). Read-only."));
     catalogue.push_back(tool(
         "dismiss_dialog",
         "Press a button on a modal system dialog via Accessibility (e.g. OK, Don't Send).",
@@ -248,8 +252,12 @@ nlohmann::json toolCatalogue() {
         "or a predicate (docs/LOG_PREDICATES.md). "
         "Policy default is ask (reads every process's logs). A malformed predicate returns "
         "INVALID_ARGS.",
-        {{"process", propertySchema("string", "Process name filter")},
-         {"subsystem", propertySchema("string", "Log subsystem filter")},
+        {{"process",
+          propertySchema("string",
+                         "Process name filter (the journal's _COMM or SYSLOG_IDENTIFIER)")},
+         {"subsystem",
+          propertySchema("string",
+                         "systemd unit filter (system or user unit), e.g. 'ssh.service'")},
          {"predicate",
           propertySchema(
               "string",
@@ -260,7 +268,8 @@ nlohmann::json toolCatalogue() {
          {"limit", propertySchema("integer", "Max entries. Default: 100, max: 500.")}}));
     catalogue.push_back(
         tool("run_shell",
-             "Execute a shell command (via /bin/zsh) and return stdout, stderr, and exit code.",
+             "Execute a command line in a POSIX shell (zsh when installed, else /bin/sh) and "
+             "return stdout, stderr, and exit code.",
              {{"command", propertySchema("string", "Shell command to execute")},
               {"timeout", propertySchema("integer", "Timeout in seconds. Default: 30")},
               {"working_directory",

@@ -2,9 +2,13 @@
 
 #include <sys/utsname.h>
 
+#include <chrono>
 #include <string_view>
 
 #include "platform/files/BoundedRead.h"
+#include "platform/linux/AccessibilityBusProbe.h"
+#include "platform/linux/X11EventTap.h"
+#include "platform/linux/XkbKeyboardLayout.h"
 
 namespace qivra::share {
 
@@ -31,21 +35,41 @@ std::string distributionName() {
     return "Linux";
 }
 
+std::string text(const std::optional<bool>& value) {
+    if (!value) return "unknown";
+    return *value ? "true" : "false";
+}
+
 }  // namespace
 
-std::map<std::string, std::string> supportEnvironment(bool applicationRunning) {
+SupportReadings readSupportFacts(bool applicationRunning) {
+    const platform::XkbKeyboardLayout keyboard;
+    const platform::X11EventTap tap;
+    SupportReadings readings;
+    readings.keyboardLayout = keyboard.currentLayoutID();
+    readings.capsLockOn = keyboard.capsLockOn();
+    readings.keyboardMonitoring = tap.status().usable();
+    // A bus that does not answer is a reading too: not granted.
+    readings.accessibilityGranted =
+        platform::probeAccessibilityBus(std::chrono::milliseconds(1000)).usable();
+    readings.applicationRunning = applicationRunning;
+    return readings;
+}
+
+std::map<std::string, std::string> supportEnvironment(const SupportReadings& readings) {
     struct utsname system {};
     const bool named = ::uname(&system) == 0;
     return {
         {"appVersion", QIVRA_VERSION},
+        // Linux builds carry no build number apart from the version.
         {"appBuild", "unknown"},
-        {"macOS", distributionName() + (named ? std::string(" ") + system.release : "")},
+        {"os", distributionName() + (named ? std::string(" ") + system.release : "")},
         {"architecture", named ? system.machine : "unknown"},
-        {"keyboardLayoutID", "unknown"},
-        {"keyboardMonitoring", "unknown"},
-        {"engineRunning", applicationRunning ? "true" : "false"},
-        {"accessibilityGranted", "unknown"},
-        {"capsLockOn", "unknown"},
+        {"keyboardLayoutID", readings.keyboardLayout.value_or("unknown")},
+        {"keyboardMonitoring", text(readings.keyboardMonitoring)},
+        {"engineRunning", readings.applicationRunning ? "true" : "false"},
+        {"accessibilityGranted", text(readings.accessibilityGranted)},
+        {"capsLockOn", text(readings.capsLockOn)},
     };
 }
 

@@ -49,9 +49,8 @@ void SpeechManager::startListening(const std::string& language, double duration)
         const bool speechNeeded = !provider || provider == SpeechSTTProvider::apple;
         if (*micPermission == SpeechAuthorization::notDetermined ||
             (speechNeeded && *speechPermission == SpeechAuthorization::notDetermined)) {
-            addSystemMessage(
-                "Apple Dictation needs Microphone and Speech Recognition the first time. Click "
-                "Allow on the system prompts.");
+            addSystemMessage(std::string(onDeviceRecognizerName) +
+                             " needs a microphone and its speech model: checking both now.");
             requestPermissions();
             // After the request's own line: this one says what happens next.
             setStatus("Allow Microphone and Speech Recognition, then Qivra will start listening.");

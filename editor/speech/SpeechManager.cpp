@@ -384,12 +384,12 @@ bool SpeechManager::promptForAccessibility() {
                               : status.message) +
                          "\n2. The file manager shows this exact app build: " +
                          d_.permissionHelper.currentAppName() +
-                         "\n3. Let that program use accessibility, then relaunch Qivra Pro.");
+                         "\n3. Linux has no per-program grant: once the bus answers, Qivra Pro "
+                         "uses it without a restart.");
     } else {
         addSystemMessage(
-            "ℹ️ If you've already granted Accessibility, quit and relaunch Qivra Pro. The file "
-            "manager can show the current app build again if you need to confirm the right "
-            "program.");
+            "ℹ️ Qivra Pro asks the accessibility bus again each time: once assistive "
+            "technologies are on, applications started afterwards can be read.");
     }
     return false;
 }

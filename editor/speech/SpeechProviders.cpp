@@ -56,7 +56,7 @@ std::optional<SpeechSTTProvider> sttProviderFrom(std::string_view raw) {
 std::string_view sttProviderDisplayName(std::optional<SpeechSTTProvider> provider) {
     switch (provider.value_or(SpeechSTTProvider::apple)) {
         case SpeechSTTProvider::apple:
-            return "Apple Dictation";
+            return onDeviceRecognizerName;
         case SpeechSTTProvider::whisperLocal:
             return "Whisper (Local)";
         case SpeechSTTProvider::openAIWhisper:
@@ -68,7 +68,7 @@ std::string_view sttProviderDisplayName(std::optional<SpeechSTTProvider> provide
         case SpeechSTTProvider::custom:
             return "Custom Endpoint";
     }
-    return "Apple Dictation";
+    return onDeviceRecognizerName;
 }
 
 }  // namespace qivra::editor

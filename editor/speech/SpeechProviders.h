@@ -16,8 +16,11 @@ std::string_view rawValue(SpeechSTTProvider provider);
 // (another case, the other setting's values, the empty text) is none.
 std::optional<SpeechTTSProvider> ttsProviderFrom(std::string_view raw);
 std::optional<SpeechSTTProvider> sttProviderFrom(std::string_view raw);
-// What status lines and notices call a transcription provider; none is
-// "Apple Dictation".
+// The recognizer behind the stored "apple" provider on Linux: pocketsphinx,
+// on this computer.
+inline constexpr const char* onDeviceRecognizerName = "On-Device (PocketSphinx)";
+// What status lines and notices call a transcription provider; none is the
+// on-device recognizer.
 std::string_view sttProviderDisplayName(std::optional<SpeechSTTProvider> provider);
 
 }  // namespace qivra::editor

@@ -7,12 +7,29 @@ namespace qivra::editor {
 
 namespace keys = speech_settings;
 
+namespace {
+
+constexpr const char* cannotWatchKeyboard = "❌ Push-to-talk cannot watch the keyboard";
+
+// Why the tap cannot watch the keyboard, in its own words (no X display, a
+// Wayland session without X11 access…): no accessibility permission is involved.
+std::string tapUnavailableReason(const platform::EventTap* tap) {
+    const std::string reason = tap ? tap->status().message : std::string();
+    return reason.empty() ? std::string(
+                                "Push-to-talk needs an X11 desktop session (an X "
+                                "display) to watch the keyboard.")
+                          : reason;
+}
+
+}  // namespace
+
 void SpeechManager::startPushToTalk() {
     if (pushToTalkState_) return;
     platform::EventTap* tap = d_.pushToTalkTap;
     if (!tap || !tap->isTrusted()) {
-        promptForAccessibility();
-        setStatus("❌ Need Accessibility permission for hold-to-talk");
+        addSystemMessage("⚠️ Push-to-talk cannot watch the keyboard. " +
+                         tapUnavailableReason(tap));
+        setStatus(cannotWatchKeyboard);
         return;
     }
     const HotkeyPreset& preset = selectedHotkey();
@@ -39,12 +56,9 @@ void SpeechManager::startPushToTalk() {
             });
         });
     if (!started) {
-        const std::string reason = tap->status().message;
-        addSystemMessage("⚠️ Could not create event tap. Grant Accessibility permission:\n" +
-                         (reason.empty() ? std::string("Qivra Pro needs an X11 desktop session "
-                                                       "(an X display) to watch the keyboard.")
-                                         : reason));
-        setStatus("❌ Need Accessibility permission for hold-to-talk");
+        addSystemMessage("⚠️ Push-to-talk cannot watch the keyboard. " +
+                         tapUnavailableReason(tap));
+        setStatus(cannotWatchKeyboard);
         return;
     }
     pushToTalkState_ = std::move(state);

@@ -17,7 +17,7 @@ std::optional<std::string> storedText(const platform::UserDefaults& defaults,
 std::string preferredVoiceName(const platform::UserDefaults& defaults) {
     if (auto voice = storedText(defaults, preferredVoice)) return *voice;
     if (auto voice = storedText(defaults, legacyVoice)) return *voice;
-    return "Samantha";
+    return defaultVoice;
 }
 
 int preferredSpeechRate(const platform::UserDefaults& defaults) {

@@ -28,8 +28,12 @@ inline constexpr const char* voiceWakePhrase = "voiceWakePhrase";
 
 // The text stored under `key`; a value of another kind reads as none.
 std::optional<std::string> storedText(const platform::UserDefaults& defaults, std::string_view key);
+// The voice spoken with until the user picks one: espeak-ng's American
+// English. A stored voice this system lacks (such as "Samantha") speaks with
+// the first en-US voice.
+inline constexpr const char* defaultVoice = "English_(America)";
 // "speechPreferredVoice" as text (empty counts), else "speechVoice", else
-// "Samantha".
+// `defaultVoice`.
 std::string preferredVoiceName(const platform::UserDefaults& defaults);
 // "speechPreferredRate" when above 0, held to the synthesizer's 80-400 and
 // rounded half away from zero; else "speechRate" when at least 1; else 180.

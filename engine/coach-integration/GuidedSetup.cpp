@@ -55,6 +55,21 @@ AppPathResolver applicationResolver(const platform::ApplicationCatalog& catalog)
     };
 }
 
+std::optional<std::string> exampleApplicationName(const platform::ApplicationCatalog& catalog) {
+    const auto installed = catalog.installedApplications();
+    if (installed.empty()) return std::nullopt;
+    for (const std::string_view id :
+         {"firefox-esr", "firefox", "chromium", "org.gnome.TextEditor", "org.gnome.gedit",
+          "org.kde.kate", "org.gnome.Nautilus", "org.kde.dolphin"})
+        for (const auto& application : installed)
+            if (application.id == id && !application.name.empty()) return application.name;
+    const auto first = std::min_element(installed.begin(), installed.end(), [](auto& a, auto& b) {
+        return platform::foldedCase(a.name) < platform::foldedCase(b.name);
+    });
+    if (first->name.empty()) return std::nullopt;
+    return first->name;
+}
+
 std::string cleanAppName(std::string_view name) {
     std::string text = platform::trimmedWhitespace(name);
     const auto first = text.find_first_not_of(".,!?");

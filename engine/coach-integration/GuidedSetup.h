@@ -26,6 +26,11 @@ using AppPathResolver = std::function<std::optional<ResolvedApplication>(const s
 // Resolves names through the installed applications (id, Name, program).
 AppPathResolver applicationResolver(const platform::ApplicationCatalog& catalog);
 
+// An application of the catalog's that the coach's suggestions may name: a
+// common browser, text editor or file manager when one is installed, else
+// the first by name; none when the catalog is empty.
+std::optional<std::string> exampleApplicationName(const platform::ApplicationCatalog& catalog);
+
 // Control, option and shift with one letter key.
 struct HotkeyChoice {
     static constexpr std::uint64_t mnemonicModifiers = 0xE0000;

@@ -1,5 +1,7 @@
 // The provider's answers that name an application: create a launch
 // shortcut, suggest a hotkey, guide the set-up in the editor.
+#include <cctype>
+
 #include "engine/QVEngine.h"
 #include "engine/coach-integration/QivraCoachContextProvider.h"
 
@@ -18,6 +20,21 @@ CoachLocalActionResult notInstalled(const std::string& name, const std::string& 
     return {"I couldn't find an installed app named " + quoted(name) + " on this computer, so " +
                 consequence,
             std::nullopt, std::nullopt};
+}
+
+// The rule-of-thumb line about a key from `name`: its first letter.
+std::string mnemonicLine(const std::string& name) {
+    const unsigned char first = name.empty() ? 0 : static_cast<unsigned char>(name.front());
+    if (!std::isalnum(first))
+        return "I prefer a mnemonic key: a letter of the application's name is easy to remember.";
+    return std::string("I prefer a mnemonic key, so ") + static_cast<char>(std::toupper(first)) +
+           " is easy to remember for " + name + ".";
+}
+
+template <typename List>
+List joinedWith(List first, const List& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
 }
 
 CoachLocalActionResult warning(std::string message, std::string title, std::string subtitle) {
@@ -40,10 +57,8 @@ CoachLocalActionResult QivraCoachContextProvider::createLaunchShortcutAnswer(
             "I could not resolve " + name + " to an installed application.",
             {{"Try",
               {"Use the exact app name shown in your desktop's application menu.",
-               "Ask for a recommendation first, for example: What hotkey would be best for "
-               "opening Safari?"}}},
-            {"What hotkey would be best for opening Safari?",
-             "Create a hotkey shortcut to run Notes"}};
+               "Ask for a hotkey recommendation first: it finds the application by its name."}}},
+            launchPrompts(name)};
         return answer;
     }
     const auto displayName = appDisplayName(*application, name);
@@ -114,9 +129,11 @@ CoachLocalActionResult QivraCoachContextProvider::createLaunchShortcutAnswer(
                "Action: launch " + displayName + " in the foreground", "Hotkey: " + hotkeyText}},
              {"Why This Hotkey", setup.whyThisHotkeyLines(choice, displayName)},
              {"Other Good Choices", setup.otherChoiceLines(choice, candidates)}},
-            {"What hotkey would be best for opening " + displayName + "?",
-             "Guide me through creating a shortcut for " + displayName + " in Qivra",
-             "Create a hotkey shortcut to run Notes", "Create a hotkey shortcut to run Mail"}},
+            joinedWith(
+                std::vector<std::string>{
+                    "What hotkey would be best for opening " + displayName + "?",
+                    "Guide me through creating a shortcut for " + displayName + " in Qivra"},
+                launchPrompts(displayName))},
         std::nullopt};
 }
 
@@ -141,12 +158,14 @@ CoachLocalActionResult QivraCoachContextProvider::suggestHotkeyAnswer(const std:
                        {"Other Good Choices", setup.otherChoiceLines(choice, candidates)},
                        {"Rule of Thumb",
                         {"Use modifier keys plus one easy letter or number.",
-                         "I avoid Command by default because app shortcuts often use it already.",
-                         "I prefer a mnemonic key, so S is easy to remember for Safari."}}},
-                      {"Create a hotkey shortcut to run " + displayName,
-                       "Guide me through creating a shortcut for " + displayName + " in Qivra",
-                       "What hotkey would be best for opening Mail?",
-                       "Create a hotkey shortcut to run Notes"}},
+                         "I avoid Ctrl by default because app shortcuts often use it already.",
+                         mnemonicLine(displayName)}}},
+                      joinedWith(
+                          std::vector<std::string>{"Create a hotkey shortcut to run " + displayName,
+                                                   "Guide me through creating a shortcut "
+                                                   "for " +
+                                                       displayName + " in Qivra"},
+                          launchPrompts(displayName))},
             std::nullopt};
 }
 
@@ -186,18 +205,20 @@ CoachLocalActionResult QivraCoachContextProvider::guidedSetupAnswer(const std::s
                  "in the editor.";
     return {
         opening + " I recommend " + hotkeyText + " for " + displayName + ".",
-        CoachCard{CoachCard::Style::info,
-                  "Guided Setup for Launch " + displayName,
-                  opened ? "Qivra editor opened with a draft request." : "Manual editor guidance.",
-                  {{"Pointer Route",
-                    {"Launchers \u2192 + \u2192 Keyboard Event",
-                     "Keyboard Event \u2192 " + hotkeyText + " \u2192 Add",
-                     "Toolbar \u2192 Save & Activate"}},
-                   {"Step By Step", steps},
-                   {"Alternatives", setup.otherChoiceLines(chosen, candidates)}},
-                  {"Create a hotkey shortcut to run " + displayName,
-                   "What hotkey would be best for opening " + displayName + "?",
-                   "Guide me through creating a shortcut for Notes in Qivra"}},
+        CoachCard{
+            CoachCard::Style::info,
+            "Guided Setup for Launch " + displayName,
+            opened ? "Qivra editor opened with a draft request." : "Manual editor guidance.",
+            {{"Pointer Route",
+              {"Launchers \u2192 + \u2192 Keyboard Event",
+               "Keyboard Event \u2192 " + hotkeyText + " \u2192 Add",
+               "Toolbar \u2192 Save & Activate"}},
+             {"Step By Step", steps},
+             {"Alternatives", setup.otherChoiceLines(chosen, candidates)}},
+            joinedWith(std::vector<std::string>{"Create a hotkey shortcut to run " + displayName,
+                                                "What hotkey would be best for opening " +
+                                                    displayName + "?"},
+                       launchPrompts(displayName))},
         std::nullopt};
 }
 

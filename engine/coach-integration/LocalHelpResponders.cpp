@@ -1,4 +1,6 @@
 // The provider's answers to help requests that need no model.
+#include <algorithm>
+
 #include "coach/core/CoachLessonLibrary.h"
 #include "engine/coach-integration/QivraCoachContextProvider.h"
 
@@ -38,12 +40,13 @@ std::string areaIntroMessage(const CoachRadarNotice& notice,
     return "You are in " + std::string(areaName(observation->destination)) + ". " + notice.message;
 }
 
-std::vector<std::string> fixedAreaPrompts(CoachRadarDestination area) {
+// `launch`: the provider's launchPrompts().
+std::vector<std::string> fixedAreaPrompts(CoachRadarDestination area,
+                                          const std::vector<std::string>& launch) {
     using D = CoachRadarDestination;
     switch (area) {
         case D::shortcuts:
-            return {"Guide me through creating a shortcut for Safari in Qivra",
-                    "What hotkey would be best for opening Safari?"};
+            return launch;
         case D::menus:
             return {"When should I use a menu instead of a shortcut?",
                     "Show me a good first menu workflow"};
@@ -71,23 +74,25 @@ std::vector<std::string> fixedAreaPrompts(CoachRadarDestination area) {
 }
 
 std::vector<std::string> areaSuggestedPrompts(CoachRadarDestination area,
-                                              const CoachRadarNotice& notice) {
+                                              const CoachRadarNotice& notice,
+                                              const std::vector<std::string>& launch) {
     using D = CoachRadarDestination;
-    auto prompts = fixedAreaPrompts(area);
+    auto prompts = fixedAreaPrompts(area, launch);
     if (area != D::coach && area != D::canvas && area != D::log)
         prompts.insert(prompts.begin(), notice.coachPrompt);
     return prompts;
 }
 
 EditorAreaInfo areaInfo(CoachRadarDestination area,
-                        const std::optional<EditorObservation>& observation) {
+                        const std::optional<EditorObservation>& observation,
+                        const std::vector<std::string>& launch) {
     using D = CoachRadarDestination;
-    const auto fixed = [area](std::string title, std::string description, std::string first,
-                              std::string second) {
+    const auto fixed = [area, &launch](std::string title, std::string description,
+                                       std::string first, std::string second) {
         return EditorAreaInfo{std::move(description),
                               std::move(title),
                               {{"What This Area Does", {std::move(first), std::move(second)}}},
-                              fixedAreaPrompts(area)};
+                              fixedAreaPrompts(area, launch)};
     };
     switch (area) {
         case D::log:
@@ -126,6 +131,17 @@ EditorAreaInfo areaInfo(CoachRadarDestination area,
 
 }  // namespace
 
+std::vector<std::string> QivraCoachContextProvider::launchPrompts(
+    const std::string& besides) const {
+    const auto example = hooks_.exampleApplication ? hooks_.exampleApplication() : std::nullopt;
+    if (!example)
+        return {"How do I make a shortcut that opens an application?",
+                "How do I choose a good hotkey?"};
+    if (*example == besides) return {};
+    return {"Guide me through creating a shortcut for " + *example + " in Qivra",
+            "What hotkey would be best for opening " + *example + "?"};
+}
+
 std::optional<CoachLocalActionResult> QivraCoachContextProvider::handleLocalActionRequest(
     const std::string& request) {
     const auto intent = parseLocalHelpRequest(request);
@@ -154,7 +170,7 @@ CoachLocalActionResult QivraCoachContextProvider::explainAreaAnswer(const std::s
     if (areaKey == "speech") return {"", std::nullopt, tovira::CoachLessonLibrary::speechSetup()};
     const auto area = coachRadarDestination(areaKey).value_or(CoachRadarDestination::coach);
     const auto observation = hooks_.editorObservationProvider();
-    auto info = areaInfo(area, observation);
+    auto info = areaInfo(area, observation, launchPrompts());
     return {info.description,
             infoCard(info.title, observationSummary(observation), std::move(info.sections),
                      std::move(info.suggestions)),
@@ -189,15 +205,18 @@ CoachLocalActionResult QivraCoachContextProvider::helpWithThisAnswer() {
                          {{"What This Area Does", {notice->message}},
                           {"Why It Matters", {notice->prompt}},
                           {"How To Start", notice->posterSteps}},
-                         areaSuggestedPrompts(area, *notice)),
+                         areaSuggestedPrompts(area, *notice, launchPrompts())),
                 std::nullopt};
-    auto info = areaInfo(area, observation);
+    auto info = areaInfo(area, observation, launchPrompts());
     return {info.description,
             infoCard(info.title, subtitle, std::move(info.sections), std::move(info.suggestions)),
             std::nullopt};
 }
 
-CoachLocalActionResult QivraCoachContextProvider::productOverviewAnswer() {
+CoachLocalActionResult QivraCoachContextProvider::productOverviewAnswer() const {
+    std::vector<std::string> suggestions = {"What is AI Canvas for?",
+                                            "How do I create my first shortcut?"};
+    if (const auto launch = launchPrompts(); launch.size() > 1) suggestions.push_back(launch[1]);
     return {
         "Qivra Pro is a Linux automation app. You build shortcuts \u2014 sequences of actions "
         "\u2014 and trigger them with hotkeys, menus, schedules, or other launchers. It can "
@@ -217,12 +236,14 @@ CoachLocalActionResult QivraCoachContextProvider::productOverviewAnswer() {
                     "AI Coach answers questions about Qivra and your setup.",
                     "AI Canvas shows visual guides, posters, and walkthroughs.",
                     "Teach watches what you do and suggests a shortcut to automate it."}}},
-                 {"What is AI Canvas for?", "How do I create my first shortcut?",
-                  "What hotkey would be best for opening Safari?"}),
+                 std::move(suggestions)),
         std::nullopt};
 }
 
-CoachLocalActionResult QivraCoachContextProvider::firstShortcutAnswer() {
+CoachLocalActionResult QivraCoachContextProvider::firstShortcutAnswer() const {
+    std::vector<std::string> suggestions = launchPrompts();
+    std::reverse(suggestions.begin(), suggestions.end());
+    suggestions.emplace_back("What permissions does Qivra need?");
     return {
         "Here is the fastest path to your first shortcut \u2014 a hotkey that types a "
         "greeting into any app.",
@@ -241,9 +262,7 @@ CoachLocalActionResult QivraCoachContextProvider::firstShortcutAnswer() {
                    {"Click Save & Activate to save and reload the engine.",
                     "Switch to a text editor and press your hotkey \u2014 the text should "
                     "appear."}}},
-                 {"What hotkey would be best for opening Safari?",
-                  "Guide me through creating a shortcut for Safari in Qivra",
-                  "What permissions does Qivra need?"}),
+                 std::move(suggestions)),
         std::nullopt};
 }
 

@@ -49,6 +49,9 @@ public:
         std::function<std::optional<EditorObservation>()> editorObservationProvider;
         // Default: no focus.
         std::function<std::optional<PointerHelpFocus>()> pointerHelpFocusProvider;
+        // An installed application that suggestions may name (see
+        // exampleApplicationName). Default: none, and suggestions name none.
+        std::function<std::optional<std::string>()> exampleApplication;
         // Default: the engine's document, else the one on disk.
         std::function<DataStore()> storeLoader;
         // Default: the engine's document and its save (the engine's document is
@@ -91,14 +94,17 @@ public:
     // --- the local responders ---
     tovira::CoachLocalActionResult explainAreaAnswer(const std::string& areaKey);
     tovira::CoachLocalActionResult helpWithThisAnswer();
-    static tovira::CoachLocalActionResult productOverviewAnswer();
-    static tovira::CoachLocalActionResult firstShortcutAnswer();
+    tovira::CoachLocalActionResult productOverviewAnswer() const;
+    tovira::CoachLocalActionResult firstShortcutAnswer() const;
     tovira::CoachLocalActionResult createLaunchShortcutAnswer(const std::string& appName);
     tovira::CoachLocalActionResult suggestHotkeyAnswer(const std::string& appName);
     tovira::CoachLocalActionResult guidedSetupAnswer(const std::string& appName);
 
 private:
     std::string loadManualText();
+    // Suggested questions about launching the example application, or about
+    // launching any one when there is none; none that name `besides`.
+    std::vector<std::string> launchPrompts(const std::string& besides = {}) const;
     GuidedSetup guidedSetup() const { return GuidedSetup(services_.keys); }
 
     Hooks hooks_;

@@ -25,6 +25,12 @@ json MCPBridge::toolDefinitions() {
     return mcp::applicationBridgeToolDefinitions();
 }
 
+json MCPBridge::offeredToolDefinitions() const {
+    if (shortcuts_ == nullptr || !shortcuts_->available())
+        return mcp::withoutSystemShortcutTools(toolDefinitions());
+    return toolDefinitions();
+}
+
 const std::set<std::string, std::less<>>& MCPBridge::mutatingTools() {
     static const std::set<std::string, std::less<>> names = {
         "qivra_create_shortcut", "qivra_create_action", "qivra_update_shortcut_note",

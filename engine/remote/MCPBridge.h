@@ -47,8 +47,12 @@ public:
     MCPBridge(const MCPBridge&) = delete;
     MCPBridge& operator=(const MCPBridge&) = delete;
 
-    // The seventeen tool definitions the bridge answers "__list_tools" with.
+    // The seventeen tool definitions of the bridge.
     static nlohmann::json toolDefinitions();
+    // What it answers "__list_tools" with: those it can carry out, without
+    // the "shortcuts_" tools where no shortcuts program exists (calls naming
+    // them are still refused with the reason).
+    nlohmann::json offeredToolDefinitions() const;
     // The tools that change the document; their caller saves after them.
     static const std::set<std::string, std::less<>>& mutatingTools();
 

@@ -10,6 +10,7 @@
 #include "engine/QVEngine.h"
 #include "engine/remote/MCPBridge.h"
 #include "engine/remote/MCPBridgeArguments.h"
+#include "mcp/BridgeToolDefinitions.h"
 #include "mcp/MCPJsonRpc.h"
 #include "platform/log/SystemLog.h"
 #include "platform/text/JsonNesting.h"
@@ -27,6 +28,9 @@ public:
     explicit EngineBridge(std::shared_ptr<QVEngine> engine) : engine_(std::move(engine)) {}
     json handleToolCall(const std::string& tool, const json& arguments) override {
         return engine_->mcpBridge().handleToolCall(tool, arguments);
+    }
+    json offeredToolDefinitions() const override {
+        return engine_->mcpBridge().offeredToolDefinitions();
     }
     void save() override { engine_->save(); }
     void noteActivity(const std::string& message, bool isError) override {
@@ -312,7 +316,13 @@ void MCPBridgeService::handleConnection(int fd) {
 MCPBridgeService::Outcome MCPBridgeService::dispatchRequest(const std::string& tool,
                                                             const json& arguments,
                                                             const std::string& agent) {
-    if (tool == "__list_tools") return json{{"tools", MCPBridge::toolDefinitions()}};
+    if (tool == "__list_tools") {
+        const auto engine = engine_();
+        // Without an engine no shortcuts program is known.
+        return json{{"tools", engine
+                                  ? engine->offeredToolDefinitions()
+                                  : mcp::withoutSystemShortcutTools(MCPBridge::toolDefinitions())}};
+    }
     if (!tool.starts_with("qivra_") && !tool.starts_with("shortcuts_"))
         return Failure{"Unknown tool: " + tool, "UNKNOWN_TOOL"};
     if (tool.starts_with("shortcuts_")) {

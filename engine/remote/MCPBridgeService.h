@@ -28,6 +28,8 @@ public:
     // MCPBridge::handleToolCall of the engine's handler.
     virtual nlohmann::json handleToolCall(const std::string& tool,
                                           const nlohmann::json& arguments) = 0;
+    // MCPBridge::offeredToolDefinitions of the engine's handler.
+    virtual nlohmann::json offeredToolDefinitions() const = 0;
     // Writes the document; throws with the reason when it cannot. Main thread.
     virtual void save() = 0;
     // Adds an entry to the activity log. Main thread.

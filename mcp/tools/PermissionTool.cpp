@@ -22,9 +22,9 @@ constexpr Permission screenRecording{"screen_recording", "Screenshots, screen ca
                                      "Run in an X11 session and pass DISPLAY to the MCP server"};
 constexpr Permission microphone{"microphone", "Speech-to-text (listen tool)",
                                 "Connect a microphone and run PipeWire or PulseAudio"};
-constexpr Permission speechRecognition{
-    "speech_recognition", "Speech-to-text (listen tool)",
-    "Install the speech recognition model (Debian package pocketsphinx-en-us)"};
+// How to grant it is the listening recognizer's own remedy.
+constexpr Permission speechRecognition{"speech_recognition", "Speech-to-text (listen tool)",
+                                       "Install the model of the speech recognizer"};
 
 std::string statusWord(SpeechAuthorization status) {
     switch (status) {
@@ -55,17 +55,22 @@ std::string lowered(std::string text) {
 }  // namespace
 
 ToolResult PermissionTool::checkPermissions(const ToolArguments&) {
-    const bool trusted = setup_.accessibility.isTrusted();
+    const auto access = setup_.accessibility.status();
+    const bool trusted = access.usable();
     const bool capture = setup_.desktop.canCaptureScreen();
     const auto mic = setup_.speech.microphone();
     const auto speech = setup_.speech.speechRecognition();
     nlohmann::json permissions = {{accessibility.key, entry(accessibility, trusted)},
                                   {screenRecording.key, entry(screenRecording, capture)}};
+    if (!trusted) permissions[accessibility.key]["reason"] = access.message;
     permissions[microphone.key] = entry(microphone, mic == SpeechAuthorization::authorized);
     permissions[microphone.key]["status"] = statusWord(mic);
     permissions[speechRecognition.key] =
         entry(speechRecognition, speech == SpeechAuthorization::authorized);
     permissions[speechRecognition.key]["status"] = statusWord(speech);
+    if (speech != SpeechAuthorization::authorized)
+        permissions[speechRecognition.key]["how_to_grant"] =
+            setup_.speech.speechRecognitionRemedy();
     int granted = 0;
     for (const auto& [key, value] : permissions.items())
         granted += value["granted"].get<bool>() ? 1 : 0;
@@ -88,7 +93,12 @@ ToolResult PermissionTool::requestPermission(const ToolArguments& arguments) {
         if (setup_.accessibility.isTrusted())
             return toolTextResult("Accessibility permission is already granted.");
         setup_.desktop.enableAccessibilityBus();
-        return toolTextResult("Accessibility permission requested." + remedy(accessibility));
+        // Asked again: switching assistive technologies on may have been all it took.
+        const auto now = setup_.accessibility.status();
+        if (now.usable())
+            return toolTextResult(
+                "Accessibility permission granted: assistive technologies are now on.");
+        return toolTextResult("Accessibility permission requested. " + now.message);
     }
     if (key == screenRecording.key) {
         if (setup_.desktop.canCaptureScreen())
@@ -106,8 +116,8 @@ ToolResult PermissionTool::requestPermission(const ToolArguments& arguments) {
         const auto status = setup_.speech.speechRecognition();
         if (status == SpeechAuthorization::authorized)
             return toolTextResult("Speech Recognition permission is already granted.");
-        return toolTextResult("Speech Recognition permission status: " + statusWord(status) + "." +
-                              remedy(speechRecognition));
+        return toolTextResult("Speech Recognition permission status: " + statusWord(status) + ". " +
+                              setup_.speech.speechRecognitionRemedy());
     }
     return toolErrorResult("Unknown permission: '" + *given + "'. " + validValues, "TOOL_FAILED");
 }

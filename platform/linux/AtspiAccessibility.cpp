@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/linux/AccessibilityBusProbe.h"
 #include "platform/linux/AtspiTreeSnapshot.h"
 #include "platform/linux/AtspiWindows.h"
 #include "platform/process/ProcessInfo.h"
@@ -832,22 +833,16 @@ void AtspiAccessibility::drainSignals() const {
 }
 
 SeamStatus AtspiAccessibility::status() const {
-    const auto lock = locked();
-    if (!initialised_ || atspi_get_desktop_count() < 1)
-        return {false, false,
-                "No accessibility bus is running in this session: start the desktop's "
-                "accessibility bus (at-spi2-core) and turn on assistive technologies in the "
-                "desktop settings."};
-    return {true, true, {}};
+    // libatspi's own answers (a desktop count of 1) hold without any bus: ask the buses.
+    if (!initialised_)
+        return {false, false, "The accessibility library (libatspi) could not be set up."};
+    return probeAccessibilityBus(std::chrono::milliseconds(callTimeoutMs));
 }
 
 SeamStatus AtspiAccessibility::requestPermission() {
     SeamStatus current = status();
     if (!current.usable())
-        current.message =
-            "Linux has no accessibility permission to grant: start the desktop's accessibility "
-            "bus (at-spi2-core) and turn on assistive technologies in the desktop settings, then "
-            "try again.";
+        current.message = "Linux has no accessibility permission to grant. " + current.message;
     return current;
 }
 

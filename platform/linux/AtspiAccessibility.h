@@ -19,8 +19,9 @@ class AtspiTreeSnapshot;
 
 // Accessibility over AT-SPI, the desktop's accessibility bus, presented in
 // the "AX…" vocabulary (docs/ACCESSIBILITY.md holds the mapping). Linux has
-// no per-application trust: the interface is usable whenever the bus
-// answers, and there is no permission dialog to show.
+// no per-application trust: the interface is usable while the accessibility
+// bus answers with assistive technologies on (probeAccessibilityBus, asked at
+// every `status`), and there is no permission dialog to show.
 // The focused window of an application is its window in the "active" state.
 //
 // libatspi is not for two threads at once, and it handles the bus's signals

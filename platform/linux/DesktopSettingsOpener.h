@@ -17,6 +17,8 @@ class DesktopSettingsOpener final : public SettingsOpener {
 public:
     explicit DesktopSettingsOpener(const Environment& environment = processEnvironment())
         : environment_(environment) {}
+    std::optional<std::string> settingsProgram() const override;
+    std::vector<SettingsPage> pages() const override;
     std::optional<std::string> openPane(const std::string& anchor) override;
     std::optional<std::string> openSettingsURL(const std::string& url) override;
 

@@ -13,9 +13,8 @@ SpeechAuthorization LinuxSpeechPermissionProbe::microphone() {
 }
 
 SpeechAuthorization LinuxSpeechPermissionProbe::speechRecognition() {
-    std::error_code error;
-    return std::filesystem::is_directory(model_, error) ? SpeechAuthorization::authorized
-                                                        : SpeechAuthorization::restricted;
+    return listening_.isAvailable(language_) ? SpeechAuthorization::authorized
+                                             : SpeechAuthorization::restricted;
 }
 
 void LinuxSpeechPermissionProbe::requestMicrophone(std::function<void(bool)> answer) {
@@ -34,7 +33,7 @@ std::string LinuxSpeechPermissionProbe::microphoneRemedy() {
 }
 
 std::string LinuxSpeechPermissionProbe::speechRecognitionRemedy() {
-    return "The on-device speech model is not installed (Debian package pocketsphinx-en-us).";
+    return listening_.unavailableReason(language_);
 }
 
 }  // namespace qivra::platform

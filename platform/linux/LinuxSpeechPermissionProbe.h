@@ -1,23 +1,22 @@
 #pragma once
 
-#include <filesystem>
+#include <string>
 
 #include "platform/audio/AudioDevices.h"
 #include "platform/speech/SpeechPermissionProbe.h"
+#include "platform/speech/SpeechRecognizer.h"
 
 namespace qivra::platform {
 
 // Linux never asks the user: the microphone may be used while the sound
-// server offers a capture source, speech recognition while the on-device
-// recognizer's model is installed. Requests answer the state at once.
+// server offers a capture source, speech recognition while `listening`, the
+// recognizer that program really listens with, can recognize `language`
+// (its model is installed). Requests answer the state at once.
 class LinuxSpeechPermissionProbe final : public SpeechPermissionProbe {
 public:
-    static inline const std::filesystem::path defaultModel =
-        "/usr/share/pocketsphinx/model/en-us/en-us";
-
-    explicit LinuxSpeechPermissionProbe(AudioDevices& devices,
-                                        std::filesystem::path model = defaultModel)
-        : devices_(devices), model_(std::move(model)) {}
+    LinuxSpeechPermissionProbe(AudioDevices& devices, SpeechRecognizer& listening,
+                               std::string language = "en-US")
+        : devices_(devices), listening_(listening), language_(std::move(language)) {}
 
     SpeechAuthorization microphone() override;
     SpeechAuthorization speechRecognition() override;
@@ -28,7 +27,8 @@ public:
 
 private:
     AudioDevices& devices_;
-    std::filesystem::path model_;
+    SpeechRecognizer& listening_;
+    const std::string language_;
 };
 
 }  // namespace qivra::platform

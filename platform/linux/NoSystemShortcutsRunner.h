@@ -10,6 +10,7 @@ class NoSystemShortcutsRunner final : public SystemShortcutsRunner {
 public:
     static constexpr const char* unavailableMessage = "Shortcuts is not available on Linux";
 
+    bool available() const override { return false; }
     std::variant<std::string, Failure> list() override { return Failure{unavailableMessage}; }
     std::variant<RunOutcome, Failure> run(const std::string&,
                                           const std::optional<std::string>&) override {

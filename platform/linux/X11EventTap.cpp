@@ -447,11 +447,21 @@ X11EventTap::X11EventTap(Environment environment) : environment_(std::move(envir
 X11EventTap::~X11EventTap() = default;
 
 SeamStatus X11EventTap::status() const {
-    if (!isTrusted())
+    if (isTrusted()) return {true, true, {}};
+    // The cause a user can act on: no display at all, a Wayland session
+    // without X11 access, or a display that does not answer.
+    const auto display = environment_("DISPLAY");
+    if (!display && environment_("WAYLAND_DISPLAY"))
         return {false, false,
-                "Global hotkeys need an X11 display, and none is reachable (a Wayland session "
-                "without X11 access cannot deliver them)."};
-    return {true, true, {}};
+                "Global hotkeys need an X11 display: this is a Wayland session without X11 "
+                "access (DISPLAY is not set)."};
+    if (!display)
+        return {false, false,
+                "Global hotkeys need an X11 display, and none is available (DISPLAY is not "
+                "set)."};
+    return {
+        false, false,
+        "Global hotkeys need an X11 display, and the display " + *display + " does not answer."};
 }
 
 bool X11EventTap::isTrusted() const {

@@ -111,6 +111,14 @@ std::optional<std::string> XkbKeyboardLayout::currentLayoutID() const {
     return ids[group];
 }
 
+std::optional<bool> XkbKeyboardLayout::capsLockOn() const {
+    std::lock_guard lock(mutex_);
+    if (!refresh()) return std::nullopt;
+    XkbStateRec state{};
+    if (XkbGetState(connection_->display(), XkbUseCoreKbd, &state) != Success) return std::nullopt;
+    return (state.locked_mods & LockMask) != 0;
+}
+
 std::optional<std::string> XkbKeyboardLayout::characterFor(
     std::uint16_t keyCode, const std::optional<std::string>& inputSourceID) const {
     std::lock_guard lock(mutex_);

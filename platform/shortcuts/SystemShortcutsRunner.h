@@ -26,6 +26,10 @@ public:
 
     virtual ~SystemShortcutsRunner() = default;
 
+    // Whether a shortcuts program exists here at all; without one every call
+    // fails and the "shortcuts_" tools are not offered.
+    virtual bool available() const = 0;
+
     // The program's list of shortcuts: its raw standard output.
     virtual std::variant<std::string, Failure> list() = 0;
     // Runs one shortcut to its end. `input` is its standard input followed

@@ -10,9 +10,23 @@
 namespace qivra::platform {
 
 // Records the pages and addresses asked for; a test may make every request
-// fail.
+// fail, and says which settings program and pages the desktop has ("Settings"
+// without pages until then).
 class SimSettingsOpener final : public SettingsOpener {
 public:
+    std::optional<std::string> settingsProgram() const override {
+        std::lock_guard lock(mutex_);
+        return program_;
+    }
+    std::vector<SettingsPage> pages() const override {
+        std::lock_guard lock(mutex_);
+        return pages_;
+    }
+    void offer(std::optional<std::string> program, std::vector<SettingsPage> pages) {
+        std::lock_guard lock(mutex_);
+        program_ = std::move(program);
+        pages_ = std::move(pages);
+    }
     std::optional<std::string> openPane(const std::string& anchor) override {
         std::lock_guard lock(mutex_);
         opened_.push_back(anchor);
@@ -41,6 +55,8 @@ private:
     std::vector<std::string> opened_;
     std::vector<std::string> urls_;
     std::optional<std::string> refusal_;
+    std::optional<std::string> program_ = "Settings";
+    std::vector<SettingsPage> pages_;
 };
 
 }  // namespace qivra::platform

@@ -24,6 +24,7 @@ public:
         std::optional<std::filesystem::perms> outputPermissions = std::nullopt;
     };
 
+    bool available() const override { return true; }
     void scriptList(std::string output);
     void scriptRun(RunOutcome outcome);
     // Every later call fails to start with this description.

@@ -83,9 +83,9 @@ const char* ClipboardPlugin::title(Command command) {
     static constexpr const char* titles[] = {
         "Set Clipboard to Text",
         "Set Clipboard to Date",
-        "Copy (⌘C)",
-        "Cut (⌘X)",
-        "Paste (⌘V)",
+        "Copy (Ctrl+C)",
+        "Cut (Ctrl+X)",
+        "Paste (Ctrl+V)",
         "UPPERCASE Selection",
         "lowercase Selection",
         "Capitalize Selection",
@@ -175,7 +175,7 @@ std::optional<std::string> ClipboardPlugin::validate(const AnyCodableMap& data) 
     if (command == Command::setText &&
         platform::trimmedWhitespace(firstString(data, {"text", "Text"}).value_or("")).empty())
         return "No text specified. Type the text to place on the clipboard in the box. This "
-               "command does not copy the current selection — use Copy (⌘C) for that.";
+               "command does not copy the current selection — use Copy (Ctrl+C) for that.";
     if (command == Command::replaceInSelection && replaceRules(data).empty())
         return "Enter the text to find in the Search field.";
     return std::nullopt;

@@ -96,8 +96,9 @@ PluginResult JavaScriptPlugin::execute(const AnyCodableMap& data) {
     const bool paste = firstFlag(data, {"pasteAfter"}).value_or(false);
     if (const auto access = accessibility_.status(); paste && !access.usable())
         return PluginResult::failure(platform::accessibilityRefusal(
-            "Accessibility permission is required to paste the result (Qivra sends ⌘V). Turn off "
-            "“Paste result (⌘V)” to run the script without pasting.",
+            "Accessibility permission is required to paste the result (Qivra sends Ctrl+V). Turn "
+            "off "
+            "“Paste result (Ctrl+V)” to run the script without pasting.",
             access));
     if (paste && !activateTypingTarget(workspace_, loop_))
         return PluginResult::failure(

@@ -70,7 +70,7 @@ std::optional<std::string> ShellCommandPlugin::validate(const AnyCodableMap& dat
             return scriptFileProblem(commandFile(data), "Choose a text file with Browse…");
         case scriptTextMode:
             if (firstNonEmptyString(data, commandKeys).empty())
-                return "Enter a command to run, for example: say hello";
+                return "Enter a command to run, for example: echo hello";
             return std::nullopt;
         default:
             return unknownCommand;

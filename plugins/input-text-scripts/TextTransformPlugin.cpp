@@ -99,8 +99,9 @@ PluginResult TextTransformPlugin::execute(const AnyCodableMap& data) {
     if (replace) {
         if (const auto access = accessibility_.status(); !access.usable())
             return PluginResult::failure(platform::accessibilityRefusal(
-                "Accessibility permission is required to replace the selection (Qivra sends ⌘C "
-                "and ⌘V). Turn off “Replace current selection” to transform the clipboard only.",
+                "Accessibility permission is required to replace the selection (Qivra sends Ctrl+C "
+                "and Ctrl+V). Turn off “Replace current selection” to transform the clipboard "
+                "only.",
                 access));
         if (!activateTypingTarget(workspace_, loop_))
             return PluginResult::failure(noApp(

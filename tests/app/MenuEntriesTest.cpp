@@ -105,5 +105,31 @@ TEST(MenuEntriesTest, TheExtraEndsWithQuitAndGroupsLongShortcutLists) {
               withMain.end());
 }
 
+// Listening and Voice Wake work from the tray: each entry shows its state
+// and switches it; without speech the submenu says so.
+TEST(MenuEntriesTest, TheSpeechEntriesShowAndSwitchListeningAndVoiceWake) {
+    DataStore store;
+    store.menus = {QVMenu::defaultMainMenu(EntityID(7))};
+    const auto speechEntries = [&](const MenuActions& actions) {
+        const auto entries = buildExtraMenu(store, {}, actions);
+        const auto found = std::find_if(entries.begin(), entries.end(),
+                                        [](const MenuEntry& e) { return e.title == "Speech"; });
+        return found == entries.end() ? std::vector<MenuEntry>{} : found->children;
+    };
+    EXPECT_EQ(titles(speechEntries({})),
+              (std::vector<std::string>{"Speech is not available here"}));
+
+    bool listening = false, wake = true;
+    MenuActions actions;
+    actions.speech = MenuActions::Speech{[&] { return listening; }, [&] { return wake; },
+                                         [&] { listening = !listening; }, [&] { wake = !wake; }};
+    auto entries = speechEntries(actions);
+    EXPECT_EQ(titles(entries), (std::vector<std::string>{"Start Listening", "Voice Wake: ON"}));
+    entries[0].action();
+    entries[1].action();
+    EXPECT_EQ(titles(speechEntries(actions)),
+              (std::vector<std::string>{"Stop Listening", "Voice Wake: OFF"}));
+}
+
 }  // namespace
 }  // namespace qivra::app

@@ -24,8 +24,8 @@ namespace {
 
 // The X11 tap's own reason, never a macOS settings pane.
 constexpr const char* accessibilityRequired =
-    "Global hotkeys need an X11 display, and none is reachable (a Wayland session without X11 "
-    "access cannot deliver them). Monitoring will resume automatically.";
+    "Global hotkeys need an X11 display, and none is available (DISPLAY is not set). Monitoring "
+    "will resume automatically.";
 
 TEST(QivraProWithoutDisplayTest, RunsAndLogsThatKeysCannotBeHeard) {
     testing::TempFolder home;

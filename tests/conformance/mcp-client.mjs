@@ -41,9 +41,11 @@ async function withoutToken() {
   assert.deepEqual(await client.ping(), {});
 
   const { tools } = await client.listTools();
-  assert.equal(tools.length, 60);
+  // Without the application no shortcuts program is known: no shortcuts_ tools.
+  assert.equal(tools.length, 57);
+  assert.ok(!tools.some((t) => t.name.startsWith('shortcuts_')));
   assert.equal(tools[0].name, 'screenshot');
-  assert.equal(new Set(tools.map((t) => t.name)).size, 60, 'tool names are unique');
+  assert.equal(new Set(tools.map((t) => t.name)).size, 57, 'tool names are unique');
   // Every input schema must compile as a JSON Schema without unknown keywords.
   const ajv = new Ajv({ strict: true });
   for (const tool of tools) {

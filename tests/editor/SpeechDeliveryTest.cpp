@@ -191,7 +191,11 @@ TEST(SpeechDelivery, PushToTalkNeedsTrust) {
     const auto manager = f.make();
     manager->startPushToTalk();
     EXPECT_FALSE(*manager->pushToTalkActive);
-    EXPECT_EQ(*manager->statusMessage, "❌ Need Accessibility permission for hold-to-talk");
+    // The tap's own reason, never an accessibility permission.
+    EXPECT_EQ(*manager->statusMessage, "❌ Push-to-talk cannot watch the keyboard");
+    ASSERT_FALSE(manager->messages->empty());
+    EXPECT_EQ(manager->messages->back().text,
+              "⚠️ Push-to-talk cannot watch the keyboard. Keyboard monitoring is not allowed.");
     EXPECT_EQ(f.pushToTalkTap.tapsCreated(), 0);
 }
 

@@ -113,7 +113,8 @@ TEST(SpeechDesktop, WithoutASoundServerTheMicrophoneIsRestrictedAndSpeakingFails
     TempFolder nowhere;
     setenv("PULSE_SERVER", ("unix:" + (nowhere / "none").string()).c_str(), 1);
     platform::PulseAudioDevices devices;
-    platform::LinuxSpeechPermissionProbe probe(devices);
+    platform::SimSpeechRecognizer recognizer;
+    platform::LinuxSpeechPermissionProbe probe(devices, recognizer);
     EXPECT_EQ(probe.microphone(), platform::SpeechAuthorization::restricted);
     EXPECT_EQ(probe.microphoneRemedy(), platform::noSoundServerMessage);
 

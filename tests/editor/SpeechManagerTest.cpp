@@ -166,15 +166,15 @@ TEST(SpeechSettings, ReadersFallBackInOrder) {
         int rate;
     };
     const Case cases[] = {
-        {{}, "Samantha", 180},
+        {{}, "English_(America)", 180},
         {{{"speechVoice", "Daniel"}, {"speechRate", 250}}, "Daniel", 250},
         {{{"speechPreferredVoice", ""}, {"speechVoice", "Daniel"}, {"speechPreferredRate", 199.5}},
          "",
          200},
-        {{{"speechPreferredRate", 0}, {"speechRate", 0}}, "Samantha", 180},
-        {{{"speechPreferredRate", 172.5}}, "Samantha", 173},
-        {{{"speechPreferredRate", 1e300}}, "Samantha", 400},
-        {{{"speechPreferredVoice", 7}, {"speechPreferredRate", "fast"}}, "Samantha", 180},
+        {{{"speechPreferredRate", 0}, {"speechRate", 0}}, "English_(America)", 180},
+        {{{"speechPreferredRate", 172.5}}, "English_(America)", 173},
+        {{{"speechPreferredRate", 1e300}}, "English_(America)", 400},
+        {{{"speechPreferredVoice", 7}, {"speechPreferredRate", "fast"}}, "English_(America)", 180},
     };
     for (const auto& c : cases) {
         platform::InMemoryUserDefaults defaults;

@@ -153,7 +153,9 @@ TEST(SpeechPermissions, AccessibilityPromptsOnceThenInforms) {
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(std::count(list[1].text.begin(), list[1].text.end(), '\n'), 3);
     EXPECT_THAT(list[1].text, HasSubstr("this exact app build: Qivra Pro"));
-    EXPECT_THAT(list[2].text, HasSubstr("ℹ️ If you've already granted Accessibility"));
+    // Linux has no per-program grant to ask the user for.
+    EXPECT_THAT(list[1].text, HasSubstr("Linux has no per-program grant"));
+    EXPECT_THAT(list[2].text, HasSubstr("ℹ️ Qivra Pro asks the accessibility bus again"));
     f.accessibility.setTrusted(true);
     EXPECT_TRUE(manager->promptForAccessibility());
 }

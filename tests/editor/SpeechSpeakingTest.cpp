@@ -153,15 +153,16 @@ TEST(SpeechSpeaking, OutputFailureIsReportedNotSwallowed) {
 
 TEST(SpeechSpeaking, GuideNarrationUsesThePreferredVoiceAndRate) {
     SpeechFixture f;
-    f.synthesizer.setVoices({{"Samantha", "sam", "en-US", 1},
-                             {"Samantha", "sam-hd", "en-US", 2},
+    // The default voice, in two qualities.
+    f.synthesizer.setVoices({{"English_(America)", "en", "en-US", 1},
+                             {"English_(America)", "en-hd", "en-US", 2},
                              {"Other", "other", "fr-FR", 1}});
     f.defaults.setValue("speechPreferredRate", 1000.0);
     const auto manager = f.make();
     manager->speakGuideNarration("hello");
     f.loop.advanceBy(platform::seconds(2));
     ASSERT_EQ(f.synthesizer.requests().size(), 1u);
-    EXPECT_EQ(f.synthesizer.requests()[0].voiceIdentifier, "sam-hd");
+    EXPECT_EQ(f.synthesizer.requests()[0].voiceIdentifier, "en-hd");
     EXPECT_EQ(f.synthesizer.requests()[0].wordsPerMinute, 400);
     EXPECT_EQ(manager->messages->size(), 1u);
 }

@@ -234,7 +234,7 @@ TEST(SpeechPluginActions, CarryOutTheSpeechCommands) {
     manager->handlePluginAction("setRate", {{"rate", "slow"}});
     EXPECT_EQ(f.defaults.doubleValue("speechPreferredRate"), 1000.0);
     manager->handlePluginAction("setVoice", {{"voice", "  "}});
-    EXPECT_EQ(manager->preferredVoiceName(), "Samantha");
+    EXPECT_EQ(manager->preferredVoiceName(), "English_(America)");
 
     manager->handlePluginAction("startListening", {});
     EXPECT_TRUE(*manager->isListening);

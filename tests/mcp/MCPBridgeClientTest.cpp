@@ -86,9 +86,12 @@ TEST(MCPBridgeClient, WithoutTheApplicationCallsFailAndTheListIsBuiltIn) {
     EXPECT_EQ(ServerRig::textOf(rig.call("qivra_list_shortcuts")),
               "Error [QIVRA_APP_NOT_RUNNING]: 'qivra_list_shortcuts' failed: Qivra Pro is not "
               "running (no shortcut bridge socket)");
+    // Whether a shortcuts program exists is the application's to say: while
+    // it does not answer, the "shortcuts_" tools are not offered.
     const json tools = toolsListResult(rig.server())["tools"];
-    const json tail(tools.end() - 17, tools.end());
-    EXPECT_EQ(tail, builtInBridgeToolDefinitions());
+    const json tail(tools.end() - 14, tools.end());
+    EXPECT_EQ(tail, withoutSystemShortcutTools(builtInBridgeToolDefinitions()));
+    EXPECT_EQ(tail.back()["name"], "qivra_save");
 }
 
 TEST(MCPBridgeClient, CallsTheApplicationAndListsItsTools) {

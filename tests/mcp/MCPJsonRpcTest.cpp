@@ -87,7 +87,7 @@ TEST_F(MCPJsonRpcTest, answersInitializeToolsListAndPingAtOnce) {
                       {"capabilities", {{"tools", json::object()}}},
                       {"serverInfo", {{"name", "QivraProMCP"}, {"version", "1.0.0"}}}}}}));
     const auto& tools = answers[1]["result"]["tools"];
-    ASSERT_EQ(tools.size(), 60u);
+    ASSERT_EQ(tools.size(), 57u);  // no shortcuts program while the application is away
     EXPECT_EQ(tools[0]["name"], "screenshot");
     EXPECT_EQ(tools[43]["name"], "qivra_list_shortcuts");
     // A request without id is still answered, and its answer has no id.

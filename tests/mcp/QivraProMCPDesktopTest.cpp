@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -17,6 +18,8 @@
 #include "platform/linux/PosixProcessRunner.h"
 #include "tests/mcp/MCPServerHome.h"
 #include "tests/mcp/MCPTestSupport.h"
+#include "tests/support/AccessibilityBus.h"
+#include "tests/support/BareSessionBus.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PulseServer.h"
 #include "tests/support/TempFolder.h"
@@ -243,6 +246,27 @@ TEST_F(ListenDesktopTest, withoutAModelTheAnswerSaysWhereToPutOne) {
     EXPECT_EQ(server->finish().exitStatus, 0);
 }
 
+// check_permissions asks the recognizer listen really uses: whisper, granted
+// while a model is installed, and its own remedy while none is.
+TEST_F(ListenDesktopTest, speechRecognitionIsGrantedWhileAWhisperModelIsInstalled) {
+    const auto speechRecognition = [&] {
+        auto server = startServer();
+        const auto report = json::parse(call(*server, "check_permissions"));
+        server->finish();
+        return report["permissions"]["speech_recognition"];
+    };
+    const auto missing = speechRecognition();
+    EXPECT_EQ(missing["granted"], false);
+    EXPECT_TRUE(missing["how_to_grant"].get<std::string>().starts_with(
+        "No Whisper speech model is installed."))
+        << missing.dump();
+
+    std::filesystem::create_directories(models);
+    platform::writeFileAtomically(models / "ggml-base.bin",
+                                  qivra::testing::tinyWhisperModelBytes());
+    EXPECT_EQ(speechRecognition()["granted"], true);
+}
+
 // The generated model's random weights turn speech into nonsense words, so
 // what is checked is that the spoken clip reached whisper.cpp and came back
 // as recognised text in the answer's shape, not which words it holds.
@@ -319,6 +343,59 @@ TEST_F(QivraProMCPDesktopTest, twoServersSendingAtOnceNumberEveryMessageOnce) {
     EXPECT_EQ(*ids.begin(), 1);
     EXPECT_EQ(*ids.rbegin(), 400);
     EXPECT_EQ(bodies.size(), 400u);
+}
+
+// The accessibility permission is what the session's buses answer, the same
+// in check_permissions and in the server's start-up line: no session bus, a
+// session bus without the accessibility bus, that bus with assistive
+// technologies off, then on.
+TEST_F(QivraProMCPDesktopTest, accessibilityIsGrantedOnlyWhileTheAccessibilityBusAnswers) {
+    struct Answer {
+        json accessibility;
+        std::string log;
+    };
+    testing::BareSessionBus session(home.path());
+    ASSERT_TRUE(session.ready());
+    const auto ask = [&](bool sessionBus) {
+        std::vector<std::string> environment = {"HOME=" + home.path().string(),
+                                                "PATH=/usr/bin:/bin", "QIVRA_MCP_TOKEN=" + token};
+        if (sessionBus) environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + session.address());
+        testing::ChildProgram server(QIVRA_MCP_PROGRAM, {}, environment);
+        server.send(callLine(1, "check_permissions", json::object()));
+        const auto line = server.readLine();
+        const auto run = server.finish();
+        const auto text = json::parse(line)["result"]["content"][0]["text"].get<std::string>();
+        return Answer{json::parse(text)["permissions"]["accessibility"], run.err};
+    };
+    const auto refused = [](const Answer& answer, const std::string& reason) {
+        EXPECT_EQ(answer.accessibility["granted"], false);
+        EXPECT_EQ(answer.accessibility["reason"], reason);
+        EXPECT_NE(answer.log.find("Accessibility permission NOT granted."), std::string::npos)
+            << answer.log;
+        EXPECT_NE(answer.log.find("   " + reason), std::string::npos) << answer.log;
+    };
+
+    refused(ask(false),
+            "No session bus answers (DBUS_SESSION_BUS_ADDRESS is unset or stale), so the "
+            "accessibility bus cannot be reached: run Qivra Pro inside a desktop session.");
+    refused(ask(true),
+            "The accessibility bus is not running in this session: install at-spi2-core, then "
+            "log out and in again.");
+
+    testing::AccessibilityBus bus(30, testing::AccessibilityBus::Assistive::off);
+    ASSERT_TRUE(bus.ready());
+    refused(ask(true),
+            "Assistive technologies are turned off: turn them on in the desktop's accessibility "
+            "settings (on GNOME: gsettings set org.gnome.desktop.interface "
+            "toolkit-accessibility true), then try again.");
+
+    ASSERT_TRUE(bus.turnAssistiveTechnologiesOn());
+    const auto granted = ask(true);
+    EXPECT_EQ(granted.accessibility["granted"], true);
+    EXPECT_FALSE(granted.accessibility.contains("reason"));
+    EXPECT_NE(granted.log.find("Accessibility permission granted."), std::string::npos)
+        << granted.log;
+    EXPECT_EQ(granted.log.find("NOT granted"), std::string::npos) << granted.log;
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(QivraProMCPTest, answersInitializeAndToolsListWithExactlyTwoLines) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0]["result"]["protocolVersion"], "2024-11-05");
     EXPECT_EQ(messages[1]["id"], 2);
-    ASSERT_EQ(messages[1]["result"]["tools"].size(), 60u);
+    ASSERT_EQ(messages[1]["result"]["tools"].size(), 57u);
     EXPECT_EQ(messages[1]["result"]["tools"][0]["name"], "screenshot");
 
     const auto log = testing::splitLines(run.err);

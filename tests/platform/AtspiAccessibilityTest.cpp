@@ -76,8 +76,18 @@ bool busHasOwner() {
 }
 
 TEST(AtspiAccessibility, ReadsTheTitleOfAnApplicationsActiveWindow) {
-    const pid_t launcher = spawn({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"});
+    const pid_t launcher = spawn({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"},
+                                 {"GSETTINGS_BACKEND=memory"});
     ASSERT_TRUE(eventually(busHasOwner));
+    // The bus is usable once assistive technologies are on, as a desktop's
+    // accessibility switch turns them on.
+    const auto off = AtspiAccessibility().status();
+    EXPECT_FALSE(off.usable());
+    EXPECT_TRUE(off.message.starts_with("Assistive technologies are turned off")) << off.message;
+    ASSERT_EQ(std::system("dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "
+                          "org.freedesktop.DBus.Properties.Set string:org.a11y.Status "
+                          "string:IsEnabled variant:boolean:true >/dev/null 2>&1"),
+              0);
 
     const pid_t probe =
         spawn({"/proc/self/exe"}, {"QIVRA_ATSPI_PROBE=1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",

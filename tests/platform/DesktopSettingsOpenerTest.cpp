@@ -1,7 +1,9 @@
 #include "platform/linux/DesktopSettingsOpener.h"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include <algorithm>
 
 #include <chrono>
 #include <fstream>
@@ -68,15 +70,52 @@ TEST(DesktopSettingsOpener, SaysWhyNothingOpened) {
     };
     const Case cases[] = {
         {"XFCE", "x-apple.systempreferences:com.apple.Sound-Settings.extension",
-         "This desktop (XFCE) has no settings page for that."},
-        {"", "x-apple.systempreferences:", "This desktop (unknown) has no settings page for that."},
-        {"GNOME", "ftp://example.com/", "Could not open System Settings."},
-        {"GNOME", "-x-apple.systempreferences:", "Could not open System Settings."},
+         "This desktop (XFCE) has no settings program Qivra Pro can open: it opens GNOME "
+         "Settings and KDE System Settings."},
+        {"", "x-apple.systempreferences:",
+         "This desktop (unknown) has no settings program Qivra Pro can open: it opens GNOME "
+         "Settings and KDE System Settings."},
+        {"KDE", "x-apple.systempreferences:com.apple.Wallpaper-Settings.extension",
+         "This desktop (KDE) has no settings page for that."},
+        {"GNOME", "ftp://example.com/", "Could not open the desktop's settings."},
+        {"GNOME", "-x-apple.systempreferences:", "Could not open the desktop's settings."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DesktopSettingsOpener(desktopNamed(c.desktop)).openSettingsURL(c.url), c.reason);
     EXPECT_EQ(DesktopSettingsOpener(desktopNamed("XFCE")).openPane("Privacy_Microphone"),
-              "This desktop (XFCE) has no settings page for that.");
+              "This desktop (XFCE) has no settings program Qivra Pro can open: it opens GNOME "
+              "Settings and KDE System Settings.");
+}
+
+// Each desktop lists the pages it can open under its settings program's own
+// names, and only those: every listed page has a command.
+TEST(DesktopSettingsOpener, ListsOnlyThePagesEachDesktopCanOpen) {
+    struct Case {
+        std::string desktop;
+        std::optional<std::string> program;
+        std::string soundTitle;
+    };
+    const Case cases[] = {{"ubuntu:GNOME", "Settings", "Sound"},
+                          {"KDE", "System Settings", "Audio"},
+                          {"XFCE", std::nullopt, ""}};
+    for (const Case& c : cases) {
+        const DesktopSettingsOpener opener(desktopNamed(c.desktop));
+        EXPECT_EQ(opener.settingsProgram(), c.program) << c.desktop;
+        const auto pages = opener.pages();
+        EXPECT_EQ(pages.empty(), !c.program) << c.desktop;
+        for (const auto& page : pages)
+            EXPECT_FALSE(DesktopSettingsOpener::paneCommandFor(c.desktop, page.identifier).empty())
+                << c.desktop << " " << page.identifier;
+        const auto sound = std::find_if(pages.begin(), pages.end(), [](const auto& page) {
+            return page.identifier == "com.apple.Sound-Settings.extension";
+        });
+        EXPECT_EQ(sound == pages.end() ? "" : sound->title, c.soundTitle) << c.desktop;
+    }
+    // KDE has no wallpaper page of its own: not offered.
+    const auto kde = DesktopSettingsOpener(desktopNamed("KDE")).pages();
+    EXPECT_TRUE(std::none_of(kde.begin(), kde.end(), [](const auto& page) {
+        return page.identifier == "com.apple.Wallpaper-Settings.extension";
+    }));
 }
 
 // The settings program is started with the panel as its one argument, found

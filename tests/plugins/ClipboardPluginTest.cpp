@@ -53,7 +53,7 @@ TEST_F(ClipboardPluginTest, CommandsAndValidation) {
               ClipboardPlugin::Command::save);
     EXPECT_EQ(plugin.validate({{"text", AnyCodable("  \n ")}}),
               "No text specified. Type the text to place on the clipboard in the box. This command "
-              "does not copy the current selection — use Copy (⌘C) for that.");
+              "does not copy the current selection — use Copy (Ctrl+C) for that.");
     EXPECT_EQ(plugin.validate(command(
                   9, {{"rules", AnyCodable(AnyCodable::Array{AnyCodable(
                                     AnyCodable::Dictionary{{"search", AnyCodable("")}})})}})),
@@ -63,7 +63,7 @@ TEST_F(ClipboardPluginTest, CommandsAndValidation) {
     EXPECT_TRUE(plugin.requiresAccessibility(command(6)));
     EXPECT_FALSE(plugin.requiresAccessibility(command(11)));
     EXPECT_FALSE(plugin.requiresAccessibility(command(13)));
-    EXPECT_STREQ(ClipboardPlugin::title(ClipboardPlugin::Command::cut), "Cut (⌘X)");
+    EXPECT_STREQ(ClipboardPlugin::title(ClipboardPlugin::Command::cut), "Cut (Ctrl+X)");
 }
 
 TEST_F(ClipboardPluginTest, SetTextAppendsPastesAndShortens) {

@@ -105,7 +105,7 @@ TEST_F(FolderSettingsPrintDesktopTest, PanesOpenInTheDesktopsSettingsProgram) {
     const auto opened = onWorker([&] {
         return plugin.execute({{"paneName", AnyCodable("wi fi")}});
     });
-    EXPECT_EQ(opened.output(), "Opened wi fi in System Settings.");
+    EXPECT_EQ(opened.output(), "Opened Wi-Fi in Settings.");
     App::spinUntil([&] { return readText(tools / "calls.txt") == "wifi|\n"; });
     setenv("PATH", savedPath.c_str(), 1);
 }

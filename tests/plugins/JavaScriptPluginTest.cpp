@@ -137,7 +137,7 @@ TEST_F(JavaScriptPluginTest, Pasting) {
     accessibility.setTrusted(false);
     EXPECT_TRUE(outputOf(script("'hi'", {{"pasteAfter", AnyCodable(true)}}))
                     .starts_with("failure: Accessibility permission is required to paste the "
-                                 "result (Qivra sends ⌘V)."));
+                                 "result (Qivra sends Ctrl+V)."));
 }
 
 TEST_F(JavaScriptPluginTest, AStopInterruptsAnEndlessProgram) {

@@ -40,6 +40,14 @@ protected:
     PreferencePlugin plugin{loop, settings, workspace, &menus, root.path()};
 };
 
+// A GNOME-like desktop: three pages, two panes sharing the last.
+const std::vector<platform::SettingsPage> gnomePages = {
+    {"com.apple.wifi-settings-extension", "Wi-Fi"},
+    {"com.apple.Sound-Settings.extension", "Sound"},
+    {"com.apple.Mouse-Settings.extension", "Mouse & Touchpad"},
+    {"com.apple.Trackpad-Settings.extension", "Mouse & Touchpad"},
+};
+
 TEST(SettingsPanes, ResolvesNamesTitlesAndAliases) {
     struct Case {
         std::string name;
@@ -68,6 +76,7 @@ TEST(SettingsPanes, ResolvesNamesTitlesAndAliases) {
 }
 
 TEST_F(PreferencePluginTest, ResolvesCommandsAndValidates) {
+    settings.offer("Settings", gnomePages);
     struct Case {
         Params data;
         std::int64_t code;
@@ -75,13 +84,15 @@ TEST_F(PreferencePluginTest, ResolvesCommandsAndValidates) {
     };
     const Case cases[] = {
         {{{"paneName", AnyCodable("Sound")}}, 1, std::nullopt},
-        {{{"actionType", AnyCodable(0)}}, 1, "Choose a System Settings pane."},
+        {{{"actionType", AnyCodable(0)}}, 1, "Choose a settings pane."},
         {{{"actionType", AnyCodable(7)}},
          7,
-         "Unknown System Settings command. Choose Open pane, Show menu, or a third-party pane."},
+         "Unknown settings command. Choose Open pane, Show menu, or a third-party pane."},
         {{{"subAction", AnyCodable(" openPane ")}, {"actionType", AnyCodable(2)}}, 2, std::nullopt},
         {{{"subAction", AnyCodable("prefPane")}}, 3, std::nullopt},
-        {{{"pane", AnyCodable("Nope")}}, 1, "Unknown System Settings pane: Nope"},
+        {{{"pane", AnyCodable("Nope")}}, 1, "Unknown settings pane: Nope"},
+        // A title of this desktop's settings program names its page.
+        {{{"pane", AnyCodable("mouse and touchpad")}}, 1, std::nullopt},
         {{{"Name", AnyCodable("displays.PREFPANE")}}, 1, std::nullopt},
         {{{"subAction", AnyCodable("thirdParty")}, {"panePath", AnyCodable("~/Gone.prefPane")}},
          3,
@@ -95,14 +106,18 @@ TEST_F(PreferencePluginTest, ResolvesCommandsAndValidates) {
 }
 
 TEST_F(PreferencePluginTest, OpensPanesFilesAndTheSettingsProgram) {
+    settings.offer("Settings", gnomePages);
     struct Case {
         Params data;
         std::string result;
     };
     const Case cases[] = {
-        {{{"paneName", AnyCodable("wi fi")}}, "Opened wi fi in System Settings."},
+        // Named as the desktop's settings program names the page.
+        {{{"paneName", AnyCodable("wi fi")}}, "Opened Wi-Fi in Settings."},
+        {{{"paneName", AnyCodable("Trackpad")}}, "Opened Mouse & Touchpad in Settings."},
+        {{{"paneName", AnyCodable("Mouse & Touchpad")}}, "Opened Mouse & Touchpad in Settings."},
         {{{"paneName", AnyCodable("Displays.prefPane")}}, "Opened Displays."},
-        {{{"subAction", AnyCodable("openPrefApp")}}, "Opened System Settings."},
+        {{{"subAction", AnyCodable("openPrefApp")}}, "Opened Settings."},
         {{{"subAction", AnyCodable("openThirdParty")},
           {"path", AnyCodable("~/Library/PreferencePanes/Zed & Co.prefPane")}},
          "Opened Zed & Co."},
@@ -110,27 +125,41 @@ TEST_F(PreferencePluginTest, OpensPanesFilesAndTheSettingsProgram) {
     for (const Case& c : cases)
         EXPECT_EQ(described(run(c.data)), c.result);
     EXPECT_EQ(settings.urls(),
-              (std::vector<std::string>{scheme + "com.apple.wifi-settings-extension", scheme}));
+              (std::vector<std::string>{scheme + "com.apple.wifi-settings-extension",
+                                        scheme + "com.apple.Trackpad-Settings.extension",
+                                        scheme + "com.apple.Mouse-Settings.extension", scheme}));
     EXPECT_EQ(workspace.openedURLs(),
               (std::vector<std::string>{"file://" + panes("Displays.prefPane"),
                                         "file://" + panes("Zed%20&%20Co.prefPane")}));
+    settings.offer("System Settings", {{"com.apple.Sound-Settings.extension", "Audio"}});
+    EXPECT_EQ(described(run({{"paneName", AnyCodable("Sound")}})),
+              "Opened Audio in System Settings.");
     settings.refuse("This desktop (XFCE) has no settings page for that.");
     EXPECT_EQ(described(run({{"paneName", AnyCodable("Sound")}})),
               "failure: This desktop (XFCE) has no settings page for that.");
 }
 
-TEST_F(PreferencePluginTest, TheMenuListsPanesByTitleThenInstalledFiles) {
+TEST_F(PreferencePluginTest, TheMenuListsTheDesktopsPagesByTitleThenInstalledFiles) {
+    settings.offer("Settings", gnomePages);
     menus.chooseNext({"Wi-Fi"});
-    EXPECT_EQ(described(run({{"subAction", AnyCodable("menu")}})),
-              "Showed the System Settings menu.");
+    EXPECT_EQ(described(run({{"subAction", AnyCodable("menu")}})), "Showed the Settings menu.");
     const auto& shown = menus.shownMenus().at(0);
-    ASSERT_EQ(shown.size(), 35u + 3u);
-    EXPECT_EQ(shown[0].title, "Accessibility");
-    EXPECT_TRUE(shown[35].separator);
-    EXPECT_EQ(shown[36].title, "Displays");
-    EXPECT_EQ(shown[37].title, "Zed & Co");
+    ASSERT_EQ(shown.size(), 3u + 3u);
+    EXPECT_EQ(shown[0].title, "Mouse & Touchpad");
+    EXPECT_EQ(shown[1].title, "Sound");
+    EXPECT_EQ(shown[2].title, "Wi-Fi");
+    EXPECT_TRUE(shown[3].separator);
+    EXPECT_EQ(shown[4].title, "Displays");
+    EXPECT_EQ(shown[5].title, "Zed & Co");
     EXPECT_EQ(settings.urls(),
               (std::vector<std::string>{scheme + "com.apple.wifi-settings-extension"}));
+
+    // A desktop without a settings program offers no pages.
+    settings.offer(std::nullopt, {});
+    EXPECT_EQ(described(run({{"subAction", AnyCodable("menu")}})), "Showed the settings menu.");
+    const auto& bare = menus.shownMenus().at(1);
+    ASSERT_EQ(bare.size(), 3u);
+    EXPECT_TRUE(bare[0].separator);
 }
 
 }  // namespace

@@ -69,8 +69,9 @@ protected:
 
 TEST_F(PrintPluginTest, ResolvesCommandsAndValidates) {
     const std::string nope =
-        "The printer “nope” can't be found. Check the name in System Settings → Printers & "
-        "Scanners.";
+        "The printer “nope” can't be found. Check the name in the desktop's printer settings "
+        "(GNOME Settings → Printers, KDE System Settings → Printers, or the CUPS page at "
+        "http://localhost:631).";
     struct Case {
         Params data;
         std::int64_t code;
@@ -169,7 +170,9 @@ TEST_F(PrintPluginTest, TheMenuMarksTheDefaultAndSetsTheChoice) {
     EXPECT_FALSE(menus.shownMenus().at(1)[1].checked);
     printers = "";
     EXPECT_EQ(described(run({{"subAction", AnyCodable("menu")}})),
-              "failure: No printers are set up. Add one in System Settings → Printers & Scanners.");
+              "failure: No printers are set up. Add one in the desktop's printer settings (GNOME "
+              "Settings → Printers, KDE System Settings → Printers, or the CUPS page at "
+              "http://localhost:631).");
 }
 
 TEST(PrintPluginLpstat, KeepsOnlyNamesAPrinterCanHave) {

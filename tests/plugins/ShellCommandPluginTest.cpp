@@ -163,7 +163,7 @@ TEST_F(ShellCommandPluginTest, ModesKeysAndValidation) {
         std::string message;
     };
     const Case cases[] = {
-        {{}, "Enter a command to run, for example: say hello"},
+        {{}, "Enter a command to run, for example: echo hello"},
         {{{"actionType", AnyCodable(2)}}, "Choose a script file with Browse…"},
         {{{"actionType", AnyCodable(2)}, {"path", AnyCodable(base)}},
          "“" + base + "” is a folder, not a script file. Choose a text file with Browse…"},

@@ -84,7 +84,7 @@ TEST_F(SpeechPluginTest, RefusesBadCommandsWithoutPosting) {
         {{{"subAction", AnyCodable("setRate")}, {"rate", AnyCodable("nan")}},
          "Enter a speaking rate in words per minute (80-400)."},
         {{{"text", AnyCodable("   ")}}, "Enter the text to speak."},
-        {{{"actionType", AnyCodable(9)}}, "Enter a voice name, for example Samantha."},
+        {{{"actionType", AnyCodable(9)}}, "Enter a voice name, for example English_(America)."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(described(run(c.data)), "failure: " + c.failure);

@@ -132,7 +132,7 @@ TEST_F(TextTransformPluginTest, FailuresLeaveTheClipboardAsItWas) {
     accessibility.setTrusted(false);
     EXPECT_TRUE(outputOf({{"transform", AnyCodable("upper")}})
                     .starts_with("failure: Accessibility permission is required to replace the "
-                                 "selection (Qivra sends ⌘C and ⌘V)."));
+                                 "selection (Qivra sends Ctrl+C and Ctrl+V)."));
 }
 
 }  // namespace

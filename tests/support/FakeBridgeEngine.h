@@ -47,6 +47,9 @@ public:
         }
         return bridge_.handleToolCall(tool, arguments);
     }
+    nlohmann::json offeredToolDefinitions() const override {
+        return bridge_.offeredToolDefinitions();
+    }
     void save() override {
         ++saves;
         if (saveFails) throw std::runtime_error("The disk is full.");

@@ -26,9 +26,13 @@ constexpr std::array<std::string_view, 23> documentExtensions{
     "pdf", "txt",  "rtf", "rtfd", "html",  "htm",     "csv", "png", "jpg",  "jpeg", "tif", "tiff",
     "gif", "heic", "doc", "docx", "pages", "numbers", "key", "ppt", "pptx", "xls",  "xlsx"};
 
+// Printers are CUPS queues, set up in the desktop's printer settings.
+constexpr const char* printerSettings =
+    "the desktop's printer settings (GNOME Settings → Printers, KDE System Settings → Printers, "
+    "or the CUPS page at http://localhost:631)";
+
 std::string printerNotFound(const std::string& name) {
-    return "The printer “" + name +
-           "” can't be found. Check the name in System Settings → Printers & Scanners.";
+    return "The printer “" + name + "” can't be found. Check the name in " + printerSettings + ".";
 }
 
 std::vector<std::string> lines(std::string_view text) {
@@ -220,8 +224,8 @@ PluginResult PrintPlugin::printDocuments(const std::vector<std::string>& paths,
 PluginResult PrintPlugin::showPrinterMenu() const {
     const auto names = printerNames();
     if (names.empty())
-        return PluginResult::failure(
-            "No printers are set up. Add one in System Settings → Printers & Scanners.");
+        return PluginResult::failure(std::string("No printers are set up. Add one in ") +
+                                     printerSettings + ".");
     if (menus_ == nullptr) return PluginResult::failure("Menus cannot be shown here.");
     const auto current = defaultPrinter();
     std::optional<std::string> chosen;

@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* choosePane = "Choose a System Settings pane.";
+constexpr const char* choosePane = "Choose a settings pane.";
 constexpr const char* unknownCommand =
-    "Unknown System Settings command. Choose Open pane, Show menu, or a third-party pane.";
+    "Unknown settings command. Choose Open pane, Show menu, or a third-party pane.";
 
 bool exists(const std::string& path) {
     std::error_code error;
@@ -117,8 +117,7 @@ std::optional<std::string> PreferencePlugin::validate(const AnyCodableMap& data)
         case 1: {
             const std::string name = paneName(data);
             if (name.empty()) return choosePane;
-            if (!settingsURL(name) && !paneFile(name))
-                return "Unknown System Settings pane: " + name;
+            if (!paneURL(name) && !paneFile(name)) return "Unknown settings pane: " + name;
             return std::nullopt;
         }
         case 2:
@@ -164,42 +163,61 @@ PluginResult PreferencePlugin::openPaneFile(const std::string& rawPath) {
     return PluginResult::successWithOutput("Opened " + file.stem().string() + ".");
 }
 
+std::optional<std::string> PreferencePlugin::paneURL(const std::string& name) const {
+    if (auto url = settingsURL(name)) return url;
+    // The titles this desktop's settings program gives its pages.
+    const std::string wanted = normalizedPaneName(name);
+    for (const platform::SettingsPage& page : settings_.pages())
+        if (normalizedPaneName(page.title) == wanted)
+            return platform::SettingsOpener::settingsScheme + page.identifier;
+    return std::nullopt;
+}
+
+std::string PreferencePlugin::settingsProgram() const {
+    return settings_.settingsProgram().value_or("the desktop's settings");
+}
+
 PluginResult PreferencePlugin::openPaneByName(const std::string& name) {
     if (name.empty()) return PluginResult::failure(choosePane);
-    if (const auto url = settingsURL(name)) {
+    if (const auto url = paneURL(name)) {
         PluginResult opened = openURL(*url);
         if (opened.failureMessage()) return opened;
-        return PluginResult::successWithOutput("Opened " + name + " in System Settings.");
+        // Named as the settings program names the page it showed.
+        std::string title = name;
+        const std::string_view scheme = platform::SettingsOpener::settingsScheme;
+        if (url->starts_with(scheme)) {
+            const std::string identifier =
+                url->substr(scheme.size(), url->find('?') - scheme.size());
+            for (const platform::SettingsPage& page : settings_.pages())
+                if (page.identifier == identifier) title = page.title;
+        }
+        return PluginResult::successWithOutput("Opened " + title + " in " + settingsProgram() +
+                                               ".");
     }
     if (const auto file = paneFile(name)) return openPaneFile(*file);
-    return PluginResult::failure("Unknown System Settings pane: " + name);
+    return PluginResult::failure("Unknown settings pane: " + name);
 }
 
 PluginResult PreferencePlugin::openSettingsApplication() {
-    for (const char* identifier : {"com.apple.systempreferences", "com.apple.Preferences"}) {
-        if (const auto application = workspace_.applicationPath(identifier)) {
-            workspace_.openApplication(*application);
-            return PluginResult::successWithOutput("Opened System Settings.");
-        }
-    }
     PluginResult opened = openURL(platform::SettingsOpener::settingsScheme);
     if (opened.failureMessage()) return opened;
-    return PluginResult::successWithOutput("Opened System Settings.");
+    return PluginResult::successWithOutput("Opened " + settingsProgram() + ".");
 }
 
 PluginResult PreferencePlugin::showMenu() {
     if (menus_ == nullptr) return PluginResult::failure("Menus cannot be shown here.");
-    std::vector<SettingsPaneItem> panes(settingsPanes().begin(), settingsPanes().end());
-    std::stable_sort(panes.begin(), panes.end(), [](const auto& a, const auto& b) {
+    // The pages this desktop can open, each title once (several panes may
+    // share one page).
+    std::vector<platform::SettingsPage> pages = settings_.pages();
+    std::stable_sort(pages.begin(), pages.end(), [](const auto& a, const auto& b) {
         return platform::foldedCase(a.title) < platform::foldedCase(b.title);
     });
     std::vector<platform::PopupMenuItem> items;
-    for (const SettingsPaneItem& pane : panes) {
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0 && pages[i].title == pages[i - 1].title) continue;
         platform::PopupMenuItem item;
-        item.title = std::string(pane.title);
-        item.action = [this, identifier = std::string(pane.identifier)] {
-            openPaneByName(identifier);
-        };
+        item.title = pages[i].title;
+        item.action = [this, identifier = pages[i].identifier] { openPaneByName(identifier); };
         items.push_back(std::move(item));
     }
     const auto installed = installedPanes();
@@ -212,7 +230,8 @@ PluginResult PreferencePlugin::showMenu() {
         items.push_back(std::move(item));
     }
     menus_->show(items);
-    return PluginResult::successWithOutput("Showed the System Settings menu.");
+    return PluginResult::successWithOutput(
+        "Showed the " + settings_.settingsProgram().value_or("settings") + " menu.");
 }
 
 }  // namespace qivra::plugins

@@ -22,7 +22,8 @@ struct ThirdPartyPane {
 };
 
 // "PreferenceShortcut": opens a settings pane by name, pops up a menu of
-// every pane, or opens a preference pane file. Panes open through the
+// the pages this desktop's settings program can open, or opens a preference
+// pane file. Panes open through the
 // `SettingsOpener` (the desktop's settings program), files through the
 // workspace. The work after validation runs on the main thread (a blocking
 // hop from a worker); any thread may call `execute`.
@@ -53,6 +54,11 @@ private:
     std::string panePath(const AnyCodableMap& data) const;
     PluginResult openURL(const std::string& url);
     PluginResult openPaneFile(const std::string& path);
+    // The settings address of a stored pane name, an identifier, or a title
+    // of this desktop's settings program.
+    std::optional<std::string> paneURL(const std::string& name) const;
+    // The settings program's name for messages.
+    std::string settingsProgram() const;
     PluginResult openPaneByName(const std::string& name);
     PluginResult openSettingsApplication();
     PluginResult showMenu();

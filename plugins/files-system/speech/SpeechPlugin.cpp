@@ -55,7 +55,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> listening
 }};
 
 constexpr const char* enterText = "Enter the text to speak.";
-constexpr const char* enterVoice = "Enter a voice name, for example Samantha.";
+constexpr const char* enterVoice = "Enter a voice name, for example English_(America).";
 constexpr const char* enterRate = "Enter a speaking rate in words per minute (80-400).";
 
 std::optional<double> durationAt(const AnyCodableMap& data, std::string_view key) {

@@ -236,5 +236,46 @@ TEST(CreateWithoutEngine, GuidedSetupWithoutAnEngineGivesTheManualSteps) {
               tovira::CoachCard::Style::warning);
 }
 
+// Suggestions name an application the user has (a common one first, else
+// the first by name), or none at all; never one of another system.
+TEST(CoachSuggestions, NameAnInstalledApplicationOrNone) {
+    TempFolder root;
+    const auto entry = [&](std::string id, std::string name) {
+        return platform::InstalledApplication{id, root / (id + ".desktop"), name, id, {}};
+    };
+    const auto suggestions = [&](std::vector<platform::InstalledApplication> applications) {
+        CoachParts parts(root.path(), std::move(applications));
+        QivraCoachContextProvider::Hooks hooks;
+        hooks.engineProvider = [] { return std::shared_ptr<QVEngine>(); };
+        hooks.appPathResolver = applicationResolver(parts.catalog);
+        hooks.storeLoader = [] { return DataStore{}; };
+        hooks.exampleApplication = [&parts] { return exampleApplicationName(parts.catalog); };
+        QivraCoachContextProvider coach(std::move(hooks), parts.services());
+        return coach.handleLocalActionRequest("How do I create my first shortcut?")
+            ->card->suggestions;
+    };
+    EXPECT_EQ(suggestions({entry("org.example.Zed", "Zed"), entry("firefox-esr", "Firefox ESR")}),
+              (std::vector<std::string>{"What hotkey would be best for opening Firefox ESR?",
+                                        "Guide me through creating a shortcut for Firefox ESR in "
+                                        "Qivra",
+                                        "What permissions does Qivra need?"}));
+    EXPECT_EQ(suggestions({entry("b", "beta"), entry("a", "Alpha")}).front(),
+              "What hotkey would be best for opening Alpha?");
+    EXPECT_EQ(suggestions({}),
+              (std::vector<std::string>{"How do I choose a good hotkey?",
+                                        "How do I make a shortcut that opens an application?",
+                                        "What permissions does Qivra need?"}));
+}
+
+// The hotkey advice's mnemonic is the application's own letter.
+TEST_F(CreateLaunchShortcutTest, TheMnemonicAdviceNamesTheApplicationAskedAbout) {
+    startEngine(DataStore{});
+    auto coach = provider();
+    const auto answer =
+        coach.handleLocalActionRequest("What hotkey would be best for opening Mail?");
+    EXPECT_EQ(answer->card->sections[2].items.back(),
+              "I prefer a mnemonic key, so M is easy to remember for Mail.");
+}
+
 }  // namespace
 }  // namespace qivra

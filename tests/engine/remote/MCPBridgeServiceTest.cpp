@@ -31,13 +31,21 @@ json failure(const std::string& id, const std::string& error, const std::string&
     return {{"id", id}, {"error", error}, {"code", code}};
 }
 
-TEST(MCPBridgeService, ListsTheToolsEvenWithoutAnEngine) {
+// The engine's shortcuts program decides whether the "shortcuts_" tools are
+// offered; without an engine none is known, and calls naming them are
+// refused all the same.
+TEST(MCPBridgeService, ListsTheToolsItCanCarryOut) {
     ApprovalServicesHost host;
+    const json offered = ask(host, R"({"tool":"__list_tools"})");
+    EXPECT_EQ(offered["result"]["tools"], MCPBridge::toolDefinitions());
+    EXPECT_EQ(offered["result"]["tools"].size(), 17u);
+
     host.engineGone = true;
     const json reply = ask(host, R"({"tool":"__list_tools"})");
     EXPECT_EQ(reply["id"], "");
-    EXPECT_EQ(reply["result"]["tools"], MCPBridge::toolDefinitions());
-    EXPECT_EQ(reply["result"]["tools"].size(), 17u);
+    EXPECT_EQ(reply["result"]["tools"].size(), 14u);
+    for (const auto& tool : reply["result"]["tools"])
+        EXPECT_FALSE(tool["name"].get<std::string>().starts_with("shortcuts_")) << tool["name"];
     EXPECT_EQ(ask(host, R"({"id":"a","tool":"shortcuts_list"})"),
               failure("a", "Qivra engine is not available", "TOOL_FAILED"));
     EXPECT_EQ(ask(host, R"({"id":"b","tool":"qivra_list_shortcuts"})"),

@@ -387,6 +387,11 @@ TEST(MCPBridgeSystemShortcuts, LinuxHasNoShortcutsProgram) {
     testing::MainThread main;
     platform::NoSystemShortcutsRunner runner;
     MCPBridge bridge({}, main, clock, &runner);
+    // Not offered, but refused with the reason when named.
+    const json offered = bridge.offeredToolDefinitions();
+    EXPECT_EQ(offered.size(), 14u);
+    for (const auto& tool : offered)
+        EXPECT_FALSE(tool["name"].get<std::string>().starts_with("shortcuts_")) << tool["name"];
     EXPECT_EQ(bridge.handleToolCall("shortcuts_list", json::object()),
               json({{"error", "Failed to list shortcuts: Shortcuts is not available on Linux"}}));
     EXPECT_EQ(bridge.handleToolCall("shortcuts_run", {{"name", "X"}}),

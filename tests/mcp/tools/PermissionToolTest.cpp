@@ -35,6 +35,11 @@ TEST_F(PermissionToolTest, ChecksEveryPermission) {
     EXPECT_EQ(report["summary"], "0/4 permissions granted");
     EXPECT_EQ(report["permissions"]["microphone"]["status"], "restricted");
     EXPECT_EQ(report["permissions"]["speech_recognition"]["status"], "denied");
+    // What is missing says why, in the seams' own words.
+    EXPECT_EQ(report["permissions"]["accessibility"]["reason"],
+              "Qivra Pro is not allowed to use accessibility.");
+    EXPECT_EQ(report["permissions"]["speech_recognition"]["how_to_grant"],
+              "Allow speech recognition for Qivra Pro.");
     EXPECT_EQ(report["permissions"]["screen_recording"],
               (nlohmann::json{
                   {"granted", false},
@@ -50,8 +55,7 @@ TEST_F(PermissionToolTest, RequestsAnswerGrantedOrTheLinuxRemedy) {
     } cases[] = {
         {"accessibility", true, "Accessibility permission is already granted."},
         {"accessibility", false,
-         "Accessibility permission requested. Turn on assistive technologies (the AT-SPI bus) in "
-         "the desktop settings."},
+         "Accessibility permission requested. Qivra Pro is not allowed to use accessibility."},
         {"screen_recording", true, "Screen Recording permission is already granted."},
         {"screen_recording", false,
          "Screen Recording permission requested. Run in an X11 session and pass DISPLAY to the "
@@ -62,8 +66,8 @@ TEST_F(PermissionToolTest, RequestsAnswerGrantedOrTheLinuxRemedy) {
          "PulseAudio."},
         {"Speech", true, "Speech Recognition permission is already granted."},
         {"speech_recognition", false,
-         "Speech Recognition permission status: restricted. Install the speech recognition model "
-         "(Debian package pocketsphinx-en-us)."},
+         "Speech Recognition permission status: restricted. Allow speech recognition for Qivra "
+         "Pro."},
     };
     for (const auto& c : cases) {
         accessibility.setTrusted(c.granted);
