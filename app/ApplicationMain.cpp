@@ -80,6 +80,7 @@
 #include "platform/paths/AppPaths.h"
 #include "platform/qt/DesktopFocusService.h"
 #include "platform/qt/NetworkManagerLocations.h"
+#include "platform/qt/OnDemandQmlEngine.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtAppWindows.h"
 #include "platform/qt/QtClipboard.h"
@@ -462,8 +463,12 @@ int runApplication(app::Launch& launch) {
     app::PlaceholderWindows placeholders;
     // The editor window: made on the first request, raised on later ones.
     editor::SymbolIcons::installTheme();
-    QQmlEngine qml;
-    qml.addImageProvider(editor::SymbolImageProvider::providerId, new editor::SymbolImageProvider);
+    // The QML engine of the editor and the speech panels: made when one of
+    // them first shows, released once none holds it.
+    platform::OnDemandQmlEngine qml([](QQmlEngine& engine) {
+        engine.addImageProvider(editor::SymbolImageProvider::providerId,
+                                new editor::SymbolImageProvider);
+    });
     editor::SpeechClipboardPanelManager clipboardPanel(*desktop.clipboard, qml);
     editor::VoiceWakePanelManager voiceWakePanel(
         speechManager, qml, [&speechManager] { speechManager.stopVoiceWake(); });

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -18,9 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ProductHomes.h"
 #include "bench/Timing.h"
-#include "models/store/DataStore.h"
-#include "platform/files/AtomicFile.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GnomeKeyring.h"
 #include "tests/support/Openbox.h"
@@ -31,6 +29,8 @@
 namespace {
 
 using namespace qivra;
+using bench::prepareHome;
+using bench::thousandShortcuts;
 using Clock = std::chrono::steady_clock;
 constexpr int rounds = 20;
 
@@ -54,32 +54,6 @@ double untilDocked(const std::string& windowClass, const Start& start) {
     running.reset();
     waitFor([&] { return testing::dockedIcons(windowClass).empty(); }, windowClass + " gone");
     return seconds;
-}
-
-// A user's folders below `home` holding `store`, past onboarding.
-void prepareHome(const std::filesystem::path& home, const DataStore& store) {
-    std::filesystem::create_directories(home / "config/QivraPro");
-    std::ofstream(home / "config/QivraPro/QivraPro.conf")
-        << "[General]\nhasCompletedOnboarding=true\n";
-    std::filesystem::create_directories(testing::QivraPro::dataFolder(home));
-    platform::writeFileAtomically(testing::QivraPro::dataFolder(home) / "DataStore.json",
-                                  Json(store).dump());
-}
-
-// 1,000 shortcuts of one typing command each.
-DataStore thousandShortcuts() {
-    DataStore store;
-    for (int i = 0; i < 1000; ++i) {
-        const EntityID shortcut = store.nextShortcut();
-        store.shortcuts.push_back(
-            Shortcut{.id = shortcut, .name = "Shortcut " + std::to_string(i)});
-        store.linkAction({store.nextAction(),
-                          "Type",
-                          "KeyboardShortcut",
-                          {{"text", "text " + std::to_string(i)}, {"usePaste", false}}},
-                         shortcut);
-    }
-    return store;
 }
 
 Start qivraPro(const std::string& program, const std::filesystem::path& home) {
