@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QThread>
 #include <chrono>
 #include <cstdlib>
@@ -270,6 +271,12 @@ struct SpeechSeams {
 int runApplication(app::Launch& launch) {
     // Before any Qt Quick window: palettes load their QML as the engine starts.
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    // Our windows are small 2D forms: Qt Quick's software renderer draws them
+    // without a graphics context, whose driver (Mesa's LLVM, its rasteriser
+    // threads) would stay in the tray process after the last window closed.
+    // QT_QUICK_BACKEND still chooses another.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication& application = launch.application;
     const platform::Backend backend = launch.backend;
     const platform::AppPaths& paths = launch.paths;

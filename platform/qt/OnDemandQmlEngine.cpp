@@ -1,5 +1,8 @@
 #include "platform/qt/OnDemandQmlEngine.h"
 
+#include <malloc.h>
+
+#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QThread>
 
@@ -11,11 +14,16 @@ OnDemandQmlEngine::OnDemandQmlEngine(std::function<void(QQmlEngine&)> prepare)
 std::shared_ptr<QQmlEngine> OnDemandQmlEngine::acquire() {
     if (auto engine = current_.lock()) return engine;
     std::shared_ptr<QQmlEngine> engine(new QQmlEngine, [](QQmlEngine* released) {
-        // A window's own deleteLater is queued before this: it goes first.
-        if (QThread::currentThread()->loopLevel() > 0)
-            released->deleteLater();
-        else
+        if (QThread::currentThread()->loopLevel() == 0) {
             delete released;
+            return;
+        }
+        // A window's own deleteLater is queued before this: it goes first.
+        released->deleteLater();
+        // Then the heap the engine and its windows freed goes back to the
+        // system, rather than staying with the idle process.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { malloc_trim(0); }, Qt::QueuedConnection);
     });
     if (prepare_) prepare_(*engine);
     current_ = engine;
