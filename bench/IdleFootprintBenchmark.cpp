@@ -23,10 +23,7 @@
 #include "platform/files/AtomicFile.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/CommandOutput.h"
-#include "tests/support/GnomeKeyring.h"
-#include "tests/support/Openbox.h"
 #include "tests/support/ProductDesktop.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/TrayDesktop.h"
 
 namespace {
@@ -145,15 +142,9 @@ void print(const char* label, const Footprint& figures, const Footprint& baselin
 
 int main() {
     try {
-        testing::TempFolder folder;
-        const testing::Openbox openbox;
-        if (!openbox.ready()) throw std::runtime_error("openbox did not start");
-        const testing::GnomeKeyring keyring(folder / "keyring");
-        const testing::Trayer trayer;
-        bench::prepareHome(folder / "empty", DataStore{});
-        bench::prepareHome(folder / "large", bench::thousandShortcuts());
+        const bench::TrayBenchmarkDesktop desktop;
         const auto storeBytes = static_cast<double>(
-            fs::file_size(testing::QivraPro::dataFolder(folder / "large") / "DataStore.json"));
+            fs::file_size(testing::QivraPro::dataFolder(desktop.largeHome()) / "DataStore.json"));
 
         Footprint bare;
         {
@@ -165,9 +156,9 @@ int main() {
         }
         Footprint empty, reopened;
         {
-            const auto app = startQivraPro(folder / "empty");
+            const auto app = startQivraPro(desktop.emptyHome());
             empty = footprint(app->process().pid());
-            testing::QivraPro verb(QIVRA_PRO, folder / "empty", {}, {}, {"--open-editor"});
+            testing::QivraPro verb(QIVRA_PRO, desktop.emptyHome(), {}, {}, {"--open-editor"});
             verb.process().wait();
             waitFor(editorShown, "editor shown");
             testing::commandOutput(std::string("wmctrl -c '") + editorTitle + "'");
@@ -177,7 +168,7 @@ int main() {
         }
         Footprint large;
         {
-            const auto app = startQivraPro(folder / "large");
+            const auto app = startQivraPro(desktop.largeHome());
             large = footprint(app->process().pid());
             stop(app->process(), "qivra-pro");
         }

@@ -4,11 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "models/store/DataStore.h"
 #include "platform/files/AtomicFile.h"
+#include "tests/support/GnomeKeyring.h"
+#include "tests/support/Openbox.h"
 #include "tests/support/ProductDesktop.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TrayDesktop.h"
 
 namespace qivra::bench {
 
@@ -37,5 +42,26 @@ inline DataStore thousandShortcuts() {
     }
     return store;
 }
+
+// The desktop the tray benchmarks start qivra-pro on: openbox, an unlocked
+// keyring and trayer's panel, with two homes past onboarding, one on an
+// empty store and one on 1,000 shortcuts. Throws when openbox does not start.
+class TrayBenchmarkDesktop {
+public:
+    TrayBenchmarkDesktop() {
+        if (!openbox_.ready()) throw std::runtime_error("openbox did not start");
+        prepareHome(emptyHome(), DataStore{});
+        prepareHome(largeHome(), thousandShortcuts());
+    }
+
+    std::filesystem::path emptyHome() const { return folder_ / "empty"; }
+    std::filesystem::path largeHome() const { return folder_ / "large"; }
+
+private:
+    testing::TempFolder folder_;
+    const testing::Openbox openbox_;
+    const testing::GnomeKeyring keyring_{folder_ / "keyring"};
+    const testing::Trayer trayer_;
+};
 
 }  // namespace qivra::bench

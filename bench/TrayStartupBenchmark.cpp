@@ -20,17 +20,12 @@
 #include "bench/ProductHomes.h"
 #include "bench/Timing.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/GnomeKeyring.h"
-#include "tests/support/Openbox.h"
 #include "tests/support/ProductDesktop.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/TrayDesktop.h"
 
 namespace {
 
 using namespace qivra;
-using bench::prepareHome;
-using bench::thousandShortcuts;
 using Clock = std::chrono::steady_clock;
 constexpr int rounds = 20;
 
@@ -64,13 +59,7 @@ Start qivraPro(const std::string& program, const std::filesystem::path& home) {
 
 int main(int argc, char** argv) {
     try {
-        testing::TempFolder folder;
-        const testing::Openbox openbox;
-        if (!openbox.ready()) throw std::runtime_error("openbox did not start");
-        const testing::GnomeKeyring keyring(folder / "keyring");
-        const testing::Trayer trayer;
-        prepareHome(folder / "empty", DataStore{});
-        prepareHome(folder / "large", thousandShortcuts());
+        const bench::TrayBenchmarkDesktop desktop;
         const Start bare = [] {
             return std::make_shared<testing::ChildProcess>(
                 std::vector<std::string>{QIVRA_BARE_TRAY});
@@ -83,14 +72,19 @@ int main(int argc, char** argv) {
         };
         std::vector<Arm> arms{
             {"bare QSystemTrayIcon (baseline)", "qivra-bare-tray", bare, {}},
-            {"qivra-pro, empty store", "qivra-pro", qivraPro(QIVRA_PRO, folder / "empty"), {}},
-            {"qivra-pro, 1,000 shortcuts", "qivra-pro", qivraPro(QIVRA_PRO, folder / "large"), {}}};
+            {"qivra-pro, empty store", "qivra-pro", qivraPro(QIVRA_PRO, desktop.emptyHome()), {}},
+            {"qivra-pro, 1,000 shortcuts",
+             "qivra-pro",
+             qivraPro(QIVRA_PRO, desktop.largeHome()),
+             {}}};
         if (argc == 2) {
-            arms.push_back(
-                {"other build, empty store", "qivra-pro", qivraPro(argv[1], folder / "empty"), {}});
+            arms.push_back({"other build, empty store",
+                            "qivra-pro",
+                            qivraPro(argv[1], desktop.emptyHome()),
+                            {}});
             arms.push_back({"other build, 1,000 shortcuts",
                             "qivra-pro",
-                            qivraPro(argv[1], folder / "large"),
+                            qivraPro(argv[1], desktop.largeHome()),
                             {}});
         }
         // A first start of each, not counted: the panel comes up, and each
