@@ -43,7 +43,7 @@ bool eventually(const std::function<bool()>& done) {
 // have been idle for the idle time; work after that starts a worker anew.
 TEST(TaskQueue, StartsWorkersWithWorkAndEndsThemWhenIdle) {
     TaskQueue queue("qivra.test.idleq", 3, 50ms);
-    EXPECT_EQ(threadsNamed("idleq"), 0) << "no thread before work";
+    EXPECT_EQ(threadsNamed("test.idleq"), 0) << "no thread before work";
 
     std::promise<std::string> ranOn;
     queue.async([&] {
@@ -51,14 +51,26 @@ TEST(TaskQueue, StartsWorkersWithWorkAndEndsThemWhenIdle) {
         pthread_getname_np(pthread_self(), name, sizeof name);
         ranOn.set_value(name);
     });
-    EXPECT_EQ(ranOn.get_future().get(), "idleq");
-    EXPECT_TRUE(eventually([] { return threadsNamed("idleq") == 0; })) << "the idle worker ends";
+    EXPECT_EQ(ranOn.get_future().get(), "test.idleq") << "named after its label";
+    EXPECT_TRUE(eventually([] { return threadsNamed("test.idleq") == 0; }))
+        << "the idle worker ends";
 
-    std::atomic<int> ran = 0;
+    // Five items that wait: three run at once, on three workers.
+    std::atomic<int> started = 0, ran = 0;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
     for (int i = 0; i < 5; ++i)
-        queue.async([&] { ++ran; });
+        queue.async([&, released] {
+            ++started;
+            released.wait();
+            ++ran;
+        });
+    EXPECT_TRUE(eventually([&] { return started == 3; }));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(started, 3) << "no more at once than the width";
+    EXPECT_EQ(threadsNamed("test.idleq"), 3);
+    release.set_value();
     EXPECT_TRUE(eventually([&] { return ran == 5; }));
-    EXPECT_LE(threadsNamed("idleq"), 3) << "never more workers than the width";
 }
 
 // A serial queue keeps its order across a worker's end and the next start,
@@ -70,7 +82,7 @@ TEST(TaskQueue, SerialOrderHoldsAcrossIdleEndsAndTheDestructorDrains) {
         for (int i = 0; i < 3; ++i)
             queue.async([&order, i] { order.push_back(i); });
         ASSERT_TRUE(queue.sync(10s));
-        ASSERT_TRUE(eventually([] { return threadsNamed("serial") == 0; }));
+        ASSERT_TRUE(eventually([] { return threadsNamed("test.serial") == 0; }));
         queue.async([&] {
             std::this_thread::sleep_for(20ms);
             order.push_back(3);
