@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/qt/OnDemandQmlEngine.h"
+#include "platform/quick/OnDemandQmlEngine.h"
 
 class QQmlEngine;
 

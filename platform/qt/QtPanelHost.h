@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/palettes/PanelHost.h"
-#include "platform/qt/OnDemandQmlEngine.h"
+#include "platform/quick/OnDemandQmlEngine.h"
 
 namespace qivra::platform {
 

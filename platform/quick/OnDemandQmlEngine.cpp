@@ -1,4 +1,4 @@
-#include "platform/qt/OnDemandQmlEngine.h"
+#include "platform/quick/OnDemandQmlEngine.h"
 
 #include <malloc.h>
 
