@@ -80,16 +80,30 @@ TEST(PalettePanelModelTest, RowsCarryTheButtonsAndClicksTheirMarks) {
     EXPECT_EQ(clicks[0][1].toString(), "a-7");
 }
 
-TEST(QtPanelHostTest, AFiveButtonPaletteAsAPersonSeesIt) {
-    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
-    ensureApplication();
+// A palette manager drawing with the Qt seams over `store`; the actions its
+// buttons run land in `ran`.
+struct QtPalettes {
+    const bool ready = [] {
+        qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
+        ensureApplication();
+        return true;
+    }();
     QtPanelHost host;
     QtScreen screen;
     QtTextMeasurer text;
     QtIconProvider icons;
     VirtualTimeLoop loop;
-
     DataStore store;
+    std::vector<EntityID> ran;
+    std::shared_ptr<PaletteManager> manager = std::make_shared<PaletteManager>(
+        PaletteSeams{host, screen, text, icons}, loop,
+        PaletteManager::Engine{[this] { return std::make_shared<const DataStore>(store); },
+                               [](EntityID) {}, [this](EntityID id) { ran.push_back(id); }});
+};
+
+TEST(QtPanelHostTest, AFiveButtonPaletteAsAPersonSeesIt) {
+    QtPalettes palettes;
+    auto& [ready, host, screen, text, icons, loop, store, ran, manager] = palettes;
     const std::vector<std::pair<std::string, std::string>> commands{{"Terminal", "CommandShortcut"},
                                                                     {"Notes", "DocumentShortcut"},
                                                                     {"Site", "URLShortcut"},
@@ -107,11 +121,6 @@ TEST(QtPanelHostTest, AFiveButtonPaletteAsAPersonSeesIt) {
             {PaletteItemType::action, true, {PaletteItemParams::Case::actionRef, EntityID(i + 1)}});
     }
     store.palettes = {palette};
-    std::vector<EntityID> ran;
-    auto manager = std::make_shared<PaletteManager>(
-        PaletteSeams{host, screen, text, icons}, loop,
-        PaletteManager::Engine{[&] { return std::make_shared<const DataStore>(store); },
-                               [](EntityID) {}, [&](EntityID id) { ran.push_back(id); }});
     manager->applyContextChanges(store.palettes, {});
     settle();
 
@@ -144,14 +153,8 @@ TEST(QtPanelHostTest, AFiveButtonPaletteAsAPersonSeesIt) {
 // and shown again: its window and the QML engine go while it is away and
 // come back whole.
 TEST(QtPanelHostTest, APaletteHiddenPastItsLifetimeIsMadeAgainWhenShown) {
-    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
-    ensureApplication();
-    QtPanelHost host;
-    QtScreen screen;
-    QtTextMeasurer text;
-    QtIconProvider icons;
-    VirtualTimeLoop loop;
-    DataStore store;
+    QtPalettes palettes;
+    auto& [ready, host, screen, text, icons, loop, store, ran, manager] = palettes;
     store.actions.push_back({EntityID(1), "Notes", "DocumentShortcut", {}});
     Palette palette;
     palette.id = EntityID(4);
@@ -161,11 +164,6 @@ TEST(QtPanelHostTest, APaletteHiddenPastItsLifetimeIsMadeAgainWhenShown) {
     palette.items.push_back(
         {PaletteItemType::action, true, {PaletteItemParams::Case::actionRef, EntityID(1)}});
     store.palettes = {palette};
-    std::vector<EntityID> ran;
-    auto manager = std::make_shared<PaletteManager>(
-        PaletteSeams{host, screen, text, icons}, loop,
-        PaletteManager::Engine{[&] { return std::make_shared<const DataStore>(store); },
-                               [](EntityID) {}, [&](EntityID id) { ran.push_back(id); }});
     EXPECT_FALSE(host.holdsQmlEngine()) << "no engine before a palette shows";
     const auto paletteWindows = [] {
         int count = 0;
