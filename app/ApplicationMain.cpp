@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QThread>
 #include <chrono>
 #include <cstdlib>
@@ -99,6 +100,7 @@
 #include "platform/qt/QtUserDefaults.h"
 #include "platform/qt/QuickFilePanels.h"
 #include "platform/qt/XbelRecentDocuments.h"
+#include "platform/quick/OnDemandQmlEngine.h"
 #include "platform/secrets/KeyringGate.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
@@ -273,6 +275,12 @@ struct SpeechSeams {
 int runApplication(app::Launch& launch) {
     // Before any Qt Quick window: palettes load their QML as the engine starts.
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    // Our windows are small 2D forms: Qt Quick's software renderer draws them
+    // without a graphics context, whose driver (Mesa's LLVM, its rasteriser
+    // threads) would stay in the tray process after the last window closed.
+    // QT_QUICK_BACKEND still chooses another.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication& application = launch.application;
     const platform::Backend backend = launch.backend;
     const platform::AppPaths& paths = launch.paths;
@@ -473,8 +481,12 @@ int runApplication(app::Launch& launch) {
     app::PlaceholderWindows placeholders;
     // The editor window: made on the first request, raised on later ones.
     editor::SymbolIcons::installTheme();
-    QQmlEngine qml;
-    qml.addImageProvider(editor::SymbolImageProvider::providerId, new editor::SymbolImageProvider);
+    // The QML engine of the editor and the speech panels: made when one of
+    // them first shows, released once none holds it.
+    platform::OnDemandQmlEngine qml([](QQmlEngine& engine) {
+        engine.addImageProvider(editor::SymbolImageProvider::providerId,
+                                new editor::SymbolImageProvider);
+    });
     editor::SpeechClipboardPanelManager clipboardPanel(*desktop.clipboard, qml);
     editor::VoiceWakePanelManager voiceWakePanel(
         speechManager, qml, [&speechManager] { speechManager.stopVoiceWake(); });

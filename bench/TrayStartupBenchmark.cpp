@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -20,14 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ProductHomes.h"
 #include "bench/Timing.h"
-#include "models/store/DataStore.h"
-#include "platform/files/AtomicFile.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/GnomeKeyring.h"
-#include "tests/support/Openbox.h"
 #include "tests/support/ProductDesktop.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/TrayDesktop.h"
 
 namespace {
@@ -58,32 +53,6 @@ double untilDocked(const std::string& windowClass, const Start& start) {
     return seconds;
 }
 
-// A user's folders below `home` holding `store`, past onboarding.
-void prepareHome(const std::filesystem::path& home, const DataStore& store) {
-    std::filesystem::create_directories(home / "config/QivraPro");
-    std::ofstream(home / "config/QivraPro/QivraPro.conf")
-        << "[General]\nhasCompletedOnboarding=true\n";
-    std::filesystem::create_directories(testing::QivraPro::dataFolder(home));
-    platform::writeFileAtomically(testing::QivraPro::dataFolder(home) / "DataStore.json",
-                                  Json(store).dump());
-}
-
-// 1,000 shortcuts of one typing command each.
-DataStore thousandShortcuts() {
-    DataStore store;
-    for (int i = 0; i < 1000; ++i) {
-        const EntityID shortcut = store.nextShortcut();
-        store.shortcuts.push_back(
-            Shortcut{.id = shortcut, .name = "Shortcut " + std::to_string(i)});
-        store.linkAction({store.nextAction(),
-                          "Type",
-                          "KeyboardShortcut",
-                          {{"text", "text " + std::to_string(i)}, {"usePaste", false}}},
-                         shortcut);
-    }
-    return store;
-}
-
 Start qivraPro(const std::string& program, const std::filesystem::path& home) {
     return [program, home] { return std::make_shared<testing::QivraPro>(program, home); };
 }
@@ -92,18 +61,11 @@ Start qivraPro(const std::string& program, const std::filesystem::path& home) {
 
 int main(int argc, char** argv) {
     try {
-        testing::TempFolder folder;
-        const testing::Openbox openbox;
-        if (!openbox.ready()) throw std::runtime_error("openbox did not start");
-        const testing::GnomeKeyring keyring(folder / "keyring");
-        const testing::Trayer trayer;
-        prepareHome(folder / "empty", DataStore{});
-        prepareHome(folder / "large", thousandShortcuts());
+        const bench::TrayBenchmarkDesktop desktop;
         const Start bare = [] {
             return std::make_shared<testing::ChildProcess>(
                 std::vector<std::string>{QIVRA_BARE_TRAY});
         };
-        prepareHome(folder / "locked", DataStore{});
         struct Arm {
             const char* label;
             std::string windowClass;
@@ -113,11 +75,14 @@ int main(int argc, char** argv) {
         };
         std::vector<Arm> arms{
             {"bare QSystemTrayIcon (baseline)", "qivra-bare-tray", bare, {}},
-            {"qivra-pro, empty store", "qivra-pro", qivraPro(QIVRA_PRO, folder / "empty"), {}},
-            {"qivra-pro, 1,000 shortcuts", "qivra-pro", qivraPro(QIVRA_PRO, folder / "large"), {}},
+            {"qivra-pro, empty store", "qivra-pro", qivraPro(QIVRA_PRO, desktop.emptyHome()), {}},
+            {"qivra-pro, 1,000 shortcuts",
+             "qivra-pro",
+             qivraPro(QIVRA_PRO, desktop.largeHome()),
+             {}},
             {"qivra-pro, keyring locked",
              "qivra-pro",
-             qivraPro(QIVRA_PRO, folder / "locked"),
+             qivraPro(QIVRA_PRO, desktop.lockedHome()),
              {},
              true}};
         // The locked arm's keyring is locked for its start alone (the first,
@@ -131,11 +96,13 @@ int main(int argc, char** argv) {
             return seconds;
         };
         if (argc == 2) {
-            arms.push_back(
-                {"other build, empty store", "qivra-pro", qivraPro(argv[1], folder / "empty"), {}});
+            arms.push_back({"other build, empty store",
+                            "qivra-pro",
+                            qivraPro(argv[1], desktop.emptyHome()),
+                            {}});
             arms.push_back({"other build, 1,000 shortcuts",
                             "qivra-pro",
-                            qivraPro(argv[1], folder / "large"),
+                            qivraPro(argv[1], desktop.largeHome()),
                             {}});
         }
         // A first start of each, not counted: the panel comes up, and each

@@ -55,14 +55,6 @@ std::optional<std::string> textParameter(const ActionData& data, const std::stri
     return found->second.stringValue();
 }
 
-// Stops a panel's exit delay and removes the panel from the screen for good.
-void discardPanel(platform::PanelHost& panels, platform::MainQueue& queue,
-                  const std::optional<platform::TaskId>& exitWork, PanelID panel) {
-    if (exitWork) queue.cancel(*exitWork);
-    panels.orderOut(panel);
-    panels.destroyPanel(panel);
-}
-
 }  // namespace
 
 PaletteManager::PaletteManager(PaletteSeams seams, platform::MainQueue& queue, Engine engine)
@@ -70,7 +62,7 @@ PaletteManager::PaletteManager(PaletteSeams seams, platform::MainQueue& queue, E
 
 PaletteManager::~PaletteManager() {
     for (auto& [id, state] : panels_)
-        discardPanel(seams_.panels, queue_, state.exitWork, state.panel);
+        discard(state);
 }
 
 // --- panels ---------------------------------------------------------------------------
@@ -89,6 +81,9 @@ PaletteManager::PanelState& PaletteManager::stateFor(const Palette& palette) {
                                            [weak](std::int64_t tag, const std::string& identifier) {
                                                if (auto self = weak.lock())
                                                    self->paletteButtonClicked(tag, identifier);
+                                           },
+                                           [weak, id] {
+                                               if (auto self = weak.lock()) self->panelHidden(id);
                                            }};
     PanelState state;
     state.panel = seams_.panels.createPanel({200, 120}, std::move(handlers));
@@ -110,7 +105,7 @@ void PaletteManager::pruneStalePanels(const std::vector<Palette>& palettes) {
             ++it;
             continue;
         }
-        discardPanel(seams_.panels, queue_, it->second.exitWork, it->second.panel);
+        discard(it->second);
         lastContextActive_.erase(it->first);
         it = panels_.erase(it);
     }
@@ -155,7 +150,7 @@ void PaletteManager::refreshPanels(const std::vector<Palette>& palettes,
         if (state->shownByLauncher && now)
             presentPanel(palette);
         else
-            seams_.panels.orderOut(state->panel);
+            orderOut(palette.id, *state);
     }
 }
 
@@ -167,7 +162,7 @@ void PaletteManager::toggleForLauncher(EntityID launcher, const std::vector<Pale
             continue;
         if (PanelState* state = existingState(palette.id);
             state && seams_.panels.isVisible(state->panel)) {
-            seams_.panels.orderOut(state->panel);
+            orderOut(palette.id, *state);
             state->shownByLauncher = false;
             continue;
         }
@@ -177,12 +172,46 @@ void PaletteManager::toggleForLauncher(EntityID launcher, const std::vector<Pale
 }
 
 void PaletteManager::hidePanel(EntityID palette) {
-    if (PanelState* state = existingState(palette)) seams_.panels.orderOut(state->panel);
+    if (PanelState* state = existingState(palette)) orderOut(palette, *state);
+}
+
+void PaletteManager::orderOut(EntityID palette, PanelState& state) {
+    seams_.panels.orderOut(state.panel);
+    panelHidden(palette);
+}
+
+void PaletteManager::panelHidden(EntityID palette) {
+    PanelState* state = existingState(palette);
+    if (!state) return;
+    if (state->discardWork) queue_.cancel(*state->discardWork);
+    state->discardWork = queue_.postAfter(platform::seconds(hiddenPanelLifetimeSeconds),
+                                          [weak = weak_from_this(), palette] {
+                                              if (auto self = weak.lock())
+                                                  self->discardIfHidden(palette);
+                                          });
+}
+
+void PaletteManager::discardIfHidden(EntityID palette) {
+    PanelState* state = existingState(palette);
+    if (!state) return;
+    state->discardWork.reset();
+    if (seams_.panels.isVisible(state->panel)) return;
+    discard(*state);
+    panels_.erase(palette);
+}
+
+void PaletteManager::discard(PanelState& state) {
+    if (state.exitWork) queue_.cancel(*state.exitWork);
+    if (state.discardWork) queue_.cancel(*state.discardWork);
+    state.exitWork.reset();
+    state.discardWork.reset();
+    seams_.panels.orderOut(state.panel);
+    seams_.panels.destroyPanel(state.panel);
 }
 
 void PaletteManager::closeAllPanels() {
     for (auto& [id, state] : panels_)
-        discardPanel(seams_.panels, queue_, state.exitWork, state.panel);
+        discard(state);
     panels_.clear();
     lastContextActive_.clear();
 }
@@ -190,6 +219,8 @@ void PaletteManager::closeAllPanels() {
 void PaletteManager::presentPanel(const Palette& palette) {
     if (!hasActiveItem(palette)) return;
     PanelState& state = stateFor(palette);
+    if (state.discardWork) queue_.cancel(*state.discardWork);
+    state.discardWork.reset();
     seams_.panels.setTitle(state.panel, palette.name);
     state.expandedContentSize = buildContent(state.panel, palette);
     const double width = std::max(state.expandedContentSize.width, 1.0);

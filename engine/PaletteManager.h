@@ -30,7 +30,10 @@ struct PaletteSeams {
 // Shows the user's palettes as floating panels: by themselves while their
 // contexts are active, toggled by their launchers, collapsed to the title
 // strip and faded while the pointer is away. The engine computes every
-// button (title, tooltip, image, grid place) and the seams draw them.
+// button (title, tooltip, image, grid place) and the seams draw them. A
+// panel is made when its palette first shows and destroyed once it has been
+// hidden for `hiddenPanelLifetimeSeconds`, so palettes nobody looks at hold
+// no window.
 // Main thread only: the engine calls it there, and the panels' pointer and
 // click handlers and the exit delay arrive there.
 class PaletteManager : public std::enable_shared_from_this<PaletteManager> {
@@ -45,6 +48,7 @@ public:
 
     static constexpr double defaultExitDelaySeconds = 0.5;
     static constexpr double minimumContentWidth = 80;
+    static constexpr double hiddenPanelLifetimeSeconds = 60;
 
     PaletteManager(PaletteSeams seams, platform::MainQueue& queue, Engine engine);
     ~PaletteManager();
@@ -89,12 +93,20 @@ private:
         bool collapsed = false;
         bool pointerInside = false;
         std::optional<platform::TaskId> exitWork;
+        // Destroys the panel once it has been hidden for a while.
+        std::optional<platform::TaskId> discardWork;
     };
 
     PanelState& stateFor(const Palette& palette);
     PanelState* existingState(EntityID palette);
     void presentPanel(const Palette& palette);
     void hidePanel(EntityID palette);
+    // Orders the panel out and destroys it unless it shows again in time.
+    void orderOut(EntityID palette, PanelState& state);
+    void panelHidden(EntityID palette);
+    void discardIfHidden(EntityID palette);
+    // Stops the panel's delayed work and removes it from the screen for good.
+    void discard(PanelState& state);
     void contextActivated(const Palette& palette);
     void contextDeactivated(EntityID palette);
     void pointerEntered(EntityID palette);

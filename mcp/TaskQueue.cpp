@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <future>
+#include <list>
 #include <memory>
 
 namespace qivra::mcp {
@@ -14,11 +15,8 @@ void nameCurrentThread(std::string_view label) {
     pthread_setname_np(pthread_self(), std::string(label.substr(0, limit)).c_str());
 }
 
-TaskQueue::TaskQueue(std::string label, int workers) : label_(std::move(label)), width_(workers) {
-    workers_.reserve(static_cast<std::size_t>(workers));
-    for (int i = 0; i < workers; ++i)
-        workers_.emplace_back([this] { run(); });
-}
+TaskQueue::TaskQueue(std::string label, int workers, std::chrono::milliseconds idleTime)
+    : label_(std::move(label)), width_(workers), idleTime_(idleTime) {}
 
 TaskQueue::~TaskQueue() {
     {
@@ -26,14 +24,29 @@ TaskQueue::~TaskQueue() {
         stopping_ = true;
     }
     changed_.notify_all();
-    for (auto& worker : workers_)
-        worker.join();
+    // An item that queues more may start a worker meanwhile: join until none.
+    for (;;) {
+        std::list<platform::WorkerThreadList::Worker> workers;
+        {
+            std::lock_guard lock(mutex_);
+            workers = workers_.takeAll();
+        }
+        if (workers.empty()) return;
+        for (auto& worker : workers)
+            worker.thread.join();
+    }
 }
 
 void TaskQueue::async(Task task) {
     {
         std::lock_guard lock(mutex_);
         waiting_.push_back(std::move(task));
+        // A waiting worker takes it; else one more starts, within the width.
+        if (idle_ == 0 && live_ < width_) {
+            auto& worker = workers_.add();
+            ++live_;
+            worker.thread = std::thread([this, &worker] { run(worker); });
+        }
     }
     changed_.notify_one();
 }
@@ -69,22 +82,32 @@ bool TaskQueue::sync(std::chrono::nanoseconds limit) {
     return future.wait_for(limit) == std::future_status::ready;
 }
 
-void TaskQueue::run() {
+void TaskQueue::run(platform::WorkerThreadList::Worker& worker) {
     nameCurrentThread(label_);
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [&] {
+        ++idle_;
+        const bool woken = changed_.wait_for(lock, idleTime_, [&] {
             return (stopping_ && waiting_.empty()) || (!waiting_.empty() && running_ < width_);
         });
-        if (waiting_.empty()) return;  // stopping, and nothing left to run
+        --idle_;
+        // Idle too long, or stopping with nothing left to run. Work that
+        // waits for a claimed slot keeps the worker.
+        if (waiting_.empty()) break;
+        if (!woken) continue;
         Task task = std::move(waiting_.front());
         waiting_.pop_front();
         ++running_;
         lock.unlock();
         task();
+        task = nullptr;  // what it holds goes before the worker waits
         lock.lock();
         --running_;
     }
+    // Decided under the same lock that async counts workers under: work
+    // queued after this starts another.
+    --live_;
+    worker.finished = true;
 }
 
 }  // namespace qivra::mcp

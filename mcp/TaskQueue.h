@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <vector>
+
+#include "platform/time/WorkerThreadList.h"
 
 namespace qivra::mcp {
 
@@ -18,17 +19,20 @@ namespace qivra::mcp {
 // "qivra.mcp.tools.actuation" becomes "tools.actuation".
 void nameCurrentThread(std::string_view label);
 
-// A queue of work run in submission order by a fixed number of named worker
+// A queue of work run in submission order by at most `workers` named worker
 // threads: one worker makes a serial queue, several a concurrent one whose
 // width bounds how many items run at once. A caller may also run an item on
-// its own thread in one of those places (claimIdleSlot). The destructor
-// runs what is still queued, then joins the workers; claimed slots must be
-// released before.
+// its own thread in one of those places (claimIdleSlot). Workers start when
+// work comes and end after `idleTime` without any, so a queue nobody uses
+// holds no thread. The destructor runs what is still queued, then joins the
+// workers; claimed slots must be released before.
 class TaskQueue {
 public:
     using Task = std::function<void()>;
+    static constexpr std::chrono::milliseconds defaultIdleTime{10'000};
+
     // `label` names the worker threads.
-    TaskQueue(std::string label, int workers);
+    TaskQueue(std::string label, int workers, std::chrono::milliseconds idleTime = defaultIdleTime);
     ~TaskQueue();
     TaskQueue(const TaskQueue&) = delete;
     TaskQueue& operator=(const TaskQueue&) = delete;
@@ -45,16 +49,19 @@ public:
     bool sync(std::chrono::nanoseconds limit = std::chrono::nanoseconds::max());
 
 private:
-    void run();
+    void run(platform::WorkerThreadList::Worker& worker);
 
     const std::string label_;
     const int width_;
+    const std::chrono::milliseconds idleTime_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Task> waiting_;
     int running_ = 0;  // items under way, claimed slots included
+    int live_ = 0;     // workers that have not ended
+    int idle_ = 0;     // workers waiting for an item
     bool stopping_ = false;
-    std::vector<std::thread> workers_;
+    platform::WorkerThreadList workers_;
 };
 
 }  // namespace qivra::mcp

@@ -10,7 +10,7 @@
 
 namespace qivra::editor {
 
-EditorWindowHost::EditorWindowHost(QQmlEngine& qml, QObject* filePanels,
+EditorWindowHost::EditorWindowHost(platform::QmlEngineSource qml, QObject* filePanels,
                                    ViewModelFactory makeViewModel, QObject* parent)
     : QObject(parent),
       qml_(qml),
@@ -24,7 +24,9 @@ EditorWindowHost::~EditorWindowHost() {
 void EditorWindowHost::open() {
     if (!window_) {
         viewModel_ = makeViewModel_();
-        QQmlComponent component(&qml_, QUrl(QStringLiteral("qrc:/Qivra/Editor/EditorWindow.qml")));
+        engine_ = qml_.acquire();
+        QQmlComponent component(engine_.get(),
+                                QUrl(QStringLiteral("qrc:/Qivra/Editor/EditorWindow.qml")));
         // Qt 6.4 crashes making a component that failed to load: ask first.
         QObject* made = component.isReady()
                             ? component.createWithInitialProperties(
@@ -35,6 +37,7 @@ void EditorWindowHost::open() {
         if (!window_) {
             delete made;
             viewModel_.reset();
+            engine_.reset();
             throw std::runtime_error("The editor window could not be made: " +
                                      component.errorString().toStdString());
         }
@@ -58,8 +61,10 @@ bool EditorWindowHost::eventFilter(QObject* watched, QEvent* event) {
 void EditorWindowHost::drop() {
     if (window_) window_->deleteLater();
     window_ = nullptr;
-    // The QML still holds the view model until the window is gone.
+    // The QML still holds the view model until the window is gone; the
+    // engine goes after both.
     if (viewModel_) viewModel_.release()->deleteLater();
+    engine_.reset();
 }
 
 }  // namespace qivra::editor

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/quick/OnDemandQmlEngine.h"
+
 class QQmlEngine;
 
 namespace qivra::editor {
@@ -14,19 +16,19 @@ class EditorViewModel;
 
 // The one editor window of the application: made with a fresh view model on
 // the first `open`, shown and raised on every later one. Closing the window
-// drops it and its view model, so the next `open` starts from the initial
-// state. Main thread only.
+// drops it, its view model and its hold on the QML engine, so the next
+// `open` starts from the initial state. Main thread only.
 class EditorWindowHost final : public QObject {
     Q_OBJECT
 
 public:
     using ViewModelFactory = std::function<std::unique_ptr<EditorViewModel>()>;
 
-    // `qml` must know the image provider "symbol" (SymbolImageProvider);
-    // `filePanels` is the backend the window shows file panels for (a
-    // QuickFilePanels), or null.
-    EditorWindowHost(QQmlEngine& qml, QObject* filePanels, ViewModelFactory makeViewModel,
-                     QObject* parent = nullptr);
+    // The engines of `qml` must know the image provider "symbol"
+    // (SymbolImageProvider); `filePanels` is the backend the window shows
+    // file panels for (a QuickFilePanels), or null.
+    EditorWindowHost(platform::QmlEngineSource qml, QObject* filePanels,
+                     ViewModelFactory makeViewModel, QObject* parent = nullptr);
     ~EditorWindowHost() override;
 
     // Called as the window closes, before it is dropped.
@@ -43,9 +45,11 @@ protected:
 private:
     void drop();
 
-    QQmlEngine& qml_;
+    platform::QmlEngineSource qml_;
     QObject* filePanels_;
     ViewModelFactory makeViewModel_;
+    // Held while the window exists.
+    std::shared_ptr<QQmlEngine> engine_;
     std::unique_ptr<EditorViewModel> viewModel_;
     QPointer<QQuickWindow> window_;
 };

@@ -6,9 +6,9 @@
 
 namespace qivra::editor {
 
-FloatingPanel::FloatingPanel(QQmlEngine& engine, QString qmlFile, QObject* model,
+FloatingPanel::FloatingPanel(platform::QmlEngineSource engine, QString qmlFile, QObject* model,
                              std::function<void(QQuickWindow&)> place)
-    : engine_(engine), qmlFile_(std::move(qmlFile)), model_(model), place_(std::move(place)) {}
+    : source_(engine), qmlFile_(std::move(qmlFile)), model_(model), place_(std::move(place)) {}
 
 FloatingPanel::~FloatingPanel() {
     delete window_.data();
@@ -16,7 +16,9 @@ FloatingPanel::~FloatingPanel() {
 
 void FloatingPanel::show() {
     if (!window_) {
-        QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/Qivra/Editor/") + qmlFile_));
+        if (!engine_) engine_ = source_.acquire();
+        QQmlComponent component(engine_.get(),
+                                QUrl(QStringLiteral("qrc:/Qivra/Editor/") + qmlFile_));
         QObject* made =
             component.createWithInitialProperties({{"model", QVariant::fromValue(model_)}});
         window_ = qobject_cast<QQuickWindow*>(made);

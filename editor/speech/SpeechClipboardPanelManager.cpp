@@ -3,7 +3,7 @@
 namespace qivra::editor {
 
 SpeechClipboardPanelManager::SpeechClipboardPanelManager(platform::Clipboard& clipboard,
-                                                         QQmlEngine& engine)
+                                                         platform::QmlEngineSource engine)
     : clipboard_(clipboard),
       panel_(engine, QStringLiteral("SpeechClipboardPanel.qml"), this, centreOnScreen) {}
 

@@ -24,7 +24,7 @@ class SpeechClipboardPanelManager final : public QObject {
 
 public:
     // `engine` makes the panel's window on the first presentation.
-    SpeechClipboardPanelManager(platform::Clipboard& clipboard, QQmlEngine& engine);
+    SpeechClipboardPanelManager(platform::Clipboard& clipboard, platform::QmlEngineSource engine);
 
     void present(const std::string& text, const std::string& targetAppName, bool hasSnapshot,
                  std::function<void()> pasteAction, std::function<void()> restoreAction);

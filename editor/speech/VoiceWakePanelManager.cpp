@@ -17,7 +17,8 @@ void placeAboveBottom(QQuickWindow& window) {
 
 }  // namespace
 
-VoiceWakePanelManager::VoiceWakePanelManager(SpeechManager& speech, QQmlEngine& engine,
+VoiceWakePanelManager::VoiceWakePanelManager(SpeechManager& speech,
+                                             platform::QmlEngineSource engine,
                                              std::function<void()> stopVoiceWake)
     : speech_(speech),
       stopVoiceWake_(std::move(stopVoiceWake)),

@@ -22,7 +22,7 @@ class VoiceWakePanelManager final : public QObject {
 
 public:
     // `stopVoiceWake` is what the panel's button does.
-    VoiceWakePanelManager(SpeechManager& speech, QQmlEngine& engine,
+    VoiceWakePanelManager(SpeechManager& speech, platform::QmlEngineSource engine,
                           std::function<void()> stopVoiceWake);
     ~VoiceWakePanelManager() override;
 

@@ -44,6 +44,8 @@ public:
         std::function<void()> pointerEntered;
         std::function<void()> pointerExited;
         std::function<void(std::int64_t tag, const std::string& identifier)> buttonClicked;
+        // The user closed the panel from its title strip: it is hidden now.
+        std::function<void()> closed;
     };
 
     virtual ~PanelHost() = default;

@@ -2,7 +2,7 @@
 
 #include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
-#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickImageProvider>
 
 #include "platform/qt/PalettePanelModel.h"
@@ -61,24 +61,23 @@ QRect rounded(ScreenRect rect) {
 }  // namespace
 
 struct QtPanelHost::Panel {
+    // Before the window, which goes first.
+    std::shared_ptr<QQmlEngine> engine;
     std::unique_ptr<PalettePanelModel> model;
     std::unique_ptr<PaletteWindow> window;
 };
 
-QtPanelHost::QtPanelHost() : engine_(std::make_unique<QQmlEngine>()) {
-    engine_->addImageProvider(providerId, new PaletteImageProvider([this](PanelID id, int row) {
-                                  const Panel* panel = find(id);
-                                  return panel ? panel->model->image(row) : QImage();
-                              }));
-    // Compiled once now (the engine keeps the types), so the first palette
-    // a context shows need not wait for it.
-    compiled_ = std::make_unique<QQmlComponent>(engine_.get(), panelSource);
-}
+QtPanelHost::QtPanelHost()
+    : engine_([this](QQmlEngine& engine) {
+          engine.addImageProvider(providerId, new PaletteImageProvider([this](PanelID id, int row) {
+                                      const Panel* panel = find(id);
+                                      return panel ? panel->model->image(row) : QImage();
+                                  }));
+      }) {}
 
 QtPanelHost::~QtPanelHost() {
     // The windows go before the engine their QML belongs to.
     panels_.clear();
-    compiled_.reset();
 }
 
 QtPanelHost::Panel* QtPanelHost::find(PanelID panel) const {
@@ -89,9 +88,10 @@ QtPanelHost::Panel* QtPanelHost::find(PanelID panel) const {
 PanelID QtPanelHost::createPanel(ScreenSize contentSize, Handlers handlers) {
     const PanelID id = next_++;
     auto panel = std::make_unique<Panel>();
+    panel->engine = engine_.acquire();
     panel->model = std::make_unique<PalettePanelModel>(
         QStringLiteral("image://%1/%2").arg(providerId).arg(id));
-    panel->window = std::make_unique<PaletteWindow>(engine_.get(), nullptr);
+    panel->window = std::make_unique<PaletteWindow>(panel->engine.get(), nullptr);
     PaletteWindow& window = *panel->window;
     window.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                     Qt::WindowDoesNotAcceptFocus);
@@ -109,7 +109,11 @@ PanelID QtPanelHost::createPanel(ScreenSize contentSize, Handlers handlers) {
                      [clicked = handlers.buttonClicked](qint64 tag, const QString& identifier) {
                          if (clicked) clicked(tag, identifier.toStdString());
                      });
-    QObject::connect(model, &PalettePanelModel::closeRequested, &window, &QWindow::hide);
+    QObject::connect(model, &PalettePanelModel::closeRequested, &window,
+                     [&window, closed = handlers.closed] {
+                         window.hide();
+                         if (closed) closed();
+                     });
     QObject::connect(model, &PalettePanelModel::moveRequested, &window,
                      [&window] { window.startSystemMove(); });
     window.create();

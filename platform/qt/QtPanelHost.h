@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <map>
 #include <memory>
 
 #include "platform/palettes/PanelHost.h"
+#include "platform/quick/OnDemandQmlEngine.h"
 
 namespace qivra::platform {
 
@@ -18,8 +17,10 @@ class PaletteWindow;
 // so a click on a button leaves the application in front as it was. It
 // draws its own title strip (the palette's name and a close button; a drag
 // moves the window) above its buttons: PalettePanel.qml over a
-// PalettePanelModel. Alpha is the window's opacity. Main thread only; make
-// it after the Qt application.
+// PalettePanelModel. Alpha is the window's opacity. The QML engine is made
+// with the first panel and released with the last, so a process with no
+// palette on screen or waiting holds none. Main thread only; make it after
+// the Qt application.
 class QtPanelHost final : public PanelHost {
 public:
     QtPanelHost();
@@ -39,13 +40,14 @@ public:
 
     // The window of `panel`, for screenshots and tests; nullptr when none.
     PaletteWindow* window(PanelID panel) const;
+    // Whether a QML engine exists now: only while a panel does.
+    bool holdsQmlEngine() const { return engine_.exists(); }
 
 private:
     struct Panel;
     Panel* find(PanelID panel) const;
 
-    std::unique_ptr<QQmlEngine> engine_;
-    std::unique_ptr<QQmlComponent> compiled_;
+    OnDemandQmlEngine engine_;
     std::map<PanelID, std::unique_ptr<Panel>> panels_;
     PanelID next_ = 1;
 };

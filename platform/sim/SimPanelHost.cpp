@@ -83,4 +83,9 @@ void SimPanelHost::click(PanelID panel, std::size_t index) {
     found->handlers.buttonClicked(button.tag, button.identifier);
 }
 
+void SimPanelHost::clickClose(PanelID panel) {
+    orderOut(panel);
+    if (auto* found = find(panel); found && found->handlers.closed) found->handlers.closed();
+}
+
 }  // namespace qivra::platform

@@ -50,7 +50,7 @@ public:
     // Clicks the button at `index`, with the tag and identifier it had when
     // the panel was built.
     void click(PanelID panel, std::size_t index);
-    void clickClose(PanelID panel) { orderOut(panel); }
+    void clickClose(PanelID panel);
 
 private:
     Panel* find(PanelID panel);

@@ -2,6 +2,7 @@
 
 #include <list>
 #include <thread>
+#include <utility>
 
 namespace qivra::platform {
 

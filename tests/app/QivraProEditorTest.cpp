@@ -103,5 +103,50 @@ TEST(QivraProEditor, TheTrayOpensOneEditorWindowAndOpenEditorRaisesIt) {
     EXPECT_TRUE(app.process().running());
 }
 
+// Whether the process maps a graphics driver (Mesa's DRI drivers and the
+// LLVM its software renderer brings).
+bool mapsGraphicsDriver(pid_t pid) {
+    const auto maps =
+        platform::readWholeFile("/proc/" + std::to_string(pid) + "/maps").value_or("");
+    return maps.find("_dri.so") != std::string::npos || maps.find("libLLVM") != std::string::npos;
+}
+
+// Waiting in the tray, qivra-pro has no graphics context; the editor,
+// opened, closed and opened again, comes back whole each time.
+TEST(QivraProEditor, OpensAgainAfterItWasClosedAndNothingGraphicalWaitsBefore) {
+    testing::TempFolder home;
+    testing::GnomeKeyring keyring(home.path() / "keyring");
+    const testing::Openbox openbox;
+    ASSERT_TRUE(openbox.ready());
+    const auto errors = home.path() / "errors.txt";
+    testing::QivraPro app(QIVRA_PRO, home.path(), {}, errors);
+    ASSERT_TRUE(testing::eventually([&] {
+        return platform::readWholeFile(errors).value_or("").find("(linux platform)") !=
+               std::string::npos;
+    })) << "not started";
+    EXPECT_FALSE(mapsGraphicsDriver(app.process().pid())) << "a graphics context before a window";
+
+    const std::string openEditor =
+        "XDG_DATA_HOME='" + (home / "data").string() + "' " QIVRA_PRO " --open-editor";
+    for (int round = 1; round <= 2; ++round) {
+        commandOutput(openEditor);
+        std::vector<unsigned long> editors;
+        ASSERT_TRUE(testing::eventually([&] {
+            editors = editorWindows();
+            return editors.size() == 1;
+        })) << "round "
+            << round << ": " << commandOutput("wmctrl -l");
+        EXPECT_TRUE(testing::eventually([&] { return activeWindow() == editors[0]; }))
+            << "round " << round;
+        commandOutput("wmctrl -i -c " + std::to_string(editors[0]));
+        ASSERT_TRUE(testing::eventually([] { return editorWindows().empty(); }))
+            << "round " << round << ": the editor did not close";
+    }
+    EXPECT_TRUE(app.process().running());
+    EXPECT_EQ(platform::readWholeFile(errors).value_or("").find("could not be made"),
+              std::string::npos)
+        << platform::readWholeFile(errors).value_or("");
+}
+
 }  // namespace
 }  // namespace qivra

@@ -113,6 +113,44 @@ TEST_F(PaletteManagerTest, ALauncherTogglesAndKeepsItsPanelUntilTheNextRefresh) 
     EXPECT_FALSE(shown("Launched")) << "the next refresh hides what may no longer show";
 }
 
+// A hidden panel is destroyed once it has stayed hidden for a minute and
+// made anew when its palette shows again; one shown again in time is kept,
+// and one the user closed from its strip goes the same way.
+TEST_F(PaletteManagerTest, APanelHiddenForAMinuteIsDestroyedAndMadeAgainWhenNeeded) {
+    Palette launched = palette(1, "Launched", {shortcutItem(12)});
+    launched.launchers = {{EntityID(9)}};
+    store.palettes = {launched};
+    const auto lifetime = platform::seconds(PaletteManager::hiddenPanelLifetimeSeconds);
+
+    manager->toggleForLauncher(EntityID(9), store.palettes, {});
+    const auto first = id("Launched");
+    manager->toggleForLauncher(EntityID(9), store.palettes, {});
+    loop.advanceBy(lifetime - platform::seconds(1));
+    manager->toggleForLauncher(EntityID(9), store.palettes, {});
+    loop.advanceBy(lifetime);
+    ASSERT_TRUE(shown("Launched"));
+    EXPECT_EQ(id("Launched"), first) << "shown again in time: the same panel";
+
+    manager->toggleForLauncher(EntityID(9), store.palettes, {});
+    loop.advanceBy(lifetime - platform::seconds(1));
+    EXPECT_EQ(panels.panels().size(), 1u);
+    loop.advanceBy(platform::seconds(2));
+    EXPECT_TRUE(panels.panels().empty()) << "hidden past its lifetime: destroyed";
+
+    manager->toggleForLauncher(EntityID(9), store.palettes, {});
+    const auto* again = shown("Launched");
+    ASSERT_TRUE(again) << "made again when its launcher fires";
+    EXPECT_NE(id("Launched"), first);
+    ASSERT_EQ(again->buttons.size(), 1u);
+    EXPECT_EQ(again->buttons[0].tooltip, "Greet");
+
+    panels.clickClose(id("Launched"));
+    loop.advanceBy(lifetime + platform::seconds(1));
+    EXPECT_TRUE(panels.panels().empty()) << "closed from its strip: destroyed too";
+    manager->toggleForLauncher(EntityID(9), store.palettes, {});
+    EXPECT_TRUE(shown("Launched"));
+}
+
 TEST_F(PaletteManagerTest, CollapsesAndFadesAfterTheExitDelayKeepingTheTopLeftCorner) {
     Palette floating = palette(1, "Floating", {shortcutItem(12)});
     floating.titleOutside = true;

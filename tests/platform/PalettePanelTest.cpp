@@ -80,16 +80,30 @@ TEST(PalettePanelModelTest, RowsCarryTheButtonsAndClicksTheirMarks) {
     EXPECT_EQ(clicks[0][1].toString(), "a-7");
 }
 
-TEST(QtPanelHostTest, AFiveButtonPaletteAsAPersonSeesIt) {
-    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
-    ensureApplication();
+// A palette manager drawing with the Qt seams over `store`; the actions its
+// buttons run land in `ran`.
+struct QtPalettes {
+    const bool ready = [] {
+        qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
+        ensureApplication();
+        return true;
+    }();
     QtPanelHost host;
     QtScreen screen;
     QtTextMeasurer text;
     QtIconProvider icons;
     VirtualTimeLoop loop;
-
     DataStore store;
+    std::vector<EntityID> ran;
+    std::shared_ptr<PaletteManager> manager = std::make_shared<PaletteManager>(
+        PaletteSeams{host, screen, text, icons}, loop,
+        PaletteManager::Engine{[this] { return std::make_shared<const DataStore>(store); },
+                               [](EntityID) {}, [this](EntityID id) { ran.push_back(id); }});
+};
+
+TEST(QtPanelHostTest, AFiveButtonPaletteAsAPersonSeesIt) {
+    QtPalettes palettes;
+    auto& [ready, host, screen, text, icons, loop, store, ran, manager] = palettes;
     const std::vector<std::pair<std::string, std::string>> commands{{"Terminal", "CommandShortcut"},
                                                                     {"Notes", "DocumentShortcut"},
                                                                     {"Site", "URLShortcut"},
@@ -107,11 +121,6 @@ TEST(QtPanelHostTest, AFiveButtonPaletteAsAPersonSeesIt) {
             {PaletteItemType::action, true, {PaletteItemParams::Case::actionRef, EntityID(i + 1)}});
     }
     store.palettes = {palette};
-    std::vector<EntityID> ran;
-    auto manager = std::make_shared<PaletteManager>(
-        PaletteSeams{host, screen, text, icons}, loop,
-        PaletteManager::Engine{[&] { return std::make_shared<const DataStore>(store); },
-                               [](EntityID) {}, [&](EntityID id) { ran.push_back(id); }});
     manager->applyContextChanges(store.palettes, {});
     settle();
 
@@ -138,6 +147,54 @@ TEST(QtPanelHostTest, AFiveButtonPaletteAsAPersonSeesIt) {
     EXPECT_EQ(ran, std::vector<EntityID>{EntityID(3)});
     manager->closeAllPanels();
     EXPECT_FALSE(host.window(1));
+}
+
+// A palette shown by its launcher, hidden past the hidden panels' lifetime
+// and shown again: its window and the QML engine go while it is away and
+// come back whole.
+TEST(QtPanelHostTest, APaletteHiddenPastItsLifetimeIsMadeAgainWhenShown) {
+    QtPalettes palettes;
+    auto& [ready, host, screen, text, icons, loop, store, ran, manager] = palettes;
+    store.actions.push_back({EntityID(1), "Notes", "DocumentShortcut", {}});
+    Palette palette;
+    palette.id = EntityID(4);
+    palette.name = "Launched";
+    palette.titleOutside = false;
+    palette.launchers = {{EntityID(9)}};
+    palette.items.push_back(
+        {PaletteItemType::action, true, {PaletteItemParams::Case::actionRef, EntityID(1)}});
+    store.palettes = {palette};
+    EXPECT_FALSE(host.holdsQmlEngine()) << "no engine before a palette shows";
+    const auto paletteWindows = [] {
+        int count = 0;
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            count += dynamic_cast<PaletteWindow*>(window) != nullptr;
+        return count;
+    };
+
+    manager->toggleForLauncher(EntityID(9), store.palettes, {});
+    settle();
+    ASSERT_TRUE(host.window(1) && host.window(1)->isVisible());
+    manager->toggleForLauncher(EntityID(9), store.palettes, {});
+    loop.advanceBy(seconds(PaletteManager::hiddenPanelLifetimeSeconds + 1));
+    settle();
+    EXPECT_FALSE(host.window(1));
+    EXPECT_EQ(paletteWindows(), 0);
+    EXPECT_FALSE(host.holdsQmlEngine()) << "the engine goes with the last panel";
+
+    manager->toggleForLauncher(EntityID(9), store.palettes, {});
+    settle();
+    PaletteWindow* again = host.window(2);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(again->title(), "Launched");
+    EXPECT_TRUE(host.holdsQmlEngine());
+    auto* button = findItem(again->rootObject(), "paletteButton0");
+    ASSERT_TRUE(button) << "the buttons are drawn again";
+    QMetaObject::invokeMethod(again->rootObject()->property("panel").value<QObject*>(), "click",
+                              Q_ARG(int, 0));
+    EXPECT_EQ(ran, std::vector<EntityID>{EntityID(1)});
+    manager->closeAllPanels();
 }
 
 }  // namespace

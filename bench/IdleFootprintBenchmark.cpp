@@ -1,0 +1,200 @@
+// What qivra-pro costs while it waits in the tray: resident and proportional
+// memory (/proc/PID/smaps_rollup), threads, CPU time over 10 s and whether a
+// graphics driver is mapped, on an empty store and on a store of 1,000
+// shortcuts, against a bare Qt program showing one QSystemTrayIcon in the
+// same desktop session. The empty store is read again after the editor was
+// opened and closed once. Runs under scripts/desktop-session.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/ProductHomes.h"
+#include "platform/files/AtomicFile.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/CommandOutput.h"
+#include "tests/support/ProductDesktop.h"
+#include "tests/support/TrayDesktop.h"
+
+namespace {
+
+using namespace qivra;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+// Settling after start-up's deferred steps, and the span idle CPU is read over.
+constexpr auto settle = std::chrono::seconds(3);
+constexpr auto cpuSpan = std::chrono::seconds(10);
+constexpr const char* editorTitle = "Qivra Pro - Editor";
+
+void waitFor(const std::function<bool()>& done, const std::string& what) {
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (Clock::now() > deadline) throw std::runtime_error("timed out: " + what);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::string procFile(pid_t pid, const std::string& name) {
+    return platform::readWholeFile(fs::path("/proc") / std::to_string(pid) / name).value_or("");
+}
+
+// The number after `key` in a "Key:   value" listing, or -1.
+long field(const std::string& listing, const std::string& key) {
+    const auto at = listing.find("\n" + key + ":");
+    if (at == std::string::npos) return -1;
+    return std::strtol(listing.c_str() + at + key.size() + 2, nullptr, 10);
+}
+
+// Clock ticks spent on the CPU, user and system.
+double cpuSeconds(pid_t pid) {
+    const std::string stat = procFile(pid, "stat");
+    // Fields after the command's closing parenthesis: state is the 3rd;
+    // utime and stime the 14th and 15th.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string skip;
+    for (int i = 3; i < 14; ++i)
+        fields >> skip;
+    double user = 0, system = 0;
+    fields >> user >> system;
+    return (user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+struct Footprint {
+    double residentMB = 0;
+    double proportionalMB = 0;
+    long threads = 0;
+    double cpuMs = 0;
+    bool graphicsDriver = false;
+    std::string threadNames;
+};
+
+// The figures of `pid`, idle CPU read over `cpuSpan` first.
+Footprint footprint(pid_t pid) {
+    Footprint figures;
+    std::this_thread::sleep_for(settle);
+    const double before = cpuSeconds(pid);
+    std::this_thread::sleep_for(cpuSpan);
+    figures.cpuMs = (cpuSeconds(pid) - before) * 1000;
+    const std::string rollup = "\n" + procFile(pid, "smaps_rollup");
+    figures.residentMB = static_cast<double>(field(rollup, "Rss")) / 1024;
+    figures.proportionalMB = static_cast<double>(field(rollup, "Pss")) / 1024;
+    figures.threads = field("\n" + procFile(pid, "status"), "Threads");
+    const std::string maps = procFile(pid, "maps");
+    figures.graphicsDriver =
+        maps.find("libLLVM") != std::string::npos || maps.find("_dri.so") != std::string::npos;
+    std::map<std::string, int> names;
+    for (const auto& task :
+         fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "task")) {
+        std::string name = platform::readWholeFile(task.path() / "comm").value_or("?");
+        if (!name.empty() && name.back() == '\n') name.pop_back();
+        ++names[name];
+    }
+    for (const auto& [name, count] : names)
+        figures.threadNames += " " + name + (count > 1 ? "×" + std::to_string(count) : "");
+    return figures;
+}
+
+bool editorShown() {
+    return testing::commandOutput("wmctrl -l").find(editorTitle) != std::string::npos;
+}
+
+// qivra-pro on `home`, started and past its start-up.
+std::unique_ptr<testing::QivraPro> startQivraPro(const fs::path& home) {
+    const fs::path errors = home / "errors.txt";
+    fs::remove(errors);
+    auto app =
+        std::make_unique<testing::QivraPro>(QIVRA_PRO, home, std::vector<std::string>{}, errors);
+    waitFor([] { return !testing::dockedIcons("qivra-pro").empty(); }, "qivra-pro docked");
+    waitFor(
+        [&] {
+            return platform::readWholeFile(errors).value_or("").find("(linux platform)") !=
+                   std::string::npos;
+        },
+        "qivra-pro started");
+    return app;
+}
+
+void stop(testing::ChildProcess& process, const std::string& windowClass) {
+    process.stop();
+    waitFor([&] { return testing::dockedIcons(windowClass).empty(); }, windowClass + " gone");
+}
+
+void print(const char* label, const Footprint& figures, const Footprint& baseline) {
+    std::printf("  %-36s %7.1f MB (%5.2f×)  PSS %7.1f MB  %3ld threads  CPU %6.1f ms/10 s  %s\n",
+                label, figures.residentMB, figures.residentMB / baseline.residentMB,
+                figures.proportionalMB, figures.threads, figures.cpuMs,
+                figures.graphicsDriver ? "GL DRIVER MAPPED" : "no GL driver");
+    std::printf("  %-36s threads:%s\n", "", figures.threadNames.c_str());
+}
+
+}  // namespace
+
+int main() {
+    try {
+        const bench::TrayBenchmarkDesktop desktop;
+        const auto storeBytes = static_cast<double>(
+            fs::file_size(testing::QivraPro::dataFolder(desktop.largeHome()) / "DataStore.json"));
+
+        Footprint bare;
+        {
+            testing::ChildProcess program({QIVRA_BARE_TRAY});
+            waitFor([] { return !testing::dockedIcons("qivra-bare-tray").empty(); },
+                    "bare tray docked");
+            bare = footprint(program.pid());
+            stop(program, "qivra-bare-tray");
+        }
+        Footprint empty, reopened;
+        {
+            const auto app = startQivraPro(desktop.emptyHome());
+            empty = footprint(app->process().pid());
+            testing::QivraPro verb(QIVRA_PRO, desktop.emptyHome(), {}, {}, {"--open-editor"});
+            verb.process().wait();
+            waitFor(editorShown, "editor shown");
+            testing::commandOutput(std::string("wmctrl -c '") + editorTitle + "'");
+            waitFor([] { return !editorShown(); }, "editor closed");
+            reopened = footprint(app->process().pid());
+            stop(app->process(), "qivra-pro");
+        }
+        Footprint large;
+        {
+            const auto app = startQivraPro(desktop.largeHome());
+            large = footprint(app->process().pid());
+            stop(app->process(), "qivra-pro");
+        }
+
+        std::printf("idle in the tray: %lld s settled, CPU over %lld s\n",
+                    static_cast<long long>(settle.count()),
+                    static_cast<long long>(cpuSpan.count()));
+        print("bare QSystemTrayIcon (baseline)", bare, bare);
+        print("qivra-pro, empty store", empty, bare);
+        print("qivra-pro, editor opened and closed", reopened, bare);
+        print("qivra-pro, 1,000 shortcuts", large, bare);
+        const double storeShareMB = large.residentMB - empty.residentMB;
+        std::printf(
+            "  empty store: %.2f× the bare program (goal <= 2), %ld threads (goal <= 12), "
+            "%s\n",
+            empty.residentMB / bare.residentMB, empty.threads,
+            empty.graphicsDriver ? "a GL driver mapped (goal: none)" : "no GL driver");
+        std::printf("  editor opened and closed: %.2f× the never-opened figure (goal <= 1.3)\n",
+                    reopened.residentMB / empty.residentMB);
+        std::printf(
+            "  1,000 shortcuts: the store's share %.1f MB, %.2f× its %.1f MB file "
+            "(goal <= 3)\n",
+            storeShareMB, storeShareMB * 1024 * 1024 / storeBytes, storeBytes / 1024 / 1024);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "IdleFootprintBenchmark: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,38 @@
+#include "platform/quick/OnDemandQmlEngine.h"
+
+#include <malloc.h>
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+#include <QThread>
+
+namespace qivra::platform {
+
+OnDemandQmlEngine::OnDemandQmlEngine(std::function<void(QQmlEngine&)> prepare)
+    : prepare_(std::move(prepare)) {}
+
+std::shared_ptr<QQmlEngine> OnDemandQmlEngine::acquire() {
+    if (auto engine = current_.lock()) return engine;
+    std::shared_ptr<QQmlEngine> engine(new QQmlEngine, [](QQmlEngine* released) {
+        if (QThread::currentThread()->loopLevel() == 0) {
+            delete released;
+            return;
+        }
+        // A window's own deleteLater is queued before this: it goes first.
+        released->deleteLater();
+        // Then the heap the engine and its windows freed goes back to the
+        // system, rather than staying with the idle process.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { malloc_trim(0); }, Qt::QueuedConnection);
+    });
+    if (prepare_) prepare_(*engine);
+    current_ = engine;
+    return engine;
+}
+
+std::shared_ptr<QQmlEngine> QmlEngineSource::acquire() const {
+    if (onDemand_) return onDemand_->acquire();
+    return {kept_, [](QQmlEngine*) {}};
+}
+
+}  // namespace qivra::platform
