@@ -5,7 +5,15 @@ BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
-GENERATOR := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Optimised as RelWithDebInfo is (-O2, NDEBUG) but without debug info, which
+# makes a clean build and its links far cheaper; `make run` uses the same tree.
+# For a debugger, configure a tree of your own with -DCMAKE_BUILD_TYPE=Debug.
+GENERATOR := -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	"-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
+# Each step of `make test` prints its wall and CPU time; the table at the end
+# sums them up.
+PHASE := bash scripts/phase
+export QIVRA_PHASE_LOG := $(abspath $(BUILD_DIR))/phase-times.txt
 
 .PHONY: all setup build run test fuzz bench format clean install-desktop uninstall-desktop
 
@@ -25,10 +33,18 @@ run: build
 
 # Desktop tests drive real X servers, window managers and buses; one that
 # fails is run once more, and fails the target only if it fails again.
-test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE desktop
-	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 300 -j $(JOBS) -L desktop --repeat until-pass:2
-	bash scripts/fuzz-smoke $(FUZZ_DIR)
+# ctest starts the slowest tests first: scripts/test-costs seeds its timing
+# data in a fresh tree.
+CTEST := ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout 300 -j $(JOBS)
+test: setup
+	@mkdir -p $(BUILD_DIR) && rm -f $(QIVRA_PHASE_LOG)
+	@$(PHASE) configure $(MAKE) --no-print-directory $(BUILD_DIR)/build.ninja
+	@$(PHASE) build cmake --build $(BUILD_DIR) -j $(JOBS)
+	@bash scripts/test-costs seed $(BUILD_DIR)
+	@$(PHASE) unit $(CTEST) -LE desktop
+	@$(PHASE) desktop $(CTEST) -L desktop --repeat until-pass:2
+	@bash scripts/fuzz-smoke $(FUZZ_DIR)
+	@$(PHASE) --summary
 
 fuzz: setup
 	bash scripts/fuzz-smoke $(FUZZ_DIR)

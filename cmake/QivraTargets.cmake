@@ -7,6 +7,11 @@ function(qivra_target_defaults target)
     # (a known false positive of -Wrestrict).
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${target} PRIVATE -Wno-restrict)
+        # GCC spares only the main file from -Wsubobject-linkage (a class
+        # holding an anonymous-namespace type); in a unity batch every source
+        # is an included file, and each such class is still defined once.
+        target_compile_options(${target} PRIVATE
+            $<$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>:-Wno-subobject-linkage>)
     endif()
     if(QIVRA_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
@@ -26,6 +31,7 @@ function(qivra_test name)
     cmake_parse_arguments(ARG "DESKTOP" "" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     qivra_target_defaults(${name})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     set(labels ${ARG_LABELS})
     # The environment comes through `env` as the test's emulator: a list given

@@ -34,6 +34,8 @@ block(SCOPE_FOR VARIABLES POLICIES)
     # The product's fuzzing instrumentation has no business in the model code.
     set(CMAKE_CXX_FLAGS "")
     set(CMAKE_C_FLAGS "")
+    # ggml's sources are not written to share a translation unit.
+    set(CMAKE_UNITY_BUILD OFF)
     add_subdirectory(${QIVRA_WHISPER_SOURCE} ${CMAKE_BINARY_DIR}/_deps/whisper-build
                      EXCLUDE_FROM_ALL SYSTEM)
 endblock()

@@ -7,17 +7,17 @@ namespace tovira {
 using nlohmann::json;
 
 namespace {
-constexpr std::pair<CoachCard::Style, std::string_view> styleNames[] = {
+constexpr std::pair<CoachCard::Style, std::string_view> cardStyleNames[] = {
     {CoachCard::Style::info, "info"},
     {CoachCard::Style::success, "success"},
     {CoachCard::Style::warning, "warning"}};
 }  // namespace
 
 void to_json(json& j, CoachCard::Style style) {
-    j = rawValueOf(style, styleNames);
+    j = rawValueOf(style, cardStyleNames);
 }
 void from_json(const json& j, CoachCard::Style& style) {
-    style = decodeEnum(j, styleNames);
+    style = decodeEnum(j, cardStyleNames);
 }
 
 void to_json(json& j, const CoachCard::Section& section) {

@@ -8,7 +8,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::pair<CoachLesson::Style, std::string_view> styleNames[] = {
+constexpr std::pair<CoachLesson::Style, std::string_view> lessonStyleNames[] = {
     {CoachLesson::Style::info, "info"},
     {CoachLesson::Style::success, "success"},
     {CoachLesson::Style::warning, "warning"}};
@@ -22,10 +22,10 @@ constexpr std::pair<CoachLesson::Callout::Tone, std::string_view> toneNames[] = 
 }  // namespace
 
 void to_json(json& j, CoachLesson::Style style) {
-    j = rawValueOf(style, styleNames);
+    j = rawValueOf(style, lessonStyleNames);
 }
 void from_json(const json& j, CoachLesson::Style& style) {
-    style = decodeEnum(j, styleNames);
+    style = decodeEnum(j, lessonStyleNames);
 }
 void to_json(json& j, CoachLesson::Line::Kind kind) {
     j = rawValueOf(kind, kindNames);

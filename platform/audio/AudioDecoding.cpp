@@ -52,7 +52,7 @@ struct SndfileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
 };
 
-constexpr int maxChannels = 8;
+constexpr int maxDecodedChannels = 8;
 constexpr int maxSampleRate = 384000;
 constexpr sf_count_t framesPerRead = 4096;
 
@@ -64,7 +64,7 @@ std::variant<DecodedAudio, std::string> decodeAudio(std::span<const std::uint8_t
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_virtual(&io, SFM_READ, &info, &memory));
     if (!file) return std::string("The audio could not be read.");
-    if (info.channels < 1 || info.channels > maxChannels || info.samplerate < 1 ||
+    if (info.channels < 1 || info.channels > maxDecodedChannels || info.samplerate < 1 ||
         info.samplerate > maxSampleRate)
         return std::string("The audio could not be read.");
     // libsndfile scales float formats into the 16-bit range too.

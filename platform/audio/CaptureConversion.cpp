@@ -11,7 +11,7 @@ namespace {
 
 // Larger capture buffers than this are not what any device delivers.
 constexpr std::size_t maxFramesPerBuffer = 1 << 20;
-constexpr int maxChannels = 32;
+constexpr int maxCaptureChannels = 32;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ std::optional<std::size_t> recognitionCapacity(std::size_t frames, int sampleRat
 
 std::optional<std::vector<float>> convertForRecognition(std::span<const float> interleaved,
                                                         AudioFormat format) {
-    if (format.channels < 1 || format.channels > maxChannels) return std::nullopt;
+    if (format.channels < 1 || format.channels > maxCaptureChannels) return std::nullopt;
     const auto channels = std::size_t(format.channels);
     if (interleaved.size() % channels != 0) return std::nullopt;
     const std::size_t frames = interleaved.size() / channels;

@@ -28,7 +28,7 @@ ActivationPolicy policyOf(const json& app) {
     throw std::invalid_argument("Unknown activation policy \"" + text + "\"");
 }
 
-std::optional<std::string> optionalText(const json& app, const char* key) {
+std::optional<std::string> optionalAppText(const json& app, const char* key) {
     if (!app.contains(key) || app[key].is_null()) return std::nullopt;
     return app[key].get<std::string>();
 }
@@ -36,9 +36,9 @@ std::optional<std::string> optionalText(const json& app, const char* key) {
 RunningApplication applicationOf(const json& app) {
     RunningApplication application;
     application.pid = app.value("pid", 0);
-    application.bundleIdentifier = optionalText(app, "id");
-    application.localizedName = optionalText(app, "name");
-    application.bundlePath = optionalText(app, "path");
+    application.bundleIdentifier = optionalAppText(app, "id");
+    application.localizedName = optionalAppText(app, "name");
+    application.bundlePath = optionalAppText(app, "path");
     application.activationPolicy = policyOf(app);
     if (app.contains("launched"))
         application.launchDate = dateFromReferenceSeconds(app["launched"].get<double>());
@@ -51,7 +51,7 @@ std::unique_ptr<SimWorkspace> SimWorkspace::fromFixture(const json& fixture) {
     if (!fixture.is_object()) throw std::invalid_argument("A desktop fixture is a JSON object");
     try {
         auto workspace = std::make_unique<SimWorkspace>(
-            fixture.contains("own") ? optionalText(fixture, "own")
+            fixture.contains("own") ? optionalAppText(fixture, "own")
                                     : std::optional<std::string>("qivra-pro"));
         for (const auto& app : fixture.value("apps", json::array())) {
             workspace->launch(applicationOf(app), quitBehaviourOf(app));
