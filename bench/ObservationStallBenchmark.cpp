@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/ControlsDesktop.h"
+#include "bench/ControlsSaveButton.h"
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/LinuxObservation.h"
 
@@ -92,16 +92,8 @@ int main(int argc, char** argv) {
     const bench::ControlsDesktop controlsDesktop({"0", "0", "bench-secret"});
     if (!controlsDesktop.ready()) return 1;
     const testing::ChildProcess& controls = *controlsDesktop.controls;
-    std::optional<testing::AtspiButtons::Point> save;
-    {
-        const testing::AtspiButtons screenReader;
-        for (int i = 0; i < 300 && !(save = screenReader.centreOf(controls.pid(), "Save")); ++i)
-            std::this_thread::sleep_for(100ms);
-    }
-    if (!save) {
-        std::fprintf(stderr, "the controls never showed Save on the bus\n");
-        return 1;
-    }
+    const auto save = bench::saveButtonOf(controlsDesktop);
+    if (!save) return 1;
     testing::LinuxObservation desktop(controlsDesktop.folder.path());
     desktop.pointer.post({platform::PointerEvent::Kind::move,
                           {static_cast<double>(save->x), static_cast<double>(save->y)}});
