@@ -1,5 +1,6 @@
 #include "platform/qt/QtStatusBar.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QPixmap>
