@@ -12,6 +12,7 @@
 #include <QTranslator>
 #include <optional>
 
+#include "platform/files/AtomicFile.h"
 #include "platform/qt/SymbolIcons.h"
 
 namespace qivra::platform {
@@ -83,8 +84,19 @@ public:
 
 }  // namespace
 
-QtStatusBar::QtStatusBar() : keyNames_(std::make_unique<SuperKeyName>()) {
+QtStatusBar::QtStatusBar(const std::filesystem::path& iconFolder)
+    : keyNames_(std::make_unique<SuperKeyName>()) {
     QCoreApplication::installTranslator(keyNames_.get());
+    if (iconFolder.empty()) return;
+    const auto file = iconFolder / "hicolor/scalable/apps" / (std::string(trayIconName) + ".svg");
+    try {
+        if (readWholeFile(file) != std::optional<std::string>(trayIconSvg())) {
+            std::filesystem::create_directories(file.parent_path());
+            writeFileAtomically(file, trayIconSvg());
+        }
+    } catch (const std::exception&) {
+        // A folder that cannot be written leaves the drawn bolt.
+    }
 }
 
 QtStatusBar::~QtStatusBar() {
@@ -133,8 +145,9 @@ void QtStatusBar::fill(QMenu& menu, const std::vector<MenuEntry>& entries) {
 StatusBar::ItemID QtStatusBar::addItem(Item item) {
     auto live = std::make_unique<Live>();
     live->item = std::move(item);
-    live->icon = std::make_unique<QSystemTrayIcon>(isBolt(live->item) ? trayBoltIcon(false)
-                                                                      : itemIcon(live->item));
+    live->icon = std::make_unique<QSystemTrayIcon>(
+        isBolt(live->item) ? QIcon::fromTheme(trayIconName, trayBoltIcon(false))
+                           : itemIcon(live->item));
     // A tooltip is plain text for the tray hosts that read markup.
     live->icon->setToolTip(QString::fromStdString(live->item.tooltip).toHtmlEscaped());
     Live* raw = live.get();
@@ -153,13 +166,13 @@ StatusBar::ItemID QtStatusBar::addItem(Item item) {
     if (isBolt(raw->item)) {
         // An XEmbed tray shows the bolt's pixels as drawn: light on a dark
         // panel, dark on a light one. A StatusNotifier host tells no place,
-        // so it keeps the dark bolt.
+        // so it keeps the symbolic icon.
         raw->panelWatch.setInterval(250);
         QObject::connect(&raw->panelWatch, &QTimer::timeout, [raw] {
             const auto dark = panelIsDark(raw->icon->geometry());
             if (!dark && ++raw->panelLooks < 40) return;
             raw->panelWatch.stop();
-            if (dark && *dark) raw->icon->setIcon(trayBoltIcon(true));
+            if (dark) raw->icon->setIcon(trayBoltIcon(*dark));
         });
         raw->panelWatch.start();
     }

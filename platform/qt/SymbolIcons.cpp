@@ -89,6 +89,13 @@ QIcon symbolIcon(const std::string& symbol) {
     return name.empty() ? QIcon() : QIcon::fromTheme(QString::fromStdString(name));
 }
 
+const char* trayIconSvg() {
+    // The drawn bolt's outline, scaled from 10 × 18 into a 16 square.
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+           R"(<path fill="#2e3436" d="M8.8 0 3 9h4l-1.3 7L13 6H9z"/></svg>)"
+           "\n";
+}
+
 QIcon trayBoltIcon(bool darkPanel) {
     return drawnBolts(10, {0}, darkPanel ? QColor(0xF2, 0xF2, 0xF2) : QColor(0x20, 0x20, 0x20));
 }
