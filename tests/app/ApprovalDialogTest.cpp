@@ -48,17 +48,25 @@ std::string topmostActiveTitle() {
     return output("xdotool getwindowname " + active);
 }
 
-TEST(ApprovalDialogTest, TheRunningApplicationAsksTheUserOnTop) {
-    testing::TempFolder home;
-    testing::GnomeKeyring keyring(home.path() / "keyring");
-    testing::AccessibilityBus bus;
-    ASSERT_TRUE(bus.ready());
-    const testing::Openbox openbox;
-    ASSERT_TRUE(openbox.ready());
-    testing::QivraPro app(QIVRA_PRO, home.path(),
-                          {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+// A desktop with a keyring, a screen reader's bus and a window manager,
+// and qivra-pro running on a fresh home.
+class ApprovalDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bus.ready());
+        ASSERT_TRUE(openbox.ready());
+    }
 
-    const auto paths = platform::AppPaths::rootedAt(home.path());
+    testing::TempFolder home;
+    testing::GnomeKeyring keyring{home.path() / "keyring"};
+    testing::AccessibilityBus bus;
+    const testing::Openbox openbox;
+    testing::QivraPro app{
+        QIVRA_PRO, home.path(), {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"}};
+    const platform::AppPaths paths = platform::AppPaths::rootedAt(home.path());
+};
+
+TEST_F(ApprovalDialogTest, TheRunningApplicationAsksTheUserOnTop) {
     const fs::path socket = paths.supportFolder() / "mcp-approval.sock";
     const fs::path pidFile = paths.supportFolder() / "mcp-approval.pid";
     ASSERT_TRUE(testing::eventually([&] { return fs::exists(pidFile); }));
@@ -118,15 +126,7 @@ TEST(ApprovalDialogTest, TheRunningApplicationAsksTheUserOnTop) {
 // the prompt is open: the prompt names the client as it introduced itself
 // and shows the call's arguments, then closes, and the audit log says
 // denied.
-TEST(ApprovalDialogTest, APromptWhoseClientIsKilledClosesAsDenied) {
-    testing::TempFolder home;
-    testing::GnomeKeyring keyring(home.path() / "keyring");
-    testing::AccessibilityBus bus;
-    ASSERT_TRUE(bus.ready());
-    const testing::Openbox openbox;
-    ASSERT_TRUE(openbox.ready());
-    testing::QivraPro app(QIVRA_PRO, home.path());
-    const auto paths = platform::AppPaths::rootedAt(home.path());
+TEST_F(ApprovalDialogTest, APromptWhoseClientIsKilledClosesAsDenied) {
     ASSERT_TRUE(testing::eventually([&] {
         return fs::exists(paths.supportFolder() / "mcp-approval.pid") &&
                fs::exists(paths.supportFolder() / "mcp-token.sha256");
