@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/PrivateFolder.h"
 #include "platform/qt/SymbolIcons.h"
 
 namespace qivra::platform {
@@ -91,8 +92,9 @@ QtStatusBar::QtStatusBar(const std::filesystem::path& iconFolder)
     const auto file = iconFolder / "hicolor/scalable/apps" / (std::string(trayIconName) + ".svg");
     try {
         if (readWholeFile(file) != std::optional<std::string>(trayIconSvg())) {
-            std::filesystem::create_directories(file.parent_path());
-            writeFileAtomically(file, trayIconSvg());
+            // Only the user's own tray host reads it.
+            if (createPrivateFolders(file.parent_path())) return;
+            writeFileAtomically(file, trayIconSvg(), 0600);
         }
     } catch (const std::exception&) {
         // A folder that cannot be written leaves the drawn bolt.
