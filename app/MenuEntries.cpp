@@ -110,7 +110,7 @@ std::optional<MenuEntry> builtIn(BuiltInMenuItem item, const DataStore& store,
         case BuiltInMenuItem::statusLine:
             if (extra)
                 return action(extraStatusLine(engine, store), call(actions.toggleEngine),
-                              "Ctrl+Shift+E");
+                              "Ctrl+Shift+E", extraStatusSymbol(engine));
             return MenuEntry::label(barStatusLine(engine, store),
                                     engine.exists && engine.running ? "circle.fill" : "circle");
         case BuiltInMenuItem::allShortcuts:
@@ -118,8 +118,8 @@ std::optional<MenuEntry> builtIn(BuiltInMenuItem item, const DataStore& store,
             return allShortcuts(store, actions, extra ? KeyStyle::extra : KeyStyle::none);
         case BuiltInMenuItem::recentActivity:
             if (!engine.lastRun) return std::nullopt;
-            return MenuEntry::label("Last: " + engine.lastRun->first + (extra ? " — " : " - ") +
-                                    (engine.lastRun->second ? "⚠" : "✓"));
+            return MenuEntry::label("Last run: " + engine.lastRun->first + (extra ? " — " : " - ") +
+                                    (engine.lastRun->second ? "failed" : "succeeded"));
         case BuiltInMenuItem::runningApplications:
             return submenu("Running Applications",
                            {MenuEntry::label("Not available in this build")}, "app.dashed");
@@ -202,9 +202,14 @@ std::string barStatusLine(const EngineState& engine, const DataStore& store) {
 }
 
 std::string extraStatusLine(const EngineState& engine, const DataStore& store) {
-    if (!engine.running) return "🔴 Start Engine — " + counted(store.shortcuts.size());
-    return std::string(engine.monitoring ? "🟢 Engine Running" : "🟠 Keyboard Paused") + " — " +
+    if (!engine.running) return "Start Engine — " + counted(store.shortcuts.size());
+    return std::string(engine.monitoring ? "Engine Running" : "Keyboard Paused") + " — " +
            counted(activeCount(store));
+}
+
+std::string extraStatusSymbol(const EngineState& engine) {
+    if (!engine.running) return "circle";
+    return engine.monitoring ? "circle.fill" : "pause.circle";
 }
 
 std::vector<MenuEntry> buildMenu(const QVMenu& menu, const DataStore& store,
@@ -224,10 +229,10 @@ std::vector<MenuEntry> buildExtraMenu(const DataStore& store, const EngineState&
         std::vector<EntityID> path;
         appendItems(*main, store, engine, actions, true, path, entries);
     } else {
-        entries.push_back(action(
-            engine.running ? (engine.monitoring ? "🟢 Engine Running" : "🟠 Keyboard Paused")
-                           : "🔴 Start Engine",
-            call(actions.toggleEngine)));
+        entries.push_back(action(engine.running
+                                     ? (engine.monitoring ? "Engine Running" : "Keyboard Paused")
+                                     : "Start Engine",
+                                 call(actions.toggleEngine), {}, extraStatusSymbol(engine)));
         entries.push_back(MenuEntry::separator());
         entries.push_back(allShortcuts(store, actions, KeyStyle::extra));
         entries.push_back(MenuEntry::separator());

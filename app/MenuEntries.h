@@ -46,8 +46,11 @@ struct EngineState {
 
 // "Engine Running - 1 shortcut" / "Engine Stopped" for the user's bar menus.
 std::string barStatusLine(const EngineState& engine, const DataStore& store);
-// "🟢 Engine Running — 3 shortcuts", "🔴 Start Engine — 3 shortcuts" for the extra.
+// "Engine Running — 3 shortcuts", "Start Engine — 3 shortcuts" for the extra:
+// plain text any font draws, the state's colour left to its symbol.
 std::string extraStatusLine(const EngineState& engine, const DataStore& store);
+// "circle.fill" running, "pause.circle" with the keyboard paused, "circle" stopped.
+std::string extraStatusSymbol(const EngineState& engine);
 
 // Builds the entries of one of the user's menus. Submenus that lead back to
 // a menu already on the path stop there, so any store builds in bounded

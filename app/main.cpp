@@ -38,7 +38,7 @@ using namespace qivra;
 // anything else: a second copy hands over at once, and the bolt shows
 // before the slower backends and the engine are made.
 struct LaunchSeams {
-    explicit LaunchSeams(platform::Backend backend) {
+    LaunchSeams(platform::Backend backend, const platform::AppPaths& paths) {
         if (backend == platform::Backend::Simulated) {
             workspace = std::make_unique<platform::SimWorkspace>();
             bus = std::make_unique<platform::SimSessionBus>(busDaemon);
@@ -48,7 +48,7 @@ struct LaunchSeams {
             workspace = std::make_unique<platform::LinuxWorkspace>();
             bus = std::make_unique<platform::QtSessionBus>();
             conflictWindow = std::make_unique<platform::QtConflictWindow>();
-            statusBar = std::make_unique<platform::QtStatusBar>();
+            statusBar = std::make_unique<platform::QtStatusBar>(paths.dataHome() / "icons");
         }
     }
     // A simulated run's bus reaches this process only.
@@ -103,7 +103,7 @@ int run(int argc, char** argv) {
     const platform::Backend backend = platform::selectedBackend();
     const platform::AppPaths paths = platform::AppPaths::fromEnvironment();
     platform::QtEventLoop loop;
-    LaunchSeams launch(backend);
+    LaunchSeams launch(backend, paths);
     // One copy per user: a second launch hands over to the first and ends.
     // While the lock is held, qivra-share leaves the live data file alone.
     LegacyAppDetector legacyDetector(*launch.workspace, launch.conflictWindow.get(), &loop);

@@ -17,8 +17,14 @@ void MCPAgentIdentity::setExplicitName(std::string name) {
     isExplicit_ = true;
 }
 
+std::string MCPAgentIdentity::clientName() const {
+    std::lock_guard lock(mutex_);
+    return clientName_;
+}
+
 void MCPAgentIdentity::adoptClientName(std::string_view name) {
     std::lock_guard lock(mutex_);
+    clientName_ = name;
     if (isExplicit_ || name.empty()) return;
     name_ = name;
 }

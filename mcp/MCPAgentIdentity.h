@@ -19,6 +19,9 @@ public:
     explicit MCPAgentIdentity(std::optional<std::string> environmentName);
 
     std::string currentName() const;
+    // The name the client gave in `initialize`, whatever else named the
+    // agent; empty before it gave one.
+    std::string clientName() const;
     // The agent named itself: the name stays until it names itself again.
     void setExplicitName(std::string name);
     // The client's name from `initialize`, taken only while nothing explicit
@@ -28,6 +31,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::string name_;
+    std::string clientName_;
     bool isExplicit_;
 };
 

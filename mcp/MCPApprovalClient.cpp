@@ -1,5 +1,6 @@
 #include "mcp/MCPApprovalClient.h"
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "engine/remote/MCPApprovalMessages.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr std::size_t maxReplyBytes = 4096;
 constexpr const char* connectFailedCode = "APPROVAL_UNAVAILABLE_CONNECT_FAILED";
 constexpr const char* invalidCode = "APPROVAL_RESPONSE_INVALID";
+constexpr const char* withdrawnReason = "the MCP client disconnected before the user answered";
+constexpr const char* withdrawnCode = "APPROVAL_WITHDRAWN";
 
 ApprovalOutcome refused(std::string reason, std::string code) {
     return {false, std::move(reason), std::move(code)};
@@ -49,24 +52,49 @@ std::filesystem::path MCPApprovalClient::pidfilePath() const {
     return paths_.supportFolder() / remote::approvalPidName;
 }
 
+bool MCPApprovalClient::withdrawing() const {
+    std::lock_guard lock(mutex_);
+    return withdrawn_;
+}
+
 remote::BridgeStatus MCPApprovalClient::probeStatus() const {
     return remote::probeStatus(socketPath(), pidfilePath(), peer_);
 }
 
-ApprovalOutcome MCPApprovalClient::requestApproval(const std::string& tool,
-                                                   const std::string& summary,
-                                                   const std::vector<std::string>& argKeys) const {
+std::size_t MCPApprovalClient::withdrawAll() {
+    std::lock_guard lock(mutex_);
+    withdrawn_ = true;
+    for (const int fd : waiting_)
+        ::shutdown(fd, SHUT_RDWR);
+    return waiting_.size();
+}
+
+ApprovalOutcome MCPApprovalClient::requestApproval(
+    const remote::MCPApprovalRequest& request) const {
     const auto status = probeStatus();
     if (status != remote::BridgeStatus::reachable) return unreachable(status);
     const platform::FileDescriptor connection(remote::newStreamSocket());
     if (connection.get() < 0) return refused("approval connection failed", connectFailedCode);
+    {
+        std::lock_guard lock(mutex_);
+        if (withdrawn_) return refused(withdrawnReason, withdrawnCode);
+        waiting_.insert(connection.get());
+    }
+    struct Done {
+        const MCPApprovalClient& client;
+        int fd;
+        ~Done() {
+            std::lock_guard lock(client.mutex_);
+            client.waiting_.erase(fd);
+        }
+    } done{*this, connection.get()};
     if (!remote::connectSocket(connection.get(), socketPath(), peer_))
         return refused("requires approval (Qivra app not accepting connections)",
                        connectFailedCode);
     remote::setSocketTimeouts(connection.get(), timeout_);
     std::string line;
     try {
-        line = Json(remote::MCPApprovalRequest{tool, summary, argKeys}).dump() + "\n";
+        line = Json(request).dump() + "\n";
     } catch (const std::exception&) {
         return refused("approval request encode failed", invalidCode);
     }
@@ -76,6 +104,7 @@ ApprovalOutcome MCPApprovalClient::requestApproval(const std::string& tool,
     const std::string reply = remote::readMessage(connection.get(), maxReplyBytes,
                                                   sent ? timeout_ : std::chrono::milliseconds(0));
     if (!sent && reply.empty()) return refused("approval request send failed", connectFailedCode);
+    if (reply.empty() && withdrawing()) return refused(withdrawnReason, withdrawnCode);
     if (reply.empty())
         return refused("approval timed out or connection closed (was the dialog answered?)",
                        "POLICY_ASK_TIMEOUT");

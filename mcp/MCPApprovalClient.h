@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,18 +24,27 @@ public:
                                std::chrono::milliseconds timeout = std::chrono::seconds(120),
                                remote::PeerCredential peer = remote::socketPeerUid);
 
-    ApprovalOutcome requestApproval(const std::string& tool, const std::string& summary,
-                                    const std::vector<std::string>& argKeys) const override;
+    ApprovalOutcome requestApproval(const remote::MCPApprovalRequest& request) const override;
     remote::BridgeStatus probeStatus() const override;
+
+    // The MCP client has gone: every waiting request hangs up, which closes
+    // its prompt, and is refused, as is every later one. Any thread; how
+    // many requests were waiting.
+    std::size_t withdrawAll();
 
     // The approval files in the support folder, which the client never creates.
     std::filesystem::path socketPath() const;
     std::filesystem::path pidfilePath() const;
 
 private:
+    bool withdrawing() const;
+
     const platform::AppPaths paths_;
     const std::chrono::milliseconds timeout_;
     const remote::PeerCredential peer_;
+    mutable std::mutex mutex_;
+    mutable std::set<int> waiting_;  // the connections of requests in progress
+    bool withdrawn_ = false;
 };
 
 }  // namespace qivra::mcp

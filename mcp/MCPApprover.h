@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/remote/LocalSocket.h"
+#include "engine/remote/MCPApprovalMessages.h"
 
 namespace qivra::mcp {
 
@@ -21,8 +22,7 @@ struct ApprovalOutcome {
 class MCPApprover {
 public:
     virtual ~MCPApprover() = default;
-    virtual ApprovalOutcome requestApproval(const std::string& tool, const std::string& summary,
-                                            const std::vector<std::string>& argKeys) const = 0;
+    virtual ApprovalOutcome requestApproval(const remote::MCPApprovalRequest& request) const = 0;
     // Whether the application's approval service can be reached.
     virtual remote::BridgeStatus probeStatus() const = 0;
 };

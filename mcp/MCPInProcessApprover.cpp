@@ -3,9 +3,8 @@
 namespace qivra::mcp {
 
 ApprovalOutcome MCPInProcessApprover::requestApproval(
-    const std::string& tool, const std::string& summary,
-    const std::vector<std::string>& argKeys) const {
-    auto [approved, reason] = service_.answerInProcess({tool, summary, argKeys});
+    const remote::MCPApprovalRequest& request) const {
+    auto [approved, reason] = service_.answerInProcess(request);
     return {approved, std::move(reason), approved ? "OK" : "DENIED_BY_USER"};
 }
 

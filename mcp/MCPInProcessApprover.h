@@ -15,8 +15,7 @@ public:
     MCPInProcessApprover(remote::MCPApprovalService& service, const platform::AppPaths& paths)
         : service_(service), client_(paths) {}
 
-    ApprovalOutcome requestApproval(const std::string& tool, const std::string& summary,
-                                    const std::vector<std::string>& argKeys) const override;
+    ApprovalOutcome requestApproval(const remote::MCPApprovalRequest& request) const override;
     remote::BridgeStatus probeStatus() const override { return client_.probeStatus(); }
 
 private:

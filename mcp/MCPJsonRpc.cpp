@@ -94,6 +94,7 @@ void handleToolCall(const std::optional<nlohmann::json>& id, const nlohmann::jso
     const auto* given = objectMember(params, "arguments");
     nlohmann::json arguments = given != nullptr ? *given : nlohmann::json::object();
     server.scheduler.submit(tool, [&server, id, tool, arguments = std::move(arguments)] {
+        const CallsInFlight::Call running(server.calls);  // ends after the batch
         const MCPAuditLog::Batch afterAnswer(server.context.audit);
         answer(server, id, "result", server.executeToolCall(tool, arguments));
     });

@@ -51,10 +51,10 @@ ToolResult MCPServer::performActions(const ToolArguments& arguments) {
             askList.push_back(tool);
     if (!askList.empty()) {
         const auto outcome = context.approver.requestApproval(
-            "perform_actions",
-            "perform_actions batch (" + std::to_string(steps.size()) +
-                " steps) using: " + joinedNames(askList),
-            askList);
+            {"perform_actions",
+             "perform_actions batch (" + std::to_string(steps.size()) +
+                 " steps) using: " + joinedNames(askList),
+             askList, context.identity.clientName(), remote::approvalArguments(arguments)});
         if (!outcome.approved) {
             context.audit.record("perform_actions", "denied", outcome.code, askList);
             return toolErrorResult("Policy denied 'perform_actions' batch (" +

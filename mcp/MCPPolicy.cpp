@@ -230,15 +230,14 @@ bool MCPPolicy::Reading::exemptAlwaysFromRateLimit() const {
     return store_ && store_->exemptAlwaysFromRateLimit.value_or(false);
 }
 
-MCPPolicy::Decision MCPPolicy::decide(const Reading& policy, const std::string& tool,
-                                      const std::string& summary,
-                                      const std::vector<std::string>& argKeys) const {
-    const std::string level = policy.effectiveLevel(tool);
+MCPPolicy::Decision MCPPolicy::decide(const Reading& policy,
+                                      remote::MCPApprovalRequest call) const {
+    const std::string level = policy.effectiveLevel(call.tool);
     if (level == "always") return {true, "allowed", std::nullopt};
     if (level == "deny") return {false, "denied by policy", "POLICY_DENIED"};
     if (level == "ask") {
-        const auto outcome =
-            setup_.approver.requestApproval(tool, summary.empty() ? tool : summary, argKeys);
+        if (call.summary.empty()) call.summary = call.tool;
+        const auto outcome = setup_.approver.requestApproval(call);
         if (outcome.approved) return {true, outcome.reason, std::nullopt};
         return {false, outcome.reason, outcome.code};
     }

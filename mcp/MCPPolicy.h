@@ -96,9 +96,9 @@ public:
     int rateLimitPerMinute() const { return read().rateLimitPerMinute(); }
     bool exemptAlwaysFromRateLimit() const { return read().exemptAlwaysFromRateLimit(); }
 
-    // For "ask" this waits for the approver's answer.
-    Decision decide(const Reading& policy, const std::string& tool, const std::string& summary,
-                    const std::vector<std::string>& argKeys) const;
+    // For "ask" this waits for the approver's answer; an empty summary
+    // becomes the tool's name.
+    Decision decide(const Reading& policy, remote::MCPApprovalRequest call) const;
 
     // Takes a slot in the 60-second window when there is room (always during
     // a burst, which records nothing); a refusal takes none.

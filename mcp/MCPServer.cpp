@@ -73,7 +73,8 @@ ToolResult MCPServer::executeToolCall(const std::string& name, const ToolArgumen
     auto& policy = context.policy;
     const auto reading = policy.read();  // the file may change between calls, not within one
     const auto decision =
-        policy.decide(reading, name, name + "(" + joinedNames(names) + ")", names);
+        policy.decide(reading, {name, name + "(" + joinedNames(names) + ")", names,
+                                context.identity.clientName(), remote::approvalArguments(given)});
     if (!decision.allowed) {
         context.audit.record(name, "denied", decision.code, names);
         return toolErrorResult("Policy denied '" + name + "': " + decision.message,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mcp/CallsInFlight.h"
+
 #include <unistd.h>
 
 #include <functional>
@@ -79,6 +81,7 @@ public:
     MCPChildProcesses children;
     MCPTools tools;
     MCPOutputWriter output;
+    CallsInFlight calls;
     MCPToolScheduler scheduler;
 
 private:

@@ -29,10 +29,13 @@ platform::SeamStatus desktopAccessStatus(const ToolSeams& seams) {
     return seams.accessibility->status();
 }
 
-// The end of input: what is queued for the client is written, the children
-// of the tools are ended, and the process exits without waiting for running
+// The end of input: the client has gone, so the calls waiting for the
+// user's approval are withdrawn (their prompts close) and get their audit
+// lines; what is queued for the client is written, the children of the
+// tools are ended, and the process exits without waiting for other running
 // tool calls (nor unwinding the objects their threads still use).
-[[noreturn]] void shutDown(MCPServer& server) {
+[[noreturn]] void shutDown(MCPServer& server, MCPApprovalClient& approvals) {
+    if (approvals.withdrawAll() > 0) server.calls.awaitNone(finalAuditLimit);
     server.output.drain();
     // Every answered call has its audit line queued by now: write them
     // before leaving, as the process ends without running destructors.
@@ -77,7 +80,7 @@ void runStdioServer(ToolSeams seams, const std::function<void()>& mainLoop) {
     static const platform::SteadyClock steady;
     static const platform::AppPaths paths = platform::AppPaths::fromEnvironment();
     static MCPDiagnosticLog diagnostics(clock, STDERR_FILENO);
-    static const MCPApprovalClient approvals(paths);
+    static MCPApprovalClient approvals(paths);
     static MCPPolicy policy({paths, steady, approvals,
                              [](std::string_view warning) { diagnostics.logDiagnostic(warning); }});
     const char* agentName = std::getenv("QIVRA_AGENT_NAME");  // set but empty still names
@@ -90,8 +93,9 @@ void runStdioServer(ToolSeams seams, const std::function<void()>& mainLoop) {
         new MCPServer({platform::processEnvironment(), paths, diagnostics, policy, identity, audit,
                        approvals, [] { return bridge.probeStatus(); }, sleeper, &bridge, seams});
     logStartup(*server, desktopAccessStatus(seams));
-    std::thread reader(
-        [server] { readStandardInput(STDIN_FILENO, *server, [server] { shutDown(*server); }); });
+    std::thread reader([server] {
+        readStandardInput(STDIN_FILENO, *server, [server] { shutDown(*server, approvals); });
+    });
     if (mainLoop) mainLoop();
     reader.join();  // the reader ends the process
     std::abort();

@@ -23,6 +23,21 @@ QVariantMap helpMap(const HelpTarget& help) {
             {"coachPrompt", QString::fromStdString(help.coachPrompt)}};
 }
 
+// `count` summed over the shortcuts in `shown`, which lists them in store
+// order.
+template <class Count>
+std::size_t sumOverShown(const DataStore& store, const std::vector<EntityID>& shown, Count count) {
+    std::size_t sum = 0;
+    auto next = shown.begin();
+    for (const auto& shortcut : store.shortcuts) {
+        if (next == shown.end()) break;
+        if (shortcut.id != *next) continue;
+        sum += count(shortcut);
+        ++next;
+    }
+    return sum;
+}
+
 }  // namespace
 
 EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
@@ -45,6 +60,10 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
     });
     connect(shortcutList_.get(), &ShortcutListViewModel::editNameRequested, shortcutDetail_.get(),
             &ShortcutDetailViewModel::focusNameRequested);
+    connect(shortcutList_.get(), &ShortcutListViewModel::revealRequested, this, [this] {
+        if (footerContextID()) select(SidebarSelection::showAllItems());
+        setSearchText({});
+    });
     connect(this, &EditorViewModel::changed, this, &EditorViewModel::syncShortcutViews);
     syncShortcutViews();
     connect(&bridge_, &EngineBridge::dataStoreChanged, this, [this] {
@@ -315,16 +334,22 @@ void EditorViewModel::laterAfter(platform::Duration delay, std::function<void()>
 
 // --- footer ---------------------------------------------------------------------------
 
+// The footer counts what the shortcut list shows: its rows, and the
+// commands and launchers those rows hold.
 QString EditorViewModel::shortcutsCountText() const {
-    return QString::number(store().shortcuts.size()) + " shortcuts";
+    return QString::number(shortcutList_->count()) + " shortcuts";
 }
 
 QString EditorViewModel::commandsCountText() const {
-    return QString::number(store().actions.size()) + " commands";
+    return QString::number(sumOverShown(store(), shortcutList_->visibleIDs(),
+                                        [](const Shortcut& s) { return s.actions.size(); })) +
+           " commands";
 }
 
 QString EditorViewModel::launchersCountText() const {
-    return QString::number(store().launchers.size()) + " launchers";
+    return QString::number(sumOverShown(store(), shortcutList_->visibleIDs(),
+                                        [](const Shortcut& s) { return s.launchers.size(); })) +
+           " launchers";
 }
 
 QString EditorViewModel::footerContextLabel() const {

@@ -14,12 +14,15 @@ namespace qivra::editor {
 // --- workspace ------------------------------------------------------------------------
 
 void EditorViewModel::createNewItem() {
+    // The list's own "+": the new shortcut is selected and its name focused.
+    if (tab_ == MainTab::shortcuts) {
+        shortcutList_->newShortcut();
+        return;
+    }
     try {
         deps_.engine->dataStore.edit([this](DataStore& store) {
             switch (tab_) {
                 case MainTab::shortcuts:
-                    // The user's defaults for new shortcuts, as the list's own "+".
-                    addNewShortcut(store);
                     break;
                 case MainTab::menus:
                     store.menus.push_back(store.makeMenu("New Menu", {}));

@@ -149,7 +149,13 @@ bool ShortcutListViewModel::editStore(const std::function<void(DataStore&)>& edi
 
 void ShortcutListViewModel::newShortcut() {
     EntityID created{};
-    if (editStore([&](DataStore& store) { created = addNewShortcut(store); })) selectOnly(created);
+    if (!editStore([&](DataStore& store) { created = addNewShortcut(store); })) return;
+    selectOnly(created);
+    // A search or a context that hides the new shortcut is cleared, so the
+    // user sees the row they are editing.
+    if (std::find(visible_.begin(), visible_.end(), created) == visible_.end())
+        Q_EMIT revealRequested();
+    Q_EMIT editNameRequested(created.rawValue);
 }
 
 void ShortcutListViewModel::deleteSelected() {

@@ -72,6 +72,8 @@ public:
     // A click: the row alone, or added to (removed from) the selection.
     Q_INVOKABLE void select(qint64 id, bool extend = false);
 
+    // Makes a shortcut with the user's defaults, selects it (clearing a
+    // filter that would hide it) and asks for its name to be edited.
     Q_INVOKABLE void newShortcut();
     Q_INVOKABLE void deleteSelected();
     Q_INVOKABLE void duplicateSelected();
@@ -86,6 +88,8 @@ Q_SIGNALS:
     void changed();
     // The detail view should put the focus on the shortcut's name.
     void editNameRequested(qint64 id);
+    // The filter hides a shortcut just made: the editor should clear it.
+    void revealRequested();
 
 private:
     void rebuild();

@@ -12,12 +12,6 @@ namespace {
 
 using platform::joined;
 
-// More than `limit` characters: the first `limit` and "…".
-std::string shortened(const std::string& text, std::size_t limit) {
-    if (!platform::hasMoreGraphemesThan(text, limit)) return text;
-    return platform::graphemePrefix(text, limit) + "…";
-}
-
 bool present(const std::optional<std::string>& text) {
     return text && !text->empty();
 }
@@ -113,14 +107,17 @@ tovira::CoachCard CoachAgentLoop::observationCard(const ObservationBundle& bundl
                         : "Read-only: list_apps · read_screen · get_frontmost_blocker";
     if (bundle.pointedElementSummary)
         card.sections.push_back(
-            {"Pointed control", {shortened(*bundle.pointedElementSummary, summaryLimit)}});
-    card.sections.push_back({"Running apps", {shortened(bundle.frontAppsSummary, appListLimit)}});
+            {"Pointed control",
+             {platform::graphemesShortened(*bundle.pointedElementSummary, summaryLimit)}});
+    card.sections.push_back(
+        {"Running apps", {platform::graphemesShortened(bundle.frontAppsSummary, appListLimit)}});
     card.sections.push_back(
         {bundle.targetAppName ? "UI tree (" + *bundle.targetAppName + ")" : "Front UI tree",
-         {shortened(bundle.screenTreeSummary, treeLimit)}});
+         {platform::graphemesShortened(bundle.screenTreeSummary, treeLimit)}});
     if (bundle.blockerSummary)
         card.sections.push_back(
-            {"Frontmost blocker", {shortened(*bundle.blockerSummary, blockerLimit)}});
+            {"Frontmost blocker",
+             {platform::graphemesShortened(*bundle.blockerSummary, blockerLimit)}});
     return card;
 }
 

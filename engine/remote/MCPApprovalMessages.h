@@ -17,12 +17,22 @@ namespace qivra::remote {
 inline constexpr const char* approvalSocketName = "mcp-approval.sock";
 inline constexpr const char* approvalPidName = "mcp-approval.pid";
 
+// One argument as the prompt shows it: its name and its value as text,
+// secrets already masked and long values cut (see approvalArguments).
+struct MCPApprovalArgument {
+    std::string name;
+    std::string value;
+};
+
 // A tool call that needs the user's consent: the tool, a one-line summary,
-// and the names (never the values) of its arguments.
+// the names of its arguments, the client's name as it introduced itself
+// (empty when it gave none) and the arguments as shown to the user.
 struct MCPApprovalRequest {
     std::string tool;
     std::string summary;
     std::vector<std::string> argKeys;
+    std::string client = {};
+    std::vector<MCPApprovalArgument> arguments = {};
 };
 void to_json(Json& json, const MCPApprovalRequest& request);
 void from_json(const Json& json, MCPApprovalRequest& request);
@@ -33,6 +43,13 @@ struct MCPApprovalResponse {
 };
 void to_json(Json& json, const MCPApprovalResponse& response);
 void from_json(const Json& json, MCPApprovalResponse& response);
+
+// The arguments of a tool call as the prompt may show them, in name order:
+// values of secret-looking names masked, secrets in other texts masked, and
+// each value cut to `approvalValueLimit` characters with an ellipsis. The
+// masking happens before the request leaves the MCP server.
+inline constexpr std::size_t approvalValueLimit = 200;
+std::vector<MCPApprovalArgument> approvalArguments(const Json& arguments);
 
 // A message line's JSON text as the record, or nothing when it is not one:
 // not UTF-8, not JSON, nested too deep, a member missing or of another type.

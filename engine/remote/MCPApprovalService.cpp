@@ -1,13 +1,18 @@
 #include "engine/remote/MCPApprovalService.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
 
 #include "engine/remote/MCPPolicyStore.h"
+#include "platform/files/FileDescriptor.h"
 #include "platform/files/KeepAside.h"
 #include "platform/log/SystemLog.h"
+#include "platform/text/Graphemes.h"
 #include "platform/text/Trim.h"
 #include "platform/text/Utf8.h"
 
@@ -20,6 +25,9 @@ namespace {
 constexpr std::size_t maxRequestBytes = 8192;
 constexpr const char* busyReason = "APPROVAL_BUSY: too many approval prompts are already waiting";
 constexpr const char* deniedReason = "denied by user";
+constexpr const char* goneReason = "denied: the client disconnected";
+// The longest client name the prompt shows.
+constexpr std::size_t clientNameLimit = 60;
 constexpr const char* invalidReason = "invalid request";
 
 // Tools whose permanent approval hands agents the user's full power: the
@@ -37,18 +45,45 @@ std::string quoted(const std::string& tool) {
     return "\u201C" + tool + "\u201D";
 }
 
+// The first line of `text`, its control characters as spaces, cut to
+// `limit` characters; an ellipsis shows that something was left out.
+std::string oneLine(const std::string& text, std::size_t limit) {
+    std::string line;
+    bool cut = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\n' || byte == '\r' || text.compare(i, 3, "\u2028") == 0 ||
+            text.compare(i, 3, "\u2029") == 0 || text.compare(i, 2, "\u0085") == 0) {
+            cut = i + 1 < text.size();
+            break;
+        }
+        line += byte < 0x20 || byte == 0x7F ? ' ' : text[i];
+    }
+    std::string shown = platform::graphemesShortened(line, limit);
+    if (cut && shown.size() == line.size()) shown += "\u2026";
+    return shown;
+}
+
 }  // namespace
 
 platform::Alert approvalAlert(const MCPApprovalRequest& request) {
-    std::string parameters;
-    for (const auto& key : request.argKeys)
-        parameters += (parameters.empty() ? "" : ", ") + key;
-    if (request.argKeys.empty()) parameters = "(none)";
+    const std::string client =
+        oneLine(platform::trimmedWhitespace(request.client), clientNameLimit);
+    std::string arguments;
+    for (const auto& argument : request.arguments)
+        arguments += "\n" + oneLine(argument.name, clientNameLimit) + ": " +
+                     oneLine(argument.value, approvalValueLimit);
+    if (request.arguments.empty())  // a server that sends the names only
+        for (const auto& key : request.argKeys)
+            arguments += "\n" + oneLine(key, clientNameLimit);
+    if (arguments.empty()) arguments = " (none)";
     // Deny is the default and the escape button: a stray Return from a user
     // typing elsewhere, or closing the alert, never approves.
     return {"Allow MCP tool " + quoted(request.tool) + "?",
-            "Cursor (or another MCP client) wants to run this tool on this computer.\n\n" +
-                request.summary + "\n\nParameters: " + parameters,
+            (client.empty() ? std::string("An MCP client that gave no name")
+                            : "The MCP client " + quoted(client)) +
+                " wants to run this tool on this computer.\n\n" +
+                oneLine(request.summary, approvalValueLimit) + "\n\nArguments:" + arguments,
             {"Allow Once", "Always Allow", "Deny"},
             platform::AlertStyle::Warning,
             2,
@@ -129,7 +164,7 @@ void MCPApprovalService::handleConnection(int fd) {
         writeApprovalResponse(fd, false, invalidReason);
         return;
     }
-    const auto [approved, reason] = askUser(*request);
+    const auto [approved, reason] = askUser(*request, fd);
     writeApprovalResponse(fd, approved, reason);
 }
 
@@ -138,14 +173,20 @@ MCPApprovalService::Answer MCPApprovalService::answerInProcess(const MCPApproval
     return askUser(request);
 }
 
-MCPApprovalService::Answer MCPApprovalService::askUser(const MCPApprovalRequest& request) {
+MCPApprovalService::Answer MCPApprovalService::askUser(const MCPApprovalRequest& request, int fd) {
     struct Box {
         std::mutex mutex;
-        std::condition_variable_any answered;
         std::optional<Answer> answer;
         std::stop_source close;  // closes the alerts as if escaped
+        // Rung when the answer is in or the service stops.
+        platform::FileDescriptor bell{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
+        void ring() const {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const auto rung = ::write(bell.get(), &one, sizeof one);
+        }
     };
     auto box = std::make_shared<Box>();
+    if (box->bell.get() < 0) return {false, deniedReason};
     main_.post([this, box, request] {
         {
             std::lock_guard lock(promptsMutex_);
@@ -157,22 +198,41 @@ MCPApprovalService::Answer MCPApprovalService::askUser(const MCPApprovalRequest&
             std::lock_guard lock(box->mutex);
             box->answer = answer;
         }
-        box->answered.notify_all();
+        box->ring();
         std::lock_guard lock(promptsMutex_);
         --promptsRunning_;
         promptsEnded_.notify_all();
     });
-    std::unique_lock lock(box->mutex);
-    if (box->answered.wait_for(lock, shutdown_.get_token(), limits_.prompt,
-                               [&] { return box->answer.has_value(); }))
-        return *box->answer;
-    lock.unlock();
+    const std::stop_callback stopping(shutdown_.get_token(), [box] { box->ring(); });
+    // Wait for the answer, the client hanging up, the service stopping or
+    // the prompt's time, whichever comes first.
+    const auto deadline = std::chrono::steady_clock::now() + limits_.prompt;
+    const char* reason = deniedReason;
+    for (;;) {
+        {
+            std::lock_guard lock(box->mutex);
+            if (box->answer) return *box->answer;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || shutdown_.stop_requested()) break;
+        std::array<pollfd, 2> waiting{{{box->bell.get(), POLLIN, 0}, {fd, POLLRDHUP, 0}}};
+        if (::poll(waiting.data(), fd < 0 ? 1 : 2, static_cast<int>(left.count())) < 0 &&
+            errno != EINTR)
+            break;
+        if ((waiting[1].revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
+            reason = goneReason;
+            break;
+        }
+        std::uint64_t rings = 0;
+        [[maybe_unused]] const auto read = ::read(box->bell.get(), &rings, sizeof rings);
+    }
     {
         // Under the prompts' lock, so a prompt not yet begun never begins.
         std::lock_guard prompts(promptsMutex_);
         box->close.request_stop();
     }
-    return {false, deniedReason};
+    return {false, reason};
 }
 
 MCPApprovalService::Answer MCPApprovalService::promptUser(const MCPApprovalRequest& request,

@@ -31,7 +31,8 @@ struct ApprovalLimits {
 
 // The application's approval socket: the MCP server asks, over one
 // connection with one request line, whether a tool call at level "ask" may
-// run; the user answers in an alert; one reply line goes back. "Always
+// run; the user answers in an alert; one reply line goes back. A client
+// that hangs up, or the prompt's time running out, closes the alert: denied. "Always
 // Allow" also records the tool as always allowed in mcp-policy.json.
 //
 // start and stop are called on the main thread. Connections are served on
@@ -64,7 +65,9 @@ public:
     void handleConnection(int fd);
 
 private:
-    Answer askUser(const MCPApprovalRequest& request);
+    // Waits for the user's answer on the calling thread; a client that hangs
+    // up `fd` (when not -1) is denied at once and its prompt closed.
+    Answer askUser(const MCPApprovalRequest& request, int fd = -1);
     // Main thread only.
     Answer promptUser(const MCPApprovalRequest& request, std::stop_token stop);
     bool confirmAlwaysAllow(const std::string& tool, std::stop_token stop);

@@ -1,9 +1,14 @@
 #include "platform/qt/QtAlertPresenter.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
+#include <algorithm>
 #include <memory>
 #include <stop_token>
 #include <vector>
@@ -22,6 +27,22 @@ QMessageBox::Icon icon(AlertStyle style) {
             return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
+}
+
+// A message box sizes itself to its texts, not to its window title, which
+// the window manager then cuts: the box is made wide enough for the title
+// in the title bar's font with room for its buttons, but never wider than
+// the screen.
+void keepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    const int frameButtons = 4 * QFontMetrics(titleFont).height();
+    int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + frameButtons;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 }  // namespace
@@ -60,6 +81,7 @@ int QtAlertPresenter::runModal(const Alert& alert, std::stop_token stop) {
                 if (*open) (*open)->reject();
             });
         });
+        keepTitleWhole(box);
         box.show();
         box.raise();
         box.activateWindow();

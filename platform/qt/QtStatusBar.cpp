@@ -2,11 +2,18 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QPixmap>
+#include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QTranslator>
+#include <optional>
 
+#include "platform/files/AtomicFile.h"
+#include "platform/files/PrivateFolder.h"
 #include "platform/qt/SymbolIcons.h"
 
 namespace qivra::platform {
@@ -15,6 +22,10 @@ struct QtStatusBar::Live {
     Item item;
     std::unique_ptr<QMenu> menu;
     std::unique_ptr<QSystemTrayIcon> icon;
+    // Looks for the panel under a bolt until the tray has placed it, for
+    // the first ten seconds at most.
+    QTimer panelWatch;
+    int panelLooks = 0;
 };
 
 namespace {
@@ -32,6 +43,33 @@ QIcon itemIcon(const StatusBar::Item& item) {
     return symbolIcon(item.symbol);
 }
 
+bool isBolt(const StatusBar::Item& item) {
+    return item.image.empty() && item.symbol == "bolt.fill";
+}
+
+// Whether the panel around `place` is dark, judged by the corners of the
+// icon's cell, which the bolt leaves free; nothing while the icon has no
+// place on a screen yet (an XEmbed tray places it once docked).
+std::optional<bool> panelIsDark(const QRect& place) {
+    if (!place.isValid() || place.width() < 4 || place.height() < 4) return std::nullopt;
+    QScreen* screen = QGuiApplication::screenAt(place.center());
+    if (screen == nullptr) return std::nullopt;
+    const QImage cell = screen->grabWindow(0, place.x(), place.y(), place.width(), place.height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    if (cell.isNull()) return std::nullopt;
+    double luminance = 0;
+    int samples = 0;
+    for (const int x : {0, 1, cell.width() - 2, cell.width() - 1})
+        for (const int y : {0, 1, cell.height() - 2, cell.height() - 1}) {
+            const QColor colour = cell.pixelColor(x, y);
+            luminance +=
+                0.2126 * colour.redF() + 0.7152 * colour.greenF() + 0.0722 * colour.blueF();
+            ++samples;
+        }
+    return luminance / samples < 0.5;
+}
+
 // Names the Super key as it is printed on Linux keyboards wherever Qt writes
 // a key sequence's native text; every other text is left to Qt.
 class SuperKeyName final : public QTranslator {
@@ -47,8 +85,20 @@ public:
 
 }  // namespace
 
-QtStatusBar::QtStatusBar() : keyNames_(std::make_unique<SuperKeyName>()) {
+QtStatusBar::QtStatusBar(const std::filesystem::path& iconFolder)
+    : keyNames_(std::make_unique<SuperKeyName>()) {
     QCoreApplication::installTranslator(keyNames_.get());
+    if (iconFolder.empty()) return;
+    const auto file = iconFolder / "hicolor/scalable/apps" / (std::string(trayIconName) + ".svg");
+    try {
+        if (readWholeFile(file) != std::optional<std::string>(trayIconSvg())) {
+            // Only the user's own tray host reads it.
+            if (createPrivateFolders(file.parent_path())) return;
+            writeFileAtomically(file, trayIconSvg(), 0600);
+        }
+    } catch (const std::exception&) {
+        // A folder that cannot be written leaves the drawn bolt.
+    }
 }
 
 QtStatusBar::~QtStatusBar() {
@@ -97,7 +147,9 @@ void QtStatusBar::fill(QMenu& menu, const std::vector<MenuEntry>& entries) {
 StatusBar::ItemID QtStatusBar::addItem(Item item) {
     auto live = std::make_unique<Live>();
     live->item = std::move(item);
-    live->icon = std::make_unique<QSystemTrayIcon>(itemIcon(live->item));
+    live->icon = std::make_unique<QSystemTrayIcon>(
+        isBolt(live->item) ? QIcon::fromTheme(trayIconName, trayBoltIcon(false))
+                           : itemIcon(live->item));
     // A tooltip is plain text for the tray hosts that read markup.
     live->icon->setToolTip(QString::fromStdString(live->item.tooltip).toHtmlEscaped());
     Live* raw = live.get();
@@ -113,6 +165,19 @@ StatusBar::ItemID QtStatusBar::addItem(Item item) {
                          if (reason == QSystemTrayIcon::Trigger) open(id);
                      });
     raw->icon->show();
+    if (isBolt(raw->item)) {
+        // An XEmbed tray shows the bolt's pixels as drawn: light on a dark
+        // panel, dark on a light one. A StatusNotifier host tells no place,
+        // so it keeps the symbolic icon.
+        raw->panelWatch.setInterval(250);
+        QObject::connect(&raw->panelWatch, &QTimer::timeout, [raw] {
+            const auto dark = panelIsDark(raw->icon->geometry());
+            if (!dark && ++raw->panelLooks < 40) return;
+            raw->panelWatch.stop();
+            if (dark) raw->icon->setIcon(trayBoltIcon(*dark));
+        });
+        raw->panelWatch.start();
+    }
     const ItemID id = nextID_++;
     items_.emplace(id, std::move(live));
     return id;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -16,9 +17,14 @@ namespace qivra::platform {
 // once the QApplication exists; main thread only. While it lives, Qt writes
 // the Meta modifier of a key sequence as "Super", the key's name on Linux
 // keyboards (a StatusNotifier host already says Super; a drawn menu said Meta).
+//
+// The bolt goes to a StatusNotifier host by the name of a symbolic icon,
+// which the constructor writes into `iconFolder` (the user's icons folder,
+// XDG_DATA_HOME/icons) so that the host finds it; an XEmbed tray gets a
+// drawn bolt, light or dark after its panel.
 class QtStatusBar final : public StatusBar {
 public:
-    QtStatusBar();
+    explicit QtStatusBar(const std::filesystem::path& iconFolder = {});
     ~QtStatusBar() override;
 
     bool hostAvailable() const override;

@@ -10,7 +10,7 @@ namespace qivra::platform {
 namespace {
 
 // A bolt 10 × 18 at `x`.
-void drawBolt(QPainter& painter, qreal x) {
+void drawBolt(QPainter& painter, qreal x, const QColor& colour) {
     QPainterPath bolt;
     bolt.moveTo(x + 6, 0);
     bolt.lineTo(x + 0, 10);
@@ -19,10 +19,11 @@ void drawBolt(QPainter& painter, qreal x) {
     bolt.lineTo(x + 10, 7);
     bolt.lineTo(x + 5.5, 7);
     bolt.closeSubpath();
-    painter.fillPath(bolt, QColor(0x20, 0x20, 0x20));
+    painter.fillPath(bolt, colour);
 }
 
-QIcon drawnBolts(int width, std::initializer_list<qreal> positions) {
+QIcon drawnBolts(int width, std::initializer_list<qreal> positions,
+                 const QColor& colour = QColor(0x20, 0x20, 0x20)) {
     QIcon icon;
     for (const int scale : {1, 2}) {
         QPixmap pixmap(width * scale, 18 * scale);
@@ -31,7 +32,7 @@ QIcon drawnBolts(int width, std::initializer_list<qreal> positions) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(scale, scale);
         for (const qreal x : positions)
-            drawBolt(painter, x);
+            drawBolt(painter, x, colour);
         painter.end();
         icon.addPixmap(pixmap);
     }
@@ -86,6 +87,17 @@ QIcon symbolIcon(const std::string& symbol) {
     if (symbol == "bolt.horizontal.fill") return drawnBolts(20, {0, 7});
     const std::string name = freedesktopIconName(symbol);
     return name.empty() ? QIcon() : QIcon::fromTheme(QString::fromStdString(name));
+}
+
+const char* trayIconSvg() {
+    // The drawn bolt's outline, scaled from 10 × 18 into a 16 square.
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+           R"(<path fill="#2e3436" d="M8.8 0 3 9h4l-1.3 7L13 6H9z"/></svg>)"
+           "\n";
+}
+
+QIcon trayBoltIcon(bool darkPanel) {
+    return drawnBolts(10, {0}, darkPanel ? QColor(0xF2, 0xF2, 0xF2) : QColor(0x20, 0x20, 0x20));
 }
 
 QIcon symbolicIcon(const std::string& symbol) {

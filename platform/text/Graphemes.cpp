@@ -110,4 +110,9 @@ std::string graphemePrefix(std::string_view text, std::size_t count) {
     return std::string(more ? text.substr(0, prefixEnd) : text);
 }
 
+std::string graphemesShortened(std::string_view text, std::size_t count) {
+    if (!hasMoreGraphemesThan(text, count)) return std::string(text);
+    return graphemePrefix(text, count) + "\u2026";
+}
+
 }  // namespace qivra::platform

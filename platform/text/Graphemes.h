@@ -21,5 +21,8 @@ bool hasMoreGraphemesThan(std::string_view text, std::size_t count);
 // The first `count` user-perceived characters of `text` (all of it when it
 // has no more).
 std::string graphemePrefix(std::string_view text, std::size_t count);
+// `text` when it has at most `count` user-perceived characters, else its
+// first `count` and "\u2026".
+std::string graphemesShortened(std::string_view text, std::size_t count);
 
 }  // namespace qivra::platform

@@ -6,9 +6,12 @@
 #include <QScreen>
 #include <cstdlib>
 #include <future>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "mcp/MCPApprovalClient.h"
+#include "platform/linux/SecretStoreFactory.h"
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/CommandOutput.h"
@@ -45,17 +48,25 @@ std::string topmostActiveTitle() {
     return output("xdotool getwindowname " + active);
 }
 
-TEST(ApprovalDialogTest, TheRunningApplicationAsksTheUserOnTop) {
-    testing::TempFolder home;
-    testing::GnomeKeyring keyring(home.path() / "keyring");
-    testing::AccessibilityBus bus;
-    ASSERT_TRUE(bus.ready());
-    const testing::Openbox openbox;
-    ASSERT_TRUE(openbox.ready());
-    testing::QivraPro app(QIVRA_PRO, home.path(),
-                          {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+// A desktop with a keyring, a screen reader's bus and a window manager,
+// and qivra-pro running on a fresh home.
+class ApprovalDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bus.ready());
+        ASSERT_TRUE(openbox.ready());
+    }
 
-    const auto paths = platform::AppPaths::rootedAt(home.path());
+    testing::TempFolder home;
+    testing::GnomeKeyring keyring{home.path() / "keyring"};
+    testing::AccessibilityBus bus;
+    const testing::Openbox openbox;
+    testing::QivraPro app{
+        QIVRA_PRO, home.path(), {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"}};
+    const platform::AppPaths paths = platform::AppPaths::rootedAt(home.path());
+};
+
+TEST_F(ApprovalDialogTest, TheRunningApplicationAsksTheUserOnTop) {
     const fs::path socket = paths.supportFolder() / "mcp-approval.sock";
     const fs::path pidFile = paths.supportFolder() / "mcp-approval.pid";
     ASSERT_TRUE(testing::eventually([&] { return fs::exists(pidFile); }));
@@ -71,7 +82,7 @@ TEST(ApprovalDialogTest, TheRunningApplicationAsksTheUserOnTop) {
     const std::string title = "Allow MCP tool \u201Cclick\u201D?";
     const auto ask = [&] {
         return std::async(std::launch::async, [&] {
-            return client.requestApproval("click", "click(x, y)", {"x", "y"});
+            return client.requestApproval({"click", "click(x, y)", {"x", "y"}});
         });
     };
     testing::XTestKeys user;
@@ -109,6 +120,78 @@ TEST(ApprovalDialogTest, TheRunningApplicationAsksTheUserOnTop) {
     EXPECT_EQ(WEXITSTATUS(app.process().status()), 0);
     EXPECT_FALSE(fs::exists(socket));
     EXPECT_FALSE(fs::exists(pidFile));
+}
+
+// An MCP client that asks for a tool at level "ask" and is killed while
+// the prompt is open: the prompt names the client as it introduced itself
+// and shows the call's arguments, then closes, and the audit log says
+// denied.
+TEST_F(ApprovalDialogTest, APromptWhoseClientIsKilledClosesAsDenied) {
+    ASSERT_TRUE(testing::eventually([&] {
+        return fs::exists(paths.supportFolder() / "mcp-approval.pid") &&
+               fs::exists(paths.supportFolder() / "mcp-token.sha256");
+    }));
+    const auto token = platform::makeSecretStore(platform::Backend::Linux)
+                           ->read("com.halvane.qivrapro", "mcp-client-token");
+    ASSERT_TRUE(token.ok()) << token.message;
+
+    // The server reads the client's requests from this pipe; the client's
+    // death is the pipe's end.
+    const std::string server = "env XDG_DATA_HOME='" + (home.path() / "data").string() +
+                               "' XDG_STATE_HOME='" + (home.path() / "state").string() +
+                               "' XDG_CONFIG_HOME='" + (home.path() / "config").string() +
+                               "' QIVRA_PLATFORM= QIVRA_MCP_TOKEN='" + token.secret + "' '" +
+                               QIVRA_PRO_MCP + "' >/dev/null 2>&1";
+    FILE* client = ::popen(server.c_str(), "w");
+    ASSERT_NE(client, nullptr);
+    const std::string longText =
+        "Dear team, the quarterly figures are attached; please review them before the meeting "
+        "on Thursday, and send any corrections to the finance channel so that the final report "
+        "can go out on time. This sentence only makes the value long enough to be cut.";
+    const nlohmann::json initialize = {
+        {"jsonrpc", "2.0"},
+        {"id", 1},
+        {"method", "initialize"},
+        {"params",
+         {{"protocolVersion", "2024-11-05"},
+          {"capabilities", nlohmann::json::object()},
+          {"clientInfo", {{"name", "Claude Desktop\nwith a second line"}, {"version", "1"}}}}}};
+    const nlohmann::json call = {
+        {"jsonrpc", "2.0"},
+        {"id", 2},
+        {"method", "tools/call"},
+        {"params",
+         {{"name", "type_text"},
+          {"arguments", {{"text", longText}, {"api_token", "tok-0123456789abcdef"}}}}}};
+    std::fputs((initialize.dump() + "\n" + call.dump() + "\n").c_str(), client);
+    std::fflush(client);
+
+    const std::string title = "Allow MCP tool \u201Ctype_text\u201D?";
+    ASSERT_TRUE(testing::eventually([&] { return topmostActiveTitle() == title; }))
+        << topmostActiveTitle();
+    {
+        testing::QtTestApp<QGuiApplication> qt;
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QIVRA_TEST_OUTPUT
+                                                             "/approval-long-argument.png");
+    }
+
+    // The client dies: its server ends, and with it the prompt, long
+    // before the call's two minutes.
+    const auto killed = std::chrono::steady_clock::now();
+    ::pclose(client);
+    EXPECT_TRUE(testing::eventually(
+        [&] { return output("xdotool search --name 'Allow MCP tool' 2>/dev/null").empty(); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(120));
+    std::istringstream audit(
+        platform::readWholeFile(paths.supportFolder() / "mcp-audit.jsonl").value_or(""));
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(audit, line);)
+        lines.push_back(nlohmann::json::parse(line, nullptr, false));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].value("tool", ""), "type_text");
+    EXPECT_EQ(lines[0].value("decision", ""), "denied");
+    EXPECT_EQ(lines[0].value("code", ""), "APPROVAL_WITHDRAWN");
+    EXPECT_EQ(lines[0].value("agent", ""), "Claude Desktop\nwith a second line");
 }
 
 }  // namespace

@@ -36,9 +36,12 @@ TEST(MenuEntriesTest, StatusLinesCountShortcutsAsTheEngineStands) {
     EXPECT_EQ(barStatusLine(running, three), "Engine Running - 2 shortcuts");
     EXPECT_EQ(barStatusLine(stopped, three), "Engine Stopped");
     EXPECT_EQ(barStatusLine(EngineState{}, three), "Engine Stopped");
-    EXPECT_EQ(extraStatusLine(stopped, three), "🔴 Start Engine — 3 shortcuts");
-    EXPECT_EQ(extraStatusLine(running, three), "🟢 Engine Running — 2 shortcuts");
-    EXPECT_EQ(extraStatusLine(paused, one), "🟠 Keyboard Paused — 1 shortcut");
+    EXPECT_EQ(extraStatusLine(stopped, three), "Start Engine — 3 shortcuts");
+    EXPECT_EQ(extraStatusLine(running, three), "Engine Running — 2 shortcuts");
+    EXPECT_EQ(extraStatusLine(paused, one), "Keyboard Paused — 1 shortcut");
+    EXPECT_EQ(extraStatusSymbol(stopped), "circle");
+    EXPECT_EQ(extraStatusSymbol(running), "circle.fill");
+    EXPECT_EQ(extraStatusSymbol(paused), "pause.circle");
 }
 
 TEST(MenuEntriesTest, AMenuShowsItsActiveItemsAndStopsAtACycle) {
@@ -80,10 +83,9 @@ TEST(MenuEntriesTest, TheExtraEndsWithQuitAndGroupsLongShortcutLists) {
     MenuActions actions;
     actions.quit = [&] { ++quits; };
     const auto entries = buildExtraMenu(store, {true, false, false, {}}, actions);
-    EXPECT_EQ(titles(entries),
-              (std::vector<std::string>{"🔴 Start Engine", "---", "All Shortcuts…", "---",
-                                        "Online Manual…", "Preferences…", "Open Editor...", "---",
-                                        "Quit Qivra Pro"}));
+    EXPECT_EQ(titles(entries), (std::vector<std::string>{
+                                   "Start Engine", "---", "All Shortcuts…", "---", "Online Manual…",
+                                   "Preferences…", "Open Editor...", "---", "Quit Qivra Pro"}));
     EXPECT_EQ(entries[2].children.size(), 2u) << "26 shortcuts make two groups of at most 25";
     entries.back().action();
     EXPECT_EQ(quits, 1);
@@ -95,14 +97,16 @@ TEST(MenuEntriesTest, TheExtraEndsWithQuitAndGroupsLongShortcutLists) {
     main.items.push_back(item(MenuItemParams::builtIn(BuiltInMenuItem::quit)));
     store.menus = {main};
     const auto withMain = buildExtraMenu(store, {true, true, true, {{"Daily", true}}}, actions);
-    EXPECT_EQ(withMain.front().title, "🟢 Engine Running — 25 shortcuts");
+    EXPECT_EQ(withMain.front().title, "Engine Running — 25 shortcuts");
+    EXPECT_EQ(withMain.front().symbol, "circle.fill");
     EXPECT_EQ(std::count_if(withMain.begin(), withMain.end(),
                             [](const MenuEntry& e) { return e.title == "Quit Qivra Pro"; }),
               1);
     EXPECT_EQ(withMain.back().title, "Quit Qivra Pro");
-    EXPECT_NE(std::find_if(withMain.begin(), withMain.end(),
-                           [](const MenuEntry& e) { return e.title == "Last: Daily — ⚠"; }),
-              withMain.end());
+    EXPECT_NE(
+        std::find_if(withMain.begin(), withMain.end(),
+                     [](const MenuEntry& e) { return e.title == "Last run: Daily — failed"; }),
+        withMain.end());
 }
 
 // Listening and Voice Wake work from the tray: each entry shows its state

@@ -191,5 +191,63 @@ TEST_F(QivraProShortcutEditingTest, AUserGivesAShortcutANewContextInTheEditor) {
     EXPECT_EQ(store.shortcuts[0].contexts[0], (ContextReference{store.contexts[0].id, true}));
 }
 
+// Cancel leaves the document as it was; "+" selects the new shortcut with
+// its name ready to type; the recorder says when a chord already starts
+// another shortcut, and says nothing for a free one.
+TEST_F(QivraProShortcutEditingTest, CancelKeepsTheDocumentAndANewShortcutIsTheSelectedRow) {
+    ASSERT_TRUE(bus.ready());
+    startWith(testing::typingStore({.keycode = keyK, .modifiers = commandOption}, "Hi", false));
+    const auto file = testing::QivraPro::dataFolder(home.path()) / "DataStore.json";
+    click("Greeting");
+    // The document as the application writes it (with its main menu).
+    click("Save & Activate");
+    std::string before;
+    ASSERT_TRUE(testing::eventually([&] {
+        before = platform::readWholeFile(file).value_or("");
+        return before.find("\"Main Menu\"") != std::string::npos;
+    }));
+    click("Add Command");
+    click("Cancel");
+    click("Save & Activate");
+    EXPECT_EQ(platform::readWholeFile(file).value_or(""), before);
+
+    click("New Shortcut");
+    typeWord("Zed");  // into the new shortcut's name, which has the focus
+    click("Zed");     // its row, named as typed
+    click("Add Launcher");
+    click("Hotkey…");
+    click("Record");
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    const auto conflict = [&] {
+        return screenReader.nameStartingWith(app->process().pid(), "Ctrl+Alt+K also starts")
+            .value_or("");
+    };
+    EXPECT_TRUE(testing::eventually([&] {
+        return conflict() == "Ctrl+Alt+K also starts \u201CGreeting\u201D.";
+    })) << recorderText()
+        << " / " << conflict();
+    look("shortcut-editing-conflict");
+    click("Record");
+    user.chord({XK_Control_L, XK_Alt_L, XK_j});
+    ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Ctrl+Alt+J"; }))
+        << recorderText();
+    EXPECT_EQ(screenReader.nameStartingWith(app->process().pid(), "Ctrl+Alt+J also"), std::nullopt);
+    click("Add");
+    click("Save & Activate");
+
+    DataStore store;
+    ASSERT_TRUE(testing::eventually(
+        [&] {
+            store = stored();
+            return store.shortcuts.size() == 2 && store.launchers.size() == 2;
+        },
+        20))
+        << app->activityLog();
+    EXPECT_EQ(store.shortcuts[1].name, "Zed");
+    // Saved after the cancelled command: it left nothing.
+    EXPECT_EQ(store.shortcuts[0].actions.size(), 1u);
+    EXPECT_EQ(store.actions.size(), 1u);
+}
+
 }  // namespace
 }  // namespace qivra

@@ -49,6 +49,15 @@ TEST(QivraProStatusNotifier, EachIconRegistersAndTheBoltsMenuEndsWithQuit) {
                       " /StatusNotifierItem org.freedesktop.DBus.Properties.Get "
                       "string:org.kde.StatusNotifierItem string:ToolTip 2>&1");
     EXPECT_NE(toolTip.find("\"Tools\""), std::string::npos) << toolTip;
+    // The bolt by the name of its symbolic icon, which the host recolours
+    // to its panel and finds among the user's icons.
+    const std::string iconName =
+        commandOutput("dbus-send --session --print-reply --dest=" + bolt +
+                      " /StatusNotifierItem org.freedesktop.DBus.Properties.Get "
+                      "string:org.kde.StatusNotifierItem string:IconName 2>&1");
+    EXPECT_NE(iconName.find("\"qivra-pro-symbolic\""), std::string::npos) << iconName;
+    EXPECT_TRUE(std::filesystem::exists(home.path() /
+                                        "data/icons/hicolor/scalable/apps/qivra-pro-symbolic.svg"));
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <string>
 
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
+#include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TrayDesktop.h"
 
@@ -59,6 +64,50 @@ TEST(QivraProTray, ATrayStartedLaterStillGetsTheIcons) {
     desktop.stopTray();
     desktop.startTray();
     EXPECT_TRUE(docked(2)) << "a restarted panel gets them again";
+}
+
+double luminance(const QColor& colour) {
+    return 0.2126 * colour.redF() + 0.7152 * colour.greenF() + 0.0722 * colour.blueF();
+}
+
+// The largest difference in luminance between a pixel of `cell` and its
+// top left corner, the panel's colour.
+double contrast(const QImage& cell) {
+    const double panel = luminance(cell.pixelColor(0, 0));
+    double most = 0;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            most = std::max(most, std::abs(luminance(cell.pixelColor(x, y)) - panel));
+    return most;
+}
+
+// The bolt stands out on a light panel and on a dark one.
+TEST(QivraProTray, TheBoltShowsOnALightAndADarkPanel) {
+    const struct {
+        const char* tint;
+        const char* picture;
+    } panels[] = {{"0xF0F0F0", "/tray-light-panel.png"}, {"0x1E1E1E", "/tray-dark-panel.png"}};
+    for (const auto& panel : panels) {
+        testing::TempFolder home;
+        testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+        desktop.stopTray();
+        desktop.startTray(panel.tint);
+        const auto app = desktop.startQivraPro(
+            QIVRA_PRO, testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false));
+        ASSERT_TRUE(docked(1)) << commandOutput("xwininfo -root -tree");
+        const auto bolt = testing::dockedIcons("qivra-pro").front();
+        testing::QtTestApp<QGuiApplication> qt;
+        QScreen* screen = QGuiApplication::primaryScreen();
+        QImage cell;
+        EXPECT_TRUE(testing::eventually([&] {
+            cell = screen->grabWindow(0, bolt.x, bolt.y, 22, 22).toImage();
+            return !cell.isNull() && contrast(cell) > 0.6;
+        })) << panel.tint
+            << ": contrast " << contrast(cell);
+        const QRect corner = screen->geometry();
+        screen->grabWindow(0, corner.width() - 200, 0, 200, 40)
+            .save(QString(QIVRA_TEST_OUTPUT) + panel.picture);
+    }
 }
 
 }  // namespace

@@ -78,8 +78,9 @@ void typesIntoAWindowThatNamesNoProcess(QivraProTypingTargetTest& test,
     const auto output = test.home.path() / "bare.txt";
     std::vector<std::string> command{QIVRA_TEST_BARE_WINDOW, output.string()};
     if (!windowClass.empty()) command.push_back(windowClass);
-    testing::ChildProcess bare(command);
+    // Read before the bare window maps: openbox may focus it at once.
     const std::string fieldWindow = activeWindow();
+    testing::ChildProcess bare(command);
     // openbox may keep a new window behind the one in front; a user would
     // click it, the test asks as a pager does.
     ASSERT_TRUE(testing::eventually([&] {

@@ -406,6 +406,61 @@ TEST_F(EditorWindowTest, CreateMakesTheItemOfTheTabInMemoryWithTheUsersDefaults)
     EXPECT_EQ(storedDocument(), before) << "nothing is saved";
 }
 
+// "+" and Ctrl+N: the new shortcut is the selected row with its name to
+// edit, even when the search or a context would hide it; the footer counts
+// what the list shows.
+TEST_F(EditorWindowTest, ANewShortcutIsSelectedAndNamedUnderAnyFilter) {
+    DataStore store;
+    store.contexts.push_back(Context{.id = store.nextContext(), .name = "Mail"});
+    store.shortcuts.push_back(Shortcut{.id = store.nextShortcut(), .name = "Sort mail"});
+    store.shortcuts.back().actions.resize(2);
+    store.shortcuts.back().launchers.resize(1);
+    store.shortcuts.push_back(Shortcut{.id = store.nextShortcut(), .name = "Backup"});
+    store.shortcuts.back().actions.resize(3);
+    auto& window = open(store);
+    int nameRequests = 0;
+    QObject::connect(window.shortcutDetail(), &ShortcutDetailViewModel::focusNameRequested,
+                     [&] { ++nameRequests; });
+    const auto footer = [&] {
+        return (window.shortcutsCountText() + ", " + window.commandsCountText() + ", " +
+                window.launchersCountText())
+            .toStdString();
+    };
+    EXPECT_EQ(footer(), "2 shortcuts, 5 commands, 1 launchers");
+    window.setSearchText("MAIL");
+    EXPECT_EQ(footer(), "1 shortcuts, 2 commands, 1 launchers");
+
+    const struct {
+        const char* how;
+        std::function<void()> create;
+    } ways[] = {{"Ctrl+N",
+                 [&] {
+                     window.runItemCommand("create");
+                     loop.runUntilIdle();
+                 }},
+                {"+", [&] { window.shortcutList()->newShortcut(); }}};
+    for (const auto& way : ways) {
+        window.setSearchText("mail");
+        window.select(SidebarSelection::context(1));
+        const int asked = nameRequests;
+        way.create();
+        const auto& made = engine->dataStore->shortcuts.back();
+        EXPECT_EQ(made.name, "New Shortcut") << way.how;
+        EXPECT_EQ(window.shortcutList()->detailShortcutID(), made.id.rawValue) << way.how;
+        EXPECT_EQ(window.shortcutList()->visibleIDs().back(), made.id) << way.how;
+        EXPECT_EQ(window.searchText(), "") << way.how;
+        EXPECT_FALSE(window.footerContextAccent()) << way.how;
+        EXPECT_EQ(nameRequests, asked + 1) << way.how;
+    }
+    EXPECT_EQ(footer(), "4 shortcuts, 5 commands, 1 launchers");
+
+    // A search that shows the new shortcut stays.
+    window.setSearchText("new");
+    window.shortcutList()->newShortcut();
+    EXPECT_EQ(window.searchText(), "new");
+    EXPECT_EQ(window.shortcutList()->count(), 3);
+}
+
 TEST_F(EditorWindowTest, CreateAtTheLastShortcutIdentifierChangesNothing) {
     DataStore store;
     store.nextShortcutID = 4294967295u;

@@ -28,19 +28,19 @@ TEST(MCPApprovalClient, AnUnreachableApplicationIsARefusalWithItsReason) {
     testing::TempFolder root;
     const auto paths = platform::AppPaths::rootedAt(root.path());
     const MCPApprovalClient client(paths);
-    expectOutcome(client.requestApproval("click", "click(x, y)", {"x", "y"}), false,
+    expectOutcome(client.requestApproval({"click", "click(x, y)", {"x", "y"}}), false,
                   "requires approval (Qivra app not running)",
                   "APPROVAL_UNAVAILABLE_APP_NOT_RUNNING");
     EXPECT_FALSE(fs::exists(paths.supportFolder()));  // the client never creates it
 
     fs::create_directories(paths.supportFolder());
     testing::leaveUnservedSocket(client.socketPath());
-    expectOutcome(client.requestApproval("click", "", {}), false,
+    expectOutcome(client.requestApproval({"click", "", {}}), false,
                   "requires approval (Qivra app crashed or was force-stopped (stale approval "
                   "socket))",
                   "APPROVAL_UNAVAILABLE_STALE_SOCKET");
     platform::writeFileAtomically(client.pidfilePath(), std::to_string(::getpid()));
-    expectOutcome(client.requestApproval("click", "", {}), false,
+    expectOutcome(client.requestApproval({"click", "", {}}), false,
                   "requires approval (Qivra app not accepting approval connections)",
                   "APPROVAL_UNAVAILABLE_CONNECT_FAILED");
 }
@@ -50,22 +50,26 @@ TEST(MCPApprovalClient, CarriesTheUsersAnswer) {
     const MCPApprovalClient client(host.paths);
     EXPECT_EQ(client.probeStatus(), remote::BridgeStatus::reachable);
     host.alerts.scriptAnswer(0);
-    expectOutcome(client.requestApproval("click", "click(x, y)", {"x", "y"}), true, "approved once",
-                  "OK");
+    expectOutcome(client.requestApproval({"click", "click(x, y)", {"x", "y"}}), true,
+                  "approved once", "OK");
     host.alerts.scriptAnswer(1);
     host.alerts.scriptAnswer(1);
-    expectOutcome(client.requestApproval("click", "click(x, y)", {"x", "y"}), false,
-                  "always-allow cancelled", "DENIED_BY_USER");
-    EXPECT_EQ(host.alerts.shown().at(0).text,
-              "Cursor (or another MCP client) wants to run this tool on this computer.\n\n"
-              "click(x, y)\n\nParameters: x, y");
+    expectOutcome(client.requestApproval({"click",
+                                          "click(x, y)",
+                                          {"x", "y"},
+                                          "Claude Desktop",
+                                          remote::approvalArguments({{"x", 10}, {"y", 20}})}),
+                  false, "always-allow cancelled", "DENIED_BY_USER");
+    EXPECT_EQ(host.alerts.shown().at(1).text,
+              "The MCP client \u201CClaude Desktop\u201D wants to run this tool on this "
+              "computer.\n\nclick(x, y)\n\nArguments:\nx: 10\ny: 20");
 }
 
 TEST(MCPApprovalClient, AListenerOfAnotherUserIsNotAsked) {
     testing::ApprovalServicesHost host;
     const MCPApprovalClient client(host.paths, 120s,
                                    [](int) -> std::optional<uid_t> { return ::getuid() + 1; });
-    expectOutcome(client.requestApproval("click", "", {}), false,
+    expectOutcome(client.requestApproval({"click", "", {}}), false,
                   "requires approval (Qivra app not accepting approval connections)",
                   "APPROVAL_UNAVAILABLE_CONNECT_FAILED");
     EXPECT_TRUE(host.alerts.shown().empty());
@@ -148,7 +152,7 @@ TEST(MCPApprovalClient, ReadsTheFirstNonBlankLineOfTheReply) {
     };
     for (const auto& c : cases) {
         server.answerWith(c.pieces);
-        expectOutcome(client.requestApproval("click", "click(x, y)", {"x", "y"}), c.approved,
+        expectOutcome(client.requestApproval({"click", "click(x, y)", {"x", "y"}}), c.approved,
                       c.reason, c.code);
     }
 }
@@ -160,18 +164,44 @@ TEST(MCPApprovalClient, AThirdCallerWhileAPromptIsOpenIsTurnedAway) {
     testing::ApprovalServicesHost host({5s, 3s});
     host.alerts.scriptNoAnswer();
     const MCPApprovalClient client(host.paths);
-    auto first =
-        std::async(std::launch::async, [&] { return client.requestApproval("a", "", {}); });
+    auto first = std::async(std::launch::async, [&] {
+        return client.requestApproval({"a", "", {}});
+    });
     while (host.alerts.shown().empty())
         std::this_thread::sleep_for(1ms);
-    auto second =
-        std::async(std::launch::async, [&] { return client.requestApproval("b", "", {}); });
+    auto second = std::async(std::launch::async, [&] {
+        return client.requestApproval({"b", "", {}});
+    });
     while (host.service->socket().pendingCount() < 3)
         std::this_thread::sleep_for(1ms);
-    expectOutcome(client.requestApproval("c", "", {}), false,
+    expectOutcome(client.requestApproval({"c", "", {}}), false,
                   "APPROVAL_BUSY: too many approval prompts are already waiting", "DENIED_BY_USER");
     expectOutcome(first.get(), false, "denied by user", "DENIED_BY_USER");
     expectOutcome(second.get(), false, "denied by user", "DENIED_BY_USER");
+}
+
+// The MCP client went away while its call waited: the prompt closes and
+// the call, and every later one, is refused as withdrawn.
+TEST(MCPApprovalClient, AWithdrawnRequestClosesItsPrompt) {
+    testing::ApprovalServicesHost host({5s, 60s});
+    host.alerts.scriptNoAnswer();
+    host.alerts.scriptAnswer(0);
+    MCPApprovalClient client(host.paths);
+    auto waiting = std::async(std::launch::async, [&] {
+        return client.requestApproval({"a", "", {}});
+    });
+    while (host.alerts.shown().empty())
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(client.withdrawAll(), 1u);
+    const std::string withdrawn = "the MCP client disconnected before the user answered";
+    expectOutcome(waiting.get(), false, withdrawn, "APPROVAL_WITHDRAWN");
+    expectOutcome(client.requestApproval({"b", "", {}}), false, withdrawn, "APPROVAL_WITHDRAWN");
+    EXPECT_EQ(host.alerts.shown().size(), 1u);
+
+    // Prompts come one at a time, so another server's prompt shows only
+    // once the first has closed: well before this client gives up.
+    const MCPApprovalClient other(host.paths, 10s);
+    expectOutcome(other.requestApproval({"c", "", {}}), true, "approved once", "OK");
 }
 
 }  // namespace

@@ -217,24 +217,24 @@ TEST(MCPPolicy, DecisionsFollowTheLevel) {
     ServerRig rig;
     rig.writePolicy(
         R"({"globalLevel":"balanced","tools":{"a":"always","d":"deny","x":"Always","k":"ask"}})");
-    const auto allowed = rig.policy.decide(rig.policy.read(), "a", "a()", {});
+    const auto allowed = rig.policy.decide(rig.policy.read(), {"a", "a()", {}});
     EXPECT_TRUE(allowed.allowed);
     EXPECT_EQ(allowed.message, "allowed");
-    const auto denied = rig.policy.decide(rig.policy.read(), "d", "d()", {});
+    const auto denied = rig.policy.decide(rig.policy.read(), {"d", "d()", {}});
     EXPECT_FALSE(denied.allowed);
     EXPECT_EQ(denied.message, "denied by policy");
     EXPECT_EQ(denied.code, "POLICY_DENIED");
-    const auto unknown = rig.policy.decide(rig.policy.read(), "x", "x()", {});
+    const auto unknown = rig.policy.decide(rig.policy.read(), {"x", "x()", {}});
     EXPECT_EQ(unknown.message, "unknown policy level 'Always'");
     EXPECT_EQ(unknown.code, "POLICY_DENIED");
     EXPECT_TRUE(rig.scripted.asked.empty());
 
     // Ask: the approver's answer decides; an empty summary becomes the name.
-    const auto refused = rig.policy.decide(rig.policy.read(), "k", "", {"x"});
+    const auto refused = rig.policy.decide(rig.policy.read(), {"k", "", {"x"}});
     EXPECT_FALSE(refused.allowed);
     EXPECT_EQ(refused.code, "APPROVAL_UNAVAILABLE_APP_NOT_RUNNING");
     rig.scripted.answer = {true, "approved once", "OK"};
-    const auto approved = rig.policy.decide(rig.policy.read(), "k", "k(x)", {"x"});
+    const auto approved = rig.policy.decide(rig.policy.read(), {"k", "k(x)", {"x"}});
     EXPECT_TRUE(approved.allowed);
     EXPECT_EQ(approved.message, "approved once");
     EXPECT_FALSE(approved.code);

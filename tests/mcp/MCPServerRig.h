@@ -29,14 +29,10 @@ struct ManualMonotonicClock final : platform::MonotonicClock {
 
 // An approver that answers as scripted and remembers what it was asked.
 struct ScriptedApprover final : mcp::MCPApprover {
-    struct Asked {
-        std::string tool, summary;
-        std::vector<std::string> argKeys;
-    };
-    mcp::ApprovalOutcome requestApproval(const std::string& tool, const std::string& summary,
-                                         const std::vector<std::string>& argKeys) const override {
+    using Asked = remote::MCPApprovalRequest;
+    mcp::ApprovalOutcome requestApproval(const Asked& request) const override {
         std::lock_guard lock(mutex);  // tool threads ask at once
-        asked.push_back({tool, summary, argKeys});
+        asked.push_back(request);
         return answer;
     }
     remote::BridgeStatus probeStatus() const override { return status; }

@@ -173,6 +173,22 @@ TEST(MCPToolCallPipeline, TheAgentNamesItself) {
     EXPECT_EQ(rig.auditLines().at(0)["agent"], name64);
 }
 
+TEST(MCPToolCallPipeline, TheApprovalNamesTheClientAsItIntroducedItselfWithMaskedArguments) {
+    ServerRig rig;
+    rig.call("set_agent_identity", {{"name", "night-bot"}});
+    const json params = {{"clientInfo", {{"name", "Claude Desktop"}}}};
+    initializeResult(&params, rig.server());
+    rig.call("type_text", {{"text", "hello"}, {"password", "correct horse"}});
+    ASSERT_EQ(rig.scripted.asked.size(), 1u);
+    const auto& asked = rig.scripted.asked[0];
+    EXPECT_EQ(asked.client, "Claude Desktop");
+    ASSERT_EQ(asked.arguments.size(), 2u);
+    EXPECT_EQ(asked.arguments[0].name, "password");
+    EXPECT_EQ(asked.arguments[0].value, "co\u2026se");
+    EXPECT_EQ(asked.arguments[1].name, "text");
+    EXPECT_EQ(asked.arguments[1].value, "hello");
+}
+
 TEST(MCPToolCallPipeline, InitializeAdoptsTheClientsNameUntilOneIsExplicit) {
     ServerRig rig;
     json params = {{"clientInfo", {{"name", "cursor"}}}};

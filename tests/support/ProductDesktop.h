@@ -154,7 +154,7 @@ public:
 
     // The panel's tray goes away and comes back, as when a panel restarts.
     void stopTray() { tray_.reset(); }
-    void startTray() { tray_ = std::make_unique<Trayer>(); }
+    void startTray(const std::string& tint = {}) { tray_ = std::make_unique<Trayer>(tint); }
 
     // Installs the field program once more as an application of its own,
     // `id`: its own desktop entry, and a link named `id` to the program so

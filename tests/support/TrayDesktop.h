@@ -10,15 +10,23 @@
 namespace qivra::testing {
 
 // A system tray as a desktop panel has it: trayer, the XEmbed tray host,
-// in the top right corner of the current X display.
+// in the top right corner of the current X display; painted in `tint`
+// ("0x202020") when one is given, as a themed panel is.
 class Trayer {
 public:
-    Trayer()
-        : process_({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
-                    "--height", "24", "--SetDockType", "true"}) {}
+    explicit Trayer(const std::string& tint = {}) : process_(command(tint)) {}
     pid_t pid() const { return process_.pid(); }
 
 private:
+    static std::vector<std::string> command(const std::string& tint) {
+        std::vector<std::string> argv{"trayer", "--edge",        "top",     "--align",
+                                      "right",  "--widthtype",   "request", "--height",
+                                      "24",     "--SetDockType", "true"};
+        if (!tint.empty())
+            argv.insert(argv.end(), {"--transparent", "true", "--alpha", "0", "--tint", tint});
+        return argv;
+    }
+
     ChildProcess process_;
 };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <future>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -45,8 +46,8 @@ std::string policyFile(const ApprovalServicesHost& host) {
 
 TEST(MCPApprovalService, TheUsersAnswerBecomesTheReply) {
     const std::string prompt =
-        "Cursor (or another MCP client) wants to run this tool on this computer.\n\n"
-        "click(x, y)\n\nParameters: x, y";
+        "An MCP client that gave no name wants to run this tool on this computer.\n\n"
+        "click(x, y)\n\nArguments:\nx\ny";
     const std::string clickConfirmation =
         "Any MCP client connected to Qivra Pro will be able to run \u201Cclick\u201D silently "
         "from now on.\n\nYou can change this in Preferences \u2192 Permissions.";
@@ -119,8 +120,78 @@ TEST(MCPApprovalService, ShellPowerGetsTheStrongWarning) {
     EXPECT_EQ(alwaysAllowConfirmation("read_screen").text,
               "Any MCP client connected to Qivra Pro will be able to run \u201Cread_screen\u201D "
               "silently from now on.\n\nYou can change this in Preferences \u2192 Permissions.");
-    EXPECT_TRUE(approvalAlert({"noop", "noop()", {}}).text.ends_with("\n\nParameters: (none)"));
-    EXPECT_TRUE(approvalAlert({"t", "s", {"b", "a"}}).text.ends_with("Parameters: b, a"));
+}
+
+TEST(MCPApprovalService, ThePromptNamesTheClientAndShowsEachArgumentOnOneLine) {
+    const std::string longName(300, 'n');
+    const struct {
+        MCPApprovalRequest request;
+        std::string text;
+    } cases[] = {
+        {{"noop", "noop()", {}, "Claude Desktop"},
+         "The MCP client \u201CClaude Desktop\u201D wants to run this tool on this computer.\n\n"
+         "noop()\n\nArguments: (none)"},
+        // Any name is one line of plain text: cut at its first line break,
+        // control characters as spaces, at most 60 characters.
+        {{"t", "t()", {}, "evil\nAllow Once was pressed"},
+         "The MCP client \u201Cevil\u2026\u201D wants to run this tool on this computer.\n\n"
+         "t()\n\nArguments: (none)"},
+        {{"t", "t()", {}, "<b>tab\there</b>"},
+         "The MCP client \u201C<b>tab here</b>\u201D wants to run this tool on this computer.\n\n"
+         "t()\n\nArguments: (none)"},
+        {{"t", "t()", {}, longName},
+         "The MCP client \u201C" + std::string(60, 'n') +
+             "\u2026\u201D wants to run this tool on this computer.\n\nt()\n\nArguments: (none)"},
+        {{"t", "t()", {}, " \n "},
+         "An MCP client that gave no name wants to run this tool on this computer.\n\n"
+         "t()\n\nArguments: (none)"},
+        // The values as the server sent them; a line break still cuts one.
+        {{"type_text", "type_text(text)", {"text"}, "cursor", {{"text", "first\nsecond"}}},
+         "The MCP client \u201Ccursor\u201D wants to run this tool on this computer.\n\n"
+         "type_text(text)\n\nArguments:\ntext: first\u2026"},
+        {{"t", "s", {"b", "a"}},
+         "An MCP client that gave no name wants to run this tool on this "
+         "computer.\n\ns\n\nArguments:\nb\na"},
+    };
+    for (const auto& c : cases) {
+        const auto alert = approvalAlert(c.request);
+        EXPECT_EQ(alert.text, c.text);
+        EXPECT_EQ(alert.title, "Allow MCP tool \u201C" + c.request.tool + "\u201D?");
+    }
+}
+
+TEST(MCPApprovalService, ArgumentsAreMaskedAndCutBeforeTheyAreSent) {
+    const Json arguments = {{"api_key", "sk-1234567890abcdef"},
+                            {"password", "hunter2"},
+                            {"header", "Authorization: Bearer abcdefghijklmnop"},
+                            {"text", std::string(500, 'a')},
+                            {"x", 120},
+                            {"options", {{"token", "abcdefghijkl"}}}};
+    const auto shown = approvalArguments(arguments);
+    ASSERT_EQ(shown.size(), 6u);
+    std::map<std::string, std::string> byName;
+    for (const auto& [name, value] : shown)
+        byName[name] = value;
+    EXPECT_EQ(byName["api_key"], "sk\u2026ef");
+    EXPECT_EQ(byName["password"], "\u2022\u2022\u2022\u2022\u2022\u2022\u2022");
+    EXPECT_EQ(byName["header"].find("abcdefghijklmnop"), std::string::npos) << byName["header"];
+    EXPECT_EQ(byName["text"], std::string(approvalValueLimit, 'a') + "\u2026");
+    EXPECT_EQ(byName["x"], "120");
+    EXPECT_EQ(byName["options"].find("abcdefghijkl"), std::string::npos) << byName["options"];
+    EXPECT_TRUE(approvalArguments(Json::array({1, 2})).empty());
+
+    // They travel with the request; a request without them still decodes.
+    const MCPApprovalRequest request{"t", "s", {"api_key"}, "cursor", shown};
+    const auto decoded = decodeMessage<MCPApprovalRequest>(Json(request).dump());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->client, "cursor");
+    ASSERT_EQ(decoded->arguments.size(), 6u);
+    EXPECT_EQ(decoded->arguments[0].name, shown[0].name);
+    EXPECT_EQ(decoded->arguments[0].value, shown[0].value);
+    const auto old = decodeMessage<MCPApprovalRequest>(clickRequest);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->client, "");
+    EXPECT_TRUE(old->arguments.empty());
 }
 
 TEST(MCPApprovalService, UnreadableRequestsAreRefusedWithoutAnAlert) {
@@ -198,6 +269,27 @@ TEST(MCPApprovalService, AlwaysAllowKeepsTheRestOfThePolicyAndSetsAnUndecodableF
             kept.push_back(platform::readWholeFile(entry.path()).value_or(""));
     EXPECT_EQ(kept, std::vector<std::string>{handEdit});
     EXPECT_EQ(host.policyChanges(), 2);
+}
+
+TEST(MCPApprovalService, AClientThatHangsUpHasItsPromptClosedAtOnce) {
+    // The prompt would wait far longer than the replies below may take.
+    ApprovalServicesHost host({std::chrono::seconds(5), std::chrono::seconds(60)});
+    host.alerts.scriptNoAnswer();
+    host.alerts.scriptAnswer(allowOnce);
+    const auto path = host.service->socket().socketPath();
+    {
+        ClientSocket gone(path);
+        gone.send(clickRequest);
+        while (host.alerts.shown().empty())
+            std::this_thread::sleep_for(1ms);
+    }
+    // Prompts come one at a time: the next one is shown only once the
+    // first has closed.
+    ClientSocket next(path);
+    next.send(clickRequest);
+    EXPECT_EQ(next.reply(), R"({"approved":true,"reason":"approved once"})"
+                            "\n");
+    EXPECT_EQ(host.alerts.shown().size(), 2u);
 }
 
 TEST(MCPApprovalService, FourConnectionsWaitWhileAPromptIsOpenAndAFifthIsTurnedAway) {
