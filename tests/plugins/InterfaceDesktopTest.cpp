@@ -337,9 +337,6 @@ TEST_P(InterfaceDesktopTest, ClicksInWindowCoordinatesAndPicksMenuItems) {
     EXPECT_TRUE(waitUntil([&] { return controls().value("recent", "") == "b"; }))
         << controls().dump();
 
-    if (std::string_view(GetParam().name) == "GTK")
-        GTEST_SKIP() << "under load the GTK window now and then gets neither press of an XTEST "
-                        "double click; not understood yet";
     std::this_thread::sleep_for(std::chrono::milliseconds(600));  // not a double click yet
     EXPECT_TRUE(click(2).isSuccess());
     EXPECT_TRUE(waitUntil([&] { return controls().value("clicks", 0) == 3; })) << controls().dump();
@@ -349,10 +346,6 @@ TEST_P(InterfaceDesktopTest, ClicksInWindowCoordinatesAndPicksMenuItems) {
 // grab on the window holds the pointer after each press until it passes the
 // press on, and not one click may be lost while it does.
 TEST_P(InterfaceDesktopTest, EveryClickOfAFastSeriesArrives) {
-    if (std::string_view(GetParam().name) == "GTK")
-        GTEST_SKIP() << "in this session the GTK controls count about a third of 200 clicks a "
-                        "millisecond apart even from a bare XTEST program that waits for each "
-                        "(all 200 when it is started by hand under openbox); not understood yet";
     startControls();
     std::optional<AXFrame> area;
     ASSERT_TRUE(waitUntil([&] { return (area = clickCounter()).has_value(); }));

@@ -117,8 +117,8 @@ int main(int argc, char** argv) {
     named(controls.volume, "Volume");
     GtkWidget* status = gtk_label_new("Status: idle");
     controls.later = gtk_button_new_with_label("Later");
-    for (GtkWidget* widget : {save, controls.search, controls.sync, controls.small, large,
-                              controls.volume, status, controls.later})
+    for (GtkWidget* widget :
+         {save, controls.search, controls.sync, controls.small, large, controls.volume, status})
         gtk_box_pack_start(GTK_BOX(column), widget, FALSE, FALSE, 0);
 
     GtkWidget* items = gtk_grid_new();
@@ -156,6 +156,11 @@ int main(int argc, char** argv) {
     gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(controls.scrolled), 60);
     gtk_box_pack_start(GTK_BOX(row), controls.scrolled, TRUE, TRUE, 0);
     gtk_box_pack_start(GTK_BOX(column), row, FALSE, FALSE, 0);
+    // Last, so that showing it a second after the start moves nothing: the
+    // window only grows below. Above the click counter it moved the counter
+    // down once the window manager had let the window grow, and a click
+    // measured before that missed it.
+    gtk_box_pack_start(GTK_BOX(column), controls.later, FALSE, FALSE, 0);
 
     g_signal_connect(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(controls.scrolled)),
                      "value-changed", G_CALLBACK(written), &controls);
