@@ -20,16 +20,6 @@
 namespace qivra {
 namespace {
 
-// Whether qivra-pro's activity log holds `message` for the shortcut `name`.
-bool loggedFor(const testing::QivraPro& app, const std::string& name, const std::string& message) {
-    const auto entries = nlohmann::json::parse(app.activityLog(), nullptr, false);
-    if (!entries.is_array()) return false;
-    for (const auto& entry : entries)
-        if (entry.value("shortcutName", "") == name && entry.value("message", "") == message)
-            return true;
-    return false;
-}
-
 // A user on an X11 desktop asks the coach (here without a running engine)
 // for a launch hotkey; qivra-pro, started afterwards on the same data,
 // fires it from the keyboard.
@@ -87,9 +77,8 @@ TEST(CoachDesktopTest, AHotkeyTheCoachCreatedFiresInQivraPro) {
     // Control, Option and Shift are Super, Alt and Shift on X11.
     testing::XTestKeys user;
     user.chord({XK_Super_L, XK_Alt_L, XK_Shift_L, XK_f});
-    EXPECT_TRUE(testing::eventually([&] {
-        return loggedFor(app, "Launch Field Demo", "Triggered");
-    })) << app.activityLog();
+    EXPECT_TRUE(testing::eventually([&] { return app.logged("Triggered", "Launch Field Demo"); }))
+        << app.activityLog();
     app.process().stop();
 }
 

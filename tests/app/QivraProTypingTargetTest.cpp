@@ -33,16 +33,6 @@ void addShortcut(DataStore& store, const std::string& name, HotkeyTrigger hotkey
     if (context) store.linkContext(std::move(*context), shortcut);
 }
 
-// Whether the activity log holds an entry of the shortcut `name` with `message`.
-bool logged(const testing::QivraPro& app, const std::string& name, const std::string& message) {
-    const auto entries = nlohmann::json::parse(app.activityLog(), nullptr, false);
-    if (!entries.is_array()) return false;
-    for (const auto& entry : entries)
-        if (entry.value("shortcutName", "") == name && entry.value("message", "") == message)
-            return true;
-    return false;
-}
-
 // The window in _NET_ACTIVE_WINDOW, as xprop reads it.
 std::string activeWindow() {
     return testing::commandOutput("xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//'");
@@ -110,7 +100,7 @@ void typesIntoAWindowThatNamesNoProcess(QivraProTypingTargetTest& test,
         << test.app->activityLog();
     EXPECT_EQ(activeWindow(), front) << "no other window was activated";
     EXPECT_EQ(test.desktop.text(), "") << "nothing reached the field behind it";
-    EXPECT_FALSE(logged(*test.app, "Field only", "Triggered"));
+    EXPECT_FALSE(test.app->logged("Triggered", "Field only"));
 }
 
 TEST_F(QivraProTypingTargetTest, AHotkeyTypesIntoAFrontWindowKnownByItsClassAlone) {
@@ -145,7 +135,7 @@ TEST_F(QivraProTypingTargetTest, TwoRunsOnOneHotkeyNeverInterleaveTheirKeys) {
         if (press == 1) {
             // It is done while the words are still typed.
             ASSERT_TRUE(testing::eventually([&] {
-                return logged(*app, "Moment", "Completed: Moment");
+                return app->logged("Completed: Moment", "Moment");
             })) << app->activityLog();
             EXPECT_NE(desktop.text(), "HelloWorld") << "it waited for the typing";
         }

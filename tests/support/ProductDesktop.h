@@ -71,12 +71,15 @@ public:
     std::string activityLog() const {
         return platform::readWholeFile(dataFolder(home_) / "ActivityReport.json").value_or("");
     }
-    // Whether the activity log holds an entry with `message`.
-    bool logged(const std::string& message) const {
+    // Whether the activity log holds an entry with `message`, of the
+    // shortcut `shortcutName` when one is given.
+    bool logged(const std::string& message, const std::string& shortcutName = {}) const {
         const auto entries = nlohmann::json::parse(activityLog(), nullptr, false);
         if (!entries.is_array()) return false;
         for (const auto& entry : entries)
-            if (entry.value("message", "") == message) return true;
+            if (entry.value("message", "") == message &&
+                (shortcutName.empty() || entry.value("shortcutName", "") == shortcutName))
+                return true;
         return false;
     }
 
