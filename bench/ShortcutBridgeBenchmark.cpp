@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ProductHomes.h"
 #include "bench/Timing.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ProcessCpu.h"
@@ -130,15 +131,10 @@ int main() {
     try {
         testing::TempFolder home;
         testing::GnomeKeyring keyring(home / "keyring");
-        std::filesystem::create_directories(home / "config/QivraPro");
-        std::ofstream(home / "config/QivraPro/QivraPro.conf")
-            << "[General]\nhasCompletedOnboarding=true\n";
+        bench::prepareHome(home.path(), pauses());
         std::filesystem::create_directories(home / "data/QivraPro");
         platform::writeFileAtomically(home / "data/QivraPro/mcp-policy.json",
                                       R"({"globalLevel":"permissive","tools":{}})", 0600);
-        std::filesystem::create_directories(testing::QivraPro::dataFolder(home.path()));
-        platform::writeFileAtomically(testing::QivraPro::dataFolder(home.path()) / "DataStore.json",
-                                      Json(pauses()).dump(2));
         testing::QivraPro app(QIVRA_PRO, home.path(), {"QT_QPA_PLATFORM=offscreen"});
         if (!testing::eventually(
                 [&] { return std::filesystem::exists(home / "data/QivraPro/mcp-bridge.sock"); }))
