@@ -5,6 +5,8 @@
 
 #include "editor/speech/SpeechProviders.h"
 #include "editor/speech/SpeechRecognitionRuns.h"
+#include "editor/speech/WhisperManager.h"
+#include "platform/memory/FreedMemory.h"
 #include "platform/text/Trim.h"
 
 namespace qivra::editor {
@@ -31,6 +33,14 @@ SpeechManager::SpeechManager(Dependencies dependencies)
     if (d_.defaults.value(keys::speakCoachReplies))
         speakCoachReplies_.set(d_.defaults.boolValue(keys::speakCoachReplies));
     addSystemMessage(readyMessage);
+    // Each end of speech starts a quiet span; listing the voices above
+    // loaded the synthesizer, so one starts now too.
+    for (auto* busy : {&isListening, &isSpeaking, &isProcessingTranscription, &voiceWakeActive,
+                       &microphoneTestActive})
+        busy->stream().subscribe([this](bool now) {
+            if (!now) releaseModelsWhenQuiet();
+        });
+    releaseModelsWhenQuiet();
 }
 
 SpeechManager::~SpeechManager() {
@@ -48,6 +58,25 @@ std::function<void(std::function<void(SpeechManager&)>)> SpeechManager::poster()
             if (const auto self = weak.lock(); self && *self) task(**self);
         });
     };
+}
+
+void SpeechManager::releaseModelsWhenQuiet() {
+    const std::uint64_t span = ++quietSpan_;
+    after(modelQuietSeconds, [span](SpeechManager& self) {
+        if (self.quietSpan_ != span || !self.speechQuiet()) return;
+        if (self.d_.recognizer) self.d_.recognizer->releaseIdleModels();
+        if (self.d_.whisper && *self.d_.whisper->isModelLoaded) self.d_.whisper->releaseModel();
+        // The synthesizer answers between utterances only: off the main thread.
+        self.d_.loop.async([&synthesizer = self.d_.synthesizer] {
+            synthesizer.releaseModels();
+            platform::releaseFreedMemory();
+        });
+    });
+}
+
+bool SpeechManager::speechQuiet() const {
+    return !*isListening && !*isSpeaking && !*isProcessingTranscription && !*voiceWakeActive &&
+           !*microphoneTestActive && !(d_.whisper && d_.whisper->isRecording());
 }
 
 // --- state and settings ------------------------------------------------------

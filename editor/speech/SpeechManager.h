@@ -101,6 +101,11 @@ public:
     };
 
     static constexpr std::size_t maxConversationMessages = 500;
+    // How long speech stays quiet (nothing heard, said, transcribed or
+    // awaited by Voice Wake or a microphone test) before the recognizer's,
+    // whisper's and the synthesizer's models are freed; the next use loads
+    // them again.
+    static constexpr double modelQuietSeconds = 60;
     static constexpr const char* readyMessage =
         "Qivra Speech ready. Enable push-to-talk or use the buttons below.";
 
@@ -255,6 +260,10 @@ private:
     std::uint64_t beginListeningRun(const std::string& status);
     // Runs `task` after `delay` while the manager exists.
     void after(double seconds, std::function<void(SpeechManager&)> task);
+    // Frees the speech models once speech has stayed quiet for
+    // `modelQuietSeconds` from now; a later call starts the span again.
+    void releaseModelsWhenQuiet();
+    bool speechQuiet() const;
 
     // Delivery (SpeechDelivery.cpp).
     void deliverDictation(const std::string& text);
@@ -298,6 +307,8 @@ private:
     Published<std::string> selectedHotkeyID_{objectWillChange, HotkeyPreset::defaultPreset().id};
     SystemSpeechOutputBackend systemSpeechOutput_;
     bool hasPromptedAccessibility_ = false;
+    // The latest quiet span; an earlier one's end frees nothing.
+    std::uint64_t quietSpan_ = 0;
     // Queued work holds this weakly and does nothing once the manager is gone.
     std::shared_ptr<SpeechManager*> self_ = std::make_shared<SpeechManager*>(this);
     // After self_: its notices reach the manager through it.

@@ -167,11 +167,13 @@ void WhisperManager::ensureModelReady(Completion done) {
 void WhisperManager::deleteModel(const std::string& id) {
     removeQuietly(modelFile(id));
     refreshDownloadedModels();
-    if (id == *selectedModelID) {
-        whisperInstance_.reset();
-        isModelLoaded.set(false);
-        statusMessage.set("");
-    }
+    if (id == *selectedModelID) releaseModel();
+}
+
+void WhisperManager::releaseModel() {
+    whisperInstance_.reset();
+    isModelLoaded.set(false);
+    if (!*isTranscribing) statusMessage.set("");
 }
 
 // --- capture and transcription ---------------------------------------------------

@@ -78,6 +78,9 @@ public:
     // loads the selected model.
     void ensureModelReady(Completion done);
     void deleteModel(const std::string& id);
+    // Frees the loaded model (a transcription under way keeps it until it
+    // ends); `ensureModelReady` loads it again.
+    void releaseModel();
 
     // --- capture and transcription ---------------------------------------------
     bool isRecording() const { return capture_ != nullptr; }

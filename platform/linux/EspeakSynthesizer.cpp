@@ -16,10 +16,19 @@ std::mutex& libraryLock() {
     return lock;
 }
 
-// The library's sample rate once initialised, else its failure; with the lock held.
+// The library's sample rate while initialised, its failure once it failed,
+// 0 before; with the lock held.
+int& libraryRate() {
+    static int rate = 0;
+    return rate;
+}
+
+// The library's sample rate, initialised on first use, else its failure;
+// with the lock held.
 int initialised() {
+    int& rate = libraryRate();
     // Chunks of 50 ms: the first audio is ready almost at once.
-    static const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 50, nullptr, 0);
+    if (rate == 0) rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 50, nullptr, 0);
     return rate;
 }
 
@@ -94,6 +103,13 @@ std::optional<std::string> EspeakSynthesizer::synthesize(
                      espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, &delivery);
     if (result != EE_OK && !delivery.ended) return "espeak-ng could not say the text.";
     return std::nullopt;
+}
+
+void EspeakSynthesizer::releaseModels() {
+    std::lock_guard lock(libraryLock());
+    if (libraryRate() <= 0) return;
+    espeak_Terminate();
+    libraryRate() = 0;
 }
 
 }  // namespace qivra::platform

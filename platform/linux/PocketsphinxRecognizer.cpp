@@ -27,8 +27,15 @@ constexpr const char* languageModelSearch = "_default";
 class PocketsphinxRecognizer::Pool {
 public:
     explicit Pool(std::filesystem::path folder) : folder_(std::move(folder)) {}
-    ~Pool() {
-        for (auto* decoder : idle_)
+    ~Pool() { releaseIdle(); }
+
+    void releaseIdle() {
+        std::vector<ps_decoder_t*> released;
+        {
+            std::lock_guard lock(mutex_);
+            released.swap(idle_);
+        }
+        for (auto* decoder : released)
             ps_free(decoder);
     }
 
@@ -249,6 +256,10 @@ std::unique_ptr<RecognitionTask> PocketsphinxRecognizer::startWithHints(
     const std::string&, const RecognitionHints& hints,
     std::function<void(const RecognitionEvent&)> onEvent) {
     return std::make_unique<Task>(pool_, hints, std::move(onEvent));
+}
+
+void PocketsphinxRecognizer::releaseIdleModels() {
+    pool_->releaseIdle();
 }
 
 }  // namespace qivra::platform

@@ -21,7 +21,7 @@ namespace qivra::platform {
 // to the dictionary with its pronunciation.
 //
 // Each task decodes on a thread of its own, so appending audio never waits
-// for the decoder; loaded decoders are kept for later tasks. Any thread.
+// for the decoder; loaded decoders are kept for later tasks until released. Any thread.
 class PocketsphinxRecognizer final : public SpeechRecognizer {
 public:
     // The model folder: "en-us" (acoustic model), "en-us.lm.bin" and
@@ -43,6 +43,8 @@ public:
     std::unique_ptr<RecognitionTask> startWithHints(
         const std::string& language, const RecognitionHints& hints,
         std::function<void(const RecognitionEvent&)> onEvent) override;
+    // Frees the decoders kept between tasks.
+    void releaseIdleModels() override;
 
     // The decoders, shared with the tasks that borrow them.
     class Pool;

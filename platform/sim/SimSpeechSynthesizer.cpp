@@ -11,6 +11,7 @@ SeamStatus SimSpeechSynthesizer::status() const {
 
 std::vector<SynthesisVoice> SimSpeechSynthesizer::voices() {
     std::lock_guard lock(mutex_);
+    holdsModel_ = true;
     return voices_;
 }
 
@@ -19,6 +20,7 @@ std::optional<std::string> SimSpeechSynthesizer::synthesize(
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(request);
+        holdsModel_ = true;
         if (failure_) return failure_;
     }
     std::istringstream words(request.text);
@@ -50,6 +52,16 @@ std::vector<SynthesisRequest> SimSpeechSynthesizer::requests() const {
 void SimSpeechSynthesizer::fail(std::optional<std::string> reason) {
     std::lock_guard lock(mutex_);
     failure_ = std::move(reason);
+}
+
+void SimSpeechSynthesizer::releaseModels() {
+    std::lock_guard lock(mutex_);
+    holdsModel_ = false;
+}
+
+bool SimSpeechSynthesizer::holdsModel() const {
+    std::lock_guard lock(mutex_);
+    return holdsModel_;
 }
 
 }  // namespace qivra::platform

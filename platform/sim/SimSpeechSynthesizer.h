@@ -21,17 +21,22 @@ public:
     AudioFormat format() const override { return {22050, 1}; }
     std::optional<std::string> synthesize(const SynthesisRequest& request,
                                           const std::function<bool(PcmSamples)>& sink) override;
+    void releaseModels() override;
 
     void setVoices(std::vector<SynthesisVoice> voices);
     std::vector<SynthesisRequest> requests() const;
     // Test driver: synthesis fails with `reason` (none: works again).
     void fail(std::optional<std::string> reason);
+    // Whether voice data is loaded: from the first listing or synthesis
+    // until it is released.
+    bool holdsModel() const;
 
 private:
     mutable std::mutex mutex_;
     std::vector<SynthesisVoice> voices_;
     std::vector<SynthesisRequest> requests_;
     std::optional<std::string> failure_;
+    bool holdsModel_ = false;
 };
 
 }  // namespace qivra::platform

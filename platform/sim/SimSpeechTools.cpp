@@ -114,6 +114,7 @@ std::unique_ptr<RecognitionTask> SimSpeechRecognizer::startWithHints(
     std::lock_guard lock(mutex_);
     started_.push_back({language, hints});
     live_.push_back(live);
+    holdsModel_ = true;
     return std::make_unique<Task>(*this, script_, std::move(live));
 }
 
@@ -141,10 +142,24 @@ int SimSpeechRecognizer::cancelled() const {
 
 int SimSpeechRecognizer::running() const {
     std::lock_guard lock(mutex_);
+    return runningLocked();
+}
+
+int SimSpeechRecognizer::runningLocked() const {
     int count = 0;
     for (const auto& weak : live_)
         if (auto live = weak.lock(); live && !live->ended) ++count;
     return count;
+}
+
+void SimSpeechRecognizer::releaseIdleModels() {
+    std::lock_guard lock(mutex_);
+    if (runningLocked() == 0) holdsModel_ = false;
+}
+
+bool SimSpeechRecognizer::holdsModel() const {
+    std::lock_guard lock(mutex_);
+    return holdsModel_;
 }
 
 void SimSpeechRecognizer::setLanguages(std::set<std::string> languages) {

@@ -55,6 +55,7 @@ public:
     std::unique_ptr<RecognitionTask> startWithHints(
         const std::string& language, const RecognitionHints& hints,
         std::function<void(const RecognitionEvent&)> onEvent) override;
+    void releaseIdleModels() override;
 
     void setLanguages(std::set<std::string> languages);
     void setAvailable(bool available);
@@ -68,10 +69,14 @@ public:
     int cancelled() const;
     // Tasks neither finished nor cancelled nor destroyed.
     int running() const;
+    // Whether a model is loaded: from a task's start until it is released
+    // while no task runs.
+    bool holdsModel() const;
 
 private:
     class Task;
     struct Live;
+    int runningLocked() const;
     mutable std::mutex mutex_;
     std::set<std::string> languages_ = {"en-US"};
     bool available_ = true;
@@ -80,6 +85,7 @@ private:
     std::vector<Started> started_;
     std::vector<std::weak_ptr<Live>> live_;
     int cancelled_ = 0;
+    bool holdsModel_ = false;
 };
 
 class SimDesktopPermissions final : public DesktopPermissions {

@@ -63,6 +63,8 @@ public:
         std::function<void(const RecognitionEvent&)> onEvent) {
         return start(language, std::move(onEvent));
     }
+    // Frees the models no running task uses; the next task loads them again.
+    virtual void releaseIdleModels() {}
 };
 
 }  // namespace qivra::platform

@@ -42,6 +42,9 @@ public:
     // included), else the reason it failed.
     virtual std::optional<std::string> synthesize(const SynthesisRequest& request,
                                                   const std::function<bool(PcmSamples)>& sink) = 0;
+    // Frees the voice data loaded so far; the next call loads it again.
+    // Between syntheses only.
+    virtual void releaseModels() {}
 };
 
 }  // namespace qivra::platform

@@ -48,6 +48,22 @@ TEST(EspeakSpeech, SpeaksAsLongAsTheCommandLineProgram) {
     EXPECT_NEAR(double(e.f.output.played().size()), expected, expected * 0.1);
 }
 
+// After a quiet span the library is ended; the next utterance starts it
+// again and sounds the same.
+TEST(EspeakSpeech, SpeaksTheSameAfterItsDataWasFreed) {
+    EspeakFixture e;
+    const auto manager = e.make();
+    EXPECT_EQ(testing::SpeechFixture::speakToEnd(e.f.loop, *manager, "Hello world", 180).back(),
+              "Ready");
+    const auto first = e.f.output.played().size();
+    ASSERT_GT(first, 0u);
+    e.f.loop.advanceBy(platform::seconds(SpeechManager::modelQuietSeconds + 1));
+    EXPECT_EQ(testing::SpeechFixture::speakToEnd(e.f.loop, *manager, "Hello world", 180).back(),
+              "Ready");
+    EXPECT_NEAR(double(e.f.output.played().size() - first), double(first), first * 0.01);
+    EXPECT_FALSE(manager->availableVoices->empty());
+}
+
 TEST(EspeakSpeech, RateIsHeldTo80Through400) {
     qivra::testing::TempFolder folder;
     const std::string text = "The quick brown fox jumps over the lazy dog";

@@ -45,6 +45,22 @@ TEST(SpeechListening, UnknownProvidersTakeThePlatformRouteQuietly) {
     }
 }
 
+TEST(SpeechListening, TheRecognizerModelIsFreedAfterAQuietSpanNotWhileListening) {
+    SpeechFixture f;
+    const auto quiet = platform::seconds(SpeechManager::modelQuietSeconds);
+    const auto manager = f.make();
+    manager->startListening("en-US", 600);
+    ASSERT_TRUE(f.recognizer.holdsModel());
+    f.loop.advanceBy(quiet * 2);
+    EXPECT_TRUE(f.recognizer.holdsModel()) << "kept while listening";
+    manager->stopListening();
+    ASSERT_TRUE(f.loop.runUntil([&] { return !*manager->isListening; }, quiet));
+    f.loop.advanceBy(quiet - platform::seconds(1));
+    EXPECT_TRUE(f.recognizer.holdsModel());
+    f.loop.advanceBy(platform::seconds(2));
+    EXPECT_FALSE(f.recognizer.holdsModel());
+}
+
 TEST(SpeechListening, CustomWarnsOnceAndASecondStartIsIgnored) {
     SpeechFixture f;
     f.defaults.setValue("sttProvider", std::string("custom"));

@@ -135,6 +135,9 @@ TEST(SpeechPermissions, RequestPermissionsWatchesTenSeconds) {
         EXPECT_EQ(*manager->statusMessage, "Requesting permissions...");
         f.loop.advanceBy(platform::seconds(1.0));
         EXPECT_EQ(*manager->statusMessage, "Missing: Accessibility");
+        // The watch has stopped: once the models' quiet span is over too,
+        // nothing is left to run.
+        f.loop.advanceBy(platform::seconds(SpeechManager::modelQuietSeconds));
         EXPECT_EQ(f.loop.pendingTasks(), 0u);
     }
 }

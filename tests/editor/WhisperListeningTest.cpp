@@ -56,6 +56,34 @@ TEST(WhisperListening, ARunStoppedWhileItsModelLoadsRecordsNothing) {
     EXPECT_FALSE(*manager->isListening);
 }
 
+// The quiet span starts when speech ends; the models go when it is over and
+// come back with the next use.
+TEST(SpeechModels, WhisperAndTheVoicesAreFreedAfterAQuietSpan) {
+    WhisperRoute f;
+    const auto quiet = platform::seconds(SpeechManager::modelQuietSeconds);
+    const auto manager = f.make();
+    EXPECT_TRUE(f.synthesizer.holdsModel()) << "the voices were listed";
+    for (int use = 0; use < 2; ++use) {
+        f.microphone.queue(std::vector<float>(48000 * 2, 0.1f));
+        manager->startListening("en-US", 600);
+        f.loop.runUntilIdle();
+        ASSERT_TRUE(*f.whisperManager.isModelLoaded);
+        f.loop.advanceBy(quiet * 2);
+        EXPECT_TRUE(*f.whisperManager.isModelLoaded) << "kept while listening";
+        manager->stopListening();
+        f.loop.runUntilIdle();
+        ASSERT_FALSE(*manager->isProcessingTranscription);
+        f.loop.advanceBy(quiet - platform::seconds(1));
+        EXPECT_TRUE(*f.whisperManager.isModelLoaded);
+        EXPECT_TRUE(f.synthesizer.holdsModel());
+        f.loop.advanceBy(platform::seconds(2));
+        EXPECT_FALSE(*f.whisperManager.isModelLoaded) << "use " << use;
+        EXPECT_FALSE(f.synthesizer.holdsModel()) << "use " << use;
+        testing::SpeechFixture::speakToEnd(f.loop, *manager, "back again", 180);
+        EXPECT_TRUE(f.synthesizer.holdsModel()) << "loaded again to speak";
+    }
+}
+
 TEST(CloudListening, AnOpenAIReplyWithoutTextIsNoSpeech) {
     WhisperRoute f;
     qivra::testing::LoopbackHttpServer server;
