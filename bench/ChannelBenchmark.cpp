@@ -60,7 +60,7 @@ public:
         });
         DataStore store;
         store.shortcuts.push_back(Shortcut{.id = store.nextShortcut(), .name = "Hello"});
-        manager->start(store);
+        manager->start(std::make_shared<const DataStore>(std::move(store)));
         manager->waitUntilIdle();
         if (withTelegram) botAPI.waitForRequests(1);
         request.url = "http://127.0.0.1:" + std::to_string(listener.boundPort()) + "/";

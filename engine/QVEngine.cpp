@@ -219,7 +219,7 @@ void QVEngine::start() {
                 if (auto engine = weak.lock()) engine->runShortcut(id);
             });
         });
-        d_.channels->start(*dataStoreSnapshot());
+        d_.channels->start(dataStoreSnapshot());
     }
 
     // The executor reports before any launcher can run a shortcut (the

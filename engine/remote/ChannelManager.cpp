@@ -81,9 +81,9 @@ void ChannelManager::setOnMessageReceived(std::function<void(const ChannelMessag
     queue_.async([this, callback = std::move(callback)] { onMessageReceived_ = callback; });
 }
 
-void ChannelManager::start(const DataStore& store) {
+void ChannelManager::start(std::shared_ptr<const DataStore> store) {
     if (running_.exchange(true)) return;
-    queue_.async([this, store] {
+    queue_.async([this, store = std::move(store)] {
         dataStore_ = store;
         startAdapters();
     });

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -67,9 +68,10 @@ public:
     // while no data store is held.
     void setOnMessageReceived(std::function<void(const ChannelMessage&)> callback);
 
-    // Holds `store` for name look-ups (a snapshot: later edits count from
-    // the next start) and starts the enabled adapters, unless globally off.
-    void start(const DataStore& store);
+    // Holds `store` for name look-ups (a snapshot, shared with the engine's
+    // workers: later edits count from the next start) and starts the enabled
+    // adapters, unless globally off.
+    void start(std::shared_ptr<const DataStore> store);
     void stop();
     bool isRunning() const { return running_; }
 
@@ -120,7 +122,7 @@ private:
     Dependencies d_;
     ChannelSecretStore secrets_;
     ChannelStore store_;
-    std::optional<DataStore> dataStore_;
+    std::shared_ptr<const DataStore> dataStore_;
     std::function<void(EntityID)> onRunShortcut_;
     std::function<void(const ChannelMessage&)> onMessageReceived_;
     std::atomic<bool> running_{false};

@@ -73,7 +73,11 @@ AudioFormat EspeakSynthesizer::format() const {
 std::vector<SynthesisVoice> EspeakSynthesizer::voices() {
     std::lock_guard lock(libraryLock());
     std::vector<SynthesisVoice> voices;
-    if (initialised() <= 0) return voices;
+    // The voice files are listed from the data folder alone: the phoneme
+    // data and the library's audio thread wait for the first utterance.
+    static bool located = false;
+    if (!located) espeak_ng_InitializePath(nullptr);
+    located = true;
     for (const espeak_VOICE** voice = espeak_ListVoices(nullptr); voice && *voice; ++voice) {
         const char* languages = (*voice)->languages;
         // The first language follows a priority byte.

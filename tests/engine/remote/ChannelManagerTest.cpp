@@ -164,7 +164,7 @@ TEST(ChannelManager, GloballyOffStartsNothingYetRuns) {
     fixture.writeStore(
         storeJson(Json::array({telegram, channelJson("slack", true, {"U1"})}), false));
     ChannelManager& manager = fixture.build();
-    manager.start(testing::helloStore());
+    manager.start(std::make_shared<const DataStore>(testing::helloStore()));
     manager.waitUntilIdle();
     EXPECT_TRUE(manager.isRunning());
     EXPECT_FALSE(fixture.listener.isListening());

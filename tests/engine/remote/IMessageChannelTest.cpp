@@ -53,7 +53,7 @@ TEST(IMessageChannel, PollsTheBridgeAndSkipsHandledMessages) {
     const std::string output = "g1\t+111\t!qivra hello\ng2\t+999\t!qivra hello";
     fixture.messages.setScriptOutput(output);
     ChannelManager& manager = fixture.build();
-    manager.start(testing::helloStore());
+    manager.start(std::make_shared<const DataStore>(testing::helloStore()));
     manager.waitUntilIdle();
     EXPECT_EQ(log.count("[ChannelManager] iMessage adapter started (polling every 5s)"), 1u);
 
@@ -81,7 +81,7 @@ TEST(IMessageChannel, NoReplyWhenTheChannelKeepsResultsToItself) {
     fixture.writeStore(storeJson(Json::array({config})));
     fixture.messages.setScriptOutput("g1\t+111\t!qivra hello");
     ChannelManager& manager = fixture.build();
-    manager.start(testing::helloStore());
+    manager.start(std::make_shared<const DataStore>(testing::helloStore()));
     manager.waitUntilIdle();
     fixture.loop.advanceBy(platform::seconds(2));
     manager.waitUntilIdle();
@@ -98,7 +98,7 @@ TEST(IMessageChannel, DoesNotStartOnLinuxAndSaysSoOnce) {
     ChannelManager manager({fixture.keyring, fixture.http, fixture.listener, linuxBridge,
                             fixture.loop, fixture.loop, fixture.loop, fixture.storeFile()});
     for (int i = 0; i < 2; ++i) {
-        manager.start(testing::helloStore());
+        manager.start(std::make_shared<const DataStore>(testing::helloStore()));
         manager.stop();
     }
     manager.waitUntilIdle();

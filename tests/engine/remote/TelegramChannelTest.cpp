@@ -45,7 +45,7 @@ protected:
         telegram["apiToken"] = sentinel;
         fixture.writeStore(storeJson(Json::array({telegram})));
         ChannelManager& manager = fixture.build(api.baseURL(), realTime);
-        manager.start(testing::helloStore());
+        manager.start(std::make_shared<const DataStore>(testing::helloStore()));
         manager.waitUntilIdle();
         return manager;
     }
@@ -163,7 +163,7 @@ TEST_F(TelegramChannel, TransportErrorsNeverLogTheToken) {
     telegram["apiToken"] = sentinel;
     fixture.writeStore(storeJson(Json::array({telegram})));
     ChannelManager& manager = fixture.build("http://127.0.0.1:9");  // nothing listens there
-    manager.start(testing::helloStore());
+    manager.start(std::make_shared<const DataStore>(testing::helloStore()));
     manager.waitUntilIdle();
     for (int i = 0; i < 3; ++i)
         nextPoll();

@@ -75,7 +75,7 @@ protected:
             Json::array({channelJson("slack", true, {"U1", "unknown"}, "/qivra ")}), true, port);
         store["webhookAuthToken"] = token;
         fixture.writeStore(store);
-        fixture.build().start(testing::helloStore());
+        fixture.build().start(std::make_shared<const DataStore>(testing::helloStore()));
         fixture.manager->waitUntilIdle();
         ASSERT_TRUE(fixture.listener.isListening());
     }
@@ -209,7 +209,7 @@ TEST(WebhookListener, OnEveryInterfaceItSaysOnceThatTheTokenCrossesTheNetworkInC
         fixture.writeStore(store);
         fixture.build();
         for (int start = 0; start < 2; ++start) {
-            fixture.manager->start(testing::helloStore());
+            fixture.manager->start(std::make_shared<const DataStore>(testing::helloStore()));
             fixture.manager->waitUntilIdle();
             ASSERT_TRUE(fixture.listener.isListening());
             fixture.manager->stop();
@@ -223,7 +223,7 @@ TEST(WebhookListener, MakesATokenWhenThereIsNone) {
     ChannelFixture fixture;
     fixture.writeStore(
         storeJson(Json::array({channelJson("teams", true)}), true, testing::freeLoopbackPort()));
-    fixture.build().start(testing::helloStore());
+    fixture.build().start(std::make_shared<const DataStore>(testing::helloStore()));
     fixture.manager->waitUntilIdle();
     const auto token = fixture.manager->resolvedWebhookAuthToken();
     ASSERT_TRUE(token);
@@ -238,7 +238,7 @@ TEST(WebhookListener, AFailingKeyringStartsNoListenerAndWritesNoToken) {
     fixture.keyring.setFailing(true);
     fixture.writeStore(
         storeJson(Json::array({channelJson("slack", true)}), true, testing::freeLoopbackPort()));
-    fixture.build().start(testing::helloStore());
+    fixture.build().start(std::make_shared<const DataStore>(testing::helloStore()));
     fixture.manager->waitUntilIdle();
     EXPECT_FALSE(fixture.listener.isListening());
     EXPECT_FALSE(fixture.readStore().contains("webhookAuthToken"));
