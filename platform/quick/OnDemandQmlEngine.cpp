@@ -1,10 +1,10 @@
 #include "platform/quick/OnDemandQmlEngine.h"
 
-#include <malloc.h>
-
 #include <QCoreApplication>
 #include <QQmlEngine>
 #include <QThread>
+
+#include "platform/memory/FreedMemory.h"
 
 namespace qivra::platform {
 
@@ -23,7 +23,7 @@ std::shared_ptr<QQmlEngine> OnDemandQmlEngine::acquire() {
         // Then the heap the engine and its windows freed goes back to the
         // system, rather than staying with the idle process.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { malloc_trim(0); }, Qt::QueuedConnection);
+            QCoreApplication::instance(), [] { releaseFreedMemory(); }, Qt::QueuedConnection);
     });
     if (prepare_) prepare_(*engine);
     current_ = engine;

@@ -63,6 +63,29 @@ TEST(PocketsphinxRecognizer, StreamsPartialsThenTheFinalText) {
     EXPECT_GT(heard.texts().size(), 1u) << "partial results came first";
 }
 
+// The decoders freed between sessions load again for the next one, which
+// hears the same.
+TEST(PocketsphinxRecognizer, HearsTheSameAfterItsDecodersWereFreed) {
+    PocketsphinxRecognizer recognizer;
+    ASSERT_TRUE(recognizer.isAvailable("en-US")) << recognizer.unavailableReason("en-US");
+    const auto samples = testing::wavFloats(audio / "hello-world.wav");
+    std::vector<std::string> finals;
+    for (int session = 0; session < 2; ++session) {
+        Heard heard;
+        {
+            auto task =
+                recognizer.start("en-US", [&](const RecognitionEvent& event) { heard.add(event); });
+            feed(*task, samples);
+            task->finish();
+            ASSERT_TRUE(heard.waitFor(
+                [](const auto& events) { return !events.empty() && events.back().isFinal; }));
+        }
+        finals.push_back(heard.texts().back());
+        recognizer.releaseIdleModels();
+    }
+    EXPECT_EQ(finals, (std::vector<std::string>{"hello world", "hello world"}));
+}
+
 TEST(PocketsphinxRecognizer, SpottingHearsEachPhraseAfterAPause) {
     PocketsphinxRecognizer recognizer;
     Heard heard;
