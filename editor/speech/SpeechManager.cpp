@@ -33,8 +33,8 @@ SpeechManager::SpeechManager(Dependencies dependencies)
     if (d_.defaults.value(keys::speakCoachReplies))
         speakCoachReplies_.set(d_.defaults.boolValue(keys::speakCoachReplies));
     addSystemMessage(readyMessage);
-    // Each end of speech starts a quiet span; listing the voices above
-    // loaded the synthesizer, so one starts now too.
+    // Each end of speech starts a quiet span; listing the voices above may
+    // have loaded the synthesizer, so one starts now too.
     for (auto* busy : {&isListening, &isSpeaking, &isProcessingTranscription, &voiceWakeActive,
                        &microphoneTestActive})
         busy->stream().subscribe([this](bool now) {
@@ -76,7 +76,8 @@ void SpeechManager::releaseModelsWhenQuiet() {
 
 bool SpeechManager::speechQuiet() const {
     return !*isListening && !*isSpeaking && !*isProcessingTranscription && !*voiceWakeActive &&
-           !*microphoneTestActive && !(d_.whisper && d_.whisper->isRecording());
+           !*microphoneTestActive &&
+           !(d_.whisper && (d_.whisper->isRecording() || *d_.whisper->isTranscribing));
 }
 
 // --- state and settings ------------------------------------------------------
