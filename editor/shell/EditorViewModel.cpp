@@ -228,7 +228,7 @@ void EditorViewModel::pointerHelpHovered(const QString& identifier, bool entered
     const auto now = deps_.queue.now();
     if (!entered) return deps_.pointerHelp->clear(name, now);
     std::vector<const HelpTarget*> shown{&editor::workspaceHelpTarget(tab_),
-                                         &saveAndActivateHelpTarget()};
+                                         &saveAndActivateHelpTarget(), &hotkeyRecorderHelpTarget()};
     if (displayedAux_) shown.push_back(&editor::auxHelpTarget(*displayedAux_));
     for (const auto* target : shown)
         if (target->identifier == name) return deps_.pointerHelp->update(*target, now);

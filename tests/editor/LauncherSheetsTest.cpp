@@ -87,6 +87,7 @@ TEST_F(LauncherSheetsTest, TheHotkeySheetAddsWhatTheFormHolds) {
     ASSERT_EQ(form->strokes().size(), 1);
     EXPECT_FALSE(form->canRemoveStrokes());
     record(form->strokeRecorder(0), Qt::Key_J, Qt::MetaModifier | Qt::AltModifier);
+    EXPECT_EQ(form->strokeRecorder(0)->displayText(), "Super+Alt+J");
     form->addStroke();
     EXPECT_EQ(form->strokes().size(), 2);
     // A hold typed while the option is off is not stored.
