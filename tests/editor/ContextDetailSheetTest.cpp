@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "editor/shell/ManualLinks.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/editor/QmlWindows.h"
 
@@ -121,6 +122,9 @@ TEST_F(ContextDetailSheetTest, TheSheetShowsTheContextAndWritesEachEditAtOnce) {
     EXPECT_EQ(sheet.selectedRule(), 5);
     sheet.toggleRule(9);
     EXPECT_EQ(*engine->dataStore, before);
+
+    sheet.openHelp();
+    EXPECT_EQ(workspace.openedURLs(), std::vector<std::string>{ManualLinks::contexts()});
 
     // Cancel only closes: the edits stay.
     sheet.cancel();

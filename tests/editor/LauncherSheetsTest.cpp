@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "editor/launchers/HotkeyGuide.h"
+#include "editor/shell/ManualLinks.h"
 #include "engine/TriggerRuntime.h"
 #include "models/keys/HotkeyRecordingState.h"
 #include "tests/editor/EditorWindowFixture.h"
@@ -390,16 +391,18 @@ TEST_F(LauncherSheetsTest, LauncherSheetsCancelAndRefuseWithoutWriting) {
     for (int item = 0; item < 4; ++item) {
         detail.addLauncher(item);
         ASSERT_TRUE(detail.sheet()->open());
-        QMetaObject::invokeMethod(detail.sheet()->item().toMap()["kind"] == "hotkey"
-                                      ? detail.hotkeySheet()
-                                  : item == 1 ? detail.dateSheet()
-                                  : item == 2 ? detail.appSheet()
-                                              : detail.usbSheet(),
-                                  "cancel");
+        QObject* sheet = item == 0   ? detail.hotkeySheet()
+                         : item == 1 ? detail.dateSheet()
+                         : item == 2 ? detail.appSheet()
+                                     : detail.usbSheet();
+        QMetaObject::invokeMethod(sheet, "openHelp");
+        EXPECT_EQ(workspace.openedURLs().back(), ManualLinks::triggers());
+        QMetaObject::invokeMethod(sheet, "cancel");
         EXPECT_FALSE(detail.sheet()->open());
         dropClosedSheets();
     }
     EXPECT_EQ(*engine->dataStore, before);
+    EXPECT_EQ(workspace.openedURLs().size(), 4u);
 
     // An empty time disables Add; Return (add) does nothing.
     detail.addLauncher(1);
