@@ -71,6 +71,23 @@ protected:
                                " --onlyvisible windowactivate --sync");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
+    // A new shortcut typing "Hello", its hotkey sheet open with Ctrl+Alt+K
+    // recorded.
+    void recordHelloOnCtrlAltK() {
+        click("New Shortcut");
+        click("Add Command");
+        click("Type Text", ATSPI_ROLE_PUSH_BUTTON);
+        click("Text to type");
+        typeWord("Hello");
+        look("shortcut-editing-typed");
+        click("OK");
+        click("Add Launcher");
+        click("Hotkey…");
+        click("Record");
+        user.chord({XK_Control_L, XK_Alt_L, XK_k});
+        ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Ctrl+Alt+K"; }))
+            << recorderText();
+    }
     int triggered() const {
         const auto entries = nlohmann::json::parse(app->activityLog(), nullptr, false);
         int count = 0;
@@ -128,19 +145,7 @@ TEST_F(QivraProShortcutEditingTest, RecordingAHotkeyInUseNeitherRunsItNorFreezes
 TEST_F(QivraProShortcutEditingTest, AUserMakesAHotkeyTypeTextEntirelyInTheEditor) {
     ASSERT_TRUE(bus.ready());
     startWith(DataStore{});
-    click("New Shortcut");
-    click("Add Command");
-    click("Type Text", ATSPI_ROLE_PUSH_BUTTON);
-    click("Text to type");
-    typeWord("Hello");
-    look("shortcut-editing-typed");
-    click("OK");
-    click("Add Launcher");
-    click("Hotkey…");
-    click("Record");
-    user.chord({XK_Control_L, XK_Alt_L, XK_k});
-    ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Ctrl+Alt+K"; }))
-        << recorderText();
+    ASSERT_NO_FATAL_FAILURE(recordHelloOnCtrlAltK());
     look("shortcut-editing-recorded");
     click("Add");
     click("Save & Activate");
@@ -172,18 +177,7 @@ TEST_F(QivraProShortcutEditingTest, AUserMakesAHotkeyTypeTextEntirelyInTheEditor
 TEST_F(QivraProShortcutEditingTest, AUserMakesAKeySequenceAndLaterChangesIt) {
     ASSERT_TRUE(bus.ready());
     startWith(DataStore{});
-    click("New Shortcut");
-    click("Add Command");
-    click("Type Text", ATSPI_ROLE_PUSH_BUTTON);
-    click("Text to type");
-    typeWord("Hello");
-    click("OK");
-    click("Add Launcher");
-    click("Hotkey…");
-    click("Record");
-    user.chord({XK_Control_L, XK_Alt_L, XK_k});
-    ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Ctrl+Alt+K"; }))
-        << recorderText();
+    ASSERT_NO_FATAL_FAILURE(recordHelloOnCtrlAltK());
     click("Advanced Options");
     click("Key sequence (leader keys):", std::nullopt);
     click("Stroke 2");
