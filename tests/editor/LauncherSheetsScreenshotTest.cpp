@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "editor/shell/EditorWindowHost.h"
 #include "models/keys/HotkeyRecordingState.h"
@@ -65,7 +66,23 @@ TEST_F(LauncherSheetsScreenshotTest, EveryLauncherSheetAtItsSize) {
     shoot("launcher-hotkey-plain");
     ASSERT_NE(item("guideCard"), nullptr);
     EXPECT_FALSE(item("guideCard")->isVisible());
-    close();
+    // Return does nothing while Add is disabled; Escape cancels.
+    const DataStore before = *engine->dataStore;
+    QTest::keyClick(host->window(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(detail().sheet()->open());
+    QTest::keyClick(host->window(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(detail().sheet()->open());
+    EXPECT_EQ(*engine->dataStore, before);
+
+    // Return adds in the date sheet, whose Add starts enabled.
+    detail().addLauncher(1);
+    settle();
+    QTest::keyClick(host->window(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(detail().sheet()->open()) << "the date sheet added at Return";
+    EXPECT_EQ(engine->dataStore->launchers.size(), before.launchers.size() + 1);
 
     engine->dataStore.edit([](DataStore& store) { store.shortcuts[0].launchers.clear(); });
     links.activateGuide({EntityID(1), "Keynote", "Super+Alt+K"});

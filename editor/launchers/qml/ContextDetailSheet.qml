@@ -12,6 +12,8 @@ ColumnLayout {
     signal helpRequested()
 
     spacing: 0
+    // The sheet takes the keys while none of its fields has them.
+    focus: true
 
     Keys.onReturnPressed: sheet.model.ok()
     Keys.onEnterPressed: sheet.model.ok()

@@ -10,6 +10,8 @@ ColumnLayout {
     property var model: null
 
     spacing: 0
+    // The sheet takes the keys while none of its fields has them.
+    focus: true
 
     Keys.onReturnPressed: sheet.model.save()
     Keys.onEnterPressed: sheet.model.save()

@@ -18,6 +18,8 @@ ColumnLayout {
     signal help()
 
     spacing: 0
+    // The sheet takes the keys while none of its fields has them.
+    focus: true
 
     function runAdd() {
         if (frame.addEnabled)

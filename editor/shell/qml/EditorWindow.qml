@@ -127,6 +127,7 @@ EditorWindowFrame {
         Loader {
             objectName: "contextSheetContent"
             anchors.fill: parent
+            focus: true
             active: window.editor.contextSheetModel !== null
             sourceComponent: ContextDetailSheet { model: window.editor.contextSheetModel }
         }

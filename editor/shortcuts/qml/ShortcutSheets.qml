@@ -24,6 +24,7 @@ SheetHost {
         id: content
         objectName: "sheetContent"
         anchors.fill: parent
+        focus: true
         sourceComponent: ({
             command: commandSheet, addCommand: addCommandSheet, repetition: repetitionSheet,
             hotkey: hotkeySheet, date: dateSheet, application: appSheet, usb: usbSheet,
