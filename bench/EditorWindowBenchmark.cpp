@@ -10,17 +10,12 @@
 #include <QQmlComponent>
 #include <QQuickWindow>
 
+#include "bench/EditorSession.h"
 #include "bench/QuickBenchmarkMain.h"
 #include "editor/shell/EditorViewModel.h"
 #include "editor/shell/EditorWindowHost.h"
 #include "editor/shell/SymbolImageProvider.h"
 #include "models/text/LocalizedContains.h"
-#include "platform/files/AtomicFile.h"
-#include "platform/qt/QtRecorderKeys.h"
-#include "platform/sim/SimAppWindows.h"
-#include "platform/sim/SimFilePanels.h"
-#include "platform/sim/SimulatedKeyboardLayout.h"
-#include "tests/engine/SimulatedEngineSeams.h"
 
 namespace qivra::editor {
 namespace {
@@ -42,34 +37,8 @@ DataStore largeStore() {
 
 // An engine on simulated seams with the large store, and the editor's
 // stand-ins.
-struct Session {
-    Session() {
-        const auto folder = root.path() / "data" / "Qivra2";
-        std::filesystem::create_directories(folder);
-        platform::writeFileAtomically(folder / "DataStore.json", largeStore().encodeDocument());
-        engine = QVEngine::create(seams.dependencies(keyring, seams.detector));
-        seams.loop.runUntilIdle();
-    }
-    ~Session() { engine->stop(); }
-
-    std::unique_ptr<EditorViewModel> viewModel() {
-        return std::make_unique<EditorViewModel>(EditorViewModel::Dependencies{
-            engine, links, seams.notifications, seams.loop, seams.defaults, windows,
-            seams.workspace, router, guidance, data, panels, recorderKeys,
-            KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()), [] {}});
-    }
-
-    testing::TempFolder root;
-    testing::SimulatedEngineSeams seams{root.path()};
-    platform::SimulatedSecretStore keyring;
-    std::shared_ptr<QVEngine> engine;
-    EditorDeepLinkCenter links{seams.notifications};
-    platform::SimAppWindows windows;
-    platform::QtRecorderKeys recorderKeys;
-    SettingsWindowRouter router{seams.defaults, windows};
-    NoEditorGuidance guidance;
-    UnavailableDataCommands data;
-    platform::SimFilePanels panels;
+struct Session : bench::EditorSession {
+    Session() : EditorSession(largeStore()) {}
 };
 
 QQmlApplicationEngine& qml() {

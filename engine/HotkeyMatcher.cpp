@@ -59,9 +59,10 @@ void HotkeyMatcher::setContextPolicy(ContextHotkeyPolicy policy) {
 }
 
 void HotkeyMatcher::publish() {
+    const std::set<EntityID> targets = host_.launchersWithActiveTarget();
     std::set<EntityID> withTarget;
     for (const auto& launcher : indexedLaunchers_)
-        if (host_.hasActiveTarget(launcher.id)) withTarget.insert(launcher.id);
+        if (targets.contains(launcher.id)) withTarget.insert(launcher.id);
     published_.store(std::make_shared<const SwallowPolicy>(
         SwallowPolicy{index_, std::move(withTarget), contextPolicy_}));
 }

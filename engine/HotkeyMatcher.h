@@ -34,10 +34,10 @@ namespace qivra {
 class HotkeyMatcher {
 public:
     struct Host {
-        // Whether firing the launcher would start anything now: only then is
-        // its key consumed. Asked on the main thread, for every indexed
-        // launcher, whenever the swallow policy is published.
-        std::function<bool(EntityID launcher)> hasActiveTarget;
+        // The launchers whose firing would start anything now: only their
+        // keys are consumed. Asked on the main thread whenever the swallow
+        // policy is published.
+        std::function<std::set<EntityID>()> launchersWithActiveTarget;
         std::function<void(EntityID launcher)> fireLauncher;
     };
 

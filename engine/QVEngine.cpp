@@ -70,9 +70,9 @@ QVEngine::QVEngine(Dependencies dependencies)
       menuRefreshTimer_(d_.loop),
       snapshot_(std::make_shared<const DataStore>()),
       hotkeyMatcher_(hotkeyManager_, d_.loop, d_.debugLog,
-                     {[this](EntityID launcher) {
-                          return HotkeyActivation::hasActiveTarget(launcher, *dataStore,
-                                                                   activeContextSet());
+                     {[this] {
+                          return HotkeyActivation::launchersWithActiveTarget(*dataStore,
+                                                                             activeContextSet());
                       },
                       // The matcher fires on the main thread, after the key is answered.
                       [this](EntityID launcher) { fireShortcutsForLauncher(launcher); }}),

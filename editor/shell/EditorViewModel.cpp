@@ -42,6 +42,8 @@ std::size_t sumOverShown(const DataStore& store, const std::vector<EntityID>& sh
 
 EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
     : QObject(parent), deps_(std::move(dependencies)), bridge_(deps_.engine) {
+    connect(&contextSheet_, &SheetPresentation::changed, this,
+            &EditorViewModel::contextSheetClosed);
     shortcutList_ = std::make_unique<ShortcutListViewModel>(ShortcutListViewModel::Dependencies{
         deps_.engine, deps_.notifications, deps_.links, alerts_,
         [keys = deps_.keys](const HotkeyTrigger& hotkey) {
@@ -52,7 +54,7 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
         std::make_unique<ShortcutDetailViewModel>(ShortcutDetailViewModel::Dependencies{
             deps_.engine, deps_.notifications, deps_.queue, deps_.links, alerts_,
             deps_.recorderKeys, deps_.keys, deps_.pointerPosition, deps_.filePanels,
-            deps_.applicationsFolder});
+            deps_.applicationsFolder, deps_.workspace});
     connect(shortcutList_.get(), &ShortcutListViewModel::changed, this, [this] {
         const qint64 id = shortcutList_->detailShortcutID();
         shortcutDetail_->show(id < 0 ? std::nullopt
@@ -226,7 +228,7 @@ void EditorViewModel::pointerHelpHovered(const QString& identifier, bool entered
     const auto now = deps_.queue.now();
     if (!entered) return deps_.pointerHelp->clear(name, now);
     std::vector<const HelpTarget*> shown{&editor::workspaceHelpTarget(tab_),
-                                         &saveAndActivateHelpTarget()};
+                                         &saveAndActivateHelpTarget(), &hotkeyRecorderHelpTarget()};
     if (displayedAux_) shown.push_back(&editor::auxHelpTarget(*displayedAux_));
     for (const auto* target : shown)
         if (target->identifier == name) return deps_.pointerHelp->update(*target, now);

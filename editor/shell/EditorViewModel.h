@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "editor/launchers/ContextDetailSheetModel.h"
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EditingSheet.h"
 #include "editor/shell/EditorDataCommands.h"
@@ -110,6 +111,9 @@ class EditorViewModel final : public QObject {
     Q_PROPERTY(QString pendingCoachPrompt READ pendingCoachPrompt NOTIFY changed)
     Q_PROPERTY(AlertModel* alerts READ alerts CONSTANT)
     Q_PROPERTY(SheetPresentation* contextSheet READ contextSheet CONSTANT)
+    // The context sheet's editor while it is open, else null.
+    Q_PROPERTY(ContextDetailSheetModel* contextSheetModel READ contextSheetModel NOTIFY
+                   contextSheetModelChanged)
     Q_PROPERTY(ShortcutListViewModel* shortcutList READ shortcutList CONSTANT)
     Q_PROPERTY(ShortcutDetailViewModel* shortcutDetail READ shortcutDetail CONSTANT)
 
@@ -245,14 +249,17 @@ public:
     QString pendingCoachPrompt() const;
     AlertModel* alerts() { return &alerts_; }
     SheetPresentation* contextSheet() { return &contextSheet_; }
+    ContextDetailSheetModel* contextSheetModel() const { return contextSheetModel_.get(); }
     ShortcutListViewModel* shortcutList() { return shortcutList_.get(); }
     ShortcutDetailViewModel* shortcutDetail() { return shortcutDetail_.get(); }
 
 Q_SIGNALS:
     void changed();
+    void contextSheetModelChanged();
 
 private:
     void openContextSheet(EntityID id);
+    void contextSheetClosed();
     void showImportResult(const std::string& message);
     void showIdentifierExhausted(const IdentifierExhausted& error);
     void handleOpenEditorRequested(const platform::UserInfo& info);
@@ -271,6 +278,8 @@ private:
     SidebarListModel sidebarRows_;
     AlertModel alerts_;
     SheetPresentation contextSheet_;
+    std::unique_ptr<ContextDetailSheetModel> contextSheetModel_;
+    bool contextSheetWasOpen_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::vector<platform::NotificationCenter::Registration> observers_;
     Signal<std::optional<std::string>>::SubscriptionId promptSubscription_ = 0;

@@ -215,8 +215,31 @@ void EditorViewModel::editContext(const QString& key) {
 }
 
 void EditorViewModel::openContextSheet(EntityID id) {
+    // Bound by identifier: a list that changes under the sheet never turns
+    // it onto another context.
+    auto model = std::make_unique<ContextDetailSheetModel>(
+        ContextDetailSheetModel::Dependencies{deps_.engine, deps_.filePanels,
+                                              deps_.applicationsFolder, deps_.workspace,
+                                              [this] { contextSheet_.dismiss(); }},
+        id);
+    if (!model->exists()) return;
+    if (contextSheet_.open()) contextSheet_.dismiss();
+    contextSheetModel_ = std::move(model);
+    Q_EMIT contextSheetModelChanged();
     contextSheet_.present(QVariant::fromValue(id.rawValue), deps_.pointerPosition(),
                           store().preferences.dontAnimateWindow);
+}
+
+void EditorViewModel::contextSheetClosed() {
+    // Only a sheet that closes; presenting changes the origin first.
+    const bool closed = contextSheetWasOpen_ && !contextSheet_.open();
+    contextSheetWasOpen_ = contextSheet_.open();
+    if (!closed || !contextSheetModel_) return;
+    // Dropped on the next turn: the sheet may be closing from its own button.
+    ContextDetailSheetModel* model = contextSheetModel_.release();
+    model->setParent(this);
+    model->deleteLater();
+    Q_EMIT contextSheetModelChanged();
 }
 
 std::vector<SidebarSelection> EditorViewModel::sidebarSelectionOrder() const {

@@ -87,4 +87,15 @@ const HelpTarget& saveAndActivateHelpTarget() {
     return target;
 }
 
+const HelpTarget& hotkeyRecorderHelpTarget() {
+    static const HelpTarget target{
+        "hotkey.recorder.primary",
+        "Hotkey Recorder",
+        "This control listens for the keys you press and turns them into a keyboard trigger.",
+        {"Click Record, then press the combination you want.",
+         "Hold Ctrl, Super, Alt or Shift while pressing the key."},
+        "Explain how the hotkey recorder works in Qivra"};
+    return target;
+}
+
 }  // namespace qivra::editor

@@ -18,5 +18,7 @@ const HelpTarget& workspaceHelpTarget(MainTab tab);
 const HelpTarget& auxHelpTarget(AuxSection section);
 // The toolbar's Save & Activate control, "control.save-and-activate".
 const HelpTarget& saveAndActivateHelpTarget();
+// The hotkey form's first recorder, "hotkey.recorder.primary".
+const HelpTarget& hotkeyRecorderHelpTarget();
 
 }  // namespace qivra::editor

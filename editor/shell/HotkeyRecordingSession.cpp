@@ -92,7 +92,7 @@ bool HotkeyRecordingSession::eventFilter(QObject* watched, QEvent* event) {
 
 void HotkeyRecordingSession::showModifierRequiredAlert() {
     alerts_.show({"Modifier Key Required",
-                  "Hold Ctrl, Alt, Shift or Super while pressing the key, or "
+                  "Hold Ctrl, Super, Alt or Shift while pressing the key, or "
                   "press a function key such as F5. Caps Lock does not count as a shortcut "
                   "modifier.",
                   {},

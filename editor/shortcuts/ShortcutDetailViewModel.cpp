@@ -191,16 +191,15 @@ void ShortcutDetailViewModel::saveAndActivate() {
 
 // --- sheets -----------------------------------------------------------------------------
 
-void ShortcutDetailViewModel::present(const QString& kind, const QString& title,
-                                      const QString& message) {
-    const QVariantMap item{{"kind", kind}, {"title", title}, {"message", message}};
+void ShortcutDetailViewModel::present(const QString& kind, const QString& title) {
+    const QVariantMap item{{"kind", kind}, {"title", title}};
     sheet_.present(item, deps_.pointerPosition(),
                    deps_.engine->dataStore->preferences.dontAnimateWindow);
     Q_EMIT sheetsChanged();
 }
 
-void ShortcutDetailViewModel::showStandIn(const QString& title, const QString& message) {
-    present("standIn", title, message);
+LauncherSheetDependencies ShortcutDetailViewModel::launcherSheetDependencies() {
+    return {deps_.engine, deps_.alerts, deps_.workspace, [this] { sheet_.dismiss(); }};
 }
 
 void ShortcutDetailViewModel::sheetChanged() {
@@ -211,12 +210,15 @@ void ShortcutDetailViewModel::sheetChanged() {
     // Every disappearance of the command sheet commits again.
     if (commandSheet_) commandSheet_->disappeared();
     // A recorder that leaves the screen stops at once.
-    if (hotkeySheet_) hotkeySheet_->recorder()->disappeared();
-    const bool had = commandSheet_ || repetitionSheet_ || hotkeySheet_ || addContextSheet_;
+    if (hotkeySheet_) hotkeySheet_->form()->disappeared();
+    if (launcherEditSheet_ && launcherEditSheet_->form()) launcherEditSheet_->form()->disappeared();
+    const std::initializer_list<QObject*> models{
+        commandSheet_.release(),    repetitionSheet_.release(),  hotkeySheet_.release(),
+        addContextSheet_.release(), dateSheet_.release(),        appSheet_.release(),
+        usbSheet_.release(),        launcherEditSheet_.release()};
+    const bool had = std::any_of(models.begin(), models.end(), [](QObject* m) { return m; });
     // Dropped on the next turn: the sheet may be closing from its own button.
-    for (QObject* model :
-         std::initializer_list<QObject*>{commandSheet_.release(), repetitionSheet_.release(),
-                                         hotkeySheet_.release(), addContextSheet_.release()})
+    for (QObject* model : models)
         if (model) {
             // Ours until then: gone with this view at the latest, never after the engine.
             model->setParent(this);
@@ -336,21 +338,28 @@ void ShortcutDetailViewModel::addLauncher(int item) {
     switch (item) {
         case 0:
             hotkeySheet_ = std::make_unique<HotkeyTriggerSheetModel>(
-                HotkeyTriggerSheetModel::Dependencies{deps_.engine, deps_.recorderKeys,
-                                                      deps_.alerts, deps_.keys,
-                                                      [this] { sheet_.dismiss(); }},
+                HotkeyTriggerSheetModel::Dependencies{
+                    deps_.engine, deps_.recorderKeys, deps_.alerts, deps_.keys, deps_.links,
+                    deps_.notifications, deps_.workspace, [this] { sheet_.dismiss(); }},
                 *shortcutID_);
             present("hotkey", "Trigger: Keyboard Event");
             Q_EMIT changed();
             return;
         case 1:
-            showStandIn("Trigger: Date/Time", "Date and time launchers are not available yet.");
+            dateSheet_ = std::make_unique<DateTimeTriggerSheetModel>(launcherSheetDependencies(),
+                                                                     *shortcutID_);
+            present("date", "Trigger: Date/Time Event");
             return;
         case 2:
-            showStandIn("Trigger: Application", "Application launchers are not available yet.");
+            appSheet_ = std::make_unique<AppTriggerSheetModel>(
+                launcherSheetDependencies(), deps_.filePanels, deps_.applicationsFolder,
+                *shortcutID_);
+            present("application", "Trigger: Application Event");
             return;
         case 3:
-            showStandIn("Trigger: USB Device", "USB launchers are not available yet.");
+            usbSheet_ =
+                std::make_unique<USBTriggerSheetModel>(launcherSheetDependencies(), *shortcutID_);
+            present("usb", "Trigger: USB Device Event");
             return;
         default:
             return;
@@ -360,7 +369,15 @@ void ShortcutDetailViewModel::addLauncher(int item) {
 void ShortcutDetailViewModel::editLauncher(int index) {
     const auto shortcut = current();
     if (!shortcut || index < 0 || index >= static_cast<int>(shortcut->launchers.size())) return;
-    showStandIn("Edit Launcher", "Editing launchers is not available yet.");
+    const auto launcher = deps_.engine->dataStore->launcher(
+        shortcut->launchers[static_cast<std::size_t>(index)].launcherID);
+    if (!launcher) return;
+    launcherEditSheet_ = std::make_unique<LauncherEditSheetModel>(
+        LauncherEditSheetModel::Dependencies{
+            deps_.recorderKeys, deps_.alerts, deps_.keys,
+            [this](const Launcher& edited) { saveLauncher(edited); }, [this] { sheet_.dismiss(); }},
+        *launcher);
+    present("editLauncher", "Edit Launcher");
 }
 
 void ShortcutDetailViewModel::removeLauncher(int index) {

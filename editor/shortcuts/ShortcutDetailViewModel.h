@@ -8,7 +8,11 @@
 #include <memory>
 
 #include "editor/launchers/AddContextSheetModel.h"
+#include "editor/launchers/AppTriggerSheetModel.h"
+#include "editor/launchers/DateTimeTriggerSheetModel.h"
 #include "editor/launchers/HotkeyTriggerSheetModel.h"
+#include "editor/launchers/LauncherEditSheetModel.h"
+#include "editor/launchers/USBTriggerSheetModel.h"
 #include "editor/shell/EditingSheet.h"
 #include "editor/shell/EngineBridge.h"
 #include "editor/shortcuts/ActionEditorSheetModel.h"
@@ -44,14 +48,18 @@ class ShortcutDetailViewModel final : public QObject {
     Q_PROPERTY(QString guideStep READ guideStep NOTIFY changed)
     Q_PROPERTY(QString guideTitle READ guideTitle NOTIFY changed)
     Q_PROPERTY(QString guideDetail READ guideDetail NOTIFY changed)
-    // The detail sheets: the item is {kind, title, message}; kind is
-    // "command", "addCommand", "repetition", "hotkey", "addContext" or
-    // "standIn".
+    // The detail sheets: the item is {kind, title}; kind is "command",
+    // "addCommand", "repetition", "hotkey", "date", "application", "usb",
+    // "editLauncher" or "addContext".
     Q_PROPERTY(SheetPresentation* sheet READ sheet CONSTANT)
     Q_PROPERTY(QObject* commandSheet READ commandSheet NOTIFY sheetsChanged)
     Q_PROPERTY(QObject* repetitionSheet READ repetitionSheet NOTIFY sheetsChanged)
     Q_PROPERTY(QObject* hotkeySheet READ hotkeySheet NOTIFY sheetsChanged)
     Q_PROPERTY(QObject* addContextSheet READ addContextSheet NOTIFY sheetsChanged)
+    Q_PROPERTY(QObject* dateSheet READ dateSheet NOTIFY sheetsChanged)
+    Q_PROPERTY(QObject* appSheet READ appSheet NOTIFY sheetsChanged)
+    Q_PROPERTY(QObject* usbSheet READ usbSheet NOTIFY sheetsChanged)
+    Q_PROPERTY(QObject* launcherEditSheet READ launcherEditSheet NOTIFY sheetsChanged)
 
 public:
     struct Dependencies {
@@ -67,6 +75,8 @@ public:
         // The add-context sheet's application chooser.
         platform::FilePanels& filePanels;
         std::filesystem::path applicationsFolder;
+        // The launcher sheets' help opens the manual here.
+        platform::Workspace& workspace;
     };
 
     explicit ShortcutDetailViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -97,6 +107,14 @@ public:
     QObject* repetitionSheet() const { return repetitionSheet_.get(); }
     QObject* hotkeySheet() const { return hotkeySheet_.get(); }
     QObject* addContextSheet() const { return addContextSheet_.get(); }
+    QObject* dateSheet() const { return dateSheet_.get(); }
+    QObject* appSheet() const { return appSheet_.get(); }
+    QObject* usbSheet() const { return usbSheet_.get(); }
+    QObject* launcherEditSheet() const { return launcherEditSheet_.get(); }
+    DateTimeTriggerSheetModel* dateSheetModel() const { return dateSheet_.get(); }
+    AppTriggerSheetModel* appSheetModel() const { return appSheet_.get(); }
+    USBTriggerSheetModel* usbSheetModel() const { return usbSheet_.get(); }
+    LauncherEditSheetModel* launcherEditSheetModel() const { return launcherEditSheet_.get(); }
     AddContextSheetModel* addContextSheetModel() const { return addContextSheet_.get(); }
     HotkeyTriggerSheetModel* hotkeySheetModel() const { return hotkeySheet_.get(); }
     ActionEditorSheetModel* commandSheetModel() const { return commandSheet_.get(); }
@@ -132,8 +150,8 @@ Q_SIGNALS:
 private:
     std::optional<Shortcut> current() const;
     void editShortcut(const std::function<void(Shortcut&)>& edit);
-    void present(const QString& kind, const QString& title = {}, const QString& message = {});
-    void showStandIn(const QString& title, const QString& message);
+    void present(const QString& kind, const QString& title = {});
+    LauncherSheetDependencies launcherSheetDependencies();
     void sheetChanged();
     void reloadGuide();
 
@@ -148,6 +166,10 @@ private:
     std::unique_ptr<RepetitionSheetModel> repetitionSheet_;
     std::unique_ptr<HotkeyTriggerSheetModel> hotkeySheet_;
     std::unique_ptr<AddContextSheetModel> addContextSheet_;
+    std::unique_ptr<DateTimeTriggerSheetModel> dateSheet_;
+    std::unique_ptr<AppTriggerSheetModel> appSheet_;
+    std::unique_ptr<USBTriggerSheetModel> usbSheet_;
+    std::unique_ptr<LauncherEditSheetModel> launcherEditSheet_;
     platform::NotificationCenter::Registration guideObserver_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

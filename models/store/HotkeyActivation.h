@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "models/store/DataStore.h"
 
 namespace qivra {
@@ -12,6 +14,9 @@ public:
     // launcher reaches through an active reference under the active contexts.
     static bool hasActiveTarget(EntityID launcherID, const DataStore& dataStore,
                                 const EntityIDSet& activeContextIDs);
+    // Every launcher that has one, in one pass over the store.
+    static std::set<EntityID> launchersWithActiveTarget(const DataStore& dataStore,
+                                                        const EntityIDSet& activeContextIDs);
 };
 
 }  // namespace qivra

@@ -22,7 +22,7 @@ namespace qivra {
 namespace {
 
 constexpr std::uint64_t commandOption = 0x180000;  // Ctrl+Alt on X11
-constexpr std::int64_t keyK = 40;
+constexpr std::int64_t keyK = 40, keyJ = 38;
 
 // A user on an X11 desktop with the text field, qivra-pro showing its
 // editor at launch, and a screen reader's view of it: every control is
@@ -33,8 +33,10 @@ protected:
         app = desktop.startQivraPro(QIVRA_PRO, store, "qvOpenEditorAtLaunch=true\n",
                                     {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     }
-    // Clicks the element named `name` once it shows.
-    void click(const std::string& name, std::optional<AtspiRole> role = std::nullopt) {
+    // Clicks the element named `name` once it shows (with `button`, 3 for
+    // the right one).
+    void click(const std::string& name, std::optional<AtspiRole> role = std::nullopt,
+               unsigned button = 1) {
         std::optional<testing::AtspiButtons::Point> point;
         ASSERT_TRUE(testing::eventually(
             [&] {
@@ -43,7 +45,7 @@ protected:
             },
             20))
             << "no \"" << name << "\" on the accessibility bus";
-        user.click(point->x, point->y);
+        user.click(point->x, point->y, button);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     // What the user sees now, for a look.
@@ -68,6 +70,23 @@ protected:
         testing::commandOutput("xdotool search --pid " + std::to_string(desktop.fieldPid()) +
                                " --onlyvisible windowactivate --sync");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    // A new shortcut typing "Hello", its hotkey sheet open with Ctrl+Alt+K
+    // recorded.
+    void recordHelloOnCtrlAltK() {
+        click("New Shortcut");
+        click("Add Command");
+        click("Type Text", ATSPI_ROLE_PUSH_BUTTON);
+        click("Text to type");
+        typeWord("Hello");
+        look("shortcut-editing-typed");
+        click("OK");
+        click("Add Launcher");
+        click("Hotkey…");
+        click("Record");
+        user.chord({XK_Control_L, XK_Alt_L, XK_k});
+        ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Ctrl+Alt+K"; }))
+            << recorderText();
     }
     int triggered() const {
         const auto entries = nlohmann::json::parse(app->activityLog(), nullptr, false);
@@ -126,19 +145,7 @@ TEST_F(QivraProShortcutEditingTest, RecordingAHotkeyInUseNeitherRunsItNorFreezes
 TEST_F(QivraProShortcutEditingTest, AUserMakesAHotkeyTypeTextEntirelyInTheEditor) {
     ASSERT_TRUE(bus.ready());
     startWith(DataStore{});
-    click("New Shortcut");
-    click("Add Command");
-    click("Type Text", ATSPI_ROLE_PUSH_BUTTON);
-    click("Text to type");
-    typeWord("Hello");
-    look("shortcut-editing-typed");
-    click("OK");
-    click("Add Launcher");
-    click("Hotkey…");
-    click("Record");
-    user.chord({XK_Control_L, XK_Alt_L, XK_k});
-    ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Ctrl+Alt+K"; }))
-        << recorderText();
+    ASSERT_NO_FATAL_FAILURE(recordHelloOnCtrlAltK());
     look("shortcut-editing-recorded");
     click("Add");
     click("Save & Activate");
@@ -163,6 +170,99 @@ TEST_F(QivraProShortcutEditingTest, AUserMakesAHotkeyTypeTextEntirelyInTheEditor
     focusField();
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
     EXPECT_EQ(desktop.textOnce("Hello"), "Hello");
+}
+
+// A two-stroke hotkey made in the advanced options runs only when both
+// strokes come; the launcher's Edit turns it back into a single stroke.
+TEST_F(QivraProShortcutEditingTest, AUserMakesAKeySequenceAndLaterChangesIt) {
+    ASSERT_TRUE(bus.ready());
+    startWith(DataStore{});
+    ASSERT_NO_FATAL_FAILURE(recordHelloOnCtrlAltK());
+    click("Advanced Options");
+    click("Key sequence (leader keys):", std::nullopt);
+    click("Stroke 2");
+    user.chord({XK_Control_L, XK_Alt_L, XK_j});
+    ASSERT_TRUE(testing::eventually([&] {
+        return screenReader.nameStartingWith(app->process().pid(), "Stroke 2: ") ==
+               "Stroke 2: Ctrl+Alt+J";
+    }));
+    look("shortcut-editing-sequence");
+    click("Add");
+    click("Save & Activate");
+
+    DataStore store;
+    ASSERT_TRUE(testing::eventually(
+        [&] {
+            store = stored();
+            return store.launchers.size() == 1;
+        },
+        20))
+        << app->activityLog();
+    const auto& trigger = std::get<HotkeyTrigger>(store.launchers[0].trigger);
+    EXPECT_EQ(trigger.allStrokes(),
+              (std::vector<HotkeyStroke>{{keyK, commandOption}, {keyJ, commandOption}}));
+
+    focusField();
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    user.chord({XK_Control_L, XK_Alt_L, XK_j});
+    ASSERT_EQ(desktop.textOnce("Hello"), "Hello");
+    // The first stroke alone types nothing: with the full sequence after it
+    // (its first stroke starting the sequence again) one "Hello" more.
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    user.chord({XK_Control_L, XK_Alt_L, XK_j});
+    EXPECT_EQ(desktop.textOnce("HelloHello"), "HelloHello");
+    EXPECT_EQ(triggered(), 2);
+
+    const auto edit = screenReader.nameStartingWith(app->process().pid(), "Edit: Ctrl+Alt+K");
+    ASSERT_TRUE(edit) << "the launcher's Edit button";
+    click(*edit);
+    click("Advanced Options");
+    click("Key sequence (leader keys):", std::nullopt);
+    look("shortcut-editing-edit-launcher");
+    click("Save");
+    click("Save & Activate");
+    ASSERT_TRUE(testing::eventually(
+        [&] {
+            store = stored();
+            return store.launchers.size() == 1 &&
+                   !std::get<HotkeyTrigger>(store.launchers[0].trigger).isSequence();
+        },
+        20))
+        << app->activityLog();
+    EXPECT_EQ(store.launchers[0].trigger,
+              TriggerType(HotkeyTrigger{.keycode = keyK, .modifiers = commandOption}));
+    focusField();
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    EXPECT_EQ(desktop.textOnce("HelloHelloHello"), "HelloHelloHello");
+}
+
+// The Universal context gets a rule in its sheet; every change is stored
+// as made, and Save & Activate writes it.
+TEST_F(QivraProShortcutEditingTest, AUserGivesTheUniversalContextARule) {
+    ASSERT_TRUE(bus.ready());
+    startWith(testing::typingStore({.keycode = keyK, .modifiers = commandOption}, "Hi", false));
+    click("Universal (all contexts)", std::nullopt, 3);
+    click("Edit Universal Context…", std::nullopt);
+    click("Exclude Key Combination");
+    ASSERT_TRUE(testing::eventually([&] {
+        return screenReader.nameStartingWith(app->process().pid(), "Rule active: ").has_value();
+    }));
+    look("shortcut-editing-context-rule");
+    click("OK");
+    click("Save & Activate");
+
+    DataStore store;
+    ASSERT_TRUE(testing::eventually(
+        [&] {
+            store = stored();
+            return store.contexts.size() == 1 && store.contexts[0].rules.size() == 1;
+        },
+        20))
+        << app->activityLog();
+    EXPECT_EQ(store.contexts[0].name, "Universal");
+    EXPECT_EQ(store.contexts[0].rules[0],
+              (ContextRule{true, ContextRuleType::excludeKeyCombo, std::nullopt}));
 }
 
 // "Add Context" in the detail view: the sheet names the context, and Add

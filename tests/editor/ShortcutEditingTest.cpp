@@ -314,8 +314,8 @@ TEST_F(ShortcutEditingTest, TheDetailViewsSheetsCommitAndStopRecordingWhenTheyCl
     dropClosedSheets();
 
     detail.addLauncher(1);
-    EXPECT_EQ(detail.sheet()->item().toMap()["message"],
-              "Date and time launchers are not available yet.");
+    EXPECT_EQ(detail.sheet()->item().toMap()["kind"], "date");
+    EXPECT_TRUE(detail.dateSheetModel());
     detail.addContext();
     EXPECT_EQ(detail.sheet()->item().toMap()["kind"], "addContext");
     EXPECT_EQ(detail.sheet()->item().toMap()["title"], "Add Context");

@@ -80,7 +80,8 @@ TEST_F(ShortcutViewsScreenshotTest, TheListTheDetailViewAndEverySheet) {
     settle();
 
     detail().addLauncher(2);
-    shoot("sheet-stand-in");
+    shoot("sheet-application");
+    ASSERT_NE(item("appPath"), nullptr);
     detail().sheet()->dismiss();
     settle();
 

@@ -96,6 +96,10 @@ TEST_F(ManualStepsTest, EveryClickStepNamesAControlTheEditorShows) {
     store.linkAction(
         {store.nextAction(), "Type Text: Hello", "KeyboardShortcut", {{"text", std::string("Hi")}}},
         shortcut);
+    store.linkLauncher({store.nextLauncher(), HotkeyTrigger{.keycode = 40, .modifiers = 0x180000}},
+                       shortcut);
+    store.contexts.push_back(
+        Context{.id = store.nextContext(), .name = "Mail", .contextType = ContextType::appRunning});
     openWindow(store);
     model().shortcutList()->select(shortcut.rawValue);
     collectNames();
@@ -105,9 +109,26 @@ TEST_F(ManualStepsTest, EveryClickStepNamesAControlTheEditorShows) {
     detail().editCommand(0);
     collectNames();
     dismiss();
+    for (int kind = 0; kind < 4; ++kind) {
+        detail().addLauncher(kind);
+        collectNames();
+        dismiss();
+    }
+    // The hotkey form's advanced options, open with a sequence.
     detail().addLauncher(0);
+    detail().hotkeySheetModel()->form()->setShowAdvancedOptions(true);
+    detail().hotkeySheetModel()->form()->setUseSequence(true);
+    detail().hotkeySheetModel()->form()->setUseHoldTrigger(true);
+    detail().hotkeySheetModel()->form()->setRepeatEnabled(true);
     collectNames();
     dismiss();
+    detail().editLauncher(0);
+    collectNames();
+    dismiss();
+    model().editContext("context:1");
+    collectNames();
+    model().contextSheetModel()->ok();
+    settle();
     detail().addContext();
     collectNames();
     dismiss();
@@ -116,6 +137,13 @@ TEST_F(ManualStepsTest, EveryClickStepNamesAControlTheEditorShows) {
     QMetaObject::invokeMethod(launcherMenu, "open");
     collectNames();
     QMetaObject::invokeMethod(launcherMenu, "close");
+    for (const char* name : {"contextMenu", "universalMenu"}) {
+        QObject* menu = findObject(host->window()->contentItem(), name);
+        ASSERT_NE(menu, nullptr) << name;
+        QMetaObject::invokeMethod(menu, "open");
+        collectNames();
+        QMetaObject::invokeMethod(menu, "close");
+    }
 
     const std::regex click(R"([Cc]lick \*\*([^*]+)\*\*)");
     int checked = 0;

@@ -118,7 +118,7 @@ protected:
 
     void play(const MatchCase& match) {
         withoutTarget = match.withoutTarget;
-        matcher.updateLaunchers(match.launchers);
+        updateLaunchers(match.launchers);
         for (std::size_t i = 0; i < match.steps.size(); ++i) {
             const Step& step = match.steps[i];
             advanceTo(step.ms);
@@ -136,12 +136,25 @@ protected:
     platform::SimEventTap eventTap;
     HotkeyManager manager{eventTap, loop, loop};
     DebugLog debugLog{root.path(), loop};
+    // The matcher's launchers, each with a target unless listed in `withoutTarget`.
+    void updateLaunchers(std::vector<Launcher> given) {
+        launchers = std::move(given);
+        matcher.updateLaunchers(launchers);
+    }
+    std::set<EntityID> withTarget() const {
+        std::set<EntityID> ids;
+        for (const auto& launcher : launchers)
+            if (!withoutTarget.contains(launcher.id)) ids.insert(launcher.id);
+        return ids;
+    }
+
+    std::vector<Launcher> launchers;
     std::set<EntityID> withoutTarget;
     std::vector<Firing> firings;
     HotkeyMatcher matcher{manager,
                           loop,
                           debugLog,
-                          {[this](EntityID id) { return !withoutTarget.contains(id); },
+                          {[this] { return withTarget(); },
                            [this](EntityID id) {
                                firings.push_back({id.rawValue, elapsedMs()});
                            }}};
@@ -329,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 TEST_F(HotkeyMatcherTest, RecordingAHotkeyPassesKeysAndStopsEveryTimer) {
-    matcher.updateLaunchers(
+    updateLaunchers(
         {repeating(1, F5, 0, 0.5f), hold(2, K, cmd, 1.0f), sequence(3, {{J, cmd}, {L, cmd}})});
     EXPECT_TRUE(eventTap.inject(down(F5)).swallowed);
     EXPECT_TRUE(eventTap.inject(down(K, cmd)).swallowed);
@@ -346,7 +359,7 @@ TEST_F(HotkeyMatcherTest, RecordingAHotkeyPassesKeysAndStopsEveryTimer) {
 }
 
 TEST_F(HotkeyMatcherTest, ABlockedKeyPassesAndLeavesTheSequence) {
-    matcher.updateLaunchers({sequence(1, {{K, cmd}, {J, cmd}}), tap(2, L, cmd)});
+    updateLaunchers({sequence(1, {{K, cmd}, {J, cmd}}), tap(2, L, cmd)});
     matcher.setContextPolicy({.suppressedCombos = {cmd | L}});
     EXPECT_TRUE(eventTap.inject(down(K, cmd)).swallowed);
     EXPECT_FALSE(eventTap.inject(down(L, cmd)).swallowed);
@@ -360,7 +373,7 @@ TEST_F(HotkeyMatcherTest, ABlockedKeyPassesAndLeavesTheSequence) {
 }
 
 TEST_F(HotkeyMatcherTest, LogsOnlyModifiedKeyDownsAHotkeyUses) {
-    matcher.updateLaunchers({sequence(1, {{K, cmd}, {J, cmd}}), tap(2, F5, 0)});
+    updateLaunchers({sequence(1, {{K, cmd}, {J, cmd}}), tap(2, F5, 0)});
     eventTap.inject(down(K, cmd | Mod::capsLock));
     eventTap.inject(up(K, cmd));
     eventTap.inject(down(J, cmd));
@@ -383,7 +396,7 @@ TEST_F(HotkeyMatcherTest, LogsOnlyModifiedKeyDownsAHotkeyUses) {
 }
 
 TEST_F(HotkeyMatcherTest, KeysThatStartNothingLeaveTheMainThreadAlone) {
-    matcher.updateLaunchers({tap(1, F5, 0), hold(2, K, cmd, 1.0f)});
+    updateLaunchers({tap(1, F5, 0), hold(2, K, cmd, 1.0f)});
     loop.runUntilIdle();
     const auto idle = loop.pendingTasks();  // the manager's health check
     // Typing that no hotkey uses.

@@ -51,11 +51,12 @@ public:
             release(*key);
     }
 
-    // A left click at the screen point (x, y).
-    void click(int x, int y) {
+    // A click at the screen point (x, y): the left button, or `button`
+    // (3 is the right one).
+    void click(int x, int y, unsigned button = 1) {
         XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
-        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        XTestFakeButtonEvent(display_, button, True, CurrentTime);
+        XTestFakeButtonEvent(display_, button, False, CurrentTime);
         XSync(display_, False);
     }
 

@@ -3,26 +3,52 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // The sheet that adds a keyboard launcher, over a HotkeyTriggerSheetModel
-// (`model`): one recorder; Add stays disabled until keys are recorded.
-ColumnLayout {
+// (`model`): the guide card while the guide builds this shortcut, the
+// hotkey form, and the guide's recommendation.
+HotkeyTriggerSheetChrome {
     id: sheet
 
     property var model: null
 
-    spacing: 16
+    title: qsTr("Trigger: Keyboard Event")
+    footerHelp: qsTr("This trigger fires when the key combination is pressed.")
+    primaryButtonTitle: qsTr("Add")
+    primaryDisabled: !(model && model.addEnabled)
+    onPrimary: model.add()
+    onCancel: model.cancel()
+    onHelp: model.openHelp()
 
-    Label {
-        text: qsTr("Trigger: Keyboard Event")
-        font.bold: true
-        font.pixelSize: 15
-    }
-    RowLayout {
+    ColumnLayout {
+        objectName: "guideCard"
+        visible: sheet.model && sheet.model.guideVisible
+        Layout.fillWidth: true
         spacing: 10
-        Label { text: qsTr("Hotkey:") }
-        HotkeyRecorder {
-            objectName: "hotkeyRecorder"
-            model: sheet.model ? sheet.model.recorder : null
+        GuideStepBadge {
+            step: sheet.model ? sheet.model.guideStep : 0
+            steps: sheet.model ? sheet.model.guideSteps : 0
         }
+        GuideRouteCard {
+            Layout.fillWidth: true
+            title: sheet.model ? sheet.model.guideRouteTitle : ""
+            segments: sheet.model ? sheet.model.guideRouteSegments : []
+            prompt: sheet.model ? sheet.model.guideRoutePrompt : ""
+        }
+        Label {
+            Layout.fillWidth: true
+            text: sheet.model ? sheet.model.guideHeadline : ""
+            font.bold: true
+            wrapMode: Text.Wrap
+        }
+        Label {
+            Layout.fillWidth: true
+            text: sheet.model ? sheet.model.guideText : ""
+            wrapMode: Text.Wrap
+            color: sheet.palette.placeholderText
+        }
+    }
+    HotkeyTriggerForm {
+        Layout.fillWidth: true
+        form: sheet.model.form
     }
     Label {
         objectName: "hotkeyConflict"
@@ -34,19 +60,52 @@ ColumnLayout {
         wrapMode: Text.Wrap
         Accessible.name: text
     }
-    Item { Layout.fillHeight: true }
-    Label {
+    ColumnLayout {
+        objectName: "recommendation"
+        visible: sheet.model && sheet.model.recommendedHotkey !== ""
         Layout.fillWidth: true
-        text: qsTr("This trigger fires when the key combination is pressed.")
-        color: sheet.palette.placeholderText
-        font.pixelSize: 11
-        wrapMode: Text.Wrap
-    }
-    SheetButtons {
-        Layout.fillWidth: true
-        primaryTitle: qsTr("Add")
-        primaryEnabled: sheet.model ? sheet.model.addEnabled : false
-        onPrimary: sheet.model.add()
-        onCancel: sheet.model.cancel()
+        spacing: 8
+        RowLayout {
+            spacing: 8
+            Label {
+                text: qsTr("Recommended:")
+                font.pixelSize: 11
+                font.bold: true
+                color: sheet.palette.placeholderText
+            }
+            Label {
+                text: sheet.model ? sheet.model.recommendedHotkey : ""
+                textFormat: Text.PlainText
+                font.family: "monospace"
+                font.bold: true
+                leftPadding: 10
+                rightPadding: 10
+                topPadding: 4
+                bottomPadding: 4
+                background: Rectangle {
+                    radius: height / 2
+                    color: Qt.rgba(sheet.palette.highlight.r, sheet.palette.highlight.g, sheet.palette.highlight.b, 0.12)
+                }
+            }
+            Button {
+                objectName: "useRecommendation"
+                text: qsTr("Use Recommendation")
+                Accessible.name: text
+                enabled: sheet.model ? sheet.model.recommendationUsable : false
+                onClicked: sheet.model.applyRecommendation()
+                GuideSpotlight {
+                    active: sheet.model ? sheet.model.spotlight : false
+                    cornerRadius: 8
+                }
+            }
+        }
+        Label {
+            visible: text !== ""
+            Layout.fillWidth: true
+            text: sheet.model ? sheet.model.mnemonicHint : ""
+            font.pixelSize: 11
+            color: sheet.palette.placeholderText
+            wrapMode: Text.Wrap
+        }
     }
 }

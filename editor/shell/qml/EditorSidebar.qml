@@ -194,6 +194,7 @@ Pane {
 
     Menu {
         id: contextMenu
+        objectName: "contextMenu"
         property string contextKey
         MenuItem {
             text: qsTr("Edit…")
@@ -212,6 +213,7 @@ Pane {
     }
     Menu {
         id: universalMenu
+        objectName: "universalMenu"
         property string contextKey
         MenuItem {
             text: qsTr("Edit Universal Context…")

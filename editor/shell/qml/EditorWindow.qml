@@ -122,27 +122,14 @@ EditorWindowFrame {
 
     SheetHost {
         presentation: window.editor.contextSheet
-        width: 380
-        height: 170
-        ColumnLayout {
+        width: 500 + 2 * padding
+        height: 440 + 2 * padding
+        Loader {
+            objectName: "contextSheetContent"
             anchors.fill: parent
-            spacing: 10
-            Label {
-                text: qsTr("Context")
-                font.bold: true
-            }
-            Label {
-                objectName: "contextSheetNotice"
-                Layout.fillWidth: true
-                wrapMode: Text.Wrap
-                text: qsTr("Editing a context's rules is not available yet.")
-            }
-            Item { Layout.fillHeight: true }
-            Button {
-                Layout.alignment: Qt.AlignRight
-                text: qsTr("Done")
-                onClicked: window.editor.contextSheet.dismiss()
-            }
+            focus: true
+            active: window.editor.contextSheetModel !== null
+            sourceComponent: ContextDetailSheet { model: window.editor.contextSheetModel }
         }
     }
 }

@@ -9,6 +9,9 @@ RowLayout {
     id: row
 
     required property var model
+    // What the Record button is called for assistive technology; its own
+    // text when empty ("Stroke 2" for the second stroke's recorder).
+    property string recordName: ""
 
     spacing: 8
 
@@ -25,7 +28,7 @@ RowLayout {
         border.color: recording ? row.palette.highlight
                                 : Qt.rgba(row.palette.mid.r, row.palette.mid.g, row.palette.mid.b, 0.3)
         Accessible.role: Accessible.StaticText
-        Accessible.name: qsTr("Hotkey: ") + label.text
+        Accessible.name: (row.recordName !== "" ? row.recordName + ": " : qsTr("Hotkey: ")) + label.text
 
         Label {
             id: label
@@ -43,7 +46,7 @@ RowLayout {
     Button {
         objectName: "recorderButton"
         text: row.model.isRecording ? qsTr("Stop") : qsTr("Record")
-        Accessible.name: text
+        Accessible.name: row.recordName !== "" && !row.model.isRecording ? row.recordName : text
         onClicked: row.model.toggleRecording()
     }
     Button {

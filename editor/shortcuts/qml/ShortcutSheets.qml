@@ -11,7 +11,8 @@ SheetHost {
 
     readonly property var sizes: ({
         command: [560, 460], addCommand: [560, 440], repetition: [420, 330],
-        hotkey: [500, 260], addContext: [448, 288], standIn: [380, 160]
+        hotkey: [500, 440], date: [520, 520], application: [500, 370], usb: [500, 400],
+        editLauncher: [500, 440], addContext: [448, 288]
     })
     readonly property var size: sizes[kind] || [300, 200]
 
@@ -23,9 +24,11 @@ SheetHost {
         id: content
         objectName: "sheetContent"
         anchors.fill: parent
+        focus: true
         sourceComponent: ({
             command: commandSheet, addCommand: addCommandSheet, repetition: repetitionSheet,
-            hotkey: hotkeySheet, addContext: addContextSheet, standIn: standInSheet
+            hotkey: hotkeySheet, date: dateSheet, application: appSheet, usb: usbSheet,
+            editLauncher: launcherEditSheet, addContext: addContextSheet
         })[host.kind] || null
     }
 
@@ -54,11 +57,19 @@ SheetHost {
         AddContextSheet { model: host.detail.addContextSheet }
     }
     Component {
-        id: standInSheet
-        StandInSheet {
-            title: host.detail.sheet.item.title
-            message: host.detail.sheet.item.message
-            onDone: host.detail.sheet.dismiss()
-        }
+        id: dateSheet
+        DateTimeTriggerSheet { model: host.detail.dateSheet }
+    }
+    Component {
+        id: appSheet
+        AppTriggerSheet { model: host.detail.appSheet }
+    }
+    Component {
+        id: usbSheet
+        USBTriggerSheet { model: host.detail.usbSheet }
+    }
+    Component {
+        id: launcherEditSheet
+        LauncherEditSheet { model: host.detail.launcherEditSheet }
     }
 }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "editor/shell/EditorViewModel.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/qt/QtRecorderKeys.h"
+#include "platform/sim/SimAppWindows.h"
+#include "platform/sim/SimFilePanels.h"
+#include "platform/sim/SimulatedKeyboardLayout.h"
+#include "tests/engine/SimulatedEngineSeams.h"
+
+namespace qivra::bench {
+
+// An engine on simulated seams started on `store`, and the editor window's
+// view models over it with the editor's stand-ins.
+struct EditorSession {
+    explicit EditorSession(const DataStore& store) {
+        const auto folder = root.path() / "data" / "Qivra2";
+        std::filesystem::create_directories(folder);
+        platform::writeFileAtomically(folder / "DataStore.json", store.encodeDocument());
+        engine = QVEngine::create(seams.dependencies(keyring, seams.detector));
+        seams.loop.runUntilIdle();
+    }
+    ~EditorSession() { engine->stop(); }
+
+    std::unique_ptr<editor::EditorViewModel> viewModel() {
+        return std::make_unique<editor::EditorViewModel>(editor::EditorViewModel::Dependencies{
+            engine, links, seams.notifications, seams.loop, seams.defaults, windows,
+            seams.workspace, router, guidance, data, panels, recorderKeys,
+            KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()), [] {}});
+    }
+
+    testing::TempFolder root;
+    testing::SimulatedEngineSeams seams{root.path()};
+    platform::SimulatedSecretStore keyring;
+    std::shared_ptr<QVEngine> engine;
+    EditorDeepLinkCenter links{seams.notifications};
+    platform::SimAppWindows windows;
+    platform::QtRecorderKeys recorderKeys;
+    editor::SettingsWindowRouter router{seams.defaults, windows};
+    editor::NoEditorGuidance guidance;
+    editor::UnavailableDataCommands data;
+    platform::SimFilePanels panels;
+};
+
+}  // namespace qivra::bench
