@@ -45,9 +45,11 @@ enum class AXStatus { success, failure, attributeUnsupported, actionUnsupported,
 
 // The accessibility interface, in the product's "AX…" vocabulary (roles,
 // attributes and actions; docs/ACCESSIBILITY.md maps them onto AT-SPI).
-// Calls are made on the main thread; callers hop there first. A backend
-// bounds every call to another application in time, so one that hangs
-// cannot hold the caller.
+// Threads: any, and a call waits for its answer, which may come from
+// another application: so the main thread asks nothing but `status()`
+// (which answers at once) and takes everything else from a worker. A backend
+// bounds every call to another application in time, so one that hangs holds
+// its caller for that bound at most.
 class Accessibility {
 public:
     virtual ~Accessibility() = default;
