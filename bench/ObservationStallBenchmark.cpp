@@ -2,8 +2,9 @@
 // application, against the same main thread with nothing polling, in the
 // same run. Another thread asks the main thread for an answer every 2 ms
 // and records how long each answer takes; the busy application is our controls program
-// (tests/support/ ControlsApp.cpp) stopped for 600 ms of every 800, so that calls to it wait out
-// AT-SPI's time-out. Besides the centre's own polls, the main thread asks the accessibility status
+// (tests/support/ ControlsApp.cpp) stopped for 600 ms of every 800, so that calls made to it
+// while it ran wait out AT-SPI's time-out once it stops (a poll that finds it stopped asks it
+// nothing). Besides the centre's own polls, the main thread asks the accessibility status
 // every 50 ms, as the menus and manual runs do. Prints p50, p99 and the longest stall of both
 // phases; the goal is a p99 stall within 5 ms while polling. Runs under scripts/desktop-session.
 #include <signal.h>

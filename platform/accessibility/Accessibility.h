@@ -103,6 +103,10 @@ public:
     virtual std::int32_t pid(const AXElement& element) = 0;
     // Whether two handles stand for one element of one application.
     virtual bool sameElement(const AXElement& a, const AXElement& b) = 0;
+    // Whether the application of process `pid` can answer now: not while
+    // its process is stopped, when its interface stands as it was and a call
+    // would only wait out its time-out. A backend that cannot tell says yes.
+    virtual bool answers(std::int32_t /*pid*/) const { return true; }
 };
 
 // The number macOS gives the same outcome (AXError): 0 done, -25200

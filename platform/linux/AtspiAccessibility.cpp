@@ -1133,7 +1133,7 @@ AXStatus AtspiAccessibility::performAction(const AXElement& element, std::string
             // long after the call timed out: only a running one is pressed.
             Error error;
             const guint owner = atspi_accessible_get_process_id(accessible, error.out());
-            if (!error && processState(static_cast<std::int32_t>(owner)) == ProcessState::stopped)
+            if (!error && !answers(static_cast<std::int32_t>(owner)))
                 return AXStatus::cannotComplete;
             return doAction(accessible, pressAction);
         }
@@ -1218,6 +1218,10 @@ std::int32_t AtspiAccessibility::pid(const AXElement& element) {
         const guint owner = atspi_accessible_get_process_id(accessible, error.out());
         return error ? 0 : static_cast<std::int32_t>(owner);
     });
+}
+
+bool AtspiAccessibility::answers(std::int32_t pid) const {
+    return processState(pid) != ProcessState::stopped;
 }
 
 bool AtspiAccessibility::sameElement(const AXElement& a, const AXElement& b) {

@@ -80,6 +80,8 @@ public:
     AXElement elementAtPoint(const AXElement& application, ScreenPoint point) override;
     std::int32_t pid(const AXElement& element) override;
     bool sameElement(const AXElement& a, const AXElement& b) override;
+    // Read from /proc without asking the application or waiting for the thread.
+    bool answers(std::int32_t pid) const override;
 
 private:
     // On the thread: handles the signals that came in meanwhile.
