@@ -51,7 +51,14 @@ TEST(AtspiContextThread, AnAskWhileACallIsUnderWayIsRefusedWithoutWaiting) {
     EXPECT_LT(std::chrono::steady_clock::now() - asked, 100ms);
     leave.set_value();
     slow.join();
-    EXPECT_EQ(context->callIfFree([] { return 2; }), 2) << "free again once the call ended";
+    // The caller has its answer a moment before the thread has put the call
+    // away; from then on the thread is free.
+    std::optional<int> again;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!(again = context->callIfFree([] { return 2; })) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_EQ(again, 2) << "free again once the call ended";
 }
 
 TEST(AtspiContextThread, RunsTheIdleWorkBetweenCallsAndWhatIsReleasedAfterTheEnd) {
