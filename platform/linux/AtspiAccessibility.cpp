@@ -641,24 +641,13 @@ AtspiAccessible* menuBarBelow(AtspiAccessible* window) {
     return nullptr;
 }
 
-// The menu bar of the application's active window, else of the first of
-// its windows that has one (Linux has no global menu bar); owned. Until its
-// window manager has made it active, an application may list other windows
-// (a toolkit's hidden pop-up windows) before the one with the menu bar.
+// The menu bar of the application's active window, else of its first one
+// (Linux has no global menu bar); owned.
 AtspiAccessible* menuBarOf(AtspiAccessible* application) {
-    GObjectPtr<AtspiAccessible> active(activeWindow(application));
-    if (active)
-        if (AtspiAccessible* bar = menuBarBelow(active.get())) return bar;
+    GObjectPtr<AtspiAccessible> window(activeWindow(application));
     Error error;
-    const gint count = std::min(atspi_accessible_get_child_count(application, error.out()),
-                                AtspiAccessibility::childLimit);
-    for (gint i = 0; i < count; ++i) {
-        GObjectPtr<AtspiAccessible> window(
-            atspi_accessible_get_child_at_index(application, i, error.out()));
-        if (!window || window.get() == active.get()) continue;
-        if (AtspiAccessible* bar = menuBarBelow(window.get())) return bar;
-    }
-    return nullptr;
+    if (!window) window.reset(atspi_accessible_get_child_at_index(application, 0, error.out()));
+    return window ? menuBarBelow(window.get()) : nullptr;
 }
 
 // A scroll bar's position as a fraction of its range.

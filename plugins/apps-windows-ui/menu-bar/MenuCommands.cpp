@@ -114,7 +114,7 @@ void MenuPlugin::bringForward(const RunningApplication& application) {
     }
 }
 
-// --- reading menus (worker) -----------------------------------------------------
+// --- reading menus (main thread) ----------------------------------------------
 
 AXElementList MenuPlugin::childrenOf(const AXElement& element) {
     return axElementArray(ax_, element, "AXChildren");
@@ -166,9 +166,12 @@ std::string MenuPlugin::notFoundMessage(const std::vector<PathStep>& steps, std:
         failedLevel == 0 ? "the menu bar" : "the " + steps[failedLevel - 1].label() + " menu";
     std::string message = "Menu item \u201c" + describedPath(steps) + "\u201d not found in " +
                           appName + ": no \u201c" + failed + "\u201d in " + where + ".";
-    std::vector<std::string> titles;
-    for (const auto& child : children)
-        if (auto title = menuTitle(child); !title.empty()) titles.push_back(std::move(title));
+    std::vector<std::string> titles = loop_.callOnMain([&] {
+        std::vector<std::string> found;
+        for (const auto& child : children)
+            if (auto title = menuTitle(child); !title.empty()) found.push_back(std::move(title));
+        return found;
+    });
     if (!titles.empty()) {
         message += " Items there: ";
         for (std::size_t i = 0; i < std::min(titles.size(), listedTitles); ++i)
@@ -187,7 +190,7 @@ MenuPlugin::Resolved MenuPlugin::resolveMenuItem(const std::vector<PathStep>& st
     if (steps.empty()) return notFoundMessage(steps, 0, {}, appName);
     // First without pressing anything; then again opening each level, for
     // menus that fill only when opened.
-    const AXElement quiet = [&]() -> AXElement {
+    const AXElement quiet = loop_.callOnMain([&]() -> AXElement {
         AXElement current = bar;
         for (std::size_t level = 0; level < steps.size(); ++level) {
             const AXElement chosen = pickChild(steps[level], childrenOf(current));
@@ -197,25 +200,28 @@ MenuPlugin::Resolved MenuPlugin::resolveMenuItem(const std::vector<PathStep>& st
             current = below ? below : chosen;
         }
         return nullptr;
-    }();
+    });
     if (quiet) return quiet;
     std::vector<AXElement> opened;
     AXElement current = bar;
     for (std::size_t level = 0; level < steps.size(); ++level) {
-        const AXElementList children = childrenOf(current);
-        const AXElement chosen = pickChild(steps[level], children);
+        const AXElementList children = loop_.callOnMain([&] { return childrenOf(current); });
+        const AXElement chosen =
+            loop_.callOnMain([&] { return pickChild(steps[level], children); });
         if (!chosen) {
             // The titles are read while the menus are still open.
             std::string message = notFoundMessage(steps, level, children, appName);
-            for (auto menu = opened.rbegin(); menu != opened.rend(); ++menu)
-                ax_.performAction(*menu, "AXCancel");
+            loop_.callOnMain([&] {
+                for (auto menu = opened.rbegin(); menu != opened.rend(); ++menu)
+                    ax_.performAction(*menu, "AXCancel");
+            });
             return message;
         }
         if (level + 1 == steps.size()) return chosen;
-        ax_.performAction(chosen, "AXPress");
+        loop_.callOnMain([&] { return ax_.performAction(chosen, "AXPress"); });
         opened.push_back(chosen);
         pause(afterOpening);
-        const AXElement below = submenu(chosen);
+        const AXElement below = loop_.callOnMain([&] { return submenu(chosen); });
         current = below ? below : chosen;
     }
     return notFoundMessage(steps, 0, {}, appName);
@@ -228,14 +234,16 @@ PluginResult MenuPlugin::clickMenuItem(const std::vector<PathStep>& steps, const
         return PluginResult::failure(*message);
     const AXElement& item = std::get<AXElement>(resolved);
     const std::string path = describedPath(steps);
-    if (!isEnabled(item))
-        return PluginResult::failure("\u201c" + path + "\u201d is disabled in " + appName +
-                                     " right now (greyed out), so nothing happened.");
-    if (ax_.performAction(item, "AXPress") != AXStatus::success &&
-        ax_.performAction(item, "AXPick") != AXStatus::success)
-        return PluginResult::failure(appName + " did not accept the click on \u201c" + path +
-                                     "\u201d.");
-    return PluginResult::success();
+    return loop_.callOnMain([&] {
+        if (!isEnabled(item))
+            return PluginResult::failure("\u201c" + path + "\u201d is disabled in " + appName +
+                                         " right now (greyed out), so nothing happened.");
+        if (ax_.performAction(item, "AXPress") != AXStatus::success &&
+            ax_.performAction(item, "AXPick") != AXStatus::success)
+            return PluginResult::failure(appName + " did not accept the click on \u201c" + path +
+                                         "\u201d.");
+        return PluginResult::success();
+    });
 }
 
 PluginResult MenuPlugin::openMenuPath(const std::vector<PathStep>& steps, const AXElement& bar,
@@ -243,12 +251,13 @@ PluginResult MenuPlugin::openMenuPath(const std::vector<PathStep>& steps, const 
     const std::size_t levels = steps.size() > 1 ? steps.size() - 1 : 1;
     AXElement current = bar;
     for (std::size_t level = 0; level < levels; ++level) {
-        const AXElementList children = childrenOf(current);
-        const AXElement chosen = pickChild(steps[level], children);
+        const AXElementList children = loop_.callOnMain([&] { return childrenOf(current); });
+        const AXElement chosen =
+            loop_.callOnMain([&] { return pickChild(steps[level], children); });
         if (!chosen) return PluginResult::failure(notFoundMessage(steps, level, children, appName));
-        ax_.performAction(chosen, "AXPress");
+        loop_.callOnMain([&] { return ax_.performAction(chosen, "AXPress"); });
         if (!pause(afterOpening)) return PluginResult::stopped();
-        const AXElement below = submenu(chosen);
+        const AXElement below = loop_.callOnMain([&] { return submenu(chosen); });
         current = below ? below : chosen;
     }
     return PluginResult::success();
@@ -282,12 +291,9 @@ std::vector<platform::PopupMenuItem> MenuPlugin::popupItems(const AXElement& ele
                     continue;
                 }
             }
-        // Chosen on the main thread; pressed on a worker.
         item.action = [this, child] {
-            loop_.async([this, child] {
-                if (ax_.performAction(child, "AXPress") != AXStatus::success)
-                    ax_.performAction(child, "AXPick");
-            });
+            if (ax_.performAction(child, "AXPress") != AXStatus::success)
+                ax_.performAction(child, "AXPick");
         };
         items.push_back(std::move(item));
     }
@@ -296,10 +302,10 @@ std::vector<platform::PopupMenuItem> MenuPlugin::popupItems(const AXElement& ele
 
 PluginResult MenuPlugin::showPopupCopy(const AXElement& element, bool fullMenuBar,
                                        const std::string& appName) {
-    const auto items = popupItems(element, fullMenuBar ? fullBarDepth : menuDepth);
-    if (items.empty())
-        return PluginResult::failure("That menu in " + appName + " has no items to show.");
     return loop_.callOnMain([&] {
+        const auto items = popupItems(element, fullMenuBar ? fullBarDepth : menuDepth);
+        if (items.empty())
+            return PluginResult::failure("That menu in " + appName + " has no items to show.");
         if (!popupMenus_)
             return PluginResult::failure(
                 "Pop-up menus cannot be shown in this session: there is no screen to show them "
@@ -323,9 +329,13 @@ PluginResult MenuPlugin::execute(const AnyCodableMap& data) {
                                     : "the application";
     bringForward(*application);
     // Plain names, not a structured binding: lambdas below capture the bar.
-    const AXElement app = ax_.applicationElement(application->pid);
-    const AXElement bar = app ? axElementAttribute(ax_, app, "AXMenuBar") : nullptr;
-    const auto status = ax_.status();
+    const auto found = loop_.callOnMain([&] {
+        const AXElement app = ax_.applicationElement(application->pid);
+        return std::make_pair(app ? axElementAttribute(ax_, app, "AXMenuBar") : nullptr,
+                              ax_.status());
+    });
+    const AXElement& bar = found.first;
+    const auto& status = found.second;
     if (!bar) {
         if (!status.usable())
             return PluginResult::failure(platform::accessibilityRefusal(
@@ -337,7 +347,7 @@ PluginResult MenuPlugin::execute(const AnyCodableMap& data) {
                                      appName + " has one in its window.");
     }
     if (code == 1) {
-        if (childrenOf(bar).empty())
+        if (loop_.callOnMain([&] { return childrenOf(bar).empty(); }))
             return PluginResult::failure("The menu bar of " + appName + " is empty.");
         return showPopupCopy(bar, true, appName);
     }
@@ -350,7 +360,7 @@ PluginResult MenuPlugin::execute(const AnyCodableMap& data) {
             return PluginResult::failure(text);
         }
         const AXElement& item = std::get<AXElement>(resolved);
-        const AXElement menu = submenu(item);
+        const AXElement menu = loop_.callOnMain([&] { return submenu(item); });
         return showPopupCopy(menu ? menu : item, false, appName);
     }
     if (firstFlag(data, {"onlyDisplayMenu", "OnlyDisplayMenu"}).value_or(false))

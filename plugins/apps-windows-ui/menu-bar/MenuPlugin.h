@@ -22,12 +22,11 @@ namespace qivra::plugins {
 // menu whose items press the real ones. Menus are read and pressed through
 // the accessibility seam ("AXMenuBar", "AXChildren", "AXPress").
 //
-// Threads: execute() runs on a worker, which reads and presses the menus
-// itself (the accessibility seam is never asked on the main thread); the
-// workspace's steps hop to the main thread. The waits for the application
-// to come forward and for opened menus to fill sleep the worker. A pop-up
-// copy is read on the worker and shown on the main thread, the worker
-// waiting until it closes; an item chosen there is pressed on a worker.
+// Threads: execute() runs on a worker. Every accessibility and workspace
+// call hops to the main thread for its own step; the waits for the
+// application to come forward and for opened menus to fill sleep the
+// worker. A pop-up copy is shown on the main thread, the worker waiting
+// until it closes.
 class MenuPlugin final : public ActionPlugin {
 public:
     static constexpr const char* className = "MenuShortcut";
@@ -99,7 +98,7 @@ private:
     std::optional<platform::RunningApplication> targetApplication(std::string_view query) const;
     std::optional<platform::RunningApplication> frontTargetApplication() const;
     void bringForward(const platform::RunningApplication& application);
-    // Worker steps: they wait on the accessibility seam.
+    // Main-thread steps.
     std::string menuTitle(const platform::AXElement& element);
     platform::AXElement submenu(const platform::AXElement& element);
     bool isEnabled(const platform::AXElement& element);
