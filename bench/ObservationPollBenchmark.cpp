@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/ControlsDesktop.h"
+#include "bench/ControlsSaveButton.h"
 #include "bench/Timing.h"
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/LinuxObservation.h"
@@ -30,16 +30,8 @@ int main(int argc, char** argv) {
     const bench::ControlsDesktop controlsDesktop({"0", "0", "bench-secret"});
     if (!controlsDesktop.ready()) return 1;
     const testing::ChildProcess& controls = *controlsDesktop.controls;
-    std::optional<testing::AtspiButtons::Point> save;
-    {
-        const testing::AtspiButtons screenReader;
-        for (int i = 0; i < 300 && !(save = screenReader.centreOf(controls.pid(), "Save")); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (!save) {
-        std::fprintf(stderr, "the controls never showed Save on the bus\n");
-        return 1;
-    }
+    const auto save = bench::saveButtonOf(controlsDesktop);
+    if (!save) return 1;
     const platform::ScreenPoint at{static_cast<double>(save->x), static_cast<double>(save->y)};
 
     testing::LinuxObservation desktop(controlsDesktop.folder.path());

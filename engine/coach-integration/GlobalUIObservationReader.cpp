@@ -21,33 +21,62 @@ bool contains(const platform::ScreenRect& frame, platform::ScreenPoint point) {
 std::optional<GlobalUIObservation> GlobalUIObservationReader::observeCurrentElement() {
     deadline_ = s_.monotonic.now() + budget;
     const platform::ScreenPoint pointer = s_.pointer.location().value_or(platform::ScreenPoint{});
-    if (const AXElement under = elementUnderPointer(pointer))
-        if (auto observed = makeObservation(under, GlobalUIObservation::Source::pointer, pointer))
-            return observed;
+    last_ = observe(pointer);
+    if (!last_) lastPid_ = 0;
+    return last_;
+}
+
+std::optional<GlobalUIObservation> GlobalUIObservationReader::observe(
+    platform::ScreenPoint pointer) {
+    if (const auto pid = applicationUnderPointer(pointer)) {
+        if (!s_.accessibility.answers(*pid)) {
+            if (auto still = stillUnderPointer(*pid, pointer)) return still;
+        } else if (const AXElement under = elementUnderPointer(*pid, pointer)) {
+            if (auto observed =
+                    makeObservation(under, GlobalUIObservation::Source::pointer, pointer))
+                return observed;
+        }
+    }
     if (const AXElement focused = focusedElement())
         return makeObservation(focused, GlobalUIObservation::Source::focusedElement, pointer);
     return std::nullopt;
 }
 
-AXElement GlobalUIObservationReader::elementUnderPointer(platform::ScreenPoint point) {
+std::optional<std::int32_t> GlobalUIObservationReader::applicationUnderPointer(
+    platform::ScreenPoint point) const {
     const auto windows = s_.windows.onScreenWindows();
-    if (!windows) return nullptr;
+    if (!windows) return std::nullopt;
     for (const auto& window : *windows) {
         // A fully transparent window (an overlay) lets the pointer through.
         if (window.pid <= 0 || (window.alpha && *window.alpha <= 0) ||
             !contains(window.frame, point))
             continue;
-        if (overBudget()) return nullptr;
-        const AXElement application = s_.accessibility.applicationElement(window.pid);
-        if (!application || overBudget()) return nullptr;
-        return s_.accessibility.elementAtPoint(application, point);
+        return window.pid;
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+std::optional<GlobalUIObservation> GlobalUIObservationReader::stillUnderPointer(
+    std::int32_t pid, platform::ScreenPoint pointer) const {
+    if (!last_ || lastPid_ != pid || !last_->frame || !contains(*last_->frame, pointer))
+        return std::nullopt;
+    auto still = *last_;
+    still.pointerLocation = pointer;
+    return still;
+}
+
+AXElement GlobalUIObservationReader::elementUnderPointer(std::int32_t pid,
+                                                         platform::ScreenPoint point) {
+    if (overBudget()) return nullptr;
+    const AXElement application = s_.accessibility.applicationElement(pid);
+    if (!application || overBudget()) return nullptr;
+    return s_.accessibility.elementAtPoint(application, point);
 }
 
 AXElement GlobalUIObservationReader::focusedElement() {
     const auto front = s_.workspace.frontmostApplication();
-    if (!front || front->pid <= 0 || overBudget()) return nullptr;
+    if (!front || front->pid <= 0 || !s_.accessibility.answers(front->pid) || overBudget())
+        return nullptr;
     const AXElement application = s_.accessibility.applicationElement(front->pid);
     if (!application) return nullptr;
     return element(application, "AXFocusedUIElement");
@@ -78,6 +107,7 @@ std::optional<GlobalUIObservation> GlobalUIObservationReader::makeObservation(
     o.windowTitle = enclosingWindowTitle(element);
     o.frame = elementFrame(element);
     o.timestamp = s_.clock.now();
+    lastPid_ = pid;
     return o;
 }
 

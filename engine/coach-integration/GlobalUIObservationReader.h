@@ -16,8 +16,10 @@ namespace qivra {
 // application's focused element. Runs on a worker: every call may wait on
 // another application. A hung application costs each call the backend's
 // time-out, so a read stops asking once `budget` has passed and keeps the
-// fallbacks for what it did not read. The "AXValue" of a password field is
-// never read. Not for concurrent use.
+// fallbacks for what it did not read. A stopped application is not asked at
+// all: its controls stand as they were, so what was last seen of it stays
+// observed while the pointer rests within that control's frame. The
+// "AXValue" of a password field is never read. Not for concurrent use.
 class GlobalUIObservationReader {
 public:
     struct Seams {
@@ -40,7 +42,14 @@ public:
     std::optional<GlobalUIObservation> observeCurrentElement();
 
 private:
-    platform::AXElement elementUnderPointer(platform::ScreenPoint point);
+    std::optional<GlobalUIObservation> observe(platform::ScreenPoint pointer);
+    // The process of the topmost window under `point` that takes the pointer.
+    std::optional<std::int32_t> applicationUnderPointer(platform::ScreenPoint point) const;
+    // The last observation, when it was of process `pid` and `pointer` lies
+    // within its control's frame.
+    std::optional<GlobalUIObservation> stillUnderPointer(std::int32_t pid,
+                                                         platform::ScreenPoint pointer) const;
+    platform::AXElement elementUnderPointer(std::int32_t pid, platform::ScreenPoint point);
     platform::AXElement focusedElement();
     std::optional<GlobalUIObservation> makeObservation(const platform::AXElement& element,
                                                        GlobalUIObservation::Source source,
@@ -63,6 +72,8 @@ private:
 
     Seams s_;
     platform::MonotonicTime deadline_{};
+    std::optional<GlobalUIObservation> last_;
+    std::int32_t lastPid_ = 0;
 };
 
 }  // namespace qivra

@@ -45,9 +45,11 @@ enum class AXStatus { success, failure, attributeUnsupported, actionUnsupported,
 
 // The accessibility interface, in the product's "AX…" vocabulary (roles,
 // attributes and actions; docs/ACCESSIBILITY.md maps them onto AT-SPI).
-// Calls are made on the main thread; callers hop there first. A backend
-// bounds every call to another application in time, so one that hangs
-// cannot hold the caller.
+// Threads: any, and a call waits for its answer, which may come from
+// another application: so the main thread asks nothing but `status()`
+// (which answers at once) and takes everything else from a worker. A backend
+// bounds every call to another application in time, so one that hangs holds
+// its caller for that bound at most.
 class Accessibility {
 public:
     virtual ~Accessibility() = default;
@@ -101,6 +103,10 @@ public:
     virtual std::int32_t pid(const AXElement& element) = 0;
     // Whether two handles stand for one element of one application.
     virtual bool sameElement(const AXElement& a, const AXElement& b) = 0;
+    // Whether the application of process `pid` can answer now: not while
+    // its process is stopped, when its interface stands as it was and a call
+    // would only wait out its time-out. A backend that cannot tell says yes.
+    virtual bool answers(std::int32_t /*pid*/) const { return true; }
 };
 
 // The number macOS gives the same outcome (AXError): 0 done, -25200

@@ -46,6 +46,7 @@ public:
     bool sameElement(const AXElement& a, const AXElement& b) override {
         return inner_.sameElement(a, b);
     }
+    bool answers(std::int32_t pid) const override { return inner_.answers(pid); }
 
 private:
     Accessibility& inner_;

@@ -8,12 +8,12 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "platform/linux/AccessibilityBusProbe.h"
+#include "platform/linux/AtspiContextThread.h"
 #include "platform/linux/AtspiTreeSnapshot.h"
 #include "platform/linux/AtspiWindows.h"
 #include "platform/process/ProcessInfo.h"
@@ -57,10 +57,21 @@ std::optional<std::string> taken(gchar* text) {
     return out;
 }
 
+// The thread an element was made on; every element is made there.
+thread_local std::weak_ptr<AtspiContextThread> currentThread;
+
+// Elements outlive calls and are let go on any thread; their last reference
+// goes back to libatspi on its thread.
 struct AtspiElement final : AXElementData {
-    explicit AtspiElement(AtspiAccessible* owned) : accessible(owned) {}
-    ~AtspiElement() override { g_object_unref(accessible); }
+    explicit AtspiElement(AtspiAccessible* owned) : accessible(owned), thread(currentThread) {}
+    ~AtspiElement() override {
+        if (const auto owner = thread.lock())
+            owner->release([object = accessible] { g_object_unref(object); });
+        else
+            g_object_unref(accessible);
+    }
     AtspiAccessible* accessible;
+    std::weak_ptr<AtspiContextThread> thread;
 };
 
 AtspiAccessible* accessibleOf(const AXElement& element) {
@@ -790,49 +801,55 @@ std::optional<AXValue> snapshotAttribute(const AtspiTreeSnapshot& snapshot,
 
 }  // namespace
 
-AtspiAccessibility::AtspiAccessibility(Workspace* workspace) : workspace_(workspace) {
-    // atspi_init answers 1 when an earlier call already set the library up.
-    initialised_ = atspi_init() >= 0;
-    if (!initialised_) return;
-    atspi_set_timeout(callTimeoutMs, callTimeoutMs);
-    // Without a bus no signal comes, and libatspi cannot move what it lacks.
-    if (!atspi_get_a11y_bus()) return;
-    context_ = g_main_context_new();
-    atspi_set_main_context(context_);
-    drainer_ = std::jthread([this](std::stop_token stop) {
-        std::mutex sleeping;
-        std::condition_variable_any woken;
-        std::unique_lock wait(sleeping);
-        while (
-            !woken.wait_for(wait, stop, drainInterval, [&stop] { return stop.stop_requested(); }))
-            drainSignals();
+AtspiAccessibility::AtspiAccessibility(Workspace* workspace)
+    : workspace_(workspace),
+      thread_(AtspiContextThread::start([this] { drainSignals(); }, drainInterval)) {
+    thread_->call([this] {
+        currentThread = thread_;
+        // atspi_init answers 1 when an earlier call already set the library up.
+        initialised_ = atspi_init() >= 0;
+        if (!initialised_) return;
+        atspi_set_timeout(callTimeoutMs, callTimeoutMs);
+        // Without a bus no signal comes, and libatspi cannot move what it lacks.
+        if (!atspi_get_a11y_bus()) return;
+        context_ = g_main_context_new();
+        atspi_set_main_context(context_);
     });
+    lastStatus_ = thread_->call([this] { return busStatus(); });
 }
 
 AtspiAccessibility::~AtspiAccessibility() {
-    if (!context_) return;
-    drainer_.request_stop();
-    drainer_.join();
-    // Back to the default context, so a later instance starts as this one did.
-    atspi_set_main_context(nullptr);
-    g_main_context_unref(context_);
+    thread_->call([this] {
+        snapshots_.clear();
+        if (!context_) return;
+        // Back to the default context, so a later instance starts as this one did.
+        atspi_set_main_context(nullptr);
+        g_main_context_unref(context_);
+        context_ = nullptr;
+    });
+    thread_->stop();
 }
 
-std::unique_lock<std::recursive_mutex> AtspiAccessibility::locked() const {
-    std::unique_lock lock(mutex_);
-    drainSignals();
-    return lock;
-}
-
-void AtspiAccessibility::drainSignals() const {
+void AtspiAccessibility::drainSignals() {
     if (!context_) return;
-    std::lock_guard lock(mutex_);
-    // A bounded number: a flood waits for the next turn rather than holding the lock.
+    // A bounded number: a flood waits for the next turn rather than holding the thread.
     for (int handled = 0; handled < 256 && g_main_context_iteration(context_, FALSE); ++handled) {
     }
 }
 
 SeamStatus AtspiAccessibility::status() const {
+    // Asked afresh when the thread is free; while it waits on an application,
+    // the answer it found last, so no caller waits behind another application.
+    if (auto fresh = thread_->callIfFree([this] { return busStatus(); })) {
+        const std::lock_guard lock(statusMutex_);
+        lastStatus_ = *fresh;
+        return *fresh;
+    }
+    const std::lock_guard lock(statusMutex_);
+    return lastStatus_;
+}
+
+SeamStatus AtspiAccessibility::busStatus() const {
     // libatspi's own answers (a desktop count of 1) hold without any bus: ask the buses.
     if (!initialised_)
         return {false, false, "The accessibility library (libatspi) could not be set up."};
@@ -867,45 +884,44 @@ AXElement AtspiAccessibility::application(std::int32_t pid) {
 }
 
 std::optional<std::string> AtspiAccessibility::focusedWindowTitle(std::int32_t pid) {
-    const auto lock = locked();
-    const AXElement app = application(pid);
-    if (!app) return std::nullopt;
-    GObjectPtr<AtspiAccessible> window(activeWindow(accessibleOf(app)));
-    if (!window) return std::nullopt;
-    Error error;
-    return nonEmpty(taken(atspi_accessible_get_name(window.get(), error.out())));
+    return thread_->call([&]() -> std::optional<std::string> {
+        const AXElement app = application(pid);
+        if (!app) return std::nullopt;
+        GObjectPtr<AtspiAccessible> window(activeWindow(accessibleOf(app)));
+        if (!window) return std::nullopt;
+        Error error;
+        return nonEmpty(taken(atspi_accessible_get_name(window.get(), error.out())));
+    });
 }
 
 AXElement AtspiAccessibility::applicationElement(std::int32_t pid) {
-    const auto lock = locked();
-    return application(pid);
+    return thread_->call([&]() -> AXElement { return application(pid); });
 }
 
 AXValue AtspiAccessibility::attribute(const AXElement& element, std::string_view name) {
-    const auto lock = locked();
-    return read(element, name, false);
+    return thread_->call([&]() -> AXValue { return read(element, name, false); });
 }
 
 AXValue AtspiAccessibility::cachedAttribute(const AXElement& element, std::string_view name) {
-    const auto lock = locked();
-    return read(element, name, true);
+    return thread_->call([&]() -> AXValue { return read(element, name, true); });
 }
 
 bool AtspiAccessibility::readAhead(const AXElement& root, int maxElements, int maxDepth) {
-    const auto lock = locked();
-    AtspiAccessible* accessible = accessibleOf(root);
-    const AtspiApplication* application = accessible ? accessible->parent.app : nullptr;
-    if (!application || !application->bus || !application->bus_name || !accessible->parent.path)
-        return false;
-    const std::string bus = application->bus_name;
-    snapshots_.erase(bus);
-    auto snapshot =
-        AtspiTreeSnapshot::read(application->bus, {bus, accessible->parent.path}, maxElements,
-                                std::min(maxDepth, walkLimit), callTimeoutMs);
-    if (!snapshot) return false;
-    if (snapshots_.size() >= rememberedSnapshots) snapshots_.erase(snapshots_.begin());
-    snapshots_.emplace(bus, std::make_unique<AtspiTreeSnapshot>(std::move(*snapshot)));
-    return true;
+    return thread_->call([&]() -> bool {
+        AtspiAccessible* accessible = accessibleOf(root);
+        const AtspiApplication* application = accessible ? accessible->parent.app : nullptr;
+        if (!application || !application->bus || !application->bus_name || !accessible->parent.path)
+            return false;
+        const std::string bus = application->bus_name;
+        snapshots_.erase(bus);
+        auto snapshot =
+            AtspiTreeSnapshot::read(application->bus, {bus, accessible->parent.path}, maxElements,
+                                    std::min(maxDepth, walkLimit), callTimeoutMs);
+        if (!snapshot) return false;
+        if (snapshots_.size() >= rememberedSnapshots) snapshots_.erase(snapshots_.begin());
+        snapshots_.emplace(bus, std::make_unique<AtspiTreeSnapshot>(std::move(*snapshot)));
+        return true;
+    });
 }
 
 AtspiTreeSnapshot* AtspiAccessibility::snapshotOf(const AtspiAccessible* accessible) {
@@ -1036,12 +1052,12 @@ AXValue AtspiAccessibility::read(const AXElement& element, std::string_view name
 
 AXStatus AtspiAccessibility::setAttribute(const AXElement& element, std::string_view name,
                                           const AXWritableValue& value) {
-    const auto lock = locked();
     AtspiAccessible* accessible = accessibleOf(element);
     if (!accessible) return AXStatus::failure;
-    Error error;
     if (name == "AXPosition" || name == "AXSize" || name == "AXMinimized") {
-        const auto window = workspaceWindow(workspace_, accessible);
+        // The window is found on the thread; the window manager's wait for
+        // the move is the caller's.
+        const auto window = thread_->call([&] { return workspaceWindow(workspace_, accessible); });
         if (!window) return AXStatus::attributeUnsupported;
         if (const auto* point = std::get_if<ScreenPoint>(&value); point && name == "AXPosition")
             return workspace_->moveResizeWindow(window->id, *point, std::nullopt)
@@ -1057,6 +1073,12 @@ AXStatus AtspiAccessibility::setAttribute(const AXElement& element, std::string_
                                                                      : AXStatus::failure;
         return AXStatus::attributeUnsupported;
     }
+    return thread_->call([&] { return setOnThread(accessible, name, value); });
+}
+
+AXStatus AtspiAccessibility::setOnThread(AtspiAccessible* accessible, std::string_view name,
+                                         const AXWritableValue& value) {
+    Error error;
     if (name == "AXValue" && roleOf(accessible) == ATSPI_ROLE_SCROLL_BAR) {
         const auto* fraction = std::get_if<double>(&value);
         return fraction ? setScrollFraction(accessible, *fraction) : AXStatus::attributeUnsupported;
@@ -1087,107 +1109,119 @@ AXStatus AtspiAccessibility::setAttribute(const AXElement& element, std::string_
 }
 
 AXStatus AtspiAccessibility::performAction(const AXElement& element, std::string_view action) {
-    auto lock = locked();
     if (const auto* button = dynamic_cast<const WindowButtonElement*>(element.get())) {
         if (!workspace_) return AXStatus::actionUnsupported;
         return pressWindowButton(*workspace_, *button, action);
     }
     AtspiAccessible* accessible = accessibleOf(element);
     if (!accessible) return AXStatus::failure;
-    if (action == "AXPress" || action == "AXPick") {
-        // A stopped application would take the press whenever it runs again,
-        // long after the call timed out: only a running one is pressed.
-        Error error;
-        const guint owner = atspi_accessible_get_process_id(accessible, error.out());
-        if (!error && processState(static_cast<std::int32_t>(owner)) == ProcessState::stopped)
-            return AXStatus::cannotComplete;
-        return doAction(accessible, pressAction);
-    }
-    if (action == "AXCancel") {
-        // An open menu closes on Escape, as the user would close it.
-        Error error;
-        const bool sent =
-            atspi_generate_keyboard_event(XK_Escape, nullptr, ATSPI_KEY_SYM, error.out());
-        return sent && !error ? AXStatus::success : AXStatus::failure;
-    }
-    if (action == "AXIncrement" || action == "AXDecrement")
-        return stepValue(accessible, action == "AXIncrement");
     if (action == "AXRaise") {
         if (!workspace_) return AXStatus::actionUnsupported;
-        Error error;
-        const guint owner = atspi_accessible_get_process_id(accessible, error.out());
-        if (error || owner == 0) return AXStatus::failure;
-        lock.unlock();
-        return workspace_->activate(static_cast<std::int32_t>(owner)) ? AXStatus::success
-                                                                      : AXStatus::failure;
+        const auto owner = thread_->call([&]() -> std::optional<guint> {
+            Error error;
+            const guint found = atspi_accessible_get_process_id(accessible, error.out());
+            if (error || found == 0) return std::nullopt;
+            return found;
+        });
+        if (!owner) return AXStatus::failure;
+        return workspace_->activate(static_cast<std::int32_t>(*owner)) ? AXStatus::success
+                                                                       : AXStatus::failure;
     }
-    return AXStatus::actionUnsupported;
+    return thread_->call([&] {
+        if (action == "AXPress" || action == "AXPick") {
+            // A stopped application would take the press whenever it runs again,
+            // long after the call timed out: only a running one is pressed.
+            Error error;
+            const guint owner = atspi_accessible_get_process_id(accessible, error.out());
+            if (!error && !answers(static_cast<std::int32_t>(owner)))
+                return AXStatus::cannotComplete;
+            return doAction(accessible, pressAction);
+        }
+        if (action == "AXCancel") {
+            // An open menu closes on Escape, as the user would close it.
+            Error error;
+            const bool sent =
+                atspi_generate_keyboard_event(XK_Escape, nullptr, ATSPI_KEY_SYM, error.out());
+            return sent && !error ? AXStatus::success : AXStatus::failure;
+        }
+        if (action == "AXIncrement" || action == "AXDecrement")
+            return stepValue(accessible, action == "AXIncrement");
+        return AXStatus::actionUnsupported;
+    });
 }
 
 std::vector<std::string> AtspiAccessibility::actionNames(const AXElement& element) {
-    const auto lock = locked();
-    std::vector<std::string> names;
-    if (dynamic_cast<const WindowButtonElement*>(element.get())) {
-        if (workspace_) names.emplace_back("AXPress");
+    return thread_->call([&]() -> std::vector<std::string> {
+        std::vector<std::string> names;
+        if (dynamic_cast<const WindowButtonElement*>(element.get())) {
+            if (workspace_) names.emplace_back("AXPress");
+            return names;
+        }
+        AtspiAccessible* accessible = accessibleOf(element);
+        if (!accessible) return names;
+        const AtspiRole role = roleOf(accessible);
+        if (GObjectPtr<AtspiAction> action{atspi_accessible_get_action_iface(accessible)};
+            action && pressAction(action.get()) >= 0)
+            names.emplace_back("AXPress");
+        if (GObjectPtr<AtspiValue> value{atspi_accessible_get_value_iface(accessible)}) {
+            names.emplace_back("AXIncrement");
+            names.emplace_back("AXDecrement");
+        }
+        if (role == ATSPI_ROLE_MENU || role == ATSPI_ROLE_POPUP_MENU ||
+            role == ATSPI_ROLE_MENU_ITEM)
+            names.emplace_back("AXCancel");
+        if (workspace_ && (role == ATSPI_ROLE_FRAME || role == ATSPI_ROLE_WINDOW ||
+                           role == ATSPI_ROLE_DIALOG || role == ATSPI_ROLE_ALERT))
+            names.emplace_back("AXRaise");
         return names;
-    }
-    AtspiAccessible* accessible = accessibleOf(element);
-    if (!accessible) return names;
-    const AtspiRole role = roleOf(accessible);
-    if (GObjectPtr<AtspiAction> action{atspi_accessible_get_action_iface(accessible)};
-        action && pressAction(action.get()) >= 0)
-        names.emplace_back("AXPress");
-    if (GObjectPtr<AtspiValue> value{atspi_accessible_get_value_iface(accessible)}) {
-        names.emplace_back("AXIncrement");
-        names.emplace_back("AXDecrement");
-    }
-    if (role == ATSPI_ROLE_MENU || role == ATSPI_ROLE_POPUP_MENU || role == ATSPI_ROLE_MENU_ITEM)
-        names.emplace_back("AXCancel");
-    if (workspace_ && (role == ATSPI_ROLE_FRAME || role == ATSPI_ROLE_WINDOW ||
-                       role == ATSPI_ROLE_DIALOG || role == ATSPI_ROLE_ALERT))
-        names.emplace_back("AXRaise");
-    return names;
+    });
 }
 
 AXElement AtspiAccessibility::elementAtPoint(const AXElement& application, ScreenPoint point) {
-    const auto lock = locked();
-    AtspiAccessible* app = accessibleOf(application);
-    if (!app || !std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
-    const gint x = static_cast<gint>(std::lround(point.x));
-    const gint y = static_cast<gint>(std::lround(point.y));
-    Error error;
-    for (auto& window : children(app)) {
-        AtspiAccessible* at = accessibleOf(window);
-        if (!hasState(at, ATSPI_STATE_SHOWING)) continue;
-        GObjectPtr<AtspiComponent> component{atspi_accessible_get_component_iface(at)};
-        if (!component ||
-            !atspi_component_contains(component.get(), x, y, ATSPI_COORD_TYPE_SCREEN, error.out()))
-            continue;
-        AXElement deepest = window;
-        for (int level = 0; level < walkLimit; ++level) {
-            GObjectPtr<AtspiComponent> here{
-                atspi_accessible_get_component_iface(accessibleOf(deepest))};
-            if (!here) break;
-            AtspiAccessible* child = atspi_component_get_accessible_at_point(
-                here.get(), x, y, ATSPI_COORD_TYPE_SCREEN, error.out());
-            if (!child || child == accessibleOf(deepest)) {
-                if (child) g_object_unref(child);
-                break;
+    return thread_->call([&]() -> AXElement {
+        AtspiAccessible* app = accessibleOf(application);
+        if (!app || !std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
+        const gint x = static_cast<gint>(std::lround(point.x));
+        const gint y = static_cast<gint>(std::lround(point.y));
+        Error error;
+        for (auto& window : children(app)) {
+            AtspiAccessible* at = accessibleOf(window);
+            if (!hasState(at, ATSPI_STATE_SHOWING)) continue;
+            GObjectPtr<AtspiComponent> component{atspi_accessible_get_component_iface(at)};
+            if (!component || !atspi_component_contains(component.get(), x, y,
+                                                        ATSPI_COORD_TYPE_SCREEN, error.out()))
+                continue;
+            AXElement deepest = window;
+            for (int level = 0; level < walkLimit; ++level) {
+                GObjectPtr<AtspiComponent> here{
+                    atspi_accessible_get_component_iface(accessibleOf(deepest))};
+                if (!here) break;
+                AtspiAccessible* child = atspi_component_get_accessible_at_point(
+                    here.get(), x, y, ATSPI_COORD_TYPE_SCREEN, error.out());
+                if (!child || child == accessibleOf(deepest)) {
+                    if (child) g_object_unref(child);
+                    break;
+                }
+                deepest = wrap(child);
             }
-            deepest = wrap(child);
+            return deepest;
         }
-        return deepest;
-    }
-    return nullptr;
+        return nullptr;
+    });
 }
 
 std::int32_t AtspiAccessibility::pid(const AXElement& element) {
-    const auto lock = locked();
-    AtspiAccessible* accessible = accessibleOf(element);
-    if (!accessible) return 0;
-    Error error;
-    const guint owner = atspi_accessible_get_process_id(accessible, error.out());
-    return error ? 0 : static_cast<std::int32_t>(owner);
+    return thread_->call([&]() -> std::int32_t {
+        AtspiAccessible* accessible = accessibleOf(element);
+        if (!accessible) return 0;
+        Error error;
+        const guint owner = atspi_accessible_get_process_id(accessible, error.out());
+        return error ? 0 : static_cast<std::int32_t>(owner);
+    });
+}
+
+bool AtspiAccessibility::answers(std::int32_t pid) const {
+    return processState(pid) != ProcessState::stopped;
 }
 
 bool AtspiAccessibility::sameElement(const AXElement& a, const AXElement& b) {

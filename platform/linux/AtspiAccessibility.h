@@ -5,9 +5,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/accessibility/Accessibility.h"
+#include "platform/linux/AtspiContextThread.h"
 #include "platform/workspace/Workspace.h"
 
 struct _AtspiAccessible;
@@ -28,13 +28,16 @@ class AtspiTreeSnapshot;
 // (its cache's updates) in a GLib main context, by default the one Qt's
 // loop runs on the main thread: a signal handled there while a worker calls
 // corrupts the heap, and waiting there for a worker's call stops the main
-// thread. So the library gets a context of its own, which only the holder
-// of this class's lock runs: at each call, and every `drainInterval` on a
-// thread of its own, so signals never pile up while nobody asks.
+// thread. So the library lives on a thread of this class alone
+// (AtspiContextThread) with a context of its own: every operation runs there,
+// in the order the callers came, with the signals handled before each call
+// and every `drainInterval` meanwhile. Elements are let go there too.
 //
-// Every call to another application waits at most `callTimeoutMs` (AT-SPI's
-// own time-out, set for the whole process), so a hung application cannot
-// hold the main thread for long. `attribute` reads afresh; `cachedAttribute`
+// Threads: any thread may call, and waits for its call's answer, so the
+// main thread calls nothing but `status()`, which answers at once: asked
+// afresh when the thread is free, else what it found last. Every call to
+// another application waits at most `callTimeoutMs` (AT-SPI's own time-out,
+// set for the whole process). `attribute` reads afresh; `cachedAttribute`
 // answers from what libatspi (and this class, for states, identifiers and
 // labels) kept of the element's last read, asking the application only for what was
 // never read. Nothing brings change events in (no GLib loop may run for
@@ -77,23 +80,30 @@ public:
     AXElement elementAtPoint(const AXElement& application, ScreenPoint point) override;
     std::int32_t pid(const AXElement& element) override;
     bool sameElement(const AXElement& a, const AXElement& b) override;
+    // Read from /proc without asking the application or waiting for the thread.
+    bool answers(std::int32_t pid) const override;
 
 private:
-    // Locks, then handles the signals that came in meanwhile.
-    std::unique_lock<std::recursive_mutex> locked() const;
-    void drainSignals() const;
+    // On the thread: handles the signals that came in meanwhile.
+    void drainSignals();
+    // On the thread: whether the bus answers, and what to do when not.
+    SeamStatus busStatus() const;
+    AXStatus setOnThread(_AtspiAccessible* accessible, std::string_view name,
+                         const AXWritableValue& value);
 
     AXElement application(std::int32_t pid);
     AXValue read(const AXElement& element, std::string_view name, bool cached);
     AtspiTreeSnapshot* snapshotOf(const _AtspiAccessible* accessible);
 
     Workspace* workspace_;
-    mutable std::recursive_mutex mutex_;  // libatspi is not safe for concurrent use
+    // The members below belong to the thread, except the last status.
     bool initialised_ = false;
     _GMainContext* context_ = nullptr;
     // The last read-ahead of each application, by its bus name.
     std::map<std::string, std::unique_ptr<AtspiTreeSnapshot>, std::less<>> snapshots_;
-    std::jthread drainer_;  // last: it runs the members above
+    mutable std::mutex statusMutex_;
+    mutable SeamStatus lastStatus_;
+    std::shared_ptr<AtspiContextThread> thread_;  // last: it runs on the members above
 };
 
 }  // namespace qivra::platform

@@ -248,11 +248,9 @@ std::optional<platform::RunningApplication> PausePlugin::frontUserApplication() 
 }
 
 std::optional<std::string> PausePlugin::frontWindowTitle() const {
-    return loop_.callOnMain([this]() -> std::optional<std::string> {
-        auto front = frontUserApplication();
-        if (!front) return std::nullopt;
-        return accessibility_.focusedWindowTitle(front->pid);
-    });
+    const auto front = loop_.callOnMain([this] { return frontUserApplication(); });
+    if (!front) return std::nullopt;
+    return accessibility_.focusedWindowTitle(front->pid);
 }
 
 bool PausePlugin::isAppRunning(const std::string& name) const {

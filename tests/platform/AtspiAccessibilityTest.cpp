@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -102,6 +104,35 @@ TEST(AtspiAccessibility, ReadsTheTitleOfAnApplicationsActiveWindow) {
     }
     EXPECT_EQ(title, "Probe Window");
     EXPECT_EQ(accessibility.focusedWindowTitle(launcher), std::nullopt);
+
+    // A worker's call to a stopped application waits out the time-out; the
+    // status asked meanwhile answers at once, from what was found last.
+    kill(probe, SIGSTOP);
+    std::atomic<bool> answered = false;
+    std::chrono::steady_clock::duration callTook{};
+    std::thread worker([&] {
+        const auto start = std::chrono::steady_clock::now();
+        (void)accessibility.focusedWindowTitle(probe);
+        callTook = std::chrono::steady_clock::now() - start;
+        answered = true;
+    });
+    int askedMeanwhile = 0;
+    std::chrono::steady_clock::duration longestAsk{};
+    while (!answered) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool usable = accessibility.status().usable();
+        const auto took = std::chrono::steady_clock::now() - start;
+        if (answered) break;
+        EXPECT_TRUE(usable);
+        ++askedMeanwhile;
+        longestAsk = std::max(longestAsk, took);
+    }
+    worker.join();
+    kill(probe, SIGCONT);
+    EXPECT_GE(callTook, std::chrono::milliseconds(AtspiAccessibility::callTimeoutMs / 2))
+        << "the call waited on the stopped application";
+    EXPECT_GT(askedMeanwhile, 0);
+    EXPECT_LT(longestAsk, std::chrono::milliseconds(100));
 
     end(probe);
     end(launcher);

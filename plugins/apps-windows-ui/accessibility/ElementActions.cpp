@@ -43,44 +43,41 @@ PluginResult ElementActions::postClick(platform::ScreenPoint point) {
 }
 
 bool ElementActions::clickLanded(const AXElement& element, platform::ScreenPoint point) {
-    return onMain([&] {
-        const std::int32_t pid = accessibility_.pid(element);
-        if (pid < 1) return false;
-        const AXElement application = accessibility_.applicationElement(pid);
-        if (!application) return false;
-        AXElement at = accessibility_.elementAtPoint(application, point);
-        for (int compared = 0; at && compared < hitTestDepth; ++compared) {
-            if (accessibility_.sameElement(at, element)) return true;
-            at = axElementAttribute(accessibility_, at, "AXParent");
-        }
-        return false;
-    });
+    const std::int32_t pid = accessibility_.pid(element);
+    if (pid < 1) return false;
+    const AXElement application = accessibility_.applicationElement(pid);
+    if (!application) return false;
+    AXElement at = accessibility_.elementAtPoint(application, point);
+    for (int compared = 0; at && compared < hitTestDepth; ++compared) {
+        if (accessibility_.sameElement(at, element)) return true;
+        at = axElementAttribute(accessibility_, at, "AXParent");
+    }
+    return false;
 }
 
 PluginResult ElementActions::clickElement(const AXElement& element) {
+    const std::int32_t pid = accessibility_.pid(element);
     onMain([&] {
-        const std::int32_t pid = accessibility_.pid(element);
         if (pid > 0) {
             if (const auto app = workspace_.application(pid); app && !app->terminated) {
                 workspace_.unhide(pid);
                 workspace_.activate(pid);
             }
         }
-        if (const AXElement window = axElementAttribute(accessibility_, element, "AXWindow"))
-            accessibility_.performAction(window, "AXRaise");
     });
+    if (const AXElement window = axElementAttribute(accessibility_, element, "AXWindow"))
+        accessibility_.performAction(window, "AXRaise");
     pause(afterRaise);
-    const auto frame = onMain([&] { return axFrame(accessibility_, element); });
+    const auto frame = axFrame(accessibility_, element);
     if (frame && frame->width > 0 && frame->height > 0) {
         const platform::ScreenPoint centre{frame->x + frame->width / 2,
                                            frame->y + frame->height / 2};
         PluginResult clicked = postClick(centre);
         pause(afterClick);
-        if (!clickLanded(element, centre))
-            onMain([&] { accessibility_.performAction(element, "AXPress"); });
+        if (!clickLanded(element, centre)) accessibility_.performAction(element, "AXPress");
         return clicked;
     }
-    const auto pressed = onMain([&] { return accessibility_.performAction(element, "AXPress"); });
+    const auto pressed = accessibility_.performAction(element, "AXPress");
     return pressed == platform::AXStatus::success ? PluginResult::success()
                                                   : PluginResult::failure(clickFailed);
 }

@@ -36,7 +36,7 @@ public:
     // One left click at `point`: move, down, up.
     PluginResult postClick(platform::ScreenPoint point);
     // Whether the element at `point`, or one of its first seven ancestors,
-    // is `element` (main-thread steps).
+    // is `element`.
     bool clickLanded(const platform::AXElement& element, platform::ScreenPoint point);
     // Brings the element's application forward, raises its window and
     // clicks its centre (also pressing it when the click landed elsewhere);
@@ -51,7 +51,8 @@ public:
     // Sleeps the worker; false when the run was stopped.
     bool pause(double seconds);
 
-    // A step on the main thread (inline when already there).
+    // A step on the main thread (inline when already there): the
+    // workspace's actions. Accessibility is asked from the worker itself.
     template <class F>
     auto onMain(F step) {
         return loop_.callOnMain(step);

@@ -135,7 +135,7 @@ ScreenPoint MousePlugin::pickedLocation(ScreenPoint quartz, std::int64_t coordSy
 }
 
 std::optional<AXFrame> MousePlugin::targetWindowFrame(std::int64_t coordSystem) {
-    const auto front = frontUserApplication(workspace_, record_);
+    const auto front = loop_.callOnMain([&] { return frontUserApplication(workspace_, record_); });
     if (!front) return std::nullopt;
     const auto application = ax_.applicationElement(front->pid);
     const auto window =
@@ -155,7 +155,7 @@ PluginResult MousePlugin::execute(const AnyCodableMap& data) {
     const std::int64_t system = resolvedCoordSystem(data);
     if (steps.empty()) return summaryResult(performLegacyAction(data, system), 1, system);
     if (system == 2 || system == 3) {
-        const auto status = loop_.callOnMain([&] { return ax_.status(); });
+        const auto status = ax_.status();
         if (!status.usable())
             return PluginResult::failure(platform::accessibilityRefusal(permissionNeed, status));
     }
@@ -197,7 +197,7 @@ std::optional<ScreenPoint> MousePlugin::location(const Step& step, std::int64_t 
         const bool fromBottom = step.origin == 2 || step.origin == 3;
         return ScreenPoint{fromRight ? width - x : x, fromBottom ? height - y : y};
     }
-    const auto frame = loop_.callOnMain([&] { return targetWindowFrame(coordSystem); });
+    const auto frame = targetWindowFrame(coordSystem);
     if (!frame || frame->width <= 0 || frame->height <= 0) return std::nullopt;
     const AXFrame& f = *frame;
     switch (step.origin) {

@@ -24,10 +24,10 @@ namespace qivra::plugins {
 // runs with; the editor reads through them too, so a shown command is the
 // command that runs.
 //
-// Threads: execute() runs on a worker. Finding the target window hops to
-// the main thread; the pointer is driven and every pause sleeps on the
-// worker, so a long drag or pause never holds the main thread, and a stop
-// of the run cuts the pauses short.
+// Threads: execute() runs on a worker. Finding the target window reads the
+// front-application record on the main thread and the accessibility seam on
+// the worker; the pointer is driven and every pause sleeps on the worker, so a long drag or pause
+// never holds the main thread, and a stop of the run cuts the pauses short.
 class MousePlugin final : public ActionPlugin {
 public:
     static constexpr const char* className = "MouseShortcut";
@@ -130,7 +130,7 @@ public:
                                                 const platform::Screen* screen);
     // The frame of the front application's window that coordinate system 2
     // (main, else focused window) or 3 (focused, else main) measures from,
-    // else its first window. Main thread.
+    // else its first window. Worker.
     std::optional<AXFrame> targetWindowFrame(std::int64_t coordSystem);
 
 private:

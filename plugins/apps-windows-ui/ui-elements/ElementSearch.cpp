@@ -117,10 +117,15 @@ std::optional<platform::RunningApplication> ElementSearch::firstRunning(
 }
 
 AXElement ElementSearch::findElement(const AnyCodableMap& data) {
+    return findElement(data, targetApplication(data));
+}
+
+AXElement ElementSearch::findElement(const AnyCodableMap& data,
+                                     const std::optional<platform::RunningApplication>& target) {
+    const std::lock_guard lock(searching_);
     cachedVisited_ = freshVisited_ = 0;
     ancestors_.clear();
     readAhead_.clear();
-    const auto target = targetApplication(data);
     if (!target) return nullptr;
     const Criteria wanted = criteria(data);
     if (wanted.role.empty() && wanted.title.empty() && wanted.identifier.empty()) return nullptr;

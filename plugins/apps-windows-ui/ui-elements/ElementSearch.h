@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,8 +32,10 @@ namespace qivra::plugins {
 // tree (a browser's, a cycle in a broken one) ends in "not found" instead of
 // holding the main thread.
 //
-// Threads: findElement and targetApplication on the main thread (they read
-// the Accessibility seam); runningApplication(matchingPath) on any.
+// Threads: targetApplication, and findElement with its data alone, on the
+// main thread (they read the front-application record); findElement with a
+// target on any thread but the main one (it waits on the Accessibility
+// seam), one search at a time; runningApplication on any.
 class ElementSearch {
 public:
     static constexpr int depthBudget = 32;
@@ -47,6 +50,8 @@ public:
                   FrontApplicationRecord& record);
 
     platform::AXElement findElement(const AnyCodableMap& data);
+    platform::AXElement findElement(const AnyCodableMap& data,
+                                    const std::optional<platform::RunningApplication>& target);
     static Criteria criteria(const AnyCodableMap& data);
     std::optional<platform::RunningApplication> targetApplication(const AnyCodableMap& data);
     // The first live application whose bundle path is or begins with
@@ -95,6 +100,7 @@ private:
     platform::Accessibility* reads_;
     platform::Workspace& workspace_;
     FrontApplicationRecord& record_;
+    std::mutex searching_;  // the members below belong to one search
     int cachedVisited_ = 0, freshVisited_ = 0;
     std::vector<AncestorTexts> ancestors_;
     std::vector<std::int32_t> readAhead_;  // the applications read ahead this search

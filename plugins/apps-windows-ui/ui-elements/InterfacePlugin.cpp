@@ -52,7 +52,7 @@ std::optional<std::string> InterfacePlugin::validate(const AnyCodableMap& data) 
 }
 
 std::optional<std::string> InterfacePlugin::refusal() {
-    const auto status = loop_.callOnMain([&] { return ax_.status(); });
+    const auto status = ax_.status();
     if (status.usable()) return std::nullopt;
     return platform::accessibilityRefusal(permissionNeed, status);
 }
@@ -65,8 +65,12 @@ PluginResult InterfacePlugin::execute(const AnyCodableMap& data) {
     return performCommand(code, data);
 }
 
+std::optional<platform::RunningApplication> InterfacePlugin::target(const AnyCodableMap& data) {
+    return loop_.callOnMain([&] { return search_.targetApplication(data); });
+}
+
 PluginResult InterfacePlugin::performCommand(std::int64_t code, const AnyCodableMap& data) {
-    const AXElement element = loop_.callOnMain([&] { return search_.findElement(data); });
+    const AXElement element = search_.findElement(data, target(data));
     if (code == sliderCode) {
         const bool volume = loop_.callOnMain([&] { return sliders_.isOutputVolumeTarget(data); });
         PluginResult result = PluginResult::success();
@@ -91,8 +95,7 @@ PluginResult InterfacePlugin::performCommand(std::int64_t code, const AnyCodable
             result = toggle(element, data);
             break;
         case radioCode: {
-            const auto selected =
-                loop_.callOnMain([&] { return axIntegerAttribute(ax_, element, "AXValue"); });
+            const auto selected = axIntegerAttribute(ax_, element, "AXValue");
             if (!selected || *selected == 0) result = press(element);
             break;
         }
@@ -108,9 +111,7 @@ PluginResult InterfacePlugin::performCommand(std::int64_t code, const AnyCodable
 }
 
 PluginResult InterfacePlugin::press(const AXElement& element) {
-    if (loop_.callOnMain([&] { return ax_.performAction(element, "AXPress"); }) ==
-        AXStatus::success)
-        return PluginResult::success();
+    if (ax_.performAction(element, "AXPress") == AXStatus::success) return PluginResult::success();
     return actions_.clickElement(element);
 }
 
@@ -154,7 +155,7 @@ PluginResult InterfacePlugin::waitForElement(const AnyCodableMap& data) {
     const auto deadline = loop_.now() + platform::seconds(waitTimeout(data));
     if (loop_.now() >= deadline) return PluginResult::failure(waitTimedOut);
     while (true) {
-        const bool found = loop_.callOnMain([&] { return search_.findElement(data) != nullptr; });
+        const bool found = search_.findElement(data, target(data)) != nullptr;
         if (found) break;
         if (!actions_.pause(probeInterval)) return PluginResult::stopped();
         if (loop_.now() >= deadline) return PluginResult::failure(waitTimedOut);
@@ -168,19 +169,16 @@ PluginResult InterfacePlugin::setText(const AXElement& element, const AnyCodable
     const std::string text = firstString(data, {"value", "Value", "text"}).value_or("");
     actions_.clickElement(element);
     actions_.pause(beforeSetText);
-    const bool taken = loop_.callOnMain([&] {
-        ax_.setAttribute(element, "AXFocused", true);
-        return ax_.setAttribute(element, "AXValue", text) == AXStatus::success ||
-               ax_.setAttribute(element, "AXSelectedText", text) == AXStatus::success;
-    });
-    if (taken && loop_.callOnMain([&] { return readableValue(ax_, element); }) == text)
-        return PluginResult::success();
+    ax_.setAttribute(element, "AXFocused", true);
+    const bool taken = ax_.setAttribute(element, "AXValue", text) == AXStatus::success ||
+                       ax_.setAttribute(element, "AXSelectedText", text) == AXStatus::success;
+    if (taken && readableValue(ax_, element) == text) return PluginResult::success();
     if (auto selected = actions_.selectAll(); !selected)
         return PluginResult::failure(selected.explaining("Could not select the text to replace"));
     actions_.pause(aroundTyping);
     const auto typed = actions_.typeUnicodeText(text);
     actions_.pause(aroundTyping);
-    loop_.callOnMain([&] { return readableValue(ax_, element); });
+    readableValue(ax_, element);
     if (!typed) return PluginResult::failure(typed.explaining("Could not type the text"));
     return PluginResult::success();
 }
@@ -206,7 +204,7 @@ std::optional<bool> InterfacePlugin::desiredToggleState(const AnyCodableMap& dat
 }
 
 std::optional<bool> InterfacePlugin::currentToggleState(const AXElement& element) {
-    const auto value = loop_.callOnMain([&] { return ax_.attribute(element, "AXValue"); });
+    const auto value = ax_.attribute(element, "AXValue");
     if (const auto* flag = std::get_if<bool>(&value)) return *flag;
     if (const auto* number = std::get_if<double>(&value)) {
         if (!std::isfinite(*number)) return std::nullopt;
@@ -222,9 +220,7 @@ std::optional<bool> InterfacePlugin::currentToggleState(const AXElement& element
 PluginResult InterfacePlugin::toggle(const AXElement& element, const AnyCodableMap& data) {
     const auto wanted = desiredToggleState(data);
     if (wanted && currentToggleState(element) == wanted) return PluginResult::success();
-    if (loop_.callOnMain([&] { return ax_.performAction(element, "AXPress"); }) !=
-        AXStatus::success)
-        actions_.clickElement(element);
+    if (ax_.performAction(element, "AXPress") != AXStatus::success) actions_.clickElement(element);
     actions_.pause(afterToggle);
     if (!wanted) return PluginResult::success();
     if (currentToggleState(element) == wanted) return PluginResult::success();
@@ -235,7 +231,7 @@ PluginResult InterfacePlugin::toggle(const AXElement& element, const AnyCodableM
 }
 
 PluginResult InterfacePlugin::readValue(const AXElement& element) {
-    const std::string text = loop_.callOnMain([&] { return readableValue(ax_, element); });
+    const std::string text = readableValue(ax_, element);
     if (text.empty()) return PluginResult::failure(nothingToRead);
     clipboard_.setText(text);
     return PluginResult::successWithOutput(text);

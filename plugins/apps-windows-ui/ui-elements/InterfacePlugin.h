@@ -24,11 +24,12 @@ namespace qivra::plugins {
 // the accessibility interface — press, set text, toggle, select a radio
 // button, set a slider, click, read a value, wait for an element.
 //
-// Threads: execute() runs on a worker. The search runs on the main thread
-// in one hop; every later accessibility read, write or action hops there
-// for its own step, and the pauses between steps (before typing, after a
-// toggle, between slider steps, between probes of a wait) sleep the worker,
-// so the main thread is never held for a pause.
+// Threads: execute() runs on a worker. Only the target application is taken
+// on the main thread (its front-application record); the search and every
+// accessibility read, write or action run on the worker, as do the pauses
+// between steps (before typing, after a toggle, between slider steps,
+// between probes of a wait), so the main thread never waits on another
+// application or a pause.
 class InterfacePlugin final : public ActionPlugin {
 public:
     static constexpr const char* className = "InterfaceShortcut";
@@ -87,6 +88,8 @@ public:
     static std::optional<bool> toggleWord(std::string_view text);
 
 private:
+    // The application the command aims at, from the main thread's record.
+    std::optional<platform::RunningApplication> target(const AnyCodableMap& data);
     PluginResult performCommand(std::int64_t code, const AnyCodableMap& data);
     PluginResult waitForElement(const AnyCodableMap& data);
     PluginResult press(const platform::AXElement& element);

@@ -47,14 +47,12 @@ std::string SliderControl::outputVolumeScript(int level) {
 }
 
 std::optional<double> SliderControl::number(const AXElement& slider, const char* attribute) {
-    return actions_.onMain(
-        [&] { return axNumberAttribute(actions_.accessibility(), slider, attribute); });
+    return axNumberAttribute(actions_.accessibility(), slider, attribute);
 }
 
 bool SliderControl::setNumericValue(const AXElement& slider, double goal) {
-    return actions_.onMain([&] {
-        return actions_.accessibility().setAttribute(slider, "AXValue", goal);
-    }) == platform::AXStatus::success;
+    return actions_.accessibility().setAttribute(slider, "AXValue", goal) ==
+           platform::AXStatus::success;
 }
 
 bool SliderControl::stepSlider(const AXElement& slider, double goal) {
@@ -66,9 +64,7 @@ bool SliderControl::stepSlider(const AXElement& slider, double goal) {
         if (!value) break;
         if (std::abs(*value - goal) <= stepTolerance) return true;
         const char* action = goal > *value ? "AXIncrement" : "AXDecrement";
-        if (actions_.onMain([&] {
-                return actions_.accessibility().performAction(slider, action);
-            }) != platform::AXStatus::success)
+        if (actions_.accessibility().performAction(slider, action) != platform::AXStatus::success)
             break;
         if (!actions_.pause(stepPause)) break;
     }
@@ -77,7 +73,7 @@ bool SliderControl::stepSlider(const AXElement& slider, double goal) {
 }
 
 bool SliderControl::clickSlider(const AXElement& slider, double f) {
-    const auto frame = actions_.onMain([&] { return axFrame(actions_.accessibility(), slider); });
+    const auto frame = axFrame(actions_.accessibility(), slider);
     if (!frame || frame->width <= 2 || frame->height <= 2) return false;
     f = std::clamp(f, 0.02, 0.98);
     const platform::ScreenPoint point =
@@ -92,13 +88,11 @@ bool SliderControl::clickSlider(const AXElement& slider, double f) {
 
 PluginResult SliderControl::setSlider(const AXElement& element, const AnyCodableMap& data) {
     auto& ax = actions_.accessibility();
-    const AXElement slider = actions_.onMain([&]() -> AXElement {
-        if (axStringAttribute(ax, element, "AXRole") == "AXValueIndicator")
-            if (auto parent = axElementAttribute(ax, element, "AXParent");
-                parent && axStringAttribute(ax, parent, "AXRole") == "AXSlider")
-                return parent;
-        return element;
-    });
+    AXElement slider = element;
+    if (axStringAttribute(ax, element, "AXRole") == "AXValueIndicator")
+        if (auto parent = axElementAttribute(ax, element, "AXParent");
+            parent && axStringAttribute(ax, parent, "AXRole") == "AXSlider")
+            slider = parent;
     const double f = fraction(requestedSliderValue(data));
     const double min = number(slider, "AXMinValue").value_or(0);
     const double range = number(slider, "AXMaxValue").value_or(1) - min;

@@ -34,7 +34,7 @@ bool centreFlag(const AnyCodableMap& data, std::string_view key, std::string_vie
 }  // namespace
 
 Rect WindowPlugin::visibleArea(const std::optional<AXFrame>& frame) {
-    const auto screens = screenGeometries(screen_);
+    const auto screens = loop_.callOnMain([&] { return screenGeometries(screen_); });
     if (screens.empty()) return {};
     std::optional<ScreenGeometry> shown;
     if (frame) shown = screenShowing(rectOf(*frame), screens);

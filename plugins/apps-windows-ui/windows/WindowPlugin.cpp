@@ -110,12 +110,10 @@ std::optional<std::string> WindowPlugin::validate(const AnyCodableMap& data) con
 PluginResult WindowPlugin::execute(const AnyCodableMap& data) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const std::int64_t code = resolvedActionType(data);
-    PluginResult result = loop_.callOnMain([&] { return body(code, data); });
+    PluginResult result = body(code, data);
     if (result.kind() != PluginResult::Kind::success) return result;
-    const auto name = loop_.callOnMain([&]() -> std::optional<std::string> {
-        const auto front = frontUserApplication(workspace_, record_);
-        return front ? front->localizedName : std::nullopt;
-    });
+    const auto front = frontApplication();
+    const auto name = front ? front->localizedName : std::nullopt;
     return PluginResult::successWithOutput(std::string(successText(code)) + " in " +
                                            (name && !name->empty() ? *name : "the front app") +
                                            ".");
@@ -127,8 +125,12 @@ std::optional<std::string> WindowPlugin::refusal() {
     return platform::accessibilityRefusal(permissionNeed, status);
 }
 
+std::optional<platform::RunningApplication> WindowPlugin::frontApplication() {
+    return loop_.callOnMain([&] { return frontUserApplication(workspace_, record_); });
+}
+
 std::optional<WindowPlugin::Target> WindowPlugin::frontWindow() {
-    const auto front = frontUserApplication(workspace_, record_);
+    const auto front = frontApplication();
     if (!front) return std::nullopt;
     AXElement application = ax_.applicationElement(front->pid);
     AXElement window = applicationWindow(ax_, application, {"AXFocusedWindow"});
@@ -233,8 +235,8 @@ PluginResult WindowPlugin::setMinimized(const AXElement& window, bool minimized)
 }
 
 PluginResult WindowPlugin::cycle(bool forward) {
-    const auto front = frontUserApplication(workspace_, record_);
-    if (!workspace_.cycleWindows(front ? front->pid : 0, forward))
+    const auto front = frontApplication();
+    if (!loop_.callOnMain([&] { return workspace_.cycleWindows(front ? front->pid : 0, forward); }))
         return PluginResult::failure(switchFailed);
     return PluginResult::success();
 }

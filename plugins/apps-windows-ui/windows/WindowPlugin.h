@@ -25,9 +25,9 @@ namespace qivra::plugins {
 // accessibility seam, window switching through the workspace, wheel scrolls
 // through the pointer synthesizer.
 //
-// Threads: execute() runs on a worker; the whole command body runs on the
-// main thread in one hop (it has no pauses: presses and wheel clicks are
-// bounded by maxPresses and PointerSynth::maxWheelClicks).
+// Threads: execute() runs on a worker, and so does the command body, which
+// waits on the accessibility seam; the front-application record, the
+// screens and window switching are asked on the main thread, a hop each.
 class WindowPlugin final : public ActionPlugin {
 public:
     static constexpr const char* className = "WindowShortcut";
@@ -118,6 +118,8 @@ private:
     platform::AXElement scrollBar(const platform::AXElement& window, bool vertical);
     platform::AXElement childWithSubrole(const platform::AXElement& element,
                                          std::string_view subrole);
+    // The front user application, from the main thread's record.
+    std::optional<platform::RunningApplication> frontApplication();
     std::optional<Target> frontWindow();
     // The usable area, in accessibility coordinates, of the display that
     // shows most of `frame` (for a move), or of the main display: the one

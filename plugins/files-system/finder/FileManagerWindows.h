@@ -21,7 +21,8 @@ inline constexpr int fileManagerViewDepth = 16;
 // running file manager, its "AXDocument" and "AXURL", then the "AXURL" of
 // every item in the "AXSelectedRows" (else the "AXSelectedChildren") of the
 // window and of the views inside it. Only existing paths count, each once, in that
-// order; none without a file manager or its windows. Main thread.
+// order; none without a file manager or its windows. Any thread but the
+// main one: it waits on the accessibility seam.
 std::vector<std::string> fileManagerAccessibilityCandidates(
     platform::Accessibility& accessibility, const platform::Workspace& workspace,
     const platform::FileManager& fileManager, const std::filesystem::path& home);

@@ -121,15 +121,15 @@ PluginResult FolderPlugin::execute(const AnyCodableMap& data) {
         main_.callOnMain([&] { showMenu(folder, options, true); });
         return PluginResult::success();
     }
-    const FinderFolder found =
-        main_.callOnMain([&] { return finderFolder(options.showPackageContents); });
+    const FinderFolder found = finderFolder(options.showPackageContents);
     if (!found.folder) return PluginResult::failure(found.failure);
     main_.callOnMain([&] { showMenu(*found.folder, options, false); });
     return PluginResult::success();
 }
 
 FolderPlugin::FinderFolder FolderPlugin::finderFolder(bool allowPackages) {
-    const auto outcome = scripts_.run(platform::finderFolderScript);
+    const auto outcome =
+        main_.callOnMain([&] { return scripts_.run(platform::finderFolderScript); });
     auto candidates = finderPathList(outcome.text.value_or(""), home_);
     std::optional<std::string> failure;
     if (candidates.empty() && outcome.error)

@@ -58,6 +58,8 @@ private:
         std::optional<std::string> folder;
         std::string failure;
     };
+    // On the worker: the script hops to the main thread, the windows are
+    // read through accessibility on the worker.
     FinderFolder finderFolder(bool allowPackages);
     void showMenu(const std::string& folder, const FolderMenuOptions& options, bool canUpdate);
     void openItem(const std::string& path, bool revealFolders);

@@ -145,26 +145,24 @@ std::optional<std::int32_t> ControlCenterFocus::controlCenterProcess() {
 }
 
 AXElementList ControlCenterFocus::windows(const AXElement& application) {
-    return actions_.onMain(
-        [&] { return axElementArray(accessibility_, application, "AXWindows"); });
+    return axElementArray(accessibility_, application, "AXWindows");
 }
 
 bool ControlCenterFocus::clickCentre(const AXElement& element) {
-    const auto frame = actions_.onMain([&] { return axFrame(accessibility_, element); });
+    const auto frame = axFrame(accessibility_, element);
     if (!frame || frame->width <= 1 || frame->height <= 1) return false;
     return actions_.postClick({frame->x + frame->width / 2, frame->y + frame->height / 2})
         .isSuccess();
 }
 
 bool ControlCenterFocus::pressElement(const AXElement& element) {
-    const bool pressed = actions_.onMain([&] {
-        return accessibility_.performAction(element, "AXPress") == platform::AXStatus::success;
-    });
+    const bool pressed =
+        accessibility_.performAction(element, "AXPress") == platform::AXStatus::success;
     return pressed || clickCentre(element);
 }
 
 bool ControlCenterFocus::clickToggle(const AXElement& element) {
-    const auto frame = actions_.onMain([&] { return axFrame(accessibility_, element); });
+    const auto frame = axFrame(accessibility_, element);
     if (!frame || frame->width <= 1 || frame->height <= 1) return pressElement(element);
     const double inset = std::clamp(frame->width * 0.2, 4.0, 10.0);
     actions_.postClick({frame->x + inset, frame->y + frame->height / 2});
@@ -173,31 +171,28 @@ bool ControlCenterFocus::clickToggle(const AXElement& element) {
 }
 
 bool ControlCenterFocus::clickMenuBarItem(const AXElement& application, const Words& candidates) {
-    const auto items = actions_.onMain([&] { return menuBarItems(accessibility_, application); });
+    const auto items = menuBarItems(accessibility_, application);
     for (const AXElement& item : items) {
-        const bool selected = actions_.onMain([&] {
+        const bool selected = [&] {
             for (const std::string& label :
                  labels(accessibility_, item, {"AXDescription", "AXTitle", "AXHelp"}))
                 for (const std::string_view candidate : candidates)
                     if (containsWord(label, candidate)) return true;
             return false;
-        });
+        }();
         if (!selected) continue;
         if (clickCentre(item)) return true;
-        if (actions_.onMain([&] {
-                return accessibility_.performAction(item, "AXPress") == platform::AXStatus::success;
-            }))
+        if (accessibility_.performAction(item, "AXPress") == platform::AXStatus::success)
             return true;
     }
     return false;
 }
 
 bool ControlCenterFocus::clickLastMenuBarItem(const AXElement& application) {
-    const auto items = actions_.onMain([&] { return menuBarItems(accessibility_, application); });
+    const auto items = menuBarItems(accessibility_, application);
     if (items.empty()) return false;
-    return clickCentre(items.back()) || actions_.onMain([&] {
-        return accessibility_.performAction(items.back(), "AXPress") == platform::AXStatus::success;
-    });
+    return clickCentre(items.back()) ||
+           accessibility_.performAction(items.back(), "AXPress") == platform::AXStatus::success;
 }
 
 bool ControlCenterFocus::openFocusModule(const AXElement& application, bool enable) {
@@ -207,12 +202,12 @@ bool ControlCenterFocus::openFocusModule(const AXElement& application, bool enab
     actions_.pause(afterOpeningControlCenter);
     const Words words = enable ? Words{"Focus", "Do Not Disturb"} : Words{"Focus"};
     for (const AXElement& window : windows(application)) {
-        const AXElement found = actions_.onMain([&] {
+        const AXElement found = [&] {
             AXElement element =
                 findElement(accessibility_, window, words, pressableRoles, moduleDepth);
             return element ? element
                            : findElement(accessibility_, window, words, fallbackRoles, moduleDepth);
-        });
+        }();
         if (found && pressElement(found)) {
             actions_.pause(afterOpeningModule);
             break;
@@ -223,11 +218,11 @@ bool ControlCenterFocus::openFocusModule(const AXElement& application, bool enab
 
 bool ControlCenterFocus::pressNamedControl(const AXElement& application, const Words& names) {
     auto pressFound = [&](const AXElement& root, int depth) {
-        const AXElement found = actions_.onMain([&] {
+        const AXElement found = [&] {
             AXElement element = findElement(accessibility_, root, names, pressableRoles, depth);
             return element ? element
                            : findElement(accessibility_, root, names, fallbackRoles, depth);
-        });
+        }();
         if (!found || !pressElement(found)) return false;
         actions_.pause(afterPress);
         return true;
@@ -239,24 +234,21 @@ bool ControlCenterFocus::pressNamedControl(const AXElement& application, const W
 
 bool ControlCenterFocus::pressActiveToggle(const AXElement& element, int depth) {
     if (depth <= 0 || !element) return false;
-    const bool candidate = actions_.onMain([&] {
-        return hasRole(accessibility_, element, toggleRoles) &&
-               isOnValue(accessibility_, element) &&
-               labelMatches(accessibility_, element, activeToggleLabels);
-    });
+    const bool candidate = hasRole(accessibility_, element, toggleRoles) &&
+                           isOnValue(accessibility_, element) &&
+                           labelMatches(accessibility_, element, activeToggleLabels);
     if (candidate && pressElement(element)) {
         actions_.pause(afterPress);
         return true;
     }
-    const auto children =
-        actions_.onMain([&] { return axElementArray(accessibility_, element, "AXChildren"); });
+    const auto children = axElementArray(accessibility_, element, "AXChildren");
     for (const AXElement& child : children)
         if (pressActiveToggle(child, depth - 1)) return true;
     return false;
 }
 
 bool ControlCenterFocus::hasFocusMenuExtra(const AXElement& application) {
-    return actions_.onMain([&] {
+    return [&] {
         for (const AXElement& item : menuBarItems(accessibility_, application))
             for (const std::string& label : labels(accessibility_, item)) {
                 const bool focus =
@@ -268,13 +260,13 @@ bool ControlCenterFocus::hasFocusMenuExtra(const AXElement& application) {
                 if (focus && !controlCenter) return true;
             }
         return false;
-    });
+    }();
 }
 
 ControlCenterFocus::TurnOff ControlCenterFocus::turnOffActiveControl(const AXElement& root,
                                                                      bool force) {
     std::vector<FocusControl> controls;
-    actions_.onMain([&] { collectFocusControls(accessibility_, root, controlDepth, controls); });
+    collectFocusControls(accessibility_, root, controlDepth, controls);
     std::vector<std::string> names;
     for (const FocusControl& control : controls)
         for (const std::string& name : control.names)
@@ -313,11 +305,10 @@ ControlCenterFocus::TurnOff ControlCenterFocus::turnOffFromControlCenterMenu(
 }
 
 bool ControlCenterFocus::change(std::string_view displayName, bool enable) {
-    if (!actions_.onMain([&] { return accessibility_.isTrusted(); })) return false;
+    if (!accessibility_.isTrusted()) return false;
     const auto pid = controlCenterProcess();
     if (!pid) return false;
-    const AXElement application =
-        actions_.onMain([&] { return accessibility_.applicationElement(*pid); });
+    const AXElement application = accessibility_.applicationElement(*pid);
     if (enable) {
         if (!clickMenuBarItem(application, focusMenuWords) && !openFocusModule(application, true))
             return false;

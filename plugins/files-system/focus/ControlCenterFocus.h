@@ -17,8 +17,9 @@ namespace qivra::plugins {
 // accessibility tree, opening the Focus menu (or module) from the menu bar
 // and pressing the control of the wanted mode, or a turn-off button or the
 // control that is on. Linux desktops have no Control Center, so there it
-// answers false at once. Called on a worker: every accessibility and
-// workspace step hops to the main thread, the waits sleep the worker.
+// answers false at once. Called on a worker, which asks the accessibility
+// seam itself; the workspace's step hops to the main thread, the waits sleep
+// the worker.
 class ControlCenterFocus {
 public:
     ControlCenterFocus(platform::EventLoop& loop, platform::Accessibility& accessibility,

@@ -23,6 +23,8 @@ public:
     std::atomic<bool> readsHung = false;
     // Only the actions: the tree was read, then its application hung.
     std::atomic<bool> actionsHung = false;
+    // The application's process stopped: it says so, and every call hangs.
+    std::atomic<bool> stopped = false;
     // Calls that reached the application or waited for it.
     std::atomic<int> calls = 0;
 
@@ -75,6 +77,7 @@ public:
     bool sameElement(const platform::AXElement& a, const platform::AXElement& b) override {
         return inner_.sameElement(a, b);
     }
+    bool answers(std::int32_t pid) const override { return !stopped && inner_.answers(pid); }
 
 private:
     bool waitIf(const std::atomic<bool>& hanging) {
@@ -84,7 +87,7 @@ private:
     }
     bool wait() {
         ++calls;
-        return waitIf(hung);
+        return waitIf(hung) || waitIf(stopped);
     }
 
     platform::Accessibility& inner_;

@@ -352,5 +352,36 @@ TEST_F(ObservationCenterTest, AHungApplicationNeitherHoldsTheMainThreadNorStacks
     EXPECT_EQ(centre.observation->value().title, "Save");
 }
 
+TEST_F(ObservationCenterTest, AStoppedApplicationKeepsWhatWasSeenUnderThePointerUnasked) {
+    pointAt(50, 30);
+    ASSERT_TRUE(poll());
+    const auto seen = *centre.observation;
+    accessibility.stopped = true;
+    const int calls = accessibility.calls;
+    const platform::TimePoint asked = loop.now();
+
+    // Within the control's frame it stands as last seen, at once.
+    pointAt(90, 40);
+    const auto& still = poll();
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->title, "Save");
+    EXPECT_EQ(still->timestamp, seen->timestamp);
+    EXPECT_EQ(still->pointerLocation, (platform::ScreenPoint{90, 40}));
+    // Elsewhere in its window nothing is known, and its focus is not asked.
+    pointAt(50, 70);
+    EXPECT_FALSE(poll());
+    // Once nothing was seen, nothing stands, even back over the control.
+    pointAt(50, 30);
+    EXPECT_FALSE(poll());
+    EXPECT_EQ(accessibility.calls, calls);
+    EXPECT_EQ(loop.now(), asked);
+
+    accessibility.stopped = false;
+    loop.advanceBy(1s);
+    ASSERT_TRUE(poll());
+    EXPECT_EQ(centre.observation->value().title, "Save");
+    EXPECT_GT(centre.observation->value().timestamp, seen->timestamp);
+}
+
 }  // namespace
 }  // namespace qivra
