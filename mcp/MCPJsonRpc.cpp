@@ -1,6 +1,6 @@
 #include "mcp/MCPJsonRpc.h"
 
-#include "mcp/BridgeToolDefinitions.h"
+#include "engine/protocol/BridgeToolDefinitions.h"
 #include "mcp/ToolCatalogue.h"
 
 namespace qivra::mcp {

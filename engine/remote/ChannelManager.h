@@ -11,7 +11,6 @@
 #include "engine/remote/IMessageRecords.h"
 #include "engine/remote/PollingWorker.h"
 #include "engine/remote/TelegramOffsetFile.h"
-#include "mcp/TaskQueue.h"
 #include "models/EntityID.h"
 #include "models/channels/ChannelMessage.h"
 #include "models/channels/ChannelStore.h"
@@ -23,6 +22,7 @@
 #include "platform/time/BackgroundQueue.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Sleeper.h"
+#include "platform/time/TaskQueue.h"
 
 namespace qivra {
 

@@ -8,9 +8,9 @@
 #include <mutex>
 
 #include "engine/QVEngine.h"
+#include "engine/protocol/BridgeToolDefinitions.h"
 #include "engine/remote/MCPBridge.h"
 #include "engine/remote/MCPBridgeArguments.h"
-#include "mcp/BridgeToolDefinitions.h"
 #include "mcp/MCPJsonRpc.h"
 #include "platform/log/SystemLog.h"
 #include "platform/text/JsonNesting.h"
