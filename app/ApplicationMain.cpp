@@ -456,6 +456,7 @@ int runApplication(app::Launch& launch) {
     speechDependencies.audioInput = speech.input.get();
     speechDependencies.whisper = &whisperManager;
     speechDependencies.pushToTalkTap = speech.pushToTalkTap.get();
+    speechDependencies.hotkeyRecording = &engine->hotkeyRecording();
     speechDependencies.keySynth = desktop.keySynth.get();
     speechDependencies.clipboard = desktop.clipboard.get();
     speechDependencies.workspace = &launch.workspace;

@@ -69,7 +69,7 @@ QVEngine::QVEngine(Dependencies dependencies)
       persistTimer_(d_.loop),
       menuRefreshTimer_(d_.loop),
       snapshot_(std::make_shared<const DataStore>()),
-      hotkeyMatcher_(hotkeyManager_, d_.loop, d_.debugLog,
+      hotkeyMatcher_(hotkeyManager_, d_.loop, d_.debugLog, hotkeyRecording_,
                      {[this](EntityID launcher) {
                           return HotkeyActivation::hasActiveTarget(launcher, *dataStore,
                                                                    activeContextSet());

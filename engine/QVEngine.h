@@ -235,6 +235,9 @@ public:
     std::set<EntityID> currentActiveContextIDs() const { return activeContextIDs_; }
     // The handler of the MCP bridge's tools, made on first use (any thread).
     remote::MCPBridge& mcpBridge();
+    // Raised while an editor recorder captures a hotkey: the matcher and
+    // push-to-talk then let every key through (any thread).
+    HotkeyRecordingState& hotkeyRecording() { return hotkeyRecording_; }
 
     // Plays "Tink" when the preferences ask for a sound on every run.
     void playRunFeedbackSound();
@@ -400,6 +403,7 @@ private:
     std::unique_ptr<remote::MCPBridge> mcpBridge_;
 
     // Hotkeys: the matcher follows the store's launchers.
+    HotkeyRecordingState hotkeyRecording_;
     HotkeyMatcher hotkeyMatcher_;
     void noteHotkeyLaunchers(const std::vector<Launcher>& launchers);
     EntityIDSet activeContextSet() const;

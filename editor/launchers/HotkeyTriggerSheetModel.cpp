@@ -23,7 +23,7 @@ HotkeyTriggerSheetModel::HotkeyTriggerSheetModel(Dependencies dependencies, Enti
                       Q_EMIT changed();
                   }}},
                 true, std::move(dependencies.keys), dependencies.recorderKeys,
-                dependencies.alerts) {}
+                engine_->hotkeyRecording(), dependencies.alerts) {}
 
 QString HotkeyTriggerSheetModel::conflictText() const {
     if (!addEnabled() || !engine_->dataStore->preferences.hotkeyConflictAlert) return {};

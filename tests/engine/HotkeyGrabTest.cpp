@@ -127,7 +127,8 @@ TEST(HotkeyGrabTest, AGrabbedPressIsAnsweredWhileTheMainThreadIsBusy) {
     HotkeyManager manager(tap, loop, loop);
     GatedQueue gate(loop);
     // F5 runs something; F6 is claimed but has nothing to start.
-    HotkeyMatcher matcher(manager, gate, debugLog,
+    HotkeyRecordingState recording;
+    HotkeyMatcher matcher(manager, gate, debugLog, recording,
                           {[](EntityID launcher) { return launcher == EntityID(1); },
                            [&](EntityID launcher) {
                                if (!loop.isMainThread()) firedOffTheMainThread = true;
