@@ -145,10 +145,10 @@ void QVEngine::migrateResultCodes() {
 }
 
 void QVEngine::registerPlugins() {
-    PluginSeams seams{d_.loop,      d_.alerts,        d_.clipboard,     d_.keySynth,
-                      d_.workspace, d_.accessibility, d_.notifications, frontApplication_,
-                      d_.scripts,   d_.javaScript,    d_.pointer,       d_.processes,
-                      d_.popupMenus};
+    PluginSeams seams{d_.loop,       d_.alerts,        d_.clipboard,     d_.keySynth,
+                      d_.workspace,  d_.accessibility, d_.notifications, frontApplication_,
+                      typingTarget_, d_.scripts,       d_.javaScript,    d_.pointer,
+                      d_.processes,  d_.popupMenus};
     seams.screen = d_.screen;
     seams.secrets = &d_.secrets;
     seams.http = d_.http;

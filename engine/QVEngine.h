@@ -33,6 +33,7 @@
 #include "engine/remote/ChannelManager.h"
 #include "engine/remote/MCPBridge.h"
 #include "engine/sharing/LegacyPlistReader.h"
+#include "models/commands/TypingTargetContext.h"
 #include "models/store/DataStore.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/alerts/AlertPresenter.h"
@@ -238,6 +239,8 @@ public:
     // Raised while an editor recorder captures a hotkey: the matcher and
     // push-to-talk then let every key through (any thread).
     HotkeyRecordingState& hotkeyRecording() { return hotkeyRecording_; }
+    // The last user application, which the plugins receive (any thread).
+    const TypingTargetContext& typingTarget() const { return typingTarget_; }
 
     // Plays "Tink" when the preferences ask for a sound on every run.
     void playRunFeedbackSound();
@@ -385,6 +388,7 @@ private:
     plugins::NetworkCredentialStore networkPasswords_;
     QivraKeychain keychain_;
     plugins::FrontApplicationRecord frontApplication_;
+    TypingTargetContext typingTarget_;
     URLSchemeSecurity urlSchemeSecurity_;
     PluginRunner pluginRunner_;
     std::shared_ptr<ShortcutExecutor> executor_;

@@ -132,9 +132,11 @@ int simulated(const std::string& fixtureFile, const std::string& classKey,
     platform::SimSoundPlayer sounds;
     platform::NotificationCenter center;
     plugins::FrontApplicationRecord record;
+    const TypingTargetContext typingTarget;
     PluginRunner runner(clipboard, loop);
-    PluginSeams seams{loop,   alerts,  clipboard,  keySynth, *workspace, *accessibility, center,
-                      record, scripts, javaScript, pointer,  processes,  &menus,         &screen};
+    PluginSeams seams{loop,           alerts,  clipboard, keySynth,     *workspace,
+                      *accessibility, center,  record,    typingTarget, scripts,
+                      javaScript,     pointer, processes, &menus,       &screen};
     seams.trash = &trash;
     seams.recentDocuments = &recentDocuments;
     seams.sounds = &sounds;
@@ -203,9 +205,11 @@ int onThisDesktop(int argc, char** argv, const std::string& classKey,
     const auto sounds = platform::makeSoundPlayer(platform::Backend::Linux);
     platform::NotificationCenter center;
     plugins::FrontApplicationRecord record;
+    const TypingTargetContext typingTarget;
     PluginRunner runner(clipboard, loop);
-    PluginSeams seams{loop,   alerts,  clipboard,  *keySynth, workspace, accessibility, center,
-                      record, scripts, javaScript, *pointer,  processes, &menus,        &screen};
+    PluginSeams seams{loop,          alerts,   clipboard, *keySynth,    workspace,
+                      accessibility, center,   record,    typingTarget, scripts,
+                      javaScript,    *pointer, processes, &menus,       &screen};
     seams.trash = &trash;
     seams.recentDocuments = &recentDocuments;
     seams.sounds = sounds.get();

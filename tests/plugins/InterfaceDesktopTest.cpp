@@ -158,7 +158,8 @@ protected:
     WindowPlugin windows{loop, accessibility, workspace, record, pointer, &screen};
     MousePlugin mouse{loop, accessibility, workspace, record, pointer, &screen};
     platform::QtPopupMenuPresenter popupMenus;
-    MenuPlugin menus{loop, accessibility, workspace, record, &popupMenus};
+    TypingTargetContext typingTarget;
+    MenuPlugin menus{loop, accessibility, workspace, typingTarget, record, &popupMenus};
 };
 
 TEST_P(InterfaceDesktopTest, WorksTheControlsOfAnApplication) {
