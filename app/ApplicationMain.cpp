@@ -373,6 +373,9 @@ int runApplication(app::Launch& launch) {
                                           desktop.networkLocations.get(),
                                           desktop.volumeMounter.get(),
                                           &uiObservation});
+    // The engine for the observers that may outlive it (bus intents, the
+    // shortcut bridge, the application's state changes): nothing once it is gone.
+    const auto currentEngine = [weak = std::weak_ptr<QVEngine>(engine)] { return weak.lock(); };
     // Speech: the launch defaults, then the one manager of the process.
     SpeechSeams speech(backend, loop);
     editor::SpeechManager::applyLaunchDefaults(*defaults);
@@ -569,10 +572,12 @@ int runApplication(app::Launch& launch) {
         speechManager.restoreHotkeyIfNeeded();
         speechManager.restoreVoiceWakeIfNeeded();
     });
-    launched.add(app::QivraAppDelegate::step::resignActiveObserver, [&application, &speechManager] {
+    launched.add(app::QivraAppDelegate::step::resignActiveObserver, [&] {
         QObject::connect(&application, &QGuiApplication::applicationStateChanged,
-                         [&speechManager](Qt::ApplicationState state) {
-                             if (state == Qt::ApplicationInactive) QVEngine::commitSharedStore();
+                         [&speechManager, &currentEngine](Qt::ApplicationState state) {
+                             const auto current = currentEngine();
+                             if (state == Qt::ApplicationInactive && current)
+                                 current->commitPendingEditsAndPersist();
                              // Trust may have arrived while we were away.
                              if (state == Qt::ApplicationActive)
                                  speechManager.retryHotkeyAfterPermissionChange();
@@ -580,11 +585,10 @@ int runApplication(app::Launch& launch) {
     });
 
     // The intents and links other processes of the user send over the bus.
-    app::AppIntents intents(&QVEngine::shared, {[&] { desktop.windows->activateApplication(); },
-                                                [&](const std::string& link) {
-                                                    engine->urlSchemeHandler().handle(link);
-                                                },
-                                                [&] { editorWindows.showEditorWindow(); }});
+    app::AppIntents intents(
+        currentEngine, {[&] { desktop.windows->activateApplication(); },
+                        [&](const std::string& link) { engine->urlSchemeHandler().handle(link); },
+                        [&] { editorWindows.showEditorWindow(); }});
     app::ProductBus productBus(
         launch.bus, intents,
         {[&](const std::string& link) { engine->urlSchemeHandler().handle(link); },
@@ -601,7 +605,7 @@ int runApplication(app::Launch& launch) {
         openManual,
         [&] { placeholders.openPreferences(); },
         [&] {
-            QVEngine::commitSharedStore();
+            engine->commitPendingEditsAndPersist();
             engine->stop();
             delegate.terminate();
         },
@@ -625,8 +629,7 @@ int runApplication(app::Launch& launch) {
     launch.watchShutdownSignals([&delegate] { delegate.terminate(); });
     // The shortcut bridge socket: opened after the approval socket, closed
     // before it.
-    remote::MCPBridgeService bridge(paths, loop, remote::engineLookup(&QVEngine::shared),
-                                    &debugLog);
+    remote::MCPBridgeService bridge(paths, loop, remote::engineLookup(currentEngine), &debugLog);
     launched.add(app::QivraAppDelegate::step::mcpServices, [&approval, &bridge] {
         approval.start();
         bridge.start();

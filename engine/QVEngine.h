@@ -160,8 +160,6 @@ public:
     QVEngine(const QVEngine&) = delete;
     QVEngine& operator=(const QVEngine&) = delete;
 
-    // The most recently created engine that still exists, or nothing.
-    static std::shared_ptr<QVEngine> shared();
     // Called once for each new save failure; set by the application.
     static std::function<void(const std::exception&)> onPersistFailure;
 
@@ -214,9 +212,6 @@ public:
     void notePalettesEdited();
     void noteMenusEdited();
     void reloadFromDisk();
-    static void persistSharedStore();
-    static void commitSharedStore();
-    static void noteSharedStoreEdited();
     platform::TimePoint lastLocalEditTime() const { return lastLocalEditTime_; }
 
     // --- activity log ----------------------------------------------------------
