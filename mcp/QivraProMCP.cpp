@@ -175,5 +175,7 @@ int main(int argc, char** argv) {
     const bool gui = qobject_cast<QGuiApplication*>(application.get()) != nullptr;
     const ToolSeams seams = toolBackends(qivra::platform::selectedBackend(), loop, gui);
     if (argc == 2) return MCPServerMain::runSetupMode(*seams.speechPermissions);
-    MCPServerMain::runStdioServer(seams, [] { QCoreApplication::exec(); });
+    MCPServerMain::ServerObjects objects(qivra::platform::AppPaths::fromEnvironment(),
+                                         MCPServerMain::agentNameFromEnvironment());
+    MCPServerMain::runStdioServer(objects, seams, [] { QCoreApplication::exec(); });
 }
