@@ -139,9 +139,10 @@ using namespace qivra;
 // Qt, X11 and AT-SPI), or the simulated ones for a simulated run.
 struct DesktopSeams {
     DesktopSeams(platform::Backend backend, platform::EventLoop& loop,
-                 platform::Workspace& workspace)
-        : eventTap(platform::makeEventTap(backend)),
-          keySynth(platform::makeKeySynth(backend, loop)),
+                 platform::Workspace& workspace,
+                 const std::shared_ptr<platform::OwnKeyEvents>& ownKeys)
+        : eventTap(platform::makeEventTap(backend, ownKeys)),
+          keySynth(platform::makeKeySynth(backend, loop, ownKeys)),
           pointer(platform::makePointerSynth(backend, loop)),
           sounds(platform::makeSoundPlayer(backend)) {
         if (backend == platform::Backend::Simulated) {
@@ -241,8 +242,9 @@ struct DesktopSeams {
 // whisper.cpp for the local transcription route and push-to-talk's own
 // keyboard tap; or the simulated ones.
 struct SpeechSeams {
-    SpeechSeams(platform::Backend backend, platform::EventLoop& loop)
-        : pushToTalkTap(platform::makeEventTap(backend)) {
+    SpeechSeams(platform::Backend backend, platform::EventLoop& loop,
+                const std::shared_ptr<platform::OwnKeyEvents>& ownKeys)
+        : pushToTalkTap(platform::makeEventTap(backend, ownKeys)) {
         if (backend == platform::Backend::Simulated) {
             recognizer = std::make_unique<platform::SimSpeechRecognizer>();
             input = std::make_unique<platform::SimAudioInput>();
@@ -290,7 +292,9 @@ int runApplication(app::Launch& launch) {
     const auto bolt = launch.bolt;
     platform::NotificationCenter notifications;
     const platform::SystemClock clock;
-    DesktopSeams desktop(backend, loop, launch.workspace);
+    // The keys this process posts, which every tap it makes tells from the user's.
+    const auto ownKeys = std::make_shared<platform::OwnKeyEvents>();
+    DesktopSeams desktop(backend, loop, launch.workspace, ownKeys);
     DebugLog debugLog(paths.logFolder(), clock);
     // Everything reaches the keyring through the gate: a locked or silent
     // keyring holds back only what needs a secret, and the bolt's menu says so.
@@ -377,7 +381,7 @@ int runApplication(app::Launch& launch) {
     // shortcut bridge, the application's state changes): nothing once it is gone.
     const auto currentEngine = [weak = std::weak_ptr<QVEngine>(engine)] { return weak.lock(); };
     // Speech: the launch defaults, then the one manager of the process.
-    SpeechSeams speech(backend, loop);
+    SpeechSeams speech(backend, loop, ownKeys);
     editor::SpeechManager::applyLaunchDefaults(*defaults);
     std::error_code noExecutable;
     editor::PermissionHelper permissionHelper(

@@ -102,7 +102,9 @@ ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop& loop, b
             displays = std::make_unique<platform::QtScreen>();
             screens = std::make_unique<platform::MainThreadScreen>(*displays, loop);
         }
-        static const auto keys = platform::makeKeySynth(backend, clock);
+        // No tap of this process reads the keys it posts.
+        static const auto keys =
+            platform::makeKeySynth(backend, clock, std::make_shared<platform::OwnKeyEvents>());
         static const auto pointer = platform::makePointerSynth(backend, clock);
         static platform::LinuxApplicationLauncher launcher;
         seams = {nullptr, nullptr,     &processes, &command,       &voices,  &devices,
@@ -130,7 +132,9 @@ ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop& loop, b
         static const platform::SimWindowServer windows;
         static platform::SimScreenCapture capture(windows);
         static const platform::SimScreen screen;
-        static const auto keys = platform::makeKeySynth(backend, clock);
+        // No tap of this process reads the keys it posts.
+        static const auto keys =
+            platform::makeKeySynth(backend, clock, std::make_shared<platform::OwnKeyEvents>());
         static const auto pointer = platform::makePointerSynth(backend, clock);
         static platform::SimApplicationLauncher launcher(workspace);
         static platform::SimClipboard clipboard(loop);

@@ -190,7 +190,8 @@ int onThisDesktop(int argc, char** argv, const std::string& classKey,
     platform::QtEventLoop loop;
     platform::QtAlertPresenter alerts(loop);
     platform::QtClipboard clipboard(loop);
-    const auto keySynth = platform::makeKeySynth(platform::Backend::Linux, loop);
+    const auto keySynth = platform::makeKeySynth(platform::Backend::Linux, loop,
+                                                 std::make_shared<platform::OwnKeyEvents>());
     platform::LinuxWorkspace workspace;
     platform::AtspiAccessibility accessibility(&workspace);
     const auto pointer = platform::makePointerSynth(platform::Backend::Linux, loop);

@@ -120,7 +120,7 @@ TEST(HotkeyGrabTest, AGrabbedPressIsAnsweredWhileTheMainThreadIsBusy) {
     testing::QtTestApp<QCoreApplication> app;
     testing::TempFolder root;
     platform::QtEventLoop loop;
-    platform::X11EventTap tap;
+    platform::X11EventTap tap(std::make_shared<platform::OwnKeyEvents>());
     DebugLog debugLog(root.path(), loop);
     std::vector<EntityID> fired;
     std::atomic<bool> firedOffTheMainThread = false;

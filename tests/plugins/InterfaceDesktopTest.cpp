@@ -148,7 +148,7 @@ protected:
     platform::AtspiAccessibility accessibility{&workspace};
     platform::CachedReads cached{accessibility};
     platform::X11PointerSynth pointer;
-    platform::X11KeySynth keys;
+    platform::X11KeySynth keys{std::make_shared<platform::OwnKeyEvents>()};
     platform::QtClipboard clipboard{loop};
     platform::LinuxScriptHost scripts{folder.path()};
     FrontApplicationRecord record;
