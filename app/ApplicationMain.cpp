@@ -25,6 +25,8 @@
 #include "app/ProductCoach.h"
 #include "app/QivraAppDelegate.h"
 #include "app/Verbs.h"
+#include "coach-agent/CoachToolHost.h"
+#include "coach-agent/ResidentHelpResolver.h"
 #include "coach/core/CoachSettingsStore.h"
 #include "editor/shell/EditorViewModel.h"
 #include "editor/shell/EditorWindowHost.h"
@@ -39,10 +41,8 @@
 #include "editor/speech/WhisperManager.h"
 #include "engine/CloudSyncManager.h"
 #include "engine/DebugLog.h"
+#include "engine/GlobalUIObservationCenter.h"
 #include "engine/QVEngine.h"
-#include "engine/coach-integration/CoachToolHost.h"
-#include "engine/coach-integration/GlobalUIObservationCenter.h"
-#include "engine/coach-integration/ResidentHelpResolver.h"
 #include "engine/remote/ChannelManager.h"
 #include "engine/remote/MCPApprovalService.h"
 #include "engine/remote/MCPBridgeService.h"
@@ -139,9 +139,10 @@ using namespace qivra;
 // Qt, X11 and AT-SPI), or the simulated ones for a simulated run.
 struct DesktopSeams {
     DesktopSeams(platform::Backend backend, platform::EventLoop& loop,
-                 platform::Workspace& workspace)
-        : eventTap(platform::makeEventTap(backend)),
-          keySynth(platform::makeKeySynth(backend, loop)),
+                 platform::Workspace& workspace,
+                 const std::shared_ptr<platform::OwnKeyEvents>& ownKeys)
+        : eventTap(platform::makeEventTap(backend, ownKeys)),
+          keySynth(platform::makeKeySynth(backend, loop, ownKeys)),
           pointer(platform::makePointerSynth(backend, loop)),
           sounds(platform::makeSoundPlayer(backend)) {
         if (backend == platform::Backend::Simulated) {
@@ -241,8 +242,9 @@ struct DesktopSeams {
 // whisper.cpp for the local transcription route and push-to-talk's own
 // keyboard tap; or the simulated ones.
 struct SpeechSeams {
-    SpeechSeams(platform::Backend backend, platform::EventLoop& loop)
-        : pushToTalkTap(platform::makeEventTap(backend)) {
+    SpeechSeams(platform::Backend backend, platform::EventLoop& loop,
+                const std::shared_ptr<platform::OwnKeyEvents>& ownKeys)
+        : pushToTalkTap(platform::makeEventTap(backend, ownKeys)) {
         if (backend == platform::Backend::Simulated) {
             recognizer = std::make_unique<platform::SimSpeechRecognizer>();
             input = std::make_unique<platform::SimAudioInput>();
@@ -290,7 +292,9 @@ int runApplication(app::Launch& launch) {
     const auto bolt = launch.bolt;
     platform::NotificationCenter notifications;
     const platform::SystemClock clock;
-    DesktopSeams desktop(backend, loop, launch.workspace);
+    // The keys this process posts, which every tap it makes tells from the user's.
+    const auto ownKeys = std::make_shared<platform::OwnKeyEvents>();
+    DesktopSeams desktop(backend, loop, launch.workspace, ownKeys);
     DebugLog debugLog(paths.logFolder(), clock);
     // Everything reaches the keyring through the gate: a locked or silent
     // keyring holds back only what needs a secret, and the bolt's menu says so.
@@ -373,8 +377,11 @@ int runApplication(app::Launch& launch) {
                                           desktop.networkLocations.get(),
                                           desktop.volumeMounter.get(),
                                           &uiObservation});
+    // The engine for the observers that may outlive it (bus intents, the
+    // shortcut bridge, the application's state changes): nothing once it is gone.
+    const auto currentEngine = [weak = std::weak_ptr<QVEngine>(engine)] { return weak.lock(); };
     // Speech: the launch defaults, then the one manager of the process.
-    SpeechSeams speech(backend, loop);
+    SpeechSeams speech(backend, loop, ownKeys);
     editor::SpeechManager::applyLaunchDefaults(*defaults);
     std::error_code noExecutable;
     editor::PermissionHelper permissionHelper(
@@ -456,6 +463,7 @@ int runApplication(app::Launch& launch) {
     speechDependencies.audioInput = speech.input.get();
     speechDependencies.whisper = &whisperManager;
     speechDependencies.pushToTalkTap = speech.pushToTalkTap.get();
+    speechDependencies.hotkeyRecording = &engine->hotkeyRecording();
     speechDependencies.keySynth = desktop.keySynth.get();
     speechDependencies.clipboard = desktop.clipboard.get();
     speechDependencies.workspace = &launch.workspace;
@@ -568,10 +576,12 @@ int runApplication(app::Launch& launch) {
         speechManager.restoreHotkeyIfNeeded();
         speechManager.restoreVoiceWakeIfNeeded();
     });
-    launched.add(app::QivraAppDelegate::step::resignActiveObserver, [&application, &speechManager] {
+    launched.add(app::QivraAppDelegate::step::resignActiveObserver, [&] {
         QObject::connect(&application, &QGuiApplication::applicationStateChanged,
-                         [&speechManager](Qt::ApplicationState state) {
-                             if (state == Qt::ApplicationInactive) QVEngine::commitSharedStore();
+                         [&speechManager, &currentEngine](Qt::ApplicationState state) {
+                             const auto current = currentEngine();
+                             if (state == Qt::ApplicationInactive && current)
+                                 current->commitPendingEditsAndPersist();
                              // Trust may have arrived while we were away.
                              if (state == Qt::ApplicationActive)
                                  speechManager.retryHotkeyAfterPermissionChange();
@@ -579,11 +589,10 @@ int runApplication(app::Launch& launch) {
     });
 
     // The intents and links other processes of the user send over the bus.
-    app::AppIntents intents(&QVEngine::shared, {[&] { desktop.windows->activateApplication(); },
-                                                [&](const std::string& link) {
-                                                    engine->urlSchemeHandler().handle(link);
-                                                },
-                                                [&] { editorWindows.showEditorWindow(); }});
+    app::AppIntents intents(
+        currentEngine, {[&] { desktop.windows->activateApplication(); },
+                        [&](const std::string& link) { engine->urlSchemeHandler().handle(link); },
+                        [&] { editorWindows.showEditorWindow(); }});
     app::ProductBus productBus(
         launch.bus, intents,
         {[&](const std::string& link) { engine->urlSchemeHandler().handle(link); },
@@ -600,7 +609,7 @@ int runApplication(app::Launch& launch) {
         openManual,
         [&] { placeholders.openPreferences(); },
         [&] {
-            QVEngine::commitSharedStore();
+            engine->commitPendingEditsAndPersist();
             engine->stop();
             delegate.terminate();
         },
@@ -624,8 +633,7 @@ int runApplication(app::Launch& launch) {
     launch.watchShutdownSignals([&delegate] { delegate.terminate(); });
     // The shortcut bridge socket: opened after the approval socket, closed
     // before it.
-    remote::MCPBridgeService bridge(paths, loop, remote::engineLookup(&QVEngine::shared),
-                                    &debugLog);
+    remote::MCPBridgeService bridge(paths, loop, remote::engineLookup(currentEngine), &debugLog);
     launched.add(app::QivraAppDelegate::step::mcpServices, [&approval, &bridge] {
         approval.start();
         bridge.start();

@@ -1,9 +1,9 @@
 #include "app/ProductCoach.h"
 
-#include "engine/coach-integration/GlobalUICoachContextProvider.h"
-#include "engine/coach-integration/GuidedSetup.h"
-#include "engine/coach-integration/ProductIdentity.h"
-#include "engine/coach-integration/ResidentCoachContextProvider.h"
+#include "coach-agent/GlobalUICoachContextProvider.h"
+#include "coach-agent/GuidedSetup.h"
+#include "coach-agent/ProductIdentity.h"
+#include "coach-agent/ResidentCoachContextProvider.h"
 
 namespace qivra::app {
 

@@ -6,14 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "coach-agent/CoachAgentLoop.h"
+#include "coach-agent/CoachManualLibrary.h"
+#include "coach-agent/ManualCache.h"
+#include "coach-agent/QivraCoachContextProvider.h"
 #include "coach/core/AICoach.h"
 #include "coach/core/LLMClient.h"
 #include "coach/core/UnsupportedOnDeviceRuntime.h"
-#include "engine/coach-integration/CoachAgentLoop.h"
-#include "engine/coach-integration/CoachManualLibrary.h"
-#include "engine/coach-integration/GlobalUIObservationCenter.h"
-#include "engine/coach-integration/ManualCache.h"
-#include "engine/coach-integration/QivraCoachContextProvider.h"
+#include "engine/GlobalUIObservationCenter.h"
 #include "platform/speech/SpeechPermissionProbe.h"
 #include "platform/time/EventLoop.h"
 #include "platform/workspace/ApplicationCatalog.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/Timing.h"
-#include "engine/coach-integration/QivraCoachContextProvider.h"
+#include "coach-agent/QivraCoachContextProvider.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/sim/SimApplicationCatalog.h"

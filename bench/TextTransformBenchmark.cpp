@@ -225,10 +225,13 @@ void BM_JavaScriptCommand(benchmark::State& state) {
     platform::SimClipboard clipboard{loop};
     platform::SimAccessibility accessibility;
     platform::QtJavaScriptRuntime runtime;
+    const TypingTargetContext typingTarget;
     JavaScriptPlugin plugin{
-        loop, synth, workspace, clipboard, accessibility, runtime, [](std::string_view) {
-            return std::optional<std::string>("x");
-        }};
+        loop,      synth,
+        workspace, typingTarget,
+        clipboard, accessibility,
+        runtime,   [](std::string_view) {
+            return std::optional<std::string>("x"); }};
     const AnyCodableMap data{{"script", AnyCodable("clipboard.toUpperCase()")}};
 
     timeAgainst(

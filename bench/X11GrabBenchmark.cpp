@@ -238,7 +238,7 @@ int run(int argc, char** argv) {
     platform::InMemoryUserDefaults defaults;
     platform::SimClipboard clipboard(loop);
     platform::SimAlertPresenter alerts(loop);
-    platform::X11EventTap x11Tap;
+    platform::X11EventTap x11Tap(std::make_shared<platform::OwnKeyEvents>());
     AnswerTimingTap tap(x11Tap);
     platform::SimKeySynth keySynth(loop);
     platform::SimPointerSynth pointer(loop);

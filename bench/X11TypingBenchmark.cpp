@@ -123,7 +123,7 @@ bool typeBoth(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop
 int run() {
     testing::TempFolder home;
     testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
-    platform::X11KeySynth synth;
+    platform::X11KeySynth synth(std::make_shared<platform::OwnKeyEvents>());
     bool allExact = true;  // everything we typed arrived, in order
     allExact = typeBoth(synth, desktop, "ASCII prose",
                         benchmarkText("The quick brown fox jumps over the lazy dog, 42 times! ")) &&

@@ -5,8 +5,6 @@
 #include <span>
 #include <utility>
 
-#include "models/keys/HotkeyRecordingState.h"
-
 namespace qivra {
 
 namespace {
@@ -30,10 +28,11 @@ std::string lowerHex(std::uint64_t value) {
 }  // namespace
 
 HotkeyMatcher::HotkeyMatcher(HotkeyManager& manager, platform::MainQueue& queue, DebugLog& debugLog,
-                             Host host)
+                             const HotkeyRecordingState& recording, Host host)
     : manager_(manager),
       queue_(queue),
       debugLog_(debugLog),
+      recording_(recording),
       host_(std::move(host)),
       alive_(std::make_shared<HotkeyMatcher*>(this)),
       index_(std::make_shared<const HotkeyIndex>()),
@@ -83,7 +82,7 @@ void HotkeyMatcher::postStarted() {
 
 bool HotkeyMatcher::handleHotkey(std::int64_t keycode, std::uint64_t modifiers, bool isKeyUp) {
     // The editor's recorder gets the key; nothing pending may fire behind it.
-    if (HotkeyRecordingState::isRecording()) {
+    if (recording_.isRecording()) {
         deferredTapLauncherIDs_.clear();
         deferredTapSessionKey_.reset();
         onMain([](HotkeyMatcher& matcher) { matcher.stopTimers(); });

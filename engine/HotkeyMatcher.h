@@ -13,6 +13,7 @@
 #include "engine/DebugLog.h"
 #include "engine/HotkeyIndex.h"
 #include "engine/HotkeyManager.h"
+#include "models/keys/HotkeyRecordingState.h"
 #include "platform/time/Timer.h"
 
 namespace qivra {
@@ -45,7 +46,7 @@ public:
     static constexpr double defaultRepeatInterval = 0.5;  // seconds
 
     HotkeyMatcher(HotkeyManager& manager, platform::MainQueue& queue, DebugLog& debugLog,
-                  Host host);
+                  const HotkeyRecordingState& recording, Host host);
     ~HotkeyMatcher();
     HotkeyMatcher(const HotkeyMatcher&) = delete;
     HotkeyMatcher& operator=(const HotkeyMatcher&) = delete;
@@ -104,6 +105,7 @@ private:
     HotkeyManager& manager_;
     platform::MainQueue& queue_;
     DebugLog& debugLog_;
+    const HotkeyRecordingState& recording_;
     Host host_;
     // Lets work posted by the tap's thread find out whether the matcher still exists.
     std::shared_ptr<HotkeyMatcher*> alive_;

@@ -67,30 +67,32 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
     const std::map<std::string_view, std::function<std::shared_ptr<ActionPlugin>()>> built{
         {"KeyboardShortcut",
          [&] {
-             return std::make_shared<plugins::TypeTextPlugin>(
-                 seams.loop, seams.keySynth, seams.workspace, seams.clipboard, seams.accessibility);
+             return std::make_shared<plugins::TypeTextPlugin>(seams.loop, seams.keySynth,
+                                                              seams.workspace, seams.typingTarget,
+                                                              seams.clipboard, seams.accessibility);
          }},
         {"KeyShortcut",
          [&] {
-             return std::make_shared<plugins::KeyShortcutPlugin>(seams.keySynth, seams.loop,
-                                                                 seams.workspace);
+             return std::make_shared<plugins::KeyShortcutPlugin>(
+                 seams.keySynth, seams.loop, seams.workspace, seams.typingTarget);
          }},
         {"ClipboardShortcut",
          [&] {
-             return std::make_shared<plugins::ClipboardPlugin>(seams.loop, seams.keySynth,
-                                                               seams.workspace, seams.clipboard,
-                                                               seams.accessibility, seams.scripts);
+             return std::make_shared<plugins::ClipboardPlugin>(
+                 seams.loop, seams.keySynth, seams.workspace, seams.typingTarget, seams.clipboard,
+                 seams.accessibility, seams.scripts);
          }},
         {"TextTransformAction",
          [&] {
              return std::make_shared<plugins::TextTransformPlugin>(
-                 seams.loop, seams.keySynth, seams.workspace, seams.clipboard, seams.accessibility);
+                 seams.loop, seams.keySynth, seams.workspace, seams.typingTarget, seams.clipboard,
+                 seams.accessibility);
          }},
         {"JavaScriptAction",
          [&] {
              return std::make_shared<plugins::JavaScriptPlugin>(
-                 seams.loop, seams.keySynth, seams.workspace, seams.clipboard, seams.accessibility,
-                 seams.javaScript);
+                 seams.loop, seams.keySynth, seams.workspace, seams.typingTarget, seams.clipboard,
+                 seams.accessibility, seams.javaScript);
          }},
         {"ApplicationShortcut",
          [&] {
@@ -112,8 +114,8 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
         {"MenuShortcut",
          [&] {
              return std::make_shared<plugins::MenuPlugin>(seams.loop, seams.accessibility,
-                                                          seams.workspace, seams.frontApplication,
-                                                          seams.popupMenus);
+                                                          seams.workspace, seams.typingTarget,
+                                                          seams.frontApplication, seams.popupMenus);
          }},
         {"MouseShortcut",
          [&] {

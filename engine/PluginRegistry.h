@@ -8,6 +8,7 @@
 #include "coach/core/LLMClient.h"
 #include "engine/PluginRunner.h"
 #include "models/commands/ActionPlugin.h"
+#include "models/commands/TypingTargetContext.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/clipboard/Clipboard.h"
@@ -66,6 +67,8 @@ struct PluginSeams {
     platform::Accessibility& accessibility;
     platform::NotificationCenter& notifications;
     plugins::FrontApplicationRecord& frontApplication;
+    // The last user application, where typing goes from this product's window.
+    const TypingTargetContext& typingTarget;
     platform::ScriptHost& scripts;
     platform::JavaScriptRuntime& javaScript;
     platform::PointerSynth& pointer;

@@ -14,11 +14,6 @@ namespace qivra {
 
 namespace {
 
-std::weak_ptr<QVEngine>& sharedEngine() {
-    static std::weak_ptr<QVEngine> engine;
-    return engine;
-}
-
 // The text that tells one save failure from another: domain, code and
 // description, as the platform's errors carry them.
 std::string failureKey(const std::exception& error) {
@@ -69,7 +64,7 @@ QVEngine::QVEngine(Dependencies dependencies)
       persistTimer_(d_.loop),
       menuRefreshTimer_(d_.loop),
       snapshot_(std::make_shared<const DataStore>()),
-      hotkeyMatcher_(hotkeyManager_, d_.loop, d_.debugLog,
+      hotkeyMatcher_(hotkeyManager_, d_.loop, d_.debugLog, hotkeyRecording_,
                      {[this] {
                           return HotkeyActivation::launchersWithActiveTarget(*dataStore,
                                                                              activeContextSet());
@@ -98,10 +93,6 @@ std::shared_ptr<QVEngine> QVEngine::create(Dependencies dependencies) {
     return engine;
 }
 
-std::shared_ptr<QVEngine> QVEngine::shared() {
-    return sharedEngine().lock();
-}
-
 remote::MCPBridge& QVEngine::mcpBridge() {
     std::call_once(mcpBridgeMade_, [this] {
         mcpBridge_ = std::make_unique<remote::MCPBridge>(weak_from_this(), d_.loop, d_.loop,
@@ -116,7 +107,6 @@ void QVEngine::initialize() {
     dataStore.set(std::move(loaded));
     migrateResultCodes();
     activityLog_.load();
-    sharedEngine() = weak_from_this();
     registerPlugins();
     installLinkCallbacks();
 
@@ -145,10 +135,10 @@ void QVEngine::migrateResultCodes() {
 }
 
 void QVEngine::registerPlugins() {
-    PluginSeams seams{d_.loop,      d_.alerts,        d_.clipboard,     d_.keySynth,
-                      d_.workspace, d_.accessibility, d_.notifications, frontApplication_,
-                      d_.scripts,   d_.javaScript,    d_.pointer,       d_.processes,
-                      d_.popupMenus};
+    PluginSeams seams{d_.loop,       d_.alerts,        d_.clipboard,     d_.keySynth,
+                      d_.workspace,  d_.accessibility, d_.notifications, frontApplication_,
+                      typingTarget_, d_.scripts,       d_.javaScript,    d_.pointer,
+                      d_.processes,  d_.popupMenus};
     seams.screen = d_.screen;
     seams.secrets = &d_.secrets;
     seams.http = d_.http;
@@ -499,18 +489,6 @@ void QVEngine::reloadFromDisk() {
         engine.paletteManager_->applyContextChanges(engine.dataStore->palettes,
                                                     engine.activeContextIDs_);
     }));
-}
-
-void QVEngine::persistSharedStore() {
-    if (auto engine = shared()) engine->persistChanges();
-}
-
-void QVEngine::commitSharedStore() {
-    if (auto engine = shared()) engine->commitPendingEditsAndPersist();
-}
-
-void QVEngine::noteSharedStoreEdited() {
-    if (auto engine = shared()) engine->noteDataStoreEdited();
 }
 
 // --- activity log ---------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "engine/DataPersistence.h"
 #include "engine/DateScheduler.h"
 #include "engine/DebugLog.h"
+#include "engine/EditorDeepLink.h"
 #include "engine/HotkeyManager.h"
 #include "engine/HotkeyMatcher.h"
 #include "engine/LegacyAppDetector.h"
@@ -29,10 +30,10 @@
 #include "engine/SystemEventMonitor.h"
 #include "engine/URLSchemeHandler.h"
 #include "engine/URLSchemeSecurity.h"
-#include "engine/coach-integration/EditorDeepLink.h"
 #include "engine/remote/ChannelManager.h"
 #include "engine/remote/MCPBridge.h"
 #include "engine/sharing/LegacyPlistReader.h"
+#include "models/commands/TypingTargetContext.h"
 #include "models/store/DataStore.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/alerts/AlertPresenter.h"
@@ -159,8 +160,6 @@ public:
     QVEngine(const QVEngine&) = delete;
     QVEngine& operator=(const QVEngine&) = delete;
 
-    // The most recently created engine that still exists, or nothing.
-    static std::shared_ptr<QVEngine> shared();
     // Called once for each new save failure; set by the application.
     static std::function<void(const std::exception&)> onPersistFailure;
 
@@ -213,9 +212,6 @@ public:
     void notePalettesEdited();
     void noteMenusEdited();
     void reloadFromDisk();
-    static void persistSharedStore();
-    static void commitSharedStore();
-    static void noteSharedStoreEdited();
     platform::TimePoint lastLocalEditTime() const { return lastLocalEditTime_; }
 
     // --- activity log ----------------------------------------------------------
@@ -235,6 +231,11 @@ public:
     std::set<EntityID> currentActiveContextIDs() const { return activeContextIDs_; }
     // The handler of the MCP bridge's tools, made on first use (any thread).
     remote::MCPBridge& mcpBridge();
+    // Raised while an editor recorder captures a hotkey: the matcher and
+    // push-to-talk then let every key through (any thread).
+    HotkeyRecordingState& hotkeyRecording() { return hotkeyRecording_; }
+    // The last user application, which the plugins receive (any thread).
+    const TypingTargetContext& typingTarget() const { return typingTarget_; }
 
     // Plays "Tink" when the preferences ask for a sound on every run.
     void playRunFeedbackSound();
@@ -382,6 +383,7 @@ private:
     plugins::NetworkCredentialStore networkPasswords_;
     QivraKeychain keychain_;
     plugins::FrontApplicationRecord frontApplication_;
+    TypingTargetContext typingTarget_;
     URLSchemeSecurity urlSchemeSecurity_;
     PluginRunner pluginRunner_;
     std::shared_ptr<ShortcutExecutor> executor_;
@@ -400,6 +402,7 @@ private:
     std::unique_ptr<remote::MCPBridge> mcpBridge_;
 
     // Hotkeys: the matcher follows the store's launchers.
+    HotkeyRecordingState hotkeyRecording_;
     HotkeyMatcher hotkeyMatcher_;
     void noteHotkeyLaunchers(const std::vector<Launcher>& launchers);
     EntityIDSet activeContextSet() const;

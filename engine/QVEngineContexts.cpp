@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "engine/QVEngine.h"
-#include "models/commands/TypingTargetContext.h"
 #include "models/contexts/AppIdentity.h"
 
 namespace qivra {
@@ -33,7 +32,7 @@ void QVEngine::handleFrontAppChanged(const std::optional<ProcessMonitor::AppInfo
     // when that one had no identity.
     if (isOwnApplication(current.bundleIdentifier) && previous &&
         !isOwnApplication(previous->bundleIdentifier))
-        TypingTargetContext::setLastUserAppBundleID(previous->bundleIdentifier);
+        typingTarget_.setLastUserAppBundleID(previous->bundleIdentifier);
     noteUserAppActivated(current.bundleIdentifier);
     refreshContexts();
     fireApplicationLaunchers(AppEventType::activate, current);
@@ -60,7 +59,7 @@ void QVEngine::noteUserAppActivated(const std::optional<std::string>& bundleID) 
     if (identified && *bundleID == d_.workspace.ownBundleIdentifier().value_or("")) return;
     // An application without identity is where the user went all the same:
     // typing never goes back to the one before it.
-    TypingTargetContext::setLastUserAppBundleID(identified ? bundleID : std::nullopt);
+    typingTarget_.setLastUserAppBundleID(identified ? bundleID : std::nullopt);
     if (!identified) return;
     d_.loop.post(weakly([id = *bundleID](QVEngine& engine) { engine.pushRecentApp(id); }));
 }

@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "engine/CommandDiagnostics.h"
+#include "engine/GlobalUIObservationCenter.h"
 #include "engine/QVEngine.h"
-#include "engine/coach-integration/GlobalUIObservationCenter.h"
 #include "platform/text/CaseInsensitive.h"
 #include "platform/text/Graphemes.h"
 #include "plugins/input-text-scripts/MessagePlugin.h"

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/coach-integration/CoachManualLibrary.h"
-#include "engine/coach-integration/EditorDeepLink.h"
-#include "engine/coach-integration/GuidedSetup.h"
-#include "engine/coach-integration/HelpBookText.h"
-#include "engine/coach-integration/LocalHelpClassifier.h"
+#include "coach-agent/CoachManualLibrary.h"
+#include "coach-agent/GuidedSetup.h"
+#include "coach-agent/HelpBookText.h"
+#include "coach-agent/LocalHelpClassifier.h"
+#include "engine/EditorDeepLink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

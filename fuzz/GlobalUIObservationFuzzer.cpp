@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/coach-integration/GlobalUIObservationReader.h"
-#include "engine/coach-integration/ResidentHelpResolver.h"
-#include "engine/coach-integration/VerbalGuideDwellState.h"
+#include "coach-agent/ResidentHelpResolver.h"
+#include "coach-agent/VerbalGuideDwellState.h"
+#include "engine/GlobalUIObservationReader.h"
 #include "platform/accessibility/SecureElement.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimPointerSynth.h"

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/coach-integration/CoachAgentLoop.h"
-#include "engine/coach-integration/CoachMCPClient.h"
-#include "engine/coach-integration/MacGuideRequest.h"
+#include "coach-agent/CoachAgentLoop.h"
+#include "coach-agent/CoachMCPClient.h"
+#include "coach-agent/MacGuideRequest.h"
 #include "platform/text/JsonNesting.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <string>
 
-#include "mcp/TaskQueue.h"
 #include "platform/time/Clock.h"
+#include "platform/time/TaskQueue.h"
 
 namespace qivra::mcp {
 

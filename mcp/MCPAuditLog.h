@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "mcp/MCPAgentIdentity.h"
-#include "mcp/TaskQueue.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/time/Clock.h"
+#include "platform/time/TaskQueue.h"
 
 namespace qivra::mcp {
 

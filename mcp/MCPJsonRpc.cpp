@@ -1,15 +1,10 @@
 #include "mcp/MCPJsonRpc.h"
 
-#include "mcp/BridgeToolDefinitions.h"
+#include "engine/protocol/BridgeToolDefinitions.h"
 #include "mcp/ToolCatalogue.h"
 
 namespace qivra::mcp {
 namespace {
-
-constexpr std::string_view serializationFallback =
-    R"({"jsonrpc":"2.0","error":{"code":-32603,"message":"JSON serialization error"}})";
-
-struct TooDeep {};
 
 // The member `key` of `object`, or null when `object` is null, is not an
 // object or lacks the member.
@@ -101,33 +96,6 @@ void handleToolCall(const std::optional<nlohmann::json>& id, const nlohmann::jso
 }
 
 }  // namespace
-
-std::optional<nlohmann::json> parseMessage(std::string_view line) {
-    try {
-        auto value = nlohmann::json::parse(
-            line,
-            [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-                if (depth > maximumJsonDepth) throw TooDeep{};
-                return true;
-            },
-            /*allow_exceptions=*/false);
-        if (value.is_discarded()) return std::nullopt;
-        return value;
-    } catch (const TooDeep&) {
-        return std::nullopt;
-    }
-}
-
-std::string responseEnvelope(const std::optional<nlohmann::json>& id, std::string_view member,
-                             nlohmann::json payload) {
-    try {
-        nlohmann::json envelope = {{"jsonrpc", "2.0"}, {std::string(member), std::move(payload)}};
-        if (id) envelope["id"] = *id;
-        return envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    } catch (const std::exception&) {
-        return std::string(serializationFallback);
-    }
-}
 
 void sendParseError(std::string_view detail, MCPServer& server) {
     answerError(server, std::nullopt, JsonRpcError::parseError,

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "mcp/MCPJsonRpc.h"
-#include "mcp/TaskQueue.h"
+#include "platform/time/TaskQueue.h"
 
 namespace qivra::mcp {
 

@@ -6,12 +6,8 @@
 #include <iostream>
 #include <thread>
 
-#include "mcp/MCPApprovalClient.h"
-#include "mcp/MCPBridgeClient.h"
 #include "mcp/MCPReaderRelay.h"
 #include "mcp/MCPSetupMode.h"
-#include "platform/time/MonotonicClock.h"
-#include "platform/time/ThreadWorkers.h"
 
 namespace qivra::mcp::MCPServerMain {
 namespace {
@@ -73,28 +69,32 @@ void readStandardInput(int fd, MCPServer& server, const std::function<void()>& a
     server.scheduler.useRunner(nullptr);
 }
 
-void runStdioServer(ToolSeams seams, const std::function<void()>& mainLoop) {
-    // Everything here lives until the process exits: tool calls may still
-    // be running then.
-    static const platform::SystemClock clock;
-    static const platform::SteadyClock steady;
-    static const platform::AppPaths paths = platform::AppPaths::fromEnvironment();
-    static MCPDiagnosticLog diagnostics(clock, STDERR_FILENO);
-    static MCPApprovalClient approvals(paths);
-    static MCPPolicy policy({paths, steady, approvals,
-                             [](std::string_view warning) { diagnostics.logDiagnostic(warning); }});
+ServerObjects::ServerObjects(platform::AppPaths appPaths, std::optional<std::string> agentName)
+    : paths(std::move(appPaths)),
+      diagnostics(clock, STDERR_FILENO),
+      approvals(paths),
+      policy({paths, steady, approvals,
+              [this](std::string_view warning) { diagnostics.logDiagnostic(warning); }}),
+      identity(std::move(agentName)),
+      audit(paths, identity, clock),
+      bridge(paths, sleeper, steady) {}
+
+std::optional<std::string> agentNameFromEnvironment() {
     const char* agentName = std::getenv("QIVRA_AGENT_NAME");  // set but empty still names
-    static MCPAgentIdentity identity(agentName != nullptr ? std::optional<std::string>(agentName)
-                                                          : std::nullopt);
-    static MCPAuditLog audit(paths, identity, clock);
-    static platform::ThreadWorkers sleeper;
-    static const MCPBridgeClient bridge(paths, sleeper, steady);
+    return agentName != nullptr ? std::optional<std::string>(agentName) : std::nullopt;
+}
+
+void runStdioServer(ServerObjects& objects, ToolSeams seams,
+                    const std::function<void()>& mainLoop) {
     auto* server =
-        new MCPServer({platform::processEnvironment(), paths, diagnostics, policy, identity, audit,
-                       approvals, [] { return bridge.probeStatus(); }, sleeper, &bridge, seams});
+        new MCPServer({platform::processEnvironment(), objects.paths, objects.diagnostics,
+                       objects.policy, objects.identity, objects.audit, objects.approvals,
+                       [&objects] { return objects.bridge.probeStatus(); }, objects.sleeper,
+                       &objects.bridge, seams});
     logStartup(*server, desktopAccessStatus(seams));
-    std::thread reader([server] {
-        readStandardInput(STDIN_FILENO, *server, [server] { shutDown(*server, approvals); });
+    std::thread reader([server, &objects] {
+        readStandardInput(STDIN_FILENO, *server,
+                          [server, &objects] { shutDown(*server, objects.approvals); });
     });
     if (mainLoop) mainLoop();
     reader.join();  // the reader ends the process

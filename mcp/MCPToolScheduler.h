@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "mcp/TaskQueue.h"
+#include "platform/time/TaskQueue.h"
 
 namespace qivra::mcp {
 

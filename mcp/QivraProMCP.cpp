@@ -102,7 +102,9 @@ ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop& loop, b
             displays = std::make_unique<platform::QtScreen>();
             screens = std::make_unique<platform::MainThreadScreen>(*displays, loop);
         }
-        static const auto keys = platform::makeKeySynth(backend, clock);
+        // No tap of this process reads the keys it posts.
+        static const auto keys =
+            platform::makeKeySynth(backend, clock, std::make_shared<platform::OwnKeyEvents>());
         static const auto pointer = platform::makePointerSynth(backend, clock);
         static platform::LinuxApplicationLauncher launcher;
         seams = {nullptr, nullptr,     &processes, &command,       &voices,  &devices,
@@ -130,7 +132,9 @@ ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop& loop, b
         static const platform::SimWindowServer windows;
         static platform::SimScreenCapture capture(windows);
         static const platform::SimScreen screen;
-        static const auto keys = platform::makeKeySynth(backend, clock);
+        // No tap of this process reads the keys it posts.
+        static const auto keys =
+            platform::makeKeySynth(backend, clock, std::make_shared<platform::OwnKeyEvents>());
         static const auto pointer = platform::makePointerSynth(backend, clock);
         static platform::SimApplicationLauncher launcher(workspace);
         static platform::SimClipboard clipboard(loop);
@@ -175,5 +179,7 @@ int main(int argc, char** argv) {
     const bool gui = qobject_cast<QGuiApplication*>(application.get()) != nullptr;
     const ToolSeams seams = toolBackends(qivra::platform::selectedBackend(), loop, gui);
     if (argc == 2) return MCPServerMain::runSetupMode(*seams.speechPermissions);
-    MCPServerMain::runStdioServer(seams, [] { QCoreApplication::exec(); });
+    MCPServerMain::ServerObjects objects(qivra::platform::AppPaths::fromEnvironment(),
+                                         MCPServerMain::agentNameFromEnvironment());
+    MCPServerMain::runStdioServer(objects, seams, [] { QCoreApplication::exec(); });
 }

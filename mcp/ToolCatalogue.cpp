@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "mcp/ToolSchema.h"
+#include "engine/protocol/ToolSchema.h"
 
 namespace qivra::mcp {
 namespace {

@@ -44,7 +44,7 @@ std::string text(const std::optional<bool>& value) {
 
 SupportReadings readSupportFacts(bool applicationRunning) {
     const platform::XkbKeyboardLayout keyboard;
-    const platform::X11EventTap tap;
+    const platform::X11EventTap tap(std::make_shared<platform::OwnKeyEvents>());
     SupportReadings readings;
     readings.keyboardLayout = keyboard.currentLayoutID();
     readings.capsLockOn = keyboard.capsLockOn();

@@ -132,9 +132,11 @@ int simulated(const std::string& fixtureFile, const std::string& classKey,
     platform::SimSoundPlayer sounds;
     platform::NotificationCenter center;
     plugins::FrontApplicationRecord record;
+    const TypingTargetContext typingTarget;
     PluginRunner runner(clipboard, loop);
-    PluginSeams seams{loop,   alerts,  clipboard,  keySynth, *workspace, *accessibility, center,
-                      record, scripts, javaScript, pointer,  processes,  &menus,         &screen};
+    PluginSeams seams{loop,           alerts,  clipboard, keySynth,     *workspace,
+                      *accessibility, center,  record,    typingTarget, scripts,
+                      javaScript,     pointer, processes, &menus,       &screen};
     seams.trash = &trash;
     seams.recentDocuments = &recentDocuments;
     seams.sounds = &sounds;
@@ -188,7 +190,8 @@ int onThisDesktop(int argc, char** argv, const std::string& classKey,
     platform::QtEventLoop loop;
     platform::QtAlertPresenter alerts(loop);
     platform::QtClipboard clipboard(loop);
-    const auto keySynth = platform::makeKeySynth(platform::Backend::Linux, loop);
+    const auto keySynth = platform::makeKeySynth(platform::Backend::Linux, loop,
+                                                 std::make_shared<platform::OwnKeyEvents>());
     platform::LinuxWorkspace workspace;
     platform::AtspiAccessibility accessibility(&workspace);
     const auto pointer = platform::makePointerSynth(platform::Backend::Linux, loop);
@@ -203,9 +206,11 @@ int onThisDesktop(int argc, char** argv, const std::string& classKey,
     const auto sounds = platform::makeSoundPlayer(platform::Backend::Linux);
     platform::NotificationCenter center;
     plugins::FrontApplicationRecord record;
+    const TypingTargetContext typingTarget;
     PluginRunner runner(clipboard, loop);
-    PluginSeams seams{loop,   alerts,  clipboard,  *keySynth, workspace, accessibility, center,
-                      record, scripts, javaScript, *pointer,  processes, &menus,        &screen};
+    PluginSeams seams{loop,          alerts,   clipboard, *keySynth,    workspace,
+                      accessibility, center,   record,    typingTarget, scripts,
+                      javaScript,    *pointer, processes, &menus,       &screen};
     seams.trash = &trash;
     seams.recentDocuments = &recentDocuments;
     seams.sounds = sounds.get();

@@ -19,15 +19,17 @@ HotkeyTriggerFormModel::Bindings HotkeyTriggerFormModel::bind(HotkeyFormValues& 
 
 HotkeyTriggerFormModel::HotkeyTriggerFormModel(Bindings bindings, KeyCodeMap keys,
                                                platform::RecorderKeys& recorderKeys,
-                                               AlertModel& alerts, QObject* parent)
+                                               HotkeyRecordingState& recording, AlertModel& alerts,
+                                               QObject* parent)
     : QObject(parent),
       b_(std::move(bindings)),
       keys_(keys),
       recorderKeys_(recorderKeys),
+      recording_(recording),
       alerts_(alerts),
       recorder_({{b_.keycode.get, [this](std::int64_t value) { write(b_.keycode, value); }},
                  {b_.modifiers.get, [this](std::uint64_t value) { write(b_.modifiers, value); }}},
-                true, keys, recorderKeys, alerts) {
+                true, keys, recorderKeys, recording, alerts) {
     syncRows();
 }
 
@@ -135,7 +137,7 @@ void HotkeyTriggerFormModel::syncRows() {
                  [this, at](std::uint64_t value) {
                      setStrokeAt(at, [value](HotkeyStroke& stroke) { stroke.modifiers = value; });
                  }}},
-            true, keys_, recorderKeys_, alerts_));
+            true, keys_, recorderKeys_, recording_, alerts_));
     }
     Q_EMIT strokesChanged();
 }

@@ -57,7 +57,8 @@ public:
     static Bindings bind(HotkeyFormValues& values);
 
     HotkeyTriggerFormModel(Bindings bindings, KeyCodeMap keys, platform::RecorderKeys& recorderKeys,
-                           AlertModel& alerts, QObject* parent = nullptr);
+                           HotkeyRecordingState& recording, AlertModel& alerts,
+                           QObject* parent = nullptr);
     ~HotkeyTriggerFormModel() override;
 
     HotkeyRecorderModel* recorder() { return &recorder_; }
@@ -114,6 +115,7 @@ private:
     Bindings b_;
     KeyCodeMap keys_;
     platform::RecorderKeys& recorderKeys_;
+    HotkeyRecordingState& recording_;
     AlertModel& alerts_;
     bool spotlight_ = false;
     bool showAdvanced_ = false;

@@ -21,7 +21,7 @@ HotkeyTriggerSheetModel::HotkeyTriggerSheetModel(Dependencies dependencies, Enti
       shortcutID_(shortcutID),
       guide_(links_.activeGuide()),
       form_(HotkeyTriggerFormModel::bind(values_), dependencies.keys, dependencies.recorderKeys,
-            dependencies.alerts) {
+            engine_->hotkeyRecording(), dependencies.alerts) {
     connect(&form_, &HotkeyTriggerFormModel::changed, this, &HotkeyTriggerSheetModel::update);
     guideObserver_ = dependencies.notifications.observe(
         std::string(EditorNotifications::editorGuideUpdated), [this](const platform::UserInfo&) {

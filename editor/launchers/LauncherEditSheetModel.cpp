@@ -91,7 +91,7 @@ LauncherEditSheetModel::LauncherEditSheetModel(Dependencies dependencies, Launch
         values_ = HotkeyFormValues::from(*hotkey);
         form_ = std::make_unique<HotkeyTriggerFormModel>(
             HotkeyTriggerFormModel::bind(values_), dependencies.keys, dependencies.recorderKeys,
-            dependencies.alerts);
+            dependencies.recording, dependencies.alerts);
     }
 }
 

@@ -29,6 +29,7 @@ class LauncherEditSheetModel final : public QObject {
 public:
     struct Dependencies {
         platform::RecorderKeys& recorderKeys;
+        HotkeyRecordingState& recording;
         AlertModel& alerts;
         KeyCodeMap keys;
         std::function<void(const Launcher&)> onSave;

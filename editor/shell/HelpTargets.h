@@ -3,7 +3,7 @@
 #include <string>
 
 #include "editor/shell/EditorNavigation.h"
-#include "engine/coach-integration/PointerHelpCenter.h"
+#include "engine/PointerHelpCenter.h"
 
 namespace qivra::editor {
 

@@ -3,13 +3,14 @@
 namespace qivra::editor {
 
 HotkeyRecorderModel::HotkeyRecorderModel(Bindings bindings, bool requiresModifier, KeyCodeMap keys,
-                                         platform::RecorderKeys& recorderKeys, AlertModel& alerts,
+                                         platform::RecorderKeys& recorderKeys,
+                                         HotkeyRecordingState& recording, AlertModel& alerts,
                                          QObject* parent)
     : QObject(parent),
       bindings_(std::move(bindings)),
       requiresModifier_(requiresModifier),
       keys_(std::move(keys)),
-      session_(recorderKeys, alerts) {}
+      session_(recorderKeys, recording, alerts) {}
 
 QString HotkeyRecorderModel::displayText() const {
     if (isRecording_) return QStringLiteral("Press keys...");

@@ -29,8 +29,8 @@ public:
     };
 
     HotkeyRecorderModel(Bindings bindings, bool requiresModifier, KeyCodeMap keys,
-                        platform::RecorderKeys& recorderKeys, AlertModel& alerts,
-                        QObject* parent = nullptr);
+                        platform::RecorderKeys& recorderKeys, HotkeyRecordingState& recording,
+                        AlertModel& alerts, QObject* parent = nullptr);
 
     QString displayText() const;
     bool isRecording() const { return isRecording_; }

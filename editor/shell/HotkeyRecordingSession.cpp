@@ -3,14 +3,14 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-#include "models/keys/HotkeyRecordingState.h"
 #include "models/keys/KeyCodeMap.h"
 
 namespace qivra::editor {
 
-HotkeyRecordingSession::HotkeyRecordingSession(platform::RecorderKeys& keys, AlertModel& alerts,
+HotkeyRecordingSession::HotkeyRecordingSession(platform::RecorderKeys& keys,
+                                               HotkeyRecordingState& recording, AlertModel& alerts,
                                                QObject* parent)
-    : QObject(parent), keys_(keys), alerts_(alerts) {}
+    : QObject(parent), keys_(keys), recording_(recording), alerts_(alerts) {}
 
 HotkeyRecordingSession::~HotkeyRecordingSession() {
     stop();
@@ -23,7 +23,7 @@ void HotkeyRecordingSession::start(bool requiresModifier, Capture onCapture,
     onCapture_ = std::move(onCapture);
     onCancel_ = std::move(onCancel);
     trackedModifiers_ = keys_.heldModifiers();
-    HotkeyRecordingState::begin();
+    recording_.begin();
     ownsRecordingSession_ = true;
     if (auto* app = QCoreApplication::instance()) {
         app->installEventFilter(this);
@@ -38,7 +38,7 @@ void HotkeyRecordingSession::stop() {
     }
     if (ownsRecordingSession_) {
         ownsRecordingSession_ = false;
-        HotkeyRecordingState::end();
+        recording_.end();
     }
     onCapture_ = nullptr;
     onCancel_ = nullptr;

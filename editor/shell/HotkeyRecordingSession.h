@@ -5,12 +5,13 @@
 #include <functional>
 
 #include "editor/shell/AlertModel.h"
+#include "models/keys/HotkeyRecordingState.h"
 #include "platform/keyboard/RecorderKeys.h"
 
 namespace qivra::editor {
 
 // One recorder's capture of a key combination. While it records it holds
-// one claim on HotkeyRecordingState (so the engine matches no hotkey and
+// one claim on the engine's HotkeyRecordingState (so the engine matches no hotkey and
 // the tap hands the keys to our window) and watches the application's key
 // events through an event filter that exists only while recording; it
 // takes them all, shortcut overrides included, so no window shortcut fires
@@ -27,8 +28,8 @@ public:
     static constexpr std::uint64_t storedModifierMask = 0xFFFE0000;
     static constexpr std::int64_t escapeKeyCode = 53;
 
-    HotkeyRecordingSession(platform::RecorderKeys& keys, AlertModel& alerts,
-                           QObject* parent = nullptr);
+    HotkeyRecordingSession(platform::RecorderKeys& keys, HotkeyRecordingState& recording,
+                           AlertModel& alerts, QObject* parent = nullptr);
     ~HotkeyRecordingSession() override;
 
     // Stops any earlier recording, then records: the modifiers held now
@@ -49,6 +50,7 @@ private:
     void showModifierRequiredAlert();
 
     platform::RecorderKeys& keys_;
+    HotkeyRecordingState& recording_;
     AlertModel& alerts_;
     bool requiresModifier_ = true;
     bool filterInstalled_ = false;

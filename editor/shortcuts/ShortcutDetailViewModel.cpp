@@ -374,7 +374,7 @@ void ShortcutDetailViewModel::editLauncher(int index) {
     if (!launcher) return;
     launcherEditSheet_ = std::make_unique<LauncherEditSheetModel>(
         LauncherEditSheetModel::Dependencies{
-            deps_.recorderKeys, deps_.alerts, deps_.keys,
+            deps_.recorderKeys, deps_.engine->hotkeyRecording(), deps_.alerts, deps_.keys,
             [this](const Launcher& edited) { saveLauncher(edited); }, [this] { sheet_.dismiss(); }},
         *launcher);
     present("editLauncher", "Edit Launcher");

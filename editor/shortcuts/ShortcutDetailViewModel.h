@@ -17,7 +17,7 @@
 #include "editor/shell/EngineBridge.h"
 #include "editor/shortcuts/ActionEditorSheetModel.h"
 #include "editor/shortcuts/RepetitionSheetModel.h"
-#include "engine/coach-integration/EditorDeepLink.h"
+#include "engine/EditorDeepLink.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/time/EventLoop.h"
 

@@ -9,7 +9,7 @@
 
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EngineBridge.h"
-#include "engine/coach-integration/EditorDeepLink.h"
+#include "engine/EditorDeepLink.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/panels/FilePanels.h"
 #include "platform/time/EventLoop.h"

@@ -16,6 +16,7 @@
 #include "editor/speech/SpeechTypes.h"
 #include "editor/speech/SystemSpeechOutputBackend.h"
 #include "engine/Published.h"
+#include "models/keys/HotkeyRecordingState.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/clipboard/Clipboard.h"
@@ -90,6 +91,9 @@ public:
         WhisperManager* whisper = nullptr;
         // Push-to-talk's own tap, apart from the engine's hotkey tap.
         platform::EventTap* pushToTalkTap = nullptr;
+        // Raised while the editor records a hotkey (the engine's); none: no
+        // recorder ever holds the keys.
+        const HotkeyRecordingState* hotkeyRecording = nullptr;
         platform::KeySynth* keySynth = nullptr;
         platform::Clipboard* clipboard = nullptr;
         platform::Workspace* workspace = nullptr;

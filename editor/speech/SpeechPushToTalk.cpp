@@ -1,7 +1,6 @@
 // Push-to-talk: a second keyboard tap that toggles dictation on the
 // preset's stroke (or a double tap of Control), and hold-to-talk.
 #include "editor/speech/SpeechManager.h"
-#include "models/keys/HotkeyRecordingState.h"
 
 namespace qivra::editor {
 
@@ -43,11 +42,12 @@ void SpeechManager::startPushToTalk() {
     // A double tap claims the Control key itself, else the preset's stroke.
     tap->setInterceptedKeys({{state->keyCode, state->requiredModifiers}});
     const platform::Clock& clock = d_.loop;
+    const HotkeyRecordingState* recording = d_.hotkeyRecording;
     const bool started = tap->start(
-        [state, &clock](const platform::KeyEvent& event) {
+        [state, &clock, recording](const platform::KeyEvent& event) {
             return handlePushToTalkEvent(*state, event,
                                          platform::toSeconds(clock.now().time_since_epoch()),
-                                         HotkeyRecordingState::isRecording());
+                                         recording && recording->isRecording());
         },
         {},
         [post = poster()] {

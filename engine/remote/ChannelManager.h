@@ -12,7 +12,6 @@
 #include "engine/remote/IMessageRecords.h"
 #include "engine/remote/PollingWorker.h"
 #include "engine/remote/TelegramOffsetFile.h"
-#include "mcp/TaskQueue.h"
 #include "models/EntityID.h"
 #include "models/channels/ChannelMessage.h"
 #include "models/channels/ChannelStore.h"
@@ -24,6 +23,7 @@
 #include "platform/time/BackgroundQueue.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Sleeper.h"
+#include "platform/time/TaskQueue.h"
 
 namespace qivra {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/remote/LocalSocket.h"
-#include "mcp/TaskQueue.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/time/TaskQueue.h"
 
 namespace qivra::remote {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/QVEngine.h"
+#include "engine/protocol/BridgeToolDefinitions.h"
 #include "engine/remote/MCPBridgeArguments.h"
-#include "mcp/BridgeToolDefinitions.h"
 #include "models/store/RecordLookup.h"
 #include "platform/random/Uuid.h"
 #include "platform/text/CaseInsensitive.h"

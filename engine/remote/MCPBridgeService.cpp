@@ -8,10 +8,10 @@
 #include <mutex>
 
 #include "engine/QVEngine.h"
+#include "engine/protocol/BridgeToolDefinitions.h"
+#include "engine/protocol/JsonRpcFraming.h"
 #include "engine/remote/MCPBridge.h"
 #include "engine/remote/MCPBridgeArguments.h"
-#include "mcp/BridgeToolDefinitions.h"
-#include "mcp/MCPJsonRpc.h"
 #include "platform/log/SystemLog.h"
 #include "platform/text/JsonNesting.h"
 

@@ -38,7 +38,7 @@ public:
 // The engine now, or none; called on the main thread and the work queue.
 using BridgeEngineLookup = std::function<std::shared_ptr<BridgeEngine>()>;
 // An engine's handler and save, for the engine `engine` answers
-// (QVEngine::shared in the application).
+// (a weak reference to the engine `main` made, in the application).
 BridgeEngineLookup engineLookup(std::function<std::shared_ptr<QVEngine>()> engine);
 
 struct BridgeServiceLimits {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -7,12 +8,17 @@ namespace qivra {
 
 // The application, other than this product, that the user last worked in:
 // where typing and menu commands go when this product itself is in front.
-// The engine writes it on the main thread while plugins read it on the
-// executor's thread, so reads and writes are atomic with respect to each other.
+// The engine owns it and writes it on the main thread; the plugins receive
+// it and read it on the executor's threads, so reads and writes are atomic
+// with respect to each other.
 class TypingTargetContext {
 public:
-    static std::optional<std::string> lastUserAppBundleID();
-    static void setLastUserAppBundleID(std::optional<std::string> bundleID);
+    std::optional<std::string> lastUserAppBundleID() const;
+    void setLastUserAppBundleID(std::optional<std::string> bundleID);
+
+private:
+    mutable std::mutex mutex_;
+    std::optional<std::string> lastBundleID_;
 };
 
 }  // namespace qivra

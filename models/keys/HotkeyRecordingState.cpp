@@ -1,29 +1,20 @@
 #include "models/keys/HotkeyRecordingState.h"
 
-#include <mutex>
-
 namespace qivra {
 
-namespace {
-
-std::mutex mutex;
-int recorders = 0;
-
-}  // namespace
-
-bool HotkeyRecordingState::isRecording() {
-    std::lock_guard lock(mutex);
-    return recorders > 0;
+bool HotkeyRecordingState::isRecording() const {
+    std::lock_guard lock(mutex_);
+    return recorders_ > 0;
 }
 
 void HotkeyRecordingState::begin() {
-    std::lock_guard lock(mutex);
-    ++recorders;
+    std::lock_guard lock(mutex_);
+    ++recorders_;
 }
 
 void HotkeyRecordingState::end() {
-    std::lock_guard lock(mutex);
-    if (recorders > 0) --recorders;
+    std::lock_guard lock(mutex_);
+    if (recorders_ > 0) --recorders_;
 }
 
 }  // namespace qivra

@@ -4,10 +4,12 @@
 
 #include "platform/Backend.h"
 #include "platform/keyboard/EventTap.h"
+#include "platform/linux/OwnKeyEvents.h"
 
 namespace qivra::platform {
 
-// The simulated keyboard listener, or the desktop's.
-std::unique_ptr<EventTap> makeEventTap(Backend backend);
+// The simulated keyboard listener, or the desktop's, which knows the keys
+// this process posted by `ownKeys`.
+std::unique_ptr<EventTap> makeEventTap(Backend backend, std::shared_ptr<OwnKeyEvents> ownKeys);
 
 }  // namespace qivra::platform

@@ -5,9 +5,10 @@
 
 namespace qivra::platform {
 
-std::unique_ptr<KeySynth> makeKeySynth(Backend backend, const Clock& clock) {
+std::unique_ptr<KeySynth> makeKeySynth(Backend backend, const Clock& clock,
+                                       std::shared_ptr<OwnKeyEvents> ownKeys) {
     if (backend == Backend::Simulated) return std::make_unique<SimKeySynth>(clock);
-    return std::make_unique<X11KeySynth>();
+    return std::make_unique<X11KeySynth>(std::move(ownKeys));
 }
 
 }  // namespace qivra::platform

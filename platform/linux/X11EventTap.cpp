@@ -43,8 +43,10 @@ constexpr std::chrono::microseconds readerTimeSlice{100};
 class X11EventTap::Session {
 public:
     Session(std::unique_ptr<X11Connection> grabber, std::unique_ptr<X11Connection> observer,
-            EventHandler onEvent, AnsweredHandler onAnswered, DisabledHandler onDisabled)
-        : connection_(std::move(grabber)),
+            OwnKeyEvents& ownKeys, EventHandler onEvent, AnsweredHandler onAnswered,
+            DisabledHandler onDisabled)
+        : ownKeys_(ownKeys),
+          connection_(std::move(grabber)),
           observer_(std::move(observer)),
           display_(connection_->display()),
           onEvent_(std::move(onEvent)),
@@ -389,7 +391,7 @@ private:
     }
 
     bool report(KeyCode keycode, bool press, KeyEvent event) {
-        if (OwnKeyEvents::claim(keycode, press)) event.sourcePid = getpid();
+        if (ownKeys_.claim(keycode, press)) event.sourcePid = getpid();
         return onEvent_ && onEvent_(event);
     }
 
@@ -404,6 +406,7 @@ private:
         grab(keys_);
     }
 
+    OwnKeyEvents& ownKeys_;
     std::unique_ptr<X11Connection> connection_, observer_;
     Display* display_;
     EventHandler onEvent_;
@@ -442,7 +445,8 @@ private:
     std::set<KeyCode> down_, grabbedDown_;
 };
 
-X11EventTap::X11EventTap(Environment environment) : environment_(std::move(environment)) {}
+X11EventTap::X11EventTap(std::shared_ptr<OwnKeyEvents> ownKeys, Environment environment)
+    : ownKeys_(std::move(ownKeys)), environment_(std::move(environment)) {}
 
 X11EventTap::~X11EventTap() = default;
 
@@ -488,8 +492,8 @@ bool X11EventTap::start(EventHandler onEvent, AnsweredHandler onAnswered,
     auto observer = X11Connection::open(environment_);
     if (!observer) return false;
     auto session =
-        std::make_unique<Session>(std::move(probe_), std::move(observer), std::move(onEvent),
-                                  std::move(onAnswered), std::move(onDisabled));
+        std::make_unique<Session>(std::move(probe_), std::move(observer), *ownKeys_,
+                                  std::move(onEvent), std::move(onAnswered), std::move(onDisabled));
     if (!session->listen()) return false;
     session->claim(keys_);
     session->startReading();

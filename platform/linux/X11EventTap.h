@@ -5,6 +5,7 @@
 
 #include "platform/Environment.h"
 #include "platform/keyboard/EventTap.h"
+#include "platform/linux/OwnKeyEvents.h"
 
 namespace qivra::platform {
 
@@ -19,7 +20,10 @@ class X11Connection;
 // thread never holds the keyboard.
 class X11EventTap final : public EventTap {
 public:
-    explicit X11EventTap(Environment environment = processEnvironment());
+    // `ownKeys`: the record the process's key synthesizers write, by which
+    // the tap marks our own posted keys with this process's pid.
+    explicit X11EventTap(std::shared_ptr<OwnKeyEvents> ownKeys,
+                         Environment environment = processEnvironment());
     ~X11EventTap() override;
 
     SeamStatus status() const override;
@@ -37,6 +41,7 @@ public:
 private:
     class Session;
 
+    const std::shared_ptr<OwnKeyEvents> ownKeys_;
     const Environment environment_;
     // A connection made to answer isTrusted, handed to the next session.
     mutable std::unique_ptr<X11Connection> probe_;

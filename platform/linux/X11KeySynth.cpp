@@ -71,8 +71,8 @@ KeySym keysymOf(UChar32 character) {
 // start) is queried afresh: XTEST, XKB, the key table, the spare codes, and
 // no keys held or bound there yet.
 struct X11KeySynth::Link {
-    explicit Link(std::unique_ptr<X11Connection> from)
-        : connection(std::move(from)), display(connection->display()) {
+    Link(std::unique_ptr<X11Connection> from, OwnKeyEvents& ownKeys)
+        : connection(std::move(from)), display(connection->display()), ownKeys(ownKeys) {
         int event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
         hasXTest = XTestQueryExtension(display, &event, &error, &major, &minor);
         major = XkbMajorVersion;
@@ -114,7 +114,7 @@ struct X11KeySynth::Link {
     }
 
     void fake(unsigned char keycode, bool down) {
-        OwnKeyEvents::expect(keycode, down);
+        ownKeys.expect(keycode, down);
         XTestFakeKeyEvent(display, keycode, down ? True : False, CurrentTime);
     }
 
@@ -319,6 +319,7 @@ struct X11KeySynth::Link {
 
     std::unique_ptr<X11Connection> connection;
     Display* display;
+    OwnKeyEvents& ownKeys;
     std::unique_ptr<X11KeyTable> table;
     bool hasXTest = false;
     int xkbEventBase = -1;
@@ -332,7 +333,8 @@ struct X11KeySynth::Link {
     std::map<KeySym, std::size_t> boundSpares;
 };
 
-X11KeySynth::X11KeySynth(Environment environment) : environment_(std::move(environment)) {
+X11KeySynth::X11KeySynth(std::shared_ptr<OwnKeyEvents> ownKeys, Environment environment)
+    : ownKeys_(std::move(ownKeys)), environment_(std::move(environment)) {
     std::lock_guard lock(mutex_);
     connect();
 }
@@ -351,7 +353,7 @@ X11KeySynth::Link* X11KeySynth::connect() const {
     if (link_ && link_->isLive()) return link_.get();
     link_.reset();
     if (auto connection = X11Connection::open(environment_))
-        link_ = std::make_unique<Link>(std::move(connection));
+        link_ = std::make_unique<Link>(std::move(connection), *ownKeys_);
     return link_.get();
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/Environment.h"
 #include "platform/keyboard/KeySynth.h"
+#include "platform/linux/OwnKeyEvents.h"
 
 namespace qivra::platform {
 
@@ -20,7 +21,10 @@ namespace qivra::platform {
 // any thread.
 class X11KeySynth final : public KeySynth {
 public:
-    explicit X11KeySynth(Environment environment = processEnvironment());
+    // `ownKeys`: where each key it posts is noted, so that the process's
+    // event taps know it for ours.
+    explicit X11KeySynth(std::shared_ptr<OwnKeyEvents> ownKeys,
+                         Environment environment = processEnvironment());
     // Lets go of the keys it still holds and clears the spare key codes.
     ~X11KeySynth() override;
 
@@ -38,6 +42,7 @@ private:
     // The live link with the keymap changes of other clients applied.
     Link* refresh();
 
+    const std::shared_ptr<OwnKeyEvents> ownKeys_;
     const Environment environment_;
     mutable std::mutex mutex_;
     mutable std::unique_ptr<Link> link_;

@@ -69,11 +69,14 @@ const char* notTextMessage =
 }  // namespace
 
 ClipboardPlugin::ClipboardPlugin(platform::EventLoop& loop, platform::KeySynth& synth,
-                                 platform::Workspace& workspace, platform::Clipboard& clipboard,
+                                 platform::Workspace& workspace,
+                                 const TypingTargetContext& typingTarget,
+                                 platform::Clipboard& clipboard,
                                  platform::Accessibility& accessibility,
                                  platform::ScriptHost& scripts)
     : loop_(loop),
       workspace_(workspace),
+      typingTarget_(typingTarget),
       clipboard_(clipboard),
       accessibility_(accessibility),
       scripts_(scripts),
@@ -265,13 +268,14 @@ PluginResult ClipboardPlugin::setText(const std::string& text, const AnyCodableM
 }
 
 PluginResult ClipboardPlugin::paste() {
-    if (!activateTypingTarget(workspace_, loop_)) return PluginResult::failure(noApp("paste into"));
+    if (!activateTypingTarget(workspace_, typingTarget_, loop_))
+        return PluginResult::failure(noApp("paste into"));
     if (auto failed = keys_.postCommandKeystroke(ClipboardKeystrokes::keyV)) return *failed;
     return PluginResult::success();
 }
 
 PluginResult ClipboardPlugin::copyOrCut(bool cut, bool append) {
-    if (!activateTypingTarget(workspace_, loop_))
+    if (!activateTypingTarget(workspace_, typingTarget_, loop_))
         return PluginResult::failure(noApp(cut ? "cut from" : "copy from"));
     const std::string verb = cut ? "Cut" : "Copied";
     const auto key = cut ? ClipboardKeystrokes::keyX : ClipboardKeystrokes::keyC;
@@ -293,7 +297,7 @@ PluginResult ClipboardPlugin::copyOrCut(bool cut, bool append) {
 
 PluginResult ClipboardPlugin::transformSelection(
     const std::string& verb, const std::function<std::string(const std::string&)>& change) {
-    if (!activateTypingTarget(workspace_, loop_))
+    if (!activateTypingTarget(workspace_, typingTarget_, loop_))
         return PluginResult::failure(noApp("change the selection in"));
     const platform::ClipboardContents saved = clipboard_.snapshot();
     std::string text;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "models/commands/ActionPlugin.h"
+#include "models/commands/TypingTargetContext.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/keyboard/KeySynth.h"
@@ -53,8 +54,9 @@ public:
     static constexpr std::size_t outputLimit = 400;  // characters in result texts
 
     ClipboardPlugin(platform::EventLoop& loop, platform::KeySynth& synth,
-                    platform::Workspace& workspace, platform::Clipboard& clipboard,
-                    platform::Accessibility& accessibility, platform::ScriptHost& scripts);
+                    platform::Workspace& workspace, const TypingTargetContext& typingTarget,
+                    platform::Clipboard& clipboard, platform::Accessibility& accessibility,
+                    platform::ScriptHost& scripts);
 
     std::string_view pluginClass() const override { return className; }
     bool postsInput() const override { return true; }
@@ -96,6 +98,7 @@ private:
 
     platform::EventLoop& loop_;
     platform::Workspace& workspace_;
+    const TypingTargetContext& typingTarget_;
     platform::Clipboard& clipboard_;
     platform::Accessibility& accessibility_;
     platform::ScriptHost& scripts_;

@@ -42,12 +42,15 @@ std::string joined(const std::vector<std::string>& lines) {
 }  // namespace
 
 JavaScriptPlugin::JavaScriptPlugin(platform::EventLoop& loop, platform::KeySynth& synth,
-                                   platform::Workspace& workspace, platform::Clipboard& clipboard,
+                                   platform::Workspace& workspace,
+                                   const TypingTargetContext& typingTarget,
+                                   platform::Clipboard& clipboard,
                                    platform::Accessibility& accessibility,
                                    platform::JavaScriptRuntime& runtime,
                                    platform::Environment environment)
     : loop_(loop),
       workspace_(workspace),
+      typingTarget_(typingTarget),
       clipboard_(clipboard),
       accessibility_(accessibility),
       runtime_(runtime),
@@ -100,7 +103,7 @@ PluginResult JavaScriptPlugin::execute(const AnyCodableMap& data) {
             "off "
             "“Paste result (Ctrl+V)” to run the script without pasting.",
             access));
-    if (paste && !activateTypingTarget(workspace_, loop_))
+    if (paste && !activateTypingTarget(workspace_, typingTarget_, loop_))
         return PluginResult::failure(
             "No app to paste into. Click into the app that should receive the text, then click "
             "Test again.");

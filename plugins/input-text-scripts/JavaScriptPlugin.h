@@ -6,6 +6,7 @@
 
 #include "models/commands/ActionPlugin.h"
 #include "models/commands/ProgramText.h"
+#include "models/commands/TypingTargetContext.h"
 #include "platform/Environment.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/clipboard/Clipboard.h"
@@ -28,8 +29,9 @@ public:
     static constexpr const char* className = "JavaScriptAction";
 
     JavaScriptPlugin(platform::EventLoop& loop, platform::KeySynth& synth,
-                     platform::Workspace& workspace, platform::Clipboard& clipboard,
-                     platform::Accessibility& accessibility, platform::JavaScriptRuntime& runtime,
+                     platform::Workspace& workspace, const TypingTargetContext& typingTarget,
+                     platform::Clipboard& clipboard, platform::Accessibility& accessibility,
+                     platform::JavaScriptRuntime& runtime,
                      platform::Environment environment = platform::processEnvironment());
 
     std::string_view pluginClass() const override { return className; }
@@ -52,6 +54,7 @@ private:
 
     platform::EventLoop& loop_;
     platform::Workspace& workspace_;
+    const TypingTargetContext& typingTarget_;
     platform::Clipboard& clipboard_;
     platform::Accessibility& accessibility_;
     platform::JavaScriptRuntime& runtime_;

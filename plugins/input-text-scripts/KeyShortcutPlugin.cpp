@@ -45,8 +45,9 @@ KeyShortcutPlugin::KeyEventError eventError(bool down, std::int64_t keycode,
 }  // namespace
 
 KeyShortcutPlugin::KeyShortcutPlugin(platform::KeySynth& synth, platform::Sleeper& sleeper,
-                                     platform::Workspace& workspace)
-    : synth_(synth), sleeper_(sleeper), workspace_(workspace) {}
+                                     platform::Workspace& workspace,
+                                     const TypingTargetContext& typingTarget)
+    : synth_(synth), sleeper_(sleeper), workspace_(workspace), typingTarget_(typingTarget) {}
 
 KeyShortcutPlugin::Resolved KeyShortcutPlugin::resolve(const AnyCodableMap& data) {
     Resolved resolved;
@@ -120,7 +121,7 @@ std::optional<std::string> KeyShortcutPlugin::validate(const AnyCodableMap& data
 PluginResult KeyShortcutPlugin::execute(const AnyCodableMap& data) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const Resolved resolved = resolve(data);
-    if (resolved.hasKey() && !activateTypingTarget(workspace_, sleeper_))
+    if (resolved.hasKey() && !activateTypingTarget(workspace_, typingTarget_, sleeper_))
         return PluginResult::failure("No target app to send " + resolved.displayString() +
                                      " to. Click into the app that should receive the key, then "
                                      "click Test again.");

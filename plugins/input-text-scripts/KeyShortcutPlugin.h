@@ -5,6 +5,7 @@
 #include <string>
 
 #include "models/commands/ActionPlugin.h"
+#include "models/commands/TypingTargetContext.h"
 #include "models/keys/KeyCodeMap.h"
 #include "platform/keyboard/KeySynth.h"
 #include "platform/time/Sleeper.h"
@@ -59,7 +60,7 @@ public:
     };
 
     KeyShortcutPlugin(platform::KeySynth& synth, platform::Sleeper& sleeper,
-                      platform::Workspace& workspace);
+                      platform::Workspace& workspace, const TypingTargetContext& typingTarget);
 
     static constexpr const char* className = "KeyShortcut";
     std::string_view pluginClass() const override { return className; }
@@ -90,6 +91,7 @@ private:
     platform::KeySynth& synth_;
     platform::Sleeper& sleeper_;
     platform::Workspace& workspace_;
+    const TypingTargetContext& typingTarget_;
 };
 
 }  // namespace qivra::plugins

@@ -29,10 +29,12 @@ std::string storedTransform(const AnyCodableMap& data) {
 
 TextTransformPlugin::TextTransformPlugin(platform::EventLoop& loop, platform::KeySynth& synth,
                                          platform::Workspace& workspace,
+                                         const TypingTargetContext& typingTarget,
                                          platform::Clipboard& clipboard,
                                          platform::Accessibility& accessibility)
     : loop_(loop),
       workspace_(workspace),
+      typingTarget_(typingTarget),
       clipboard_(clipboard),
       accessibility_(accessibility),
       keys_(clipboard, synth, loop) {}
@@ -103,7 +105,7 @@ PluginResult TextTransformPlugin::execute(const AnyCodableMap& data) {
                 "and Ctrl+V). Turn off “Replace current selection” to transform the clipboard "
                 "only.",
                 access));
-        if (!activateTypingTarget(workspace_, loop_))
+        if (!activateTypingTarget(workspace_, typingTarget_, loop_))
             return PluginResult::failure(noApp(
                 from.kind == Source::Kind::selection ? "read the selection from" : "paste into"));
         if (!writeToClipboard) saved = clipboard_.snapshot();

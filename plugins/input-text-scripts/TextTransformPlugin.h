@@ -4,6 +4,7 @@
 #include <string>
 
 #include "models/commands/ActionPlugin.h"
+#include "models/commands/TypingTargetContext.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/keyboard/KeySynth.h"
@@ -32,8 +33,8 @@ public:
     static constexpr std::size_t outputLimit = 400;
 
     TextTransformPlugin(platform::EventLoop& loop, platform::KeySynth& synth,
-                        platform::Workspace& workspace, platform::Clipboard& clipboard,
-                        platform::Accessibility& accessibility);
+                        platform::Workspace& workspace, const TypingTargetContext& typingTarget,
+                        platform::Clipboard& clipboard, platform::Accessibility& accessibility);
 
     std::string_view pluginClass() const override { return className; }
     bool postsInput() const override { return true; }
@@ -53,6 +54,7 @@ private:
 
     platform::EventLoop& loop_;
     platform::Workspace& workspace_;
+    const TypingTargetContext& typingTarget_;
     platform::Clipboard& clipboard_;
     platform::Accessibility& accessibility_;
     ClipboardKeystrokes keys_;

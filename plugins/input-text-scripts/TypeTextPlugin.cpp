@@ -40,11 +40,14 @@ TypeTextPreviewResult failure(std::string message) {
 }  // namespace
 
 TypeTextPlugin::TypeTextPlugin(platform::EventLoop& loop, platform::KeySynth& synth,
-                               platform::Workspace& workspace, platform::Clipboard& clipboard,
+                               platform::Workspace& workspace,
+                               const TypingTargetContext& typingTarget,
+                               platform::Clipboard& clipboard,
                                platform::Accessibility& accessibility)
     : loop_(loop),
       synth_(synth),
       workspace_(workspace),
+      typingTarget_(typingTarget),
       clipboard_(clipboard),
       accessibility_(accessibility) {}
 
@@ -143,7 +146,7 @@ PluginResult TypeTextPlugin::execute(const AnyCodableMap& data) {
     if (auto* message = result.failure()) return PluginResult::failure(*message);
     const double delay = characterDelay(data);
     const bool paste = firstFlag(data, {"usePaste", "UsePaste"}).value_or(false);
-    if (!activateTypingTarget(workspace_, loop_))
+    if (!activateTypingTarget(workspace_, typingTarget_, loop_))
         return PluginResult::failure(
             "No target app to type into. Click into the app where you want the text, then click "
             "Test again.");

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "models/commands/ActionPlugin.h"
+#include "models/commands/TypingTargetContext.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/keyboard/KeySynth.h"
@@ -39,8 +40,8 @@ public:
     static constexpr const char* defaultDateFormat = "yyyy-MM-dd HH:mm:ss";
 
     TypeTextPlugin(platform::EventLoop& loop, platform::KeySynth& synth,
-                   platform::Workspace& workspace, platform::Clipboard& clipboard,
-                   platform::Accessibility& accessibility);
+                   platform::Workspace& workspace, const TypingTargetContext& typingTarget,
+                   platform::Clipboard& clipboard, platform::Accessibility& accessibility);
 
     static constexpr const char* className = "KeyboardShortcut";
     std::string_view pluginClass() const override { return className; }
@@ -77,6 +78,7 @@ private:
     platform::EventLoop& loop_;
     platform::KeySynth& synth_;
     platform::Workspace& workspace_;
+    const TypingTargetContext& typingTarget_;
     platform::Clipboard& clipboard_;
     platform::Accessibility& accessibility_;
 };

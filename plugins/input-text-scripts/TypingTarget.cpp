@@ -1,7 +1,5 @@
 #include "plugins/input-text-scripts/TypingTarget.h"
 
-#include "models/commands/TypingTargetContext.h"
-
 namespace qivra::plugins {
 
 namespace {
@@ -11,7 +9,8 @@ constexpr double activationCheckInterval = 0.05;  // seconds
 
 }  // namespace
 
-bool activateTypingTarget(platform::Workspace& workspace, platform::Sleeper& sleeper) {
+bool activateTypingTarget(platform::Workspace& workspace, const TypingTargetContext& typingTarget,
+                          platform::Sleeper& sleeper) {
     // Keys go to the window in front, whatever its identity (a window that
     // names no process is still where the user looks). Only this product's
     // own window hands them on to the last user application; with no window
@@ -21,7 +20,7 @@ bool activateTypingTarget(platform::Workspace& workspace, platform::Sleeper& sle
     const auto own = workspace.ownBundleIdentifier();
     if (!own || front->bundleIdentifier != own) return true;
 
-    const auto lastBundleID = TypingTargetContext::lastUserAppBundleID();
+    const auto lastBundleID = typingTarget.lastUserAppBundleID();
     if (!lastBundleID) return false;
     std::optional<std::int32_t> target;
     for (const auto& application : workspace.runningApplications())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/commands/TypingTargetContext.h"
 #include "platform/time/Sleeper.h"
 #include "platform/workspace/Workspace.h"
 
@@ -10,6 +11,7 @@ namespace qivra::plugins {
 // or not), or when this product is in front and the last user application
 // (TypingTargetContext) could be brought to the front within about 1 s;
 // false when no window is in front. Blocks the calling worker while it waits.
-bool activateTypingTarget(platform::Workspace& workspace, platform::Sleeper& sleeper);
+bool activateTypingTarget(platform::Workspace& workspace, const TypingTargetContext& typingTarget,
+                          platform::Sleeper& sleeper);
 
 }  // namespace qivra::plugins

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <string>
 
+#include "coach-agent/QivraCoachContextProvider.h"
 #include "engine/DataPersistence.h"
-#include "engine/coach-integration/QivraCoachContextProvider.h"
 #include "platform/linux/DesktopApplicationCatalog.h"
 #include "platform/linux/NoCloudStorage.h"
 #include "platform/linux/XkbKeyboardLayout.h"

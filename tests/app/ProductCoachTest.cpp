@@ -10,7 +10,7 @@
 #include "platform/sim/SimApplicationCatalog.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
 #include "platform/sim/SimulatedSecretStore.h"
-#include "tests/engine/coach-integration/ObservedCoachRig.h"
+#include "tests/coach-agent/ObservedCoachRig.h"
 
 namespace qivra::app {
 namespace {

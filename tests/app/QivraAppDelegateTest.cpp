@@ -222,7 +222,7 @@ TEST_F(QivraAppDelegateTest, AQuitFromTheTrayStopsTheEngineThenTheShutdownStopsI
     const int before = stoppedLines();
     // The tray bolt's Quit: pending edits written, the engine stopped, then
     // the one quit path.
-    QVEngine::commitSharedStore();
+    engine->commitPendingEditsAndPersist();
     engine->stop();
     delegate.terminate();
     loop.runUntilIdle();

@@ -135,8 +135,10 @@ protected:
     testing::SpeechFixture f;
     platform::PocketsphinxRecognizer recognizer;
     platform::PulseAudioInput input;
-    platform::X11EventTap tap;
-    platform::X11KeySynth synth;
+    const std::shared_ptr<platform::OwnKeyEvents> ownKeys =
+        std::make_shared<platform::OwnKeyEvents>();
+    platform::X11EventTap tap{ownKeys};
+    platform::X11KeySynth synth{ownKeys};
     platform::LinuxWorkspace workspace;
 };
 

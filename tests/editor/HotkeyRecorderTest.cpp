@@ -42,11 +42,6 @@ protected:
         window.requestActivate();
         testing::QmlWindows::settle();
     }
-    ~HotkeyRecorderTest() override {
-        // A failed case must not leave the next one recording.
-        while (HotkeyRecordingState::isRecording())
-            HotkeyRecordingState::end();
-    }
 
     std::unique_ptr<HotkeyRecorderModel> recorder(bool requiresModifier, bool withHasKey) {
         HotkeyRecorderModel::Bindings bindings{
@@ -57,13 +52,15 @@ protected:
                 Binding<bool>{[this] { return hasKey; }, [this](bool v) { hasKey = v; }};
         return std::make_unique<HotkeyRecorderModel>(
             std::move(bindings), requiresModifier,
-            KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()), keys, alerts);
+            KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()), keys, recording,
+            alerts);
     }
     void press(Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier) {
         QTest::keyClick(&window, key, held);
     }
 
     HeldKeys keys;
+    HotkeyRecordingState recording;
     AlertModel alerts;
     QQuickWindow window;
     std::int64_t keycode = 0;
@@ -77,7 +74,7 @@ TEST_F(HotkeyRecorderTest, AModifierIsRequiredUnlessTheKeyIsAFunctionKey) {
     EXPECT_FALSE(model->hasShortcut());
     model->toggleRecording();
     EXPECT_EQ(model->displayText(), "Press keys...");
-    EXPECT_TRUE(HotkeyRecordingState::isRecording());
+    EXPECT_TRUE(recording.isRecording());
 
     press(Qt::Key_K);
     EXPECT_TRUE(alerts.visible());
@@ -88,7 +85,7 @@ TEST_F(HotkeyRecorderTest, AModifierIsRequiredUnlessTheKeyIsAFunctionKey) {
     EXPECT_EQ(keycode, 0);
     // While the alert shows, its keys are its own; recording goes on.
     alerts.answer(0);
-    EXPECT_TRUE(HotkeyRecordingState::isRecording());
+    EXPECT_TRUE(recording.isRecording());
 
     // Modifier keys alone never end it.
     QTest::keyPress(&window, Qt::Key_Shift);
@@ -97,7 +94,7 @@ TEST_F(HotkeyRecorderTest, AModifierIsRequiredUnlessTheKeyIsAFunctionKey) {
 
     press(Qt::Key_F5);
     EXPECT_FALSE(model->isRecording());
-    EXPECT_FALSE(HotkeyRecordingState::isRecording());
+    EXPECT_FALSE(recording.isRecording());
     EXPECT_EQ(keycode, 96);
     EXPECT_EQ(modifiers, function);
     EXPECT_EQ(model->displayText(), "F5");
@@ -115,7 +112,7 @@ TEST_F(HotkeyRecorderTest, StoredMasksDropCapsLockAndKeepModifiersHeldBeforeReco
 
     // Caps Lock with Ctrl+K: exactly Ctrl.
     model->toggleRecording();
-    HotkeyRecordingSession session(keys, alerts);
+    HotkeyRecordingSession session(keys, recording, alerts);
     std::optional<std::pair<std::int64_t, std::uint64_t>> captured;
     session.start(true, [&](std::int64_t k, std::uint64_t m) { captured = {k, m}; }, {});
     EXPECT_TRUE(session.handle({false, 40, capsLock | command}));
@@ -130,7 +127,7 @@ TEST_F(HotkeyRecorderTest, StoredMasksDropCapsLockAndKeepModifiersHeldBeforeReco
     EXPECT_TRUE(session.isRecording());
     session.stop();
     model->toggleRecording();
-    EXPECT_FALSE(HotkeyRecordingState::isRecording());
+    EXPECT_FALSE(recording.isRecording());
 }
 
 TEST_F(HotkeyRecorderTest, ShowsWhatItRecordsAsQtWritesItOnLinux) {
@@ -189,7 +186,7 @@ TEST_F(HotkeyRecorderTest, EscapeCancelsWithAnyModifierAndKeepsTheBindings) {
     model->toggleRecording();
     press(Qt::Key_Escape, Qt::ControlModifier);
     EXPECT_FALSE(model->isRecording());
-    EXPECT_FALSE(HotkeyRecordingState::isRecording());
+    EXPECT_FALSE(recording.isRecording());
     EXPECT_EQ(keycode, 40);
     EXPECT_EQ(modifiers, command);
     EXPECT_TRUE(hasKey);
@@ -225,18 +222,18 @@ TEST_F(HotkeyRecorderTest, EveryRecorderHoldsItsOwnClaimUntilItStopsOrLeaves) {
     first->toggleRecording();
     second->toggleRecording();
     first->toggleRecording();
-    EXPECT_TRUE(HotkeyRecordingState::isRecording()) << "the second still records";
+    EXPECT_TRUE(recording.isRecording()) << "the second still records";
     // Starting again replaces the recorder's own claim, never adds one.
     second->toggleRecording();
     second->toggleRecording();
     second->disappeared();
-    EXPECT_FALSE(HotkeyRecordingState::isRecording());
+    EXPECT_FALSE(recording.isRecording());
     EXPECT_FALSE(second->isRecording());
 
     // Destroyed while recording: the claim goes with it.
     first->toggleRecording();
     first.reset();
-    EXPECT_FALSE(HotkeyRecordingState::isRecording());
+    EXPECT_FALSE(recording.isRecording());
 }
 
 TEST_F(HotkeyRecorderTest, KeysWhileRecordingNeverReachTheWindowsShortcuts) {

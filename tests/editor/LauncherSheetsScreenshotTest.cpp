@@ -5,7 +5,6 @@
 #include <QTest>
 
 #include "editor/shell/EditorWindowHost.h"
-#include "models/keys/HotkeyRecordingState.h"
 #include "tests/editor/OpenEditorWindow.h"
 
 namespace qivra::editor {
@@ -38,11 +37,6 @@ DataStore fixtureStore() {
 
 class LauncherSheetsScreenshotTest : public testing::OpenEditorWindowFixture {
 protected:
-    ~LauncherSheetsScreenshotTest() override {
-        host.reset();
-        while (HotkeyRecordingState::isRecording())
-            HotkeyRecordingState::end();
-    }
     EditorViewModel& model() { return *host->viewModel(); }
     ShortcutDetailViewModel& detail() { return *model().shortcutDetail(); }
     void shoot(const char* name) {

@@ -28,10 +28,6 @@ DataStore notesStore() {
 class LauncherSheetsTest : public testing::EditorWindowFixture {
 protected:
     LauncherSheetsTest() { testing::ensureGuiApplication(); }
-    ~LauncherSheetsTest() override {
-        while (HotkeyRecordingState::isRecording())
-            HotkeyRecordingState::end();
-    }
     ShortcutDetailViewModel& notes() {
         view->shortcutList()->select(1);
         return *view->shortcutDetail();
@@ -99,7 +95,7 @@ TEST_F(LauncherSheetsTest, TheHotkeySheetAddsWhatTheFormHolds) {
     HotkeyTrigger expected{.keycode = keyK, .modifiers = ctrl | alt};
     expected.sequenceStrokes = {{keyJ, super | alt}};
     EXPECT_EQ(launcher.trigger, TriggerType(expected));
-    EXPECT_FALSE(HotkeyRecordingState::isRecording());
+    EXPECT_FALSE(engine->hotkeyRecording().isRecording());
 }
 
 TEST_F(LauncherSheetsTest, TheHotkeyFormsOptionsReachTheTriggerOnlyWhileOn) {
@@ -146,7 +142,7 @@ TEST_F(LauncherSheetsTest, TheHotkeyFormsOptionsReachTheTriggerOnlyWhileOn) {
         HotkeyFormValues values{.keycode = keyK, .modifiers = ctrl};
         AlertModel alerts;
         HotkeyTriggerFormModel form(HotkeyTriggerFormModel::bind(values), keys, recorderKeys,
-                                    alerts);
+                                    engine->hotkeyRecording(), alerts);
         test.set(form);
         HotkeyTrigger expected{.keycode = keyK, .modifiers = ctrl};
         test.expect(expected);
@@ -177,9 +173,9 @@ TEST_F(LauncherSheetsTest, StrokeRowsRenumberAndRecordersStopWithTheSheet) {
 
     // A sheet closed while a stroke records: no recording is left.
     form->strokeRecorder(0)->toggleRecording();
-    EXPECT_TRUE(HotkeyRecordingState::isRecording());
+    EXPECT_TRUE(engine->hotkeyRecording().isRecording());
     detail.sheet()->dismiss();
-    EXPECT_FALSE(HotkeyRecordingState::isRecording());
+    EXPECT_FALSE(engine->hotkeyRecording().isRecording());
 }
 
 TEST_F(LauncherSheetsTest, DurationsReadTheLocaleAndRefuseWhatTheStoreCannotHold) {
@@ -203,7 +199,8 @@ TEST_F(LauncherSheetsTest, DurationsReadTheLocaleAndRefuseWhatTheStoreCannotHold
     HotkeyFormValues values{.keycode = keyK, .modifiers = ctrl};
     AlertModel alerts;
     open(notesStore());
-    HotkeyTriggerFormModel form(HotkeyTriggerFormModel::bind(values), keys, recorderKeys, alerts);
+    HotkeyTriggerFormModel form(HotkeyTriggerFormModel::bind(values), keys, recorderKeys,
+                                engine->hotkeyRecording(), alerts);
     form.setSequenceTimeoutText("nan");
     form.setUseHoldTrigger(true);
     form.setHoldDurationText("1e39");
@@ -567,7 +564,7 @@ TEST_F(LauncherSheetsTest, TheEditSheetLoadsAndRebuildsAHotkey) {
         int dismissed = 0;
         AlertModel alerts;
         LauncherEditSheetModel sheet(
-            {recorderKeys, alerts, keys, [&](const Launcher& l) { saved.push_back(l); },
+            {recorderKeys, engine->hotkeyRecording(), alerts, keys, [&](const Launcher& l) { saved.push_back(l); },
              [&] { ++dismissed; }},
             Launcher{.id = EntityID(5), .trigger = test.stored, .editorRect = "{{1, 2}, {3, 4}}"});
         ASSERT_TRUE(sheet.isHotkey());
@@ -609,7 +606,7 @@ TEST_F(LauncherSheetsTest, TheEditSheetSummarisesOtherKindsAndHandsThemBack) {
         AlertModel alerts;
         const Launcher launcher{.id = EntityID(3), .trigger = test.trigger};
         LauncherEditSheetModel sheet(
-            {recorderKeys, alerts, keys, [&](const Launcher& l) { saved.push_back(l); }, [] {}},
+            {recorderKeys, engine->hotkeyRecording(), alerts, keys, [&](const Launcher& l) { saved.push_back(l); }, [] {}},
             launcher);
         EXPECT_FALSE(sheet.isHotkey());
         EXPECT_EQ(sheet.form(), nullptr);

@@ -5,7 +5,6 @@
 
 #include "editor/shell/EditorNotifications.h"
 #include "engine/sharing/ExportBundle.h"
-#include "models/keys/HotkeyRecordingState.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/editor/QmlWindows.h"
@@ -30,10 +29,6 @@ DataStore listStore() {
 class ShortcutEditingTest : public testing::EditorWindowFixture {
 protected:
     ShortcutEditingTest() { testing::ensureGuiApplication(); }
-    ~ShortcutEditingTest() override {
-        while (HotkeyRecordingState::isRecording())
-            HotkeyRecordingState::end();
-    }
     std::vector<std::string> rowNames() {
         std::vector<std::string> names;
         for (EntityID id : view->shortcutList()->visibleIDs())
@@ -308,9 +303,9 @@ TEST_F(ShortcutEditingTest, TheDetailViewsSheetsCommitAndStopRecordingWhenTheyCl
     detail.addLauncher(0);
     ASSERT_TRUE(detail.hotkeySheetModel());
     detail.hotkeySheetModel()->recorder()->toggleRecording();
-    EXPECT_TRUE(HotkeyRecordingState::isRecording());
+    EXPECT_TRUE(engine->hotkeyRecording().isRecording());
     detail.sheet()->dismiss();
-    EXPECT_FALSE(HotkeyRecordingState::isRecording());
+    EXPECT_FALSE(engine->hotkeyRecording().isRecording());
     dropClosedSheets();
 
     detail.addLauncher(1);

@@ -5,7 +5,6 @@
 #include <QTest>
 
 #include "editor/shell/EditorWindowHost.h"
-#include "models/keys/HotkeyRecordingState.h"
 #include "tests/editor/OpenEditorWindow.h"
 
 namespace qivra::editor {
@@ -35,11 +34,7 @@ DataStore detailStore() {
 
 class ShortcutViewsScreenshotTest : public testing::OpenEditorWindowFixture {
 protected:
-    ~ShortcutViewsScreenshotTest() override {
-        host.reset();
-        while (HotkeyRecordingState::isRecording())
-            HotkeyRecordingState::end();
-    }
+    ~ShortcutViewsScreenshotTest() override { host.reset(); }
     QQuickWindow& openWindow() { return OpenEditorWindowFixture::openWindow(detailStore()); }
     EditorViewModel& model() { return *host->viewModel(); }
     ShortcutDetailViewModel& detail() { return *model().shortcutDetail(); }
@@ -137,7 +132,7 @@ TEST_F(ShortcutViewsScreenshotTest, WhileRecordingTheWindowsShortcutsAndEscapeBe
     sheet->recorder()->toggleRecording();
     QTest::keyClick(host->window(), Qt::Key_Escape);
     settle();
-    EXPECT_FALSE(HotkeyRecordingState::isRecording());
+    EXPECT_FALSE(engine->hotkeyRecording().isRecording());
     EXPECT_TRUE(detail().sheet()->open());
     EXPECT_EQ(sheet->recorder()->displayText(), "Ctrl+N");
     QTest::keyClick(host->window(), Qt::Key_Escape);

@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "mcp/BridgeToolDefinitions.h"
+#include "engine/protocol/BridgeToolDefinitions.h"
 #include "mcp/ToolCatalogue.h"
 #include "platform/files/AtomicFile.h"
 #include "tests/editor/OpenEditorWindow.h"

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/QVEngine.h"
-#include "models/commands/TypingTargetContext.h"
 #include "tests/engine/EngineSession.h"
 
 namespace qivra {
@@ -40,13 +39,9 @@ void addShortcut(DataStore& store, std::uint32_t id, std::string name, std::uint
 class ApplicationContextsTest : public testing::EngineSession {
 protected:
     ApplicationContextsTest() {
-        TypingTargetContext::setLastUserAppBundleID(std::nullopt);
         // The product as installed, so its own launchers can name it.
         workspace.launch({"qivra-pro", "Qivra Pro", ownPath, eventTap.ownProcessId(),
                           ActivationPolicy::Regular, false});
-    }
-    ~ApplicationContextsTest() override {
-        TypingTargetContext::setLastUserAppBundleID(std::nullopt);
     }
 
     void launchMail() {
@@ -86,7 +81,7 @@ TEST_F(ApplicationContextsTest, BringingTheProductForwardKeepsTypingOnTheApplica
     EXPECT_EQ(fired(), std::vector<std::string>{"Mail came"});
     workspace.bringToFront(eventTap.ownProcessId());
     loop.runUntilIdle();
-    EXPECT_EQ(TypingTargetContext::lastUserAppBundleID(), "org.example.Mail");
+    EXPECT_EQ(engine->typingTarget().lastUserAppBundleID(), "org.example.Mail");
     EXPECT_EQ(fired(), (std::vector<std::string>{"Product came", "Mail left"}));
     EXPECT_EQ(*engine->recentAppBundleIDs, std::vector<std::string>{"org.example.Mail"});
     EXPECT_EQ((*engine->frontApp)->bundleIdentifier, "qivra-pro");
@@ -184,15 +179,15 @@ TEST_F(ApplicationContextsTest, AnApplicationWithoutIdentityReplacesTheOneBefore
     workspace.bringToFront(mailPid);
     loop.runUntilIdle();
     ASSERT_EQ(active(), (std::set<EntityID>{1}));
-    ASSERT_EQ(TypingTargetContext::lastUserAppBundleID(), "org.example.Mail");
+    ASSERT_EQ(engine->typingTarget().lastUserAppBundleID(), "org.example.Mail");
 
     workspace.bringToFront(unknownPid);
     loop.runUntilIdle();
     EXPECT_EQ(active(), (std::set<EntityID>{}));
-    EXPECT_EQ(TypingTargetContext::lastUserAppBundleID(), std::nullopt);
+    EXPECT_EQ(engine->typingTarget().lastUserAppBundleID(), std::nullopt);
     workspace.bringToFront(eventTap.ownProcessId());
     loop.runUntilIdle();
-    EXPECT_EQ(TypingTargetContext::lastUserAppBundleID(), std::nullopt);
+    EXPECT_EQ(engine->typingTarget().lastUserAppBundleID(), std::nullopt);
     EXPECT_EQ(active(), (std::set<EntityID>{})) << "the product in front judges the unknown one";
     EXPECT_EQ(*engine->recentAppBundleIDs, std::vector<std::string>{"org.example.Mail"});
 }

@@ -120,14 +120,15 @@ TEST(HotkeyGrabTest, AGrabbedPressIsAnsweredWhileTheMainThreadIsBusy) {
     testing::QtTestApp<QCoreApplication> app;
     testing::TempFolder root;
     platform::QtEventLoop loop;
-    platform::X11EventTap tap;
+    platform::X11EventTap tap(std::make_shared<platform::OwnKeyEvents>());
     DebugLog debugLog(root.path(), loop);
     std::vector<EntityID> fired;
     std::atomic<bool> firedOffTheMainThread = false;
     HotkeyManager manager(tap, loop, loop);
     GatedQueue gate(loop);
     // F5 runs something; F6 is claimed but has nothing to start.
-    HotkeyMatcher matcher(manager, gate, debugLog,
+    HotkeyRecordingState recording;
+    HotkeyMatcher matcher(manager, gate, debugLog, recording,
                           {[](EntityID launcher) { return launcher == EntityID(1); },
                            [&](EntityID launcher) {
                                if (!loop.isMainThread()) firedOffTheMainThread = true;

@@ -151,9 +151,11 @@ protected:
     std::vector<Launcher> launchers;
     std::set<EntityID> withoutTarget;
     std::vector<Firing> firings;
+    HotkeyRecordingState recording;
     HotkeyMatcher matcher{manager,
                           loop,
                           debugLog,
+                          recording,
                           {[this] { return withTarget(); },
                            [this](EntityID id) {
                                firings.push_back({id.rawValue, elapsedMs()});
@@ -350,9 +352,9 @@ TEST_F(HotkeyMatcherTest, RecordingAHotkeyPassesKeysAndStopsEveryTimer) {
     loop.advanceBy(std::chrono::milliseconds(600));
     EXPECT_EQ(firings, (std::vector<Firing>{{1, 0}, {1, 500}}));
 
-    HotkeyRecordingState::begin();
+    recording.begin();
     EXPECT_FALSE(eventTap.inject(down(L, cmd)).swallowed) << "the recorder gets the key";
-    HotkeyRecordingState::end();
+    recording.end();
     loop.advanceBy(std::chrono::seconds(2));
     EXPECT_EQ(firings.size(), 2u) << "no repeat and no hold after the recording began";
     EXPECT_TRUE(manager.currentSequence().empty());

@@ -82,7 +82,6 @@ TEST_F(QVEngineTest, CreationWritesNoFileAndTheFirstEditWritesTheStoreAndMarker)
     EXPECT_EQ(sync.activeDirectory(), dataFolder());
     EXPECT_TRUE(fs::is_empty(dataFolder()));
     EXPECT_EQ(engine->dataStore->menus.size(), 1u) << "a main menu exists in memory";
-    EXPECT_EQ(QVEngine::shared(), engine);
 
     engine->dataStore.edit([](DataStore& store) {
         store.actions.push_back({EntityID(1), "a", "PauseShortcut"});
@@ -356,9 +355,10 @@ TEST_F(QVEngineTest, BootLauncherFailuresReachTheActivityLog) {
 
 TEST_F(QVEngineTest, ReleasedEngineIgnoresItsQueuedStart) {
     auto engine = makeEngine();
+    const std::weak_ptr<QVEngine> released = engine;
     engine.reset();
     loop.runUntilIdle();
-    EXPECT_EQ(QVEngine::shared(), nullptr);
+    EXPECT_TRUE(released.expired());
     EXPECT_FALSE(keyring.item("com.halvane.qivrapro", "urlSchemeRunToken"));
 }
 

@@ -4,8 +4,8 @@
 
 #include "engine/CloudSyncManager.h"
 #include "engine/DebugLog.h"
+#include "engine/GlobalUIObservationCenter.h"
 #include "engine/QVEngine.h"
-#include "engine/coach-integration/GlobalUIObservationCenter.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"

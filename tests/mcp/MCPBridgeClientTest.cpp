@@ -7,8 +7,8 @@
 
 #include <thread>
 
+#include "engine/protocol/BridgeToolDefinitions.h"
 #include "engine/remote/MCPBridge.h"
-#include "mcp/BridgeToolDefinitions.h"
 #include "mcp/MCPBridgeClient.h"
 #include "mcp/MCPJsonRpc.h"
 #include "mcp/MCPToolExecutor.h"

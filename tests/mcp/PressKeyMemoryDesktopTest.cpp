@@ -28,7 +28,7 @@ long residentBytes() {
 }
 
 TEST(PressKeyMemoryDesktopTest, AHundredThousandPressesKeepResidentMemoryFlat) {
-    platform::X11KeySynth keys;
+    platform::X11KeySynth keys(std::make_shared<platform::OwnKeyEvents>());
     ASSERT_TRUE(keys.status().usable()) << keys.status().message;
     NoSleeper noSleeps;
     testing::ServerRig rig;

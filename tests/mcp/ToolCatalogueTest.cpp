@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "mcp/BridgeToolDefinitions.h"
+#include "engine/protocol/BridgeToolDefinitions.h"
 #include "mcp/MCPToolScheduler.h"
 
 namespace qivra::mcp {

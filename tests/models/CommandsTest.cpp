@@ -109,15 +109,16 @@ TEST(ActionPluginTest, DefaultsAcceptEverythingAndNeedAccessibility) {
 }
 
 TEST(TypingTargetContextTest, ConcurrentReadersSeeWholeValues) {
-    EXPECT_EQ(TypingTargetContext::lastUserAppBundleID(), std::nullopt);
+    TypingTargetContext typingTarget;
+    EXPECT_EQ(typingTarget.lastUserAppBundleID(), std::nullopt);
     const std::string a(200, 'a');
     const std::string b(300, 'b');
     std::jthread writer([&] {
         for (int i = 0; i < 2000; ++i)
-            TypingTargetContext::setLastUserAppBundleID(i % 2 ? a : b);
+            typingTarget.setLastUserAppBundleID(i % 2 ? a : b);
     });
     for (int i = 0; i < 2000; ++i) {
-        const auto seen = TypingTargetContext::lastUserAppBundleID();
+        const auto seen = typingTarget.lastUserAppBundleID();
         if (seen) {
             ASSERT_TRUE(*seen == a || *seen == b);
         }

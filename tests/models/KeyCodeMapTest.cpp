@@ -171,34 +171,35 @@ TEST(KeyCodeMapRulesTest, PackingAndRecording) {
 }
 
 TEST(HotkeyRecordingStateTest, CountsRecordersAndNeverGoesNegative) {
-    HotkeyRecordingState::end();
-    HotkeyRecordingState::begin();
-    HotkeyRecordingState::end();
-    HotkeyRecordingState::end();
-    EXPECT_FALSE(HotkeyRecordingState::isRecording());
-    HotkeyRecordingState::begin();
-    HotkeyRecordingState::begin();
-    HotkeyRecordingState::end();
-    EXPECT_TRUE(HotkeyRecordingState::isRecording());
-    HotkeyRecordingState::end();
+    HotkeyRecordingState recording;
+    recording.end();
+    recording.begin();
+    recording.end();
+    recording.end();
+    EXPECT_FALSE(recording.isRecording());
+    recording.begin();
+    recording.begin();
+    recording.end();
+    EXPECT_TRUE(recording.isRecording());
+    recording.end();
 
     // Many more ends than begins from several threads: once all are done a
     // single begin must turn recording on, which fails if the count dipped.
     std::vector<std::jthread> threads;
     for (int t = 0; t < 8; ++t)
-        threads.emplace_back([] {
+        threads.emplace_back([&recording] {
             for (int i = 0; i < 1000; ++i) {
-                HotkeyRecordingState::begin();
-                HotkeyRecordingState::end();
-                HotkeyRecordingState::end();
+                recording.begin();
+                recording.end();
+                recording.end();
             }
         });
     threads.clear();
-    EXPECT_FALSE(HotkeyRecordingState::isRecording());
-    HotkeyRecordingState::begin();
-    EXPECT_TRUE(HotkeyRecordingState::isRecording());
-    HotkeyRecordingState::end();
-    EXPECT_FALSE(HotkeyRecordingState::isRecording());
+    EXPECT_FALSE(recording.isRecording());
+    recording.begin();
+    EXPECT_TRUE(recording.isRecording());
+    recording.end();
+    EXPECT_FALSE(recording.isRecording());
 }
 
 }  // namespace

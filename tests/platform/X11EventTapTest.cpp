@@ -99,7 +99,9 @@ protected:
     testing::XTestKeys user;
     // Before the tap: its reader thread may still report while it ends.
     SeenEvents seen;
-    X11EventTap tap;
+    // The record the tap and this process's synthesizers share.
+    const std::shared_ptr<OwnKeyEvents> ownKeys = std::make_shared<OwnKeyEvents>();
+    X11EventTap tap{ownKeys};
 };
 
 TEST_F(X11EventTapTest, SwallowsOnlyClaimedStrokesTheHandlerConsumes) {
@@ -205,7 +207,7 @@ TEST_F(X11EventTapTest, MarksHeldKeysAsRepeatsAndOwnKeysAsOurs) {
     user.chord({XK_x});
     QtTestApp<QApplication>::spinUntil(
         [&] { return seen.size() > 0 && seen.all().back().keyCode == keyX; });
-    X11KeySynth synth;
+    X11KeySynth synth(ownKeys);
     ASSERT_TRUE(synth.post({KeySourceState::hidSystem, keyK, true, 0, {}}));
     ASSERT_TRUE(synth.post({KeySourceState::hidSystem, keyK, false, 0, {}}));
     QtTestApp<QApplication>::spinUntil([&] { return seen.all().back().sourcePid != 0; });
@@ -338,7 +340,7 @@ TEST_F(X11EventTapTest, RecoversFromWhatHappensWhileAHotkeyIsHeld) {
 }
 
 TEST(X11EventTapDisplayTest, WithoutADisplayItIsUntrustedAndSaysWhy) {
-    X11EventTap tap(testing::fakeEnvironment({}));
+    X11EventTap tap(std::make_shared<OwnKeyEvents>(), testing::fakeEnvironment({}));
     EXPECT_FALSE(tap.isTrusted());
     EXPECT_FALSE(tap.status().usable());
     EXPECT_NE(tap.status().message.find("X11 display"), std::string::npos);
@@ -358,8 +360,9 @@ TEST(X11EventTapDisplayTest, SurvivesTheDisplayGoingAndConnectsWhenItReturns) {
         seen.add(event);
         return true;
     };
-    X11EventTap tap(environment);
-    X11KeySynth synth(environment);
+    const auto ownKeys = std::make_shared<OwnKeyEvents>();
+    X11EventTap tap(ownKeys, environment);
+    X11KeySynth synth(ownKeys, environment);
     tap.setInterceptedKeys({{keyK, 0}});
     ASSERT_TRUE(tap.start(record, {}, [&] { ++disabled; }));
 

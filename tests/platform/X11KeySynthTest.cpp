@@ -42,7 +42,7 @@ protected:
 
     testing::KeyPressWindow reader;
     Display* display = nullptr;
-    X11KeySynth synth;
+    X11KeySynth synth{std::make_shared<OwnKeyEvents>()};
 };
 
 TEST_F(X11KeySynthTest, PressesKeysWithTheirModifiersAndTypesText) {
@@ -95,7 +95,7 @@ protected:
 
     testing::QtTestApp<QApplication> app;
     testing::FocusedLineEdit field;
-    X11KeySynth synth;
+    X11KeySynth synth{std::make_shared<OwnKeyEvents>()};
 };
 
 TEST_F(X11KeySynthTypingTest, TypesTextExactlyWhateverTheKeyboardState) {
@@ -127,7 +127,7 @@ TEST_F(X11KeySynthTypingTest, TypesTextExactlyWhateverTheKeyboardState) {
 }
 
 TEST_F(X11KeySynthTypingTest, LetsGoOfHeldKeysAndFreesSpareKeysWhenDestroyed) {
-    auto own = std::make_unique<X11KeySynth>();
+    auto own = std::make_unique<X11KeySynth>(std::make_shared<OwnKeyEvents>());
     ASSERT_TRUE(own->post({KeySourceState::hidSystem, 55, true, 0x100000, {}}));
     ASSERT_TRUE(own->post({KeySourceState::hidSystem, 56, true, 0x120000, {}}));
     ASSERT_TRUE(own->post({KeySourceState::privateState, 0, true, 0, "✓"}));
@@ -153,7 +153,8 @@ TEST(X11KeySynthDisplayTest, TypesOnADisplayThatAppearsAfterStart) {
     testing::XvfbServer held;
     held.stop();
     const int number = held.number();
-    X11KeySynth synth(testing::fakeEnvironment({{"DISPLAY", ":" + std::to_string(number)}}));
+    X11KeySynth synth(std::make_shared<OwnKeyEvents>(),
+                      testing::fakeEnvironment({{"DISPLAY", ":" + std::to_string(number)}}));
     EXPECT_FALSE(synth.status().usable());
     const auto posted = synth.post({KeySourceState::privateState, 0, true, 0, "a"});
     EXPECT_FALSE(posted);
@@ -191,8 +192,11 @@ TEST(X11KeySynthDisplayTest, TypesOnADisplayThatAppearsAfterStart) {
 
 TEST(KeySynthFactoryTest, PicksTheBackend) {
     SystemClock clock;
-    EXPECT_NE(dynamic_cast<SimKeySynth*>(makeKeySynth(Backend::Simulated, clock).get()), nullptr);
-    EXPECT_NE(dynamic_cast<X11KeySynth*>(makeKeySynth(Backend::Linux, clock).get()), nullptr);
+    const auto ownKeys = std::make_shared<OwnKeyEvents>();
+    EXPECT_NE(dynamic_cast<SimKeySynth*>(makeKeySynth(Backend::Simulated, clock, ownKeys).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<X11KeySynth*>(makeKeySynth(Backend::Linux, clock, ownKeys).get()),
+              nullptr);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ protected:
     platform::SimAccessibility accessibility;
     platform::SimScriptHost scripts;
     testing::SelectionApp app{synth, clipboard};
-    ClipboardPlugin plugin{loop, synth, workspace, clipboard, accessibility, scripts};
+    ClipboardPlugin plugin{loop, synth, workspace, typingTarget, clipboard, accessibility, scripts};
 };
 
 TEST_F(ClipboardPluginTest, CommandsAndValidation) {

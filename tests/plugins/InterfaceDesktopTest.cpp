@@ -148,7 +148,7 @@ protected:
     platform::AtspiAccessibility accessibility{&workspace};
     platform::CachedReads cached{accessibility};
     platform::X11PointerSynth pointer;
-    platform::X11KeySynth keys;
+    platform::X11KeySynth keys{std::make_shared<platform::OwnKeyEvents>()};
     platform::QtClipboard clipboard{loop};
     platform::LinuxScriptHost scripts{folder.path()};
     FrontApplicationRecord record;
@@ -158,7 +158,8 @@ protected:
     WindowPlugin windows{loop, accessibility, workspace, record, pointer, &screen};
     MousePlugin mouse{loop, accessibility, workspace, record, pointer, &screen};
     platform::QtPopupMenuPresenter popupMenus;
-    MenuPlugin menus{loop, accessibility, workspace, record, &popupMenus};
+    TypingTargetContext typingTarget;
+    MenuPlugin menus{loop, accessibility, workspace, typingTarget, record, &popupMenus};
 };
 
 TEST_P(InterfaceDesktopTest, WorksTheControlsOfAnApplication) {

@@ -42,6 +42,7 @@ protected:
     JavaScriptPlugin plugin{loop,
                             synth,
                             workspace,
+                            typingTarget,
                             clipboard,
                             accessibility,
                             runtime,

@@ -33,7 +33,7 @@ protected:
         return runOnWorker(loop, [&] { return plugin.execute(data); });
     }
 
-    KeyShortcutPlugin plugin{synth, loop, workspace};
+    KeyShortcutPlugin plugin{synth, loop, workspace, typingTarget};
 };
 
 TEST_F(KeyShortcutPluginTest, Resolves) {
@@ -158,7 +158,7 @@ TEST_F(KeyShortcutPluginTest, NeedsATargetApplicationForAKey) {
     EXPECT_TRUE(synth.events().empty());
 
     // The last user application is brought back first.
-    TypingTargetContext::setLastUserAppBundleID("org.example.Editor");
+    typingTarget.setLastUserAppBundleID("org.example.Editor");
     EXPECT_EQ(run({{"keycode", integer(40)}}).result, PluginResult::success());
     EXPECT_EQ(workspace.frontmostApplication()->pid, editorPid);
 }

@@ -76,7 +76,7 @@ protected:
         plugin.reset();
         workspace = platform::SimWorkspace::fromFixture(fixture);
         ax = platform::SimAccessibility::fromFixture(fixture["accessibility"], &loop);
-        plugin = std::make_unique<MenuPlugin>(loop, *ax, *workspace, record, &menus);
+        plugin = std::make_unique<MenuPlugin>(loop, *ax, *workspace, typingTarget, record, &menus);
     }
     std::string result(AnyCodableMap data) {
         return described(runOnWorker(loop, [&] { return plugin->execute(data); }).result);
@@ -86,6 +86,7 @@ protected:
     std::unique_ptr<platform::SimWorkspace> workspace;
     std::unique_ptr<platform::SimAccessibility> ax;
     platform::SimPopupMenuPresenter menus;
+    TypingTargetContext typingTarget;
     FrontApplicationRecord record;
     std::unique_ptr<MenuPlugin> plugin;
 };

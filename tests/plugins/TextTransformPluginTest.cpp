@@ -23,7 +23,7 @@ protected:
     platform::SimClipboard clipboard{loop};
     platform::SimAccessibility accessibility;
     testing::SelectionApp app{synth, clipboard};
-    TextTransformPlugin plugin{loop, synth, workspace, clipboard, accessibility};
+    TextTransformPlugin plugin{loop, synth, workspace, typingTarget, clipboard, accessibility};
 };
 
 TEST_F(TextTransformPluginTest, Validation) {

@@ -40,7 +40,7 @@ protected:
 
     platform::SimClipboard clipboard{loop};
     platform::SimAccessibility accessibility;
-    TypeTextPlugin plugin{loop, synth, workspace, clipboard, accessibility};
+    TypeTextPlugin plugin{loop, synth, workspace, typingTarget, clipboard, accessibility};
 };
 
 TEST_F(TypeTextPluginTest, CustomTextKeysAndTheirMessages) {
@@ -178,7 +178,7 @@ TEST_F(TypeTextPluginTest, PermissionAndTarget) {
               "click Test again.");
     EXPECT_TRUE(synth.events().empty());
     // The last user application is brought back, then typed into.
-    TypingTargetContext::setLastUserAppBundleID("org.example.Editor");
+    typingTarget.setLastUserAppBundleID("org.example.Editor");
     EXPECT_EQ(run({{"text", AnyCodable("x")}}).result, PluginResult::success());
     EXPECT_EQ(typed(), "x");
 }
@@ -190,7 +190,7 @@ TEST_F(TypeTextPluginTest, TypesIntoTheWindowInFrontWhateverItsIdentity) {
     workspace.launch({std::nullopt, std::nullopt, std::nullopt, unknownPid,
                       platform::ActivationPolicy::Regular, false});
     workspace.bringToFront(unknownPid);
-    TypingTargetContext::setLastUserAppBundleID("org.example.Editor");
+    typingTarget.setLastUserAppBundleID("org.example.Editor");
     EXPECT_EQ(run({{"text", AnyCodable("x")}}).result, PluginResult::success());
     EXPECT_EQ(typed(), "x");
     EXPECT_EQ(workspace.frontmostApplication()->pid, unknownPid) << "nothing else activated";

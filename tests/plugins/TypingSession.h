@@ -23,13 +23,12 @@ protected:
         workspace.launch({"qivra-pro", "Qivra Pro", std::nullopt, ownPid,
                           platform::ActivationPolicy::Regular, false});
         workspace.bringToFront(editorPid);
-        TypingTargetContext::setLastUserAppBundleID(std::nullopt);
     }
-    ~TypingSession() override { TypingTargetContext::setLastUserAppBundleID(std::nullopt); }
 
     platform::VirtualTimeLoop loop;
     platform::SimKeySynth synth{loop};
     platform::SimWorkspace workspace{"qivra-pro"};
+    TypingTargetContext typingTarget;
 };
 
 }  // namespace qivra::testing

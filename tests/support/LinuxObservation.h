@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/coach-integration/GlobalUIObservationCenter.h"
+#include "engine/GlobalUIObservationCenter.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/LinuxDesktopPermissions.h"
 #include "platform/linux/LinuxWorkspace.h"

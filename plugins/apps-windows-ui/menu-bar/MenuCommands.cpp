@@ -2,7 +2,6 @@
 // walking, pressing and copying its menus.
 #include <algorithm>
 
-#include "models/commands/TypingTargetContext.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/paths/Tilde.h"
 #include "platform/text/Trim.h"
@@ -44,11 +43,12 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
 }  // namespace
 
 MenuPlugin::MenuPlugin(platform::EventLoop& loop, platform::Accessibility& accessibility,
-                       platform::Workspace& workspace, FrontApplicationRecord& record,
-                       platform::PopupMenuPresenter* popupMenus)
+                       platform::Workspace& workspace, const TypingTargetContext& typingTarget,
+                       FrontApplicationRecord& record, platform::PopupMenuPresenter* popupMenus)
     : loop_(loop),
       ax_(accessibility),
       workspace_(workspace),
+      typingTarget_(typingTarget),
       record_(record),
       popupMenus_(popupMenus) {}
 
@@ -71,7 +71,7 @@ std::optional<RunningApplication> MenuPlugin::targetApplication(std::string_view
 std::optional<RunningApplication> MenuPlugin::frontTargetApplication() const {
     const auto front = loop_.callOnMain([&] { return frontUserApplication(workspace_, record_); });
     if (front && !isOwnApplication(*front, workspace_) && !front->terminated) return front;
-    const auto lastTyped = TypingTargetContext::lastUserAppBundleID();
+    const auto lastTyped = typingTarget_.lastUserAppBundleID();
     if (!lastTyped || *lastTyped == workspace_.ownBundleIdentifier()) return std::nullopt;
     auto application = runningApplication(workspace_, *lastTyped);
     if (application && !application->terminated) return application;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "models/commands/ActionPlugin.h"
+#include "models/commands/TypingTargetContext.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/menus/PopupMenuPresenter.h"
 #include "platform/time/EventLoop.h"
@@ -64,8 +65,8 @@ public:
         "Application field.";
 
     MenuPlugin(platform::EventLoop& loop, platform::Accessibility& accessibility,
-               platform::Workspace& workspace, FrontApplicationRecord& record,
-               platform::PopupMenuPresenter* popupMenus);
+               platform::Workspace& workspace, const TypingTargetContext& typingTarget,
+               FrontApplicationRecord& record, platform::PopupMenuPresenter* popupMenus);
 
     std::string_view pluginClass() const override { return className; }
     PluginResult execute(const AnyCodableMap& data) override;
@@ -122,6 +123,7 @@ private:
     platform::EventLoop& loop_;
     platform::Accessibility& ax_;
     platform::Workspace& workspace_;
+    const TypingTargetContext& typingTarget_;
     FrontApplicationRecord& record_;
     platform::PopupMenuPresenter* popupMenus_;
 };

@@ -1,0 +1,40 @@
+#include "engine/protocol/JsonRpcFraming.h"
+
+namespace qivra::mcp {
+namespace {
+
+constexpr std::string_view serializationFallback =
+    R"({"jsonrpc":"2.0","error":{"code":-32603,"message":"JSON serialization error"}})";
+
+struct TooDeep {};
+
+}  // namespace
+
+std::optional<nlohmann::json> parseMessage(std::string_view line) {
+    try {
+        auto value = nlohmann::json::parse(
+            line,
+            [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+                if (depth > maximumJsonDepth) throw TooDeep{};
+                return true;
+            },
+            /*allow_exceptions=*/false);
+        if (value.is_discarded()) return std::nullopt;
+        return value;
+    } catch (const TooDeep&) {
+        return std::nullopt;
+    }
+}
+
+std::string responseEnvelope(const std::optional<nlohmann::json>& id, std::string_view member,
+                             nlohmann::json payload) {
+    try {
+        nlohmann::json envelope = {{"jsonrpc", "2.0"}, {std::string(member), std::move(payload)}};
+        if (id) envelope["id"] = *id;
+        return envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    } catch (const std::exception&) {
+        return std::string(serializationFallback);
+    }
+}
+
+}  // namespace qivra::mcp
