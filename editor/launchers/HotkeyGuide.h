@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/coach-integration/EditorDeepLink.h"
+#include "engine/EditorDeepLink.h"
 
 namespace qivra::editor {
 

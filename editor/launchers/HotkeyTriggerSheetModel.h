@@ -7,7 +7,7 @@
 
 #include "editor/launchers/HotkeyTriggerFormModel.h"
 #include "engine/QVEngine.h"
-#include "engine/coach-integration/EditorDeepLink.h"
+#include "engine/EditorDeepLink.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/workspace/Workspace.h"
 

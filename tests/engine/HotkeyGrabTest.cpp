@@ -129,7 +129,7 @@ TEST(HotkeyGrabTest, AGrabbedPressIsAnsweredWhileTheMainThreadIsBusy) {
     // F5 runs something; F6 is claimed but has nothing to start.
     HotkeyRecordingState recording;
     HotkeyMatcher matcher(manager, gate, debugLog, recording,
-                          {[](EntityID launcher) { return launcher == EntityID(1); },
+                          {[] { return std::set<EntityID>{EntityID(1)}; },
                            [&](EntityID launcher) {
                                if (!loop.isMainThread()) firedOffTheMainThread = true;
                                fired.push_back(launcher);
