@@ -128,7 +128,7 @@ TEST(HotkeyGrabTest, AGrabbedPressIsAnsweredWhileTheMainThreadIsBusy) {
     GatedQueue gate(loop);
     // F5 runs something; F6 is claimed but has nothing to start.
     HotkeyMatcher matcher(manager, gate, debugLog,
-                          {[](EntityID launcher) { return launcher == EntityID(1); },
+                          {[] { return std::set<EntityID>{EntityID(1)}; },
                            [&](EntityID launcher) {
                                if (!loop.isMainThread()) firedOffTheMainThread = true;
                                fired.push_back(launcher);
