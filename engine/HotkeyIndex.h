@@ -24,7 +24,7 @@ class HotkeyIndex {
 public:
     struct Entry {
         EntityID launcherID{};
-        std::size_t storePosition = 0;  // among all launchers of the store
+        std::size_t storePosition = 0;  // among the launchers indexed, in store order
         // Modifiers reduced to Shift, Control, Option and Command.
         std::vector<HotkeyStroke> strokes;
         bool releaseOnly = false;

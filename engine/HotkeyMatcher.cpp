@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <ranges>
 #include <span>
 #include <utility>
 
@@ -17,6 +19,10 @@ Progress progress(const std::vector<HotkeyStroke>& strokes, std::span<const Hotk
     for (std::size_t i = 0; i < typed.size(); ++i)
         if (!strokes[i].matches(typed[i].keycode, typed[i].modifiers)) return Progress::none;
     return strokes.size() == typed.size() ? Progress::complete : Progress::prefix;
+}
+
+bool isHotkey(const Launcher& launcher) {
+    return std::holds_alternative<HotkeyTrigger>(launcher.trigger);
 }
 
 std::string lowerHex(std::uint64_t value) {
@@ -43,9 +49,11 @@ HotkeyMatcher::~HotkeyMatcher() {
 }
 
 bool HotkeyMatcher::updateLaunchers(const std::vector<Launcher>& launchers) {
-    const bool changed = launchers != indexedLaunchers_;
+    const bool changed =
+        !std::ranges::equal(launchers | std::views::filter(isHotkey), indexedLaunchers_);
     if (changed) {
-        indexedLaunchers_ = launchers;
+        indexedLaunchers_.clear();
+        std::ranges::copy_if(launchers, std::back_inserter(indexedLaunchers_), isHotkey);
         index_ = std::make_shared<const HotkeyIndex>(indexedLaunchers_);
     }
     publish();
@@ -58,10 +66,13 @@ void HotkeyMatcher::setContextPolicy(ContextHotkeyPolicy policy) {
 }
 
 void HotkeyMatcher::publish() {
-    const std::set<EntityID> targets = host_.launchersWithActiveTarget();
     std::set<EntityID> withTarget;
-    for (const auto& launcher : indexedLaunchers_)
-        if (targets.contains(launcher.id)) withTarget.insert(launcher.id);
+    // Without hotkeys no target matters: the store is not walked.
+    if (!indexedLaunchers_.empty()) {
+        const std::set<EntityID> targets = host_.launchersWithActiveTarget();
+        for (const auto& launcher : indexedLaunchers_)
+            if (targets.contains(launcher.id)) withTarget.insert(launcher.id);
+    }
     published_.store(std::make_shared<const SwallowPolicy>(
         SwallowPolicy{index_, std::move(withTarget), contextPolicy_}));
 }

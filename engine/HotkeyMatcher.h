@@ -51,8 +51,9 @@ public:
     HotkeyMatcher(const HotkeyMatcher&) = delete;
     HotkeyMatcher& operator=(const HotkeyMatcher&) = delete;
 
-    // Re-indexes when the launchers differ from the indexed ones and answers
-    // whether it did; publishes the swallow policy anew either way, since
+    // Re-indexes when the hotkey launchers differ from the indexed ones (an
+    // edit of other launchers costs one comparison) and answers whether it
+    // did; publishes the swallow policy anew either way, since
     // which launchers have a target may have changed with the store.
     bool updateLaunchers(const std::vector<Launcher>& launchers);
     // The hotkeys the active contexts silence; publishes the policy anew,
@@ -109,6 +110,7 @@ private:
     Host host_;
     // Lets work posted by the tap's thread find out whether the matcher still exists.
     std::shared_ptr<HotkeyMatcher*> alive_;
+    // The store's hotkey launchers, in its order.
     std::vector<Launcher> indexedLaunchers_;
     std::shared_ptr<const HotkeyIndex> index_;
     ContextHotkeyPolicy contextPolicy_;

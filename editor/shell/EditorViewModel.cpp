@@ -69,7 +69,7 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
     connect(this, &EditorViewModel::changed, this, &EditorViewModel::syncShortcutViews);
     syncShortcutViews();
     connect(&bridge_, &EngineBridge::dataStoreChanged, this, [this] {
-        rebuildSidebar();
+        if (!sidebarRows_.refreshContexts(store(), sidebarIcon())) rebuildSidebar();
         deps_.guidance.refreshRadarNotice();
         Q_EMIT changed();
     });

@@ -56,11 +56,17 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void reset(std::vector<SidebarRow> rows);
+    // All rows anew, from the store and the open groups.
+    void rebuild(const DataStore& store, const std::set<ContextType>& expanded,
+                 const ApplicationIconLookup& icon);
+    // After a store edit: only the context rows that changed, when the
+    // groups and counts still hold; else false, and nothing changed.
+    bool refreshContexts(const DataStore& store, const ApplicationIconLookup& icon);
     const std::vector<SidebarRow>& rows() const { return rows_; }
 
 private:
     std::vector<SidebarRow> rows_;
+    std::vector<SidebarContextSlot> slots_;
 };
 
 // The editor window's state and operations: the sidebar's selection and the
@@ -265,6 +271,7 @@ private:
     void handleOpenEditorRequested(const platform::UserInfo& info);
     void reloadGuide();
     void rebuildSidebar();
+    ApplicationIconLookup sidebarIcon() const;
     // Runs `task` on the next main-queue turn while this window exists.
     void later(std::function<void()> task);
     void laterAfter(platform::Duration delay, std::function<void()> task);

@@ -153,10 +153,12 @@ void EditorViewModel::loadStarterExamples() {
 
 // --- sidebar ------------------------------------------------------------------------------
 
+ApplicationIconLookup EditorViewModel::sidebarIcon() const {
+    return [this](const std::string& path) { return deps_.workspace.iconName(path).value_or(""); };
+}
+
 void EditorViewModel::rebuildSidebar() {
-    sidebarRows_.reset(editor::sidebarRows(
-        store(), expandedGroups_,
-        [this](const std::string& path) { return deps_.workspace.iconName(path).value_or(""); }));
+    sidebarRows_.rebuild(store(), expandedGroups_, sidebarIcon());
 }
 
 void EditorViewModel::toggleGroup(int contextType) {

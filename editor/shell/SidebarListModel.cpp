@@ -79,11 +79,22 @@ QHash<int, QByteArray> SidebarListModel::roleNames() const {
             {IsContextRole, "isContext"}};
 }
 
-void SidebarListModel::reset(std::vector<SidebarRow> rows) {
+void SidebarListModel::rebuild(const DataStore& store, const std::set<ContextType>& expanded,
+                               const ApplicationIconLookup& icon) {
+    auto rows = sidebarRows(store, expanded, icon);
+    slots_ = sidebarContextSlots(store, rows);
     if (rows == rows_) return;
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
+}
+
+bool SidebarListModel::refreshContexts(const DataStore& store, const ApplicationIconLookup& icon) {
+    const auto changed = refreshSidebarContextRows(rows_, slots_, store, icon);
+    if (!changed) return false;
+    for (const int row : *changed)
+        Q_EMIT dataChanged(index(row), index(row));
+    return true;
 }
 
 }  // namespace qivra::editor

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <filesystem>
+#include <unordered_map>
 
 namespace qivra::editor {
 
@@ -67,6 +68,8 @@ SidebarRow contextRow(const Context& context, const ApplicationIconLookup& icon)
     return row;
 }
 
+constexpr int ambiguousRow = -2;
+
 }  // namespace
 
 const ContextKind& contextKind(ContextType type) {
@@ -126,6 +129,57 @@ std::vector<SidebarRow> sidebarRows(const DataStore& store, const std::set<Conte
         rows.back().preferencesTab = system.tab;
     }
     return rows;
+}
+
+std::vector<SidebarContextSlot> sidebarContextSlots(const DataStore& store,
+                                                    const std::vector<SidebarRow>& rows) {
+    std::unordered_map<std::uint32_t, int> rowOf;
+    for (std::size_t index = 0; index < rows.size(); ++index)
+        if (const auto& selection = rows[index].selection)
+            if (const auto id = selection->contextID()) {
+                // Rows sharing an identifier cannot be told apart.
+                const auto [at, added] = rowOf.emplace(id->rawValue, static_cast<int>(index));
+                if (!added) at->second = ambiguousRow;
+            }
+    std::vector<SidebarContextSlot> slots;
+    slots.reserve(store.contexts.size());
+    for (const auto& context : store.contexts) {
+        const auto row = rowOf.find(context.id.rawValue);
+        slots.push_back({context.id, context.contextType, context.applicationPath,
+                         row == rowOf.end() ? -1 : row->second});
+    }
+    return slots;
+}
+
+std::optional<std::vector<int>> refreshSidebarContextRows(std::vector<SidebarRow>& rows,
+                                                          std::vector<SidebarContextSlot>& slots,
+                                                          const DataStore& store,
+                                                          const ApplicationIconLookup& icon) {
+    const auto& contexts = store.contexts;
+    if (contexts.size() != slots.size()) return std::nullopt;
+    for (std::size_t index = 0; index < contexts.size(); ++index)
+        if (contexts[index].id != slots[index].id ||
+            contexts[index].contextType != slots[index].type || slots[index].row == ambiguousRow)
+            return std::nullopt;
+    std::vector<int> changed;
+    for (std::size_t index = 0; index < contexts.size(); ++index) {
+        const Context& context = contexts[index];
+        SidebarContextSlot& slot = slots[index];
+        const bool moved = context.applicationPath != slot.applicationPath;
+        if (moved) slot.applicationPath = context.applicationPath;
+        if (slot.row < 0) continue;
+        SidebarRow& row = rows[static_cast<std::size_t>(slot.row)];
+        if (!moved && row.title == context.name) continue;
+        if (moved) {
+            const auto group = row.group;
+            row = contextRow(context, icon);
+            row.group = group;
+        } else {
+            row.title = context.name;
+        }
+        changed.push_back(slot.row);
+    }
+    return changed;
 }
 
 std::vector<SidebarSelection> sidebarSelectionOrder(const DataStore& store) {

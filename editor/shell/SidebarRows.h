@@ -62,6 +62,30 @@ using ApplicationIconLookup = std::function<std::string(const std::string& path)
 std::vector<SidebarRow> sidebarRows(const DataStore& store, const std::set<ContextType>& expanded,
                                     const ApplicationIconLookup& icon);
 
+// Where each context of the store stood when the rows were built: what the
+// groups and counts depend on (identifier, type, order), the application
+// its row shows, and its row (-1 inside a closed group).
+struct SidebarContextSlot {
+    EntityID id;
+    ContextType type = ContextType::anyAppActivated;
+    std::optional<std::string> applicationPath;
+    int row = -1;
+    bool operator==(const SidebarContextSlot&) const = default;
+};
+std::vector<SidebarContextSlot> sidebarContextSlots(const DataStore& store,
+                                                    const std::vector<SidebarRow>& rows);
+
+// Brings `rows` and `slots`, built from an earlier store, up to `store` when
+// its contexts still have the slots' identifiers and types in that order: a
+// rename or another application changes only its own row, so an edit costs
+// a comparison per context instead of building every row. Answers the rows
+// changed, or nothing when a context came, went, moved or changed type;
+// then the groups or counts differ and the rows must be built anew.
+std::optional<std::vector<int>> refreshSidebarContextRows(std::vector<SidebarRow>& rows,
+                                                          std::vector<SidebarContextSlot>& slots,
+                                                          const DataStore& store,
+                                                          const ApplicationIconLookup& icon);
+
 // Every selection the sidebar offers, in its order, every group open:
 // Show All Items, Universal, then the contexts by type and store order.
 std::vector<SidebarSelection> sidebarSelectionOrder(const DataStore& store);

@@ -259,6 +259,36 @@ TEST_F(EditorWindowTest, TheSidebarListsContextsByTypeInStoreOrder) {
     EXPECT_EQ(rows[10].preferencesTab, PreferencesTab::coach) << rows[10].title;
 }
 
+TEST_F(EditorWindowTest, TheSidebarAfterStoreEditsEqualsOneBuiltAnew) {
+    auto& window = open(sidebarStore());
+    window.toggleGroup(static_cast<int>(ContextType::appRunning));
+    const auto& model = *static_cast<SidebarListModel*>(window.sidebarRows());
+    std::vector<int> changedRows;
+    QObject::connect(
+        &model, &QAbstractItemModel::dataChanged,
+        [&](const QModelIndex& from, const QModelIndex&) { changedRows.push_back(from.row()); });
+    const auto edit = [&](const std::function<void(DataStore&)>& change) {
+        engine->dataStore.edit(change);
+        return sidebarRows(
+            *engine->dataStore, {ContextType::appRunning},
+            [&](const std::string& path) { return workspace.iconName(path).value_or(""); });
+    };
+    auto fresh = edit([](DataStore& store) { store.contexts[2].name = "c3 renamed"; });
+    EXPECT_EQ(model.rows(), fresh);
+    ASSERT_EQ(changedRows.size(), 1u) << "only the renamed row";
+    EXPECT_EQ(model.rows()[static_cast<std::size_t>(changedRows[0])].title, "c3 renamed");
+
+    fresh = edit([](DataStore& store) { store.contexts[1].name = "hidden"; });
+    EXPECT_EQ(model.rows(), fresh);
+    EXPECT_EQ(changedRows.size(), 1u) << "a row in a closed group is not shown";
+
+    fresh = edit([](DataStore& store) { store.contexts[0].contextType = ContextType::appRunning; });
+    EXPECT_EQ(model.rows(), fresh) << "a type change moves the row into a group";
+    fresh = edit([](DataStore& store) { store.contexts.erase(store.contexts.begin() + 1); });
+    EXPECT_EQ(model.rows(), fresh);
+    EXPECT_EQ(window.contextsCountText(), "3 contexts");
+}
+
 TEST_F(EditorWindowTest, DeletingAContextSelectsTheEntryAboveAndSaves) {
     auto& window = open(sidebarStore());
     window.select(SidebarSelection::area(AuxSection::log));
@@ -542,6 +572,75 @@ TEST(EditorSidebarRows, ApplicationNamesComeFromThePath) {
     EXPECT_EQ(rows[3].applicationIcon, "");
     EXPECT_EQ(rows[4].subtitle, "Mail");
     EXPECT_EQ(rows[4].applicationIcon, "mail-client");
+}
+
+// Edits one after another to sidebarStore(): each either changes only its
+// own rows (how many) or changes the groups (nothing: built anew).
+TEST(EditorSidebarRows, EditsChangeOnlyTheirOwnRowsAndEqualAFreshBuild) {
+    struct Step {
+        const char* what;
+        std::function<void(DataStore&)> edit;
+        std::optional<std::size_t> rowsChanged;
+    };
+    const auto context = [](DataStore& store, std::uint32_t id) -> Context& {
+        for (auto& context : store.contexts)
+            if (context.id == EntityID(id)) return context;
+        throw std::logic_error("no such context");
+    };
+    const std::vector<Step> steps{
+        {"rename a shown row", [&](DataStore& store) { context(store, 2).name = "front one"; }, 1},
+        {"rename in a closed group", [&](DataStore& store) { context(store, 3).name = "r"; }, 0},
+        {"an application",
+         [&](DataStore& store) { context(store, 2).applicationPath = "/a/M.desktop"; }, 1},
+        {"same name and application", [](DataStore&) {}, 0},
+        {"an application in a closed group",
+         [&](DataStore& store) { context(store, 3).applicationPath = "/a/R.desktop"; }, 0},
+        {"the universal one renamed and given an application",
+         [&](DataStore& store) {
+             context(store, 1).name = "everywhere";
+             context(store, 1).applicationPath = "/b/U.desktop";
+         },
+         1},
+        {"application removed",
+         [&](DataStore& store) { context(store, 2).applicationPath.reset(); }, 1},
+        {"type changed",
+         [&](DataStore& store) { context(store, 3).contextType = ContextType::appActivated; },
+         std::nullopt},
+        {"added", [](DataStore& store) { store.contexts.push_back(Context{.id = 9, .name = "n"}); },
+         std::nullopt},
+        {"moved",
+         [](DataStore& store) { std::swap(store.contexts.front(), store.contexts.back()); },
+         std::nullopt},
+        {"removed", [](DataStore& store) { store.contexts.pop_back(); }, std::nullopt},
+        {"renamed after the rebuild", [&](DataStore& store) { context(store, 4).name = "c2'"; }, 1},
+    };
+    const ApplicationIconLookup icon = [](const std::string& path) { return "icon" + path; };
+    const std::set<ContextType> expanded{ContextType::appActivated};
+    DataStore store = sidebarStore();
+    auto rows = sidebarRows(store, expanded, icon);
+    auto slots = sidebarContextSlots(store, rows);
+    for (const auto& step : steps) {
+        step.edit(store);
+        const auto changed = refreshSidebarContextRows(rows, slots, store, icon);
+        EXPECT_EQ(changed ? std::optional(changed->size()) : std::nullopt, step.rowsChanged)
+            << step.what;
+        if (!changed) {
+            rows = sidebarRows(store, expanded, icon);
+            slots = sidebarContextSlots(store, rows);
+        }
+        EXPECT_EQ(rows, sidebarRows(store, expanded, icon)) << step.what;
+        EXPECT_EQ(slots, sidebarContextSlots(store, rows)) << step.what;
+    }
+}
+
+TEST(EditorSidebarRows, ContextsSharingAnIdentifierAreAlwaysBuiltAnew) {
+    DataStore store;
+    store.contexts.push_back(Context{.id = 5, .name = "a"});
+    store.contexts.push_back(Context{.id = 5, .name = "b"});
+    auto rows = sidebarRows(store, {}, {});
+    auto slots = sidebarContextSlots(store, rows);
+    store.contexts[1].name = "c";
+    EXPECT_EQ(refreshSidebarContextRows(rows, slots, store, {}), std::nullopt);
 }
 
 TEST(EditorSidebarRows, SelectionKeysReadBack) {
