@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include <X11/keysym.h>
 #include "engine/DataPersistence.h"
 #include "engine/coach-integration/QivraCoachContextProvider.h"
 #include "platform/linux/DesktopApplicationCatalog.h"
@@ -12,8 +13,6 @@
 #include "platform/sim/VirtualTimeLoop.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
-// Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
-#include <X11/keysym.h>
 
 #include "tests/support/XTestKeys.h"
 
