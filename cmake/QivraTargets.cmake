@@ -24,14 +24,55 @@ function(qivra_target_defaults target)
     endif()
 endfunction()
 
+# qivra_includes_xlib(<file> <out>): whether <file> includes Xlib, itself or
+# through the project's headers. Xlib's macros (None, Bool, Status…) break the
+# Qt headers a later file of the same unity batch includes.
+function(qivra_includes_xlib file out)
+    get_property(known GLOBAL PROPERTY "qivra_xlib:${file}" SET)
+    if(known)
+        get_property(result GLOBAL PROPERTY "qivra_xlib:${file}")
+        set(${out} ${result} PARENT_SCOPE)
+        return()
+    endif()
+    # Marked first, so an include cycle ends.
+    set_property(GLOBAL PROPERTY "qivra_xlib:${file}" FALSE)
+    set(result FALSE)
+    if(EXISTS ${file})
+        file(STRINGS ${file} includes REGEX "^#include [<\"]")
+        foreach(line IN LISTS includes)
+            # keysym.h holds the XK_ key names alone.
+            if(line MATCHES "^#include <X11/" AND NOT line MATCHES "^#include <X11/keysym")
+                set(result TRUE)
+            elseif(line MATCHES "^#include \"([^\"]+)\"")
+                qivra_includes_xlib(${PROJECT_SOURCE_DIR}/${CMAKE_MATCH_1} nested)
+                if(nested)
+                    set(result TRUE)
+                endif()
+            endif()
+            if(result)
+                break()
+            endif()
+        endforeach()
+    endif()
+    set_property(GLOBAL PROPERTY "qivra_xlib:${file}" ${result})
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 # qivra_test(<name> SOURCES ... LIBS ... [LABELS ...] [DESKTOP])
 # One GoogleTest executable; each TEST is registered with ctest on its own.
-# DESKTOP tests run under Xvfb inside a private D-Bus session.
+# DESKTOP tests run under Xvfb inside a private D-Bus session. The sources
+# compile in unity batches, except those that include Xlib.
 function(qivra_test name)
     cmake_parse_arguments(ARG "DESKTOP" "" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     qivra_target_defaults(${name})
-    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+    foreach(source IN LISTS ARG_SOURCES)
+        get_filename_component(path ${source} ABSOLUTE)
+        qivra_includes_xlib(${path} xlib)
+        if(xlib)
+            set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+    endforeach()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     set(labels ${ARG_LABELS})
     # The environment comes through `env` as the test's emulator: a list given
@@ -45,6 +86,10 @@ function(qivra_test name)
     else()
         list(APPEND labels unit)
         set(emulator env QIVRA_PLATFORM=sim TZ=UTC LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen)
+    endif()
+    if(ARG_DESKTOP)
+        qivra_xtest_library()
+        target_link_libraries(${name} PRIVATE QivraTestXTest)
     endif()
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
     gtest_discover_tests(${name}
@@ -82,6 +127,21 @@ function(qivra_test_program name source)
     add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/support/${source})
     qivra_target_defaults(${name})
     target_link_libraries(${name} PRIVATE ${ARGN})
+endfunction()
+
+# qivra_xtest_library(): the keyboard and pointer of tests/support/XTestKeys.h
+# and XTestPointer.h, which the desktop tests and benchmarks press and click
+# through XTEST, made once however many folders ask.
+function(qivra_xtest_library)
+    if(TARGET QivraTestXTest)
+        return()
+    endif()
+    find_package(X11 REQUIRED)
+    add_library(QivraTestXTest STATIC ${PROJECT_SOURCE_DIR}/tests/support/XTestKeys.cpp
+                                      ${PROJECT_SOURCE_DIR}/tests/support/XTestPointer.cpp)
+    qivra_target_defaults(QivraTestXTest)
+    set_target_properties(QivraTestXTest PROPERTIES UNITY_BUILD OFF)
+    target_link_libraries(QivraTestXTest PUBLIC Qt6::Core PRIVATE X11::X11 X11::Xtst X11::Xi)
 endfunction()
 
 # qivra_text_field_app(): the test application with one text field that the

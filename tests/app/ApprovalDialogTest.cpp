@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include <X11/keysym.h>
 #include "mcp/MCPApprovalClient.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "tests/support/AccessibilityBus.h"
@@ -19,8 +20,6 @@
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
-// Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
-#include <X11/keysym.h>
 
 #include "tests/support/XTestKeys.h"
 

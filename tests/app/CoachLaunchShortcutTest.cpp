@@ -3,6 +3,8 @@
 #include <fstream>
 #include <string>
 
+#include <X11/keysym.h>
+
 #include "coach-agent/QivraCoachContextProvider.h"
 #include "engine/DataPersistence.h"
 #include "platform/linux/DesktopApplicationCatalog.h"
@@ -12,8 +14,6 @@
 #include "platform/sim/VirtualTimeLoop.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
-// Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
-#include <X11/keysym.h>
 
 #include "tests/support/XTestKeys.h"
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/app/BuiltInMenuItem.h"
+
 namespace qivra::app {
 namespace {
 
@@ -11,10 +13,6 @@ Shortcut shortcutNamed(std::uint32_t id, std::string name, bool active = true) {
     Shortcut shortcut{EntityID(id), std::move(name)};
     shortcut.isActive = active;
     return shortcut;
-}
-
-MenuItem item(MenuItemParams params, bool active = true) {
-    return {MenuItemType::builtIn, active, std::move(params)};
 }
 
 std::vector<std::string> titles(const std::vector<MenuEntry>& entries) {
@@ -50,13 +48,17 @@ TEST(MenuEntriesTest, AMenuShowsItsActiveItemsAndStopsAtACycle) {
     store.actions = {{EntityID(5), "Open link", "URLShortcut", {}}};
     QVMenu outer{EntityID(1), "Outer"};
     QVMenu inner{EntityID(2), "Inner"};
-    outer.items = {
-        item(MenuItemParams::shortcutRef(1)),       item(MenuItemParams::shortcutRef(1), false),
-        item(MenuItemParams::shortcutRef(99)),      item(MenuItemParams::actionRef(5)),
-        item(MenuItemParams::labeledSeparator("")), item(MenuItemParams::labeledSeparator("Tools")),
-        item(MenuItemParams::submenuRef(2)),        item(MenuItemParams::submenuRef(42))};
-    inner.items = {item(MenuItemParams::submenuRef(1)), item(MenuItemParams::submenuRef(2)),
-                   item(MenuItemParams::builtIn(BuiltInMenuItem::quit))};
+    outer.items = {testing::builtInItem(MenuItemParams::shortcutRef(1)),
+                   testing::builtInItem(MenuItemParams::shortcutRef(1), false),
+                   testing::builtInItem(MenuItemParams::shortcutRef(99)),
+                   testing::builtInItem(MenuItemParams::actionRef(5)),
+                   testing::builtInItem(MenuItemParams::labeledSeparator("")),
+                   testing::builtInItem(MenuItemParams::labeledSeparator("Tools")),
+                   testing::builtInItem(MenuItemParams::submenuRef(2)),
+                   testing::builtInItem(MenuItemParams::submenuRef(42))};
+    inner.items = {testing::builtInItem(MenuItemParams::submenuRef(1)),
+                   testing::builtInItem(MenuItemParams::submenuRef(2)),
+                   testing::builtInItem(MenuItemParams::builtIn(BuiltInMenuItem::quit))};
     store.menus = {outer, inner};
     std::vector<EntityID> ran;
     MenuActions actions;
@@ -94,7 +96,7 @@ TEST(MenuEntriesTest, TheExtraEndsWithQuitAndGroupsLongShortcutLists) {
     EXPECT_EQ(buildExtraMenu(store, {}, actions)[2].children.size(), 25u);
 
     QVMenu main = QVMenu::defaultMainMenu(EntityID(7));
-    main.items.push_back(item(MenuItemParams::builtIn(BuiltInMenuItem::quit)));
+    main.items.push_back(testing::builtInItem(MenuItemParams::builtIn(BuiltInMenuItem::quit)));
     store.menus = {main};
     const auto withMain = buildExtraMenu(store, {true, true, true, {{"Daily", true}}}, actions);
     EXPECT_EQ(withMain.front().title, "Engine Running — 25 shortcuts");

@@ -6,12 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include <X11/keysym.h>
 #include "platform/files/AtomicFile.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
-// Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
-#include <X11/keysym.h>
 
 #include "tests/support/XTestKeys.h"
 

@@ -4,19 +4,18 @@
 #include <memory>
 #include <string>
 
+#include <X11/keysym.h>
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
-// Xlib after gtest: its macros (None, Bool…) break other headers.
-#include <X11/keysym.h>
 
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
 namespace {
 
-constexpr std::uint64_t commandOption = 0x180000;  // Ctrl+Alt on X11
-constexpr std::int64_t keyK = 40;
+using testing::commandOption;
+using testing::keyK;
 const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR-bytes", 24);
 
 // What `xclip` reads from the CLIPBOARD selection as `type`.

@@ -4,21 +4,21 @@
 #include <fstream>
 #include <string>
 
+#include <X11/keysym.h>
 #include "platform/files/AtomicFile.h"
 #include "tests/support/MonitorRecording.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/PulseServer.h"
 #include "tests/support/TempFolder.h"
-// Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
-#include <X11/keysym.h>
 
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
 namespace {
 
-constexpr std::uint64_t commandOption = 0x180000;  // Ctrl+Alt on X11
-constexpr std::int64_t keyK = 40, keyJ = 38;
+using testing::commandOption;
+using testing::keyJ;
+using testing::keyK;
 
 // One shortcut per hotkey, each running one command.
 DataStore storeOf(const std::vector<std::pair<HotkeyTrigger, Action>>& bindings) {

@@ -1,19 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
 #include "tests/support/FakeFileManager.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
-// Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
-#include <X11/keysym.h>
 
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
 namespace {
 
-constexpr std::uint64_t commandOption = 0x180000;  // Ctrl+Alt on X11
-constexpr std::int64_t keyJ = 38;
+using testing::commandOption;
+using testing::keyJ;
 
 // A user presses a hotkey bound to showing a folder whose name has blanks,
 // and the desktop's file manager is asked to show it. (The command's report

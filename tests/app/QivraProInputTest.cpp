@@ -9,18 +9,19 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/InstanceLock.h"
 
+#include <X11/keysym.h>
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
-// Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
-#include <X11/keysym.h>
 
 #include "tests/support/XTestKeys.h"
 #include "tests/support/XvfbServer.h"
 
 namespace qivra {
 namespace {
+
+using testing::activeWindowPid;
 
 // The X11 tap's own reason, never a macOS settings pane.
 constexpr const char* accessibilityRequired =
@@ -71,8 +72,9 @@ TEST(QivraProLegacyMigrationTest, FirstStartMigratesTheEarlierDataFolder) {
     app.process().stop();
 }
 
-constexpr std::uint64_t commandOption = 0x180000;  // Ctrl+Alt on X11
-constexpr std::int64_t keyK = 40, keyJ = 38;
+using testing::commandOption;
+using testing::keyJ;
+using testing::keyK;
 const std::string greeting = "Hello, wörld ✓";
 
 // A desktop with our text field in front, and qivra-pro typing the greeting
@@ -157,14 +159,6 @@ TEST(QivraProFreshServerTest, TheFirstKeyTheServerSeesFiresItsHotkey) {
     setenv("DISPLAY", restore.c_str(), 1);
 }
 
-// The process owning the window in _NET_ACTIVE_WINDOW, as xprop reads it.
-pid_t activeWindowPid() {
-    const std::string pid = testing::commandOutput(
-        "xprop -id \"$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//')\" _NET_WM_PID "
-        "2>/dev/null | sed -n 's/.*= //p'");
-    return static_cast<pid_t>(std::atoll(pid.c_str()));
-}
-
 TEST_F(QivraProDesktopTest, AHotkeySwitchesToThePreviousFrontApplication) {
     const auto otherField =
         desktop.installOtherField("org.qivra.OtherField", home.path() / "other.txt");
@@ -238,7 +232,7 @@ TEST_F(QivraProDesktopTest, KeysTypedWithShiftHeldStayOutOfTheDebugLog) {
     startWith({.keycode = keyK, .modifiers = commandShift});
     // A password typed with Shift held through it, into the front window.
     user.press(XK_Shift_L);
-    for (KeySym key : {XK_p, XK_a, XK_s, XK_s, XK_w, XK_o, XK_r, XK_d, XK_1})
+    for (testing::KeySym key : {XK_p, XK_a, XK_s, XK_s, XK_w, XK_o, XK_r, XK_d, XK_1})
         user.chord({key});
     user.release(XK_Shift_L);
     ASSERT_EQ(desktop.textOnce("PASSWORD!"), "PASSWORD!");

@@ -26,7 +26,7 @@ bool ownsBusName() {
 }
 
 // The class and title of the window the window manager calls active.
-std::string activeWindow() {
+std::string activeWindowClassAndTitle() {
     const std::string root = commandOutput("xprop -root _NET_ACTIVE_WINDOW");
     const auto hash = root.find("# ");
     if (hash == std::string::npos) return {};
@@ -49,7 +49,8 @@ TEST(QivraProInstance, ASecondLaunchBringsTheRunningCopyForwardAndEnds) {
     const std::string firstPid = std::to_string(first->process().pid()) + "\n";
     ASSERT_TRUE(testing::eventually([&] { return ownsBusName(); }));
     EXPECT_EQ(platform::readWholeFile(lock).value_or(""), firstPid);
-    EXPECT_EQ(activeWindow().find("qivra-pro"), std::string::npos) << "no window by itself";
+    EXPECT_EQ(activeWindowClassAndTitle().find("qivra-pro"), std::string::npos)
+        << "no window by itself";
 
     testing::QivraPro second(QIVRA_PRO, home.path());
     EXPECT_TRUE(testing::eventually([&] { return !second.process().running(); }));
@@ -57,7 +58,7 @@ TEST(QivraProInstance, ASecondLaunchBringsTheRunningCopyForwardAndEnds) {
     EXPECT_EQ(platform::readWholeFile(lock).value_or(""), firstPid);
     std::string active;
     EXPECT_TRUE(testing::eventually([&] {
-        active = activeWindow();
+        active = activeWindowClassAndTitle();
         return active.find("\"qivra-pro\"") != std::string::npos &&
                active.find("Editor") != std::string::npos;
     })) << active;

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include <X11/keysym.h>
 #include "engine/ProcessMonitor.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/linux/LinuxWorkspace.h"
@@ -13,13 +14,13 @@
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
-// Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
-#include <X11/keysym.h>
 
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
 namespace {
+
+using testing::activeWindowPid;
 
 using Clock = std::chrono::steady_clock;
 
@@ -38,13 +39,6 @@ std::string windowOf(pid_t pid) {
 bool bringForward(pid_t pid) {
     const std::string window = windowOf(pid);
     return !window.empty() && std::system(("wmctrl -i -a " + window).c_str()) == 0;
-}
-
-pid_t activeWindowPid() {
-    const std::string pid = testing::commandOutput(
-        "xprop -id \"$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//')\" _NET_WM_PID "
-        "2>/dev/null | sed -n 's/.*= //p'");
-    return static_cast<pid_t>(std::atoll(pid.c_str()));
 }
 
 // The visible window named exactly `title`, or "".

@@ -7,22 +7,22 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <X11/keysym.h>
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
-// Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
-#include <X11/keysym.h>
 
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
 namespace {
 
-constexpr std::uint64_t commandOption = 0x180000;  // Ctrl+Alt on X11
-constexpr std::int64_t keyK = 40, keyJ = 38;
+using testing::commandOption;
+using testing::keyJ;
+using testing::keyK;
 
 // A user on an X11 desktop with the text field, qivra-pro showing its
 // editor at launch, and a screen reader's view of it: every control is
@@ -61,9 +61,9 @@ protected:
     void typeWord(const std::string& word) {
         for (char c : word) {
             if (c >= 'A' && c <= 'Z')
-                user.chord({XK_Shift_L, static_cast<KeySym>(XK_a + (c - 'A'))});
+                user.chord({XK_Shift_L, static_cast<testing::KeySym>(XK_a + (c - 'A'))});
             else
-                user.chord({static_cast<KeySym>(XK_a + (c - 'a'))});
+                user.chord({static_cast<testing::KeySym>(XK_a + (c - 'a'))});
         }
     }
     void focusField() {

@@ -6,12 +6,11 @@
 
 #include "platform/files/AtomicFile.h"
 
+#include <X11/keysym.h>
 #include "tests/support/ChildProcess.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
-// Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
-#include <X11/keysym.h>
 
 #include "tests/support/XTestKeys.h"
 
@@ -19,7 +18,9 @@ namespace qivra {
 namespace {
 
 constexpr std::uint64_t ctrlAlt = 0x180000;  // Command+Option, Ctrl+Alt on X11
-constexpr std::int64_t keyK = 40, keyJ = 38, keyH = 4;
+using testing::keyJ;
+using testing::keyK;
+constexpr std::int64_t keyH = 4;
 
 // A shortcut named `name` on `hotkey` running one command, limited to
 // `contexts` when given.
@@ -34,7 +35,7 @@ void addShortcut(DataStore& store, const std::string& name, HotkeyTrigger hotkey
 }
 
 // The window in _NET_ACTIVE_WINDOW, as xprop reads it.
-std::string activeWindow() {
+std::string activeWindowId() {
     return testing::commandOutput("xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//'");
 }
 
@@ -69,7 +70,7 @@ void typesIntoAWindowThatNamesNoProcess(QivraProTypingTargetTest& test,
     std::vector<std::string> command{QIVRA_TEST_BARE_WINDOW, output.string()};
     if (!windowClass.empty()) command.push_back(windowClass);
     // Read before the bare window maps: openbox may focus it at once.
-    const std::string fieldWindow = activeWindow();
+    const std::string fieldWindow = activeWindowId();
     testing::ChildProcess bare(command);
     // openbox may keep a new window behind the one in front; a user would
     // click it, the test asks as a pager does.
@@ -79,9 +80,9 @@ void typesIntoAWindowThatNamesNoProcess(QivraProTypingTargetTest& test,
                    ">/dev/null 2>&1") == 0;
     }));
     ASSERT_TRUE(testing::eventually([&] {
-        return std::filesystem::exists(output) && activeWindow() != fieldWindow;
+        return std::filesystem::exists(output) && activeWindowId() != fieldWindow;
     })) << "the bare window did not come to the front";
-    const std::string front = activeWindow();
+    const std::string front = activeWindowId();
 
     test.user.chord({XK_Control_L, XK_Alt_L, XK_k});
     ASSERT_TRUE(testing::eventually([&] {
@@ -98,7 +99,7 @@ void typesIntoAWindowThatNamesNoProcess(QivraProTypingTargetTest& test,
     })) << platform::readWholeFile(output).value_or("")
         << "\n"
         << test.app->activityLog();
-    EXPECT_EQ(activeWindow(), front) << "no other window was activated";
+    EXPECT_EQ(activeWindowId(), front) << "no other window was activated";
     EXPECT_EQ(test.desktop.text(), "") << "nothing reached the field behind it";
     EXPECT_FALSE(test.app->logged("Triggered", "Field only"));
 }

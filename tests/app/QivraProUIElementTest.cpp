@@ -2,21 +2,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include <X11/keysym.h>
 #include "platform/files/AtomicFile.h"
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/OuterFrame.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
-// Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
-#include <X11/keysym.h>
 
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
 namespace {
 
-constexpr std::uint64_t commandOption = 0x180000;  // Ctrl+Alt on X11
-constexpr std::int64_t keyJ = 38;
+using testing::commandOption;
+using testing::keyJ;
 
 // A user presses a hotkey bound to a press of "Save" in another application,
 // which qivra-pro finds over the accessibility bus.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/app/BuiltInMenuItem.h"
+
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
 
@@ -9,10 +11,6 @@ namespace qivra::app {
 namespace {
 
 using Kind = MenuEntry::Kind;
-
-MenuItem item(MenuItemParams params, bool active = true) {
-    return {MenuItemType::builtIn, active, std::move(params)};
-}
 
 QVMenu barMenu(std::uint32_t id, std::string name, std::vector<MenuItem> items) {
     QVMenu menu{EntityID(id), std::move(name)};
@@ -62,16 +60,18 @@ TEST_F(StatusBarMenuManagerTest,
        OneIconPerBarMenuNamedByItsTooltipRebuiltOnlyWhenItsFingerprintMoves) {
     update();
     EXPECT_TRUE(bar.items.empty()) << "no bar menus, no icons";
-    QVMenu main = barMenu(9, "Main", {item(MenuItemParams::separator())});
+    QVMenu main = barMenu(9, "Main", {testing::builtInItem(MenuItemParams::separator())});
     main.isMainMenu = true;
-    QVMenu hidden = barMenu(8, "Not in bar", {item(MenuItemParams::separator())});
+    QVMenu hidden = barMenu(8, "Not in bar", {testing::builtInItem(MenuItemParams::separator())});
     hidden.inBar = false;
-    store.menus = {barMenu(4, "Tools",
-                           {item(MenuItemParams::shortcutRef(EntityID(1))),
-                            item(MenuItemParams::labeledSeparator(""))}),
-                   main, hidden,
-                   barMenu(5, "Web & <b>Mail</b>", {item(MenuItemParams::labeledSeparator("x"))}),
-                   barMenu(6, "Third", {item(MenuItemParams::submenuRef(EntityID(4)))})};
+    store.menus = {
+        barMenu(4, "Tools",
+                {testing::builtInItem(MenuItemParams::shortcutRef(EntityID(1))),
+                 testing::builtInItem(MenuItemParams::labeledSeparator(""))}),
+        main, hidden,
+        barMenu(5, "Web & <b>Mail</b>",
+                {testing::builtInItem(MenuItemParams::labeledSeparator("x"))}),
+        barMenu(6, "Third", {testing::builtInItem(MenuItemParams::submenuRef(EntityID(4)))})};
     update();
     EXPECT_EQ(tooltips(), (std::vector<std::string>{"Tools", "Web & <b>Mail</b>", "Third"}));
     EXPECT_EQ(symbols(),
@@ -103,9 +103,10 @@ TEST_F(StatusBarMenuManagerTest,
 
 TEST_F(StatusBarMenuManagerTest, AMenuWhoseOneEntryRunsSomethingIsAButton) {
     store.menus = {barMenu(4, "Button",
-                           {item(MenuItemParams::shortcutRef(EntityID(2))),
-                            item(MenuItemParams::shortcutRef(EntityID(3)), false)}),
-                   barMenu(5, "Label only", {item(MenuItemParams::labeledSeparator("Hello"))})};
+                           {testing::builtInItem(MenuItemParams::shortcutRef(EntityID(2))),
+                            testing::builtInItem(MenuItemParams::shortcutRef(EntityID(3)), false)}),
+                   barMenu(5, "Label only",
+                           {testing::builtInItem(MenuItemParams::labeledSeparator("Hello"))})};
     update();
     ASSERT_EQ(bar.items.size(), 2u);
     const auto& button = bar.items.begin()->second;
@@ -124,17 +125,19 @@ TEST_F(StatusBarMenuManagerTest, AMenuWhoseOneEntryRunsSomethingIsAButton) {
 
 TEST_F(StatusBarMenuManagerTest, ALauncherOpensBarMenusByTheirIconAndOthersAtThePointer) {
     QVMenu popUp = barMenu(7, "Pop",
-                           {item(MenuItemParams::shortcutRef(EntityID(1))),
-                            item(MenuItemParams::shortcutRef(EntityID(2)))});
+                           {testing::builtInItem(MenuItemParams::shortcutRef(EntityID(1))),
+                            testing::builtInItem(MenuItemParams::shortcutRef(EntityID(2)))});
     popUp.inBar = false;
     popUp.showCombo = false;
-    QVMenu single = barMenu(8, "Single", {item(MenuItemParams::shortcutRef(EntityID(3)))});
+    QVMenu single =
+        barMenu(8, "Single", {testing::builtInItem(MenuItemParams::shortcutRef(EntityID(3)))});
     single.inBar = false;
-    QVMenu empty = barMenu(10, "Empty", {item(MenuItemParams::shortcutRef(EntityID(99)))});
+    QVMenu empty =
+        barMenu(10, "Empty", {testing::builtInItem(MenuItemParams::shortcutRef(EntityID(99)))});
     empty.inBar = false;
     store.menus = {barMenu(6, "In bar",
-                           {item(MenuItemParams::shortcutRef(EntityID(1))),
-                            item(MenuItemParams::shortcutRef(EntityID(2)))}),
+                           {testing::builtInItem(MenuItemParams::shortcutRef(EntityID(1))),
+                            testing::builtInItem(MenuItemParams::shortcutRef(EntityID(2)))}),
                    popUp, single, empty};
     update();
     manager.showMenus({EntityID(6), EntityID(77), EntityID(7), EntityID(8), EntityID(10)}, store);
@@ -150,11 +153,13 @@ TEST_F(StatusBarMenuManagerTest, ALauncherOpensBarMenusByTheirIconAndOthersAtThe
 }
 
 TEST_F(StatusBarMenuManagerTest, FingerprintsTellEveryParameterApart) {
-    QVMenu a = barMenu(1, "M", {item(MenuItemParams::labeledSeparator("a,true:4:separator"))});
-    QVMenu b = barMenu(
-        1, "M", {item(MenuItemParams::labeledSeparator("a")), item(MenuItemParams::separator())});
-    QVMenu c = barMenu(1, "M", {item(MenuItemParams::shortcutRef(EntityID(2)))});
-    QVMenu d = barMenu(1, "M", {item(MenuItemParams::actionRef(EntityID(2)))});
+    QVMenu a = barMenu(
+        1, "M", {testing::builtInItem(MenuItemParams::labeledSeparator("a,true:4:separator"))});
+    QVMenu b = barMenu(1, "M",
+                       {testing::builtInItem(MenuItemParams::labeledSeparator("a")),
+                        testing::builtInItem(MenuItemParams::separator())});
+    QVMenu c = barMenu(1, "M", {testing::builtInItem(MenuItemParams::shortcutRef(EntityID(2)))});
+    QVMenu d = barMenu(1, "M", {testing::builtInItem(MenuItemParams::actionRef(EntityID(2)))});
     QVMenu e = c;
     e.items[0].isActive = false;
     QVMenu f = c;

@@ -10,11 +10,11 @@ namespace qivra {
 namespace {
 
 using nlohmann::json;
-using Kind = CoachMCPClientError::Kind;
+using ErrorKind = CoachMCPClientError::Kind;
 
 // The described failure of `call`, or "" when it succeeds.
 template <class Call>
-std::string failureOf(Call call) {
+std::string clientFailureOf(Call call) {
     try {
         call();
     } catch (const CoachMCPClientError& error) {
@@ -26,14 +26,14 @@ std::string failureOf(Call call) {
 TEST(CoachMCPClientTest, NamesOutsideTheirListAreRefusedBeforeTheTools) {
     testing::CoachAgentRig rig;
     auto& client = *rig.client;
-    EXPECT_EQ(failureOf([&] {
+    EXPECT_EQ(clientFailureOf([&] {
                   client.call("click_element", {{"app_name", "Alpha"}});
               }),
               "Zov Eziva Agent cannot call 'click_element'.");
     // The actuation road allows read_screen inside the executor, but not by name.
-    EXPECT_EQ(failureOf([&] { client.callActuation("read_screen", json::object()); }),
+    EXPECT_EQ(clientFailureOf([&] { client.callActuation("read_screen", json::object()); }),
               "Zov Eziva Agent cannot call 'read_screen'.");
-    EXPECT_EQ(failureOf([&] {
+    EXPECT_EQ(clientFailureOf([&] {
                   client.call("run_shell", {{"command", "true"}});
               }),
               "Zov Eziva Agent cannot call 'run_shell'.");
@@ -55,7 +55,7 @@ TEST(CoachMCPClientTest, EachSuccessfulLookLeavesAPeekStep) {
               "[14:05:09] peek (list_apps): Peeked with list_apps\n"
               "[14:05:09] peek (list_apps): Peeked with list_apps");
     // A failed look leaves nothing.
-    EXPECT_EQ(failureOf([&] {
+    EXPECT_EQ(clientFailureOf([&] {
                   rig.client->call("read_screen", {{"app_name", "Zeta"}});
               }).rfind("Tool failed [TOOL_FAILED]: ", 0),
               0u);
@@ -76,7 +76,7 @@ TEST(CoachMCPClientTest, ActuationIsApprovedAndAuditedAsTheCoach) {
 
     rig.scripted.answer = {false, "denied by user", "DENIED_BY_USER"};
     EXPECT_EQ(
-        failureOf([&] {
+        clientFailureOf([&] {
             rig.client->callActuation("click_element", {{"app_name", "Alpha"}, {"title", "Save"}});
         }),
         "Tool failed [DENIED_BY_USER]: Error [DENIED_BY_USER]: Policy denied 'click_element': "
@@ -91,7 +91,7 @@ TEST(CoachMCPClientTest, AToolErrorIsDescribedWithItsCode) {
     testing::CoachAgentRig rig;
     rig.writePolicy(R"({"globalLevel":"permissive","tools":{}})");
     EXPECT_EQ(
-        failureOf([&] {
+        clientFailureOf([&] {
             rig.client->callActuation("click_element", {{"app_name", "Alpha"}, {"title", "Nope"}});
         }),
         "Tool failed [ELEMENT_NOT_FOUND]: Error [ELEMENT_NOT_FOUND]: No element matching "
@@ -100,7 +100,7 @@ TEST(CoachMCPClientTest, AToolErrorIsDescribedWithItsCode) {
         rig.client->callActuation("click_element", {{"app_name", "Alpha"}});
         ADD_FAILURE() << "no criteria was accepted";
     } catch (const CoachMCPClientError& error) {
-        EXPECT_EQ(error.kind(), Kind::toolFailed);
+        EXPECT_EQ(error.kind(), ErrorKind::toolFailed);
         EXPECT_EQ(error.code(), "INVALID_ARGS");
     }
 }
@@ -136,7 +136,7 @@ TEST(CoachMCPClientTest, ResultsWithoutTextOrCodeAreDescribed) {
                 return mcp::MCPToolCallResult(result);
             },
             trace, clock);
-        EXPECT_EQ(failureOf([&] { client.call("list_apps"); }), description) << result;
+        EXPECT_EQ(clientFailureOf([&] { client.call("list_apps"); }), description) << result;
         EXPECT_EQ(allowed, CoachMCPClient::readOnlyTools());
     }
 }

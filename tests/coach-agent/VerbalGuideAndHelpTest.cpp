@@ -13,11 +13,11 @@ using namespace std::chrono_literals;
 using Action = VerbalGuideTickAction;
 using State = PointerHelpFocus::State;
 
-const platform::TimePoint t0{std::chrono::seconds(1'000'000)};
+const platform::TimePoint guideStart{std::chrono::seconds(1'000'000)};
 
 GlobalUIObservation saveButton() {
     GlobalUIObservation o;
-    o.timestamp = t0;
+    o.timestamp = guideStart;
     o.appName = "TextEdit";
     o.role = "AXButton";
     o.title = "Save";
@@ -29,20 +29,20 @@ TEST(VerbalGuideDwellTest, RestingOnSaveSpeaksOnceAfterTheDwell) {
     std::vector<Action> actions;
     for (int tick = 0; tick < 6; ++tick) {
         GlobalUIObservation o = saveButton();
-        o.timestamp = t0 + tick * 250ms;  // each poll is a new observation of one element
-        actions.push_back(state.tick(o, t0 + tick * 250ms, 1.0));
+        o.timestamp = guideStart + tick * 250ms;  // each poll is a new observation of one element
+        actions.push_back(state.tick(o, guideStart + tick * 250ms, 1.0));
     }
     const std::string spoken = "Pointer is over Save in TextEdit. It looks like a button.";
     EXPECT_EQ(actions,
               (std::vector<Action>{Action::interruptSpeech(), Action::idle(), Action::idle(),
                                    Action::idle(), Action::speak(spoken), Action::idle()}));
     // Leaving for nothing stops once; nothing more is sent after that.
-    EXPECT_EQ(state.tick(std::nullopt, t0 + 2s, 1.0), Action::interruptSpeech());
-    EXPECT_EQ(state.tick(std::nullopt, t0 + 3s, 1.0), Action::idle());
+    EXPECT_EQ(state.tick(std::nullopt, guideStart + 2s, 1.0), Action::interruptSpeech());
+    EXPECT_EQ(state.tick(std::nullopt, guideStart + 3s, 1.0), Action::idle());
     EXPECT_EQ(state.lastSpokenFingerprint, saveButton().verbalElementFingerprint());
     // Coming back makes it pending anew and speaks it again.
-    EXPECT_EQ(state.tick(saveButton(), t0 + 4s, 1.0), Action::interruptSpeech());
-    EXPECT_EQ(state.tick(saveButton(), t0 + 5s, 1.0), Action::speak(spoken));
+    EXPECT_EQ(state.tick(saveButton(), guideStart + 4s, 1.0), Action::interruptSpeech());
+    EXPECT_EQ(state.tick(saveButton(), guideStart + 5s, 1.0), Action::speak(spoken));
     state.reset();
     EXPECT_EQ(state, VerbalGuideDwellState{});
 }
@@ -52,16 +52,17 @@ TEST(VerbalGuideDwellTest, AValueChangeRestartsTheDwellAHelpChangeDoesNot) {
     GlobalUIObservation slider = saveButton();
     slider.role = "AXSlider";
     slider.value = "1";
-    EXPECT_EQ(state.tick(slider, t0, 1.0), Action::interruptSpeech());
+    EXPECT_EQ(state.tick(slider, guideStart, 1.0), Action::interruptSpeech());
     slider.value = "2";
-    EXPECT_EQ(state.tick(slider, t0 + 900ms, 1.0), Action::interruptSpeech());
+    EXPECT_EQ(state.tick(slider, guideStart + 900ms, 1.0), Action::interruptSpeech());
     slider.help = "Drag to set the volume.";
-    EXPECT_EQ(state.tick(slider, t0 + 1800ms, 1.0), Action::idle());  // 0.9 s since the value
-    EXPECT_EQ(state.tick(slider, t0 + 1900ms, 1.0),
+    EXPECT_EQ(state.tick(slider, guideStart + 1800ms, 1.0),
+              Action::idle());  // 0.9 s since the value
+    EXPECT_EQ(state.tick(slider, guideStart + 1900ms, 1.0),
               Action::speak("Pointer is over Save in TextEdit. It looks like a slider. Drag to "
                             "set the volume."));
     slider.help = "Another help text.";
-    EXPECT_EQ(state.tick(slider, t0 + 3s, 1.0), Action::idle());
+    EXPECT_EQ(state.tick(slider, guideStart + 3s, 1.0), Action::idle());
 }
 
 GlobalUIObservation describedSave() {
@@ -128,10 +129,10 @@ TEST(ResidentHelpResolverTest, WhichFocusWins) {
 
 TEST(PointerHelpRecentTest, ALeftTargetIsRecentForMaxAge) {
     PointerHelpCenter centre;
-    centre.update(ResidentHelpResolver::target(describedSave()), t0 - 1s);
-    centre.clear(std::nullopt, t0);
-    EXPECT_EQ(centre.focus(1.8, t0 + 1800ms)->state, State::recent);
-    EXPECT_FALSE(centre.focus(1.8, t0 + 1900ms));
+    centre.update(ResidentHelpResolver::target(describedSave()), guideStart - 1s);
+    centre.clear(std::nullopt, guideStart);
+    EXPECT_EQ(centre.focus(1.8, guideStart + 1800ms)->state, State::recent);
+    EXPECT_FALSE(centre.focus(1.8, guideStart + 1900ms));
 }
 
 struct StatusCase {

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include <X11/keysym.h>
 #include "editor/speech/SpeechManager.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/PocketsphinxRecognizer.h"
@@ -27,8 +28,6 @@
 #include "tests/support/QtTestApp.h"
 #include "tests/support/SpeechRecording.h"
 #include "tests/support/TempFolder.h"
-// Xlib after gtest and Qt: its macros break their headers.
-#include <X11/keysym.h>
 
 #include "tests/support/XTestKeys.h"
 

@@ -24,10 +24,6 @@
 namespace qivra::editor {
 namespace {
 
-QPoint centre(QQuickItem* item) {
-    return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
 // The first visible item below `root` whose text is `text` and that is a
 // button or a list entry.
 QQuickItem* itemWithText(QQuickItem* root, const QString& text) {
@@ -96,32 +92,32 @@ TEST_F(EditorDesktopTest, RowsWriteWhatThePersonEntersIntoTheStoredCommand) {
     auto* content = window->contentItem();
     auto find = [&](const char* name) { return testing::QmlWindows::findItem(content, name); };
 
-    pointer.click(centre(find("textRow")));
+    pointer.click(testing::screenCentre(find("textRow")));
     keys.chord({XK_Shift_L, XK_H});
-    for (KeySym key : {XK_e, XK_l, XK_l, XK_o})
+    for (testing::KeySym key : {XK_e, XK_l, XK_l, XK_o})
         keys.chord({key});
     ASSERT_TRUE(testing::eventually([&] { return command.stringValue("text", "") == "Hello"; }));
 
-    pointer.click(centre(find("usePasteRow")));
+    pointer.click(testing::screenCentre(find("usePasteRow")));
     ASSERT_TRUE(testing::eventually([&] { return command.boolValue("usePaste", false); }));
 
-    pointer.click(centre(find("commandPickerBox")));
+    pointer.click(testing::screenCentre(find("commandPickerBox")));
     QQuickItem* entry = nullptr;
     ASSERT_TRUE(testing::eventually([&] {
         entry = itemWithText(window->contentItem(), "Type file contents");
         return entry != nullptr;
     }));
-    pointer.click(centre(entry));
+    pointer.click(testing::screenCentre(entry));
     ASSERT_TRUE(testing::eventually([&] { return command.actionTypeValue() == 3; }));
 
-    pointer.click(centre(find("folderRowButton")));
+    pointer.click(testing::screenCentre(find("folderRowButton")));
     QQuickItem* listed = nullptr;
     ASSERT_TRUE(testing::eventually([&] {
         listed = itemWithDelegateText(window->contentItem(), "Projects.2024");
         return listed != nullptr;
     })) << "the folder dialog did not list the folder";
-    pointer.click(centre(listed));
-    pointer.click(centre(itemWithText(window->contentItem(), "Open")));
+    pointer.click(testing::screenCentre(listed));
+    pointer.click(testing::screenCentre(itemWithText(window->contentItem(), "Open")));
     ASSERT_TRUE(testing::eventually([&] { return !command.stringValue("folder", "").isEmpty(); }));
 
     const auto stored = *engine->dataStore->action(1);

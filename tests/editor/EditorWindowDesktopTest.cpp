@@ -17,10 +17,6 @@
 namespace qivra::editor {
 namespace {
 
-QPoint centre(QQuickItem* item) {
-    return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
 // The editor window on a real X server under openbox, driven with XTEST as
 // a person would: a context added from the sidebar's "+", a search typed,
 // Save & Activate clicked, the pointer over the shortcuts list, then Ctrl+N
@@ -55,7 +51,7 @@ TEST_F(EditorWindowDesktopTest, AContextAddedASearchTypedAndSaveAndActivateClick
     testing::XTestPointer pointer;
     testing::XTestKeys keys;
 
-    pointer.click(centre(find("addContextButton")));
+    pointer.click(testing::screenCentre(find("addContextButton")));
     QQuickItem* front = nullptr;
     ASSERT_TRUE(testing::eventually([&] {
         front = find("addContextItem0");
@@ -63,12 +59,12 @@ TEST_F(EditorWindowDesktopTest, AContextAddedASearchTypedAndSaveAndActivateClick
     }));
     EXPECT_EQ(front->property("text").toString(), "Application Front");
     testing::XTestPointer::wait(300);  // the menu has opened
-    pointer.click(centre(front));
+    pointer.click(testing::screenCentre(front));
     ASSERT_TRUE(testing::eventually([&] { return engine->dataStore->contexts.size() == 1; }));
 
-    pointer.click(centre(find("searchField")));
+    pointer.click(testing::screenCentre(find("searchField")));
     keys.chord({XK_Shift_L, XK_M});
-    for (KeySym key : {XK_a, XK_i, XK_l})
+    for (testing::KeySym key : {XK_a, XK_i, XK_l})
         keys.chord({key});
     ASSERT_TRUE(testing::eventually([&] { return host->viewModel()->searchText() == "Mail"; }));
 
@@ -77,11 +73,11 @@ TEST_F(EditorWindowDesktopTest, AContextAddedASearchTypedAndSaveAndActivateClick
         const auto& target = pointerHelp.currentTarget();
         return target ? target->identifier : std::string();
     };
-    pointer.click(centre(find("saveAndActivateButton")));
+    pointer.click(testing::screenCentre(find("saveAndActivateButton")));
     EXPECT_TRUE(testing::eventually([&] { return pointedAt() == "control.save-and-activate"; }))
         << pointedAt();
     ASSERT_TRUE(testing::eventually([&] { return running.size() == 2; }));
-    pointer.move(centre(find("area.shortcuts")));
+    pointer.move(testing::screenCentre(find("area.shortcuts")));
     EXPECT_TRUE(testing::eventually([&] { return pointedAt() == "area.shortcuts"; }))
         << pointedAt();
     loop.runUntilIdle();

@@ -6,6 +6,7 @@
 
 #include "editor/shell/HotkeyRecorderModel.h"
 #include "models/keys/HotkeyRecordingState.h"
+#include "models/keys/ModifierFlags.h"
 #include "platform/qt/QtRecorderKeys.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
 #include "tests/editor/QmlWindows.h"
@@ -13,8 +14,11 @@
 namespace qivra::editor {
 namespace {
 
-constexpr std::uint64_t shift = 0x20000, option = 0x80000, command = 0x100000, capsLock = 0x10000,
-                        function = 0x800000;
+using ModifierFlag::capsLock;
+using ModifierFlag::command;
+using ModifierFlag::function;
+using ModifierFlag::option;
+using ModifierFlag::shift;
 
 // Qt's keys, with modifiers the test says are held on the keyboard.
 class HeldKeys final : public platform::RecorderKeys {

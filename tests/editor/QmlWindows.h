@@ -91,4 +91,9 @@ private:
     QStringList warnings_;
 };
 
+// The centre of `item` in screen coordinates, where a person clicks it.
+inline QPoint screenCentre(QQuickItem* item) {
+    return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
 }  // namespace qivra::testing

@@ -5,6 +5,7 @@
 
 #include "editor/shell/EditorNotifications.h"
 #include "engine/sharing/ExportBundle.h"
+#include "models/keys/ModifierFlags.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/editor/QmlWindows.h"
@@ -12,7 +13,8 @@
 namespace qivra::editor {
 namespace {
 
-constexpr std::uint64_t shift = 0x20000, command = 0x100000;
+using ModifierFlag::command;
+using ModifierFlag::shift;
 
 // Three shortcuts: "Mail" and "Send mail" in the context "Work", "Notes".
 DataStore listStore() {
@@ -351,7 +353,7 @@ TEST_F(ShortcutEditingTest, CancellingANewCommandLeavesTheShortcutAsItWas) {
 // A chord another shortcut already has is named under the recorder while
 // the preference asks for it; it can be added all the same.
 TEST_F(ShortcutEditingTest, TheHotkeySheetNamesTheShortcutsAChordAlreadyStarts) {
-    constexpr std::uint64_t option = 0x80000;
+    using ModifierFlag::option;
     constexpr std::int64_t keyK = 40;
     DataStore store = listStore();
     const EntityID taken = store.nextLauncher();

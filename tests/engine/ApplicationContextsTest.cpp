@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/QVEngine.h"
+#include "models/commands/TypingTargetContext.h"
+#include "models/keys/ModifierFlags.h"
 #include "tests/engine/EngineSession.h"
 
 namespace qivra {
@@ -13,7 +15,7 @@ const std::string mailPath = "/usr/share/applications/org.example.Mail.desktop";
 const std::string ownPath = "/usr/share/applications/qivra-pro.desktop";
 constexpr std::int32_t mailPid = 20;
 constexpr std::int64_t F5 = 96, eight = 28;
-constexpr std::uint64_t command = 0x100000;
+using ModifierFlag::command;
 
 Context context(std::uint32_t id, ContextType type, std::optional<std::string> path = {}) {
     Context made;

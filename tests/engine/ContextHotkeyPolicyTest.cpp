@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "models/keys/ModifierFlags.h"
+
 namespace qivra {
 namespace {
 
-constexpr std::uint64_t command = 0x100000, shift = 0x20000, capsLock = 0x10000;
+using ModifierFlag::capsLock;
+using ModifierFlag::command;
+using ModifierFlag::shift;
 
 ContextRule exclude(AnyCodableMap params, bool active = true) {
     return {active, ContextRuleType::excludeKeyCombo, std::move(params)};

@@ -8,7 +8,7 @@ namespace {
 using namespace std::chrono_literals;
 using State = PointerHelpFocus::State;
 
-const platform::TimePoint t0{std::chrono::seconds(1'000'000)};
+const platform::TimePoint pointerStart{std::chrono::seconds(1'000'000)};
 const PointerHelpTarget save{
     "button.save", "Save", "Saves the shortcut.", {}, "What does Save do?"};
 const PointerHelpTarget area{"area.log", "Activity Log", "", {"Newest first."}, ""};
@@ -24,35 +24,35 @@ protected:
 };
 
 TEST_F(PointerHelpCenterTest, TheLeftControlStaysInFocusForMaxAge) {
-    centre.update(save, t0);
-    EXPECT_EQ(centre.focus(2.0, t0 + 10s), (PointerHelpFocus{save, State::current}));
-    centre.update(save, t0 + 1s);  // the same target: the date stays, nobody hears
-    EXPECT_EQ(centre.lastTargetDate(), t0);
+    centre.update(save, pointerStart);
+    EXPECT_EQ(centre.focus(2.0, pointerStart + 10s), (PointerHelpFocus{save, State::current}));
+    centre.update(save, pointerStart + 1s);  // the same target: the date stays, nobody hears
+    EXPECT_EQ(centre.lastTargetDate(), pointerStart);
     EXPECT_EQ(heard.size(), 1u);
 
-    centre.clear("button.other", t0 + 2s);  // another control's leave changes nothing
+    centre.clear("button.other", pointerStart + 2s);  // another control's leave changes nothing
     EXPECT_EQ(centre.currentTarget(), save);
-    centre.clear("button.save", t0 + 3s);
+    centre.clear("button.save", pointerStart + 3s);
     EXPECT_FALSE(centre.currentTarget());
-    EXPECT_EQ(centre.lastTargetDate(), t0 + 3s);
-    EXPECT_EQ(centre.focus(2.0, t0 + 5s), (PointerHelpFocus{save, State::recent}));
-    EXPECT_FALSE(centre.focus(2.0, t0 + 5s + 1ms));
+    EXPECT_EQ(centre.lastTargetDate(), pointerStart + 3s);
+    EXPECT_EQ(centre.focus(2.0, pointerStart + 5s), (PointerHelpFocus{save, State::recent}));
+    EXPECT_FALSE(centre.focus(2.0, pointerStart + 5s + 1ms));
     EXPECT_EQ(heard, (std::vector<std::optional<PointerHelpTarget>>{save, std::nullopt}));
 }
 
 TEST_F(PointerHelpCenterTest, ClearingWithoutIdentifierAlwaysTellsAndRememberSetsTheLast) {
-    centre.clear(std::nullopt, t0);  // nothing current: told anyway, nothing remembered
+    centre.clear(std::nullopt, pointerStart);  // nothing current: told anyway, nothing remembered
     EXPECT_EQ(heard.size(), 1u);
-    EXPECT_FALSE(centre.focus(2.0, t0));
+    EXPECT_FALSE(centre.focus(2.0, pointerStart));
 
-    centre.update(area, t0);
-    centre.update(std::nullopt, t0 + 1s);  // no target: as a clear without identifier
-    EXPECT_EQ(centre.focus(1.0, t0 + 2s), (PointerHelpFocus{area, State::recent}));
+    centre.update(area, pointerStart);
+    centre.update(std::nullopt, pointerStart + 1s);  // no target: as a clear without identifier
+    EXPECT_EQ(centre.focus(1.0, pointerStart + 2s), (PointerHelpFocus{area, State::recent}));
 
-    centre.update(save, t0 + 3s);
-    centre.remember(area, t0 + 4s);
+    centre.update(save, pointerStart + 3s);
+    centre.remember(area, pointerStart + 4s);
     EXPECT_FALSE(centre.currentTarget());
-    EXPECT_EQ(centre.focus(2.0, t0 + 5s), (PointerHelpFocus{area, State::recent}));
+    EXPECT_EQ(centre.focus(2.0, pointerStart + 5s), (PointerHelpFocus{area, State::recent}));
     EXPECT_EQ(heard.size(), 5u);
 }
 

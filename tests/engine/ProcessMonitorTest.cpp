@@ -10,10 +10,10 @@ namespace {
 using platform::ActivationPolicy;
 using platform::RunningApplication;
 
-const std::string mailPath = "/usr/share/applications/org.example.Mail.desktop";
+const std::string mailAppPath = "/usr/share/applications/org.example.Mail.desktop";
 
 RunningApplication mail() {
-    return {"org.example.Mail", "Mail", mailPath, 20, ActivationPolicy::Regular, false};
+    return {"org.example.Mail", "Mail", mailAppPath, 20, ActivationPolicy::Regular, false};
 }
 
 class ProcessMonitorTest : public ::testing::Test {
@@ -41,7 +41,7 @@ protected:
 TEST_F(ProcessMonitorTest, RecordsTheFrontApplicationAtStartAndReportsEveryActivation) {
     monitor.start();
     EXPECT_TRUE(changes.empty());
-    const ProcessMonitor::AppInfo mailInfo{"org.example.Mail", "Mail", mailPath, 20};
+    const ProcessMonitor::AppInfo mailInfo{"org.example.Mail", "Mail", mailAppPath, 20};
     EXPECT_EQ(monitor.frontApp(), mailInfo);
 
     workspace.bringToFront(20);  // the same application again

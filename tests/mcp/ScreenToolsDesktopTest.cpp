@@ -28,19 +28,19 @@ namespace {
 using nlohmann::json;
 using testing::waitUntil;
 
-const std::string token = "screen-token-0123456789";
+const std::string screenToken = "screen-token-0123456789";
 const std::string sentinel = "Sentinel-9f3e-never-leaves";
 
 class ScreenToolsDesktopTest : public ::testing::Test {
 protected:
     ScreenToolsDesktopTest() {
-        testing::admitClientToEveryTool(home.path() / ".local/share/QivraPro", token);
+        testing::admitClientToEveryTool(home.path() / ".local/share/QivraPro", screenToken);
     }
 
     std::unique_ptr<testing::ChildProgram> startServer(bool withDisplay = true) const {
         std::vector<std::string> environment = {"HOME=" + home.path().string(),
                                                 "PATH=/usr/bin:/bin", "TZ=UTC",
-                                                "QIVRA_MCP_TOKEN=" + token};
+                                                "QIVRA_MCP_TOKEN=" + screenToken};
         std::vector<std::string> passed = {"DBUS_SESSION_BUS_ADDRESS"};
         if (withDisplay) passed.insert(passed.end(), {"DISPLAY", "XAUTHORITY"});
         for (const auto& name : passed)

@@ -65,13 +65,13 @@ void from_json(const Json& in, Sample& sample) {
     sample.targets = coding::withDefault(in, "targets", std::vector<Target>{});
 }
 
-Sample read(const std::string& text) {
+Sample readSample(const std::string& text) {
     return coding::decodeValue<Sample>(Json::parse(text));
 }
 
 std::string failure(const std::string& text) {
     try {
-        read(text);
+        readSample(text);
     } catch (const DecodingError& error) {
         return error.what();
     }
@@ -79,12 +79,12 @@ std::string failure(const std::string& text) {
 }
 
 TEST(CodingTest, MissingOrNullOptionalKeysTakeTheirDefaults) {
-    const Sample sample = read(R"({"name":"A","count":null,"unknown":[1]})");
+    const Sample sample = readSample(R"({"name":"A","count":null,"unknown":[1]})");
     EXPECT_EQ(sample, (Sample{"A", 3, std::nullopt, 0, {}}));
     const Json written = coding::encode(sample);
     EXPECT_FALSE(written.contains("icon"));
     EXPECT_FALSE(written.contains("unknown"));
-    EXPECT_EQ(read(written.dump()), sample);
+    EXPECT_EQ(readSample(written.dump()), sample);
 }
 
 TEST(CodingTest, FailuresNameWhereTheyHappened) {
@@ -108,7 +108,7 @@ TEST(CodingTest, PayloadEnumerationsNeedExactlyOneCaseKey) {
                   "targets[0]: " + invalid);
     }
     const Sample sample =
-        read(R"({"name":"A","targets":[{"shortcut":{"_0":{"rawValue":12}},"note":1},
+        readSample(R"({"name":"A","targets":[{"shortcut":{"_0":{"rawValue":12}},"note":1},
                                         {"separator":{"ignored":true}}]})");
     ASSERT_EQ(sample.targets.size(), 2u);
     EXPECT_EQ(sample.targets[0].shortcut, EntityID(12));
@@ -121,13 +121,13 @@ TEST(CodingTest, FloatsPrintTheirShortestText) {
     Sample sample{"A", 1, "icon", 0.1f, {}};
     const std::string text = coding::encode(sample).dump();
     EXPECT_NE(text.find(R"("pause":0.1,)"), std::string::npos) << text;
-    EXPECT_EQ(read(text).pause, 0.1f);
+    EXPECT_EQ(readSample(text).pause, 0.1f);
     EXPECT_THROW(coding::encode(std::nanf("")), EncodingError);
     EXPECT_THROW(coding::encode(-HUGE_VAL), EncodingError);
     EXPECT_NE(failure(R"({"name":"A","pause":1e39})"), "read succeeded");
     // The largest float prints as 3.4028235e+38, a little above it, and reads back.
     sample.pause = std::numeric_limits<float>::max();
-    EXPECT_EQ(read(coding::encode(sample).dump()).pause, std::numeric_limits<float>::max());
+    EXPECT_EQ(readSample(coding::encode(sample).dump()).pause, std::numeric_limits<float>::max());
     EXPECT_NE(failure(R"({"name":"A","pause":3.4028236e38})"), "read succeeded");
 }
 

@@ -18,6 +18,7 @@
 #include "tests/support/FocusedLineEdit.h"
 #include "tests/support/QtTestApp.h"
 // Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
+#include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
 #include "platform/linux/X11Connection.h"

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <thread>
 
+#include <X11/keysym.h>
+#include <signal.h>
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/PosixProcessRunner.h"
 #include "platform/qt/QtEventLoop.h"
@@ -16,9 +18,6 @@
 #include "tests/support/Openbox.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
-// Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
-#include <X11/keysym.h>
-#include <signal.h>
 
 #include "tests/support/XTestKeys.h"
 

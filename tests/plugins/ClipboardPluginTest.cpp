@@ -14,12 +14,8 @@ namespace {
 
 using testing::runOnWorker;
 
-AnyCodable integer(std::int64_t value) {
-    return AnyCodable(value);
-}
-
 AnyCodableMap command(std::int64_t type, AnyCodableMap more = {}) {
-    more["actionType"] = integer(type);
+    more["actionType"] = AnyCodable(type);
     return more;
 }
 
@@ -47,9 +43,10 @@ protected:
 TEST_F(ClipboardPluginTest, CommandsAndValidation) {
     const std::string unknown = "Unknown clipboard command 13. Choose a command from the menu.";
     EXPECT_EQ(plugin.validate(command(13)), unknown);
-    EXPECT_EQ(plugin.validate({{"actionType", integer(13)}, {"Action", integer(3)}}), unknown);
+    EXPECT_EQ(plugin.validate({{"actionType", AnyCodable(13)}, {"Action", AnyCodable(3)}}),
+              unknown);
     EXPECT_EQ(ClipboardPlugin::resolvedCommand({}), ClipboardPlugin::Command::setText);
-    EXPECT_EQ(ClipboardPlugin::resolvedCommand({{"Action", integer(11)}}),
+    EXPECT_EQ(ClipboardPlugin::resolvedCommand({{"Action", AnyCodable(11)}}),
               ClipboardPlugin::Command::save);
     EXPECT_EQ(plugin.validate({{"text", AnyCodable("  \n ")}}),
               "No text specified. Type the text to place on the clipboard in the box. This command "
@@ -59,7 +56,7 @@ TEST_F(ClipboardPluginTest, CommandsAndValidation) {
                                     AnyCodable::Dictionary{{"search", AnyCodable("")}})})}})),
               "Enter the text to find in the Search field.");
     EXPECT_FALSE(plugin.requiresAccessibility({}));
-    EXPECT_TRUE(plugin.requiresAccessibility({{"paste", integer(1)}}));
+    EXPECT_TRUE(plugin.requiresAccessibility({{"paste", AnyCodable(1)}}));
     EXPECT_TRUE(plugin.requiresAccessibility(command(6)));
     EXPECT_FALSE(plugin.requiresAccessibility(command(11)));
     EXPECT_FALSE(plugin.requiresAccessibility(command(13)));
@@ -67,7 +64,7 @@ TEST_F(ClipboardPluginTest, CommandsAndValidation) {
 }
 
 TEST_F(ClipboardPluginTest, SetTextAppendsPastesAndShortens) {
-    EXPECT_EQ(outputOf({{"text", integer(5)}, {"Text", AnyCodable("hello")}}),
+    EXPECT_EQ(outputOf({{"text", AnyCodable(5)}, {"Text", AnyCodable("hello")}}),
               "Clipboard now contains:\nhello");
     clipboard.setContent("abc");
     EXPECT_EQ(outputOf({{"text", AnyCodable("def")}, {"add", AnyCodable(true)}}),
@@ -79,7 +76,7 @@ TEST_F(ClipboardPluginTest, SetTextAppendsPastesAndShortens) {
               "Clipboard now contains:\n" + std::string(400, 'x') + "… (1000 characters)");
     EXPECT_EQ(clipboard.content(), long1000);
 
-    EXPECT_EQ(result({{"text", AnyCodable("pasted")}, {"pasteAfter", integer(1)}}),
+    EXPECT_EQ(result({{"text", AnyCodable("pasted")}, {"pasteAfter", AnyCodable(1)}}),
               PluginResult::success());
     ASSERT_EQ(commandKeys().size(), 1u);
     EXPECT_EQ(commandKeys()[0],
@@ -92,7 +89,7 @@ TEST_F(ClipboardPluginTest, WithoutTrustNothingChanges) {
     accessibility.setTrusted(false);
     clipboard.setContent("mine");
     const auto refused =
-        testing::described(result({{"text", AnyCodable("new")}, {"pasteAfter", integer(1)}}));
+        testing::described(result({{"text", AnyCodable("new")}, {"pasteAfter", AnyCodable(1)}}));
     EXPECT_TRUE(refused.starts_with(
         "failure: Accessibility permission is required for clipboard commands that send "
         "keystrokes."))

@@ -13,10 +13,6 @@
 namespace qivra::plugins {
 namespace {
 
-AnyCodable integer(std::int64_t value) {
-    return AnyCodable(value);
-}
-
 class ConditionalPluginTest : public ::testing::Test {
 protected:
     PluginResult check(AnyCodableMap data) { return plugin.execute(data); }
@@ -46,25 +42,30 @@ TEST_F(ConditionalPluginTest, HourRangesWrapPastMidnight) {
 TEST_F(ConditionalPluginTest, ValidationMessages) {
     const std::vector<std::pair<AnyCodableMap, std::string>> cases = {
         {{}, "Enter the text to look for on the clipboard."},
-        {{{"conditionType", integer(1)}, {"pattern", AnyCodable("(unbalanced")}},
+        {{{"conditionType", AnyCodable(1)}, {"pattern", AnyCodable("(unbalanced")}},
          "That regular expression is not valid."},
-        {{{"conditionType", integer(1)}},
+        {{{"conditionType", AnyCodable(1)}},
          "Enter a regular expression to match against the clipboard."},
         {{{"conditionType", AnyCodable("2")}, {"path", AnyCodable(" ")}},
          "Enter a file or folder path to check."},
-        {{{"conditionType", integer(3)}}, "Enter an application name, for example Firefox."},
-        {{{"conditionType", integer(4)}}, "Enter an environment variable name, for example HOME."},
-        {{{"conditionType", integer(5)}, {"startHour", integer(25)}},
+        {{{"conditionType", AnyCodable(3)}}, "Enter an application name, for example Firefox."},
+        {{{"conditionType", AnyCodable(4)}},
+         "Enter an environment variable name, for example HOME."},
+        {{{"conditionType", AnyCodable(5)}, {"startHour", AnyCodable(25)}},
          "Hours must be between 0 and 24."},
-        {{{"conditionType", integer(5)}, {"endHour", integer(-1)}},
+        {{{"conditionType", AnyCodable(5)}, {"endHour", AnyCodable(-1)}},
          "Hours must be between 0 and 24."},
-        {{{"conditionType", integer(5)}, {"startHour", integer(7)}, {"endHour", integer(7)}},
+        {{{"conditionType", AnyCodable(5)},
+          {"startHour", AnyCodable(7)},
+          {"endHour", AnyCodable(7)}},
          "End hour must be different from the start hour."},
-        {{{"conditionType", integer(6)}, {"dayOfWeek", integer(8)}}, "Choose a day of the week."},
-        {{{"conditionType", integer(6)}, {"dayOfWeek", integer(0)}}, "Choose a day of the week."},
-        {{{"conditionType", integer(7)}},
+        {{{"conditionType", AnyCodable(6)}, {"dayOfWeek", AnyCodable(8)}},
+         "Choose a day of the week."},
+        {{{"conditionType", AnyCodable(6)}, {"dayOfWeek", AnyCodable(0)}},
+         "Choose a day of the week."},
+        {{{"conditionType", AnyCodable(7)}},
          "Enter the text to look for in the previous command's result."},
-        {{{"conditionType", integer(8)}}, "Unknown condition. Choose one from the menu."},
+        {{{"conditionType", AnyCodable(8)}}, "Unknown condition. Choose one from the menu."},
     };
     for (const auto& [data, message] : cases) {
         EXPECT_EQ(plugin.validate(data), message);
@@ -78,19 +79,19 @@ TEST_F(ConditionalPluginTest, ClipboardConditions) {
     clipboard.setContent("Order 4711 shipped");
     EXPECT_EQ(check({{"pattern", AnyCodable(" 4711\n")}}), PluginResult::condition(true));
     EXPECT_EQ(check({{"pattern", AnyCodable("order")}}), PluginResult::condition(false));
-    EXPECT_EQ(check({{"conditionType", integer(1)}, {"pattern", AnyCodable("\\d{4} ship")}}),
+    EXPECT_EQ(check({{"conditionType", AnyCodable(1)}, {"pattern", AnyCodable("\\d{4} ship")}}),
               PluginResult::condition(true));
-    EXPECT_EQ(check({{"conditionType", integer(1)}, {"pattern", AnyCodable("^shipped")}}),
+    EXPECT_EQ(check({{"conditionType", AnyCodable(1)}, {"pattern", AnyCodable("^shipped")}}),
               PluginResult::condition(false));
 }
 
 TEST_F(ConditionalPluginTest, NegateIsAFlagOrAnInteger) {
-    const AnyCodableMap base{{"conditionType", integer(7)},
+    const AnyCodableMap base{{"conditionType", AnyCodable(7)},
                              {"pattern", AnyCodable("ok")},
                              {"_previousResult", AnyCodable("all ok")}};
     const std::vector<std::pair<AnyCodable, bool>> cases = {
-        {integer(2), false}, {AnyCodable(true), false}, {AnyCodable("true"), true},
-        {integer(0), true},  {AnyCodable(1.0), true},
+        {AnyCodable(2), false}, {AnyCodable(true), false}, {AnyCodable("true"), true},
+        {AnyCodable(0), true},  {AnyCodable(1.0), true},
     };
     for (const auto& [negate, expected] : cases) {
         AnyCodableMap data = base;
@@ -98,7 +99,7 @@ TEST_F(ConditionalPluginTest, NegateIsAFlagOrAnInteger) {
         EXPECT_EQ(check(data), PluginResult::condition(expected));
     }
     // As a first command the previous result is empty.
-    EXPECT_EQ(check({{"conditionType", integer(7)}, {"pattern", AnyCodable("ok")}}),
+    EXPECT_EQ(check({{"conditionType", AnyCodable(7)}, {"pattern", AnyCodable("ok")}}),
               PluginResult::condition(false));
 }
 
@@ -106,7 +107,7 @@ TEST_F(ConditionalPluginTest, FilesApplicationsAndVariables) {
     testing::TempFolder folder;
     std::ofstream(folder / "present.txt") << "x";
     auto exists = [&](std::string path) {
-        return check({{"conditionType", integer(2)}, {"path", AnyCodable(path)}});
+        return check({{"conditionType", AnyCodable(2)}, {"path", AnyCodable(path)}});
     };
     EXPECT_EQ(exists((folder / "present.txt").string()), PluginResult::condition(true));
     EXPECT_EQ(exists(folder.path().string() + "/"), PluginResult::condition(true));
@@ -115,14 +116,14 @@ TEST_F(ConditionalPluginTest, FilesApplicationsAndVariables) {
     workspace.launch({"org.gnome.Nautilus", "Files", std::nullopt, 20,
                       platform::ActivationPolicy::Accessory, false});
     auto running = [&](std::string name) {
-        return check({{"conditionType", integer(3)}, {"appName", AnyCodable(name)}});
+        return check({{"conditionType", AnyCodable(3)}, {"appName", AnyCodable(name)}});
     };
     EXPECT_EQ(running("files"), PluginResult::condition(true));
     EXPECT_EQ(running("ORG.GNOME.NAUTILUS"), PluginResult::condition(true));
     EXPECT_EQ(running("Terminal"), PluginResult::condition(false));
 
     auto variable = [&](std::string name, std::string expected, bool negate = false) {
-        return check({{"conditionType", integer(4)},
+        return check({{"conditionType", AnyCodable(4)},
                       {"envVar", AnyCodable(name)},
                       {"expected", AnyCodable(expected)},
                       {"negate", AnyCodable(negate)}});
@@ -136,12 +137,12 @@ TEST_F(ConditionalPluginTest, FilesApplicationsAndVariables) {
 
 TEST_F(ConditionalPluginTest, HourAndWeekdayFollowTheVirtualClock) {
     auto between = [&](std::int64_t start, std::int64_t end) {
-        return check({{"conditionType", integer(5)},
-                      {"startHour", integer(start)},
-                      {"endHour", integer(end)}});
+        return check({{"conditionType", AnyCodable(5)},
+                      {"startHour", AnyCodable(start)},
+                      {"endHour", AnyCodable(end)}});
     };
     auto weekday = [&](std::int64_t day) {
-        return check({{"conditionType", integer(6)}, {"dayOfWeek", integer(day)}});
+        return check({{"conditionType", AnyCodable(6)}, {"dayOfWeek", AnyCodable(day)}});
     };
     EXPECT_EQ(between(22, 6), PluginResult::condition(true));  // 00:00
     EXPECT_EQ(between(9, 17), PluginResult::condition(false));

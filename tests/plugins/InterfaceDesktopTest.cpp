@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include <X11/keysym.h>
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/LinuxScriptHost.h"
 #include "platform/linux/LinuxWorkspace.h"
@@ -32,8 +33,6 @@
 #include "tests/support/OuterFrame.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
-// Xlib after gtest and Qt: its macros (None, Bool…) break their headers.
-#include <X11/keysym.h>
 
 #include "tests/support/XTestKeys.h"
 

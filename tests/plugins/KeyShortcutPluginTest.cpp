@@ -16,10 +16,6 @@ using Resolved = KeyShortcutPlugin::Resolved;
 constexpr std::uint64_t command = 0x100000, shift = 0x20000, option = 0x80000, control = 0x40000,
                         capsLock = 0x10000, function = 0x800000;
 
-AnyCodable integer(std::int64_t value) {
-    return AnyCodable(value);
-}
-
 SynthesizedKeyEvent down(std::uint16_t key, std::uint64_t flags) {
     return {KeySourceState::hidSystem, key, true, flags, {}};
 }
@@ -39,27 +35,27 @@ protected:
 TEST_F(KeyShortcutPluginTest, Resolves) {
     const std::vector<std::pair<AnyCodableMap, Resolved>> cases = {
         {{}, {1, std::nullopt, 0}},
-        {{{"actionType", integer(0)}, {"keyDown", AnyCodable(false)}}, {3, std::nullopt, 0}},
+        {{{"actionType", AnyCodable(0)}, {"keyDown", AnyCodable(false)}}, {3, std::nullopt, 0}},
         {{{"keyDown", AnyCodable(false)}, {"keyUp", AnyCodable(false)}}, {1, std::nullopt, 0}},
-        {{{"keyDown", integer(1)}, {"keyUp", integer(0)}}, {2, std::nullopt, 0}},
-        {{{"actionType", AnyCodable("x")}, {"Action", integer(5)}}, {5, std::nullopt, 0}},
-        {{{"keycode", integer(0x100000 + 8)}}, {1, 8, command}},
-        {{{"keycode", integer(300)}}, {1, 44, 0}},
-        {{{"Keycode", integer(200)}}, {1, 200, 0}},
-        {{{"keycode", integer(0)}, {"command", AnyCodable(true)}}, {1, std::nullopt, command}},
-        {{{"keycode", integer(0)}, {"command", AnyCodable(true)}, {"hasKey", AnyCodable(true)}},
+        {{{"keyDown", AnyCodable(1)}, {"keyUp", AnyCodable(0)}}, {2, std::nullopt, 0}},
+        {{{"actionType", AnyCodable("x")}, {"Action", AnyCodable(5)}}, {5, std::nullopt, 0}},
+        {{{"keycode", AnyCodable(0x100000 + 8)}}, {1, 8, command}},
+        {{{"keycode", AnyCodable(300)}}, {1, 44, 0}},
+        {{{"Keycode", AnyCodable(200)}}, {1, 200, 0}},
+        {{{"keycode", AnyCodable(0)}, {"command", AnyCodable(true)}}, {1, std::nullopt, command}},
+        {{{"keycode", AnyCodable(0)}, {"command", AnyCodable(true)}, {"hasKey", AnyCodable(true)}},
          {1, 0, command}},
-        {{{"keycode", integer(0)}, {"command", integer(1)}, {"asciiCode", integer(97)}},
+        {{{"keycode", AnyCodable(0)}, {"command", AnyCodable(1)}, {"asciiCode", AnyCodable(97)}},
          {1, 0, command}},
-        {{{"keycode", integer(0)}}, {1, 0, 0}},
+        {{{"keycode", AnyCodable(0)}}, {1, 0, 0}},
         {{{"keycode", AnyCodable("junk")}}, {1, 0, 0}},
-        {{{"keycode", integer(40)}, {"hasKey", AnyCodable(false)}, {"shift", AnyCodable(true)}},
+        {{{"keycode", AnyCodable(40)}, {"hasKey", AnyCodable(false)}, {"shift", AnyCodable(true)}},
          {1, std::nullopt, shift}},
         // Bits outside the six modifiers are dropped; a negative mask is ignored.
-        {{{"keycode", integer(1)}, {"modifiers", integer(0x100000 | 0x100 | 0x1000000)}},
+        {{{"keycode", AnyCodable(1)}, {"modifiers", AnyCodable(0x100000 | 0x100 | 0x1000000)}},
          {1, 1, command}},
-        {{{"keycode", integer(1)}, {"modifiers", integer(-1)}}, {1, 1, 0}},
-        {{{"keycode", integer(1)},
+        {{{"keycode", AnyCodable(1)}, {"modifiers", AnyCodable(-1)}}, {1, 1, 0}},
+        {{{"keycode", AnyCodable(1)},
           {"option", AnyCodable(true)},
           {"control", AnyCodable(true)},
           {"capsLock", AnyCodable(true)},
@@ -75,16 +71,16 @@ TEST_F(KeyShortcutPluginTest, ValidationTexts) {
     EXPECT_EQ(plugin.validate({}),
               "Click Record, then press the key or key combination this command should simulate. "
               "You can also tick modifier keys alone (for example Ctrl) to hold just those.");
-    EXPECT_EQ(plugin.validate({{"keycode", integer(200)}}),
+    EXPECT_EQ(plugin.validate({{"keycode", AnyCodable(200)}}),
               "Invalid key code 200. Click Record and press the key again.");
-    EXPECT_EQ(plugin.validate({{"keycode", integer(-3)}}),
+    EXPECT_EQ(plugin.validate({{"keycode", AnyCodable(-3)}}),
               "Invalid key code -3. Click Record and press the key again.");
-    EXPECT_EQ(plugin.validate({{"actionType", integer(5)}, {"keycode", integer(1)}}),
+    EXPECT_EQ(plugin.validate({{"actionType", AnyCodable(5)}, {"keycode", AnyCodable(1)}}),
               "Unknown key command 5. Choose Type, Press or Release.");
-    EXPECT_EQ(plugin.validate({{"keycode", integer(300)}}), std::nullopt);
+    EXPECT_EQ(plugin.validate({{"keycode", AnyCodable(300)}}), std::nullopt);
     EXPECT_EQ(plugin.validate({{"command", AnyCodable(true)}}), std::nullopt);
     // Execution reports the same words and posts nothing.
-    EXPECT_EQ(run({{"keycode", integer(200)}}).result.failureMessage(),
+    EXPECT_EQ(run({{"keycode", AnyCodable(200)}}).result.failureMessage(),
               "Invalid key code 200. Click Record and press the key again.");
     EXPECT_TRUE(synth.events().empty());
 }
@@ -97,8 +93,8 @@ TEST_F(KeyShortcutPluginTest, DisplayStrings) {
 }
 
 TEST_F(KeyShortcutPluginTest, TypePressesModifiersThenKeyAndReleasesInReverse) {
-    const auto outcome =
-        run({{"keycode", integer(40)}, {"command", AnyCodable(true)}, {"shift", AnyCodable(true)}});
+    const auto outcome = run(
+        {{"keycode", AnyCodable(40)}, {"command", AnyCodable(true)}, {"shift", AnyCodable(true)}});
     EXPECT_EQ(outcome.result, PluginResult::success());
     const std::vector<SynthesizedKeyEvent> expected = {
         down(55, command),       down(56, command | shift), down(40, command | shift),
@@ -113,7 +109,7 @@ TEST_F(KeyShortcutPluginTest, TypePressesModifiersThenKeyAndReleasesInReverse) {
 
 TEST_F(KeyShortcutPluginTest, ModifiersOnlyNeedNoFrontApplicationAndFunctionIsAFlag) {
     workspace.bringToFront(0);
-    const auto outcome = run({{"keycode", integer(0)},
+    const auto outcome = run({{"keycode", AnyCodable(0)},
                               {"control", AnyCodable(true)},
                               {"capsLock", AnyCodable(true)},
                               {"option", AnyCodable(true)},
@@ -138,13 +134,15 @@ TEST_F(KeyShortcutPluginTest, ModifiersOnlyNeedNoFrontApplicationAndFunctionIsAF
 }
 
 TEST_F(KeyShortcutPluginTest, PressAndReleaseHalves) {
-    const AnyCodableMap press = {{"actionType", integer(2)}, {"keycode", integer(0x100000 + 8)}};
+    const AnyCodableMap press = {{"actionType", AnyCodable(2)},
+                                 {"keycode", AnyCodable(0x100000 + 8)}};
     EXPECT_EQ(run(press).result,
               PluginResult::successWithOutput(
                   "Holding Ctrl+C down. Add a Release Key command with the same key to let go."));
     EXPECT_EQ(synth.events(), (std::vector{down(55, command), down(8, command)}));
     synth.clear();
-    const AnyCodableMap release = {{"actionType", integer(3)}, {"keycode", integer(0x100000 + 8)}};
+    const AnyCodableMap release = {{"actionType", AnyCodable(3)},
+                                   {"keycode", AnyCodable(0x100000 + 8)}};
     EXPECT_EQ(run(release).result, PluginResult::success());
     EXPECT_EQ(synth.events(), (std::vector{up(8, command), up(55, 0)}));
 }
@@ -152,27 +150,27 @@ TEST_F(KeyShortcutPluginTest, PressAndReleaseHalves) {
 TEST_F(KeyShortcutPluginTest, NeedsATargetApplicationForAKey) {
     workspace.bringToFront(ownPid);  // only this product is in front
     EXPECT_EQ(
-        run({{"keycode", integer(40)}, {"command", AnyCodable(true)}}).result,
+        run({{"keycode", AnyCodable(40)}, {"command", AnyCodable(true)}}).result,
         PluginResult::failure("No target app to send Ctrl+K to. Click into the app that should "
                               "receive the key, then click Test again."));
     EXPECT_TRUE(synth.events().empty());
 
     // The last user application is brought back first.
     typingTarget.setLastUserAppBundleID("org.example.Editor");
-    EXPECT_EQ(run({{"keycode", integer(40)}}).result, PluginResult::success());
+    EXPECT_EQ(run({{"keycode", AnyCodable(40)}}).result, PluginResult::success());
     EXPECT_EQ(workspace.frontmostApplication()->pid, editorPid);
 }
 
 TEST_F(KeyShortcutPluginTest, SourceFailure) {
     synth.setSourceCreationFails(true);
-    EXPECT_EQ(run({{"keycode", integer(1)}}).result,
+    EXPECT_EQ(run({{"keycode", AnyCodable(1)}}).result,
               PluginResult::failure("Could not create a keyboard event source."));
 }
 
 TEST_F(KeyShortcutPluginTest, AFailedEventMidwayReleasesWhatWasPressed) {
     // The key itself cannot be pressed: both held modifiers come up again.
     synth.failEventsWhen([](const SynthesizedKeyEvent& e) { return e.keyCode == 40 && e.keyDown; });
-    EXPECT_EQ(run({{"keycode", integer(40)},
+    EXPECT_EQ(run({{"keycode", AnyCodable(40)},
                    {"command", AnyCodable(true)},
                    {"shift", AnyCodable(true)},
                    {"function", AnyCodable(true)}})
@@ -187,8 +185,8 @@ TEST_F(KeyShortcutPluginTest, AFailedEventMidwayReleasesWhatWasPressed) {
     synth.clear();
     synth.failEventsWhen(
         [](const SynthesizedKeyEvent& e) { return e.keyCode == 56 && !e.keyDown; });
-    EXPECT_EQ(run({{"actionType", integer(3)},
-                   {"keycode", integer(40)},
+    EXPECT_EQ(run({{"actionType", AnyCodable(3)},
+                   {"keycode", AnyCodable(40)},
                    {"command", AnyCodable(true)},
                    {"shift", AnyCodable(true)}})
                   .result,

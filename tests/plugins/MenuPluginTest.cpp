@@ -37,7 +37,7 @@ json barItem(const std::string& id, const std::string& title, json menuNode) {
 }
 
 // Alpha (pid 101) in front. Its View menu fills only when opened.
-json desktop() {
+json menuBarDesktop() {
     json viewItems = json::array();
     for (int i = 1; i <= 14; ++i)
         viewItems.push_back(item("v" + std::to_string(i), "Item " + std::to_string(i)));
@@ -70,7 +70,7 @@ json desktop() {
 
 class MenuPluginTest : public ::testing::Test {
 protected:
-    MenuPluginTest() { use(desktop()); }
+    MenuPluginTest() { use(menuBarDesktop()); }
 
     void use(const json& fixture) {
         plugin.reset();

@@ -24,7 +24,7 @@ using Kind = PointerEvent::Kind;
 using Dict = AnyCodable::Dictionary;
 
 // Alpha (pid 101) in front, its main window at (100, 100), 400 × 300.
-json desktop(std::vector<double> frame = {100, 100, 400, 300}) {
+json pointerDesktop(std::vector<double> frame = {100, 100, 400, 300}) {
     const json main = {{"id", "main"}, {"role", "AXWindow"}, {"frame", frame}};
     return {{"front", 101},
             {"apps", {{{"pid", 101}, {"id", "org.example.Alpha"}, {"name", "Alpha"}}}},
@@ -46,7 +46,7 @@ PointerEvent button(Kind kind, ScreenPoint at, MouseButton which = MouseButton::
 
 class MousePluginTest : public ::testing::Test {
 protected:
-    MousePluginTest() { use(desktop()); }
+    MousePluginTest() { use(pointerDesktop()); }
 
     void use(const json& fixture) {
         plugin.reset();
@@ -200,7 +200,7 @@ TEST_F(MousePluginTest, WindowCoordinatesNeedTrustAndAWindowWithASize) {
                             "and Focus mouse actions. "))
         << refused;
     EXPECT_TRUE(pointer.events().empty());
-    use(desktop({100, 100, 0, 300}));
+    use(pointerDesktop({100, 100, 0, 300}));
     EXPECT_EQ(result(movements({{{"moveType", 0}}}, 2)),
               "failure: No front window. Click a window in another app, then click Test again.");
     EXPECT_TRUE(pointer.events().empty());

@@ -18,10 +18,6 @@ using platform::KeySourceState;
 using platform::SynthesizedKeyEvent;
 using testing::runOnWorker;
 
-AnyCodable integer(std::int64_t value) {
-    return AnyCodable(value);
-}
-
 class TypeTextPluginTest : public testing::TypingSession {
 protected:
     auto run(const AnyCodableMap& data) {
@@ -45,11 +41,12 @@ protected:
 
 TEST_F(TypeTextPluginTest, CustomTextKeysAndTheirMessages) {
     EXPECT_EQ(plugin.validate({}), "No text specified. Enter text in the editor, then click Test.");
-    EXPECT_EQ(failureOf({{"text", integer(3)}}),
+    EXPECT_EQ(failureOf({{"text", AnyCodable(3)}}),
               "No text specified. Enter text in the editor, then click Test.");
     EXPECT_EQ(failureOf({{"text", AnyCodable("")}, {"Text", AnyCodable("more")}}),
               "No text specified. Type the text in the box, then click Test.");
-    const auto preview = plugin.preview({{"text", integer(3)}, {"Text", AnyCodable("  hi ")}}, {});
+    const auto preview =
+        plugin.preview({{"text", AnyCodable(3)}, {"Text", AnyCodable("  hi ")}}, {});
     ASSERT_TRUE(preview.isSuccess());
     EXPECT_EQ(*preview.preview(), (TypeTextPreview{"Type custom text", "  hi "}));
     EXPECT_EQ(run({}).result.failureMessage(),
@@ -60,7 +57,7 @@ TEST_F(TypeTextPluginTest, CustomTextKeysAndTheirMessages) {
 TEST_F(TypeTextPluginTest, TypesEachCharacterAsOneEventPairAtTheChosenSpeed) {
     const std::string text =
         "a\u00e9e\u0301👍🏽";  // a, é, e + accent, thumbs up with skin tone
-    const auto outcome = run({{"text", AnyCodable(text)}, {"charsPerSecond", integer(20)}});
+    const auto outcome = run({{"text", AnyCodable(text)}, {"charsPerSecond", AnyCodable(20)}});
     EXPECT_EQ(outcome.result, PluginResult::success());
     const auto events = synth.events();
     ASSERT_EQ(events.size(), 8u);
@@ -94,9 +91,9 @@ TEST_F(TypeTextPluginTest, TextTheDesktopDidNotTakeFailsWithItsReason) {
 TEST_F(TypeTextPluginTest, CharacterDelay) {
     const std::vector<std::pair<AnyCodableMap, double>> cases = {
         {{}, 0.01},
-        {{{"charsPerSecond", integer(0)}}, 0.01},
+        {{{"charsPerSecond", AnyCodable(0)}}, 0.01},
         {{{"charsPerSecond", AnyCodable(-5.0)}}, 0.01},
-        {{{"charsPerSecond", integer(20)}}, 0.05},
+        {{{"charsPerSecond", AnyCodable(20)}}, 0.05},
         {{{"charsPerSecond", AnyCodable("7")}, {"charSecond", AnyCodable(true)}}, 1.0},
         {{{"CharSecond", AnyCodable(4.0)}}, 0.25},
     };
@@ -115,13 +112,13 @@ TEST_F(TypeTextPluginTest, DateFormats) {
     EXPECT_EQ(TypeTextPlugin::dateFormatForEditing({}), "yyyy-MM-dd HH:mm:ss");
     // The loop starts at 2026-01-01 00:00:00 and tests run in UTC.
     const auto preview =
-        plugin.preview({{"actionType", integer(2)},
+        plugin.preview({{"actionType", AnyCodable(2)},
                         {"dateFormat", AnyCodable("")},
                         {"Format", AnyCodable("%H:%M")}},
                        loop.now() + std::chrono::hours(13) + std::chrono::minutes(4));
     ASSERT_TRUE(preview.isSuccess());
     EXPECT_EQ(*preview.preview(), (TypeTextPreview{"Type current date/time", "13:04"}));
-    EXPECT_EQ(failureOf({{"actionType", integer(2)}, {"text", AnyCodable("'")}}),
+    EXPECT_EQ(failureOf({{"actionType", AnyCodable(2)}, {"text", AnyCodable("'")}}),
               "Date format produced empty text.");
 }
 
@@ -139,7 +136,8 @@ TEST_F(TypeTextPluginTest, Files) {
     std::ofstream(home / "note.rtfd/TXT.rtf") << "{\\rtf1 in a bundle}";
 
     auto textOf = [&](const char* path) {
-        auto result = plugin.preview({{"actionType", integer(3)}, {"path", AnyCodable(path)}}, {});
+        auto result =
+            plugin.preview({{"actionType", AnyCodable(3)}, {"path", AnyCodable(path)}}, {});
         return result.isSuccess() ? result.preview()->text : *result.failure();
     };
     EXPECT_EQ(textOf("~/notes.txt"), "caf\u00e9");
@@ -158,10 +156,10 @@ TEST_F(TypeTextPluginTest, Files) {
 }
 
 TEST_F(TypeTextPluginTest, ClipboardSource) {
-    EXPECT_EQ(plugin.validate({{"actionType", integer(4)}}),
+    EXPECT_EQ(plugin.validate({{"actionType", AnyCodable(4)}}),
               "Clipboard is empty or contains no text.");
     clipboard.setContent("from the clipboard");
-    EXPECT_EQ(run({{"actionType", integer(4)}}).result, PluginResult::success());
+    EXPECT_EQ(run({{"actionType", AnyCodable(4)}}).result, PluginResult::success());
     EXPECT_EQ(typed(), "from the clipboard");
 }
 
@@ -210,7 +208,7 @@ TEST_F(TypeTextPluginTest, PasteRestoresEveryClipboardTypeHalfASecondLater) {
     clipboard.setContents(before);
     // On the main thread, so that the pending restore cannot run before the
     // checks; the paste path never waits.
-    EXPECT_EQ(plugin.execute({{"text", AnyCodable("pasted")}, {"usePaste", integer(1)}}),
+    EXPECT_EQ(plugin.execute({{"text", AnyCodable("pasted")}, {"usePaste", AnyCodable(1)}}),
               PluginResult::success());
     EXPECT_EQ(clipboard.content(), "pasted");
     EXPECT_EQ(synth.events(), (std::vector<SynthesizedKeyEvent>{

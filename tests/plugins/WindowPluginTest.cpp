@@ -33,7 +33,7 @@ json scrollBar(const std::string& id, const std::string& orientation) {
 
 // Alpha (pid 101) in front with two windows; the first has the title-bar
 // buttons and a scroll area whose vertical bar has arrows.
-json desktop() {
+json windowsDesktop() {
     const json area = {{"role", "AXScrollArea"},
                        {"elements", {{"AXVerticalScrollBar", "vbar"}}},
                        {"children", {scrollBar("vbar", "AXVerticalOrientation")}}};
@@ -62,7 +62,7 @@ json desktop() {
 
 class WindowPluginTest : public ::testing::Test {
 protected:
-    WindowPluginTest() { use(desktop()); }
+    WindowPluginTest() { use(windowsDesktop()); }
 
     void use(const json& fixture) {
         plugin.reset();

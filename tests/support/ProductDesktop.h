@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdlib>
@@ -12,10 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "models/keys/ModifierFlags.h"
 #include "models/store/DataStore.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/FakeEnvironment.h"
 #include "tests/support/GnomeKeyring.h"
 #include "tests/support/Openbox.h"
@@ -89,6 +93,19 @@ private:
     std::filesystem::path home_;
     std::unique_ptr<ChildProcess> process_;
 };
+
+// The hotkeys the desktop tests store: Command+Option (Ctrl+Alt on X11) with a
+// letter's stored key code.
+inline constexpr std::uint64_t commandOption = ModifierFlag::command | ModifierFlag::option;
+inline constexpr std::int64_t keyK = 40, keyJ = 38;
+
+// The process owning the window in _NET_ACTIVE_WINDOW, as xprop reads it.
+inline pid_t activeWindowPid() {
+    const std::string pid = commandOutput(
+        "xprop -id \"$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//')\" _NET_WM_PID "
+        "2>/dev/null | sed -n 's/.*= //p'");
+    return static_cast<pid_t>(std::atoll(pid.c_str()));
+}
 
 // One hotkey launcher runs one shortcut of one command.
 inline DataStore hotkeyStore(HotkeyTrigger hotkey, std::string pluginClass, ActionData data) {

@@ -18,7 +18,7 @@ using testing::ApprovalServicesHost;
 using testing::ClientSocket;
 
 // Sends `request` (a newline is added) and reads the one reply line.
-json ask(const ApprovalServicesHost& host, const std::string& request) {
+json askBridge(const ApprovalServicesHost& host, const std::string& request) {
     ClientSocket client(host.bridge->socket().socketPath());
     EXPECT_TRUE(client.connected());
     client.send(request + "\n");
@@ -36,35 +36,35 @@ json failure(const std::string& id, const std::string& error, const std::string&
 // refused all the same.
 TEST(MCPBridgeService, ListsTheToolsItCanCarryOut) {
     ApprovalServicesHost host;
-    const json offered = ask(host, R"({"tool":"__list_tools"})");
+    const json offered = askBridge(host, R"({"tool":"__list_tools"})");
     EXPECT_EQ(offered["result"]["tools"], MCPBridge::toolDefinitions());
     EXPECT_EQ(offered["result"]["tools"].size(), 17u);
 
     host.engineGone = true;
-    const json reply = ask(host, R"({"tool":"__list_tools"})");
+    const json reply = askBridge(host, R"({"tool":"__list_tools"})");
     EXPECT_EQ(reply["id"], "");
     EXPECT_EQ(reply["result"]["tools"].size(), 14u);
     for (const auto& tool : reply["result"]["tools"])
         EXPECT_FALSE(tool["name"].get<std::string>().starts_with("shortcuts_")) << tool["name"];
-    EXPECT_EQ(ask(host, R"({"id":"a","tool":"shortcuts_list"})"),
+    EXPECT_EQ(askBridge(host, R"({"id":"a","tool":"shortcuts_list"})"),
               failure("a", "Qivra engine is not available", "TOOL_FAILED"));
-    EXPECT_EQ(ask(host, R"({"id":"b","tool":"qivra_list_shortcuts"})"),
+    EXPECT_EQ(askBridge(host, R"({"id":"b","tool":"qivra_list_shortcuts"})"),
               failure("b", "Engine not available", "TOOL_FAILED"));
 }
 
 TEST(MCPBridgeService, RoutesAndClassifiesAnswers) {
     ApprovalServicesHost host;
-    EXPECT_EQ(ask(host, R"({"id":"1","tool":"qivra_nope"})"),
+    EXPECT_EQ(askBridge(host, R"({"id":"1","tool":"qivra_nope"})"),
               failure("1", "Unknown tool: qivra_nope", "UNKNOWN_TOOL"));
-    EXPECT_EQ(ask(host, R"({"id":"2","tool":"click"})"),
+    EXPECT_EQ(askBridge(host, R"({"id":"2","tool":"click"})"),
               failure("2", "Unknown tool: click", "UNKNOWN_TOOL"));
-    const json listed = ask(host, R"({"id":"3","tool":"qivra_list_shortcuts","agent":7})");
+    const json listed = askBridge(host, R"({"id":"3","tool":"qivra_list_shortcuts","agent":7})");
     EXPECT_EQ(listed["id"], "3");
     EXPECT_EQ(listed["result"]["count"], 3);
     // Arguments of another type count as none.
-    EXPECT_EQ(ask(host, R"({"id":"4","tool":"qivra_describe_shortcut","arguments":["x"]})"),
+    EXPECT_EQ(askBridge(host, R"({"id":"4","tool":"qivra_describe_shortcut","arguments":["x"]})"),
               failure("4", "Specify 'name' or 'id'", "INVALID_ARGS"));
-    EXPECT_EQ(ask(host, R"({"tool":"qivra_describe_shortcut","arguments":{"id":9}})"),
+    EXPECT_EQ(askBridge(host, R"({"tool":"qivra_describe_shortcut","arguments":{"id":9}})"),
               failure("", "Shortcut not found", "NOT_FOUND"));
     const auto log = platform::readWholeFile(host.root.path() / "logs" / "qivra_debug.log");
     EXPECT_NE(log.value_or("").find("MCP bridge: unknown → qivra_list_shortcuts"),
@@ -84,20 +84,21 @@ TEST(MCPBridgeService, RoutesAndClassifiesAnswers) {
 
     // A result holding both a status and an error is a result.
     host.engine->scriptAnswer({{"status", "error"}, {"error", "exit 1"}});
-    EXPECT_EQ(ask(host, R"({"id":"5","tool":"shortcuts_run"})")["result"]["error"], "exit 1");
+    EXPECT_EQ(askBridge(host, R"({"id":"5","tool":"shortcuts_run"})")["result"]["error"], "exit 1");
 }
 
 TEST(MCPBridgeService, SavesAfterAChangeAndSaysHowItWent) {
     ApprovalServicesHost host;
     host.engine->scriptAnswer({{"status", "created"}, {"id", 4}});
-    EXPECT_EQ(ask(host, R"({"id":"s","tool":"qivra_create_shortcut"})")["result"]["saved"], true);
+    EXPECT_EQ(askBridge(host, R"({"id":"s","tool":"qivra_create_shortcut"})")["result"]["saved"],
+              true);
     host.engine->saveFails = true;
-    const json failed = ask(host, R"({"id":"s","tool":"qivra_create_action"})")["result"];
+    const json failed = askBridge(host, R"({"id":"s","tool":"qivra_create_action"})")["result"];
     EXPECT_EQ(failed["saved"], false);
     EXPECT_EQ(failed["saveError"], "The disk is full.");
-    EXPECT_FALSE(ask(host, R"({"tool":"qivra_list_actions"})")["result"].contains("saved"));
+    EXPECT_FALSE(askBridge(host, R"({"tool":"qivra_list_actions"})")["result"].contains("saved"));
     host.engine->scriptAnswer({{"error", "Missing name"}});
-    EXPECT_EQ(ask(host, R"({"tool":"qivra_create_shortcut"})")["code"], "INVALID_ARGS");
+    EXPECT_EQ(askBridge(host, R"({"tool":"qivra_create_shortcut"})")["code"], "INVALID_ARGS");
     EXPECT_EQ(host.engine->saves, 2);
 }
 
@@ -108,10 +109,11 @@ TEST(MCPBridgeService, RefusesWhatIsNotARequest) {
     const std::string requests[] = {"[1]", "not json", R"({"tool":7})", R"({"id":"x"})",
                                     std::string(300, '[') + "{}"};
     for (const auto& request : requests)
-        EXPECT_EQ(ask(host, request), notRequest) << request.substr(0, 20);
+        EXPECT_EQ(askBridge(host, request), notRequest) << request.substr(0, 20);
     // Two lines in one chunk: the first is the request.
     EXPECT_EQ(
-        ask(host, "{\"id\":\"one\",\"tool\":\"nope\"}\n{\"id\":\"two\",\"tool\":\"nope\"}")["id"],
+        askBridge(host,
+                  "{\"id\":\"one\",\"tool\":\"nope\"}\n{\"id\":\"two\",\"tool\":\"nope\"}")["id"],
         "one");
 }
 
@@ -122,7 +124,7 @@ TEST(MCPBridgeService, ReadsAtMost65536Bytes) {
     const auto request = [&](std::size_t size) {
         return prefix + std::string(size - prefix.size() - suffix.size(), 'x') + suffix;
     };
-    EXPECT_EQ(ask(host, request(60'000))["result"]["count"], 3);
+    EXPECT_EQ(askBridge(host, request(60'000))["result"]["count"], 3);
 
     ClientSocket client(host.bridge->socket().socketPath());
     client.send(request(65'536));
@@ -139,7 +141,7 @@ TEST(MCPBridgeService, ACallStillRunningPastTheLimitEndsAndLeavesAnActivityEntry
                               {std::chrono::seconds(5), std::chrono::milliseconds(200)});
     host.engine->busyFor = 800;
     host.engine->scriptAnswer({{"status", "created"}, {"id", 4}});
-    EXPECT_EQ(ask(host, R"({"id":"t","agent":"claude","tool":"qivra_create_shortcut"})"),
+    EXPECT_EQ(askBridge(host, R"({"id":"t","agent":"claude","tool":"qivra_create_shortcut"})"),
               failure("t",
                       "qivra_create_shortcut did not finish within 30 s; it goes on in Qivra Pro "
                       "and the activity log will say how it ended, so look before calling it "
@@ -161,7 +163,7 @@ TEST(MCPBridgeService, ACallNotStartedWithinTheLimitIsDropped) {
     host.engine->scriptAnswer({{"status", "created"}, {"id", 4}});
     std::promise<void> release;
     host.main.post([done = release.get_future().share()] { done.wait(); });
-    EXPECT_EQ(ask(host, R"({"id":"d","tool":"qivra_create_shortcut"})"),
+    EXPECT_EQ(askBridge(host, R"({"id":"d","tool":"qivra_create_shortcut"})"),
               failure("d",
                       "qivra_create_shortcut did not start within 30 s and was dropped: nothing "
                       "changed, so it can be called again",
@@ -176,7 +178,8 @@ TEST(MCPBridgeService, ACallNotStartedWithinTheLimitIsDropped) {
                                     "caller stopped waiting before it started"),
               std::string::npos);
 
-    EXPECT_EQ(ask(host, R"({"id":"r","tool":"qivra_create_shortcut"})")["result"]["saved"], true);
+    EXPECT_EQ(askBridge(host, R"({"id":"r","tool":"qivra_create_shortcut"})")["result"]["saved"],
+              true);
     EXPECT_EQ(host.engine->calls, 1);
 }
 

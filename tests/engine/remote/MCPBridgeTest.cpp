@@ -21,7 +21,7 @@ using nlohmann::json;
 
 constexpr std::uint64_t optionCommand = 0x180000;
 
-HotkeyTrigger hotkey(std::int64_t keycode, std::uint64_t modifiers) {
+HotkeyTrigger hotkeyTrigger(std::int64_t keycode, std::uint64_t modifiers) {
     HotkeyTrigger trigger;
     trigger.keycode = keycode;
     trigger.modifiers = modifiers;
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(MCPBridgeTest, ListsShortcutsWithTheirTriggersInWords) {
     DataStore store;
-    store.launchers = {{EntityID(1), hotkey(40, optionCommand)},
+    store.launchers = {{EntityID(1), hotkeyTrigger(40, optionCommand)},
                        {EntityID(2), SystemEventType::boot},
                        {EntityID(3), NetworkTriggerType::lost}};
     Shortcut first{EntityID(1), "Signature"};
@@ -80,15 +80,15 @@ TEST_F(MCPBridgeTest, ListsShortcutsWithTheirTriggersInWords) {
 }
 
 TEST_F(MCPBridgeTest, TellsEachKindOfTrigger) {
-    HotkeyTrigger sequence = hotkey(40, optionCommand);
+    HotkeyTrigger sequence = hotkeyTrigger(40, optionCommand);
     sequence.secondKeycode = 38;
     sequence.secondModifiers = optionCommand;
     sequence.releaseOnly = true;
-    HotkeyTrigger halfHold = hotkey(40, optionCommand);
+    HotkeyTrigger halfHold = hotkeyTrigger(40, optionCommand);
     halfHold.holdDuration = 0.5f;
-    HotkeyTrigger longHold = hotkey(40, optionCommand);
+    HotkeyTrigger longHold = hotkeyTrigger(40, optionCommand);
     longHold.holdDuration = 2.0f;
-    HotkeyTrigger noHold = hotkey(40, optionCommand);
+    HotkeyTrigger noHold = hotkeyTrigger(40, optionCommand);
     noHold.holdDuration = 0.0f;
     DateTrigger weekly;
     weekly.schedule = DateScheduleType::weekly;
@@ -98,7 +98,7 @@ TEST_F(MCPBridgeTest, TellsEachKindOfTrigger) {
     const struct {
         TriggerType trigger;
         std::string text;
-    } cases[] = {{hotkey(40, optionCommand), "Ctrl+Alt+K"},
+    } cases[] = {{hotkeyTrigger(40, optionCommand), "Ctrl+Alt+K"},
                  {sequence, "Ctrl+Alt+K → Ctrl+Alt+J (on release)"},
                  {halfHold, "Ctrl+Alt+K (hold 0.5s)"},
                  {longHold, "Ctrl+Alt+K (hold 2.0s)"},

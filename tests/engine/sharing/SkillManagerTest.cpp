@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qivra::testing;
 
-DataStore sampleStore() {
+DataStore storeWithSkills() {
     DataStore store;
     store.actions = {command(1, "Type name"), command(2, "List"), command(3, "Unused")};
     store.launchers = {hotkeyLauncher(1), hotkeyLauncher(2, 14)};
@@ -69,7 +69,7 @@ private:
 };
 
 TEST_F(SkillManagerTest, ExportCarriesEachUsedRecordOnceWithTheMetadata) {
-    const DataStore store = sampleStore();
+    const DataStore store = storeWithSkills();
     const std::string text = manager().exportAsSkill({2, 1, 99}, metadata(), store);
     const Skill skill = SkillManager::readPackage(text);
     EXPECT_EQ(static_cast<const SkillMetadata&>(skill), metadata());
@@ -138,7 +138,7 @@ TEST_F(SkillManagerTest, InstallNumbersFromEachCounterAndWritesTheFolder) {
 }
 
 TEST_F(SkillManagerTest, ReferencesOutsideThePackageAreDroppedAndTheLaterTwinWins) {
-    DataStore store = sampleStore();  // holds an unrelated command 1
+    DataStore store = storeWithSkills();  // holds an unrelated command 1
     Skill package = emptySkill("com.example.refs");
     package.actions = {command(3, "first"), command(3, "second")};
     package.shortcuts = {shortcut(8, "S", {3, 1}, {4}, {4})};
@@ -151,22 +151,22 @@ TEST_F(SkillManagerTest, ReferencesOutsideThePackageAreDroppedAndTheLaterTwinWin
 }
 
 TEST_F(SkillManagerTest, EmptyPackageInstallsAndUninstallsOnlyItsFolder) {
-    DataStore store = sampleStore();
+    DataStore store = storeWithSkills();
     manager().installSkill(packageText(emptySkill("empty")), store);
-    EXPECT_EQ(store, sampleStore());
+    EXPECT_EQ(store, storeWithSkills());
     EXPECT_TRUE(fs::exists(skills() / "empty" / "skill.json"));
     const auto record = coding::decodeValue<InstalledSkillRecord>(
         coding::parseJson(fileText(skills() / "empty" / "mapping.json")));
     EXPECT_EQ(record, (InstalledSkillRecord{"empty", {}, {}, {}, {}}));
 
     manager().uninstallSkill("empty", store);
-    EXPECT_EQ(store, sampleStore());
+    EXPECT_EQ(store, storeWithSkills());
     EXPECT_TRUE(fs::is_directory(skills()));
     EXPECT_TRUE(skillFolderNames().empty());
 }
 
 TEST_F(SkillManagerTest, UninstallRemovesExactlyTheRecordedRecords) {
-    const DataStore original = sampleStore();
+    const DataStore original = storeWithSkills();
     DataStore store = original;
     const Skill package = packageWith("com.example.tools", original, {1, 2});
     manager().installSkill(packageText(package), store);
@@ -194,7 +194,7 @@ TEST_F(SkillManagerTest, UninstallRemovesExactlyTheRecordedRecords) {
 }
 
 TEST_F(SkillManagerTest, UninstallWithoutARecordIsNotInstalled) {
-    DataStore store = sampleStore();
+    DataStore store = storeWithSkills();
     fs::create_directories(skills() / "bare");
     writeText(skills() / "bare" / "skill.json", packageText(emptySkill("bare")));
     for (const std::string id : {"x", "bare", "..", "", "a/b"}) {
@@ -206,7 +206,7 @@ TEST_F(SkillManagerTest, UninstallWithoutARecordIsNotInstalled) {
             EXPECT_EQ(std::string(error.what()), "Skill '" + id + "' is not installed.");
         }
     }
-    EXPECT_EQ(store, sampleStore());
+    EXPECT_EQ(store, storeWithSkills());
     EXPECT_TRUE(fs::exists(skills() / "bare" / "skill.json"));
 }
 
@@ -215,7 +215,7 @@ TEST_F(SkillManagerTest, UnsafeIdentifiersAndBadPackagesChangeNothing) {
     for (const std::string& id :
          {std::string(".."), std::string(), std::string("a/b"), std::string(".hidden"), nul,
           std::string(201, 'a'), std::string("caf\xC3\xA9")}) {
-        DataStore store = sampleStore();
+        DataStore store = storeWithSkills();
         Skill package = emptySkill(id);
         package.actions = {command(1, "x")};
         try {
@@ -225,22 +225,22 @@ TEST_F(SkillManagerTest, UnsafeIdentifiersAndBadPackagesChangeNothing) {
             EXPECT_EQ(std::string(error.what()),
                       "The .qvskill file does not contain a valid skill.");
         }
-        EXPECT_EQ(store, sampleStore());
+        EXPECT_EQ(store, storeWithSkills());
     }
     EXPECT_TRUE(SkillManager::isSafeSkillID(std::string(200, 'a')));
     EXPECT_TRUE(SkillManager::isSafeSkillID("com.example_tool-2"));
 
-    DataStore store = sampleStore();
+    DataStore store = storeWithSkills();
     Json other = coding::encode(emptySkill("cat"));
     other["category"] = "other";
     for (const std::string& bytes : {std::string("not json"), other.dump(), std::string("[]")})
         EXPECT_THROW(manager().installSkill(bytes, store), DecodingError);
-    EXPECT_EQ(store, sampleStore());
+    EXPECT_EQ(store, storeWithSkills());
     EXPECT_TRUE(skillFolderNames().empty());
 }
 
 TEST_F(SkillManagerTest, ReinstallOverflowAndFolderFailuresChangeNothing) {
-    DataStore store = sampleStore();
+    DataStore store = storeWithSkills();
     Skill package = emptySkill("twice");
     package.actions = {command(1, "a"), command(2, "b")};
     manager().installSkill(packageText(package), store);
@@ -265,9 +265,9 @@ TEST_F(SkillManagerTest, ReinstallOverflowAndFolderFailuresChangeNothing) {
     fs::remove_all(skills());
     writeText(skills(), "in the way");
     package.id = "blocked";
-    store = sampleStore();
+    store = storeWithSkills();
     EXPECT_THROW(manager().installSkill(packageText(package), store), SkillError);
-    EXPECT_EQ(store, sampleStore());
+    EXPECT_EQ(store, storeWithSkills());
     EXPECT_EQ(fileText(skills()), "in the way");
 }
 
@@ -275,7 +275,7 @@ TEST_F(SkillManagerTest, ListingShowsReadableSkillsOnlyAndCreatesNothing) {
     EXPECT_TRUE(manager().loadInstalledSkills().empty());
     EXPECT_FALSE(fs::exists(skills()));
 
-    DataStore store = sampleStore();
+    DataStore store = storeWithSkills();
     manager().installSkill(packageText(emptySkill("one")), store);
     manager().installSkill(packageText(emptySkill("two")), store);
     fs::remove(skills() / "two" / "mapping.json");  // still listed

@@ -9,7 +9,7 @@ namespace {
 
 using namespace qivra::testing;
 
-const Date march1 = *parseIso8601("2025-03-01T09:30:00Z");
+const Date reportDate = *parseIso8601("2025-03-01T09:30:00Z");
 
 DataStore namedStore() {
     DataStore store;
@@ -45,7 +45,7 @@ std::vector<std::string> keysInOrder(const std::string& text) {
 TEST(SupportReportTest, StructureWithoutContents) {
     const std::map<std::string, std::string> environment{{"architecture", "x86_64"}};
     const std::string text =
-        ShortcutSupportReport::data(namedStore(), false, environment, {7, 2, 5}, march1);
+        ShortcutSupportReport::data(namedStore(), false, environment, {7, 2, 5}, reportDate);
     EXPECT_EQ(keysInOrder(text),
               (std::vector<std::string>{"actions", "activeContextIDs", "contexts", "createdAt",
                                         "environment", "format", "includesShortcutContents",
@@ -72,18 +72,18 @@ TEST(SupportReportTest, StructureWithoutContents) {
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
 
     EXPECT_EQ(Json::parse(ShortcutSupportReport::data(DataStore(), false, {}, {},
-                                                      march1))["activeContextIDs"],
+                                                      reportDate))["activeContextIDs"],
               Json::array());
 }
 
 TEST(SupportReportTest, ContentsOnRequest) {
-    const std::string text = ShortcutSupportReport::data(namedStore(), true, {}, {}, march1);
+    const std::string text = ShortcutSupportReport::data(namedStore(), true, {}, {}, reportDate);
     const Json report = Json::parse(text);
     EXPECT_EQ(report.size(), 15u);
     EXPECT_EQ(report["shortcutLibrary"]["version"], 3);
     EXPECT_EQ(report["shortcutLibrary"]["shortcuts"][0]["name"], "SecretShortcutName");
-    EXPECT_NE(report["privacy"], Json::parse(ShortcutSupportReport::data(namedStore(), false, {},
-                                                                         {}, march1))["privacy"]);
+    EXPECT_NE(report["privacy"], Json::parse(ShortcutSupportReport::data(
+                                     namedStore(), false, {}, {}, reportDate))["privacy"]);
 }
 
 }  // namespace

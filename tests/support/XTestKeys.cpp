@@ -1,0 +1,55 @@
+#include "tests/support/XTestKeys.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
+
+#include <stdexcept>
+
+namespace qivra::testing {
+
+struct XTestKeys::Connection {
+    Display* display = nullptr;
+    XDevice* device = nullptr;
+};
+
+XTestKeys::XTestKeys(const char* display) : x_(std::make_unique<Connection>()) {
+    x_->display = XOpenDisplay(display);
+    if (!x_->display) throw std::runtime_error("no X display");
+}
+
+XTestKeys::XTestKeys(const std::string& device, const char* display) : XTestKeys(display) {
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(x_->display, XIAllDevices, &count);
+    for (int i = 0; devices && i < count; ++i)
+        if (devices[i].use == XISlaveKeyboard && devices[i].name == device)
+            x_->device = XOpenDevice(x_->display, devices[i].deviceid);
+    XIFreeDeviceInfo(devices);
+    // The delegated constructor has finished, so the destructor closes the display.
+    if (!x_->device) throw std::runtime_error("no keyboard device " + device);
+}
+
+XTestKeys::~XTestKeys() {
+    if (x_->device) XCloseDevice(x_->display, x_->device);
+    XCloseDisplay(x_->display);
+}
+
+void XTestKeys::click(int x, int y, unsigned button) {
+    XTestFakeMotionEvent(x_->display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(x_->display, button, True, CurrentTime);
+    XTestFakeButtonEvent(x_->display, button, False, CurrentTime);
+    XSync(x_->display, False);
+}
+
+void XTestKeys::fake(KeySym keysym, bool down) {
+    const KeyCode keycode = XKeysymToKeycode(x_->display, keysym);
+    if (keycode == 0) throw std::runtime_error("no key for keysym " + std::to_string(keysym));
+    if (x_->device)
+        XTestFakeDeviceKeyEvent(x_->display, x_->device, keycode, down, nullptr, 0, CurrentTime);
+    else
+        XTestFakeKeyEvent(x_->display, keycode, down, CurrentTime);
+    XSync(x_->display, False);
+}
+
+}  // namespace qivra::testing
