@@ -345,6 +345,26 @@ TEST_F(QivraProMCPDesktopTest, twoServersSendingAtOnceNumberEveryMessageOnce) {
     EXPECT_EQ(bodies.size(), 400u);
 }
 
+// Each server starts on an X server with no other client, which resets
+// once its last client leaves and closes what connected meanwhile: this test
+// holds no X connection, and on a bare session bus the server starts no
+// accessibility bus (whose launcher would stay connected). Every start keeps
+// its display (its clipboard is served) and ends normally.
+TEST_F(QivraProMCPDesktopTest, everyStartOnAServerWithoutOtherClientsKeepsItsDisplay) {
+    testing::BareSessionBus session(home.path());
+    ASSERT_TRUE(session.ready());
+    const std::vector<std::string> environment = {"HOME=" + home.path().string(),
+                                                  "PATH=/usr/bin:/bin", "QIVRA_MCP_TOKEN=" + token,
+                                                  "DISPLAY=" + std::string(std::getenv("DISPLAY")),
+                                                  "DBUS_SESSION_BUS_ADDRESS=" + session.address()};
+    for (int start = 1; start <= 20; ++start) {
+        testing::ChildProgram server(QIVRA_MCP_PROGRAM, {}, environment);
+        EXPECT_EQ(call(server, "set_clipboard", {{"text", "kept"}}), "Clipboard set (4 characters)")
+            << "start " << start;
+        EXPECT_EQ(server.finish().exitStatus, 0) << "start " << start;
+    }
+}
+
 // The accessibility permission is what the session's buses answer, the same
 // in check_permissions and in the server's start-up line: no session bus, a
 // session bus without the accessibility bus, that bus with assistive
