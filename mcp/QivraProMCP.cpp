@@ -51,10 +51,17 @@ namespace {
 using namespace qivra;
 using mcp::ToolSeams;
 
-// Whether DISPLAY names an X server that answers. A bare connection: a
-// screen capture would keep every window off screen while it lived.
-bool displayReachable() {
-    return platform::X11Connection::open(platform::processEnvironment()) != nullptr;
+// A connection to the X server DISPLAY names, when one answers. A bare
+// connection: a screen capture would keep every window off screen while it
+// lived. A server whose last client just left resets and closes the
+// connections it accepted meanwhile; one asked again queues until the reset
+// is over, so a second try answers. Without a server every try fails at once.
+std::unique_ptr<platform::X11Connection> displayConnection() {
+    constexpr int tries = 3;
+    std::unique_ptr<platform::X11Connection> connection;
+    for (int attempt = 0; attempt < tries && !connection; ++attempt)
+        connection = platform::X11Connection::open(platform::processEnvironment());
+    return connection;
 }
 
 // No displays: a server started without an X session.
@@ -168,10 +175,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Qt's loop runs on the main thread; the displays are Qt's when an X
-    // server answers, else there are none.
+    // server answers, else there are none. The probe stays connected until
+    // Qt has connected: were it the server's only client, its leaving would
+    // reset the server, which closes Qt's connection, and Qt aborts.
     const bool linux = qivra::platform::selectedBackend() == qivra::platform::Backend::Linux;
     std::unique_ptr<QCoreApplication> application;
-    if (linux && displayReachable())
+    if (const auto probe = linux ? displayConnection() : nullptr)
         application = std::make_unique<QGuiApplication>(argc, argv);
     else
         application = std::make_unique<QCoreApplication>(argc, argv);

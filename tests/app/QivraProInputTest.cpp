@@ -95,7 +95,7 @@ protected:
 TEST_F(QivraProDesktopTest, AHotkeyTypesIntoTheFrontApplicationAndIsSwallowed) {
     startWith({.keycode = keyK, .modifiers = commandOption});
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
-    EXPECT_EQ(desktop.textOnce(greeting), greeting);
+    EXPECT_EQ(desktop.textOnce(greeting), greeting) << app->activityLog();
     // A key that matches nothing goes through unchanged.
     user.chord({XK_x});
     EXPECT_EQ(desktop.textOnce(greeting + "x"), greeting + "x");
@@ -114,7 +114,8 @@ TEST_F(QivraProDesktopTest, AHotkeyFiresFromEitherKeyboardAfterEveryTypingComman
         (onKeyboard ? keyboard : user).chord({XK_Control_L, XK_Alt_L, XK_k});
         typed += greeting;
         ASSERT_EQ(desktop.textOnce(typed), typed)
-            << "press " << press << " on the " << (onKeyboard ? "keyboard" : "XTEST device");
+            << app->activityLog() << "press " << press << " on the "
+            << (onKeyboard ? "keyboard" : "XTEST device");
     }
     // Nothing fired twice behind the last press.
     keyboard.chord({XK_x});
@@ -184,7 +185,7 @@ TEST_F(QivraProDesktopTest, TypingIgnoresTheModifiersTheUserStillHolds) {
     user.press(XK_Alt_L);
     user.chord({XK_k});
     ASSERT_TRUE(testing::eventually([&] { return app->logged("Triggered"); }));
-    EXPECT_EQ(desktop.textOnce(greeting), greeting);
+    EXPECT_EQ(desktop.textOnce(greeting), greeting) << app->activityLog();
     user.release(XK_Alt_L);
     user.release(XK_Control_L);
     user.chord({XK_x});
@@ -196,7 +197,7 @@ TEST_F(QivraProDesktopTest, ATwoStrokeSequenceTypesOnlyWhenComplete) {
         {.keycode = keyK, .modifiers = commandOption, .sequenceStrokes = {{keyJ, commandOption}}});
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
     user.chord({XK_x});
-    EXPECT_EQ(desktop.textOnce("x"), "x");
+    EXPECT_EQ(desktop.textOnce("x"), "x") << app->activityLog();
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
     user.chord({XK_Control_L, XK_Alt_L, XK_j});
     EXPECT_EQ(desktop.textOnce("x" + greeting), "x" + greeting);
@@ -207,7 +208,7 @@ TEST_F(QivraProDesktopTest, ThePasteRouteRestoresTheClipboard) {
     QGuiApplication::clipboard()->setText("kept on the clipboard");
     startWith({.keycode = keyK, .modifiers = commandOption}, true);
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
-    EXPECT_EQ(desktop.textOnce(greeting), greeting);
+    EXPECT_EQ(desktop.textOnce(greeting), greeting) << app->activityLog();
     EXPECT_TRUE(testing::eventually(
         [] { return QGuiApplication::clipboard()->text() == "kept on the clipboard"; }));
 }

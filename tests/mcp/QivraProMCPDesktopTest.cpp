@@ -24,6 +24,7 @@
 #include "tests/support/PulseServer.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TinyWhisperModel.h"
+#include "tests/support/XvfbServer.h"
 
 namespace qivra::mcp {
 namespace {
@@ -343,6 +344,26 @@ TEST_F(QivraProMCPDesktopTest, twoServersSendingAtOnceNumberEveryMessageOnce) {
     EXPECT_EQ(*ids.begin(), 1);
     EXPECT_EQ(*ids.rbegin(), 400);
     EXPECT_EQ(bodies.size(), 400u);
+}
+
+// Each server starts on an X server of its own with no other client, which
+// resets once its last client leaves and closes what connected meanwhile
+// (the session's server never resets, as one with a desktop on it). Every
+// start keeps its display (its clipboard is served) and ends normally.
+TEST_F(QivraProMCPDesktopTest, everyStartOnAServerWithoutOtherClientsKeepsItsDisplay) {
+    const testing::XvfbServer display;
+    std::vector<std::string> environment = {"HOME=" + home.path().string(), "PATH=/usr/bin:/bin",
+                                            "QIVRA_MCP_TOKEN=" + token,
+                                            "DISPLAY=" + display.display()};
+    // The session's bus: the accessibility bus it starts is on the session's display.
+    if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        environment.push_back(std::string("DBUS_SESSION_BUS_ADDRESS=") + bus);
+    for (int start = 1; start <= 20; ++start) {
+        testing::ChildProgram server(QIVRA_MCP_PROGRAM, {}, environment);
+        EXPECT_EQ(call(server, "set_clipboard", {{"text", "kept"}}), "Clipboard set (4 characters)")
+            << "start " << start;
+        EXPECT_EQ(server.finish().exitStatus, 0) << "start " << start;
+    }
 }
 
 // The accessibility permission is what the session's buses answer, the same

@@ -150,6 +150,9 @@ TEST_F(QtSystemEventsTest, NetworkManagerChangesAreProbed) {
     });
     defaults.setValue(SystemEventMonitor::probeAddressKey, site.url("/"));
     monitor.start();
+    // A signal sent before the monitor's match rules reach the bus is lost:
+    // its delay lock is asked for after them on the same connection.
+    ASSERT_TRUE(eventually([&] { return services.locksHeld() == 1; }));
     services.announce("/org/freedesktop/NetworkManager", "org.freedesktop.NetworkManager",
                       "StateChanged", {70u});
     EXPECT_TRUE(eventually([&] { return events.size() == 1; }));

@@ -30,6 +30,15 @@ public:
     // Whether openbox manages the screen.
     bool ready() const { return ready_; }
 
+    // Openbox (3.6) can leave events it has already read unhandled until the
+    // next one arrives, a window's map request among them: on a desktop the
+    // pointer and the panels' clocks bring one soon, on a test's quiet
+    // display nothing may. A change to a root window property it watches is
+    // such an event. For waits on openbox that found it idle.
+    static void wake() {
+        std::system("xprop -root -f _QIVRA_TEST_WAKE 32c -set _QIVRA_TEST_WAKE 1 >/dev/null 2>&1");
+    }
+
 private:
     static bool managing() { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }
 

@@ -149,6 +149,7 @@ public:
         field_ = std::make_unique<ChildProcess>(fieldCommand);
         // openbox may keep a new window behind one the user worked in more
         // recently; a user would click it, the test asks as a pager does.
+        // Or it has not handled the window's map request yet (see wake).
         auto nudged = std::chrono::steady_clock::now();
         if (!eventually([&] {
                 const auto front = workspace.frontmostApplication();
@@ -156,6 +157,7 @@ public:
                     front->bundleIdentifier == "org.qivra.TestField")
                     return true;
                 if (std::chrono::steady_clock::now() - nudged > std::chrono::seconds(3)) {
+                    Openbox::wake();
                     workspace.activate(field_->pid());
                     nudged = std::chrono::steady_clock::now();
                 }

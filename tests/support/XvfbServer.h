@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -23,27 +24,21 @@ namespace qivra::testing {
 class XvfbServer {
 public:
     // On display `number` (released first if this process holds it), or on
-    // the first free one.
+    // a free one taken at random, well away from the numbers other servers
+    // start at: a server that looks for the first free number races every
+    // other test doing the same, and the one that restarts a stopped server
+    // on its number.
     explicit XvfbServer(std::optional<int> number = std::nullopt) {
-        if (number) releaseHold(*number);
-        int ends[2];
-        if (pipe(ends) != 0) throw std::runtime_error("pipe");
-        fcntl(ends[0], F_SETFD, FD_CLOEXEC);
-        std::vector<std::string> argv{"Xvfb"};
-        if (number) argv.push_back(":" + std::to_string(*number));
-        for (const char* arg : {"-displayfd", "", "-nolisten", "tcp", "-screen", "0", "640x480x24"})
-            argv.emplace_back(arg);
-        argv[number ? 3 : 2] = std::to_string(ends[1]);
-        process_ = std::make_unique<ChildProcess>(argv);
-        close(ends[1]);
-        // The server writes its number once it accepts connections.
-        std::string text;
-        char c;
-        while (read(ends[0], &c, 1) == 1 && c != '\n')
-            text += c;
-        close(ends[0]);
-        if (text.empty()) throw std::runtime_error("Xvfb did not start");
-        number_ = std::stoi(text);
+        if (number) {
+            releaseHold(*number);
+            if (!start(*number)) throw std::runtime_error("Xvfb did not start");
+            return;
+        }
+        std::random_device seed;
+        std::uniform_int_distribution<int> pick(1000, 30999);
+        for (int attempt = 0; attempt < 20; ++attempt)
+            if (start(pick(seed))) return;
+        throw std::runtime_error("Xvfb did not start");
     }
 
     ~XvfbServer() {
@@ -64,6 +59,30 @@ public:
     }
 
 private:
+    // Whether a server accepts connections on `number`; one that is taken
+    // makes Xvfb end at once.
+    bool start(int number) {
+        int ends[2];
+        if (pipe(ends) != 0) throw std::runtime_error("pipe");
+        fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+        process_ = std::make_unique<ChildProcess>(std::vector<std::string>{
+            "Xvfb", ":" + std::to_string(number), "-displayfd", std::to_string(ends[1]),
+            "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+        close(ends[1]);
+        // The server writes its number once it accepts connections.
+        std::string text;
+        char c;
+        while (read(ends[0], &c, 1) == 1 && c != '\n')
+            text += c;
+        close(ends[0]);
+        if (text.empty()) {
+            process_.reset();
+            return false;
+        }
+        number_ = std::stoi(text);
+        return true;
+    }
+
     static std::map<int, int>& holds() {
         static std::map<int, int> sockets;
         return sockets;
