@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             for (const auto& [key, value] : data)
                 if (!shown.contains(key)) std::abort();
         rules.view(shown, {});
-        for (const auto& option : rules.view(shown, {}).options) rules.pick(shown, option.value);
+        for (const auto& option : rules.view(shown, {}).options)
+            rules.pick(shown, option.value);
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "editor/action-editors/CommandCodes.h"
 #include "editor/action-editors/EditorHost.h"
 #include "editor/action-editors/KeyShortcutEditor.h"
+#include "editor/shell/HotkeyRecorderModel.h"
 #include "plugins/input-text-scripts/TypeTextPlugin.h"
 
 namespace qivra::editor {
@@ -226,6 +227,19 @@ void ActionDataModel::setModifier(qulonglong mask, bool on) {
 
 void ActionDataModel::setApplication(const QString& path, bool target) {
     if (exists()) writeData(ApplicationEditor::withApplication(data(), text(path), target));
+}
+
+QObject* ActionDataModel::keyRecorder() {
+    if (!keyRecorder_ && seams_.recorderKeys && seams_.alerts) {
+        auto recorder = std::make_unique<HotkeyRecorderModel>(
+            HotkeyRecorderModel::Bindings{intBinding(dataBinding(), "keycode", 0),
+                                          uintBinding(dataBinding(), "modifiers", 0),
+                                          boolBinding(dataBinding(), "hasKey", false)},
+            false, KeyCodeMap::shared(), *seams_.recorderKeys, *seams_.alerts);
+        connect(this, &ActionDataModel::dataChanged, recorder.get(), &HotkeyRecorderModel::refresh);
+        keyRecorder_ = std::move(recorder);
+    }
+    return keyRecorder_.get();
 }
 
 QString ActionDataModel::dateFormatForEditing() const {

@@ -29,6 +29,9 @@ class ActionDataModel final : public QObject {
     Q_PROPERTY(QString formName READ formName NOTIFY dataChanged)
     // [{key, value}] sorted by key, values as JSON text.
     Q_PROPERTY(QVariantList parameterRows READ parameterRows NOTIFY dataChanged)
+    // The key form's recorder over "keycode", "modifiers" and "hasKey" (no
+    // modifier required); null without the recorder's seams.
+    Q_PROPERTY(QObject* keyRecorder READ keyRecorder CONSTANT)
 
 public:
     // `seams` are what some forms read while shown (FormRules).
@@ -47,6 +50,7 @@ public:
     QString pluginClass() const;
     QString formName() const;
     QVariantList parameterRows() const;
+    QObject* keyRecorder();
 
     Q_INVOKABLE QString stringValue(const QString& key, const QString& fallback) const;
     Q_INVOKABLE qint64 intValue(const QString& key, qint64 fallback) const;
@@ -99,6 +103,7 @@ private:
     std::weak_ptr<QVEngine> engine_;
     EntityID actionID_;
     FormSeams seams_;
+    std::unique_ptr<QObject> keyRecorder_;
     SuggestedNameFollower follower_;
     Signal<DataStore>::SubscriptionId subscription_ = 0;
     int revision_ = 0;

@@ -11,8 +11,12 @@
 #include "editor/action-editors/CommandCodes.h"
 #include "models/commands/Action.h"
 
+namespace qivra::editor {
+class AlertModel;
+}
 namespace qivra::platform {
 class Clock;
+class RecorderKeys;
 class Workspace;
 class ScriptHost;
 }  // namespace qivra::platform
@@ -56,6 +60,9 @@ struct FormSeams {
     const platform::ScriptHost* scripts = nullptr;
     // Now, for the date examples.
     const platform::Clock* clock = nullptr;
+    // The key form's recorder: the editor window's keys and its alerts.
+    platform::RecorderKeys* recorderKeys = nullptr;
+    AlertModel* alerts = nullptr;
 };
 
 // The rules of one form, pure functions over the parameter map:
