@@ -9,6 +9,7 @@
 #include "editor/action-editors/CommandCodes.h"
 #include "editor/action-editors/EditorHost.h"
 #include "editor/action-editors/KeyShortcutEditor.h"
+#include "editor/action-editors/MouseEditorModel.h"
 #include "editor/shell/HotkeyRecorderModel.h"
 #include "plugins/input-text-scripts/TypeTextPlugin.h"
 
@@ -27,6 +28,7 @@ ActionDataModel::ActionDataModel(std::weak_ptr<QVEngine> engine, EntityID action
     : QObject(parent),
       engine_(std::move(engine)),
       actionID_(actionID),
+      queue_(queue),
       seams_(seams),
       follower_(queue, actionBinding(), [weak = engine_]() -> std::optional<bool> {
           auto engine = weak.lock();
@@ -240,6 +242,19 @@ QObject* ActionDataModel::keyRecorder() {
         keyRecorder_ = std::move(recorder);
     }
     return keyRecorder_.get();
+}
+
+QObject* ActionDataModel::mouseEditor() {
+    if (!mouseEditor_) {
+        std::unique_ptr<MouseLocationPicker> picker;
+        if (seams_.overlay)
+            picker = std::make_unique<MouseLocationPicker>(*seams_.overlay, seams_.screen, queue_,
+                                                           seams_.targetWindowFrame);
+        auto editor = std::make_unique<MouseEditorModel>(dataBinding(), std::move(picker));
+        connect(this, &ActionDataModel::dataChanged, editor.get(), &MouseEditorModel::refresh);
+        mouseEditor_ = std::move(editor);
+    }
+    return mouseEditor_.get();
 }
 
 QString ActionDataModel::dateFormatForEditing() const {

@@ -32,6 +32,8 @@ class ActionDataModel final : public QObject {
     // The key form's recorder over "keycode", "modifiers" and "hasKey" (no
     // modifier required); null without the recorder's seams.
     Q_PROPERTY(QObject* keyRecorder READ keyRecorder CONSTANT)
+    // The mouse form's MouseEditorModel (its picker needs the overlay seam).
+    Q_PROPERTY(QObject* mouseEditor READ mouseEditor CONSTANT)
 
 public:
     // `seams` are what some forms read while shown (FormRules).
@@ -51,6 +53,7 @@ public:
     QString formName() const;
     QVariantList parameterRows() const;
     QObject* keyRecorder();
+    QObject* mouseEditor();
 
     Q_INVOKABLE QString stringValue(const QString& key, const QString& fallback) const;
     Q_INVOKABLE qint64 intValue(const QString& key, qint64 fallback) const;
@@ -102,8 +105,10 @@ private:
 
     std::weak_ptr<QVEngine> engine_;
     EntityID actionID_;
+    platform::MainQueue& queue_;
     FormSeams seams_;
     std::unique_ptr<QObject> keyRecorder_;
+    std::unique_ptr<QObject> mouseEditor_;
     SuggestedNameFollower follower_;
     Signal<DataStore>::SubscriptionId subscription_ = 0;
     int revision_ = 0;

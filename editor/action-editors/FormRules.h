@@ -14,8 +14,13 @@
 namespace qivra::editor {
 class AlertModel;
 }
+namespace qivra::plugins {
+struct AXFrame;
+}
 namespace qivra::platform {
 class Clock;
+class LocationOverlay;
+class Screen;
 class RecorderKeys;
 class Workspace;
 class ScriptHost;
@@ -63,6 +68,11 @@ struct FormSeams {
     // The key form's recorder: the editor window's keys and its alerts.
     platform::RecorderKeys* recorderKeys = nullptr;
     AlertModel* alerts = nullptr;
+    // The mouse form's location picker: the overlay, the displays, and the
+    // frame of the window coordinate system 2 or 3 measures from.
+    platform::LocationOverlay* overlay = nullptr;
+    const platform::Screen* screen = nullptr;
+    std::function<std::optional<plugins::AXFrame>(std::int64_t)> targetWindowFrame = {};
 };
 
 // The rules of one form, pure functions over the parameter map:

@@ -2,6 +2,7 @@
 
 #include "editor/action-editors/ActionDataModel.h"
 #include "editor/action-editors/BrowseRows.h"
+#include "editor/action-editors/MouseEditorModel.h"
 #include "editor/shell/AlertModel.h"
 #include "platform/qt/QtRecorderKeys.h"
 #include "platform/sim/SimFilePanels.h"
@@ -10,6 +11,11 @@
 
 namespace qivra::editor {
 namespace {
+
+AnyCodable movement(std::int64_t type, double x, double y) {
+    return AnyCodable::Dictionary{
+        {"moveType", type}, {"x", x}, {"y", y}, {"origin", "TL"}, {"pauseAfter", 0.2}};
+}
 
 struct Fixture {
     const char* screenshot;
@@ -90,6 +96,14 @@ const std::vector<Fixture>& fixtures() {
          "WindowShortcut",
          {{"actionType", 24}, {"subAction", "resizeToScreen"}, {"width", 50}, {"height", 100}},
          "Window Command"},
+        {"mouse",
+         "MouseShortcut",
+         {{"coordSystem", 1},
+          {"actionType", 1},
+          {"subAction", "screen"},
+          {"movements",
+           AnyCodable::Array{movement(5, 640, 400), movement(0, 12, 30), movement(12, 3, 0)}}},
+         "Mouse Command"},
     };
     return all;
 }
@@ -135,6 +149,10 @@ TEST_F(CommandFormsScreenshotTest, EveryFormInItsStates) {
         };
         find(window->contentItem());
         EXPECT_TRUE(titled);
+        // The mouse form with its second movement's details.
+        if (auto* mouse = qobject_cast<MouseEditorModel*>(commands.back()->mouseEditor());
+            mouse && std::string_view(fixture.pluginClass) == "MouseShortcut")
+            mouse->select(1);
         testing::QmlWindows::screenshot(*window, QString("command-form-") + fixture.screenshot);
         window->close();
     }
