@@ -4,8 +4,6 @@
 #include <array>
 #include <filesystem>
 
-#include "plugins/input-text-scripts/CommandParameters.h"
-
 namespace qivra::editor::ApplicationEditor {
 
 namespace {
@@ -75,7 +73,7 @@ bool among(std::int64_t code, std::initializer_list<std::int64_t> codes) {
 }  // namespace
 
 std::int64_t currentCommand(const ActionData& data) {
-    return plugins::firstInteger(data, {"actionType", "Action"}).value_or(1);
+    return forms::numberOrOlderAction(data);
 }
 
 ActionData withApplication(ActionData data, const std::string& path, bool target) {
@@ -99,11 +97,9 @@ FormRules rules() {
     rules.view = [](const ActionData& data, const FormSeams&) {
         FormView view;
         const auto code = currentCommand(data);
-        for (const auto& row : table) {
-            view.options.push_back(row.code < 0 ? FormOption{row.code, {}, true}
-                                                : FormOption{row.code, row.label, false});
+        view.options = forms::tableOptions(table);
+        for (const auto& row : table)
             if (row.code == code && row.caption) view.help = row.caption;
-        }
         view.picked = forms::pickedOption(view.options, code);
         if (code == 1) view.rows.emplace_back("launchApplication");
         if (among(code, {6, 10, 13, 16, 19})) view.rows.emplace_back("targetApplication");

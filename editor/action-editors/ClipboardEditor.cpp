@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "plugins/input-text-scripts/CommandParameters.h"
-
 namespace qivra::editor::ClipboardEditor {
 
 namespace {
@@ -57,7 +55,7 @@ constexpr std::array<Row, 16> table{{
 }  // namespace
 
 std::int64_t currentCommand(const ActionData& data) {
-    return plugins::firstInteger(data, {"actionType", "Action"}).value_or(1);
+    return forms::numberOrOlderAction(data);
 }
 
 FormRules rules() {
@@ -68,11 +66,9 @@ FormRules rules() {
     rules.view = [](const ActionData& data, const FormSeams& seams) {
         FormView view;
         const auto code = currentCommand(data);
-        for (const auto& row : table) {
-            view.options.push_back(row.code < 0 ? FormOption{row.code, {}, true}
-                                                : FormOption{row.code, row.label, false});
+        view.options = forms::tableOptions(table);
+        for (const auto& row : table)
             if (row.code == code) view.help = row.help;
-        }
         view.picked = forms::pickedOption(view.options, code);
         switch (code) {
             case 1:

@@ -14,6 +14,7 @@
 #include "editor/action-editors/WindowEditor.h"
 #include "platform/time/Clock.h"
 #include "plugins/input-text-scripts/CommandDateFormatter.h"
+#include "plugins/input-text-scripts/CommandParameters.h"
 #include "plugins/input-text-scripts/TypeTextPlugin.h"
 
 namespace qivra::editor {
@@ -72,6 +73,16 @@ std::optional<std::int64_t> integer(const ActionData& data, const char* key) {
 ActionData withActionType(ActionData data, std::int64_t code) {
     data["actionType"] = code;
     return data;
+}
+
+ActionData withCommand(ActionData data, std::int64_t code, const std::optional<std::string>& name) {
+    data["actionType"] = code;
+    if (name) data["subAction"] = *name;
+    return data;
+}
+
+std::int64_t numberOrOlderAction(const ActionData& data) {
+    return plugins::firstInteger(data, {"actionType", "Action"}).value_or(1);
 }
 
 std::string dateExample(const ActionData& data, const FormSeams& seams) {

@@ -95,12 +95,27 @@ const FormRules* formRules(std::string_view form);
 namespace forms {
 // Options from (value, text) rows; a row with a negative value is a divider.
 std::vector<FormOption> options(std::initializer_list<std::pair<std::int64_t, const char*>> rows);
+// Options from a table of rows with `code` and `label` (code < 0: divider).
+template <class Table>
+std::vector<FormOption> tableOptions(const Table& table) {
+    std::vector<FormOption> result;
+    for (const auto& row : table)
+        result.push_back(row.code < 0 ? FormOption{row.code, {}, true}
+                                      : FormOption{row.code, row.label, false});
+    return result;
+}
 // `code` when some option carries it, else nothing.
 std::optional<std::int64_t> pickedOption(const std::vector<FormOption>& options, std::int64_t code);
 // The integer reading of `key`, when the key holds one.
 std::optional<std::int64_t> integer(const ActionData& data, const char* key);
 // The map with "actionType" = `code` as an int, nothing else changed.
 ActionData withActionType(ActionData data, std::int64_t code);
+// A picked command: "actionType" = `code` and, when it has one, its name
+// under "subAction".
+ActionData withCommand(ActionData data, std::int64_t code, const std::optional<std::string>& name);
+// "actionType", else the older "Action", else 1: the commands of plugins that
+// read their number so.
+std::int64_t numberOrOlderAction(const ActionData& data);
 
 // "Example: " and now in the date format the map shows (the typing
 // plugin's reading for editing); empty without a clock.

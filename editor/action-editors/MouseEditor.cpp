@@ -45,13 +45,7 @@ bool positioned(std::int64_t type) {
 }  // namespace
 
 const std::vector<FormOption>& movementTypeOptions() {
-    static const std::vector<FormOption> options = [] {
-        std::vector<FormOption> result;
-        for (const auto& type : types)
-            result.push_back(type.code < 0 ? FormOption{type.code, {}, true}
-                                           : FormOption{type.code, type.label, false});
-        return result;
-    }();
+    static const std::vector<FormOption> options = forms::tableOptions(types);
     return options;
 }
 

@@ -85,9 +85,7 @@ FormRules rules() {
     };
     rules.view = [](const ActionData& data, const FormSeams&) {
         FormView view;
-        for (const auto& row : table)
-            view.options.push_back(row.code < 0 ? FormOption{row.code, {}, true}
-                                                : FormOption{row.code, row.label, false});
+        view.options = forms::tableOptions(table);
         const auto code = commandIndex(data);
         view.picked = forms::pickedOption(view.options, code);
         view.help = commandHelp(code);
@@ -100,9 +98,7 @@ FormRules rules() {
         return view;
     };
     rules.pick = [](const ActionData& data, std::int64_t value) {
-        auto map = forms::withActionType(data, value);
-        if (const auto name = subActionName(value)) map["subAction"] = *name;
-        return map;
+        return forms::withCommand(data, value, subActionName(value));
     };
     return rules;
 }

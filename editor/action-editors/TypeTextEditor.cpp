@@ -1,12 +1,11 @@
 #include "editor/action-editors/TypeTextEditor.h"
 
-#include "plugins/input-text-scripts/CommandParameters.h"
 #include "plugins/input-text-scripts/TypeTextPlugin.h"
 
 namespace qivra::editor::TypeTextEditor {
 
 std::int64_t currentSource(const ActionData& data) {
-    return plugins::firstInteger(data, {"actionType", "Action"}).value_or(1);
+    return forms::numberOrOlderAction(data);
 }
 
 ActionData pickSource(const ActionData& data, std::int64_t source) {

@@ -121,9 +121,7 @@ FormRules rules() {
         return view;
     };
     rules.pick = [](const ActionData& data, std::int64_t value) {
-        auto map = forms::withActionType(data, value);
-        if (const auto name = subActionName(value)) map["subAction"] = *name;
-        return map;
+        return forms::withCommand(data, value, subActionName(value));
     };
     return rules;
 }

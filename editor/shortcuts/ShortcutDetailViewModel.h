@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "editor/action-editors/FormRules.h"
 #include "editor/launchers/AddContextSheetModel.h"
 #include "editor/launchers/HotkeyTriggerSheetModel.h"
 #include "editor/shell/EditingSheet.h"
@@ -67,6 +68,8 @@ public:
         // The add-context sheet's application chooser.
         platform::FilePanels& filePanels;
         std::filesystem::path applicationsFolder;
+        // What the command sheet's forms read.
+        FormSeams forms = {};
     };
 
     explicit ShortcutDetailViewModel(Dependencies dependencies, QObject* parent = nullptr);
