@@ -24,35 +24,38 @@ namespace {
 constexpr EntityID typingCommand{1};
 constexpr EntityID mouseCommand{2};
 
+AnyCodable movement(int i) {
+    AnyCodable::Dictionary entries;
+    entries["moveType"] = std::int64_t(i % 15);
+    entries["x"] = double(i);
+    entries["y"] = double(i * 2);
+    entries["origin"] = std::string("TL");
+    entries["pauseAfter"] = 0.2;
+    return entries;
+}
+
 DataStore store(int commands) {
     DataStore store;
     const EntityID shortcut = store.nextShortcut();
     store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Forms"});
-    store.linkAction({store.nextAction(),
-                      "Type",
-                      "KeyboardShortcut",
-                      {{"actionType", 1}, {"text", "Kind regards"}}},
-                     shortcut);
+    ActionData typing;
+    typing["actionType"] = std::int64_t(1);
+    typing["text"] = std::string("Kind regards");
+    store.linkAction({store.nextAction(), "Type", "KeyboardShortcut", typing}, shortcut);
     AnyCodable::Array movements;
     for (int i = 0; i < 1000; ++i)
-        movements.push_back(AnyCodable::Dictionary{{"moveType", i % 15},
-                                                   {"x", double(i)},
-                                                   {"y", double(i * 2)},
-                                                   {"origin", "TL"},
-                                                   {"pauseAfter", 0.2}});
-    store.linkAction({store.nextAction(),
-                      "Move",
-                      "MouseShortcut",
-                      {{"coordSystem", 1},
-                       {"actionType", 1},
-                       {"subAction", "screen"},
-                       {"movements", movements}}},
-                     shortcut);
+        movements.push_back(movement(i));
+    ActionData mouse;
+    mouse["coordSystem"] = std::int64_t(1);
+    mouse["actionType"] = std::int64_t(1);
+    mouse["subAction"] = std::string("screen");
+    mouse["movements"] = std::move(movements);
+    store.linkAction({store.nextAction(), "Move", "MouseShortcut", mouse}, shortcut);
+    ActionData pause;
+    pause["actionType"] = std::int64_t(1);
+    pause["duration"] = 0.5;
     for (int i = 2; i < commands; ++i)
-        store.linkAction({store.nextAction(),
-                          "Pause " + std::to_string(i),
-                          "PauseShortcut",
-                          {{"actionType", 1}, {"duration", 0.5}}},
+        store.linkAction({store.nextAction(), "Pause " + std::to_string(i), "PauseShortcut", pause},
                          shortcut);
     return store;
 }
