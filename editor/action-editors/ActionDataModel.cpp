@@ -60,14 +60,16 @@ ActionData ActionDataModel::data() const {
 void ActionDataModel::writeData(ActionData data) {
     auto engine = engine_.lock();
     if (!engine || !engine->dataStore->action(actionID_)) return;
+    // The parameters and the name that follows them, in one edit.
     engine->dataStore.edit([&](DataStore& store) {
         for (auto& action : store.actions)
             if (action.id == actionID_) {
-                action.data = data;
+                if (auto name = follower_.followingName(action, data))
+                    action.name = std::move(*name);
+                action.data = std::move(data);
                 break;
             }
     });
-    follower_.dataChanged(data);
 }
 
 DataBinding ActionDataModel::dataBinding() {

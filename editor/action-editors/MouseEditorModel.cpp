@@ -23,12 +23,16 @@ QString number(double value) {
 
 MouseEditorModel::MouseEditorModel(DataBinding data, std::unique_ptr<MouseLocationPicker> picker,
                                    QObject* parent)
-    : QObject(parent), movements_(std::move(data)), picker_(std::move(picker)) {}
+    : QObject(parent), movements_(std::move(data)), picker_(std::move(picker)) {
+    // Connected first, so every later receiver reads the new rows.
+    connect(this, &MouseEditorModel::changed, this, [this] { rows_.reset(); });
+}
 
 MouseEditorModel::~MouseEditorModel() = default;
 
 QVariantList MouseEditorModel::rows() const {
-    QVariantList rows;
+    if (rows_) return *rows_;
+    QVariantList& rows = rows_.emplace();
     for (const auto& movement : movements_.movements())
         rows.append(QVariantMap{
             {QStringLiteral("summary"),

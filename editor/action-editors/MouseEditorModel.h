@@ -64,6 +64,9 @@ private:
 
     MouseMovements movements_;
     std::unique_ptr<MouseLocationPicker> picker_;
+    // The rows as last read, made again after each change (a list of a
+    // thousand movements is read by several bindings).
+    mutable std::optional<QVariantList> rows_;
 };
 
 }  // namespace qivra::editor

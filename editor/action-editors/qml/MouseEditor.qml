@@ -9,6 +9,7 @@ CommandForm {
 
     readonly property var editor: model ? model.mouseEditor : null
     readonly property var detail: editor ? editor.detail : ({})
+    readonly property var movementRows: editor ? editor.rows : []
     readonly property var detailRows: detail.rows !== undefined ? detail.rows : []
     function showsDetail(row) {
         return detailRows.indexOf(row) >= 0
@@ -76,7 +77,7 @@ CommandForm {
             MenuSeparator { Layout.fillWidth: true; padding: 0 }
             Label {
                 objectName: "emptyMovements"
-                visible: form.editor !== null && form.editor.rows.length === 0
+                visible: form.editor !== null && form.movementRows.length === 0
                 Layout.alignment: Qt.AlignHCenter
                 text: qsTr("No movements — click + to add")
                 font.pixelSize: 11
@@ -85,11 +86,11 @@ CommandForm {
             ListView {
                 id: rows
                 objectName: "movementList"
-                visible: form.editor !== null && form.editor.rows.length > 0
+                visible: form.movementRows.length > 0
                 Layout.fillWidth: true
                 Layout.preferredHeight: Math.max(80, Math.min(contentHeight, 200))
                 clip: true
-                model: form.editor ? form.editor.rows : []
+                model: form.movementRows
                 delegate: Rectangle {
                     id: row
                     required property var modelData
