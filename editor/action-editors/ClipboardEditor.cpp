@@ -60,9 +60,7 @@ std::int64_t currentCommand(const ActionData& data) {
 
 FormRules rules() {
     FormRules rules;
-    rules.normalized = [](const ActionData&, const FormSeams&) -> std::optional<ActionData> {
-        return std::nullopt;
-    };
+    rules.normalized = forms::writesNothing;
     rules.view = [](const ActionData& data, const FormSeams& seams) {
         FormView view;
         const auto code = currentCommand(data);

@@ -81,6 +81,10 @@ ActionData withCommand(ActionData data, std::int64_t code, const std::optional<s
     return data;
 }
 
+std::optional<ActionData> writesNothing(const ActionData&, const FormSeams&) {
+    return std::nullopt;
+}
+
 std::int64_t numberOrOlderAction(const ActionData& data) {
     return plugins::firstInteger(data, {"actionType", "Action"}).value_or(1);
 }

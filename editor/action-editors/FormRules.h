@@ -113,6 +113,8 @@ ActionData withActionType(ActionData data, std::int64_t code);
 // A picked command: "actionType" = `code` and, when it has one, its name
 // under "subAction".
 ActionData withCommand(ActionData data, std::int64_t code, const std::optional<std::string>& name);
+// The normalisation of a form that writes nothing when shown.
+std::optional<ActionData> writesNothing(const ActionData& data, const FormSeams& seams);
 // "actionType", else the older "Action", else 1: the commands of plugins that
 // read their number so.
 std::int64_t numberOrOlderAction(const ActionData& data);

@@ -17,9 +17,7 @@ ActionData pickSource(const ActionData& data, std::int64_t source) {
 
 FormRules rules() {
     FormRules rules;
-    rules.normalized = [](const ActionData&, const FormSeams&) -> std::optional<ActionData> {
-        return std::nullopt;
-    };
+    rules.normalized = forms::writesNothing;
     rules.view = [](const ActionData& data, const FormSeams& seams) {
         FormView view;
         view.options = forms::options({{1, "Type custom text"},
