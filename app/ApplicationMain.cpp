@@ -88,6 +88,7 @@
 #include "platform/qt/QtFileManager.h"
 #include "platform/qt/QtIconProvider.h"
 #include "platform/qt/QtJavaScriptRuntime.h"
+#include "platform/qt/QtLocationOverlay.h"
 #include "platform/qt/QtPanelHost.h"
 #include "platform/qt/QtPopupMenuPresenter.h"
 #include "platform/qt/QtRecorderKeys.h"
@@ -510,6 +511,8 @@ int runApplication(app::Launch& launch) {
     editor::UnavailableDataCommands editorData;
     // The editor window's panels, shown by the window itself.
     platform::QuickFilePanels editorPanels;
+    // The mouse form's location picker covers the displays with it.
+    platform::QtLocationOverlay locationOverlay;
     editor::EditorWindowHost editorWindow(qml, &editorPanels, [&] {
         editor::EditorViewModel::Dependencies dependencies{
             engine,
@@ -534,6 +537,9 @@ int runApplication(app::Launch& launch) {
             }};
         // The editor's areas and controls tell the coach what the pointer is over.
         dependencies.pointerHelp = &pointerHelp;
+        dependencies.forms.scripts = desktop.scripts.get();
+        dependencies.forms.overlay = &locationOverlay;
+        dependencies.forms.screen = desktop.screen.get();
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     });
     editorWindow.onClosing = [&] {

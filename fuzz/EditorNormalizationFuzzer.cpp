@@ -1,13 +1,15 @@
 // Reads arbitrary JSON as a command's parameter map and runs the editor's
 // normalisations over it (the mouse form's, the command-code and run-mode
-// ones with the built plugins' resolvers). None may crash, and a second
-// normalisation of the result must write nothing.
+// ones with the built plugins' resolvers, and every command form's). None
+// may crash, a second normalisation of the result must write nothing, and
+// no form but the key form may drop a key.
 
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "editor/action-editors/CommandCodes.h"
+#include "editor/action-editors/FormRules.h"
 #include "editor/action-editors/MouseMovements.h"
 #include "models/commands/Action.h"
 #include "models/json/Coding.h"
@@ -55,5 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                              plugins::PausePlugin::subAction);
     });
     twice(data, [](Form& form) { normalizeRunMode(form.binding(), plugins::commandNumber); });
+    for (const char* name : {"ShellCommandEditor", "AppleScriptEditor", "ApplicationEditor",
+                             "ClipboardEditor", "URLEditor", "KeyShortcutEditor", "TypeTextEditor",
+                             "SystemEditor", "WindowEditor", "MouseEditor"}) {
+        const FormRules& rules = *formRules(name);
+        const auto written = rules.normalized(data, {});
+        const auto shown = written.value_or(data);
+        if (rules.normalized(shown, {})) std::abort();
+        if (std::string_view(name) != "KeyShortcutEditor")
+            for (const auto& [key, value] : data)
+                if (!shown.contains(key)) std::abort();
+        rules.view(shown, {});
+        for (const auto& option : rules.view(shown, {}).options)
+            rules.pick(shown, option.value);
+    }
     return 0;
 }

@@ -1,10 +1,17 @@
 #include "editor/action-editors/ActionDataModel.h"
 
+#include <QLocale>
 #include <QVariantMap>
 #include <algorithm>
+#include <cmath>
 
+#include "editor/action-editors/ApplicationEditor.h"
 #include "editor/action-editors/CommandCodes.h"
 #include "editor/action-editors/EditorHost.h"
+#include "editor/action-editors/KeyShortcutEditor.h"
+#include "editor/action-editors/MouseEditorModel.h"
+#include "editor/shell/HotkeyRecorderModel.h"
+#include "plugins/input-text-scripts/TypeTextPlugin.h"
 
 namespace qivra::editor {
 
@@ -17,10 +24,12 @@ std::string text(const QString& value) {
 }  // namespace
 
 ActionDataModel::ActionDataModel(std::weak_ptr<QVEngine> engine, EntityID actionID,
-                                 platform::MainQueue& queue, QObject* parent)
+                                 platform::MainQueue& queue, FormSeams seams, QObject* parent)
     : QObject(parent),
       engine_(std::move(engine)),
       actionID_(actionID),
+      queue_(queue),
+      seams_(seams),
       follower_(queue, actionBinding(), [weak = engine_]() -> std::optional<bool> {
           auto engine = weak.lock();
           if (!engine) return std::nullopt;
@@ -51,14 +60,16 @@ ActionData ActionDataModel::data() const {
 void ActionDataModel::writeData(ActionData data) {
     auto engine = engine_.lock();
     if (!engine || !engine->dataStore->action(actionID_)) return;
+    // The parameters and the name that follows them, in one edit.
     engine->dataStore.edit([&](DataStore& store) {
         for (auto& action : store.actions)
             if (action.id == actionID_) {
-                action.data = data;
+                if (auto name = follower_.followingName(action, data))
+                    action.name = std::move(*name);
+                action.data = std::move(data);
                 break;
             }
     });
-    follower_.dataChanged(data);
 }
 
 DataBinding ActionDataModel::dataBinding() {
@@ -151,7 +162,105 @@ qint64 ActionDataModel::actionTypeValue() const {
 }
 
 void ActionDataModel::formAppeared() {
+    if (const auto* form = rules(); form && exists())
+        if (auto normalized = form->normalized(data(), seams_)) writeData(std::move(*normalized));
     follower_.formAppeared();
+}
+
+const FormRules* ActionDataModel::rules() const {
+    return formRules(editorForm(pluginClass().toStdString()).name);
+}
+
+FormView ActionDataModel::view() const {
+    const auto* form = rules();
+    return form ? form->view(data(), seams_) : FormView{};
+}
+
+QVariantMap ActionDataModel::formView() const {
+    const auto shown = view();
+    QStringList rows;
+    for (const auto& row : shown.rows)
+        rows.append(QString::fromStdString(row));
+    QVariantList options;
+    for (const auto& option : shown.options)
+        options.append(QVariantMap{{QStringLiteral("value"), QVariant::fromValue(option.value)},
+                                   {QStringLiteral("text"), QString::fromStdString(option.text)},
+                                   {QStringLiteral("divider"), option.divider}});
+    QVariantMap keys;
+    for (const auto& [field, key] : shown.fieldKeys)
+        keys.insert(QString::fromStdString(field), QString::fromStdString(key));
+    return {{QStringLiteral("rows"), rows},
+            {QStringLiteral("options"), options},
+            {QStringLiteral("picked"), QVariant::fromValue(shown.picked.value_or(-1))},
+            {QStringLiteral("help"), QString::fromStdString(shown.help)},
+            {QStringLiteral("note"), QString::fromStdString(shown.note)},
+            {QStringLiteral("fieldKeys"), keys}};
+}
+
+void ActionDataModel::pick(qint64 value) {
+    if (const auto* form = rules(); form && exists()) writeData(form->pick(data(), value));
+}
+
+bool ActionDataModel::setNumberText(const QString& key, const QString& text, bool whole) {
+    const QLocale locale;
+    bool read = false;
+    if (whole) {
+        const auto value = locale.toLongLong(text.trimmed(), &read);
+        if (read) setInt(key, value);
+    } else {
+        const auto value = locale.toDouble(text.trimmed(), &read);
+        read = read && std::isfinite(value);
+        if (read) setDouble(key, value);
+    }
+    return read;
+}
+
+QString ActionDataModel::numberText(const QString& key, double fallback, bool whole) const {
+    const QLocale locale;
+    if (whole) return locale.toString(intValue(key, static_cast<qint64>(fallback)));
+    return locale.toString(doubleValue(key, fallback), 'g', QLocale::FloatingPointShortest);
+}
+
+bool ActionDataModel::hasModifier(qulonglong mask) const {
+    return KeyShortcutEditor::hasModifier(data(), mask);
+}
+
+void ActionDataModel::setModifier(qulonglong mask, bool on) {
+    if (exists()) writeData(KeyShortcutEditor::withModifier(data(), mask, on));
+}
+
+void ActionDataModel::setApplication(const QString& path, bool target) {
+    if (exists()) writeData(ApplicationEditor::withApplication(data(), text(path), target));
+}
+
+QObject* ActionDataModel::keyRecorder() {
+    if (!keyRecorder_ && seams_.recorderKeys && seams_.alerts) {
+        auto recorder = std::make_unique<HotkeyRecorderModel>(
+            HotkeyRecorderModel::Bindings{intBinding(dataBinding(), "keycode", 0),
+                                          uintBinding(dataBinding(), "modifiers", 0),
+                                          boolBinding(dataBinding(), "hasKey", false)},
+            false, KeyCodeMap::shared(), *seams_.recorderKeys, *seams_.alerts);
+        connect(this, &ActionDataModel::dataChanged, recorder.get(), &HotkeyRecorderModel::refresh);
+        keyRecorder_ = std::move(recorder);
+    }
+    return keyRecorder_.get();
+}
+
+QObject* ActionDataModel::mouseEditor() {
+    if (!mouseEditor_) {
+        std::unique_ptr<MouseLocationPicker> picker;
+        if (seams_.overlay)
+            picker = std::make_unique<MouseLocationPicker>(*seams_.overlay, seams_.screen, queue_,
+                                                           seams_.targetWindowFrame);
+        auto editor = std::make_unique<MouseEditorModel>(dataBinding(), std::move(picker));
+        connect(this, &ActionDataModel::dataChanged, editor.get(), &MouseEditorModel::refresh);
+        mouseEditor_ = std::move(editor);
+    }
+    return mouseEditor_.get();
+}
+
+QString ActionDataModel::dateFormatForEditing() const {
+    return QString::fromStdString(plugins::TypeTextPlugin::dateFormatForEditing(data()));
 }
 
 }  // namespace qivra::editor

@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <memory>
 
+#include "editor/action-editors/FormRules.h"
 #include "editor/action-editors/ParameterBindings.h"
 #include "editor/action-editors/SuggestedNameFollower.h"
 #include "engine/QVEngine.h"
@@ -28,10 +29,16 @@ class ActionDataModel final : public QObject {
     Q_PROPERTY(QString formName READ formName NOTIFY dataChanged)
     // [{key, value}] sorted by key, values as JSON text.
     Q_PROPERTY(QVariantList parameterRows READ parameterRows NOTIFY dataChanged)
+    // The key form's recorder over "keycode", "modifiers" and "hasKey" (no
+    // modifier required); null without the recorder's seams.
+    Q_PROPERTY(QObject* keyRecorder READ keyRecorder CONSTANT)
+    // The mouse form's MouseEditorModel (its picker needs the overlay seam).
+    Q_PROPERTY(QObject* mouseEditor READ mouseEditor CONSTANT)
 
 public:
+    // `seams` are what some forms read while shown (FormRules).
     ActionDataModel(std::weak_ptr<QVEngine> engine, EntityID actionID, platform::MainQueue& queue,
-                    QObject* parent = nullptr);
+                    FormSeams seams = {}, QObject* parent = nullptr);
     ~ActionDataModel() override;
 
     EntityID actionID() const { return actionID_; }
@@ -45,6 +52,8 @@ public:
     QString pluginClass() const;
     QString formName() const;
     QVariantList parameterRows() const;
+    QObject* keyRecorder();
+    QObject* mouseEditor();
 
     Q_INVOKABLE QString stringValue(const QString& key, const QString& fallback) const;
     Q_INVOKABLE qint64 intValue(const QString& key, qint64 fallback) const;
@@ -59,9 +68,30 @@ public:
     Q_INVOKABLE qint64 actionTypeValue() const;
     // Asks the engine for its debounced save.
     Q_INVOKABLE void schedulePersistChanges();
-    // The form is shown: its normalisation runs now; renaming starts with
-    // the next turn of the main queue.
+    // The form is shown: its normalisation runs now (one write at most);
+    // renaming starts with the next turn of the main queue.
     Q_INVOKABLE void formAppeared();
+
+    // What the command's form shows (FormView as a map: rows, options
+    // [{value, text, divider}], picked (-1: none), help, note, fieldKeys);
+    // bind with `revision`. Empty for a form without rules.
+    Q_INVOKABLE QVariantMap formView() const;
+    FormView view() const;
+    // The user picks `value` in the form's picker.
+    Q_INVOKABLE void pick(qint64 value);
+    // A number field's text in the user's locale: written under `key` (as a
+    // double, or a whole number with `whole`) when it reads as one; text
+    // that does not read writes nothing. True when written.
+    Q_INVOKABLE bool setNumberText(const QString& key, const QString& text, bool whole);
+    // A number in the user's locale, for a field.
+    Q_INVOKABLE QString numberText(const QString& key, double fallback, bool whole) const;
+    // The key form's modifier checkboxes.
+    Q_INVOKABLE bool hasModifier(qulonglong mask) const;
+    Q_INVOKABLE void setModifier(qulonglong mask, bool on);
+    // The application form's rows: the target row also stores the name.
+    Q_INVOKABLE void setApplication(const QString& path, bool target);
+    // The date format the typing and clipboard forms show.
+    Q_INVOKABLE QString dateFormatForEditing() const;
 
 Q_SIGNALS:
     void dataChanged();
@@ -71,8 +101,14 @@ private:
     ActionData data() const;
     void writeData(ActionData data);
 
+    const FormRules* rules() const;
+
     std::weak_ptr<QVEngine> engine_;
     EntityID actionID_;
+    platform::MainQueue& queue_;
+    FormSeams seams_;
+    std::unique_ptr<QObject> keyRecorder_;
+    std::unique_ptr<QObject> mouseEditor_;
     SuggestedNameFollower follower_;
     Signal<DataStore>::SubscriptionId subscription_ = 0;
     int revision_ = 0;

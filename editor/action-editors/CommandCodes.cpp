@@ -9,23 +9,32 @@ bool actionTypeReads(const ActionData& data, std::int64_t code) {
     return found != data.end() && found->second.intValue() == code;
 }
 
-// Brings "actionType" to `code` and "subAction" to `name`, unless that name
-// would make the plugin read another code; writes nothing when even the code
-// alone would not read back.
 void normalize(const DataBinding& data, const CodeResolver& resolve, std::int64_t code,
                const std::string& name) {
-    const auto current = data.get();
-    if (actionTypeReads(current, code)) return;
-    auto both = current;
-    both["actionType"] = code;
-    both["subAction"] = name;
-    if (resolve(both) == code) return data.set(std::move(both));
-    auto codeOnly = current;
-    codeOnly["actionType"] = code;
-    if (resolve(codeOnly) == code) data.set(std::move(codeOnly));
+    if (auto written = normalizedCommandKeys(data.get(), resolve, code, name))
+        data.set(std::move(*written));
 }
 
 }  // namespace
+
+// Brings "actionType" to `code` and "subAction" to `name`, unless that name
+// would make the plugin read another code; nothing when even the code alone
+// would not read back.
+std::optional<ActionData> normalizedCommandKeys(const ActionData& current,
+                                                const CodeResolver& resolve, std::int64_t code,
+                                                const std::optional<std::string>& name) {
+    if (actionTypeReads(current, code)) return std::nullopt;
+    if (name) {
+        auto both = current;
+        both["actionType"] = code;
+        both["subAction"] = *name;
+        if (resolve(both) == code) return both;
+    }
+    auto codeOnly = current;
+    codeOnly["actionType"] = code;
+    if (resolve(codeOnly) == code) return codeOnly;
+    return std::nullopt;
+}
 
 std::int64_t commandIndex(const ActionData& data, const CodeResolver& resolve) {
     return resolve(data);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "editor/action-editors/ParameterBindings.h"
@@ -29,6 +30,12 @@ void setCommand(std::int64_t index, const DataBinding& data, const CodeNamer& su
 // written, so showing a command never changes what it runs.
 void normalizeCommandKeys(const DataBinding& data, const CodeResolver& resolve,
                           const CodeNamer& subActionName);
+
+// What normalizeCommandKeys writes for `code` and `name` (none: the code
+// alone), as a map, or nothing when nothing is to be written.
+std::optional<ActionData> normalizedCommandKeys(const ActionData& data, const CodeResolver& resolve,
+                                                std::int64_t code,
+                                                const std::optional<std::string>& name);
 
 // The script forms' run mode: 1 runs the typed text, 2 a script file.
 std::string runModeName(std::int64_t mode);

@@ -34,6 +34,7 @@ public:
     explicit MouseMovements(DataBinding data) : data_(std::move(data)) {}
 
     const std::vector<MouseMovement>& movements() const { return movements_; }
+    ActionData data() const { return data_.get(); }
     std::optional<std::size_t> selectedIndex() const { return selected_; }
     void select(std::optional<std::size_t> index) { selected_ = index; }
 

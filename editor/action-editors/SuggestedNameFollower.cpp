@@ -13,14 +13,20 @@ void SuggestedNameFollower::formAppeared() {
     acceptTimer_.startOneShot(platform::Duration::zero(), [this] { acceptEdits_ = true; });
 }
 
+std::optional<std::string> SuggestedNameFollower::followingName(const Action& action,
+                                                                const ActionData& data) const {
+    if (!acceptEdits_ || !preference_().value_or(true)) return std::nullopt;
+    auto suggested = CommandNaming::suggestedName(action.pluginClass, data);
+    if (suggested == action.name) return std::nullopt;
+    return suggested;
+}
+
 void SuggestedNameFollower::dataChanged(const ActionData& data) {
-    if (!acceptEdits_) return;
-    if (!preference_().value_or(true)) return;
     auto action = action_.get();
     if (!action) return;
-    auto suggested = CommandNaming::suggestedName(action->pluginClass, data);
-    if (suggested == action->name) return;
-    action->name = std::move(suggested);
+    auto name = followingName(*action, data);
+    if (!name) return;
+    action->name = std::move(*name);
     action_.set(std::move(action));
 }
 

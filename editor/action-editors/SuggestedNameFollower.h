@@ -29,6 +29,9 @@ public:
     bool acceptsEdits() const { return acceptEdits_; }
     // The command's parameters are now `data`.
     void dataChanged(const ActionData& data);
+    // The name `action` takes with the parameters `data`, or nothing when it
+    // keeps its own; for callers that write both in one edit.
+    std::optional<std::string> followingName(const Action& action, const ActionData& data) const;
 
 private:
     ActionBinding action_;

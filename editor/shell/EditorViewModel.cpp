@@ -54,7 +54,7 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
         std::make_unique<ShortcutDetailViewModel>(ShortcutDetailViewModel::Dependencies{
             deps_.engine, deps_.notifications, deps_.queue, deps_.links, alerts_,
             deps_.recorderKeys, deps_.keys, deps_.pointerPosition, deps_.filePanels,
-            deps_.applicationsFolder, deps_.workspace});
+            deps_.applicationsFolder, deps_.workspace, formSeams()});
     connect(shortcutList_.get(), &ShortcutListViewModel::changed, this, [this] {
         const qint64 id = shortcutList_->detailShortcutID();
         shortcutDetail_->show(id < 0 ? std::nullopt
@@ -92,6 +92,15 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
         select(SidebarSelection::area(AuxSection::canvas));
     }));
     rebuildSidebar();
+}
+
+FormSeams EditorViewModel::formSeams() {
+    auto seams = deps_.forms;
+    seams.workspace = &deps_.workspace;
+    seams.clock = &deps_.queue;
+    seams.recorderKeys = &deps_.recorderKeys;
+    seams.alerts = &alerts_;
+    return seams;
 }
 
 EditorViewModel::~EditorViewModel() {

@@ -152,6 +152,9 @@ public:
         // Told which help target the pointer is over, for the pointer-help
         // panel and the coach; none: nobody is told.
         PointerHelpCenter* pointerHelp = nullptr;
+        // What the command forms read besides the above (the script host, the
+        // location picker's overlay and displays); each may be absent.
+        FormSeams forms = {};
     };
 
     explicit EditorViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -264,6 +267,8 @@ Q_SIGNALS:
     void contextSheetModelChanged();
 
 private:
+    // The command forms' seams: the given ones and this editor's own.
+    FormSeams formSeams();
     void openContextSheet(EntityID id);
     void contextSheetClosed();
     void showImportResult(const std::string& message);

@@ -25,7 +25,7 @@ ActionEditorSheetModel::ActionEditorSheetModel(Dependencies dependencies, Entity
                                                QObject* parent)
     : QObject(parent),
       deps_(std::move(dependencies)),
-      command_(deps_.engine, actionID, deps_.queue) {}
+      command_(deps_.engine, actionID, deps_.queue, deps_.forms) {}
 
 ActionEditorSheetModel::~ActionEditorSheetModel() = default;
 

@@ -30,6 +30,8 @@ public:
         // Commits the engine's pending edits.
         std::function<void()> commit;
         std::function<void()> dismiss;
+        // What the command's form reads.
+        FormSeams forms = {};
     };
 
     ActionEditorSheetModel(Dependencies dependencies, EntityID actionID, QObject* parent = nullptr);

@@ -284,7 +284,7 @@ void ShortcutDetailViewModel::editCommand(int index) {
                                                  if (auto live = engine.lock())
                                                      live->commitPendingEditsAndPersist();
                                              },
-                                             [this] { sheet_.dismiss(); }},
+                                             [this] { sheet_.dismiss(); }, deps_.forms},
         actionID);
     present("command");
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "editor/action-editors/FormRules.h"
 #include "editor/launchers/AddContextSheetModel.h"
 #include "editor/launchers/AppTriggerSheetModel.h"
 #include "editor/launchers/DateTimeTriggerSheetModel.h"
@@ -77,6 +78,8 @@ public:
         std::filesystem::path applicationsFolder;
         // The launcher sheets' help opens the manual here.
         platform::Workspace& workspace;
+        // What the command sheet's forms read.
+        FormSeams forms = {};
     };
 
     explicit ShortcutDetailViewModel(Dependencies dependencies, QObject* parent = nullptr);

@@ -25,8 +25,6 @@ namespace qivra::platform {
 class QtSystemCommands final : public SystemCommands {
 public:
     static constexpr int callTimeoutMilliseconds = 10000;
-    static constexpr const char* noDock =
-        "Linux desktops have no Dock whose automatic hiding Qivra Pro can switch.";
 
     QtSystemCommands(QDBusConnection session = QDBusConnection::sessionBus(),
                      QDBusConnection system = QDBusConnection::systemBus())

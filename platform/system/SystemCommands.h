@@ -14,6 +14,10 @@ enum class SystemCommand { restart, shutDown, sleep, logOut, screenSaver, dockAu
 // seconds for a system service, so call it from a worker.
 class SystemCommands {
 public:
+    // Linux desktops have no dock to switch: what the dock command answers.
+    static constexpr const char* noDock =
+        "Linux desktops have no Dock whose automatic hiding Qivra Pro can switch.";
+
     virtual ~SystemCommands() = default;
     // Nothing once the system was asked, else why it could not be, in words
     // fit for the user.

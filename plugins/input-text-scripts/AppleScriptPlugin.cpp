@@ -20,11 +20,6 @@ constexpr const char* notCompiled = "The AppleScript could not be compiled.";
 constexpr std::size_t scriptFileLimit = 16 * 1024 * 1024;
 const std::initializer_list<std::string_view> scriptKeys = {"script", "Source", "source", "Script"};
 
-std::int64_t mode(const AnyCodableMap& data) {
-    return scriptCommandMode(data, {"runFile", "file", "scriptFile"},
-                             {"runText", "run", "text", "scriptText"});
-}
-
 std::string scriptFile(const AnyCodableMap& data) {
     return scriptFilePath(data, {"scriptPath", "Path", "path", "scriptFile"});
 }
@@ -37,6 +32,11 @@ PluginResult resultOf(const platform::ScriptOutcome& outcome) {
 }
 
 }  // namespace
+
+std::int64_t AppleScriptPlugin::runMode(const AnyCodableMap& data) {
+    return scriptCommandMode(data, {"runFile", "file", "scriptFile"},
+                             {"runText", "run", "text", "scriptText"});
+}
 
 std::vector<std::string> AppleScriptPlugin::programTextKeys() const {
     return {scriptKeys.begin(), scriptKeys.end()};
@@ -51,7 +51,7 @@ std::string AppleScriptPlugin::appleScriptErrorMessage(
 }
 
 std::optional<std::string> AppleScriptPlugin::validate(const AnyCodableMap& data) const {
-    switch (mode(data)) {
+    switch (runMode(data)) {
         case scriptFileMode:
             return scriptFileProblem(scriptFile(data),
                                      "Choose a .scpt or .applescript file with Browse…");
@@ -73,7 +73,7 @@ PluginResult AppleScriptPlugin::execute(const AnyCodableMap& data) {
         for (const auto& [name, value] :
              values->dictionaryValue().value_or(AnyCodable::Dictionary{}))
             if (auto text = value.stringValue()) environment.emplace_back(name, *text);
-    switch (mode(data)) {
+    switch (runMode(data)) {
         case scriptTextMode:
             return runSource(firstNonEmptyString(data, scriptKeys), environment);
         case scriptFileMode:

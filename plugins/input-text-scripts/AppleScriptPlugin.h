@@ -33,6 +33,8 @@ public:
     // The words of a script's error: its message, its short message, its
     // number, or "AppleScript error.".
     static std::string appleScriptErrorMessage(const platform::ScriptOutcome::Error& error);
+    // 1 runs the typed script, 2 a script file; as the command runs.
+    static std::int64_t runMode(const AnyCodableMap& data);
 
 private:
     PluginResult runAppleScriptFile(const std::string& path,

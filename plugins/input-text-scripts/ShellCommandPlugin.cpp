@@ -27,10 +27,6 @@ constexpr std::size_t commandFileLimit = 16 * 1024 * 1024;
 const std::initializer_list<std::string_view> commandKeys = {"command", "Source", "source",
                                                              "Command"};
 
-std::int64_t mode(const AnyCodableMap& data) {
-    return scriptCommandMode(data, {"runFile", "file"}, {"runText", "run", "text"});
-}
-
 std::string commandFile(const AnyCodableMap& data) {
     return scriptFilePath(data, {"scriptPath", "Path", "path", "commandFile"});
 }
@@ -51,6 +47,10 @@ platform::ScriptEnvironment referencedValues(const AnyCodableMap& data) {
 
 }  // namespace
 
+std::int64_t ShellCommandPlugin::runMode(const AnyCodableMap& data) {
+    return scriptCommandMode(data, {"runFile", "file"}, {"runText", "run", "text"});
+}
+
 ShellCommandPlugin::ShellCommandPlugin(platform::ScriptHost& scripts,
                                        const platform::ProcessRunner& processes, std::string shell,
                                        std::function<void(const std::string&)> note)
@@ -65,7 +65,7 @@ std::vector<std::string> ShellCommandPlugin::programTextKeys() const {
 }
 
 std::optional<std::string> ShellCommandPlugin::validate(const AnyCodableMap& data) const {
-    switch (mode(data)) {
+    switch (runMode(data)) {
         case scriptFileMode:
             return scriptFileProblem(commandFile(data), "Choose a text file with Browse…");
         case scriptTextMode:
@@ -81,7 +81,7 @@ PluginResult ShellCommandPlugin::execute(const AnyCodableMap& data) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const bool inTerminal = firstFlag(data, {"runInTerminal", "InTerminal"}).value_or(false);
     std::string line;
-    switch (mode(data)) {
+    switch (runMode(data)) {
         case scriptFileMode: {
             try {
                 line = platform::readFileUpToOrThrow(commandFile(data), commandFileLimit);

@@ -35,6 +35,8 @@ public:
                        std::string shell, std::function<void(const std::string&)> note = {});
     // /bin/zsh when it can be run, else /bin/sh.
     static std::string availableShell();
+    // 1 runs the typed command, 2 a command file; as the command runs.
+    static std::int64_t runMode(const AnyCodableMap& data);
 
     std::string_view pluginClass() const override { return className; }
     PluginResult execute(const AnyCodableMap& data) override;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include "editor/action-editors/ActionDataModel.h"
 #include "editor/action-editors/CommandCodes.h"
 #include "models/commands/CommandNaming.h"
+#include "platform/time/LocalCalendar.h"
 #include "tests/engine/EngineSession.h"
 
 namespace qivra::editor {
@@ -13,19 +15,34 @@ class ActionDataModelTest : public testing::EngineSession {
 protected:
     static constexpr EntityID commandID = 1;
 
-    void start(bool suggestNames) {
+    void start(bool suggestNames, std::string pluginClass = "KeyboardShortcut",
+               ActionData data = {{"actionType", 1}, {"text", "Hi"}}) {
         DataStore store;
         store.preferences.suggestNameModified = suggestNames;
         const EntityID shortcut = store.nextShortcut();
         store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Greeting"});
-        store.linkAction({store.nextAction(),
-                          "Typed by hand",
-                          "KeyboardShortcut",
-                          {{"actionType", 1}, {"text", "Hi"}}},
-                         shortcut);
+        store.linkAction(
+            {store.nextAction(), "Typed by hand", std::move(pluginClass), std::move(data)},
+            shortcut);
         startEngine(store);
-        model = std::make_unique<ActionDataModel>(engine, commandID, loop);
+        model =
+            std::make_unique<ActionDataModel>(engine, commandID, loop, FormSeams{.clock = &loop});
     }
+    // Counts the store's writes from now on.
+    int& countStoreWrites() {
+        writes = 0;
+        counting = engine->dataStore.stream().subscribe([this](const DataStore&) { ++writes; });
+        return writes;
+    }
+    ~ActionDataModelTest() override {
+        if (counting) engine->dataStore.stream().unsubscribe(*counting);
+    }
+    std::string saved() const {
+        return platform::readWholeFile(root / "data/Qivra2/DataStore.json").value_or("");
+    }
+
+    int writes = 0;
+    std::optional<Signal<DataStore>::SubscriptionId> counting;
     Action command() const { return *engine->dataStore->action(commandID); }
     std::string suggested() const {
         return CommandNaming::suggestedName(command().pluginClass, command().data);
@@ -99,12 +116,87 @@ TEST_F(ActionDataModelTest, WithoutTheEngineReadsGiveDefaultsAndWritesNothing) {
     EXPECT_EQ(command().data.at("text"), AnyCodable("Hi"));
 }
 
+TEST_F(ActionDataModelTest, ShowingWritesTheFormsNormalisationOnceAndKeepsTheName) {
+    start(true, "SystemShortcut", {});
+    const int& storeWrites = countStoreWrites();
+    model->formAppeared();
+    EXPECT_EQ(storeWrites, 1);
+    EXPECT_EQ(command().data, (ActionData{{"actionType", 1}, {"subAction", "restart"}}));
+    loop.runUntilIdle();
+    EXPECT_EQ(command().name, "Typed by hand");
+
+    ActionDataModel again(engine, commandID, loop);
+    again.formAppeared();
+    loop.runUntilIdle();
+    EXPECT_EQ(storeWrites, 1);
+}
+
+TEST_F(ActionDataModelTest, TheFormsViewAndPickerGoThroughTheStore) {
+    start(false, "KeyboardShortcut", {{"actionType", 1}, {"text", "Hi"}});
+    model->formAppeared();
+    auto view = model->formView();
+    EXPECT_EQ(view.value("picked").toLongLong(), 1);
+    EXPECT_EQ(view.value("rows").toStringList(),
+              (QStringList{"text", "tip", "charsPerSecond", "usePaste"}));
+    EXPECT_EQ(view.value("options").toList().size(), 4);
+
+    model->pick(2);
+    EXPECT_EQ(command().data.at("dateFormat"), AnyCodable("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(command().data.at("text"), AnyCodable("Hi"));
+    model->setString("dateFormat", "'TDP'yyMMdd");
+    view = model->formView();
+    const auto expected = "Example: TDP" + platform::LocalCalendar::format("yyMMdd", loop.now());
+    EXPECT_EQ(view.value("note").toString().toStdString(), expected);
+    EXPECT_EQ(model->dateFormatForEditing(), "'TDP'yyMMdd");
+
+    model->pick(3);
+    EXPECT_EQ(model->formView().value("rows").toStringList(),
+              (QStringList{"filePath", "charsPerSecond", "usePaste"}));
+    EXPECT_EQ(command().data.at("dateFormat"), AnyCodable("'TDP'yyMMdd"));
+}
+
+TEST_F(ActionDataModelTest, NumberFieldsReadTheUsersLocaleAndIgnoreOtherText) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    start(false, "KeyboardShortcut", {{"actionType", 1}, {"charsPerSecond", 100}});
+    EXPECT_EQ(model->numberText("charsPerSecond", 100, false), "100");
+    EXPECT_TRUE(model->setNumberText("charsPerSecond", "12,5", false));
+    EXPECT_EQ(command().data.at("charsPerSecond"), AnyCodable(12.5));
+    EXPECT_EQ(model->numberText("charsPerSecond", 100, false), "12,5");
+    const int& storeWrites = countStoreWrites();
+    EXPECT_FALSE(model->setNumberText("charsPerSecond", "fast", false));
+    EXPECT_FALSE(model->setNumberText("wakeDays", "1,5", true));
+    EXPECT_EQ(storeWrites, 0);
+    EXPECT_TRUE(model->setNumberText("wakeDays", "3", true));
+    EXPECT_EQ(command().data.at("wakeDays"), AnyCodable(3));
+    QLocale::setDefault(before);
+}
+
+// Typing into the text box: each keystroke is written at once; the file is
+// saved once, the engine's delay after the last one.
+TEST_F(ActionDataModelTest, KeystrokesInTheTextBoxSaveOnceAfterTheLast) {
+    start(false);
+    model->formAppeared();
+    loop.runUntilIdle();
+    std::string typed = "Hi";
+    for (const char letter : std::string("there")) {
+        typed += letter;
+        model->setString("text", QString::fromStdString(typed));
+        model->schedulePersistChanges();
+        loop.advanceBy(platform::seconds(0.1));
+    }
+    EXPECT_EQ(saved().find("Hithere"), std::string::npos);
+    loop.advanceBy(platform::seconds(QVEngine::persistDelaySeconds - 0.1));
+    EXPECT_NE(saved().find("Hithere"), std::string::npos);
+}
+
 // The rule itself: with no engine running, names follow as if asked to.
 TEST(SuggestedNameFollower, WithoutAnEngineNamesFollow) {
     platform::VirtualTimeLoop loop;
     std::optional<Action> action =
         Action{1, "Mine", "PauseShortcut", {{"actionType", 1}, {"duration", 2.0}}};
     int writes = 0;
+    std::optional<Signal<DataStore>::SubscriptionId> counting;
     SuggestedNameFollower follower(loop,
                                    {[&] { return action; },
                                     [&](std::optional<Action> value) {

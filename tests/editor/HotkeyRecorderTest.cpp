@@ -4,11 +4,13 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include "editor/action-editors/KeyShortcutEditor.h"
 #include "editor/shell/HotkeyRecorderModel.h"
 #include "models/keys/HotkeyRecordingState.h"
 #include "models/keys/ModifierFlags.h"
 #include "platform/qt/QtRecorderKeys.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
+#include "tests/editor/CountedData.h"
 #include "tests/editor/QmlWindows.h"
 
 namespace qivra::editor {
@@ -263,6 +265,28 @@ TEST_F(HotkeyRecorderTest, KeysWhileRecordingNeverReachTheWindowsShortcuts) {
     press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_GT(fired, 0) << "after recording the window has its keys again";
     window.removeEventFilter(&counter);
+}
+
+// The key form's recorder writes the whole mask: a Caps Lock switched on
+// with its checkbox goes when a key is recorded.
+TEST_F(HotkeyRecorderTest, TheKeyFormsRecorderReplacesTheCheckboxesMask) {
+    testing::CountedData command{
+        {{"actionType", 1}, {"keycode", 0}, {"modifiers", 0}, {"hasKey", false}}};
+    command.data = KeyShortcutEditor::withModifier(command.data, capsLock, true);
+    HotkeyRecorderModel model(
+        {intBinding(command.binding(), "keycode", 0),
+         uintBinding(command.binding(), "modifiers", 0),
+         boolBinding(command.binding(), "hasKey", false)},
+        false, KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()), keys, alerts);
+    // Shift held as recording starts (a held modifier sent with the key would
+    // stay held in the toolkit's state for the tests after this one).
+    keys.held = shift;
+    model.toggleRecording();
+    keys.held = 0;
+    press(Qt::Key_K);
+    EXPECT_EQ(command.data.at("keycode"), AnyCodable(40));
+    EXPECT_EQ(command.data.at("modifiers"), AnyCodable(static_cast<std::int64_t>(shift)));
+    EXPECT_EQ(command.data.at("hasKey"), AnyCodable(true));
 }
 
 }  // namespace

@@ -8,7 +8,8 @@ Loader {
 
     required property var model
     // The forms this build has, by name.
-    readonly property var builtForms: ["TypeTextEditor"]
+    readonly property var builtForms: ["ShellCommandEditor", "AppleScriptEditor", "ApplicationEditor", "ClipboardEditor",
+        "URLEditor", "KeyShortcutEditor", "TypeTextEditor", "SystemEditor", "WindowEditor", "MouseEditor"]
 
     source: Qt.resolvedUrl((builtForms.indexOf(model.formName) >= 0 ? model.formName : "StandInForm") + ".qml")
     onLoaded: {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QRasterWindow>
+#include <memory>
+#include <vector>
+
+#include "platform/screen/LocationOverlay.h"
+
+namespace qivra::platform {
+
+// The overlay on X11: one frameless, stays-on-top window per display, black
+// at 15 %, the cross cursor as the application's override cursor, and
+// QCursor::pos() (global, top-left, y down) as the pointer. Main thread.
+class QtLocationOverlay final : public LocationOverlay {
+public:
+    QtLocationOverlay();
+    ~QtLocationOverlay() override;
+
+    void show(const std::vector<ScreenRect>& displays, std::function<void()> clicked) override;
+    void hide() override;
+    bool isVisible() const override;
+    void pushCrossCursor() override;
+    void popCursor() override;
+    ScreenPoint pointer() const override;
+
+private:
+    std::vector<std::unique_ptr<QRasterWindow>> windows_;
+};
+
+}  // namespace qivra::platform
