@@ -11,6 +11,9 @@
 #include "editor/action-editors/CommandCodes.h"
 #include "models/commands/Action.h"
 
+namespace qivra {
+class HotkeyRecordingState;
+}
 namespace qivra::editor {
 class AlertModel;
 }
@@ -67,6 +70,7 @@ struct FormSeams {
     const platform::Clock* clock = nullptr;
     // The key form's recorder: the editor window's keys and its alerts.
     platform::RecorderKeys* recorderKeys = nullptr;
+    HotkeyRecordingState* recording = nullptr;
     AlertModel* alerts = nullptr;
     // The mouse form's location picker: the overlay, the displays, and the
     // frame of the window coordinate system 2 or 3 measures from.

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "editor/launchers/HotkeyTriggerFormModel.h"
-#include "engine/QVEngine.h"
 #include "engine/EditorDeepLink.h"
+#include "engine/QVEngine.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/workspace/Workspace.h"
 

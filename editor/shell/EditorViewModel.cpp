@@ -99,6 +99,7 @@ FormSeams EditorViewModel::formSeams() {
     seams.workspace = &deps_.workspace;
     seams.clock = &deps_.queue;
     seams.recorderKeys = &deps_.recorderKeys;
+    seams.recording = &deps_.engine->hotkeyRecording();
     seams.alerts = &alerts_;
     return seams;
 }

@@ -135,9 +135,12 @@ TEST_F(CommandFormsScreenshotTest, EveryFormInItsStates) {
     auto id = ids.begin();
     for (const auto& fixture : fixtures()) {
         SCOPED_TRACE(fixture.screenshot);
-        commands.push_back(std::make_unique<ActionDataModel>(
-            engine, *id++, loop,
-            FormSeams{.clock = &loop, .recorderKeys = &recorderKeys, .alerts = &alerts}));
+        commands.push_back(
+            std::make_unique<ActionDataModel>(engine, *id++, loop,
+                                              FormSeams{.clock = &loop,
+                                                        .recorderKeys = &recorderKeys,
+                                                        .recording = &engine->hotkeyRecording(),
+                                                        .alerts = &alerts}));
         qml.context().setContextProperty("command", commands.back().get());
         auto* window = qml.load("CommandSheet.qml");
         ASSERT_NE(window, nullptr) << qml.warnings().join("\n").toStdString();

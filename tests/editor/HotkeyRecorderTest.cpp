@@ -273,11 +273,12 @@ TEST_F(HotkeyRecorderTest, TheKeyFormsRecorderReplacesTheCheckboxesMask) {
     testing::CountedData command{
         {{"actionType", 1}, {"keycode", 0}, {"modifiers", 0}, {"hasKey", false}}};
     command.data = KeyShortcutEditor::withModifier(command.data, capsLock, true);
-    HotkeyRecorderModel model(
-        {intBinding(command.binding(), "keycode", 0),
-         uintBinding(command.binding(), "modifiers", 0),
-         boolBinding(command.binding(), "hasKey", false)},
-        false, KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()), keys, alerts);
+    HotkeyRecorderModel model({intBinding(command.binding(), "keycode", 0),
+                               uintBinding(command.binding(), "modifiers", 0),
+                               boolBinding(command.binding(), "hasKey", false)},
+                              false,
+                              KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()),
+                              keys, recording, alerts);
     // Shift held as recording starts (a held modifier sent with the key would
     // stay held in the toolkit's state for the tests after this one).
     keys.held = shift;

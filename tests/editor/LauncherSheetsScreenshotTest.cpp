@@ -6,11 +6,14 @@
 
 #include "editor/shell/EditorWindowHost.h"
 #include "tests/editor/OpenEditorWindow.h"
+#include "tests/support/LinuxModifiers.h"
 
 namespace qivra::editor {
 namespace {
 
-constexpr std::uint64_t super = 0x40000, alt = 0x80000, ctrl = 0x100000;
+using testing::alt;
+using testing::ctrl;
+using testing::super;
 constexpr const char* calculator = "/usr/share/applications/org.gnome.Calculator.desktop";
 
 // "Keynote" with a hotkey sequence and a USB launcher; the context "Calculator

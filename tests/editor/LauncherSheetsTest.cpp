@@ -10,11 +10,15 @@
 #include "models/keys/HotkeyRecordingState.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/editor/QmlWindows.h"
+#include "tests/support/LinuxModifiers.h"
 
 namespace qivra::editor {
 namespace {
 
-constexpr std::uint64_t shift = 0x20000, super = 0x40000, alt = 0x80000, ctrl = 0x100000;
+using ModifierFlag::shift;
+using testing::alt;
+using testing::ctrl;
+using testing::super;
 constexpr std::int64_t keyK = 40, keyJ = 38;
 
 // One shortcut, "Notes", without launchers; the launcher counter at 40.
@@ -564,8 +568,8 @@ TEST_F(LauncherSheetsTest, TheEditSheetLoadsAndRebuildsAHotkey) {
         int dismissed = 0;
         AlertModel alerts;
         LauncherEditSheetModel sheet(
-            {recorderKeys, engine->hotkeyRecording(), alerts, keys, [&](const Launcher& l) { saved.push_back(l); },
-             [&] { ++dismissed; }},
+            {recorderKeys, engine->hotkeyRecording(), alerts, keys,
+             [&](const Launcher& l) { saved.push_back(l); }, [&] { ++dismissed; }},
             Launcher{.id = EntityID(5), .trigger = test.stored, .editorRect = "{{1, 2}, {3, 4}}"});
         ASSERT_TRUE(sheet.isHotkey());
         test.check(sheet);
@@ -605,9 +609,9 @@ TEST_F(LauncherSheetsTest, TheEditSheetSummarisesOtherKindsAndHandsThemBack) {
         std::vector<Launcher> saved;
         AlertModel alerts;
         const Launcher launcher{.id = EntityID(3), .trigger = test.trigger};
-        LauncherEditSheetModel sheet(
-            {recorderKeys, engine->hotkeyRecording(), alerts, keys, [&](const Launcher& l) { saved.push_back(l); }, [] {}},
-            launcher);
+        LauncherEditSheetModel sheet({recorderKeys, engine->hotkeyRecording(), alerts, keys,
+                                      [&](const Launcher& l) { saved.push_back(l); }, [] {}},
+                                     launcher);
         EXPECT_FALSE(sheet.isHotkey());
         EXPECT_EQ(sheet.form(), nullptr);
         EXPECT_EQ(sheet.summaryTitle(), test.title);
