@@ -161,7 +161,7 @@ struct DesktopSeams {
             icons = std::make_unique<platform::SimIconProvider>();
             recorderKeys = std::make_unique<platform::QtRecorderKeys>();
             recentDocuments = std::make_unique<platform::SimRecentDocuments>();
-            platform::installKeyboardLayout(std::make_shared<platform::SimulatedKeyboardLayout>());
+            keyboardLayout = std::make_shared<platform::SimulatedKeyboardLayout>();
             fileManager = std::make_unique<platform::SimFileManager>();
             settings = std::make_unique<platform::SimSettingsOpener>();
             trash = std::make_unique<platform::SimTrash>(std::filesystem::temp_directory_path() /
@@ -182,7 +182,7 @@ struct DesktopSeams {
             settings = std::make_unique<platform::DesktopSettingsOpener>();
             scripts = std::make_unique<platform::LinuxScriptHost>("/usr/bin", fileManager.get());
             processes = std::make_unique<platform::PosixProcessRunner>();
-            platform::installKeyboardLayout(std::make_shared<platform::XkbKeyboardLayout>());
+            keyboardLayout = std::make_shared<platform::XkbKeyboardLayout>();
             windows = std::make_unique<platform::QtAppWindows>();
             systemEvents = std::make_unique<platform::QtSystemEvents>();
             panels = std::make_unique<platform::QtPanelHost>();
@@ -221,6 +221,8 @@ struct DesktopSeams {
     std::unique_ptr<platform::IconProvider> icons;
     // The editor's hotkey recorders.
     std::unique_ptr<platform::RecorderKeys> recorderKeys;
+    // What the keys type, for every key name shown.
+    std::shared_ptr<const platform::KeyboardLayout> keyboardLayout;
     std::unique_ptr<platform::Trash> trash;
     std::unique_ptr<platform::RecentDocumentsSource> recentDocuments;
     // The file manager and the settings program: the folder and settings
@@ -342,6 +344,7 @@ int runApplication(app::Launch& launch) {
                                              *desktop.pointer, loop, monotonic, debugLog,
                                              desktop.settings.get()});
     PointerHelpCenter pointerHelp;
+    const KeyCodeMap keys(desktop.keyboardLayout);
     const auto engine = QVEngine::create({loop,
                                           sync,
                                           *secrets,
@@ -361,6 +364,7 @@ int runApplication(app::Launch& launch) {
                                           javaScript,
                                           *desktop.pointer,
                                           *desktop.processes,
+                                          keys,
                                           &channels,
                                           &editorLinks,
                                           desktop.popupMenus.get(),
@@ -426,8 +430,8 @@ int runApplication(app::Launch& launch) {
     CoachAgentTraceRecorder agentTrace;
     app::ProductCoach productCoach(
         {loop, http, *defaults, notifications, coachApplications, coachSettings,
-         [weakEngine] { return weakEngine.lock(); }, KeyCodeMap::shared(),
-         paths.speechSupportFolder(), paths.coachFolder(),
+         [weakEngine] { return weakEngine.lock(); }, keys, paths.speechSupportFolder(),
+         paths.coachFolder(),
          // The editor's pointed control, else what the pointer
          // rests on in another application.
          [&] {
@@ -527,7 +531,7 @@ int runApplication(app::Launch& launch) {
             editorData,
             editorPanels,
             *desktop.recorderKeys,
-            KeyCodeMap::shared(),
+            keys,
             [&] { placeholders.openPreferences(); },
             [] { return QPointF(QCursor::pos()); },
             [&] {
@@ -550,7 +554,6 @@ int runApplication(app::Launch& launch) {
 
     // Start-up and shutdown in their fixed order; every quit ends the loop
     // through the delegate, and the loop's end runs the shutdown once.
-    const KeyCodeMap keys = KeyCodeMap::shared();
     const app::MenuActions::Speech speechSwitches{
         [&speechManager] { return *speechManager.isListening; },
         [&speechManager] { return *speechManager.voiceWakeActive; },

@@ -59,11 +59,12 @@ struct Session {
         std::filesystem::create_directories(root / "data/Qivra2");
         platform::writeFileAtomically(root / "data/Qivra2/DataStore.json", store.encodeDocument());
         auto deps = seams.dependencies(seams.keyring, seams.detector);
-        engine = QVEngine::create({deps.loop, deps.sync, deps.secrets, deps.defaults,
-                                   deps.clipboard, deps.alerts, deps.eventTap, deps.keySynth,
-                                   workspace, deps.accessibility, deps.sounds, deps.debugLog,
-                                   deps.legacyReader, deps.legacyDetector, deps.notifications,
-                                   deps.scripts, deps.javaScript, deps.pointer, deps.processes});
+        engine = QVEngine::create(
+            {deps.loop,         deps.sync,           deps.secrets,       deps.defaults,
+             deps.clipboard,    deps.alerts,         deps.eventTap,      deps.keySynth,
+             workspace,         deps.accessibility,  deps.sounds,        deps.debugLog,
+             deps.legacyReader, deps.legacyDetector, deps.notifications, deps.scripts,
+             deps.javaScript,   deps.pointer,        deps.processes,     deps.keys});
         seams.loop.runUntilIdle();
     }
 

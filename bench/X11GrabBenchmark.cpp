@@ -46,6 +46,7 @@
 #include "platform/sim/SimProcessRunner.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimulatedCloudStorage.h"
+#include "platform/sim/SimulatedKeyboardLayout.h"
 #include "tests/support/GnomeKeyring.h"
 #include "tests/support/TempFolder.h"
 // Xlib last: its macros (None, Bool…) break the headers above.
@@ -253,10 +254,11 @@ int run(int argc, char** argv) {
     platform::LinuxScriptHost scripts;
     platform::SimJavaScriptRuntime javaScript;
     const platform::SimProcessRunner processes;
-    auto engine =
-        QVEngine::create({loop, sync, *secrets, defaults, clipboard, alerts, tap, keySynth,
-                          workspace, accessibility, *sounds, debugLog, legacyReader, legacyDetector,
-                          notifications, scripts, javaScript, pointer, processes});
+    const KeyCodeMap keys(std::make_shared<platform::SimulatedKeyboardLayout>());
+    auto engine = QVEngine::create(
+        {loop,          sync,      *secrets,      defaults, clipboard, alerts,       tap,
+         keySynth,      workspace, accessibility, *sounds,  debugLog,  legacyReader, legacyDetector,
+         notifications, scripts,   javaScript,    pointer,  processes, keys});
 
     const long long deadline = monotonicNanoseconds() + 10'000'000'000LL;
     while (!*engine->hotkeyMonitoringActive) {

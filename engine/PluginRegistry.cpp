@@ -74,7 +74,7 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
         {"KeyShortcut",
          [&] {
              return std::make_shared<plugins::KeyShortcutPlugin>(
-                 seams.keySynth, seams.loop, seams.workspace, seams.typingTarget);
+                 seams.keySynth, seams.loop, seams.workspace, seams.typingTarget, seams.keys);
          }},
         {"ClipboardShortcut",
          [&] {

@@ -9,6 +9,7 @@
 #include "engine/PluginRunner.h"
 #include "models/commands/ActionPlugin.h"
 #include "models/commands/TypingTargetContext.h"
+#include "models/keys/KeyCodeMap.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/clipboard/Clipboard.h"
@@ -74,6 +75,8 @@ struct PluginSeams {
     platform::PointerSynth& pointer;
     // External programs (the shell command).
     const platform::ProcessRunner& processes;
+    // Key names on the user's keyboard layout, for the key command's messages.
+    const KeyCodeMap& keys;
     platform::PopupMenuPresenter* popupMenus = nullptr;
     // The displays; none in runs without a screen.
     const platform::Screen* screen = nullptr;

@@ -96,7 +96,7 @@ std::shared_ptr<QVEngine> QVEngine::create(Dependencies dependencies) {
 remote::MCPBridge& QVEngine::mcpBridge() {
     std::call_once(mcpBridgeMade_, [this] {
         mcpBridge_ = std::make_unique<remote::MCPBridge>(weak_from_this(), d_.loop, d_.loop,
-                                                         d_.systemShortcuts);
+                                                         d_.keys, d_.systemShortcuts);
     });
     return *mcpBridge_;
 }
@@ -138,7 +138,7 @@ void QVEngine::registerPlugins() {
     PluginSeams seams{d_.loop,       d_.alerts,        d_.clipboard,     d_.keySynth,
                       d_.workspace,  d_.accessibility, d_.notifications, frontApplication_,
                       typingTarget_, d_.scripts,       d_.javaScript,    d_.pointer,
-                      d_.processes,  d_.popupMenus};
+                      d_.processes,  d_.keys,          d_.popupMenus};
     seams.screen = d_.screen;
     seams.secrets = &d_.secrets;
     seams.http = d_.http;

@@ -34,6 +34,7 @@
 #include "engine/remote/MCPBridge.h"
 #include "engine/sharing/LegacyPlistReader.h"
 #include "models/commands/TypingTargetContext.h"
+#include "models/keys/KeyCodeMap.h"
 #include "models/store/DataStore.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/alerts/AlertPresenter.h"
@@ -105,6 +106,9 @@ public:
         platform::PointerSynth& pointer;
         // External programs: the shell command's children.
         const platform::ProcessRunner& processes;
+        // Key names on the user's keyboard layout (the key command's
+        // messages, the bridge's trigger texts).
+        const KeyCodeMap& keys;
         // The remote channels, started and stopped with the engine; none in
         // runs without them.
         ChannelManager* channels = nullptr;

@@ -36,6 +36,7 @@
 #include "platform/linux/PointerSynthFactory.h"
 #include "platform/linux/PosixProcessRunner.h"
 #include "platform/linux/SoundPlayerFactory.h"
+#include "platform/linux/XkbKeyboardLayout.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtClipboard.h"
@@ -97,7 +98,7 @@ int simulated(const std::string& fixtureFile, const std::string& classKey,
     const json fixture = json::parse(in, nullptr, false);
     if (fixture.is_discarded()) throw std::invalid_argument("The fixture is not JSON");
     platform::VirtualTimeLoop loop;
-    platform::installKeyboardLayout(std::make_shared<platform::SimulatedKeyboardLayout>());
+    const KeyCodeMap keys(std::make_shared<platform::SimulatedKeyboardLayout>());
     const auto workspace = platform::SimWorkspace::fromFixture(fixture);
     platform::SimAlertPresenter alerts(loop);
     platform::SimClipboard clipboard(loop);
@@ -134,9 +135,9 @@ int simulated(const std::string& fixtureFile, const std::string& classKey,
     plugins::FrontApplicationRecord record;
     const TypingTargetContext typingTarget;
     PluginRunner runner(clipboard, loop);
-    PluginSeams seams{loop,           alerts,  clipboard, keySynth,     *workspace,
-                      *accessibility, center,  record,    typingTarget, scripts,
-                      javaScript,     pointer, processes, &menus,       &screen};
+    PluginSeams seams{loop,      alerts, clipboard,    keySynth, *workspace, *accessibility,
+                      center,    record, typingTarget, scripts,  javaScript, pointer,
+                      processes, keys,   &menus,       &screen};
     seams.trash = &trash;
     seams.recentDocuments = &recentDocuments;
     seams.sounds = &sounds;
@@ -207,10 +208,11 @@ int onThisDesktop(int argc, char** argv, const std::string& classKey,
     platform::NotificationCenter center;
     plugins::FrontApplicationRecord record;
     const TypingTargetContext typingTarget;
+    const KeyCodeMap keys(std::make_shared<platform::XkbKeyboardLayout>());
     PluginRunner runner(clipboard, loop);
-    PluginSeams seams{loop,          alerts,   clipboard, *keySynth,    workspace,
-                      accessibility, center,   record,    typingTarget, scripts,
-                      javaScript,    *pointer, processes, &menus,       &screen};
+    PluginSeams seams{loop,      alerts, clipboard,    *keySynth, workspace,  accessibility,
+                      center,    record, typingTarget, scripts,   javaScript, *pointer,
+                      processes, keys,   &menus,       &screen};
     seams.trash = &trash;
     seams.recentDocuments = &recentDocuments;
     seams.sounds = sounds.get();

@@ -18,8 +18,13 @@ using bridge::refusal;
 using nlohmann::json;
 
 MCPBridge::MCPBridge(std::weak_ptr<QVEngine> engine, platform::MainQueue& main,
-                     const platform::Clock& clock, platform::SystemShortcutsRunner* shortcuts)
-    : engine_(std::move(engine)), main_(main), clock_(clock), shortcuts_(shortcuts) {}
+                     const platform::Clock& clock, KeyCodeMap keys,
+                     platform::SystemShortcutsRunner* shortcuts)
+    : engine_(std::move(engine)),
+      main_(main),
+      clock_(clock),
+      keys_(std::move(keys)),
+      shortcuts_(shortcuts) {}
 
 json MCPBridge::toolDefinitions() {
     return mcp::applicationBridgeToolDefinitions();

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "models/keys/KeyCodeMap.h"
 #include "models/store/DataStore.h"
 #include "platform/shortcuts/SystemShortcutsRunner.h"
 #include "platform/time/Clock.h"
@@ -41,9 +42,11 @@ public:
     // Characters (grapheme clusters) of output an answer carries.
     static constexpr std::size_t maxOutputCharacters = 100'000;
 
-    // `shortcuts` may be absent: the "shortcuts_" tools then fail to start.
+    // `keys` names the keys of hotkey triggers. `shortcuts` may be absent:
+    // the "shortcuts_" tools then fail to start.
     MCPBridge(std::weak_ptr<QVEngine> engine, platform::MainQueue& main,
-              const platform::Clock& clock, platform::SystemShortcutsRunner* shortcuts);
+              const platform::Clock& clock, KeyCodeMap keys,
+              platform::SystemShortcutsRunner* shortcuts);
     MCPBridge(const MCPBridge&) = delete;
     MCPBridge& operator=(const MCPBridge&) = delete;
 
@@ -112,6 +115,7 @@ private:
     const std::weak_ptr<QVEngine> engine_;
     platform::MainQueue& main_;
     const platform::Clock& clock_;
+    const KeyCodeMap keys_;
     platform::SystemShortcutsRunner* const shortcuts_;
     std::optional<DataStore> testDataStore_;
     // Main thread only; completions reach it through a weak reference.

@@ -19,8 +19,7 @@ namespace bridge {
 
 namespace {
 
-std::string hotkeyText(const HotkeyTrigger& hotkey) {
-    const KeyCodeMap keys = KeyCodeMap::shared();
+std::string hotkeyText(const HotkeyTrigger& hotkey, const KeyCodeMap& keys) {
     std::string text;
     for (const auto& stroke : hotkey.allStrokes())
         text += (text.empty() ? "" : " → ") + keys.displayString(stroke.keycode, stroke.modifiers);
@@ -31,7 +30,9 @@ std::string hotkeyText(const HotkeyTrigger& hotkey) {
 }
 
 struct TriggerText {
-    std::string operator()(const HotkeyTrigger& hotkey) const { return hotkeyText(hotkey); }
+    const KeyCodeMap& keys;
+
+    std::string operator()(const HotkeyTrigger& hotkey) const { return hotkeyText(hotkey, keys); }
     std::string operator()(const DateTrigger& date) const {
         switch (date.schedule) {
             case DateScheduleType::daily:
@@ -116,15 +117,15 @@ json sanitizeValue(const PlainValue& value, const std::string& path,
 
 }  // namespace
 
-std::string describeTrigger(const TriggerType& trigger) {
-    return std::visit(TriggerText{}, trigger);
+std::string describeTrigger(const TriggerType& trigger, const KeyCodeMap& keys) {
+    return std::visit(TriggerText{keys}, trigger);
 }
 
-json describeTriggers(const Shortcut& shortcut, const DataStore& store) {
+json describeTriggers(const Shortcut& shortcut, const DataStore& store, const KeyCodeMap& keys) {
     json texts = json::array();
     for (const auto& reference : shortcut.launchers)
         if (const auto launcher = store.launcher(reference.launcherID))
-            texts.push_back(describeTrigger(launcher->trigger) +
+            texts.push_back(describeTrigger(launcher->trigger, keys) +
                             (reference.isActive ? "" : " (disabled)"));
     return texts;
 }
@@ -169,14 +170,15 @@ json MCPBridge::listShortcuts() const {
     if (!store) return bridge::refusal(bridge::engineMissing);
     json shortcuts = json::array();
     for (const auto& shortcut : store->shortcuts)
-        shortcuts.push_back({{"id", shortcut.id.rawValue},
-                             {"name", shortcut.name},
-                             {"isActive", shortcut.isActive},
-                             {"actions", static_cast<std::int64_t>(shortcut.actions.size())},
-                             {"triggers", static_cast<std::int64_t>(shortcut.launchers.size())},
-                             {"triggerDescriptions", bridge::describeTriggers(shortcut, *store)},
-                             {"contexts", static_cast<std::int64_t>(shortcut.contexts.size())},
-                             {"hasCreatorNote", !shortcut.creatorNote.isEmpty()}});
+        shortcuts.push_back(
+            {{"id", shortcut.id.rawValue},
+             {"name", shortcut.name},
+             {"isActive", shortcut.isActive},
+             {"actions", static_cast<std::int64_t>(shortcut.actions.size())},
+             {"triggers", static_cast<std::int64_t>(shortcut.launchers.size())},
+             {"triggerDescriptions", bridge::describeTriggers(shortcut, *store, keys_)},
+             {"contexts", static_cast<std::int64_t>(shortcut.contexts.size())},
+             {"hasCreatorNote", !shortcut.creatorNote.isEmpty()}});
     return bridge::countedList("shortcuts", std::move(shortcuts));
 }
 
@@ -209,7 +211,7 @@ json MCPBridge::describeShortcut(const json& arguments) const {
                    {"name", shortcut->name},
                    {"isActive", shortcut->isActive},
                    {"repeatCount", shortcut->repeatCount},
-                   {"triggerDescriptions", bridge::describeTriggers(*shortcut, *store)},
+                   {"triggerDescriptions", bridge::describeTriggers(*shortcut, *store, keys_)},
                    {"actions", std::move(actions)},
                    {"contexts", std::move(contexts)},
                    {"creatorNoteTrust", creatorNoteTrust}};

@@ -9,14 +9,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "models/keys/KeyCodeMap.h"
 #include "models/store/DataStore.h"
 
 namespace qivra::remote::bridge {
 
-// "Ctrl+Alt+K", "Daily at 09:00", "When Mail launches", "Network lost", …
-std::string describeTrigger(const TriggerType& trigger);
+// "Ctrl+Alt+K", "Daily at 09:00", "When Mail launches", "Network lost", …;
+// keys named by `keys`.
+std::string describeTrigger(const TriggerType& trigger, const KeyCodeMap& keys);
 // One text per launcher reference that resolves, " (disabled)" on inactive ones.
-nlohmann::json describeTriggers(const Shortcut& shortcut, const DataStore& store);
+nlohmann::json describeTriggers(const Shortcut& shortcut, const DataStore& store,
+                                const KeyCodeMap& keys);
 nlohmann::json creatorNoteDictionary(const ShortcutCreatorNote& note);
 // The command's data without secret-looking members (their key paths come
 // back sorted), free texts with secrets masked, bytes as "<N bytes>".

@@ -127,10 +127,6 @@ constexpr std::array<ModifierName, 11> modifierNameTable{{
 KeyCodeMap::KeyCodeMap(std::shared_ptr<const platform::KeyboardLayout> layout)
     : layout_(std::move(layout)) {}
 
-KeyCodeMap KeyCodeMap::shared() {
-    return KeyCodeMap(platform::sharedKeyboardLayout());
-}
-
 bool KeyCodeMap::isFunctionKey(std::int64_t keycode) {
     return std::find(functionKeys.begin(), functionKeys.end(), keycode) != functionKeys.end();
 }

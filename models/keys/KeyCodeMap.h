@@ -21,8 +21,6 @@ public:
     static constexpr std::uint64_t relevantModifierMask = 0x1E0000;  // Shift..Command
 
     explicit KeyCodeMap(std::shared_ptr<const platform::KeyboardLayout> layout);
-    // A map over the process-wide keyboard layout.
-    static KeyCodeMap shared();
 
     // --- rules that need no layout ---
     static std::uint64_t relevantModifierFlags(std::uint64_t flags) {

@@ -69,10 +69,6 @@ std::string menuDisplayName(const TriggerType& trigger, const KeyCodeMap& keys) 
     return std::visit(Labeler{keys}, trigger);
 }
 
-std::string menuDisplayName(const TriggerType& trigger) {
-    return menuDisplayName(trigger, KeyCodeMap::shared());
-}
-
 void encodeFields(coding::Fields& out, const AppTrigger& trigger) {
     coding::put(out, "eventType", trigger.eventType);
     coding::put(out, "applicationPath", trigger.applicationPath);

@@ -117,7 +117,6 @@ inline constexpr std::array<std::string_view, 8> triggerCaseNames{
 
 // The one-line label of a trigger ("Ctrl+Shift+K (key up)", "Before Sleep").
 std::string menuDisplayName(const TriggerType& trigger, const KeyCodeMap& keys);
-std::string menuDisplayName(const TriggerType& trigger);  // over the shared layout
 
 // The stored answer to "what starts this": one trigger with an identifier.
 struct Launcher {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,11 +26,5 @@ public:
     virtual std::optional<std::string> characterFor(
         std::uint16_t keyCode, const std::optional<std::string>& inputSourceID) const = 0;
 };
-
-// The process-wide layout: the one the program's main installed at start-up
-// for the backend it chose, else a layout that reads nothing (names then come
-// from the fixed key table).
-std::shared_ptr<const KeyboardLayout> sharedKeyboardLayout();
-void installKeyboardLayout(std::shared_ptr<const KeyboardLayout> layout);
 
 }  // namespace qivra::platform

@@ -46,8 +46,12 @@ KeyShortcutPlugin::KeyEventError eventError(bool down, std::int64_t keycode,
 
 KeyShortcutPlugin::KeyShortcutPlugin(platform::KeySynth& synth, platform::Sleeper& sleeper,
                                      platform::Workspace& workspace,
-                                     const TypingTargetContext& typingTarget)
-    : synth_(synth), sleeper_(sleeper), workspace_(workspace), typingTarget_(typingTarget) {}
+                                     const TypingTargetContext& typingTarget, KeyCodeMap keys)
+    : synth_(synth),
+      sleeper_(sleeper),
+      workspace_(workspace),
+      typingTarget_(typingTarget),
+      keys_(std::move(keys)) {}
 
 KeyShortcutPlugin::Resolved KeyShortcutPlugin::resolve(const AnyCodableMap& data) {
     Resolved resolved;
@@ -122,7 +126,7 @@ PluginResult KeyShortcutPlugin::execute(const AnyCodableMap& data) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const Resolved resolved = resolve(data);
     if (resolved.hasKey() && !activateTypingTarget(workspace_, typingTarget_, sleeper_))
-        return PluginResult::failure("No target app to send " + resolved.displayString() +
+        return PluginResult::failure("No target app to send " + resolved.displayString(keys_) +
                                      " to. Click into the app that should receive the key, then "
                                      "click Test again.");
     const auto source = platform::KeySourceState::hidSystem;
@@ -141,7 +145,7 @@ PluginResult KeyShortcutPlugin::execute(const AnyCodableMap& data) {
             error = postKeyDown(resolved.keycode, resolved.modifiers, source);
             if (!error)
                 return PluginResult::successWithOutput(
-                    "Holding " + resolved.displayString() +
+                    "Holding " + resolved.displayString(keys_) +
                     " down. Add a Release Key command with the same key to let go.");
             break;
         case actionReleaseKey:

@@ -50,7 +50,7 @@ public:
         bool hasModifiers() const { return (modifiers & modifierMask) != 0; }
         bool isEmpty() const { return !hasKey() && !hasModifiers(); }
         // "Ctrl+Shift+K", "Ctrl (modifiers only)" or "(nothing)".
-        std::string displayString(const KeyCodeMap& keys = KeyCodeMap::shared()) const;
+        std::string displayString(const KeyCodeMap& keys) const;
 
         bool operator==(const Resolved&) const = default;
     };
@@ -59,8 +59,10 @@ public:
         std::string message;
     };
 
+    // `keys` names the keys in its messages.
     KeyShortcutPlugin(platform::KeySynth& synth, platform::Sleeper& sleeper,
-                      platform::Workspace& workspace, const TypingTargetContext& typingTarget);
+                      platform::Workspace& workspace, const TypingTargetContext& typingTarget,
+                      KeyCodeMap keys);
 
     static constexpr const char* className = "KeyShortcut";
     std::string_view pluginClass() const override { return className; }
@@ -92,6 +94,7 @@ private:
     platform::Sleeper& sleeper_;
     platform::Workspace& workspace_;
     const TypingTargetContext& typingTarget_;
+    const KeyCodeMap keys_;
 };
 
 }  // namespace qivra::plugins

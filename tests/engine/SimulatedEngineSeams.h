@@ -27,6 +27,7 @@
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimulatedCloudStorage.h"
+#include "platform/sim/SimulatedKeyboardLayout.h"
 #include "platform/sim/SimulatedSecretStore.h"
 #include "platform/sim/VirtualTimeLoop.h"
 #include "tests/support/TempFolder.h"
@@ -66,7 +67,8 @@ struct SimulatedEngineSeams {
                                     scripts,
                                     *javaScriptRuntime,
                                     pointer,
-                                    *processes};
+                                    *processes,
+                                    keyMap};
         made.systemEvents = &systemEvents;
         made.http = http;
         made.palettes = &palettes;
@@ -106,6 +108,10 @@ struct SimulatedEngineSeams {
     platform::SimProcessRunner simulatedProcesses;
     // What runs external programs; a test may hand in the real runner.
     const platform::ProcessRunner* processes = &simulatedProcesses;
+    // Starts as a US layout: key 40 is K, 38 is J.
+    std::shared_ptr<platform::SimulatedKeyboardLayout> keyboardLayout =
+        std::make_shared<platform::SimulatedKeyboardLayout>();
+    KeyCodeMap keyMap{keyboardLayout};
     platform::SimWindowServer windows;
     platform::SimDesktopPermissions desktopPermissions;
     platform::SimSettingsOpener settingsPanes;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sim/SimulatedKeyboardLayout.h"
 #include "tests/plugins/TypingSession.h"
 #include "tests/plugins/WorkerRun.h"
 
@@ -29,7 +30,10 @@ protected:
         return runOnWorker(loop, [&] { return plugin.execute(data); });
     }
 
-    KeyShortcutPlugin plugin{synth, loop, workspace, typingTarget};
+    std::shared_ptr<platform::SimulatedKeyboardLayout> layout =
+        std::make_shared<platform::SimulatedKeyboardLayout>();
+    KeyCodeMap keys{layout};
+    KeyShortcutPlugin plugin{synth, loop, workspace, typingTarget, keys};
 };
 
 TEST_F(KeyShortcutPluginTest, Resolves) {
@@ -86,10 +90,10 @@ TEST_F(KeyShortcutPluginTest, ValidationTexts) {
 }
 
 TEST_F(KeyShortcutPluginTest, DisplayStrings) {
-    EXPECT_EQ((Resolved{1, 40, command | shift}).displayString(), "Ctrl+Shift+K");
-    EXPECT_EQ((Resolved{1, std::nullopt, command | option}).displayString(),
+    EXPECT_EQ((Resolved{1, 40, command | shift}).displayString(keys), "Ctrl+Shift+K");
+    EXPECT_EQ((Resolved{1, std::nullopt, command | option}).displayString(keys),
               "Ctrl+Alt (modifiers only)");
-    EXPECT_EQ((Resolved{1, std::nullopt, 0}).displayString(), "(nothing)");
+    EXPECT_EQ((Resolved{1, std::nullopt, 0}).displayString(keys), "(nothing)");
 }
 
 TEST_F(KeyShortcutPluginTest, TypePressesModifiersThenKeyAndReleasesInReverse) {
@@ -145,6 +149,16 @@ TEST_F(KeyShortcutPluginTest, PressAndReleaseHalves) {
                                    {"keycode", AnyCodable(0x100000 + 8)}};
     EXPECT_EQ(run(release).result, PluginResult::success());
     EXPECT_EQ(synth.events(), (std::vector{up(8, command), up(55, 0)}));
+
+    // The key is named after what it types on the layout the plugin was given.
+    auto german = platform::SimulatedKeyboardLayout::usAnsi();
+    german[16] = "z";
+    layout->install("de", german);
+    layout->select("de");
+    const AnyCodableMap pressY = {{"actionType", integer(2)}, {"keycode", integer(16)}};
+    EXPECT_EQ(run(pressY).result,
+              PluginResult::successWithOutput(
+                  "Holding Z down. Add a Release Key command with the same key to let go."));
 }
 
 TEST_F(KeyShortcutPluginTest, NeedsATargetApplicationForAKey) {

@@ -12,6 +12,7 @@
 #include "engine/remote/MCPBridge.h"
 #include "engine/remote/MCPBridgeService.h"
 #include "platform/sim/SimSystemShortcutsRunner.h"
+#include "platform/sim/SimulatedKeyboardLayout.h"
 #include "platform/time/Clock.h"
 
 namespace qivra::testing {
@@ -22,7 +23,9 @@ namespace qivra::testing {
 // fails when told, and a main thread that can be kept busy.
 class FakeBridgeEngine final : public remote::BridgeEngine {
 public:
-    explicit FakeBridgeEngine(platform::MainQueue& main) : bridge_({}, main, clock_, &shortcuts) {
+    explicit FakeBridgeEngine(platform::MainQueue& main)
+        : bridge_({}, main, clock_,
+                  KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()), &shortcuts) {
         bridge_.setTestDataStore(sampleDocument());
     }
 

@@ -6,7 +6,6 @@
 
 #include "engine/remote/MCPBridgeInspection.h"
 #include "engine/remote/MCPBridgeService.h"
-#include "platform/keyboard/KeyboardLayout.h"
 #include "platform/linux/NoSystemShortcutsRunner.h"
 #include "platform/sim/SimSystemShortcutsRunner.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
@@ -21,6 +20,10 @@ using nlohmann::json;
 
 constexpr std::uint64_t optionCommand = 0x180000;
 
+KeyCodeMap usKeys() {
+    return KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>());
+}
+
 HotkeyTrigger hotkeyTrigger(std::int64_t keycode, std::uint64_t modifiers) {
     HotkeyTrigger trigger;
     trigger.keycode = keycode;
@@ -28,14 +31,9 @@ HotkeyTrigger hotkeyTrigger(std::int64_t keycode, std::uint64_t modifiers) {
     return trigger;
 }
 
+// The engine's keys are a US layout: key 40 is K, 38 is J.
 class MCPBridgeTest : public testing::EngineRunTest {
 protected:
-    MCPBridgeTest() {
-        // A pinned US layout: key 40 is K, 38 is J (letters shown as typed,
-        // lower case without Shift, as everywhere in the product).
-        platform::installKeyboardLayout(std::make_shared<platform::SimulatedKeyboardLayout>());
-    }
-
     // As the bridge service carries out a request on the main thread.
     json call(const std::string& tool, const json& arguments = json::object()) {
         auto outcome = service.dispatchRequest(tool, arguments, "test agent");
@@ -79,6 +77,25 @@ TEST_F(MCPBridgeTest, ListsShortcutsWithTheirTriggersInWords) {
     EXPECT_EQ(listed["shortcuts"][2]["hasCreatorNote"], false);
 }
 
+TEST_F(MCPBridgeTest, NamesHotkeysOnTheEnginesKeyboardLayout) {
+    DataStore store;
+    store.launchers = {{EntityID(1), hotkeyTrigger(16, optionCommand)}};
+    Shortcut shortcut{EntityID(1), "Undo"};
+    shortcut.launchers = {{EntityID(1), true}};
+    store.shortcuts = {shortcut};
+    useStore(store);
+    EXPECT_EQ(call("qivra_list_shortcuts")["shortcuts"][0]["triggerDescriptions"],
+              json({"Ctrl+Alt+Y"}));
+
+    // A German keyboard types Z on that key.
+    auto german = platform::SimulatedKeyboardLayout::usAnsi();
+    german[16] = "z";
+    keyboardLayout->install("de", german);
+    keyboardLayout->select("de");
+    EXPECT_EQ(call("qivra_describe_shortcut", {{"id", 1}})["triggerDescriptions"],
+              json({"Ctrl+Alt+Z"}));
+}
+
 TEST_F(MCPBridgeTest, TellsEachKindOfTrigger) {
     HotkeyTrigger sequence = hotkeyTrigger(40, optionCommand);
     sequence.secondKeycode = 38;
@@ -112,7 +129,7 @@ TEST_F(MCPBridgeTest, TellsEachKindOfTrigger) {
                  {CalendarTriggerType::toDo, "Reminder change"},
                  {NetworkTriggerType::lost, "Network lost"}};
     for (const auto& c : cases)
-        EXPECT_EQ(bridge::describeTrigger(c.trigger), c.text);
+        EXPECT_EQ(bridge::describeTrigger(c.trigger, keyMap), c.text);
 }
 
 TEST_F(MCPBridgeTest, DescribesAShortcutWithoutItsSecrets) {
@@ -342,7 +359,7 @@ TEST_F(MCPBridgeTest, ReportsAndDrivesTheEngine) {
 TEST(MCPBridgeWithoutEngine, AnswersFromTheStandAloneDocument) {
     platform::SystemClock clock;
     testing::MainThread main;
-    MCPBridge bridge({}, main, clock, nullptr);
+    MCPBridge bridge({}, main, clock, usKeys(), nullptr);
     EXPECT_EQ(bridge.handleToolCall("qivra_list_actions", json::object()),
               json({{"error", "Engine not available"}}));
     DataStore store;
@@ -360,7 +377,7 @@ TEST(MCPBridgeSystemShortcuts, SpeaksToTheShortcutsProgram) {
     platform::SystemClock clock;
     testing::MainThread main;
     platform::SimSystemShortcutsRunner runner;
-    MCPBridge bridge({}, main, clock, &runner);
+    MCPBridge bridge({}, main, clock, usKeys(), &runner);
     runner.scriptList("Morning\n\n  Evening \t\n\xff\n");
     EXPECT_EQ(bridge.handleToolCall("shortcuts_list", json::object()),
               json({{"shortcuts", {"Morning", "Evening", "\xEF\xBF\xBD"}}, {"count", 3}}));
@@ -386,7 +403,7 @@ TEST(MCPBridgeSystemShortcuts, LinuxHasNoShortcutsProgram) {
     platform::SystemClock clock;
     testing::MainThread main;
     platform::NoSystemShortcutsRunner runner;
-    MCPBridge bridge({}, main, clock, &runner);
+    MCPBridge bridge({}, main, clock, usKeys(), &runner);
     // Not offered, but refused with the reason when named.
     const json offered = bridge.offeredToolDefinitions();
     EXPECT_EQ(offered.size(), 14u);
