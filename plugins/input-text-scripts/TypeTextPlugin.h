@@ -5,7 +5,6 @@
 #include <variant>
 
 #include "models/commands/ActionPlugin.h"
-#include "platform/accessibility/Accessibility.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/keyboard/KeySynth.h"
 #include "platform/time/EventLoop.h"
@@ -39,15 +38,15 @@ public:
     static constexpr const char* defaultDateFormat = "yyyy-MM-dd HH:mm:ss";
 
     TypeTextPlugin(platform::EventLoop& loop, platform::KeySynth& synth,
-                   platform::Workspace& workspace, platform::Clipboard& clipboard,
-                   platform::Accessibility& accessibility);
+                   platform::Workspace& workspace, platform::Clipboard& clipboard);
 
     static constexpr const char* className = "KeyboardShortcut";
     std::string_view pluginClass() const override { return className; }
     bool postsInput() const override { return true; }
     PluginResult execute(const AnyCodableMap& data) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
-    bool requiresAccessibility(const AnyCodableMap&) const override { return true; }
+    // Typing goes through the key synthesizer, which has a permission of its own.
+    bool requiresAccessibility(const AnyCodableMap&) const override { return false; }
     // The text typed.
     bool holdsPrivateText(std::string_view key) const override {
         return key == "text" || key == "Text" || key == "string" || key == "TypeText";
@@ -78,7 +77,6 @@ private:
     platform::KeySynth& synth_;
     platform::Workspace& workspace_;
     platform::Clipboard& clipboard_;
-    platform::Accessibility& accessibility_;
 };
 
 }  // namespace qivra::plugins
