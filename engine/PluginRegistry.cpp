@@ -69,7 +69,7 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
          [&] {
              return std::make_shared<plugins::TypeTextPlugin>(seams.loop, seams.keySynth,
                                                               seams.workspace, seams.typingTarget,
-                                                              seams.clipboard, seams.accessibility);
+                                                              seams.clipboard);
          }},
         {"KeyShortcut",
          [&] {

@@ -112,10 +112,23 @@ MCPAuditLog::Batch* MCPAuditLog::heldBy(Batch* innermost) const {
 }
 
 void MCPAuditLog::enqueue(std::vector<std::string> lines) {
-    queue_.async([this, lines = std::move(lines)] {
+    bool drainQueued = false;
+    {
+        std::lock_guard lock(pendingMutex_);
+        drainQueued = !pending_.empty();
         for (const auto& line : lines)
-            append(line);
-    });
+            pending_ += line;
+    }
+    if (!drainQueued) queue_.async([this] { writePending(); });
+}
+
+void MCPAuditLog::writePending() {
+    std::string lines;
+    {
+        std::lock_guard lock(pendingMutex_);
+        lines.swap(pending_);
+    }
+    append(lines);
 }
 
 MCPAuditLog::Batch::Batch(MCPAuditLog& log) : log_(log), outer_(openBatch) {
@@ -162,7 +175,7 @@ int MCPAuditLog::openForAppending() const {
     return fd;
 }
 
-void MCPAuditLog::append(const std::string& line) const {
+void MCPAuditLog::append(const std::string& lines) const {
     int fd = openForAppending();
     if (fd < 0) return;
     struct stat info {};
@@ -178,7 +191,7 @@ void MCPAuditLog::append(const std::string& line) const {
     }
     if (fd < 0) return;
     // One write in append mode keeps lines of several processes whole.
-    [[maybe_unused]] const auto written = ::write(fd, line.data(), line.size());
+    [[maybe_unused]] const auto written = ::write(fd, lines.data(), lines.size());
     if ((info.st_mode & 07777) != 0600) ::fchmod(fd, 0600);  // a wider file made by hand
     ::close(fd);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,8 +79,14 @@ private:
     // The innermost batch of this log among `innermost` and the batches it
     // nests in; null when none holds this log's lines.
     Batch* heldBy(Batch* innermost) const;
+    // Adds `lines` to those waiting for the writer; a single writing task
+    // takes all that wait, so a writer that falls behind under load holds
+    // one string, not a queued task per line, and catches up with one
+    // open and one write.
     void enqueue(std::vector<std::string> lines);
-    void append(const std::string& line) const;
+    void writePending();
+    // Appends whole lines, rotating the file first when it is full.
+    void append(const std::string& lines) const;
     // The current log open for appending, its folder made when missing.
     int openForAppending() const;
 
@@ -87,6 +94,8 @@ private:
     const MCPAgentIdentity& identity_;
     const platform::Clock& clock_;
     const pid_t pid_;
+    std::mutex pendingMutex_;
+    std::string pending_;  // lines no writing task has taken yet
     TaskQueue queue_{"qivra.mcp.audit", 1};
 };
 

@@ -1,15 +1,25 @@
 #include "platform/linux/WhisperCppBackend.h"
 
+#include <sched.h>
 #include <whisper.h>
 
 #include <algorithm>
-#include <thread>
 
 #include "platform/speech/WhisperModelHeader.h"
 
 namespace qivra::platform {
 
 namespace {
+
+// The cores this process may run on (its affinity mask), at least one.
+// More whisper threads than that only wait for each other: ggml's threads
+// spin at every step until the slowest has finished.
+int usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return std::max(CPU_COUNT(&set), 1);
+}
 
 struct ContextDeleter {
     void operator()(whisper_context* context) const { whisper_free(context); }
@@ -23,8 +33,7 @@ public:
         std::span<const float> samples) override {
         whisper_full_params params = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
         params.language = "auto";
-        params.n_threads =
-            static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+        params.n_threads = std::min(usableCores(), 4);
         params.print_progress = false;
         params.print_realtime = false;
         params.print_timestamps = false;

@@ -2,6 +2,16 @@
 
 namespace qivra::platform {
 
+SeamStatus SimKeySynth::status() const {
+    std::lock_guard lock(mutex_);
+    return status_;
+}
+
+void SimKeySynth::setStatus(SeamStatus status) {
+    std::lock_guard lock(mutex_);
+    status_ = std::move(status);
+}
+
 bool SimKeySynth::canCreateSource(KeySourceState) {
     std::lock_guard lock(mutex_);
     return !sourceFails_;

@@ -21,11 +21,13 @@ public:
         TimePoint at;
     };
 
-    SeamStatus status() const override { return {true, true, {}}; }
+    SeamStatus status() const override;
     bool canCreateSource(KeySourceState state) override;
     PostResult post(const SynthesizedKeyEvent& event) override;
 
     // Drivers.
+    // What status() reports; usable at first.
+    void setStatus(SeamStatus status);
     void setSourceCreationFails(bool fails);
     // Events for which this answers true cannot be created, for `reason`.
     void failEventsWhen(std::function<bool(const SynthesizedKeyEvent&)> fails,
@@ -41,6 +43,7 @@ public:
 private:
     const Clock& clock_;
     mutable std::mutex mutex_;
+    SeamStatus status_{true, true, {}};
     bool sourceFails_ = false;
     std::function<bool(const SynthesizedKeyEvent&)> eventFails_;
     std::string failure_;

@@ -69,7 +69,8 @@ public:
     bool postsInput() const override { return true; }
     PluginResult execute(const AnyCodableMap& data) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
-    bool requiresAccessibility(const AnyCodableMap&) const override { return true; }
+    // Keys go through the key synthesizer, which has a permission of its own.
+    bool requiresAccessibility(const AnyCodableMap&) const override { return false; }
 
     static Resolved resolve(const AnyCodableMap& data);
 

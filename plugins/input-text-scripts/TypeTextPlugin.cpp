@@ -42,14 +42,12 @@ TypeTextPreviewResult failure(std::string message) {
 TypeTextPlugin::TypeTextPlugin(platform::EventLoop& loop, platform::KeySynth& synth,
                                platform::Workspace& workspace,
                                const TypingTargetContext& typingTarget,
-                               platform::Clipboard& clipboard,
-                               platform::Accessibility& accessibility)
+                               platform::Clipboard& clipboard)
     : loop_(loop),
       synth_(synth),
       workspace_(workspace),
       typingTarget_(typingTarget),
-      clipboard_(clipboard),
-      accessibility_(accessibility) {}
+      clipboard_(clipboard) {}
 
 std::string TypeTextPlugin::resolvedDateFormat(const AnyCodableMap& data,
                                                const std::string& defaultFormat) {
@@ -139,9 +137,12 @@ std::optional<std::string> TypeTextPlugin::validate(const AnyCodableMap& data) c
 }
 
 PluginResult TypeTextPlugin::execute(const AnyCodableMap& data) {
-    if (const auto access = accessibility_.status(); !access.usable())
-        return PluginResult::failure(platform::accessibilityRefusal(
-            "Accessibility permission is required to type or paste text.", access));
+    // Keys are posted through the key synthesizer, not the accessibility bus:
+    // its own permission is the one that decides.
+    if (const auto input = synth_.status(); !input.usable())
+        return PluginResult::failure(
+            "Typing or pasting text needs an X11 session that accepts synthesized keys. " +
+            input.message);
     auto result = preview(data, loop_.now());
     if (auto* message = result.failure()) return PluginResult::failure(*message);
     const double delay = characterDelay(data);

@@ -6,7 +6,6 @@
 
 #include "models/commands/ActionPlugin.h"
 #include "models/commands/TypingTargetContext.h"
-#include "platform/accessibility/Accessibility.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/keyboard/KeySynth.h"
 #include "platform/time/EventLoop.h"
@@ -41,14 +40,15 @@ public:
 
     TypeTextPlugin(platform::EventLoop& loop, platform::KeySynth& synth,
                    platform::Workspace& workspace, const TypingTargetContext& typingTarget,
-                   platform::Clipboard& clipboard, platform::Accessibility& accessibility);
+                   platform::Clipboard& clipboard);
 
     static constexpr const char* className = "KeyboardShortcut";
     std::string_view pluginClass() const override { return className; }
     bool postsInput() const override { return true; }
     PluginResult execute(const AnyCodableMap& data) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
-    bool requiresAccessibility(const AnyCodableMap&) const override { return true; }
+    // Typing goes through the key synthesizer, which has a permission of its own.
+    bool requiresAccessibility(const AnyCodableMap&) const override { return false; }
     // The text typed.
     bool holdsPrivateText(std::string_view key) const override {
         return key == "text" || key == "Text" || key == "string" || key == "TypeText";
@@ -80,7 +80,6 @@ private:
     platform::Workspace& workspace_;
     const TypingTargetContext& typingTarget_;
     platform::Clipboard& clipboard_;
-    platform::Accessibility& accessibility_;
 };
 
 }  // namespace qivra::plugins

@@ -92,8 +92,11 @@ TEST_F(ManualRunsTest, CommandsThatNeverNeedAccessibilityMakeNoTrustQuery) {
                      {EntityID(3), "Say", "SpeechAction"},
                      {EntityID(4), "Last", "QivraShortcut", {{"subAction", AnyCodable("last")}}},
                      pauseCommand(5, 1),
-                     pauseCommand(6, 8)};
-    store.shortcuts = {shortcutOf(1, "Harmless", {1, 2, 3, 4, 5, 6})};
+                     pauseCommand(6, 8),
+                     // Keys and typing go through the key synthesizer, not the accessibility bus.
+                     {EntityID(7), "Press", "KeyShortcut"},
+                     {EntityID(8), "Type", "KeyboardShortcut"}};
+    store.shortcuts = {shortcutOf(1, "Harmless", {1, 2, 3, 4, 5, 6, 7, 8})};
     useStore(store);
     accessibility.setTrusted(false);
     const int queries = accessibility.trustQueries();
@@ -109,7 +112,7 @@ TEST_F(ManualRunsTest, MissingTrustRefusesTheRunAndAsksForThePermission) {
     };
     const std::vector<Case> cases = {
         {"a window wait", pauseCommand(7, 9)},
-        {"a plugin that needs it", {EntityID(7), "Press", "KeyShortcut"}},
+        {"a plugin that needs it", {EntityID(7), "Click", "MenuShortcut"}},
     };
     accessibility.setTrusted(false);
     std::size_t requests = 0;

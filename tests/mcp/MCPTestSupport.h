@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -144,8 +145,8 @@ public:
     }
 
     // The next line of standard output (without its line break); empty when
-    // none comes within 30 s.
-    std::string readLine() {
+    // the program writes nothing for `quiet`.
+    std::string readLine(std::chrono::milliseconds quiet = std::chrono::seconds(30)) {
         for (;;) {
             if (const auto end = pendingOut_.find('\n'); end != std::string::npos) {
                 std::string line = pendingOut_.substr(0, end);
@@ -153,7 +154,7 @@ public:
                 return line;
             }
             pollfd ready{output_, POLLIN, 0};
-            if (::poll(&ready, 1, 30'000) <= 0) return {};
+            if (::poll(&ready, 1, static_cast<int>(quiet.count())) <= 0) return {};
             char buffer[65536];
             const ssize_t n = ::read(output_, buffer, sizeof buffer);
             if (n <= 0) return {};

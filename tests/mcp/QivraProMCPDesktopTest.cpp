@@ -285,7 +285,10 @@ TEST_F(ListenDesktopTest, recordsTheMicrophoneAndTranscribesWithTheInstalledMode
     std::string line;
     {
         Microphone microphone(pulse.pipe(), wave.output.substr(44));
-        line = server->readLine();
+        // The answer comes once the four seconds are recorded and transcribed;
+        // the server gives the transcription two minutes, which a loaded
+        // two-core machine can need, and so does this wait.
+        line = server->readLine(std::chrono::seconds(4 + 120));
     }
     ASSERT_FALSE(line.empty());
     const auto text = json::parse(line)["result"]["content"][0]["text"].get<std::string>();

@@ -5,7 +5,6 @@
 
 #include <fstream>
 
-#include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimClipboard.h"
 #include "tests/plugins/TypingSession.h"
 #include "tests/plugins/WorkerRun.h"
@@ -35,8 +34,7 @@ protected:
     }
 
     platform::SimClipboard clipboard{loop};
-    platform::SimAccessibility accessibility;
-    TypeTextPlugin plugin{loop, synth, workspace, typingTarget, clipboard, accessibility};
+    TypeTextPlugin plugin{loop, synth, workspace, typingTarget, clipboard};
 };
 
 TEST_F(TypeTextPluginTest, CustomTextKeysAndTheirMessages) {
@@ -163,12 +161,18 @@ TEST_F(TypeTextPluginTest, ClipboardSource) {
     EXPECT_EQ(typed(), "from the clipboard");
 }
 
+// Typing needs the key synthesizer's permission, not the accessibility bus
+// (the plugin has no accessibility seam at all).
 TEST_F(TypeTextPluginTest, PermissionAndTarget) {
-    accessibility.setTrusted(false);
-    EXPECT_EQ(run({{"text", AnyCodable("x")}}).result.failureMessage(),
-              "Accessibility permission is required to type or paste text. Qivra Pro is not "
-              "allowed to use accessibility.");
-    accessibility.setTrusted(true);
+    synth.setStatus({true, false, "The X server does not allow synthesized keys (no XTEST)."});
+    for (const bool paste : {false, true})
+        EXPECT_EQ(run({{"text", AnyCodable("x")}, {"usePaste", AnyCodable(paste)}})
+                      .result.failureMessage(),
+                  "Typing or pasting text needs an X11 session that accepts synthesized keys. "
+                  "The X server does not allow synthesized keys (no XTEST).");
+    EXPECT_TRUE(synth.events().empty());
+    EXPECT_FALSE(plugin.requiresAccessibility({}));
+    synth.setStatus({true, true, {}});
     workspace.bringToFront(ownPid);
     const auto outcome = run({{"text", AnyCodable("x")}});
     EXPECT_EQ(outcome.result.failureMessage(),
