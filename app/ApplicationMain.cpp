@@ -300,11 +300,15 @@ int runApplication(app::Launch& launch) {
     DesktopSeams desktop(backend, loop, launch.workspace, ownKeys);
     DebugLog debugLog(paths.logFolder(), clock);
     // Everything reaches the keyring through the gate: a locked or silent
-    // keyring holds back only what needs a secret, and the bolt's menu says so.
+    // keyring holds back only what needs a secret, and the bolt's menu says
+    // so; the debug log says it too, for a desktop without a tray.
     const auto keyring = platform::makeSecretStore(backend);
     platform::KeyringGate keyringGate(
         {*keyring, loop, loop, loop,
-         [&statusBar = launch.statusBar, bolt] { statusBar.refreshMenu(bolt); }});
+         [&statusBar = launch.statusBar, bolt, &debugLog, &keyringGate] {
+             if (const auto waiting = keyringGate.waiting()) debugLog.write(*waiting);
+             statusBar.refreshMenu(bolt);
+         }});
     platform::SecretStore* const secrets = &keyringGate;
     QivraKeychain keychain(*secrets);
     loop.async([&keychain, &paths] { app::issueMCPToken(keychain, paths); });

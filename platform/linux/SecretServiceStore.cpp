@@ -42,14 +42,16 @@ constexpr const char* serviceName = "org.freedesktop.secrets";
 constexpr const char* servicePath = "/org/freedesktop/secrets";
 constexpr const char* serviceInterface = "org.freedesktop.Secret.Service";
 
-// One call on the session bus, bounded in time; the reply, or nothing with
-// `timedOut` telling a silent peer apart from an error.
-GVariant* call(GDBusConnection* bus, const char* path, const char* interface, const char* method,
-               GVariant* arguments, const char* replyType, bool* timedOut = nullptr) {
+// One call on the session bus, bounded in time and ended early by
+// `cancellable`; the reply, or nothing with `timedOut` telling a silent peer
+// apart from an error.
+GVariant* call(GDBusConnection* bus, GCancellable* cancellable, const char* path,
+               const char* interface, const char* method, GVariant* arguments,
+               const char* replyType, bool* timedOut = nullptr) {
     GError* error = nullptr;
     GVariant* reply = g_dbus_connection_call_sync(
         bus, serviceName, path, interface, method, arguments, G_VARIANT_TYPE(replyType),
-        G_DBUS_CALL_FLAGS_NONE, SecretServiceStore::callTimeoutMs, nullptr, &error);
+        G_DBUS_CALL_FLAGS_NONE, SecretServiceStore::callTimeoutMs, cancellable, &error);
     if (timedOut)
         *timedOut = error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT);
     g_clear_error(&error);
@@ -58,8 +60,9 @@ GVariant* call(GDBusConnection* bus, const char* path, const char* interface, co
 
 // The object path of the default collection: "/" when there is none,
 // nothing when the service did not say.
-std::optional<std::string> defaultCollection(GDBusConnection* bus, bool* timedOut) {
-    GVariant* reply = call(bus, servicePath, serviceInterface, "ReadAlias",
+std::optional<std::string> defaultCollection(GDBusConnection* bus, GCancellable* cancellable,
+                                             bool* timedOut) {
+    GVariant* reply = call(bus, cancellable, servicePath, serviceInterface, "ReadAlias",
                            g_variant_new("(s)", "default"), "(o)", timedOut);
     if (reply == nullptr) return std::nullopt;
     const gchar* path = nullptr;
@@ -71,13 +74,20 @@ std::optional<std::string> defaultCollection(GDBusConnection* bus, bool* timedOu
 
 }  // namespace
 
+SecretServiceStore::SecretServiceStore() : abandoned_(g_cancellable_new()) {}
+
 SecretServiceStore::~SecretServiceStore() {
     if (bus_ != nullptr) g_object_unref(bus_);
+    g_object_unref(abandoned_);
+}
+
+void SecretServiceStore::abandonCalls() {
+    g_cancellable_cancel(abandoned_);
 }
 
 GDBusConnection* SecretServiceStore::bus() {
     std::lock_guard lock(mutex_);
-    if (bus_ == nullptr) bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus_ == nullptr) bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, abandoned_, nullptr);
     return bus_;
 }
 
@@ -87,13 +97,13 @@ KeyringAccess SecretServiceStore::access() {
     bool timedOut = false;
     // Asking the service starts it where the bus can; an error other than
     // a time-out means no keyring runs here.
-    const auto collection = defaultCollection(session, &timedOut);
+    const auto collection = defaultCollection(session, abandoned_, &timedOut);
     if (!collection) return timedOut ? KeyringAccess::silent : KeyringAccess::absent;
     // No default collection yet: the first store makes one.
     if (*collection == "/") return KeyringAccess::open;
-    GVariant* reply = call(session, collection->c_str(), "org.freedesktop.DBus.Properties", "Get",
-                           g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"),
-                           "(v)", &timedOut);
+    GVariant* reply = call(
+        session, abandoned_, collection->c_str(), "org.freedesktop.DBus.Properties", "Get",
+        g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"), "(v)", &timedOut);
     if (reply == nullptr) return timedOut ? KeyringAccess::silent : KeyringAccess::absent;
     GVariant* value = nullptr;
     g_variant_get(reply, "(v)", &value);
@@ -107,10 +117,10 @@ KeyringAccess SecretServiceStore::access() {
 void SecretServiceStore::requestUnlock() {
     GDBusConnection* const session = bus();
     if (session == nullptr) return;
-    const auto collection = defaultCollection(session, nullptr);
+    const auto collection = defaultCollection(session, abandoned_, nullptr);
     if (!collection || *collection == "/") return;
     const gchar* paths[] = {collection->c_str(), nullptr};
-    GVariant* reply = call(session, servicePath, serviceInterface, "Unlock",
+    GVariant* reply = call(session, abandoned_, servicePath, serviceInterface, "Unlock",
                            g_variant_new("(^ao)", paths), "(aoo)");
     if (reply == nullptr) return;
     const gchar* prompt = nullptr;
@@ -118,8 +128,8 @@ void SecretServiceStore::requestUnlock() {
     // The prompt shows now; its answer arrives as a signal nobody waits
     // for: whoever needs the keyring asks again whether it is open.
     if (prompt != nullptr && std::string_view(prompt) != "/") {
-        if (GVariant* shown = call(session, prompt, "org.freedesktop.Secret.Prompt", "Prompt",
-                                   g_variant_new("(s)", ""), "()"))
+        if (GVariant* shown = call(session, abandoned_, prompt, "org.freedesktop.Secret.Prompt",
+                                   "Prompt", g_variant_new("(s)", ""), "()"))
             g_variant_unref(shown);
     }
     g_variant_unref(reply);
@@ -127,7 +137,8 @@ void SecretServiceStore::requestUnlock() {
 
 SeamStatus SecretServiceStore::status() {
     GError* error = nullptr;
-    SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+    SecretService* service =
+        secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, abandoned_, &error);
     if (service == nullptr) {
         return {false, false, failureFrom(error, "be reached (no Secret Service)").message};
     }
@@ -139,7 +150,7 @@ SecretResult SecretServiceStore::read(std::string_view service, std::string_view
     const std::string serviceText(service), accountText(account);
     GError* error = nullptr;
     gchar* secret =
-        secret_password_lookup_sync(genericPasswordSchema(), nullptr, &error, "service",
+        secret_password_lookup_sync(genericPasswordSchema(), abandoned_, &error, "service",
                                     serviceText.c_str(), "account", accountText.c_str(), nullptr);
     if (error != nullptr) return failureFrom(error, "read the item");
     if (secret == nullptr) return SecretResult::missing();
@@ -155,9 +166,10 @@ SecretResult SecretServiceStore::store(std::string_view service, std::string_vie
     GError* error = nullptr;
     // libsecret updates an item with the same attributes instead of adding a
     // second one, so the old data is never deleted before the new is in.
-    const gboolean stored = secret_password_store_sync(
-        genericPasswordSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secretText.c_str(),
-        nullptr, &error, "service", serviceText.c_str(), "account", accountText.c_str(), nullptr);
+    const gboolean stored =
+        secret_password_store_sync(genericPasswordSchema(), SECRET_COLLECTION_DEFAULT,
+                                   label.c_str(), secretText.c_str(), abandoned_, &error, "service",
+                                   serviceText.c_str(), "account", accountText.c_str(), nullptr);
     if (!stored) return failureFrom(error, "store the item");
     return SecretResult::done();
 }
@@ -166,7 +178,7 @@ SecretResult SecretServiceStore::remove(std::string_view service, std::string_vi
     const std::string serviceText(service), accountText(account);
     GError* error = nullptr;
     const gboolean removed =
-        secret_password_clear_sync(genericPasswordSchema(), nullptr, &error, "service",
+        secret_password_clear_sync(genericPasswordSchema(), abandoned_, &error, "service",
                                    serviceText.c_str(), "account", accountText.c_str(), nullptr);
     if (error != nullptr) return failureFrom(error, "delete the item");
     return removed ? SecretResult::done() : SecretResult::missing();

@@ -5,6 +5,7 @@
 #include "platform/secrets/SecretStore.h"
 
 struct _GDBusConnection;
+struct _GCancellable;
 
 namespace qivra::platform {
 
@@ -18,7 +19,7 @@ class SecretServiceStore final : public SecretStore {
 public:
     static constexpr int callTimeoutMs = 2000;
 
-    SecretServiceStore() = default;
+    SecretServiceStore();
     ~SecretServiceStore() override;
     SecretServiceStore(const SecretServiceStore&) = delete;
     SecretServiceStore& operator=(const SecretServiceStore&) = delete;
@@ -30,6 +31,7 @@ public:
     SecretResult store(std::string_view service, std::string_view account,
                        std::string_view secret) override;
     SecretResult remove(std::string_view service, std::string_view account) override;
+    void abandonCalls() override;
 
 private:
     // The session bus, held from the first use on: a prompt belongs to the
@@ -38,6 +40,8 @@ private:
 
     std::mutex mutex_;
     _GDBusConnection* bus_ = nullptr;
+    // Every call takes it; abandonCalls() cancels it for good.
+    _GCancellable* const abandoned_;
 };
 
 }  // namespace qivra::platform

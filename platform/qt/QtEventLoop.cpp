@@ -21,10 +21,11 @@ QtEventLoop::~QtEventLoop() {
 
 void QtEventLoop::finishWorkers() {
     // Workers may be waiting for the main thread: keep serving it until they
-    // have all ended; ThreadWorkers joins them.
-    workers_.shutdown();
+    // have all ended, sleeping between events (each ending worker posts one
+    // to wake it); ThreadWorkers joins them.
+    workers_.shutdown([this] { post([] {}); });
     while (!workers_.allFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void QtEventLoop::post(Task task) {

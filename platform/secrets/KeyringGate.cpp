@@ -12,9 +12,16 @@ KeyringGate::~KeyringGate() {
 
 void KeyringGate::close() {
     shared_->stop.request_stop();
-    std::lock_guard lock(shared_->mutex);
-    shared_->closed = true;
-    shared_->changed.notify_all();
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->closed = true;
+        shared_->changed.notify_all();
+    }
+    abandonCalls();
+}
+
+void KeyringGate::abandonCalls() {
+    shared_->setup.keyring.abandonCalls();
 }
 
 std::optional<std::string> KeyringGate::waiting() const {

@@ -52,8 +52,9 @@ public:
     // is open or when none runs.
     std::optional<std::string> waiting() const;
     // Calls that wait return with `waitingText`, and later ones do so at
-    // once while the keyring is still closed: call it as the application
-    // quits, before its workers are joined.
+    // once while the keyring is still closed; calls already at the keyring
+    // are abandoned: call it as the application quits, before its workers
+    // are joined.
     void close();
 
     SeamStatus status() override;
@@ -63,6 +64,7 @@ public:
     SecretResult store(std::string_view service, std::string_view account,
                        std::string_view secret) override;
     SecretResult remove(std::string_view service, std::string_view account) override;
+    void abandonCalls() override;
 
 private:
     enum class State { checking, open, waiting };

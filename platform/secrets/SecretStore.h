@@ -56,6 +56,11 @@ public:
                                std::string_view secret) = 0;
     // notFound when there was no such item.
     virtual SecretResult remove(std::string_view service, std::string_view account) = 0;
+    // Ends the calls in progress with a failure and fails later ones at
+    // once, so that no worker stays in a call to a keyring that does not
+    // answer while the program quits. A keyring whose calls never wait has
+    // nothing to do.
+    virtual void abandonCalls() {}
 };
 
 }  // namespace qivra::platform

@@ -10,8 +10,9 @@
 namespace qivra::platform {
 
 // An in-memory keyring for tests and headless runs. `setFailing(true)` makes
-// every operation fail as an unreachable keyring would; `setAccess` scripts
-// what access() answers (a locked one still answers the other calls).
+// every operation fail as an unreachable keyring would, and so does
+// abandonCalls(); `setAccess` scripts what access() answers (a locked one
+// still answers the other calls).
 class SimulatedSecretStore final : public SecretStore {
 public:
     SeamStatus status() override;
@@ -21,6 +22,7 @@ public:
     SecretResult remove(std::string_view service, std::string_view account) override;
     KeyringAccess access() override;
     void requestUnlock() override;
+    void abandonCalls() override { setFailing(true); }
 
     void setFailing(bool failing);
     void setAccess(KeyringAccess access);

@@ -16,10 +16,11 @@ ThreadWorkers::~ThreadWorkers() {
         worker.thread.join();
 }
 
-void ThreadWorkers::shutdown() {
+void ThreadWorkers::shutdown(Task onWorkerEnd) {
     {
         std::lock_guard lock(mutex_);
         shuttingDown_ = true;
+        if (onWorkerEnd) onWorkerEnd_ = std::move(onWorkerEnd);
     }
     wake_.notify_all();
     work_.notify_all();
@@ -77,6 +78,11 @@ void ThreadWorkers::serve(WorkerThreadList::Worker& worker, Task task) {
             --waiting_;
         }
         worker.finished = true;
+        // Told after the flag is set, so a waiter that checked too early
+        // still hears of it.
+        const Task told = onWorkerEnd_;
+        lock.unlock();
+        if (told) told();
         return;
     }
 }

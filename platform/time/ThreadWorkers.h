@@ -32,8 +32,9 @@ public:
 
     // Wakes every sleeper (their sleepFor returns false) and makes later
     // sleeps return at once, so workers can run to their end; waiting
-    // threads end.
-    void shutdown();
+    // threads end. `onWorkerEnd` is called on each worker as it ends from
+    // then on, so whoever waits for allFinished() can sleep until told.
+    void shutdown(Task onWorkerEnd = {});
     bool allFinished();
 
 private:
@@ -47,6 +48,7 @@ private:
     std::deque<Task> handed_;
     std::size_t waiting_ = 0;
     bool shuttingDown_ = false;
+    Task onWorkerEnd_;
 };
 
 }  // namespace qivra::platform

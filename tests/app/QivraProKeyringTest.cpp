@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "platform/files/AtomicFile.h"
+#include "tests/support/BareSessionBus.h"
 #include "tests/support/ProcessCpu.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/QtTestApp.h"
@@ -21,6 +24,28 @@ constexpr const char* waitingLine = "Waiting for the keyring to unlock";
 std::vector<std::string> boltMenu(const testing::StatusNotifierWatcher& watcher) {
     if (watcher.items.empty()) return {};
     return testing::menuLabels(testing::menuLayout(watcher.items.front()));
+}
+
+// The CPU seconds `pid` uses over the next ten seconds, this test's Qt
+// loop served meanwhile.
+double cpuOverTenSeconds(pid_t pid) {
+    const double before = testing::cpuSeconds(pid);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return testing::cpuSeconds(pid) - before;
+}
+
+// Whether SIGTERM ends the process of its own accord, as fast as the
+// tests' usual stop expects (five seconds, then it is killed).
+bool quitsOnSigterm(testing::ChildProcess& process) {
+    ::kill(process.pid(), SIGTERM);
+    return testing::eventually([&] { return !process.running(); }, 5) &&
+           WIFEXITED(process.status()) && WEXITSTATUS(process.status()) == 0;
+}
+
+std::string textOf(const std::filesystem::path& file) {
+    return platform::readWholeFile(file).value_or("");
 }
 
 // A user whose keyring is locked when qivra-pro starts (its unlock prompt
@@ -47,12 +72,7 @@ TEST(QivraProKeyring, ALockedKeyringHoldsBackOnlyWhatNeedsASecret) {
     })) << (menu.empty() ? "no menu" : menu.front());
 
     // Waiting costs (next to) nothing.
-    const pid_t pid = qivraPro->process().pid();
-    const double before = testing::cpuSeconds(pid);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_LT(testing::cpuSeconds(pid) - before, 0.5);
+    EXPECT_LT(cpuOverTenSeconds(qivraPro->process().pid()), 0.5);
     EXPECT_FALSE(std::filesystem::exists(digest));
 
     ASSERT_TRUE(testing::unlockLoginKeyring()) << testing::keyringCallError();
@@ -62,6 +82,60 @@ TEST(QivraProKeyring, ALockedKeyringHoldsBackOnlyWhatNeedsASecret) {
         return !menu.empty() && menu.front() != waitingLine;
     }));
     EXPECT_EQ(menu.back(), "Quit Qivra Pro");
+}
+
+// A desktop without a tray whose locked keyring cannot show its prompt:
+// gnome-keyring runs on a session bus that starts no prompter, so the
+// unlock prompt fails. The editor opens in the tray's stead, the debug log
+// says what waits, waiting costs next to nothing, and SIGTERM ends it.
+TEST(QivraProKeyring, WithoutATrayAndWithAFailingPromptItWaitsQuietlyAndQuitsOnSigterm) {
+    testing::TempFolder home;
+    testing::BareSessionBus session(home.path());
+    ASSERT_TRUE(session.ready());
+    testing::QtTestApp<QCoreApplication> app;
+    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    desktop.stopTray();
+    ASSERT_TRUE(testing::lockLoginKeyring()) << testing::keyringCallError();
+
+    const auto qivraPro = desktop.startQivraPro(
+        QIVRA_PRO, testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false));
+    const auto debugLog = home.path() / "state/QivraPro/qivra_debug.log";
+    ASSERT_TRUE(testing::eventually([&] {
+        const auto logged = textOf(debugLog);
+        return logged.find("No system tray") != std::string::npos &&
+               logged.find(waitingLine) != std::string::npos;
+    })) << textOf(debugLog);
+
+    EXPECT_LT(cpuOverTenSeconds(qivraPro->process().pid()), 0.5);
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "data/QivraPro/mcp-token.sha256"));
+    EXPECT_TRUE(quitsOnSigterm(qivraPro->process()));
+}
+
+// No Secret Service on the session bus at all (none runs, none can be
+// started): what needs a secret fails at once in the keyring's words, no
+// waiting line, nothing spins, and SIGTERM ends it.
+TEST(QivraProKeyring, WithNoKeyringAtAllItFailsAtOnceIdlesAndQuitsOnSigterm) {
+    testing::TempFolder home;
+    testing::QtTestApp<QCoreApplication> app;
+    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    // qivra-pro's bus, from here on: the desktop's keyring is not on it.
+    testing::BareSessionBus session(home.path());
+    ASSERT_TRUE(session.ready());
+
+    const auto errors = home.path() / "errors.txt";
+    const auto qivraPro = desktop.startQivraPro(
+        QIVRA_PRO, testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false), {},
+        {}, errors);
+    ASSERT_TRUE(testing::eventually([&] {
+        return textOf(errors).find(
+                   "No MCP client token for agents: The system keyring could not") !=
+               std::string::npos;
+    })) << textOf(errors);
+
+    EXPECT_LT(cpuOverTenSeconds(qivraPro->process().pid()), 0.5);
+    EXPECT_EQ(textOf(home.path() / "state/QivraPro/qivra_debug.log").find(waitingLine),
+              std::string::npos);
+    EXPECT_TRUE(quitsOnSigterm(qivraPro->process()));
 }
 
 }  // namespace

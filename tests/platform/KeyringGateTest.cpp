@@ -108,6 +108,15 @@ TEST_F(OpenKeyringGateTest, TheMainThreadWaitsForTheFirstCheckOnly) {
     EXPECT_EQ(changes, 0);
 }
 
+// Closing reaches past the gate: calls to an open keyring are abandoned
+// too, so no worker stays in one while the program quits.
+TEST_F(OpenKeyringGateTest, ClosingAbandonsTheKeyringsCalls) {
+    KeyringGate& gate = start();
+    EXPECT_EQ(readOnWorker().get().secret, "sk-kept");
+    gate.close();
+    EXPECT_EQ(readOnWorker().get().message, SimulatedSecretStore::failureMessage);
+}
+
 class AbsentKeyringGateTest : public KeyringGateTest {
 protected:
     AbsentKeyringGateTest() : KeyringGateTest(KeyringAccess::absent) {}

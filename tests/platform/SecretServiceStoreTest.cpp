@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <optional>
 
 #include "platform/linux/SecretServiceSchema.h"
@@ -77,35 +78,64 @@ GDBusMessage* dropCalls(GDBusConnection*, GDBusMessage* message, gboolean incomi
     return message;
 }
 
-TEST(SecretServiceStoreWithSilentService, SaysSilentWithinItsTimeOut) {
-    GError* error = nullptr;
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    ASSERT_NE(address, nullptr);
-    GDBusConnection* peer = g_dbus_connection_new_for_address_sync(
-        address,
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    g_free(address);
-    ASSERT_NE(peer, nullptr);
-    g_dbus_connection_add_filter(peer, dropCalls, nullptr, nullptr);
-    GVariant* owned = g_dbus_connection_call_sync(
-        peer, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "RequestName", g_variant_new("(su)", "org.freedesktop.secrets", 4u), G_VARIANT_TYPE("(u)"),
-        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
-    ASSERT_NE(owned, nullptr);
-    guint32 result = 0;
-    g_variant_get(owned, "(u)", &result);
-    g_variant_unref(owned);
-    ASSERT_EQ(result, 1u);  // the primary owner
+// A keyring that takes the Secret Service name and never answers.
+class SecretServiceStoreWithSilentService : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GError* error = nullptr;
+        gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+        ASSERT_NE(address, nullptr);
+        peer = g_dbus_connection_new_for_address_sync(
+            address,
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, &error);
+        g_free(address);
+        ASSERT_NE(peer, nullptr);
+        g_dbus_connection_add_filter(peer, dropCalls, nullptr, nullptr);
+        GVariant* owned = g_dbus_connection_call_sync(
+            peer, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "RequestName", g_variant_new("(su)", "org.freedesktop.secrets", 4u),
+            G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+        ASSERT_NE(owned, nullptr);
+        guint32 result = 0;
+        g_variant_get(owned, "(u)", &result);
+        g_variant_unref(owned);
+        ASSERT_EQ(result, 1u);  // the primary owner
+    }
+    void TearDown() override {
+        if (peer != nullptr) g_object_unref(peer);
+    }
 
+    GDBusConnection* peer = nullptr;
     SecretServiceStore store;
+};
+
+TEST_F(SecretServiceStoreWithSilentService, SaysSilentWithinItsTimeOut) {
     const auto began = std::chrono::steady_clock::now();
     EXPECT_EQ(store.access(), KeyringAccess::silent);
     store.requestUnlock();
     EXPECT_LT(std::chrono::steady_clock::now() - began,
               std::chrono::milliseconds(3 * SecretServiceStore::callTimeoutMs));
-    g_object_unref(peer);
+}
+
+// A read waits for the silent keyring far longer than a quit may take, until
+// its calls are abandoned: then it fails, and so does every later call.
+TEST_F(SecretServiceStoreWithSilentService, AbandonedCallsEndAtOnce) {
+    std::promise<void> reading;
+    auto read = std::async(std::launch::async, [&] {
+        reading.set_value();
+        return store.read("svc", "acct");
+    });
+    reading.get_future().wait();
+    store.abandonCalls();
+    ASSERT_EQ(read.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(read.get().isFailure());
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_TRUE(store.store("svc", "acct", "sk-later").isFailure());
+    EXPECT_NE(store.access(), KeyringAccess::open);
+    EXPECT_LT(std::chrono::steady_clock::now() - began,
+              std::chrono::milliseconds(SecretServiceStore::callTimeoutMs));
 }
 
 TEST(SecretServiceStoreWithoutService, FailsWithAMessageAndNoFallback) {

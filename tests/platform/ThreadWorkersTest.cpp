@@ -56,5 +56,29 @@ TEST(ThreadWorkersTest, TasksRunAtOnceEvenWhileOthersAreBusy) {
     EXPECT_EQ(ended.load(), tasks);
 }
 
+// Whoever waits for the workers to end sleeps until told: each worker that
+// ends after shutdown says so once its end is visible to allFinished().
+TEST(ThreadWorkersTest, ShutdownTellsOfEachWorkerAsItEnds) {
+    ThreadWorkers workers;
+    std::promise<void> release;
+    std::promise<void> started;
+    workers.async([&, held = release.get_future().share()] {
+        started.set_value();
+        held.wait();
+    });
+    started.get_future().wait();
+    std::promise<bool> told;
+    std::atomic<int> tellings = 0;
+    workers.shutdown([&] {
+        if (tellings++ == 0) told.set_value(workers.allFinished());
+    });
+    EXPECT_FALSE(workers.allFinished());
+    release.set_value();
+    auto answer = told.get_future();
+    ASSERT_EQ(answer.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_TRUE(answer.get());
+    EXPECT_EQ(tellings.load(), 1);
+}
+
 }  // namespace
 }  // namespace qivra::platform

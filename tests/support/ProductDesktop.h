@@ -210,10 +210,12 @@ public:
 
     // qivra-pro on `store`, listening to the keyboard, for a user who has
     // been through onboarding; `settings` are more lines of its user
-    // defaults, `environment` more variables.
+    // defaults, `environment` more variables; its standard error goes to
+    // `errorFile` when one is given.
     std::unique_ptr<QivraPro> startQivraPro(const std::string& program, const DataStore& store,
                                             const std::string& settings = {},
-                                            const std::vector<std::string>& environment = {}) {
+                                            const std::vector<std::string>& environment = {},
+                                            const std::filesystem::path& errorFile = {}) {
         std::filesystem::create_directories(home_ / "config/QivraPro");
         std::ofstream(home_ / "config/QivraPro/QivraPro.conf")
             << "[General]\nhasCompletedOnboarding=true\n"
@@ -221,7 +223,7 @@ public:
         std::filesystem::create_directories(QivraPro::dataFolder(home_));
         platform::writeFileAtomically(QivraPro::dataFolder(home_) / "DataStore.json",
                                       Json(store).dump(2));
-        auto app = std::make_unique<QivraPro>(program, home_, environment);
+        auto app = std::make_unique<QivraPro>(program, home_, environment, errorFile);
         if (!eventually([&] { return app->logged(listeningText); }))
             throw std::runtime_error("qivra-pro is not listening: " + app->activityLog());
         return app;
