@@ -67,9 +67,8 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
     const std::map<std::string_view, std::function<std::shared_ptr<ActionPlugin>()>> built{
         {"KeyboardShortcut",
          [&] {
-             return std::make_shared<plugins::TypeTextPlugin>(seams.loop, seams.keySynth,
-                                                              seams.workspace, seams.typingTarget,
-                                                              seams.clipboard);
+             return std::make_shared<plugins::TypeTextPlugin>(
+                 seams.loop, seams.keySynth, seams.workspace, seams.typingTarget, seams.clipboard);
          }},
         {"KeyShortcut",
          [&] {

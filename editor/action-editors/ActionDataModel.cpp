@@ -234,12 +234,12 @@ void ActionDataModel::setApplication(const QString& path, bool target) {
 }
 
 QObject* ActionDataModel::keyRecorder() {
-    if (!keyRecorder_ && seams_.recorderKeys && seams_.recording && seams_.alerts) {
+    if (!keyRecorder_ && seams_.recorderKeys && seams_.recording && seams_.keys && seams_.alerts) {
         auto recorder = std::make_unique<HotkeyRecorderModel>(
             HotkeyRecorderModel::Bindings{intBinding(dataBinding(), "keycode", 0),
                                           uintBinding(dataBinding(), "modifiers", 0),
                                           boolBinding(dataBinding(), "hasKey", false)},
-            false, KeyCodeMap::shared(), *seams_.recorderKeys, *seams_.recording, *seams_.alerts);
+            false, *seams_.keys, *seams_.recorderKeys, *seams_.recording, *seams_.alerts);
         connect(this, &ActionDataModel::dataChanged, recorder.get(), &HotkeyRecorderModel::refresh);
         keyRecorder_ = std::move(recorder);
     }

@@ -13,7 +13,8 @@
 
 namespace qivra {
 class HotkeyRecordingState;
-}
+class KeyCodeMap;
+}  // namespace qivra
 namespace qivra::editor {
 class AlertModel;
 }
@@ -71,6 +72,7 @@ struct FormSeams {
     // The key form's recorder: the editor window's keys and its alerts.
     platform::RecorderKeys* recorderKeys = nullptr;
     HotkeyRecordingState* recording = nullptr;
+    const KeyCodeMap* keys = nullptr;
     AlertModel* alerts = nullptr;
     // The mouse form's location picker: the overlay, the displays, and the
     // frame of the window coordinate system 2 or 3 measures from.

@@ -100,6 +100,7 @@ FormSeams EditorViewModel::formSeams() {
     seams.clock = &deps_.queue;
     seams.recorderKeys = &deps_.recorderKeys;
     seams.recording = &deps_.engine->hotkeyRecording();
+    seams.keys = &deps_.keys;
     seams.alerts = &alerts_;
     return seams;
 }

@@ -140,6 +140,7 @@ TEST_F(CommandFormsScreenshotTest, EveryFormInItsStates) {
                                               FormSeams{.clock = &loop,
                                                         .recorderKeys = &recorderKeys,
                                                         .recording = &engine->hotkeyRecording(),
+                                                        .keys = &keyMap,
                                                         .alerts = &alerts}));
         qml.context().setContextProperty("command", commands.back().get());
         auto* window = qml.load("CommandSheet.qml");

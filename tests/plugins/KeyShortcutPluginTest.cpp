@@ -155,7 +155,7 @@ TEST_F(KeyShortcutPluginTest, PressAndReleaseHalves) {
     german[16] = "z";
     layout->install("de", german);
     layout->select("de");
-    const AnyCodableMap pressY = {{"actionType", integer(2)}, {"keycode", integer(16)}};
+    const AnyCodableMap pressY = {{"actionType", AnyCodable(2)}, {"keycode", AnyCodable(16)}};
     EXPECT_EQ(run(pressY).result,
               PluginResult::successWithOutput(
                   "Holding Z down. Add a Release Key command with the same key to let go."));
