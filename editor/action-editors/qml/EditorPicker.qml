@@ -55,7 +55,7 @@ RowLayout {
             contentItem: Item {
                 implicitHeight: modelData.divider ? 9 : label.implicitHeight
                 Rectangle {
-                    visible: modelData.divider
+                    visible: modelData.divider === true
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width
                     height: 1
