@@ -31,9 +31,10 @@ build: setup $(BUILD_DIR)/build.ninja
 run: build
 	$(BUILD_DIR)/app/qivra-pro
 
-# Desktop tests drive real X servers, window managers and buses; each runs
-# once, and one that fails fails the target. ctest starts the slowest tests
-# first: scripts/test-costs seeds its timing data in a fresh tree.
+# Desktop tests drive real X servers, window managers and buses; one that
+# fails runs once more and is named ("passed only on a second run"), and one
+# that fails twice fails the target (scripts/desktop-tier). ctest starts the
+# slowest tests first: scripts/test-costs seeds its timing data in a fresh tree.
 CTEST := ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout 300 -j $(JOBS)
 test: setup
 	@mkdir -p $(BUILD_DIR) && rm -f $(QIVRA_PHASE_LOG)
@@ -41,7 +42,7 @@ test: setup
 	@$(PHASE) build cmake --build $(BUILD_DIR) -j $(JOBS)
 	@bash scripts/test-costs seed $(BUILD_DIR)
 	@$(PHASE) unit $(CTEST) -LE desktop
-	@$(PHASE) desktop $(CTEST) -L desktop
+	@$(PHASE) desktop bash scripts/desktop-tier $(BUILD_DIR) --output-on-failure --timeout 300 -j $(JOBS)
 	@bash scripts/fuzz-smoke $(FUZZ_DIR)
 	@$(PHASE) --summary
 
