@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
-#include <ranges>
 #include <span>
 #include <utility>
 
@@ -49,8 +48,19 @@ HotkeyMatcher::~HotkeyMatcher() {
 }
 
 bool HotkeyMatcher::updateLaunchers(const std::vector<Launcher>& launchers) {
-    const bool changed =
-        !std::ranges::equal(launchers | std::views::filter(isHotkey), indexedLaunchers_);
+    // The hotkey launchers in store order, against those indexed; a
+    // plain walk, as clang's ranges reject a filter view over this vector.
+    auto indexed = indexedLaunchers_.begin();
+    bool changed = false;
+    for (const auto& launcher : launchers) {
+        if (!isHotkey(launcher)) continue;
+        if (indexed == indexedLaunchers_.end() || !(*indexed == launcher)) {
+            changed = true;
+            break;
+        }
+        ++indexed;
+    }
+    changed = changed || indexed != indexedLaunchers_.end();
     if (changed) {
         indexedLaunchers_.clear();
         std::ranges::copy_if(launchers, std::back_inserter(indexedLaunchers_), isHotkey);

@@ -2,16 +2,11 @@
 
 #include <cmath>
 
+#include "models/Overloaded.h"
+
 namespace qivra {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 // 2^63 as a double: the first value past the signed 64-bit range.
 constexpr double twoTo63 = 9223372036854775808.0;

@@ -3,15 +3,11 @@
 #include <array>
 
 #include "engine/TriggerRuntime.h"
+#include "models/Overloaded.h"
 
 namespace qivra::editor {
 
 namespace {
-
-template <class... Visitors>
-struct Overloaded : Visitors... {
-    using Visitors::operator()...;
-};
 
 // The case names as the data model spells them, by stored number.
 template <std::size_t N>
