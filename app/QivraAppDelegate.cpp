@@ -154,7 +154,11 @@ QivraAppDelegate::QivraAppDelegate(Services services)
 }
 
 QivraAppDelegate::~QivraAppDelegate() {
-    if (engineConnected_) QVEngine::onPersistFailure = nullptr;
+    if (const auto engine = engine_.lock()) {
+        engine->onShowActivityReport = nullptr;
+        engine->onShortcutExecutionError = nullptr;
+        engine->onPersistFailure = nullptr;
+    }
 }
 
 void QivraAppDelegate::later(platform::Duration delay,
@@ -165,7 +169,7 @@ void QivraAppDelegate::later(platform::Duration delay,
 }
 
 void QivraAppDelegate::connectEngine(QVEngine& engine) {
-    engineConnected_ = true;
+    engine_ = engine.weak_from_this();
     engine.onShowActivityReport = [this] { showActivityReport(); };
     engine.onShortcutExecutionError = [this](EntityID, const std::string& name,
                                              const std::string& message) {
@@ -176,7 +180,7 @@ void QivraAppDelegate::connectEngine(QVEngine& engine) {
                                        platform::AlertStyle::Warning});
         });
     };
-    QVEngine::onPersistFailure = [this](const std::exception& error) {
+    engine.onPersistFailure = [this](const std::exception& error) {
         services_.queue.post([this, text = std::string(error.what())] {
             services_.alerts.runModal(
                 {"Could Not Save Shortcuts", text, {"OK"}, platform::AlertStyle::Warning});

@@ -153,7 +153,8 @@ private:
     std::optional<platform::NotificationCenter::Registration> qivraPluginObserver_;
     std::optional<platform::NotificationCenter::Registration> editorDeepLinkObserver_;
     bool onboardingComplete_ = false;
-    bool engineConnected_ = false;
+    // The engine whose hooks call this delegate, cleared when it goes first.
+    std::weak_ptr<QVEngine> engine_;
     bool terminating_ = false;
     bool terminated_ = false;
     std::shared_ptr<QivraAppDelegate*> self_;

@@ -32,8 +32,6 @@ bool isErrorStatus(HotkeyManager::MonitoringStatus status) {
 
 }  // namespace
 
-std::function<void(const std::exception&)> QVEngine::onPersistFailure;
-
 QVEngine::QVEngine(Dependencies dependencies)
     : hotkeyManager_(dependencies.eventTap, dependencies.loop, dependencies.loop),
       processMonitor_(dependencies.workspace),

@@ -164,9 +164,6 @@ public:
     QVEngine(const QVEngine&) = delete;
     QVEngine& operator=(const QVEngine&) = delete;
 
-    // Called once for each new save failure; set by the application.
-    static std::function<void(const std::exception&)> onPersistFailure;
-
     // --- published state (main thread) -------------------------------------
     Signal<> objectWillChange;
     Published<bool> isRunning{objectWillChange, false};
@@ -187,6 +184,8 @@ public:
     std::function<void(EntityID shortcut, const std::string& name, const std::string& message)>
         onShortcutExecutionError;
     std::function<void()> onShowActivityReport;
+    // Called once for each new save failure.
+    std::function<void(const std::exception&)> onPersistFailure;
     std::function<void(const std::vector<EntityID>& menus)> onShowMenus;
     std::function<void(const std::set<EntityID>& contexts)> onMenuContextsChanged;
 

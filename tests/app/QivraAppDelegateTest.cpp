@@ -302,7 +302,7 @@ TEST_F(QivraAppDelegateTest, WithoutATrayHostTheEditorOpensOnceAndTheLogSaysWhy)
 TEST_F(QivraAppDelegateTest, FailedRunsAndSavesShowOneWarningEachOnALaterTurn) {
     engine->onShortcutExecutionError(EntityID(1), "daily report", "The step failed.");
     EXPECT_TRUE(alerts.shown().empty()) << "never inside the engine's call";
-    QVEngine::onPersistFailure(std::runtime_error("Disk full"));
+    engine->onPersistFailure(std::runtime_error("Disk full"));
     loop.runUntilIdle();
     const auto shown = alerts.shown();
     ASSERT_EQ(shown.size(), 2u);

@@ -189,7 +189,7 @@ TEST_F(QVEngineTest, DebouncedEditsGiveOneSaveAfterTheLast) {
 TEST_F(QVEngineTest, TheSameSaveFailureIsReportedOnce) {
     auto engine = makeEngine();
     int reported = 0;
-    QVEngine::onPersistFailure = [&](const std::exception&) { ++reported; };
+    engine->onPersistFailure = [&](const std::exception&) { ++reported; };
     // A folder where the data file belongs makes every write fail alike.
     fs::create_directories(storeFile() / "blocker");
     engine->persistChanges();
@@ -207,7 +207,6 @@ TEST_F(QVEngineTest, TheSameSaveFailureIsReportedOnce) {
     engine->persistChanges();
     loop.runUntilIdle();
     EXPECT_EQ(reported, 2);
-    QVEngine::onPersistFailure = nullptr;
 }
 
 TEST_F(QVEngineTest, ReloadSkipsAFileNotNewerThanTheLastEdit) {
