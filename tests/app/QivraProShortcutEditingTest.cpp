@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -101,6 +102,16 @@ protected:
             platform::readWholeFile(testing::QivraPro::dataFolder(home.path()) / "DataStore.json")
                 .value_or("{}"));
     }
+    // Waits up to 20 s for the saved document to satisfy `saved`, leaving the
+    // last one read in `store`.
+    bool savedAs(DataStore& store, const std::function<bool(const DataStore&)>& saved) const {
+        return testing::eventually(
+            [&] {
+                store = stored();
+                return saved(store);
+            },
+            20);
+    }
 
     testing::TempFolder home;
     testing::AccessibilityBus bus;
@@ -152,13 +163,9 @@ TEST_F(QivraProShortcutEditingTest, AUserMakesAHotkeyTypeTextEntirelyInTheEditor
     look("shortcut-editing-saved");
 
     DataStore store;
-    ASSERT_TRUE(testing::eventually(
-        [&] {
-            store = stored();
-            return store.launchers.size() == 1 && store.actions.size() == 1;
-        },
-        20))
-        << app->activityLog();
+    ASSERT_TRUE(savedAs(store, [](const DataStore& s) {
+        return s.launchers.size() == 1 && s.actions.size() == 1;
+    })) << app->activityLog();
     ASSERT_EQ(store.shortcuts.size(), 1u);
     EXPECT_EQ(store.actions[0].pluginClass, "KeyboardShortcut");
     EXPECT_EQ(store.actions[0].data.at("text"), AnyCodable("Hello"));
@@ -191,12 +198,7 @@ TEST_F(QivraProShortcutEditingTest, AUserMakesAKeySequenceAndLaterChangesIt) {
     click("Save & Activate");
 
     DataStore store;
-    ASSERT_TRUE(testing::eventually(
-        [&] {
-            store = stored();
-            return store.launchers.size() == 1;
-        },
-        20))
+    ASSERT_TRUE(savedAs(store, [](const DataStore& s) { return s.launchers.size() == 1; }))
         << app->activityLog();
     const auto& trigger = std::get<HotkeyTrigger>(store.launchers[0].trigger);
     EXPECT_EQ(trigger.allStrokes(),
@@ -222,14 +224,10 @@ TEST_F(QivraProShortcutEditingTest, AUserMakesAKeySequenceAndLaterChangesIt) {
     look("shortcut-editing-edit-launcher");
     click("Save");
     click("Save & Activate");
-    ASSERT_TRUE(testing::eventually(
-        [&] {
-            store = stored();
-            return store.launchers.size() == 1 &&
-                   !std::get<HotkeyTrigger>(store.launchers[0].trigger).isSequence();
-        },
-        20))
-        << app->activityLog();
+    ASSERT_TRUE(savedAs(store, [](const DataStore& s) {
+        return s.launchers.size() == 1 &&
+               !std::get<HotkeyTrigger>(s.launchers[0].trigger).isSequence();
+    })) << app->activityLog();
     EXPECT_EQ(store.launchers[0].trigger,
               TriggerType(HotkeyTrigger{.keycode = keyK, .modifiers = commandOption}));
     focusField();
@@ -253,13 +251,9 @@ TEST_F(QivraProShortcutEditingTest, AUserGivesTheUniversalContextARule) {
     click("Save & Activate");
 
     DataStore store;
-    ASSERT_TRUE(testing::eventually(
-        [&] {
-            store = stored();
-            return store.contexts.size() == 1 && store.contexts[0].rules.size() == 1;
-        },
-        20))
-        << app->activityLog();
+    ASSERT_TRUE(savedAs(store, [](const DataStore& s) {
+        return s.contexts.size() == 1 && s.contexts[0].rules.size() == 1;
+    })) << app->activityLog();
     EXPECT_EQ(store.contexts[0].name, "Universal");
     EXPECT_EQ(store.contexts[0].rules[0],
               (ContextRule{true, ContextRuleType::excludeKeyCombo, std::nullopt}));
@@ -278,12 +272,7 @@ TEST_F(QivraProShortcutEditingTest, AUserGivesAShortcutANewContextInTheEditor) {
     click("Add", ATSPI_ROLE_PUSH_BUTTON);
 
     DataStore store;
-    ASSERT_TRUE(testing::eventually(
-        [&] {
-            store = stored();
-            return store.contexts.size() == 1;
-        },
-        20))
+    ASSERT_TRUE(savedAs(store, [](const DataStore& s) { return s.contexts.size() == 1; }))
         << app->activityLog();
     EXPECT_EQ(store.contexts[0].name, "Writing");
     EXPECT_EQ(store.contexts[0].contextType, ContextType::anyAppActivated);
@@ -336,13 +325,9 @@ TEST_F(QivraProShortcutEditingTest, CancelKeepsTheDocumentAndANewShortcutIsTheSe
     click("Save & Activate");
 
     DataStore store;
-    ASSERT_TRUE(testing::eventually(
-        [&] {
-            store = stored();
-            return store.shortcuts.size() == 2 && store.launchers.size() == 2;
-        },
-        20))
-        << app->activityLog();
+    ASSERT_TRUE(savedAs(store, [](const DataStore& s) {
+        return s.shortcuts.size() == 2 && s.launchers.size() == 2;
+    })) << app->activityLog();
     EXPECT_EQ(store.shortcuts[1].name, "Zed");
     // Saved after the cancelled command: it left nothing.
     EXPECT_EQ(store.shortcuts[0].actions.size(), 1u);
