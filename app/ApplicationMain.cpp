@@ -131,6 +131,7 @@
 #include "platform/sim/SimWhisperBackend.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
+#include "plugins/apps-windows-ui/mouse/TargetWindowFrame.h"
 
 namespace {
 
@@ -548,6 +549,11 @@ int runApplication(app::Launch& launch) {
         dependencies.forms.scripts = desktop.scripts.get();
         dependencies.forms.overlay = &locationOverlay;
         dependencies.forms.screen = desktop.screen.get();
+        // Windows are measured as the mouse command measures them when it runs.
+        dependencies.forms.targetWindowFrame = [&](std::int64_t coordSystem) {
+            return plugins::workspaceTargetWindowFrame(launch.workspace, engine->frontApplication(),
+                                                       coordSystem);
+        };
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     });
     editorWindow.onClosing = [&] {

@@ -239,6 +239,9 @@ public:
     HotkeyRecordingState& hotkeyRecording() { return hotkeyRecording_; }
     // The last user application, which the plugins receive (any thread).
     const TypingTargetContext& typingTarget() const { return typingTarget_; }
+    // The application the user last worked in, as the plugins remember it
+    // (any thread).
+    plugins::FrontApplicationRecord& frontApplication() { return frontApplication_; }
 
     // Plays "Tink" when the preferences ask for a sound on every run.
     void playRunFeedbackSound();

@@ -26,7 +26,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(QRect(QPoint(), size()), QColor(0, 0, 0, 38));
+        painter.fillRect(QRect(QPoint(), size()), QtLocationOverlay::veil);
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && clicked_) clicked_();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRasterWindow>
 #include <memory>
 #include <vector>
@@ -13,6 +14,9 @@ namespace qivra::platform {
 // QCursor::pos() (global, top-left, y down) as the pointer. Main thread.
 class QtLocationOverlay final : public LocationOverlay {
 public:
+    // What each window shows: black at 15 %, over what lies below it.
+    static constexpr QColor veil{0, 0, 0, 38};
+
     QtLocationOverlay();
     ~QtLocationOverlay() override;
 

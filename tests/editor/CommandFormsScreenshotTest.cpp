@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include "editor/action-editors/ActionDataModel.h"
 #include "editor/action-editors/BrowseRows.h"
 #include "editor/action-editors/MouseEditorModel.h"
 #include "editor/shell/AlertModel.h"
+#include "platform/qt/QtLocationOverlay.h"
 #include "platform/qt/QtRecorderKeys.h"
 #include "platform/sim/SimFilePanels.h"
+#include "platform/sim/SimScreen.h"
 #include "tests/editor/QmlWindows.h"
 #include "tests/engine/EngineSession.h"
 
@@ -160,6 +164,54 @@ TEST_F(CommandFormsScreenshotTest, EveryFormInItsStates) {
         testing::QmlWindows::screenshot(*window, QString("command-form-") + fixture.screenshot);
         window->close();
     }
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+// The location picker over the mouse form: the sheet as the display shows
+// it with the picker's overlay window laid over it, as a compositor lays it.
+TEST_F(CommandFormsScreenshotTest, ThePickerOverlayDimsTheDisplay) {
+    const auto& mouse = fixtures().back();
+    DataStore store;
+    const EntityID shortcut = store.nextShortcut();
+    store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Forms"});
+    const EntityID id = store.nextAction();
+    store.linkAction({id, mouse.screenshot, mouse.pluginClass, mouse.data}, shortcut);
+    startEngine(store);
+    qml.context().setContextProperty("browserPanels", &browser);
+    platform::QtLocationOverlay overlay;
+    platform::SimScreen screen;
+    commands.push_back(std::make_unique<ActionDataModel>(
+        engine, id, loop, FormSeams{.clock = &loop, .overlay = &overlay, .screen = &screen}));
+    qml.context().setContextProperty("command", commands.back().get());
+    auto* window = qml.load("CommandSheet.qml");
+    ASSERT_NE(window, nullptr) << qml.warnings().join("\n").toStdString();
+    auto* editor = qobject_cast<MouseEditorModel*>(commands.back()->mouseEditor());
+    ASSERT_NE(editor, nullptr);
+    editor->select(1);
+    window->setPosition(0, 0);
+    screen.main = platform::ScreenInfo{{0, 0, double(window->width()), double(window->height())},
+                                       {0, 0, double(window->width()), double(window->height())}};
+    editor->pickLocation();
+    testing::QmlWindows::settle();
+    ASSERT_TRUE(overlay.isVisible());
+    QWindow* dimmed = nullptr;
+    for (QWindow* shown : QGuiApplication::topLevelWindows())
+        if (shown->title() == "Pick Location" && shown->isVisible()) dimmed = shown;
+    ASSERT_NE(dimmed, nullptr);
+    EXPECT_EQ(dimmed->geometry(), QRect(QPoint(0, 0), window->size()));
+
+    // Laid over as a compositor lays a translucent window (the offscreen
+    // platform keeps no alpha in a window's grab).
+    QImage sheet = window->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter(&sheet).fillRect(dimmed->geometry(), platform::QtLocationOverlay::veil);
+    const std::filesystem::path file =
+        std::filesystem::path(QIVRA_SCREENSHOT_DIR) / "command-form-mouse-picker.png";
+    EXPECT_TRUE(sheet.save(QString::fromStdString(file.string())));
+
+    // The time-out takes the overlay away again.
+    loop.advanceBy(platform::seconds(MouseLocationPicker::timeoutSeconds));
+    EXPECT_FALSE(overlay.isVisible());
+    window->close();
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 

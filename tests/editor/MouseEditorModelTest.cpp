@@ -4,7 +4,9 @@
 #include "editor/action-editors/MouseEditorModel.h"
 #include "platform/sim/SimLocationOverlay.h"
 #include "platform/sim/SimScreen.h"
+#include "platform/sim/SimWorkspace.h"
 #include "platform/sim/VirtualTimeLoop.h"
+#include "plugins/apps-windows-ui/mouse/TargetWindowFrame.h"
 #include "tests/editor/CountedData.h"
 
 namespace qivra::editor {
@@ -15,10 +17,11 @@ namespace {
 class MouseEditorModelTest : public ::testing::Test {
 protected:
     MouseEditorModelTest() { start({}); }
-    void start(ActionData data) {
+    void start(ActionData data, TargetWindowFrame frames = {}) {
         command = testing::CountedData{std::move(data)};
         editor = std::make_unique<MouseEditorModel>(
-            command.binding(), std::make_unique<MouseLocationPicker>(overlay, &screen, loop));
+            command.binding(),
+            std::make_unique<MouseLocationPicker>(overlay, &screen, loop, std::move(frames)));
         editor->appear();
     }
     QString row(int index) const {
@@ -156,6 +159,34 @@ TEST_F(MouseLocationPickerTest, AClickThenTheTimeOutPopsOnce) {
     loop.advanceBy(platform::seconds(MouseLocationPicker::timeoutSeconds));
     EXPECT_EQ(overlay.pops, 1);
     EXPECT_EQ(overlay.cursorDepth, 0);
+}
+
+// In the window areas a click is measured from the front application's
+// window as the window manager frames it; without one, from the display.
+TEST_F(MouseLocationPickerTest, InAWindowAreaTheClickIsMeasuredFromTheFrontWindow) {
+    auto workspace = platform::SimWorkspace::fromFixture(
+        {{"front", 101}, {"apps", {{{"pid", 101}, {"id", "org.example.Alpha"}}}}});
+    plugins::FrontApplicationRecord record;
+    start({}, [&](std::int64_t system) {
+        return plugins::workspaceTargetWindowFrame(*workspace, record, system);
+    });
+    editor->add(0);
+    command.data = MouseEditor::withCoordSystem(command.data, 2);
+    editor->refresh();
+    pickAt({150, 120});
+    EXPECT_EQ(movement(0).x, 150) << "no window yet: the display";
+    platform::WorkspaceWindow window;
+    window.id = 1;
+    window.pid = 101;
+    window.frame = {100, 100, 400, 300};
+    workspace->addWindow(window);
+    pickAt({150, 120});
+    EXPECT_EQ(movement(0).x, 50);
+    EXPECT_EQ(movement(0).y, 20);
+    editor->setOrigin("BR");
+    pickAt({450, 380});
+    EXPECT_EQ(movement(0).x, 50);
+    EXPECT_EQ(movement(0).y, 20);
 }
 
 // A movement deleted while the overlay is up gets nothing.

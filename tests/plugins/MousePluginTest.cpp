@@ -1,4 +1,5 @@
 #include "plugins/apps-windows-ui/mouse/MousePlugin.h"
+#include "plugins/apps-windows-ui/mouse/TargetWindowFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,36 @@ TEST_F(MousePluginTest, WindowCoordinatesNeedTrustAndAWindowWithASize) {
     EXPECT_EQ(result(movements({{{"moveType", 0}}}, 2)),
               "failure: No front window. Click a window in another app, then click Test again.");
     EXPECT_TRUE(pointer.events().empty());
+}
+
+// The location picker measures from the window manager's frame of the front
+// user application's window: its active one, else its frontmost one;
+// nothing for the screen or without a window of that application.
+TEST_F(MousePluginTest, ThePickersWindowFrameIsTheFrontApplicationsWindow) {
+    const auto window = [](std::uint64_t id, std::int32_t pid, platform::ScreenRect frame,
+                           bool active = false) {
+        platform::WorkspaceWindow made;
+        made.id = id;
+        made.pid = pid;
+        made.frame = frame;
+        made.active = active;
+        return made;
+    };
+    const auto frame = [&](std::int64_t system) {
+        return workspaceTargetWindowFrame(*workspace, record, system);
+    };
+    EXPECT_EQ(frame(2), std::nullopt);
+    workspace->addWindow(window(7, 202, {0, 0, 50, 50}));
+    EXPECT_EQ(frame(2), std::nullopt) << "another application's window";
+    workspace->addWindow(window(1, 101, {10, 20, 300, 200}));
+    EXPECT_EQ(frame(2), (AXFrame{10, 20, 300, 200}));
+    workspace->addWindow(window(2, 101, {-40, 60, 640, 480}, true));
+    for (const std::int64_t system : {2, 3})
+        EXPECT_EQ(frame(system), (AXFrame{-40, 60, 640, 480})) << system;
+    for (const std::int64_t system : {1, 0, 4})
+        EXPECT_EQ(frame(system), std::nullopt) << system;
+    use({{"apps", json::array()}, {"accessibility", json::object()}});
+    EXPECT_EQ(frame(2), std::nullopt) << "no user application";
 }
 
 TEST_F(MousePluginTest, ReadsOlderSingleActions) {
