@@ -11,11 +11,18 @@
 #include "editor/action-editors/KeyShortcutEditor.h"
 #include "editor/action-editors/MouseEditorModel.h"
 #include "editor/shell/HotkeyRecorderModel.h"
+#include "models/store/RecordLookup.h"
 #include "plugins/input-text-scripts/TypeTextPlugin.h"
 
 namespace qivra::editor {
 
 namespace {
+
+// A command's parameters, or none when it is gone.
+const ActionData& parameters(const Action* action) {
+    static const ActionData none;
+    return action ? action->data : none;
+}
 
 std::string text(const QString& value) {
     return value.toStdString();
@@ -46,15 +53,24 @@ ActionDataModel::~ActionDataModel() {
     if (auto engine = engine_.lock()) engine->dataStore.stream().unsubscribe(subscription_);
 }
 
+template <class Read>
+auto ActionDataModel::reading(Read read) const {
+    const auto engine = engine_.lock();
+    return read(engine ? store::firstWithID(engine->dataStore->actions, actionID_) : nullptr);
+}
+
 std::optional<Action> ActionDataModel::current() const {
-    auto engine = engine_.lock();
-    if (!engine) return std::nullopt;
-    return engine->dataStore->action(actionID_);
+    return reading([](const Action* action) {
+        return action ? std::optional<Action>(*action) : std::nullopt;
+    });
+}
+
+bool ActionDataModel::exists() const {
+    return reading([](const Action* action) { return action != nullptr; });
 }
 
 ActionData ActionDataModel::data() const {
-    auto action = current();
-    return action ? action->data : ActionData{};
+    return reading([](const Action* action) { return parameters(action); });
 }
 
 void ActionDataModel::writeData(ActionData data) {
@@ -96,13 +112,15 @@ void ActionDataModel::schedulePersistChanges() {
 }
 
 QString ActionDataModel::name() const {
-    auto action = current();
-    return action ? QString::fromStdString(action->name) : QString();
+    return reading([](const Action* action) {
+        return action ? QString::fromStdString(action->name) : QString();
+    });
 }
 
 QString ActionDataModel::pluginClass() const {
-    auto action = current();
-    return action ? QString::fromStdString(action->pluginClass) : QString();
+    return reading([](const Action* action) {
+        return action ? QString::fromStdString(action->pluginClass) : QString();
+    });
 }
 
 QString ActionDataModel::formName() const {
@@ -121,19 +139,24 @@ QVariantList ActionDataModel::parameterRows() const {
 }
 
 QString ActionDataModel::stringValue(const QString& key, const QString& fallback) const {
-    return QString::fromStdString(readString(data(), text(key), text(fallback)));
+    return reading([&](const Action* action) {
+        return QString::fromStdString(readString(parameters(action), text(key), text(fallback)));
+    });
 }
 
 qint64 ActionDataModel::intValue(const QString& key, qint64 fallback) const {
-    return readInt(data(), text(key), fallback);
+    return reading(
+        [&](const Action* action) { return readInt(parameters(action), text(key), fallback); });
 }
 
 double ActionDataModel::doubleValue(const QString& key, double fallback) const {
-    return readDouble(data(), text(key), fallback);
+    return reading(
+        [&](const Action* action) { return readDouble(parameters(action), text(key), fallback); });
 }
 
 bool ActionDataModel::boolValue(const QString& key, bool fallback) const {
-    return readBool(data(), text(key), fallback);
+    return reading(
+        [&](const Action* action) { return readBool(parameters(action), text(key), fallback); });
 }
 
 void ActionDataModel::setString(const QString& key, const QString& value) {
@@ -158,7 +181,8 @@ void ActionDataModel::setCommand(qint64 code, const QString& subActionName) {
 }
 
 qint64 ActionDataModel::actionTypeValue() const {
-    return editor::actionTypeValue(data());
+    return reading(
+        [](const Action* action) { return editor::actionTypeValue(parameters(action)); });
 }
 
 void ActionDataModel::formAppeared() {
@@ -172,8 +196,10 @@ const FormRules* ActionDataModel::rules() const {
 }
 
 FormView ActionDataModel::view() const {
-    const auto* form = rules();
-    return form ? form->view(data(), seams_) : FormView{};
+    return reading([this](const Action* action) {
+        const auto* form = action ? formRules(editorForm(action->pluginClass).name) : nullptr;
+        return form ? form->view(action->data, seams_) : FormView{};
+    });
 }
 
 QVariantMap ActionDataModel::formView() const {
@@ -222,7 +248,9 @@ QString ActionDataModel::numberText(const QString& key, double fallback, bool wh
 }
 
 bool ActionDataModel::hasModifier(qulonglong mask) const {
-    return KeyShortcutEditor::hasModifier(data(), mask);
+    return reading([mask](const Action* action) {
+        return KeyShortcutEditor::hasModifier(parameters(action), mask);
+    });
 }
 
 void ActionDataModel::setModifier(qulonglong mask, bool on) {

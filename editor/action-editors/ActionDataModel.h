@@ -47,7 +47,7 @@ public:
     ActionBinding actionBinding();
 
     int revision() const { return revision_; }
-    bool exists() const { return current().has_value(); }
+    bool exists() const;
     QString name() const;
     QString pluginClass() const;
     QString formName() const;
@@ -98,6 +98,11 @@ Q_SIGNALS:
 
 private:
     std::optional<Action> current() const;
+    // Calls `read` with the stored command, read in place (a command's
+    // parameters can be large: a mouse command of a thousand movements), or
+    // with null when it or the engine is gone.
+    template <class Read>
+    auto reading(Read read) const;
     ActionData data() const;
     void writeData(ActionData data);
 

@@ -122,18 +122,25 @@ CommandForm {
                     font.pixelSize: 11
                     Layout.preferredWidth: 70
                     Accessible.name: qsTr("Add Movement")
-                    onClicked: addMenu.popup(addButton, 0, addButton.height)
-                    Menu {
+                    // The menu's fifteen entries are made when it first opens.
+                    onClicked: {
+                        addMenu.active = true
+                        addMenu.item.popup(addButton, 0, addButton.height)
+                    }
+                    Loader {
                         id: addMenu
-                        Repeater {
-                            model: form.editor ? form.editor.typeOptions : []
-                            delegate: MenuItem {
-                                required property var modelData
-                                enabled: !modelData.divider
-                                text: modelData.divider ? "" : modelData.text
-                                height: modelData.divider ? 9 : implicitHeight
-                                Accessible.name: text
-                                onTriggered: form.editor.add(modelData.value)
+                        active: false
+                        sourceComponent: Menu {
+                            Repeater {
+                                model: form.editor ? form.editor.typeOptions : []
+                                delegate: MenuItem {
+                                    required property var modelData
+                                    enabled: !modelData.divider
+                                    text: modelData.divider ? "" : modelData.text
+                                    height: modelData.divider ? 9 : implicitHeight
+                                    Accessible.name: text
+                                    onTriggered: form.editor.add(modelData.value)
+                                }
                             }
                         }
                     }
@@ -150,92 +157,96 @@ CommandForm {
             }
         }
     }
-    ColumnLayout {
+    // Made only while a movement is selected.
+    Loader {
         objectName: "movementDetails"
-        visible: form.editor !== null && form.editor.selectedIndex >= 0
-        spacing: 8
-        Label { text: qsTr("Movement parameters"); font.pixelSize: 11; font.bold: true; color: palette.placeholderText }
-        RowLayout {
-            spacing: 6
-            Caption { text: qsTr("Type:") }
-            EditorPicker {
-                Layout.maximumWidth: 220
-                Layout.fillWidth: true
-                help: qsTr("Click is the left button. Use Right-Click or Press Right Button for the right button.")
-                options: form.editor ? form.editor.typeOptions.filter(option => !option.divider) : []
-                selection: form.detail.type
-                onPicked: value => form.editor.setType(value)
+        active: form.editor !== null && form.editor.selectedIndex >= 0
+        visible: active
+        sourceComponent: ColumnLayout {
+            spacing: 8
+            Label { text: qsTr("Movement parameters"); font.pixelSize: 11; font.bold: true; color: palette.placeholderText }
+            RowLayout {
+                spacing: 6
+                Caption { text: qsTr("Type:") }
+                EditorPicker {
+                    Layout.maximumWidth: 220
+                    Layout.fillWidth: true
+                    help: qsTr("Click is the left button. Use Right-Click or Press Right Button for the right button.")
+                    options: form.editor ? form.editor.typeOptions.filter(option => !option.divider) : []
+                    selection: form.detail.type
+                    onPicked: value => form.editor.setType(value)
+                }
             }
-        }
-        RowLayout {
-            visible: form.showsDetail("location")
-            spacing: 6
-            Caption { text: qsTr("Location:") }
-            Caption { text: qsTr("x:") }
-            Field { field: "x"; shown: form.detail.x !== undefined ? form.detail.x : ""; name: qsTr("x") }
-            Caption { text: qsTr("y:") }
-            Field { field: "y"; shown: form.detail.y !== undefined ? form.detail.y : ""; name: qsTr("y") }
-            ToolButton {
-                objectName: "pickLocation"
-                flat: true
-                icon.source: "image://symbol/scope?color=" + encodeURIComponent(palette.windowText)
-                icon.width: 13
-                icon.height: 13
-                Accessible.name: qsTr("Pick Location on Screen")
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("Click on screen to set coordinates")
-                onClicked: form.editor.pickLocation()
+            RowLayout {
+                visible: form.showsDetail("location")
+                spacing: 6
+                Caption { text: qsTr("Location:") }
+                Caption { text: qsTr("x:") }
+                Field { field: "x"; shown: form.detail.x !== undefined ? form.detail.x : ""; name: qsTr("x") }
+                Caption { text: qsTr("y:") }
+                Field { field: "y"; shown: form.detail.y !== undefined ? form.detail.y : ""; name: qsTr("y") }
+                ToolButton {
+                    objectName: "pickLocation"
+                    flat: true
+                    icon.source: "image://symbol/scope?color=" + encodeURIComponent(palette.windowText)
+                    icon.width: 13
+                    icon.height: 13
+                    Accessible.name: qsTr("Pick Location on Screen")
+                    ToolTip.visible: hovered
+                    ToolTip.text: qsTr("Click on screen to set coordinates")
+                    onClicked: form.editor.pickLocation()
+                }
             }
-        }
-        RowLayout {
-            visible: form.showsDetail("origin")
-            spacing: 6
-            Caption { objectName: "originLabel"; text: form.detail.originLabel !== undefined ? form.detail.originLabel : "" }
-            EditorPicker {
-                Layout.maximumWidth: 120
-                Layout.fillWidth: true
-                help: qsTr("Corner")
-                options: [{text: qsTr("Top/Left"), value: "TL"}, {text: qsTr("Top/Right"), value: "TR"},
-                          {text: qsTr("Bottom/Left"), value: "BL"}, {text: qsTr("Bottom/Right"), value: "BR"}]
-                selection: form.detail.origin
-                onPicked: value => form.editor.setOrigin(value)
+            RowLayout {
+                visible: form.showsDetail("origin")
+                spacing: 6
+                Caption { objectName: "originLabel"; text: form.detail.originLabel !== undefined ? form.detail.originLabel : "" }
+                EditorPicker {
+                    Layout.maximumWidth: 120
+                    Layout.fillWidth: true
+                    help: qsTr("Corner")
+                    options: [{text: qsTr("Top/Left"), value: "TL"}, {text: qsTr("Top/Right"), value: "TR"},
+                              {text: qsTr("Bottom/Left"), value: "BL"}, {text: qsTr("Bottom/Right"), value: "BR"}]
+                    selection: form.detail.origin
+                    onPicked: value => form.editor.setOrigin(value)
+                }
             }
-        }
-        RowLayout {
-            visible: form.showsDetail("offset")
-            spacing: 6
-            Caption { text: qsTr("Offset:") }
-            Caption { text: "Δx:" }
-            Field { field: "x"; shown: form.detail.x !== undefined ? form.detail.x : ""; name: qsTr("Offset x") }
-            Caption { text: "Δy:" }
-            Field { field: "y"; shown: form.detail.y !== undefined ? form.detail.y : ""; name: qsTr("Offset y") }
-            ToolTip.visible: offsetHover.hovered
-            ToolTip.text: qsTr("Offset from current position. Negative = left/up.")
-            HoverHandler { id: offsetHover }
-        }
-        RowLayout {
-            visible: form.showsDetail("amount")
-            spacing: 6
-            Caption { text: qsTr("Amount:") }
-            Field {
-                objectName: "amountField"
-                field: "amount"
-                placeholderText: "3"
-                shown: form.detail.amount !== undefined ? form.detail.amount : ""
-                name: qsTr("Amount")
+            RowLayout {
+                visible: form.showsDetail("offset")
+                spacing: 6
+                Caption { text: qsTr("Offset:") }
+                Caption { text: "Δx:" }
+                Field { field: "x"; shown: form.detail.x !== undefined ? form.detail.x : ""; name: qsTr("Offset x") }
+                Caption { text: "Δy:" }
+                Field { field: "y"; shown: form.detail.y !== undefined ? form.detail.y : ""; name: qsTr("Offset y") }
+                ToolTip.visible: offsetHover.hovered
+                ToolTip.text: qsTr("Offset from current position. Negative = left/up.")
+                HoverHandler { id: offsetHover }
             }
-            Caption { text: qsTr("lines") }
-        }
-        RowLayout {
-            spacing: 6
-            Caption { text: qsTr("Pause after:") }
-            Field {
-                field: "pauseAfter"
-                placeholderText: "0.2"
-                shown: form.detail.pause !== undefined ? form.detail.pause : ""
-                name: qsTr("Pause after")
+            RowLayout {
+                visible: form.showsDetail("amount")
+                spacing: 6
+                Caption { text: qsTr("Amount:") }
+                Field {
+                    objectName: "amountField"
+                    field: "amount"
+                    placeholderText: "3"
+                    shown: form.detail.amount !== undefined ? form.detail.amount : ""
+                    name: qsTr("Amount")
+                }
+                Caption { text: qsTr("lines") }
             }
-            Caption { text: qsTr("(in seconds — 0.0 format)"); color: palette.placeholderText }
+            RowLayout {
+                spacing: 6
+                Caption { text: qsTr("Pause after:") }
+                Field {
+                    field: "pauseAfter"
+                    placeholderText: "0.2"
+                    shown: form.detail.pause !== undefined ? form.detail.pause : ""
+                    name: qsTr("Pause after")
+                }
+                Caption { text: qsTr("(in seconds — 0.0 format)"); color: palette.placeholderText }
+            }
         }
     }
     Item { Layout.fillHeight: true }
