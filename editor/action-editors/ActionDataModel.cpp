@@ -186,18 +186,21 @@ qint64 ActionDataModel::actionTypeValue() const {
 }
 
 void ActionDataModel::formAppeared() {
-    if (const auto* form = rules(); form && exists())
-        if (auto normalized = form->normalized(data(), seams_)) writeData(std::move(*normalized));
+    auto normalized = reading([this](const Action* action) -> std::optional<ActionData> {
+        const auto* form = rulesOf(action);
+        return form ? form->normalized(action->data, seams_) : std::nullopt;
+    });
+    if (normalized) writeData(std::move(*normalized));
     follower_.formAppeared();
 }
 
-const FormRules* ActionDataModel::rules() const {
-    return formRules(editorForm(pluginClass().toStdString()).name);
+const FormRules* ActionDataModel::rulesOf(const Action* action) {
+    return action ? formRules(editorForm(action->pluginClass).name) : nullptr;
 }
 
 FormView ActionDataModel::view() const {
     return reading([this](const Action* action) {
-        const auto* form = action ? formRules(editorForm(action->pluginClass).name) : nullptr;
+        const auto* form = rulesOf(action);
         return form ? form->view(action->data, seams_) : FormView{};
     });
 }
@@ -224,7 +227,11 @@ QVariantMap ActionDataModel::formView() const {
 }
 
 void ActionDataModel::pick(qint64 value) {
-    if (const auto* form = rules(); form && exists()) writeData(form->pick(data(), value));
+    auto picked = reading([value](const Action* action) -> std::optional<ActionData> {
+        const auto* form = rulesOf(action);
+        return form ? std::optional(form->pick(action->data, value)) : std::nullopt;
+    });
+    if (picked) writeData(std::move(*picked));
 }
 
 bool ActionDataModel::setNumberText(const QString& key, const QString& text, bool whole) {

@@ -106,7 +106,8 @@ private:
     ActionData data() const;
     void writeData(ActionData data);
 
-    const FormRules* rules() const;
+    // The rules of the command's form; null without a command or rules.
+    static const FormRules* rulesOf(const Action* action);
 
     std::weak_ptr<QVEngine> engine_;
     EntityID actionID_;

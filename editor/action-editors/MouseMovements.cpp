@@ -88,8 +88,7 @@ void MouseMovements::saveMovements() {
     data_.set(std::move(map));
 }
 
-void MouseMovements::loadMovements() {
-    const auto data = data_.get();
+bool MouseMovements::loadMovements(const ActionData& data) {
     const auto* list = MousePlugin::storedMovements(data);
     if (!list) {
         const auto current = data.find("movements");
@@ -101,33 +100,37 @@ void MouseMovements::loadMovements() {
         for (const auto& element : *list)
             if (auto movement = parseMovement(element)) movements_.push_back(std::move(*movement));
     }
-    if (!movements_.empty()) return;
+    if (!movements_.empty()) return false;
 
     const auto type = data.find("moveType");
     const auto code = type == data.end() ? std::nullopt : type->second.intValue();
-    if (!code) return;
+    if (!code) return false;
     movements_.push_back(
         made(*code, number(data, "x"), number(data, "y"), "TL", number(data, "pauseAfter")));
     saveMovements();
+    return true;
 }
 
-void MouseMovements::applyLegacySubAction() {
-    if (!movements_.empty()) return;
-    const auto data = data_.get();
+bool MouseMovements::applyLegacySubAction(const ActionData& data) {
+    if (!movements_.empty()) return false;
     const auto found = data.find("subAction");
-    if (found == data.end()) return;
+    if (found == data.end()) return false;
     const auto name = found->second.stringValue();
-    if (!name || found->second.kind() != AnyCodable::Kind::String) return;
-    if (*name == "click") return addMovement(0);
-    if (*name == "move") return addMovement(5);
-    if (*name == "drag") return addMovement(6);
-    if (*name == "scroll") return addMovement(12);
+    if (!name || found->second.kind() != AnyCodable::Kind::String) return false;
+    static const std::pair<const char*, std::int64_t> names[] = {
+        {"click", 0}, {"move", 5}, {"drag", 6}, {"scroll", 12}};
+    for (const auto& [older, type] : names)
+        if (*name == older) {
+            addMovement(type);
+            return true;
+        }
+    return false;
 }
 
 void MouseMovements::normalizeCommand() {
-    loadMovements();
-    applyLegacySubAction();
+    // Read once (a list can be long); again only after a write.
     auto data = data_.get();
+    if (loadMovements(data) || applyLegacySubAction(data)) data = data_.get();
     const auto system = MousePlugin::resolvedCoordSystem(data);
     const auto current = data.find("coordSystem");
     if (current != data.end() && current->second.intValue() == system) return;

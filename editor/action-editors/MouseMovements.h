@@ -41,8 +41,9 @@ public:
     // One stored element, or nothing when it is no dictionary or has no type.
     std::optional<MouseMovement> parseMovement(const AnyCodable& value);
     void saveMovements();
-    void loadMovements();
-    void applyLegacySubAction();
+    // Each true when it wrote the parameters (`data`, as read before).
+    bool loadMovements(const ActionData& data);
+    bool applyLegacySubAction(const ActionData& data);
     // Run each time the form is shown.
     void normalizeCommand();
     void addMovement(std::int64_t type);
