@@ -13,6 +13,9 @@ RowLayout {
     property var options: []
     property var selection
     property string help: ""
+    // What a screen reader calls the picker: its label, else the label
+    // shown beside it by the form, else its help.
+    property string accessibleName: label !== "" ? label.replace(/:$/, "") : help
     property int boxWidth: -1
     signal picked(var value)
 
@@ -40,7 +43,7 @@ RowLayout {
         }
         displayText: currentIndex < 0 ? "" : currentText
         onActivated: index => row.picked(row.options[index].value)
-        Accessible.name: row.label !== "" ? row.label.replace(/:$/, "") : row.help
+        Accessible.name: row.accessibleName
         ToolTip.visible: row.help !== "" && hovered && !popup.visible
         ToolTip.text: row.help
         ToolTip.delay: 600

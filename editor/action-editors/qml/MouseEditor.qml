@@ -43,6 +43,7 @@ CommandForm {
         Label { text: qsTr("Area of movement:") }
         EditorPicker {
             objectName: "areaPicker"
+            accessibleName: qsTr("Area of movement")
             Layout.maximumWidth: 220
             Layout.fillWidth: true
             help: qsTr("Where X/Y are measured from: the screen, the front window, or the focused window.")
@@ -171,6 +172,7 @@ CommandForm {
                 EditorPicker {
                     Layout.maximumWidth: 220
                     Layout.fillWidth: true
+                    accessibleName: qsTr("Type")
                     help: qsTr("Click is the left button. Use Right-Click or Press Right Button for the right button.")
                     options: form.editor ? form.editor.typeOptions.filter(option => !option.divider) : []
                     selection: form.detail.type
@@ -200,11 +202,12 @@ CommandForm {
             RowLayout {
                 visible: form.showsDetail("origin")
                 spacing: 6
-                Caption { objectName: "originLabel"; text: form.detail.originLabel !== undefined ? form.detail.originLabel : "" }
+                Caption { id: originLabel; objectName: "originLabel"; text: form.detail.originLabel !== undefined ? form.detail.originLabel : "" }
                 EditorPicker {
                     Layout.maximumWidth: 120
                     Layout.fillWidth: true
-                    help: qsTr("Corner")
+                    accessibleName: originLabel.text.replace(/:$/, "")
+                    help: qsTr("Where x and y are measured from")
                     options: [{text: qsTr("Top/Left"), value: "TL"}, {text: qsTr("Top/Right"), value: "TR"},
                               {text: qsTr("Bottom/Left"), value: "BL"}, {text: qsTr("Bottom/Right"), value: "BR"}]
                     selection: form.detail.origin
