@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <thread>
 
 #include <X11/keysym.h>
@@ -9,6 +8,7 @@
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestControls.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
@@ -26,14 +26,8 @@ TEST(QivraProMouseFormTest, AUserPicksWhereAMouseCommandClicksAndItClicksThere) 
     testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
     testing::AccessibilityBus bus(10);
     ASSERT_TRUE(bus.ready());
-    const auto state = home.path() / "controls.json";
-    testing::ChildProcess controls({QIVRA_TEST_CONTROLS, state.string()},
-                                   {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
-    const auto clicks = [&] {
-        const auto json =
-            nlohmann::json::parse(platform::readWholeFile(state).value_or(""), nullptr, false);
-        return json.is_object() ? json.value("clicks", 0) : -1;
-    };
+    testing::TestControls controls(QIVRA_TEST_CONTROLS, home.path() / "controls.json");
+    const auto clicks = [&] { return controls.count("clicks"); };
     ASSERT_TRUE(testing::eventually([&] { return clicks() == 0; }));
 
     const auto app = desktop.startQivraPro(

@@ -8,6 +8,7 @@
 #include "tests/support/OuterFrame.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestControls.h"
 
 #include "tests/support/XTestKeys.h"
 
@@ -24,16 +25,9 @@ TEST(QivraProUIElementTest, AHotkeyPressesAButtonOfAnotherApplication) {
     testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
     testing::AccessibilityBus bus(10);
     ASSERT_TRUE(bus.ready());
-    const auto state = home.path() / "controls.json";
-    testing::ChildProcess controls({QIVRA_TEST_CONTROLS, state.string()},
-                                   {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
-    ASSERT_TRUE(testing::eventually([&] { return std::filesystem::exists(state); }));
-    const auto saves = [&] {
-        const auto json =
-            nlohmann::json::parse(platform::readWholeFile(state).value_or(""), nullptr, false);
-        return json.is_object() ? json.value("saves", 0) : -1;
-    };
-    ASSERT_EQ(saves(), 0);
+    testing::TestControls controls(QIVRA_TEST_CONTROLS, home.path() / "controls.json");
+    const auto saves = [&] { return controls.count("saves"); };
+    ASSERT_TRUE(testing::eventually([&] { return saves() == 0; }));
 
     const auto app = desktop.startQivraPro(
         QIVRA_PRO,

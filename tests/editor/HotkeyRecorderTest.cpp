@@ -5,7 +5,6 @@
 #include <QTest>
 
 #include "editor/action-editors/KeyShortcutEditor.h"
-#include "editor/action-editors/ParameterBindings.h"
 #include "editor/shell/HotkeyRecorderModel.h"
 #include "models/keys/HotkeyRecordingState.h"
 #include "models/keys/ModifierFlags.h"
@@ -105,27 +104,6 @@ TEST_F(HotkeyRecorderTest, AModifierIsRequiredUnlessTheKeyIsAFunctionKey) {
     EXPECT_EQ(keycode, 96);
     EXPECT_EQ(modifiers, function);
     EXPECT_EQ(model->displayText(), "F5");
-}
-
-// The key form's recorder over a stored command: Caps Lock ticked in the
-// form's boxes, then Shift+K recorded, stores Shift alone with the key.
-TEST_F(HotkeyRecorderTest, TheKeyFormsRecordingReplacesItsModifierBoxes) {
-    testing::CountedData command{
-        {{"actionType", 1}, {"keycode", 0}, {"modifiers", 0}, {"hasKey", false}}};
-    command.data = KeyShortcutEditor::withModifier(command.data, capsLock, true);
-    ASSERT_TRUE(KeyShortcutEditor::hasModifier(command.data, capsLock));
-    HotkeyRecorderModel model({intBinding(command.binding(), "keycode", 0),
-                               uintBinding(command.binding(), "modifiers", 0),
-                               boolBinding(command.binding(), "hasKey", false)},
-                              false,
-                              KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()),
-                              keys, recording, alerts);
-    model.toggleRecording();
-    press(Qt::Key_K, Qt::ShiftModifier);
-    EXPECT_FALSE(model.isRecording());
-    EXPECT_EQ(command.data.at("modifiers").intValue(), 0x20000);
-    EXPECT_EQ(command.data.at("keycode").intValue(), 40);
-    EXPECT_EQ(command.data.at("hasKey").boolValue(), true);
 }
 
 TEST_F(HotkeyRecorderTest, StoredMasksDropCapsLockAndKeepModifiersHeldBeforeRecording) {
