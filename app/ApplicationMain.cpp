@@ -120,6 +120,7 @@
 #include "platform/sim/SimScreen.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSettingsOpener.h"
+#include "platform/sound/SoundFolders.h"
 #include "platform/sim/SimSpeechPermissionProbe.h"
 #include "platform/sim/SimSpeechSynthesizer.h"
 #include "platform/sim/SimSpeechTools.h"
@@ -548,6 +549,8 @@ int runApplication(app::Launch& launch) {
         dependencies.forms.scripts = desktop.scripts.get();
         dependencies.forms.overlay = &locationOverlay;
         dependencies.forms.screen = desktop.screen.get();
+        dependencies.forms.soundFolders = platform::systemSoundFolders(paths);
+        dependencies.forms.settings = desktop.settings.get();
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     });
     editorWindow.onClosing = [&] {

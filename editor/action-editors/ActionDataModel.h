@@ -90,6 +90,15 @@ public:
     Q_INVOKABLE void setModifier(qulonglong mask, bool on);
     // The application form's rows: the target row also stores the name.
     Q_INVOKABLE void setApplication(const QString& path, bool target);
+    // The pause form's number fields: the plugin's reading, and typed text
+    // stored as a double (0 for text that is no number).
+    Q_INVOKABLE QString pauseNumberText(const QString& key, double fallback) const;
+    Q_INVOKABLE void setPauseNumber(const QString& key, const QString& text);
+    // The document form's "Open with:" row: the entry's path, then its name.
+    Q_INVOKABLE void setOpenWith(const QString& path, const QString& name);
+    // A write-only field over the string entry `key` (SecretFieldModel), as
+    // it stands now (one for each showing of a form); a child of this model.
+    Q_INVOKABLE QObject* secretField(const QString& key);
     // The date format the typing and clipboard forms show.
     Q_INVOKABLE QString dateFormatForEditing() const;
 

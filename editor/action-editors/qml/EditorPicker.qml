@@ -14,6 +14,8 @@ RowLayout {
     property var selection
     property string help: ""
     property int boxWidth: -1
+    // What a screen reader calls the picker: the label without its colon.
+    property string accessibleName: label !== "" ? label.replace(/:$/, "") : help
     signal picked(var value)
 
     spacing: 8
@@ -40,7 +42,7 @@ RowLayout {
         }
         displayText: currentIndex < 0 ? "" : currentText
         onActivated: index => row.picked(row.options[index].value)
-        Accessible.name: row.label !== "" ? row.label.replace(/:$/, "") : row.help
+        Accessible.name: row.accessibleName
         ToolTip.visible: row.help !== "" && hovered && !popup.visible
         ToolTip.text: row.help
         ToolTip.delay: 600
