@@ -120,7 +120,6 @@
 #include "platform/sim/SimScreen.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSettingsOpener.h"
-#include "platform/sound/SoundFolders.h"
 #include "platform/sim/SimSpeechPermissionProbe.h"
 #include "platform/sim/SimSpeechSynthesizer.h"
 #include "platform/sim/SimSpeechTools.h"
@@ -132,6 +131,7 @@
 #include "platform/sim/SimWhisperBackend.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
+#include "platform/sound/SoundFolders.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-
 namespace qivra::editor::DocumentEditor {
 
 namespace {
@@ -40,8 +39,7 @@ FormRules rules() {
         if (code == 3) view.rows.emplace_back("order");
         switch (code) {
             case 1:
-                view.help =
-                    "Opens the chosen file in the default application for its type.";
+                view.help = "Opens the chosen file in the default application for its type.";
                 break;
             case 2:
                 view.help =

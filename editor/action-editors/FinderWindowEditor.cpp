@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-
 namespace qivra::editor::FinderWindowEditor {
 
 namespace {
@@ -27,8 +26,9 @@ FormRules rules() {
         view.options = forms::options({{1, "Show Folder"}, {2, "Show Current Selection"}});
         const auto code = actionTypeValue(data);
         view.picked = forms::pickedOption(view.options, code);
-        view.note = "Linux file managers take only the folder; the other options are kept and "
-                    "skipped.";
+        view.note =
+            "Linux file managers take only the folder; the other options are kept and "
+            "skipped.";
         if (code == 1) {
             view.rows.emplace_back("path");
             view.help =

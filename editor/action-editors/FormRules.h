@@ -137,8 +137,8 @@ bool present(const ActionData& data, const char* key);
 // A form whose picker writes "actionType" alone, shown: nothing when
 // "actionType" holds any value; else the older "Action" when it holds a
 // non-zero number (the plugins read it next), else `byName` of the map.
-std::optional<ActionData> filledActionType(const ActionData& data,
-                                           const std::function<std::int64_t(const ActionData&)>& byName);
+std::optional<ActionData> filledActionType(
+    const ActionData& data, const std::function<std::int64_t(const ActionData&)>& byName);
 // The help line of a command that needs the file manager's selection:
 // `text`, or the script host's refusal where it cannot give the selection.
 std::string selectionHelp(const FormSeams& seams, const char* text);

@@ -33,10 +33,14 @@ FormRules rules() {
         const auto code = InterfacePlugin::resolvedActionType(data);
         view.picked = forms::pickedOption(view.options, code);
         view.help = commandHelp(code);
-        view.note = "Needs the accessibility bus (AT-SPI). Leave Application blank to use the front app.";
+        view.note =
+            "Needs the accessibility bus (AT-SPI). Leave Application blank to use the front app.";
         const auto role = InterfacePlugin::defaultRole(code);
         view.placeholders.emplace_back("role", role.empty() ? "optional" : role);
-        const char* value = code == 1 ? "Text to set" : code == 2 ? "1 = on, 0 = off" : code == 4 ? "0.5 or 50" : nullptr;
+        const char* value = code == 1   ? "Text to set"
+                            : code == 2 ? "1 = on, 0 = off"
+                            : code == 4 ? "0.5 or 50"
+                                        : nullptr;
         if (value) {
             view.rows.emplace_back("value");
             view.placeholders.emplace_back("value", value);

@@ -33,14 +33,16 @@ FormRules rules() {
     };
     rules.view = [](const ActionData& data, const FormSeams&) {
         FormView view;
-        view.options = forms::options(
-            {{3, "Click Menu Item"}, {2, "Show Submenu as Popup"}, {1, "Show Full Menu Bar as Popup"}});
+        view.options = forms::options({{3, "Click Menu Item"},
+                                       {2, "Show Submenu as Popup"},
+                                       {1, "Show Full Menu Bar as Popup"}});
         const auto code = currentIndex(data);
         view.picked = forms::pickedOption(view.options, code);
         view.rows.emplace_back("applicationPath");
         if (code == 1) {
             view.help =
-                "Pops the front app\u2019s full menu bar (File, Edit, View, \u2026) at the pointer. "
+                "Pops the front app\u2019s full menu bar (File, Edit, View, \u2026) at the "
+                "pointer. "
                 "No menu path is needed.";
         } else if (code == 2) {
             view.rows = {"applicationPath", "menuPath", "displayOnly"};

@@ -59,12 +59,12 @@ std::string numberText(const ActionData& data, const std::string& key, double fa
 
 ActionData setNumber(ActionData data, const std::string& key, const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
-    std::string number =
-        first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    std::string number = first == std::string::npos
+                             ? std::string()
+                             : text.substr(first, text.find_last_not_of(" \t") - first + 1);
     std::replace(number.begin(), number.end(), ',', '.');
     double value = 0;
-    const auto [end, error] =
-        std::from_chars(number.data(), number.data() + number.size(), value);
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
         !std::isfinite(value))
         value = 0;
