@@ -43,7 +43,12 @@ ActionDataModel::ActionDataModel(std::weak_ptr<QVEngine> engine, EntityID action
         subscription_ = engine->dataStore.stream().subscribe([this](const DataStore&) {
             ++revision_;
             Q_EMIT dataChanged();
+            if (const auto name = formName(); name != formName_) {
+                formName_ = name;
+                Q_EMIT formNameChanged();
+            }
         });
+    formName_ = formName();
 }
 
 ActionDataModel::~ActionDataModel() {

@@ -25,8 +25,9 @@ class ActionDataModel final : public QObject {
     Q_PROPERTY(bool exists READ exists NOTIFY dataChanged)
     Q_PROPERTY(QString name READ name NOTIFY dataChanged)
     Q_PROPERTY(QString pluginClass READ pluginClass NOTIFY dataChanged)
-    // The form for the command's class (EditorHost).
-    Q_PROPERTY(QString formName READ formName NOTIFY dataChanged)
+    // The form for the command's class (EditorHost); it changes only with the
+    // class, so that a form's own write on showing reloads no form.
+    Q_PROPERTY(QString formName READ formName NOTIFY formNameChanged)
     // [{key, value}] sorted by key, values as JSON text.
     Q_PROPERTY(QVariantList parameterRows READ parameterRows NOTIFY dataChanged)
     // The key form's recorder over "keycode", "modifiers" and "hasKey" (no
@@ -104,6 +105,7 @@ public:
 
 Q_SIGNALS:
     void dataChanged();
+    void formNameChanged();
 
 private:
     std::optional<Action> current() const;
@@ -121,6 +123,7 @@ private:
     SuggestedNameFollower follower_;
     Signal<DataStore>::SubscriptionId subscription_ = 0;
     int revision_ = 0;
+    QString formName_;
 };
 
 }  // namespace qivra::editor

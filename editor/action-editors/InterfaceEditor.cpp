@@ -7,9 +7,12 @@ namespace qivra::editor::InterfaceEditor {
 using plugins::InterfacePlugin;
 
 ActionData setCommand(ActionData data, std::int64_t code) {
-    const bool noRole = readString(data, "role", "").empty();
+    // The current command's own default counts as no choice of the user's.
+    const auto role = readString(data, "role", "");
+    const bool chosen = !role.empty() && role != InterfacePlugin::defaultRole(
+                                                     InterfacePlugin::resolvedActionType(data));
     data = forms::withCommand(std::move(data), code, subActionName(code));
-    if (noRole) data["role"] = InterfacePlugin::defaultRole(code);
+    if (!chosen) data["role"] = InterfacePlugin::defaultRole(code);
     return data;
 }
 

@@ -6,8 +6,9 @@
 
 namespace qivra::editor::InterfaceEditor {
 
-// The picked command and its name; an empty (or missing, or non-text) role
-// gets the command's default role, a filled one stays.
+// The picked command and its name; the role takes the new command's default
+// unless the user filled in another than the current command's default
+// (a missing, empty or non-text role counts as none).
 ActionData setCommand(ActionData data, std::int64_t code);
 // Showing writes nothing while "actionType" reads as the resolved command,
 // else the command as setCommand does.

@@ -204,14 +204,17 @@ TEST(CommandFormTablesTest, InterfaceForm) {
         rules->view({}, {}).note,
         "Needs the accessibility bus (AT-SPI). Leave Application blank to use the front app.");
 
-    // A filled role stays; an emptied one takes the next command's default.
+    // A role the user filled in stays; an emptied one, or the command's own
+    // default, takes the next command's default.
     const ActionData pressed{{"actionType", 0}, {"subAction", "press"}, {"role", "AXButton"}};
-    EXPECT_EQ(rules->pick(pressed, 1).at("role"), AnyCodable("AXButton"));
-    auto emptied = pressed;
-    emptied["role"] = "";
-    EXPECT_EQ(rules->pick(emptied, 1).at("role"), AnyCodable("AXTextField"));
-    emptied["role"] = 3;
-    EXPECT_EQ(rules->pick(emptied, 4).at("role"), AnyCodable("AXSlider"));
+    EXPECT_EQ(rules->pick(pressed, 2).at("role"), AnyCodable("AXCheckBox"));
+    auto filled = pressed;
+    filled["role"] = "AXLink";
+    EXPECT_EQ(rules->pick(filled, 1).at("role"), AnyCodable("AXLink"));
+    filled["role"] = "";
+    EXPECT_EQ(rules->pick(filled, 1).at("role"), AnyCodable("AXTextField"));
+    filled["role"] = 3;
+    EXPECT_EQ(rules->pick(filled, 4).at("role"), AnyCodable("AXSlider"));
     const auto read = rules->pick({{"actionType", 0}}, 6);
     EXPECT_EQ(read, (ActionData{{"actionType", 6}, {"subAction", "read"}, {"role", ""}}));
 }

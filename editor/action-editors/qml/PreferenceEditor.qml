@@ -11,7 +11,7 @@ CommandForm {
 
     CommandSectionHeader {
         Layout.fillWidth: true
-        title: qsTr("System Settings")
+        title: qsTr("Desktop Settings")
     }
     EditorPicker {
         objectName: "commandPicker"
