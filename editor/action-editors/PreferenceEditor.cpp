@@ -1,5 +1,9 @@
 #include "editor/action-editors/PreferenceEditor.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include "platform/settings/SettingsOpener.h"
 #include "plugins/files-system/settings-panes/PreferencePlugin.h"
 #include "plugins/files-system/settings-panes/SettingsPanes.h"
@@ -9,6 +13,13 @@ namespace qivra::editor::PreferenceEditor {
 namespace {
 
 using plugins::PreferencePlugin;
+
+// Panes titled after Apple's own services: a desktop may open a page of its
+// own for one (Online Accounts for "Apple ID"), but the title would send the
+// user looking for a macOS place, so the picker leaves them out.
+constexpr std::array<std::string_view, 6> appleServices{"Apple ID",     "Wallet & Apple Pay",
+                                                        "Game Center",  "Touch ID & Password",
+                                                        "Time Machine", "Siri & Spotlight"};
 
 std::int64_t currentCode(const ActionData& data) {
     if (!forms::present(data, "actionType") && forms::integer(data, "Action"))
@@ -29,7 +40,10 @@ std::vector<std::string> offeredPanes(const FormSeams& seams) {
     std::vector<std::string> titles;
     if (!seams.settings) return titles;
     for (const auto& pane : plugins::settingsPanes())
-        if (seams.settings->canShow(pane.urlString())) titles.emplace_back(pane.title);
+        if (std::find(appleServices.begin(), appleServices.end(), pane.title) ==
+                appleServices.end() &&
+            seams.settings->canShow(pane.urlString()))
+            titles.emplace_back(pane.title);
     return titles;
 }
 

@@ -431,7 +431,10 @@ TEST(CommandFormTablesTest, MenuNetworkSettingsAndPrintForms) {
 // Only the panes this desktop shows are offered; a stored one it lacks stays.
 TEST(CommandFormTablesTest, SettingsPanesAreThoseOfThisDesktop) {
     platform::SimSettingsOpener gnome;
-    gnome.offer("Settings", {{"com.apple.wifi-settings-extension", "Wi-Fi"},
+    // GNOME opens Online Accounts for an "Apple ID" command; the picker does
+    // not offer that title.
+    gnome.offer("Settings", {{"com.apple.systempreferences.AppleIDSettings", "Online Accounts"},
+                             {"com.apple.wifi-settings-extension", "Wi-Fi"},
                              {"com.apple.BluetoothSettings", "Bluetooth"}});
     const FormSeams seams{.settings = &gnome};
     EXPECT_EQ(PreferenceEditor::offeredPanes(seams),

@@ -29,7 +29,7 @@ TEST(DesktopSettingsOpener, CanShowTheSettingsAddressesOfItsOwnPanes) {
     const DesktopSettingsOpener gnome(desktopNamed("GNOME"));
     EXPECT_TRUE(gnome.canShow("x-apple.systempreferences:com.apple.wifi-settings-extension"));
     EXPECT_FALSE(
-        gnome.canShow("x-apple.systempreferences:com.apple.systempreferences.AppleIDSettings"));
+        gnome.canShow("x-apple.systempreferences:com.apple.Screen-Time-Settings.extension"));
     EXPECT_TRUE(gnome.canShow("x-apple.systempreferences:"));
     EXPECT_TRUE(gnome.canShow("https://www.example.com"));
     EXPECT_FALSE(gnome.canShow("file:///etc/passwd"));
