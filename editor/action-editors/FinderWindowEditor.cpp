@@ -29,17 +29,12 @@ FormRules rules() {
         view.note =
             "Linux file managers take only the folder; the other options are kept and "
             "skipped.";
-        if (code == 1) {
-            view.rows.emplace_back("path");
-            view.help =
-                "Opens this folder in the file manager. Reuses the front file manager window "
-                "unless you choose a new window.";
-        } else {
-            view.help = forms::selectionHelp(
-                seams,
-                "Opens each folder selected in the file manager. If nothing is selected, opens "
-                "the folder of the front file manager window.");
-        }
+        forms::folderOrSelection(
+            view, code, seams,
+            "Opens this folder in the file manager. Reuses the front file manager window unless "
+            "you choose a new window.",
+            "Opens each folder selected in the file manager. If nothing is selected, opens the "
+            "folder of the front file manager window.");
         view.rows.emplace_back("viewType");
         if (code == 1) {
             view.rows.emplace_back("newWindow");

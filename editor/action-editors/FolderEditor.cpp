@@ -40,17 +40,11 @@ FormRules rules() {
             {{1, "Show Folder Hierarchy Menu"}, {2, "Show Selection Hierarchy Menu"}});
         const auto code = actionTypeValue(data);
         view.picked = forms::pickedOption(view.options, code);
-        if (code == 1) {
-            view.rows.emplace_back("path");
-            view.help =
-                "Pops a menu at the pointer of this folder. Hover a subfolder to open the next "
-                "level.";
-        } else {
-            view.help = forms::selectionHelp(
-                seams,
-                "Pops a menu of the folder selected in the file manager. If a file is selected, "
-                "uses the front file manager window\u2019s folder.");
-        }
+        forms::folderOrSelection(
+            view, code, seams,
+            "Pops a menu at the pointer of this folder. Hover a subfolder to open the next level.",
+            "Pops a menu of the folder selected in the file manager. If a file is selected, uses "
+            "the front file manager window\u2019s folder.");
         view.rows.emplace_back("depth");
         for (const auto& toggle : toggles) {
             view.rows.emplace_back(toggle.key);

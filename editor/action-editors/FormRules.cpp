@@ -129,6 +129,16 @@ std::string selectionHelp(const FormSeams& seams, const char* text) {
     return text;
 }
 
+void folderOrSelection(FormView& view, std::int64_t code, const FormSeams& seams,
+                       const char* folderHelp, const char* selectionText) {
+    if (code == 1) {
+        view.rows.emplace_back("path");
+        view.help = folderHelp;
+    } else {
+        view.help = selectionHelp(seams, selectionText);
+    }
+}
+
 std::optional<ActionData> writesNothing(const ActionData&, const FormSeams&) {
     return std::nullopt;
 }

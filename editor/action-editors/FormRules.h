@@ -142,6 +142,10 @@ std::optional<ActionData> filledActionType(
 // The help line of a command that needs the file manager's selection:
 // `text`, or the script host's refusal where it cannot give the selection.
 std::string selectionHelp(const FormSeams& seams, const char* text);
+// The forms of a named folder (command 1) or the file manager's selection:
+// for 1 the "path" row and `folderHelp`, else selectionHelp().
+void folderOrSelection(FormView& view, std::int64_t code, const FormSeams& seams,
+                       const char* folderHelp, const char* selectionText);
 // The normalisation of a form that writes nothing when shown.
 std::optional<ActionData> writesNothing(const ActionData& data, const FormSeams& seams);
 // "actionType", else the older "Action", else 1: the commands of plugins that
