@@ -396,5 +396,47 @@ TEST_F(QivraProShortcutEditingTest, AUserEditsAUIElementCommandThatTicksACheckbo
     EXPECT_TRUE(testing::eventually(synced, 20)) << app->activityLog();
 }
 
+// A mount command's password typed into its write-only field goes to the
+// keyring when the editor saves, never into the document; shown again the
+// field offers only to forget it, which clears the stored marker.
+TEST_F(QivraProShortcutEditingTest, AUserSavesAndForgetsAMountPassword) {
+    ASSERT_TRUE(bus.ready());
+    startWith(testing::hotkeyStore({.keycode = keyJ, .modifiers = commandOption}, "NetworkShortcut",
+                                   {{"actionType", 3},
+                                    {"subAction", "mount"},
+                                    {"server", "smb://nas.local"},
+                                    {"username", "ada"}}));
+    click("Greeting");
+    click("Edit: Greet");
+    // The masked field shows no name to the screen reader: Tab from the
+    // user name reaches it.
+    click("Username", ATSPI_ROLE_TEXT);
+    user.chord({XK_Tab});
+    typeWord("s3cret");
+    click("OK");
+    DataStore store;
+    EXPECT_TRUE(savedAs(store, [](const DataStore& s) {
+        return s.actions.size() == 1 && s.actions[0].data.contains("password") &&
+               s.actions[0].data.at("password") == AnyCodable("<keychain>");
+    })) << app->activityLog();
+    EXPECT_EQ(platform::readWholeFile(testing::QivraPro::dataFolder(home.path()) / "DataStore.json")
+                  .value_or("")
+                  .find("s3cret"),
+              std::string::npos);
+    EXPECT_EQ(testing::commandOutput("secret-tool lookup service com.halvane.qivrapro account "
+                                     "'network.smb://nas.local|ada'"),
+              "s3cret");
+
+    // The name followed the parameters.
+    ASSERT_EQ(store.actions.size(), 1u);
+    click("Edit: " + store.actions[0].name);
+    look("command-form-network-password-saved");
+    click("Forget Password");
+    click("OK");
+    EXPECT_TRUE(savedAs(store, [](const DataStore& s) {
+        return s.actions.size() == 1 && s.actions[0].data.at("password") == AnyCodable("");
+    })) << app->activityLog();
+}
+
 }  // namespace
 }  // namespace qivra
