@@ -132,6 +132,7 @@
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
 #include "plugins/apps-windows-ui/mouse/TargetWindowFrame.h"
+#include "platform/sound/SoundFolders.h"
 
 namespace {
 
@@ -554,6 +555,8 @@ int runApplication(app::Launch& launch) {
             return plugins::workspaceTargetWindowFrame(launch.workspace, engine->frontApplication(),
                                                        coordSystem);
         };
+        dependencies.forms.soundFolders = platform::systemSoundFolders(paths);
+        dependencies.forms.settings = desktop.settings.get();
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     });
     editorWindow.onClosing = [&] {

@@ -1,8 +1,9 @@
 // Reads arbitrary JSON as a command's parameter map and runs the editor's
 // normalisations over it (the mouse form's, the command-code and run-mode
 // ones with the built plugins' resolvers, and every command form's). None
-// may crash, a second normalisation of the result must write nothing, and
-// no form but the key form may drop a key.
+// may crash, a second normalisation of the result must write nothing (or,
+// for the forms that write on every showing, the same map), and no form but
+// the key form may drop a key.
 
 #include <cstdint>
 #include <cstdlib>
@@ -70,6 +71,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         rules.view(shown, {});
         for (const auto& option : rules.view(shown, {}).options)
             rules.pick(shown, option.value);
+    }
+    // Forms that write on every showing: a second showing writes the same
+    // map, except that a sound code outside the table, written with "play",
+    // becomes the sound it now names once.
+    for (const char* name : {"SoundEditor", "PauseEditor", "MessageEditor", "InterfaceEditor",
+                             "DocumentEditor", "FinderWindowEditor", "FolderEditor", "MenuEditor",
+                             "NetworkEditor", "PreferenceEditor", "PrintEditor"}) {
+        const FormRules& rules = *formRules(name);
+        const auto shown = rules.normalized(data, {}).value_or(data);
+        const auto second = rules.normalized(shown, {}).value_or(shown);
+        if (second != shown && std::string_view(name) != "SoundEditor") std::abort();
+        if (rules.normalized(second, {}).value_or(second) != second) std::abort();
+        for (const auto& [key, value] : data)
+            if (!second.contains(key)) std::abort();
+        for (const auto& option : rules.view(second, {}).options) {
+            const auto picked = rules.pick(second, option.value);
+            for (const auto& [key, value] : second)
+                if (!picked.contains(key)) std::abort();
+        }
     }
     return 0;
 }

@@ -1,15 +1,19 @@
 #include "editor/action-editors/ActionDataModel.h"
 
 #include <QLocale>
+#include <QQmlEngine>
 #include <QVariantMap>
 #include <algorithm>
 #include <cmath>
 
 #include "editor/action-editors/ApplicationEditor.h"
 #include "editor/action-editors/CommandCodes.h"
+#include "editor/action-editors/DocumentEditor.h"
 #include "editor/action-editors/EditorHost.h"
 #include "editor/action-editors/KeyShortcutEditor.h"
 #include "editor/action-editors/MouseEditorModel.h"
+#include "editor/action-editors/PauseEditor.h"
+#include "editor/action-editors/SecretFieldModel.h"
 #include "editor/shell/HotkeyRecorderModel.h"
 #include "models/store/RecordLookup.h"
 #include "plugins/input-text-scripts/TypeTextPlugin.h"
@@ -46,7 +50,12 @@ ActionDataModel::ActionDataModel(std::weak_ptr<QVEngine> engine, EntityID action
         subscription_ = engine->dataStore.stream().subscribe([this](const DataStore&) {
             ++revision_;
             Q_EMIT dataChanged();
+            if (const auto name = formName(); name != formName_) {
+                formName_ = name;
+                Q_EMIT formNameChanged();
+            }
         });
+    formName_ = formName();
 }
 
 ActionDataModel::~ActionDataModel() {
@@ -218,12 +227,20 @@ QVariantMap ActionDataModel::formView() const {
     QVariantMap keys;
     for (const auto& [field, key] : shown.fieldKeys)
         keys.insert(QString::fromStdString(field), QString::fromStdString(key));
+    QVariantMap placeholders;
+    for (const auto& [field, text] : shown.placeholders)
+        placeholders.insert(QString::fromStdString(field), QString::fromStdString(text));
+    QStringList choices;
+    for (const auto& choice : shown.choices)
+        choices.append(QString::fromStdString(choice));
     return {{QStringLiteral("rows"), rows},
             {QStringLiteral("options"), options},
             {QStringLiteral("picked"), QVariant::fromValue(shown.picked.value_or(-1))},
             {QStringLiteral("help"), QString::fromStdString(shown.help)},
             {QStringLiteral("note"), QString::fromStdString(shown.note)},
-            {QStringLiteral("fieldKeys"), keys}};
+            {QStringLiteral("fieldKeys"), keys},
+            {QStringLiteral("placeholders"), placeholders},
+            {QStringLiteral("choices"), choices}};
 }
 
 void ActionDataModel::pick(qint64 value) {
@@ -292,6 +309,28 @@ QObject* ActionDataModel::mouseEditor() {
         mouseEditor_ = std::move(editor);
     }
     return mouseEditor_.get();
+}
+
+QString ActionDataModel::pauseNumberText(const QString& key, double fallback) const {
+    return QString::fromStdString(PauseEditor::numberText(data(), text(key), fallback));
+}
+
+void ActionDataModel::setPauseNumber(const QString& key, const QString& typed) {
+    if (exists()) writeData(PauseEditor::setNumber(data(), text(key), text(typed)));
+}
+
+void ActionDataModel::setOpenWith(const QString& path, const QString& name) {
+    if (!exists()) return;
+    setString(QStringLiteral("applicationPath"), path);
+    writeData(DocumentEditor::setAppName(data(), text(name)));
+}
+
+QObject* ActionDataModel::secretField(const QString& key) {
+    // A child: it reads through this model, so it goes with it.
+    auto* field = new SecretFieldModel(stringBinding(dataBinding(), text(key), {}), this);
+    QQmlEngine::setObjectOwnership(field, QQmlEngine::CppOwnership);
+    connect(this, &ActionDataModel::dataChanged, field, &SecretFieldModel::refresh);
+    return field;
 }
 
 QString ActionDataModel::dateFormatForEditing() const {

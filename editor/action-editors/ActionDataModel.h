@@ -25,8 +25,9 @@ class ActionDataModel final : public QObject {
     Q_PROPERTY(bool exists READ exists NOTIFY dataChanged)
     Q_PROPERTY(QString name READ name NOTIFY dataChanged)
     Q_PROPERTY(QString pluginClass READ pluginClass NOTIFY dataChanged)
-    // The form for the command's class (EditorHost).
-    Q_PROPERTY(QString formName READ formName NOTIFY dataChanged)
+    // The form for the command's class (EditorHost); it changes only with the
+    // class, so that a form's own write on showing reloads no form.
+    Q_PROPERTY(QString formName READ formName NOTIFY formNameChanged)
     // [{key, value}] sorted by key, values as JSON text.
     Q_PROPERTY(QVariantList parameterRows READ parameterRows NOTIFY dataChanged)
     // The key form's recorder over "keycode", "modifiers" and "hasKey" (no
@@ -90,11 +91,21 @@ public:
     Q_INVOKABLE void setModifier(qulonglong mask, bool on);
     // The application form's rows: the target row also stores the name.
     Q_INVOKABLE void setApplication(const QString& path, bool target);
+    // The pause form's number fields: the plugin's reading, and typed text
+    // stored as a double (0 for text that is no number).
+    Q_INVOKABLE QString pauseNumberText(const QString& key, double fallback) const;
+    Q_INVOKABLE void setPauseNumber(const QString& key, const QString& text);
+    // The document form's "Open with:" row: the entry's path, then its name.
+    Q_INVOKABLE void setOpenWith(const QString& path, const QString& name);
+    // A write-only field over the string entry `key` (SecretFieldModel), as
+    // it stands now (one for each showing of a form); a child of this model.
+    Q_INVOKABLE QObject* secretField(const QString& key);
     // The date format the typing and clipboard forms show.
     Q_INVOKABLE QString dateFormatForEditing() const;
 
 Q_SIGNALS:
     void dataChanged();
+    void formNameChanged();
 
 private:
     std::optional<Action> current() const;
@@ -118,6 +129,7 @@ private:
     SuggestedNameFollower follower_;
     Signal<DataStore>::SubscriptionId subscription_ = 0;
     int revision_ = 0;
+    QString formName_;
 };
 
 }  // namespace qivra::editor

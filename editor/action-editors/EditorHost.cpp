@@ -7,7 +7,7 @@ namespace qivra::editor {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 31> forms{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 31> formsByClass{{
     {"KeyboardShortcut", "TypeTextEditor"},
     {"KeyShortcut", "KeyShortcutEditor"},
     {"AppleScriptShortcut", "AppleScriptEditor"},
@@ -44,7 +44,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 31> forms{{
 }  // namespace
 
 EditorForm editorForm(std::string_view pluginClass) {
-    for (const auto& [key, form] : forms)
+    for (const auto& [key, form] : formsByClass)
         if (key == pluginClass) return {form, key == "ApplicationShortcut"};
     return {"GenericDataEditor", false};
 }

@@ -5,13 +5,25 @@
 #include "editor/action-editors/AppleScriptEditor.h"
 #include "editor/action-editors/ApplicationEditor.h"
 #include "editor/action-editors/ClipboardEditor.h"
+#include "editor/action-editors/DocumentEditor.h"
+#include "editor/action-editors/FinderWindowEditor.h"
+#include "editor/action-editors/FolderEditor.h"
+#include "editor/action-editors/InterfaceEditor.h"
 #include "editor/action-editors/KeyShortcutEditor.h"
+#include "editor/action-editors/MenuEditor.h"
+#include "editor/action-editors/MessageEditor.h"
 #include "editor/action-editors/MouseEditor.h"
+#include "editor/action-editors/NetworkEditor.h"
+#include "editor/action-editors/PauseEditor.h"
+#include "editor/action-editors/PreferenceEditor.h"
+#include "editor/action-editors/PrintEditor.h"
 #include "editor/action-editors/ShellCommandEditor.h"
+#include "editor/action-editors/SoundEditor.h"
 #include "editor/action-editors/SystemEditor.h"
 #include "editor/action-editors/TypeTextEditor.h"
 #include "editor/action-editors/URLEditor.h"
 #include "editor/action-editors/WindowEditor.h"
+#include "platform/script/ScriptHost.h"
 #include "platform/time/Clock.h"
 #include "plugins/input-text-scripts/CommandDateFormatter.h"
 #include "plugins/input-text-scripts/CommandParameters.h"
@@ -29,6 +41,12 @@ std::string FormView::fieldKey(std::string_view id) const {
     return std::string(id);
 }
 
+std::string FormView::placeholder(std::string_view id) const {
+    for (const auto& [field, text] : placeholders)
+        if (field == id) return text;
+    return {};
+}
+
 const FormRules* formRules(std::string_view form) {
     static const std::vector<std::pair<std::string_view, FormRules>> all{
         {"ShellCommandEditor", ShellCommandEditor::rules()},
@@ -41,6 +59,17 @@ const FormRules* formRules(std::string_view form) {
         {"SystemEditor", SystemEditor::rules()},
         {"WindowEditor", WindowEditor::rules()},
         {"MouseEditor", MouseEditor::rules()},
+        {"SoundEditor", SoundEditor::rules()},
+        {"PauseEditor", PauseEditor::rules()},
+        {"MessageEditor", MessageEditor::rules()},
+        {"InterfaceEditor", InterfaceEditor::rules()},
+        {"DocumentEditor", DocumentEditor::rules()},
+        {"FinderWindowEditor", FinderWindowEditor::rules()},
+        {"FolderEditor", FolderEditor::rules()},
+        {"MenuEditor", MenuEditor::rules()},
+        {"NetworkEditor", NetworkEditor::rules()},
+        {"PreferenceEditor", PreferenceEditor::rules()},
+        {"PrintEditor", PrintEditor::rules()},
     };
     for (const auto& [name, rules] : all)
         if (name == form) return &rules;
@@ -79,6 +108,35 @@ ActionData withCommand(ActionData data, std::int64_t code, const std::optional<s
     data["actionType"] = code;
     if (name) data["subAction"] = *name;
     return data;
+}
+
+bool present(const ActionData& data, const char* key) {
+    return data.find(key) != data.end();
+}
+
+std::optional<ActionData> filledActionType(
+    const ActionData& data, const std::function<std::int64_t(const ActionData&)>& byName) {
+    if (present(data, "actionType")) return std::nullopt;
+    const auto older = integer(data, "Action");
+    return withActionType(data, older && *older != 0 ? *older : byName(data));
+}
+
+std::string selectionHelp(const FormSeams& seams, const char* text) {
+    if (seams.scripts) {
+        const auto status = seams.scripts->status();
+        if (!status.usable()) return status.message;
+    }
+    return text;
+}
+
+void folderOrSelection(FormView& view, std::int64_t code, const FormSeams& seams,
+                       const char* folderHelp, const char* selectionText) {
+    if (code == 1) {
+        view.rows.emplace_back("path");
+        view.help = folderHelp;
+    } else {
+        view.help = selectionHelp(seams, selectionText);
+    }
 }
 
 std::optional<ActionData> writesNothing(const ActionData&, const FormSeams&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ class Screen;
 class RecorderKeys;
 class Workspace;
 class ScriptHost;
+class SettingsOpener;
 }  // namespace qivra::platform
 
 namespace qivra::editor {
@@ -54,10 +56,17 @@ struct FormView {
     std::string help;
     std::string note;
     std::vector<std::pair<std::string, std::string>> fieldKeys;
+    // Placeholders that depend on the parameters (field id, text).
+    std::vector<std::pair<std::string, std::string>> placeholders;
+    // The text options of a form's second picker (sound names, settings
+    // panes), read afresh with every view.
+    std::vector<std::string> choices;
 
     bool shows(std::string_view row) const;
     // The key the field `id` binds to, or `id` itself.
     std::string fieldKey(std::string_view id) const;
+    // The placeholder of the field `id`, or empty.
+    std::string placeholder(std::string_view id) const;
 };
 
 // The seams some forms read while shown; each may be absent (tests, a
@@ -79,6 +88,10 @@ struct FormSeams {
     platform::LocationOverlay* overlay = nullptr;
     const platform::Screen* screen = nullptr;
     std::function<std::optional<plugins::AXFrame>(std::int64_t)> targetWindowFrame = {};
+    // The sound form's folders (platform::systemSoundFolders).
+    std::vector<std::filesystem::path> soundFolders = {};
+    // The settings form's panes: those this desktop can show.
+    const platform::SettingsOpener* settings = nullptr;
 };
 
 // The rules of one form, pure functions over the parameter map:
@@ -119,6 +132,20 @@ ActionData withActionType(ActionData data, std::int64_t code);
 // A picked command: "actionType" = `code` and, when it has one, its name
 // under "subAction".
 ActionData withCommand(ActionData data, std::int64_t code, const std::optional<std::string>& name);
+// True when `key` holds any value.
+bool present(const ActionData& data, const char* key);
+// A form whose picker writes "actionType" alone, shown: nothing when
+// "actionType" holds any value; else the older "Action" when it holds a
+// non-zero number (the plugins read it next), else `byName` of the map.
+std::optional<ActionData> filledActionType(
+    const ActionData& data, const std::function<std::int64_t(const ActionData&)>& byName);
+// The help line of a command that needs the file manager's selection:
+// `text`, or the script host's refusal where it cannot give the selection.
+std::string selectionHelp(const FormSeams& seams, const char* text);
+// The forms of a named folder (command 1) or the file manager's selection:
+// for 1 the "path" row and `folderHelp`, else selectionHelp().
+void folderOrSelection(FormView& view, std::int64_t code, const FormSeams& seams,
+                       const char* folderHelp, const char* selectionText);
 // The normalisation of a form that writes nothing when shown.
 std::optional<ActionData> writesNothing(const ActionData& data, const FormSeams& seams);
 // "actionType", else the older "Action", else 1: the commands of plugins that

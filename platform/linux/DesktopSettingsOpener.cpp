@@ -166,4 +166,12 @@ std::optional<std::string> DesktopSettingsOpener::openSettingsURL(const std::str
     return cannotOpen;
 }
 
+bool DesktopSettingsOpener::canShow(const std::string& url) const {
+    const std::string_view text(url);
+    if (text.starts_with(settingsScheme))
+        return !paneCommandFor(desktop(), url.substr(std::string_view(settingsScheme).size()))
+                    .empty();
+    return text.starts_with("http://") || text.starts_with("https://");
+}
+
 }  // namespace qivra::platform

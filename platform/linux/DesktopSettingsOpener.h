@@ -21,6 +21,7 @@ public:
     std::vector<SettingsPage> pages() const override;
     std::optional<std::string> openPane(const std::string& anchor) override;
     std::optional<std::string> openSettingsURL(const std::string& url) override;
+    bool canShow(const std::string& url) const override;
 
     // The command that shows `anchor` on `desktop` (an XDG_CURRENT_DESKTOP
     // value), empty when that desktop has no such page.

@@ -39,6 +39,10 @@ public:
     // program, an http or https address the browser; any other address
     // gives `cannotOpen`. Nothing when it was asked for, else why not.
     virtual std::optional<std::string> openSettingsURL(const std::string& url) = 0;
+    // Whether openSettingsURL(url) would show a page here: a settings address
+    // whose pane this desktop has (the bare scheme: its settings program),
+    // or an http or https address. Asks nothing of the settings program.
+    virtual bool canShow(const std::string& url) const = 0;
 };
 
 }  // namespace qivra::platform

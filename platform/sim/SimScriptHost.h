@@ -26,7 +26,10 @@ public:
         ScriptEnvironment environment;
     };
 
-    SeamStatus status() const override { return {true, true, {}}; }
+    SeamStatus status() const override {
+        std::lock_guard lock(mutex_);
+        return status_;
+    }
     ScriptOutcome run(const std::string& source,
                       const ScriptEnvironment& environment = {}) override;
     SeamStatus userScriptStatus() const override { return {true, true, {}}; }
@@ -36,6 +39,11 @@ public:
         const std::filesystem::path& file, const ScriptEnvironment& environment) override;
 
     // Drivers.
+    // A host that cannot ask other applications, for this reason.
+    void refuse(std::string reason) {
+        std::lock_guard lock(mutex_);
+        status_ = {false, false, std::move(reason)};
+    }
     void answerNext(ScriptOutcome outcome);
     std::vector<std::string> scripts() const;
     // The environments of the scripts, in the same order.
@@ -53,6 +61,7 @@ private:
     std::vector<ScriptEnvironment> environments_;
     std::deque<UserAnswer> userAnswers_;
     std::vector<UserCall> userCalls_;
+    SeamStatus status_{true, true, {}};
 };
 
 }  // namespace qivra::platform

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/settings/SettingsOpener.h"
@@ -36,6 +37,20 @@ public:
         std::lock_guard lock(mutex_);
         urls_.push_back(url);
         return refusal_;
+    }
+    // A settings address of an offered page (the bare scheme: while there is
+    // a settings program), or an http or https address.
+    bool canShow(const std::string& url) const override {
+        const std::string_view text(url);
+        if (!text.starts_with(settingsScheme))
+            return text.starts_with("http://") || text.starts_with("https://");
+        const auto identifier = text.substr(std::string_view(settingsScheme).size());
+        const auto id = identifier.substr(0, identifier.find('?'));
+        std::lock_guard lock(mutex_);
+        if (id.empty()) return program_.has_value();
+        for (const auto& page : pages_)
+            if (page.identifier == id) return true;
+        return false;
     }
     std::vector<std::string> opened() const {
         std::lock_guard lock(mutex_);

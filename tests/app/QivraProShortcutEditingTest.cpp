@@ -59,10 +59,17 @@ protected:
     std::string recorderText() {
         return screenReader.nameStartingWith(app->process().pid(), "Hotkey: ").value_or("");
     }
+    // Letters, digits, spaces and hyphens, as a user types them.
     void typeWord(const std::string& word) {
         for (char c : word) {
             if (c >= 'A' && c <= 'Z')
                 user.chord({XK_Shift_L, static_cast<testing::KeySym>(XK_a + (c - 'A'))});
+            else if (c >= '0' && c <= '9')
+                user.chord({static_cast<testing::KeySym>(XK_0 + (c - '0'))});
+            else if (c == ' ')
+                user.chord({XK_space});
+            else if (c == '-')
+                user.chord({XK_minus});
             else
                 user.chord({static_cast<testing::KeySym>(XK_a + (c - 'a'))});
         }
@@ -332,6 +339,103 @@ TEST_F(QivraProShortcutEditingTest, CancelKeepsTheDocumentAndANewShortcutIsTheSe
     // Saved after the cancelled command: it left nothing.
     EXPECT_EQ(store.shortcuts[0].actions.size(), 1u);
     EXPECT_EQ(store.actions.size(), 1u);
+}
+
+// A UI-element command edited in its form: the picker, the application
+// and the element's title and value, stored as typed, and the hotkey then
+// ticks the checkbox of another application.
+TEST_F(QivraProShortcutEditingTest, AUserEditsAUIElementCommandThatTicksACheckbox) {
+    ASSERT_TRUE(bus.ready());
+    const auto state = home.path() / "controls.json";
+    testing::ChildProcess controls({QIVRA_TEST_CONTROLS, state.string()},
+                                   {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
+    ASSERT_TRUE(testing::eventually([&] { return std::filesystem::exists(state); }));
+    const auto synced = [&] {
+        const auto json =
+            nlohmann::json::parse(platform::readWholeFile(state).value_or(""), nullptr, false);
+        return json.is_object() && json.value("sync", false);
+    };
+    ASSERT_FALSE(synced());
+    // A new command's defaults.
+    startWith(testing::hotkeyStore({.keycode = keyJ, .modifiers = commandOption},
+                                   "InterfaceShortcut",
+                                   {{"actionType", 0},
+                                    {"subAction", "press"},
+                                    {"role", "AXButton"},
+                                    {"title", ""},
+                                    {"identifier", ""},
+                                    {"applicationPath", ""},
+                                    {"value", ""},
+                                    {"timeout", 10.0}}));
+    click("Greeting");
+    click("Edit: Greet");
+    click("Command", ATSPI_ROLE_COMBO_BOX);
+    click("Toggle Checkbox");
+    click("Application", ATSPI_ROLE_TEXT);
+    typeWord("qivra-test-controls");
+    click("Title", ATSPI_ROLE_TEXT);
+    typeWord("Enable sync");
+    click("Value", ATSPI_ROLE_TEXT);
+    typeWord("1");
+    look("command-form-ui-element-edited");
+    click("OK");
+
+    DataStore store;
+    const ActionData edited{{"actionType", 2},      {"subAction", "toggle"},
+                            {"role", "AXCheckBox"}, {"title", "Enable sync"},
+                            {"value", "1"},         {"applicationPath", "qivra-test-controls"},
+                            {"identifier", ""},     {"timeout", 10.0}};
+    EXPECT_TRUE(savedAs(
+        store,
+        [&](const DataStore& s) { return s.actions.size() == 1 && s.actions[0].data == edited; }))
+        << (store.actions.empty() ? std::string("no command")
+                                  : ::testing::PrintToString(store.actions[0].data.size()))
+        << app->activityLog();
+
+    user.chord({XK_Control_L, XK_Alt_L, XK_j});
+    EXPECT_TRUE(testing::eventually(synced, 20)) << app->activityLog();
+}
+
+// A mount command's password typed into its write-only field goes to the
+// keyring when the editor saves, never into the document; shown again the
+// field offers only to forget it, which clears the stored marker.
+TEST_F(QivraProShortcutEditingTest, AUserSavesAndForgetsAMountPassword) {
+    ASSERT_TRUE(bus.ready());
+    startWith(testing::hotkeyStore({.keycode = keyJ, .modifiers = commandOption}, "NetworkShortcut",
+                                   {{"actionType", 3},
+                                    {"subAction", "mount"},
+                                    {"server", "smb://nas.local"},
+                                    {"username", "ada"}}));
+    click("Greeting");
+    click("Edit: Greet");
+    // The masked field shows no name to the screen reader: Tab from the
+    // user name reaches it.
+    click("Username", ATSPI_ROLE_TEXT);
+    user.chord({XK_Tab});
+    typeWord("s3cret");
+    click("OK");
+    DataStore store;
+    EXPECT_TRUE(savedAs(store, [](const DataStore& s) {
+        return s.actions.size() == 1 && s.actions[0].data.contains("password") &&
+               s.actions[0].data.at("password") == AnyCodable("<keychain>");
+    })) << app->activityLog();
+    EXPECT_EQ(platform::readWholeFile(testing::QivraPro::dataFolder(home.path()) / "DataStore.json")
+                  .value_or("")
+                  .find("s3cret"),
+              std::string::npos);
+    EXPECT_EQ(testing::commandOutput("secret-tool lookup service com.halvane.qivrapro account "
+                                     "'network.smb://nas.local|ada'"),
+              "s3cret");
+
+    // The name followed the parameters.
+    ASSERT_EQ(store.actions.size(), 1u);
+    click("Edit: " + store.actions[0].name);
+    look("command-form-network-password-saved");
+    click("Forget Password");
+    click("OK");
+    EXPECT_TRUE(savedAs(store, [](const DataStore& s) {
+        return s.actions.size() == 1 && s.actions[0].data.at("password") == AnyCodable("");
+    })) << app->activityLog();
 }
 
 }  // namespace

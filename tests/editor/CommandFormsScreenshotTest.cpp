@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <fstream>
 
 #include "editor/action-editors/ActionDataModel.h"
 #include "editor/action-editors/BrowseRows.h"
@@ -10,8 +11,11 @@
 #include "platform/qt/QtRecorderKeys.h"
 #include "platform/sim/SimFilePanels.h"
 #include "platform/sim/SimScreen.h"
+#include "platform/sim/SimScriptHost.h"
+#include "platform/sim/SimSettingsOpener.h"
 #include "tests/editor/QmlWindows.h"
 #include "tests/engine/EngineSession.h"
+#include "tests/support/TempFolder.h"
 
 namespace qivra::editor {
 namespace {
@@ -108,6 +112,83 @@ const std::vector<Fixture>& fixtures() {
           {"movements",
            AnyCodable::Array{movement(5, 640, 400), movement(0, 12, 30), movement(12, 3, 0)}}},
          "Mouse Command"},
+        {"sound",
+         "SoundShortcut",
+         {{"actionType", 1}, {"subAction", "play"}, {"soundName", "complete"}},
+         "Sound Command"},
+        {"sound-volume",
+         "SoundShortcut",
+         {{"actionType", 12}, {"subAction", "mute"}},
+         "Sound Command"},
+        {"pause",
+         "PauseShortcut",
+         {{"actionType", 1}, {"duration", 2.5}, {"random", true}, {"maxDuration", 5.0}},
+         "Pause / Wait"},
+        {"pause-title",
+         "PauseShortcut",
+         {{"actionType", 11},
+          {"subAction", "waitWindowContains"},
+          {"windowTitle", "Invoice"},
+          {"timeout", 30.0}},
+         "Pause / Wait"},
+        {"message",
+         "MessageShortcut",
+         {{"title", "Backup"},
+          {"message1", "The backup is done."},
+          {"button1Label", "Open Folder"},
+          {"button2Label", "Stop"},
+          {"button2Action", 1}},
+         "Display Message"},
+        {"ui-element",
+         "InterfaceShortcut",
+         {{"actionType", 2},
+          {"subAction", "toggle"},
+          {"role", "AXCheckBox"},
+          {"title", "Enable sync"},
+          {"value", "1"},
+          {"applicationPath", "qivra-test-controls"}},
+         "UI Element Interaction"},
+        {"document",
+         "DocumentShortcut",
+         {{"actionType", 2},
+          {"documentPath", "/home/ada/Report.odt"},
+          {"applicationPath", "/usr/share/applications/libreoffice-writer.desktop"}},
+         "Document Command"},
+        {"document-selection", "DocumentShortcut", {{"actionType", 5}}, "Document Command"},
+        {"file-manager",
+         "FinderWindowShortcut",
+         {{"actionType", 1},
+          {"path", "/home/ada/Projects"},
+          {"newWindow", true},
+          {"customWindow", true},
+          {"windowX", 100},
+          {"windowY", 80}},
+         "File Manager Window"},
+        {"folder",
+         "FolderShortcut",
+         {{"actionType", 1}, {"path", "/home/ada"}, {"depth", 2}, {"showFolders", false}},
+         "Folder Menu"},
+        {"menu",
+         "MenuShortcut",
+         {{"actionType", 3}, {"subAction", "click"}, {"menuPath", "File > Save…"}},
+         "Menu Item Command"},
+        {"network-mount",
+         "NetworkShortcut",
+         {{"actionType", 3},
+          {"subAction", "mount"},
+          {"server", "smb://nas.local"},
+          {"directory", "Share"},
+          {"username", "ada"},
+          {"password", "<keychain>"}},
+         "Network Command"},
+        {"settings-panes",
+         "PreferenceShortcut",
+         {{"actionType", 1}, {"subAction", "openPane"}, {"paneName", "Wi-Fi"}},
+         "Desktop Settings"},
+        {"print-folder",
+         "PrintShortcut",
+         {{"actionType", 4}, {"subAction", "folder"}, {"folderPath", "/home/ada/Print"}},
+         "Print Command"},
     };
     return all;
 }
@@ -119,6 +200,9 @@ protected:
     AlertModel alerts;
     platform::QtRecorderKeys recorderKeys;
     platform::SimFilePanels panels;
+    platform::SimScriptHost scripts;
+    platform::SimSettingsOpener settings;
+    testing::TempFolder sounds;
     BrowsePanels browser{panels, "/usr/share/applications"};
     std::vector<std::unique_ptr<ActionDataModel>> commands;
     testing::QmlWindows qml;
@@ -136,16 +220,29 @@ TEST_F(CommandFormsScreenshotTest, EveryFormInItsStates) {
     }
     startEngine(store);
     qml.context().setContextProperty("browserPanels", &browser);
+    for (const char* name : {"bell.oga", "complete.oga", "message.oga", "dialog-warning.oga"})
+        std::ofstream(sounds / name) << "x";
+    // A GNOME desktop: a few of its panes, and no file manager selection.
+    settings.offer("Settings", {{"com.apple.wifi-settings-extension", "Wi-Fi"},
+                                {"com.apple.BluetoothSettings", "Bluetooth"},
+                                {"com.apple.Sound-Settings.extension", "Sound"},
+                                {"com.apple.Displays-Settings.extension", "Displays"}});
+    scripts.refuse(
+        "Linux file managers do not share their selection with other programs. Copy the files in "
+        "the file manager instead (Ctrl+C): their paths are then on the clipboard.");
     auto id = ids.begin();
     for (const auto& fixture : fixtures()) {
         SCOPED_TRACE(fixture.screenshot);
         commands.push_back(
             std::make_unique<ActionDataModel>(engine, *id++, loop,
-                                              FormSeams{.clock = &loop,
+                                              FormSeams{.scripts = &scripts,
+                                                        .clock = &loop,
                                                         .recorderKeys = &recorderKeys,
                                                         .recording = &engine->hotkeyRecording(),
                                                         .keys = &keyMap,
-                                                        .alerts = &alerts}));
+                                                        .alerts = &alerts,
+                                                        .soundFolders = {sounds.path()},
+                                                        .settings = &settings}));
         qml.context().setContextProperty("command", commands.back().get());
         auto* window = qml.load("CommandSheet.qml");
         ASSERT_NE(window, nullptr) << qml.warnings().join("\n").toStdString();
@@ -161,6 +258,9 @@ TEST_F(CommandFormsScreenshotTest, EveryFormInItsStates) {
         if (auto* mouse = qobject_cast<MouseEditorModel*>(commands.back()->mouseEditor());
             mouse && std::string_view(fixture.pluginClass) == "MouseShortcut")
             mouse->select(1);
+        // The settings form with its pane list open.
+        if (auto* panes = testing::QmlWindows::findItem(window->contentItem(), "panePickerBox"))
+            QMetaObject::invokeMethod(qvariant_cast<QObject*>(panes->property("popup")), "open");
         testing::QmlWindows::screenshot(*window, QString("command-form-") + fixture.screenshot);
         window->close();
     }

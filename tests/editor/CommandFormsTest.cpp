@@ -13,39 +13,12 @@
 #include "editor/action-editors/WindowEditor.h"
 #include "platform/sim/SimWorkspace.h"
 #include "plugins/input-text-scripts/TypeTextPlugin.h"
+#include "tests/editor/ShownForms.h"
 
 namespace qivra::editor {
 namespace {
 
-// One stored map shown by a form: what showing writes (the whole map after
-// the write; none: no write) and what the form then shows.
-struct Shown {
-    const char* what;
-    ActionData stored;
-    std::optional<ActionData> written;
-    std::vector<std::string> rows;
-    std::optional<std::int64_t> picked;
-    std::string help = {};  // checked when not empty
-};
-
-void expectShown(std::string_view form, const std::vector<Shown>& table,
-                 const FormSeams& seams = {}) {
-    const auto* rules = formRules(form);
-    ASSERT_NE(rules, nullptr) << form;
-    for (const auto& row : table) {
-        SCOPED_TRACE(std::string(form) + ": " + row.what);
-        const auto written = rules->normalized(row.stored, seams);
-        EXPECT_EQ(written, row.written);
-        const auto shown = written.value_or(row.stored);
-        EXPECT_EQ(rules->normalized(shown, seams), std::nullopt) << "a second showing writes";
-        const auto view = rules->view(shown, seams);
-        EXPECT_EQ(view.rows, row.rows);
-        EXPECT_EQ(view.picked, row.picked);
-        if (!row.help.empty()) {
-            EXPECT_EQ(view.help, row.help);
-        }
-    }
-}
+using testing::expectShown;
 
 TEST(CommandFormsTest, ShellAndScriptForms) {
     expectShown("ShellCommandEditor",

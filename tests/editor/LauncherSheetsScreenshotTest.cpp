@@ -18,7 +18,7 @@ constexpr const char* calculator = "/usr/share/applications/org.gnome.Calculator
 
 // "Keynote" with a hotkey sequence and a USB launcher; the context "Calculator
 // running" with two rules, and "Universal".
-DataStore fixtureStore() {
+DataStore sheetsFixtureStore() {
     DataStore store;
     const EntityID keynote = store.nextShortcut();
     store.shortcuts.push_back(Shortcut{.id = keynote, .name = "Keynote"});
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(LauncherSheetsScreenshotTest, EveryLauncherSheetAtItsSize) {
     links.activateGuide({EntityID(1), "Keynote", "Super+Alt+K"});
-    openWindow(fixtureStore());
+    openWindow(sheetsFixtureStore());
     model().shortcutList()->select(1);
     // The store's shortcut has launchers: the guide is past the recorder,
     // so the plain sheet first with the guide for another shortcut.

@@ -59,8 +59,8 @@ TEST_F(QmlScreenshotTest, StandInFormListsTheParameters) {
     store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Greeting"});
     store.linkAction({store.nextAction(),
                       "Greet",
-                      "SoundShortcut",
-                      {{"actionType", 1}, {"soundName", "Glass"}, {"volume", 0.5}}},
+                      "SpeechAction",
+                      {{"subAction", "speak"}, {"text", "Hello"}, {"rate", 0.5}}},
                      shortcut);
     startEngine(store);
     command = std::make_unique<ActionDataModel>(engine, 1, loop);

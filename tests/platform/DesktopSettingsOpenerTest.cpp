@@ -24,6 +24,20 @@ Environment desktopNamed(std::string name) {
     };
 }
 
+// Only the panes this desktop has are offered to a settings command.
+TEST(DesktopSettingsOpener, CanShowTheSettingsAddressesOfItsOwnPanes) {
+    const DesktopSettingsOpener gnome(desktopNamed("GNOME"));
+    EXPECT_TRUE(gnome.canShow("x-apple.systempreferences:com.apple.wifi-settings-extension"));
+    EXPECT_FALSE(
+        gnome.canShow("x-apple.systempreferences:com.apple.Screen-Time-Settings.extension"));
+    EXPECT_TRUE(gnome.canShow("x-apple.systempreferences:"));
+    EXPECT_TRUE(gnome.canShow("https://www.example.com"));
+    EXPECT_FALSE(gnome.canShow("file:///etc/passwd"));
+    const DesktopSettingsOpener xfce(desktopNamed("XFCE"));
+    EXPECT_FALSE(xfce.canShow("x-apple.systempreferences:com.apple.wifi-settings-extension"));
+    EXPECT_FALSE(xfce.canShow("x-apple.systempreferences:"));
+}
+
 TEST(DesktopSettingsOpener, FindsEachDesktopsPageForAnchorsAndPanes) {
     struct Case {
         std::string desktop;

@@ -9,10 +9,14 @@ ColumnLayout {
 
     property var model: null
     readonly property var view: model ? (model.revision, model.formView())
-                                      : ({rows: [], options: [], picked: -1, help: "", note: "", fieldKeys: {}})
+                                      : ({rows: [], options: [], picked: -1, help: "", note: "", fieldKeys: {}, placeholders: {},
+                                         choices: []})
 
     function shows(row) {
         return view.rows.indexOf(row) >= 0
+    }
+    function placeholder(id) {
+        return view.placeholders[id] !== undefined ? view.placeholders[id] : ""
     }
     function fieldKey(id) {
         return view.fieldKeys[id] !== undefined ? view.fieldKeys[id] : id

@@ -9,7 +9,9 @@ Loader {
     required property var model
     // The forms this build has, by name.
     readonly property var builtForms: ["ShellCommandEditor", "AppleScriptEditor", "ApplicationEditor", "ClipboardEditor",
-        "URLEditor", "KeyShortcutEditor", "TypeTextEditor", "SystemEditor", "WindowEditor", "MouseEditor"]
+        "URLEditor", "KeyShortcutEditor", "TypeTextEditor", "SystemEditor", "WindowEditor", "MouseEditor",
+        "SoundEditor", "PauseEditor", "MessageEditor", "InterfaceEditor", "DocumentEditor", "FinderWindowEditor",
+        "FolderEditor", "MenuEditor", "NetworkEditor", "PreferenceEditor", "PrintEditor"]
 
     source: Qt.resolvedUrl((builtForms.indexOf(model.formName) >= 0 ? model.formName : "StandInForm") + ".qml")
     onLoaded: {

@@ -1,0 +1,581 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <fstream>
+
+#include "editor/action-editors/ActionDataModel.h"
+#include "editor/action-editors/DefaultActionData.h"
+#include "editor/action-editors/FormRules.h"
+#include "editor/action-editors/InterfaceEditor.h"
+#include "editor/action-editors/PauseEditor.h"
+#include "editor/action-editors/PreferenceEditor.h"
+#include "editor/action-editors/SecretFieldModel.h"
+#include "editor/action-editors/SoundEditor.h"
+#include "platform/sim/SimScriptHost.h"
+#include "platform/sim/SimSettingsOpener.h"
+#include "plugins/files-system/NetworkCredentialStore.h"
+#include "plugins/input-text-scripts/SecretMarker.h"
+#include "tests/editor/ShownForms.h"
+#include "tests/engine/EngineSession.h"
+#include "tests/support/TempFolder.h"
+
+namespace qivra::editor {
+namespace {
+
+using testing::expectShown;
+
+// Two sound folders of the desktop's theme and the user's, sharing a name.
+class SoundFolders : public ::testing::Test {
+protected:
+    SoundFolders() {
+        for (const auto* name : {"theme/bell.oga", "theme/Complete.oga", "user/bell.wav",
+                                 "user/alarm.ogg", "user/.hidden"}) {
+            std::filesystem::create_directories((folder / name).parent_path());
+            std::ofstream(folder / name) << "x";
+        }
+    }
+    std::vector<std::filesystem::path> folders() const {
+        return {folder / "theme", folder / "missing", folder / "user"};
+    }
+    testing::TempFolder folder;
+};
+
+TEST_F(SoundFolders, SoundForm) {
+    const FormSeams seams{.soundFolders = folders()};
+    expectShown("SoundEditor",
+                {
+                    {"empty",
+                     {},
+                     ActionData{{"actionType", 1}, {"subAction", "play"}},
+                     {"soundName", "soundPath"},
+                     1,
+                     ""},
+                    {"older name",
+                     {{"subAction", "toggleMute"}},
+                     ActionData{{"subAction", "mute"}, {"actionType", 12}},
+                     {},
+                     12,
+                     "Toggle system mute on or off."},
+                    {"no command 13",
+                     {{"actionType", 13}},
+                     ActionData{{"actionType", 13}, {"subAction", "play"}},
+                     {"soundName", "soundPath"},
+                     1,
+                     std::nullopt,
+                     true},
+                    {"a sound no folder holds",
+                     {{"soundName", "Gone"}},
+                     ActionData{{"soundName", "Gone"}, {"actionType", 1}, {"subAction", "play"}},
+                     {"soundName"},
+                     1},
+                },
+                seams);
+    // "(custom file)", then each name once, by code point; read afresh.
+    const std::vector<std::string> menu{"", ".hidden", "Complete", "alarm", "bell"};
+    EXPECT_EQ(formRules("SoundEditor")->view({}, seams).choices, menu);
+    std::ofstream(folder / "user/Zap.oga") << "x";
+    EXPECT_EQ(SoundEditor::soundMenu(folders()).at(3), "Zap");
+    EXPECT_EQ(formRules("SoundEditor")->view({{"soundName", "Gone"}}, seams).choices.size(), 6u);
+}
+
+TEST(CommandFormTablesTest, PauseAndMessageForms) {
+    expectShown(
+        "PauseEditor",
+        {
+            {"empty",
+             {},
+             ActionData{{"actionType", 1}, {"subAction", "pause"}, {"duration", 1.0}},
+             {"duration", "random"},
+             1,
+             "Pause the shortcut for the given number of seconds before continuing."},
+            {"alias",
+             {{"subAction", "waitWindow"}},
+             ActionData{{"subAction", "waitFrontWindow"}, {"actionType", 9}},
+             {"invertCondition", "timeout"},
+             9},
+            {"code outside the table",
+             {{"actionType", 20}},
+             ActionData{{"actionType", 20}},
+             {"invertCondition", "timeout"},
+             std::nullopt,
+             ""},
+            {"negative code",
+             {{"actionType", -1}},
+             ActionData{{"actionType", -1}},
+             {},
+             std::nullopt},
+            {"older duration",
+             {{"Seconds", 3}},
+             ActionData{
+                 {"Seconds", 3}, {"actionType", 1}, {"subAction", "pause"}, {"duration", 3.0}},
+             {"duration", "random"},
+             1},
+            {"random as an integer",
+             {{"actionType", 1}, {"random", 1}, {"duration", "x"}},
+             ActionData{
+                 {"actionType", 1}, {"subAction", "pause"}, {"random", 1}, {"duration", "x"}},
+             {"duration", "random", "maxDuration"},
+             1},
+            {"random as text",
+             {{"actionType", 1}, {"subAction", "pause"}, {"random", "true"}, {"duration", 2}},
+             ActionData{
+                 {"actionType", 1}, {"subAction", "pause"}, {"random", "true"}, {"duration", 2}},
+             {"duration", "random"},
+             1},
+            {"title",
+             {{"subAction", "waitWindowStarts"}, {"appName", "Firefox"}},
+             ActionData{
+                 {"subAction", "waitWindowStarts"}, {"actionType", 12}, {"appName", "Firefox"}},
+             {"windowTitle", "ignoreCase", "invertCondition", "timeout"},
+             12},
+        });
+    EXPECT_EQ(PauseEditor::numberText({{"Seconds", 3}, {"actionType", 1}}, "duration", 1), "1");
+    expectShown("MessageEditor", {
+                                     {"empty",
+                                      {},
+                                      ActionData{{"actionType", 1}, {"subAction", "show"}},
+                                      {"title", "message1", "message2", "button1", "button2"},
+                                      std::nullopt},
+                                     {"code as text",
+                                      {{"actionType", "1"}},
+                                      std::nullopt,
+                                      {"title", "message1", "message2", "button1", "button2"},
+                                      std::nullopt},
+                                     {"other code and name",
+                                      {{"actionType", 7}, {"subAction", "alert"}},
+                                      std::nullopt,
+                                      {"title", "message1", "message2", "button1", "button2"},
+                                      std::nullopt},
+                                 });
+}
+
+TEST(CommandFormTablesTest, PauseNumbersAreStoredAsThePluginReadsThem) {
+    struct Case {
+        const char* typed;
+        double stored;
+        const char* shown;
+    };
+    for (const auto& [typed, stored, shown] : std::vector<Case>{{"2,5", 2.5, "2.5"},
+                                                                {"abc", 0, "0"},
+                                                                {" 10 ", 10, "10"},
+                                                                {"1e300", 1e300, "1e+300"},
+                                                                {"0.25", 0.25, "0.25"},
+                                                                {"", 0, "0"},
+                                                                {"3x", 0, "0"},
+                                                                {"1e999", 0, "0"},
+                                                                {"-2", -2, "-2"}}) {
+        SCOPED_TRACE(typed);
+        const auto map = PauseEditor::setNumber({{"timeout", "old"}}, "timeout", typed);
+        EXPECT_EQ(map.at("timeout"), AnyCodable(stored));
+        EXPECT_EQ(PauseEditor::numberText(map, "timeout", 0), shown);
+    }
+    EXPECT_EQ(PauseEditor::numberText({{"timeout", " 4,5\n"}}, "timeout", 0), "4.5");
+    EXPECT_EQ(PauseEditor::numberText({{"timeout", "x"}}, "maxDuration", 5), "5");
+    EXPECT_EQ(PauseEditor::numberText({{"timeout", true}}, "timeout", 0), "1");
+}
+
+TEST(CommandFormTablesTest, InterfaceForm) {
+    expectShown("InterfaceEditor",
+                {
+                    {"name of a checkbox",
+                     {{"subAction", "checkbox"}},
+                     ActionData{{"subAction", "toggle"}, {"actionType", 2}, {"role", "AXCheckBox"}},
+                     {"value"},
+                     2},
+                    {"name in another case",
+                     {{"subAction", "Press"}},
+                     ActionData{{"subAction", "press"}, {"actionType", 0}, {"role", "AXButton"}},
+                     {},
+                     0},
+                    {"code agrees", {{"actionType", 1}}, std::nullopt, {"value"}, 1},
+                    {"code outside the table",
+                     {{"actionType", 9}},
+                     std::nullopt,
+                     {},
+                     std::nullopt,
+                     "Choose a UI Element command."},
+                    {"wait", {{"actionType", 7}, {"role", 5}}, std::nullopt, {"timeout"}, 7},
+                });
+    const auto* rules = formRules("InterfaceEditor");
+    EXPECT_EQ(rules->view({{"actionType", 1}}, {}).placeholder("role"), "AXTextField");
+    EXPECT_EQ(rules->view({{"actionType", 9}}, {}).placeholder("role"), "optional");
+    EXPECT_EQ(rules->view({{"actionType", 2}}, {}).placeholder("value"), "1 = on, 0 = off");
+    EXPECT_EQ(
+        rules->view({}, {}).note,
+        "Needs the accessibility bus (AT-SPI). Leave Application blank to use the front app.");
+
+    // A role the user filled in stays; an emptied one, or the command's own
+    // default, takes the next command's default.
+    const ActionData pressed{{"actionType", 0}, {"subAction", "press"}, {"role", "AXButton"}};
+    EXPECT_EQ(rules->pick(pressed, 2).at("role"), AnyCodable("AXCheckBox"));
+    auto filled = pressed;
+    filled["role"] = "AXLink";
+    EXPECT_EQ(rules->pick(filled, 1).at("role"), AnyCodable("AXLink"));
+    filled["role"] = "";
+    EXPECT_EQ(rules->pick(filled, 1).at("role"), AnyCodable("AXTextField"));
+    filled["role"] = 3;
+    EXPECT_EQ(rules->pick(filled, 4).at("role"), AnyCodable("AXSlider"));
+    const auto read = rules->pick({{"actionType", 0}}, 6);
+    EXPECT_EQ(read, (ActionData{{"actionType", 6}, {"subAction", "read"}, {"role", ""}}));
+}
+
+TEST(CommandFormTablesTest, DocumentFileManagerAndFolderForms) {
+    platform::SimScriptHost refusing;
+    refusing.refuse("Linux file managers do not share their selection with other programs.");
+    const FormSeams seams{.scripts = &refusing};
+    expectShown("DocumentEditor",
+                {
+                    {"empty",
+                     {},
+                     ActionData{{"actionType", 1}},
+                     {"documentPath"},
+                     1,
+                     "Opens the chosen file in the default application for its type."},
+                    {"selection name",
+                     {{"subAction", "selection"}},
+                     ActionData{{"subAction", "selection"}, {"actionType", 5}},
+                     {"applicationPath"},
+                     5,
+                     "Linux file managers do not share their selection with other programs."},
+                    {"code as letters", {{"actionType", "abc"}}, std::nullopt, {"documentPath"}, 1},
+                    {"no command 4", {{"actionType", 4}}, std::nullopt, {}, std::nullopt, ""},
+                    {"older code",
+                     {{"Action", 3}, {"subAction", "openWith"}},
+                     ActionData{{"Action", 3}, {"subAction", "openWith"}, {"actionType", 3}},
+                     {"order"},
+                     3},
+                },
+                seams);
+    expectShown("FinderWindowEditor",
+                {
+                    {"empty",
+                     {},
+                     ActionData{{"actionType", 1}},
+                     {"path", "viewType", "newWindow", "customWindow"},
+                     1},
+                    {"navigation name",
+                     {{"subAction", "currentNavigation"}},
+                     ActionData{{"subAction", "currentNavigation"}, {"actionType", 2}},
+                     {"viewType", "customWindow"},
+                     2,
+                     "Linux file managers do not share their selection with other programs."},
+                    {"code outside the table",
+                     {{"actionType", 5}, {"newWindow", true}},
+                     std::nullopt,
+                     {"viewType", "customWindow"},
+                     std::nullopt},
+                    {"new window and frame",
+                     {{"actionType", 1}, {"newWindow", 1}, {"customWindow", 1}},
+                     std::nullopt,
+                     {"path", "viewType", "newWindow", "closeAll", "customWindow", "frame"},
+                     1},
+                    {"frame off",
+                     {{"actionType", 2}, {"customWindow", 0}},
+                     std::nullopt,
+                     {"viewType", "customWindow"},
+                     2},
+                },
+                seams);
+    const std::vector<std::string> toggles{
+        "displayIcons", "genericIcons", "showDocuments", "showApplications", "showPackageContents",
+        "showFolders",  "openFolder",   "showInvisible", "showExtensions"};
+    auto folderRows = std::vector<std::string>{"path", "depth"};
+    folderRows.insert(folderRows.end(), toggles.begin(), toggles.end());
+    auto selectionRows = std::vector<std::string>{"depth"};
+    selectionRows.insert(selectionRows.end(), toggles.begin(), toggles.end());
+    expectShown("FolderEditor",
+                {
+                    {"empty", {}, ActionData{{"actionType", 1}}, folderRows, 1},
+                    {"selection name",
+                     {{"subAction", "selection"}},
+                     ActionData{{"subAction", "selection"}, {"actionType", 2}},
+                     selectionRows,
+                     2},
+                    {"parents off",
+                     {{"actionType", 1},
+                      {"displayIcons", 0},
+                      {"showApplications", false},
+                      {"showFolders", "no"}},
+                     std::nullopt,
+                     {"path", "depth", "displayIcons", "showDocuments", "showApplications",
+                      "showFolders", "openFolder", "showInvisible", "showExtensions"},
+                     1},
+                });
+    EXPECT_EQ(formRules("FolderEditor")->pick({{"actionType", 1}}, 2).at("subAction"),
+              AnyCodable("selectionHierarchy"));
+}
+
+TEST(CommandFormTablesTest, MenuNetworkSettingsAndPrintForms) {
+    const std::vector<std::string> clickRows{"applicationPath", "menuPath", "matchType"};
+    expectShown(
+        "MenuEditor",
+        {
+            {"empty", {}, ActionData{{"actionType", 3}, {"subAction", "click"}}, clickRows, 3},
+            {"menu bar name",
+             {{"subAction", "menu"}},
+             ActionData{{"subAction", "fullBar"}, {"actionType", 1}},
+             {"applicationPath"},
+             1,
+             "Pops the front app\u2019s full menu bar (File, Edit, View, \u2026) at the "
+             "pointer. No menu path is needed."},
+            {"item name",
+             {{"subAction", "item"}},
+             ActionData{{"subAction", "item"}, {"actionType", 3}},
+             clickRows,
+             3},
+            {"code 0", {{"actionType", 0}}, std::nullopt, clickRows, std::nullopt},
+            {"name in another case",
+             {{"subAction", "Submenu"}},
+             ActionData{{"subAction", "Submenu"}, {"actionType", 3}},
+             clickRows,
+             3},
+            {"submenu code",
+             {{"actionType", 2}},
+             std::nullopt,
+             {"applicationPath", "menuPath", "displayOnly"},
+             2},
+            {"older code",
+             {{"Action", 2}},
+             ActionData{{"Action", 2}, {"actionType", 2}, {"subAction", "submenu"}},
+             {"applicationPath", "menuPath", "displayOnly"},
+             2},
+        });
+    expectShown("NetworkEditor",
+                {
+                    {"empty",
+                     {},
+                     ActionData{{"actionType", 1}, {"subAction", "switchLocation"}},
+                     {"locationName"},
+                     1,
+                     "Switches to a NetworkManager connection by its name."},
+                    {"menu alias",
+                     {{"subAction", "showLocations"}},
+                     ActionData{{"subAction", "locationsMenu"}, {"actionType", 2}},
+                     {},
+                     2},
+                    {"name in another case",
+                     {{"subAction", "Mount"}},
+                     ActionData{{"subAction", "switchLocation"}, {"actionType", 1}},
+                     {"locationName"},
+                     1},
+                    {"code outside the table",
+                     {{"actionType", 5}},
+                     std::nullopt,
+                     {},
+                     std::nullopt,
+                     "Choose a network command."},
+                    {"older code outside the table",
+                     {{"Action", 5}},
+                     ActionData{{"Action", 5}, {"actionType", 5}},
+                     {},
+                     std::nullopt},
+                    {"mount",
+                     {{"actionType", 3}, {"subAction", "mount"}},
+                     std::nullopt,
+                     {"server", "directory", "username", "password"},
+                     3},
+                });
+    expectShown(
+        "PreferenceEditor",
+        {
+            {"new command", defaultActionData("PreferenceShortcut"), std::nullopt, {"paneName"}, 1},
+            {"pane file name",
+             {{"subAction", "prefPane"}, {"actionType", 1}},
+             ActionData{{"subAction", "thirdParty"}, {"actionType", 3}},
+             {"panePath"},
+             3},
+            {"code 0",
+             {{"actionType", 0}},
+             std::nullopt,
+             {},
+             std::nullopt,
+             "Choose a System Settings command."},
+            {"older code",
+             {{"Action", 2}},
+             ActionData{{"Action", 2}, {"actionType", 2}, {"subAction", "menu"}},
+             {},
+             2},
+        });
+    expectShown("PrintEditor",
+                {
+                    {"empty",
+                     {},
+                     ActionData{{"actionType", 1}, {"subAction", "default"}},
+                     {"printerName"},
+                     1},
+                    {"already agrees",
+                     {{"actionType", 2}, {"subAction", "menu"}},
+                     ActionData{{"actionType", 2}, {"subAction", "menu"}},
+                     {},
+                     2,
+                     "Shows a menu of your printers at the pointer. Choosing one sets it as the "
+                     "default."},
+                    {"code outside the table",
+                     {{"actionType", 9}},
+                     ActionData{{"actionType", 9}},
+                     {},
+                     std::nullopt,
+                     ""},
+                    {"folder name",
+                     {{"subAction", "printFolder"}, {"actionType", 1}},
+                     ActionData{{"subAction", "folder"}, {"actionType", 4}},
+                     {"folderPath", "printerName"},
+                     4},
+                });
+    const auto* print = formRules("PrintEditor");
+    EXPECT_EQ(print->view({{"actionType", 4}}, {}).placeholder("printerName"), "(default printer)");
+    EXPECT_EQ(print->view({}, {}).note,
+              "The printer to set as default. Its CUPS name, as lpstat -p lists it.");
+}
+
+// Only the panes this desktop shows are offered; a stored one it lacks stays.
+TEST(CommandFormTablesTest, SettingsPanesAreThoseOfThisDesktop) {
+    platform::SimSettingsOpener gnome;
+    // GNOME opens Online Accounts for an "Apple ID" command; the picker does
+    // not offer that title.
+    gnome.offer("Settings", {{"com.apple.systempreferences.AppleIDSettings", "Online Accounts"},
+                             {"com.apple.wifi-settings-extension", "Wi-Fi"},
+                             {"com.apple.BluetoothSettings", "Bluetooth"}});
+    const FormSeams seams{.settings = &gnome};
+    EXPECT_EQ(PreferenceEditor::offeredPanes(seams),
+              (std::vector<std::string>{"Wi-Fi", "Bluetooth"}));
+    const ActionData appleID{
+        {"actionType", 1}, {"subAction", "openPane"}, {"paneName", "Apple ID"}};
+    const auto* rules = formRules("PreferenceEditor");
+    EXPECT_EQ(rules->normalized(appleID, seams), std::nullopt);
+    const auto choices = rules->view(appleID, seams).choices;
+    EXPECT_EQ(std::find(choices.begin(), choices.end(), "Apple ID"), choices.end());
+    EXPECT_TRUE(PreferenceEditor::offeredPanes({}).empty());
+}
+
+// Every pick of every form keeps every key it does not name.
+TEST(CommandFormTablesTest, NoPickClearsAKey) {
+    const ActionData full{{"soundName", "bell"},
+                          {"soundPath", "/a.oga"},
+                          {"duration", 2.0},
+                          {"appName", "Firefox"},
+                          {"role", "AXButton"},
+                          {"documentPath", "/d"},
+                          {"applicationPath", "/x"},
+                          {"path", "/p"},
+                          {"menuPath", "File"},
+                          {"password", "<keychain>"},
+                          {"paneName", "Wi-Fi"},
+                          {"printerName", "lp"},
+                          {"Action", 4}};
+    for (const char* form :
+         {"SoundEditor", "PauseEditor", "InterfaceEditor", "DocumentEditor", "FinderWindowEditor",
+          "FolderEditor", "MenuEditor", "NetworkEditor", "PreferenceEditor", "PrintEditor"}) {
+        const auto* rules = formRules(form);
+        for (const auto& option : rules->view(full, {}).options) {
+            if (option.divider) continue;
+            SCOPED_TRACE(std::string(form) + " " + option.text);
+            const auto picked = rules->pick(full, option.value);
+            for (const auto& [key, value] : full)
+                EXPECT_EQ(picked.at(key), value) << key;
+            EXPECT_EQ(rules->view(picked, {}).picked, option.value);
+        }
+    }
+}
+
+// The forms on an engine with simulated seams and keyring.
+class CommandFormEditingTest : public testing::EngineSession {
+protected:
+    static constexpr EntityID commandID = 1;
+
+    void start(std::string pluginClass, ActionData data) {
+        DataStore store;
+        store.preferences.suggestNameModified = false;
+        const EntityID shortcut = store.nextShortcut();
+        store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Forms"});
+        store.linkAction({store.nextAction(), "Command", std::move(pluginClass), std::move(data)},
+                         shortcut);
+        startEngine(store);
+        model = std::make_unique<ActionDataModel>(engine, commandID, loop);
+        writes = 0;
+        engine->dataStore.stream().subscribe([this](const DataStore&) { ++writes; });
+    }
+    ActionData data() const { return engine->dataStore->action(commandID)->data; }
+    SecretFieldModel& showPassword() {
+        model = std::make_unique<ActionDataModel>(engine, commandID, loop);
+        model->formAppeared();
+        return *qobject_cast<SecretFieldModel*>(model->secretField("password"));
+    }
+    std::string savedDocument() const {
+        return platform::readWholeFile(root / "data/Qivra2/DataStore.json").value_or("");
+    }
+
+    std::unique_ptr<ActionDataModel> model;
+    int writes = 0;
+};
+
+TEST_F(CommandFormEditingTest, ThePasswordFieldIsWriteOnly) {
+    start("NetworkShortcut", {{"actionType", 3},
+                              {"subAction", "mount"},
+                              {"server", "smb://nas.local"},
+                              {"username", "ada"}});
+    auto* field = &showPassword();
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(field->placeholder(), "(optional)");
+    EXPECT_FALSE(field->saved());
+    field->edit("s3cret");
+    engine->commitPendingEditsAndPersist();
+    loop.runUntilIdle();
+    EXPECT_EQ(data().at("password"), AnyCodable("<keychain>"));
+    EXPECT_EQ(keyring.item(plugins::SecretMarker::service,
+                           plugins::NetworkCredentialStore::account("smb://nas.local", "ada")),
+              "s3cret");
+    EXPECT_EQ(savedDocument().find("s3cret"), std::string::npos);
+
+    // Shown again: empty, "password saved"; typing then erasing keeps it.
+    field = &showPassword();
+    EXPECT_EQ(field->placeholder(), "password saved");
+    EXPECT_TRUE(field->saved());
+    field->edit("n");
+    EXPECT_EQ(data().at("password"), AnyCodable("n"));
+    EXPECT_FALSE(field->saved());
+    field->edit("");
+    EXPECT_EQ(data().at("password"), AnyCodable("<keychain>"));
+    EXPECT_TRUE(field->saved());
+    QSignalSpy changed(field, &SecretFieldModel::changed);
+    field->forget();
+    EXPECT_EQ(data().at("password"), AnyCodable(""));
+    EXPECT_FALSE(field->saved());
+    EXPECT_EQ(field->placeholder(), "(optional)");
+    EXPECT_GE(changed.count(), 1);
+}
+
+TEST_F(CommandFormEditingTest, ShowingWritesOnceAndEditsKeepTheOtherKeys) {
+    start("DocumentShortcut", {{"subAction", "openWith"}, {"order", 5}});
+    model->formAppeared();
+    EXPECT_EQ(writes, 1);
+    model->formAppeared();
+    EXPECT_EQ(writes, 1) << "a second showing writes";
+    model->setOpenWith("/usr/share/applications/org.gnome.Calculator.desktop",
+                       "org.gnome.Calculator");
+    EXPECT_EQ(writes, 3);  // the path, then the name
+    EXPECT_EQ(
+        data(),
+        (ActionData{{"subAction", "openWith"},
+                    {"order", 5},
+                    {"actionType", 2},
+                    {"applicationPath", "/usr/share/applications/org.gnome.Calculator.desktop"},
+                    {"appName", "org.gnome.Calculator"}}));
+}
+
+TEST_F(CommandFormEditingTest, NumberFieldsIgnoreTextThatIsNoNumber) {
+    start("FinderWindowShortcut", {{"actionType", 1}, {"customWindow", true}, {"windowW", 640}});
+    EXPECT_FALSE(model->setNumberText("windowW", "abc", true));
+    EXPECT_EQ(data().at("windowW"), AnyCodable(640));
+    EXPECT_EQ(model->numberText("windowH", 600, true), "600");
+    EXPECT_TRUE(model->setNumberText("windowH", "480", true));
+    EXPECT_EQ(data().at("windowH"), AnyCodable(480));
+
+    model->setPauseNumber("duration", "abc");
+    EXPECT_EQ(data().at("duration"), AnyCodable(0.0));
+    model->setString("soundName", "");
+    EXPECT_EQ(data().at("soundName"), AnyCodable(""));
+}
+
+}  // namespace
+}  // namespace qivra::editor
