@@ -131,8 +131,8 @@
 #include "platform/sim/SimWhisperBackend.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
-#include "plugins/apps-windows-ui/mouse/TargetWindowFrame.h"
 #include "platform/sound/SoundFolders.h"
+#include "plugins/apps-windows-ui/mouse/TargetWindowFrame.h"
 
 namespace {
 

@@ -17,8 +17,6 @@ RowLayout {
     // shown beside it by the form, else its help.
     property string accessibleName: label !== "" ? label.replace(/:$/, "") : help
     property int boxWidth: -1
-    // What a screen reader calls the picker: the label without its colon.
-    property string accessibleName: label !== "" ? label.replace(/:$/, "") : help
     signal picked(var value)
 
     spacing: 8
