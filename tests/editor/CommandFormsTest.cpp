@@ -8,11 +8,19 @@
 #include "editor/action-editors/FormRules.h"
 #include "editor/action-editors/KeyShortcutEditor.h"
 #include "editor/action-editors/MouseEditor.h"
+#include "editor/action-editors/MouseEditorModel.h"
+#include "editor/action-editors/ParameterBindings.h"
 #include "editor/action-editors/ShellCommandEditor.h"
 #include "editor/action-editors/TypeTextEditor.h"
 #include "editor/action-editors/WindowEditor.h"
+#include "editor/shell/AlertModel.h"
+#include "editor/shell/HotkeyRecorderModel.h"
+#include "models/keys/HotkeyRecordingState.h"
+#include "platform/qt/QtRecorderKeys.h"
 #include "platform/sim/SimWorkspace.h"
+#include "platform/sim/SimulatedKeyboardLayout.h"
 #include "plugins/input-text-scripts/TypeTextPlugin.h"
+#include "tests/editor/CountedData.h"
 
 namespace qivra::editor {
 namespace {
@@ -26,7 +34,29 @@ struct Shown {
     std::vector<std::string> rows;
     std::optional<std::int64_t> picked;
     std::string help = {};  // checked when not empty
+    // Texts checked when set: the picker's choice, the text fields (field
+    // id, text) and the key recorder (over the seams' keys).
+    std::optional<std::string> pickedText = std::nullopt;
+    std::vector<std::pair<std::string, std::string>> fields = {};
+    std::optional<std::string> keyText = std::nullopt;
 };
+
+// The text of the option `view` picks, or none.
+std::optional<std::string> pickedText(const FormView& view) {
+    for (const auto& option : view.options)
+        if (!option.divider && view.picked == option.value) return option.text;
+    return std::nullopt;
+}
+
+// What the key form's recorder shows of `data`.
+std::string keyText(const ActionData& data, const FormSeams& seams) {
+    testing::CountedData shown{data};
+    HotkeyRecorderModel recorder(
+        {intBinding(shown.binding(), "keycode", 0), uintBinding(shown.binding(), "modifiers", 0),
+         boolBinding(shown.binding(), "hasKey", false)},
+        false, *seams.keys, *seams.recorderKeys, *seams.recording, *seams.alerts);
+    return recorder.displayText().toStdString();
+}
 
 void expectShown(std::string_view form, const std::vector<Shown>& table,
                  const FormSeams& seams = {}) {
@@ -44,6 +74,17 @@ void expectShown(std::string_view form, const std::vector<Shown>& table,
         if (!row.help.empty()) {
             EXPECT_EQ(view.help, row.help);
         }
+        if (row.pickedText) {
+            EXPECT_EQ(pickedText(view), row.pickedText);
+        }
+        for (const auto& [id, text] : row.fields) {
+            testing::CountedData shownData{shown};
+            EXPECT_EQ(stringBinding(shownData.binding(), view.fieldKey(id), "").get(), text) << id;
+        }
+        if (row.keyText) {
+            ASSERT_TRUE(seams.keys && seams.recorderKeys && seams.recording && seams.alerts);
+            EXPECT_EQ(keyText(shown, seams), *row.keyText);
+        }
     }
 }
 
@@ -54,7 +95,9 @@ TEST(CommandFormsTest, ShellAndScriptForms) {
                      defaultActionData("CommandShortcut"),
                      std::nullopt,
                      {"command", "runInTerminal"},
-                     1},
+                     1,
+                     "",
+                     "Type command text"},
                     {"code 0",
                      {{"actionType", 0}},
                      std::nullopt,
@@ -64,12 +107,16 @@ TEST(CommandFormsTest, ShellAndScriptForms) {
                      {{"subAction", "file"}},
                      ActionData{{"subAction", "runFile"}, {"actionType", 2}},
                      {"scriptPath", "runInTerminal"},
-                     2},
+                     2,
+                     "",
+                     "Run command file"},
                     {"older code",
                      {{"Action", 2}},
                      ActionData{{"Action", 2}, {"actionType", 2}, {"subAction", "runFile"}},
                      {"scriptPath", "runInTerminal"},
-                     2},
+                     2,
+                     "",
+                     "Run command file"},
                 });
     expectShown("AppleScriptEditor", {
                                          {"file name",
@@ -96,21 +143,29 @@ TEST(CommandFormsTest, ApplicationForm) {
     expectShown(
         "ApplicationEditor",
         {
-            {"empty", {}, ActionData{{"actionType", 1}}, {"launchApplication", "hideOthers"}, 1},
+            {"empty",
+             {},
+             ActionData{{"actionType", 1}},
+             {"launchApplication", "hideOthers"},
+             1,
+             "",
+             "Launch Application"},
             {"older code",
              {{"Action", 13}},
              ActionData{{"Action", 13}, {"actionType", 13}},
              {"targetApplication"},
              13,
              "Choose an app with Browse Apps. It must be running. The app hides (minimizes every "
-             "window of the app); you stay in whatever was in front."},
+             "window of the app); you stay in whatever was in front.",
+             "Hide Application…"},
             {"code as text",
              {{"actionType", "16"}},
              std::nullopt,
              {"targetApplication", "force"},
              16,
              "Choose an app with Browse Apps. It must be running. That app quits; you stay in "
-             "whatever was in front."},
+             "whatever was in front.",
+             "Quit Application…"},
             {"unknown code", {{"actionType", 23}}, std::nullopt, {}, std::nullopt},
         });
 }
@@ -130,7 +185,9 @@ TEST(CommandFormsTest, ClipboardAndTypingForms) {
                                        {{"Action", 3}},
                                        std::nullopt,
                                        {"filePath", "charsPerSecond", "usePaste"},
-                                       3},
+                                       3,
+                                       "",
+                                       "Type file contents"},
                                       {"unknown code",
                                        {{"actionType", 5}},
                                        std::nullopt,
@@ -164,12 +221,18 @@ TEST(CommandFormsTest, URLForm) {
              {{"actionType", 2}, {"url", "a@b.example"}},
              ActionData{{"actionType", 2}, {"url", ""}, {"address", "a@b.example"}},
              mailRows,
-             2},
+             2,
+             "",
+             std::nullopt,
+             {{"address", "a@b.example"}, {"url", ""}}},
             {"address present",
              {{"actionType", 2}, {"url", "a@b.example"}, {"address", ""}},
              std::nullopt,
              mailRows,
-             2},
+             2,
+             "",
+             std::nullopt,
+             {{"address", ""}}},
             {"installed application",
              {{"application", "firefox"}},
              ActionData{{"application", "firefox"},
@@ -191,29 +254,57 @@ TEST(CommandFormsTest, KeyForm) {
     const ActionData commandReturn{
         {"actionType", 1}, {"keycode", 36}, {"modifiers", 1048576}, {"hasKey", true}};
     const std::vector<std::string> rows{"key", "modifiers"};
+    const std::string typeHelp =
+        "Type presses and releases the key once, like tapping it on the keyboard. Test sends the "
+        "key to the app you were using before Qivra.";
+    platform::QtRecorderKeys recorderKeys;
+    HotkeyRecordingState recording;
+    const KeyCodeMap keys(std::make_shared<platform::SimulatedKeyboardLayout>());
+    AlertModel alerts;
     expectShown(
         "KeyShortcutEditor",
         {
-            {"older flag", {{"keycode", 36}, {"command", true}}, commandReturn, rows, 1},
-            {"mask in the code", {{"keycode", 1048612}}, commandReturn, rows, 1},
+            {"older flag",
+             {{"keycode", 36}, {"command", true}},
+             commandReturn,
+             rows,
+             1,
+             typeHelp,
+             "Type Key (press + release)",
+             {},
+             "Ctrl+Return"},
+            {"mask in the code",
+             {{"keycode", 1048612}},
+             commandReturn,
+             rows,
+             1,
+             "",
+             std::nullopt,
+             {},
+             "Ctrl+Return"},
             {"release",
              {{"keyDown", false}},
              ActionData{{"actionType", 3}, {"keycode", 0}, {"modifiers", 0}, {"hasKey", false}},
              rows,
-             3},
+             3,
+             "",
+             "Release Key (up only)",
+             {},
+             "No key"},
             {"unknown code",
              {{"actionType", 5}, {"keycode", 0}, {"modifiers", 0}, {"hasKey", false}},
              std::nullopt,
              rows,
              std::nullopt,
-             "Type presses and releases the key once, like tapping it on the keyboard. Test sends "
-             "the key to the app you were using before Qivra."},
+             typeHelp},
             {"negative mask",
              {{"actionType", 1}, {"keycode", 0}, {"modifiers", -5}, {"hasKey", false}},
              ActionData{{"actionType", 1}, {"keycode", 0}, {"modifiers", 0}, {"hasKey", false}},
              rows,
-             1},
-        });
+             1,
+             typeHelp},
+        },
+        {.recorderKeys = &recorderKeys, .recording = &recording, .keys = &keys, .alerts = &alerts});
 }
 
 TEST(CommandFormsTest, SystemAndWindowForms) {
@@ -265,13 +356,21 @@ TEST(CommandFormsTest, SystemAndWindowForms) {
 }
 
 TEST(CommandFormsTest, MouseForm) {
-    expectShown("MouseEditor",
-                {{"defaults",
-                  defaultActionData("MouseShortcut"),
-                  std::nullopt,
-                  {"movements"},
-                  1,
-                  "X and Y are screen coordinates (top-left of the main display)."}});
+    expectShown("MouseEditor", {{"defaults",
+                                 defaultActionData("MouseShortcut"),
+                                 std::nullopt,
+                                 {"movements"},
+                                 1,
+                                 "X and Y are screen coordinates (top-left of the main display).",
+                                 "Screen"}});
+    // The list is empty ("No movements — click + to add") with nothing
+    // selected (Delete disabled).
+    testing::CountedData defaults{defaultActionData("MouseShortcut")};
+    MouseEditorModel list(defaults.binding(), nullptr);
+    list.appear();
+    EXPECT_TRUE(list.rows().isEmpty());
+    EXPECT_EQ(list.selectedIndex(), -1);
+    EXPECT_EQ(defaults.writes, 0);
     const auto window = MouseEditor::withCoordSystem(defaultActionData("MouseShortcut"), 2);
     EXPECT_EQ(window.at("coordSystem"), AnyCodable(2));
     EXPECT_EQ(window.at("actionType"), AnyCodable(2));
