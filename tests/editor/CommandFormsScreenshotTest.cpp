@@ -31,6 +31,8 @@ struct Fixture {
     ActionData data;
     // The form's header, as shown.
     const char* title;
+    // A toggle (object name) shown on though its key is not stored.
+    const char* onByDefault = nullptr;
 };
 
 const std::vector<Fixture>& fixtures() {
@@ -64,7 +66,8 @@ const std::vector<Fixture>& fixtures() {
         {"clipboard",
          "ClipboardShortcut",
          {{"actionType", 9}, {"searchText", "colour"}, {"replaceText", "color"}},
-         "Clipboard Command"},
+         "Clipboard Command",
+         "caseSensitiveToggle"},
         {"url",
          "URLShortcut",
          {{"actionType", 1}, {"url", "https://www.example.com/news"}},
@@ -247,13 +250,20 @@ TEST_F(CommandFormsScreenshotTest, EveryFormInItsStates) {
         auto* window = qml.load("CommandSheet.qml");
         ASSERT_NE(window, nullptr) << qml.warnings().join("\n").toStdString();
         bool titled = false;
+        QQuickItem* onByDefault = nullptr;
         std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
             if (item->property("title").toString() == fixture.title) titled = true;
+            if (fixture.onByDefault && item->objectName() == fixture.onByDefault)
+                onByDefault = item;
             for (auto* child : item->childItems())
                 find(child);
         };
         find(window->contentItem());
         EXPECT_TRUE(titled);
+        if (fixture.onByDefault) {
+            ASSERT_NE(onByDefault, nullptr) << fixture.onByDefault;
+            EXPECT_TRUE(onByDefault->property("checked").toBool()) << fixture.onByDefault;
+        }
         // The mouse form with its second movement's details.
         if (auto* mouse = qobject_cast<MouseEditorModel*>(commands.back()->mouseEditor());
             mouse && std::string_view(fixture.pluginClass) == "MouseShortcut")

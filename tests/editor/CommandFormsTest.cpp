@@ -8,11 +8,19 @@
 #include "editor/action-editors/FormRules.h"
 #include "editor/action-editors/KeyShortcutEditor.h"
 #include "editor/action-editors/MouseEditor.h"
+#include "editor/action-editors/MouseEditorModel.h"
+#include "editor/action-editors/ParameterBindings.h"
 #include "editor/action-editors/ShellCommandEditor.h"
 #include "editor/action-editors/TypeTextEditor.h"
 #include "editor/action-editors/WindowEditor.h"
+#include "editor/shell/AlertModel.h"
+#include "editor/shell/HotkeyRecorderModel.h"
+#include "models/keys/HotkeyRecordingState.h"
+#include "platform/qt/QtRecorderKeys.h"
 #include "platform/sim/SimWorkspace.h"
+#include "platform/sim/SimulatedKeyboardLayout.h"
 #include "plugins/input-text-scripts/TypeTextPlugin.h"
+#include "tests/editor/CountedData.h"
 #include "tests/editor/ShownForms.h"
 
 namespace qivra::editor {
@@ -27,7 +35,10 @@ TEST(CommandFormsTest, ShellAndScriptForms) {
                      defaultActionData("CommandShortcut"),
                      std::nullopt,
                      {"command", "runInTerminal"},
-                     1},
+                     1,
+                     std::nullopt,
+                     false,
+                     "Type command text"},
                     {"code 0",
                      {{"actionType", 0}},
                      std::nullopt,
@@ -37,12 +48,18 @@ TEST(CommandFormsTest, ShellAndScriptForms) {
                      {{"subAction", "file"}},
                      ActionData{{"subAction", "runFile"}, {"actionType", 2}},
                      {"scriptPath", "runInTerminal"},
-                     2},
+                     2,
+                     std::nullopt,
+                     false,
+                     "Run command file"},
                     {"older code",
                      {{"Action", 2}},
                      ActionData{{"Action", 2}, {"actionType", 2}, {"subAction", "runFile"}},
                      {"scriptPath", "runInTerminal"},
-                     2},
+                     2,
+                     std::nullopt,
+                     false,
+                     "Run command file"},
                 });
     expectShown("AppleScriptEditor", {
                                          {"file name",
@@ -69,21 +86,30 @@ TEST(CommandFormsTest, ApplicationForm) {
     expectShown(
         "ApplicationEditor",
         {
-            {"empty", {}, ActionData{{"actionType", 1}}, {"launchApplication", "hideOthers"}, 1},
+            {"empty",
+             {},
+             ActionData{{"actionType", 1}},
+             {"launchApplication", "hideOthers"},
+             1,
+             std::nullopt,
+             false,
+             "Launch Application"},
             {"older code",
              {{"Action", 13}},
              ActionData{{"Action", 13}, {"actionType", 13}},
              {"targetApplication"},
              13,
              "Choose an app with Browse Apps. It must be running. The app hides (minimizes every "
-             "window of the app); you stay in whatever was in front."},
+             "window of the app); you stay in whatever was in front.",
+             false,             "Hide Application…"},
             {"code as text",
              {{"actionType", "16"}},
              std::nullopt,
              {"targetApplication", "force"},
              16,
              "Choose an app with Browse Apps. It must be running. That app quits; you stay in "
-             "whatever was in front."},
+             "whatever was in front.",
+             false,             "Quit Application…"},
             {"unknown code", {{"actionType", 23}}, std::nullopt, {}, std::nullopt},
         });
 }
@@ -103,7 +129,10 @@ TEST(CommandFormsTest, ClipboardAndTypingForms) {
                                        {{"Action", 3}},
                                        std::nullopt,
                                        {"filePath", "charsPerSecond", "usePaste"},
-                                       3},
+                                       3,
+                                       std::nullopt,
+                                       false,
+                                       "Type file contents"},
                                       {"unknown code",
                                        {{"actionType", 5}},
                                        std::nullopt,
@@ -137,12 +166,20 @@ TEST(CommandFormsTest, URLForm) {
              {{"actionType", 2}, {"url", "a@b.example"}},
              ActionData{{"actionType", 2}, {"url", ""}, {"address", "a@b.example"}},
              mailRows,
-             2},
+             2,
+             std::nullopt,
+             false,
+             std::nullopt,
+             {{"address", "a@b.example"}, {"url", ""}}},
             {"address present",
              {{"actionType", 2}, {"url", "a@b.example"}, {"address", ""}},
              std::nullopt,
              mailRows,
-             2},
+             2,
+             std::nullopt,
+             false,
+             std::nullopt,
+             {{"address", ""}}},
             {"installed application",
              {{"application", "firefox"}},
              ActionData{{"application", "firefox"},
@@ -164,29 +201,59 @@ TEST(CommandFormsTest, KeyForm) {
     const ActionData commandReturn{
         {"actionType", 1}, {"keycode", 36}, {"modifiers", 1048576}, {"hasKey", true}};
     const std::vector<std::string> rows{"key", "modifiers"};
+    const std::string typeHelp =
+        "Type presses and releases the key once, like tapping it on the keyboard. Test sends the "
+        "key to the app you were using before Qivra.";
+    platform::QtRecorderKeys recorderKeys;
+    HotkeyRecordingState recording;
+    const KeyCodeMap keys(std::make_shared<platform::SimulatedKeyboardLayout>());
+    AlertModel alerts;
     expectShown(
         "KeyShortcutEditor",
         {
-            {"older flag", {{"keycode", 36}, {"command", true}}, commandReturn, rows, 1},
-            {"mask in the code", {{"keycode", 1048612}}, commandReturn, rows, 1},
+            {"older flag",
+             {{"keycode", 36}, {"command", true}},
+             commandReturn,
+             rows,
+             1,
+             typeHelp,
+             false,             "Type Key (press + release)",
+             {},
+             "Ctrl+Return"},
+            {"mask in the code",
+             {{"keycode", 1048612}},
+             commandReturn,
+             rows,
+             1,
+             std::nullopt,
+             false,
+             std::nullopt,
+             {},
+             "Ctrl+Return"},
             {"release",
              {{"keyDown", false}},
              ActionData{{"actionType", 3}, {"keycode", 0}, {"modifiers", 0}, {"hasKey", false}},
              rows,
-             3},
+             3,
+             std::nullopt,
+             false,
+             "Release Key (up only)",
+             {},
+             "No key"},
             {"unknown code",
              {{"actionType", 5}, {"keycode", 0}, {"modifiers", 0}, {"hasKey", false}},
              std::nullopt,
              rows,
              std::nullopt,
-             "Type presses and releases the key once, like tapping it on the keyboard. Test sends "
-             "the key to the app you were using before Qivra."},
+             typeHelp},
             {"negative mask",
              {{"actionType", 1}, {"keycode", 0}, {"modifiers", -5}, {"hasKey", false}},
              ActionData{{"actionType", 1}, {"keycode", 0}, {"modifiers", 0}, {"hasKey", false}},
              rows,
-             1},
-        });
+             1,
+             typeHelp},
+        },
+        {.recorderKeys = &recorderKeys, .recording = &recording, .keys = &keys, .alerts = &alerts});
 }
 
 TEST(CommandFormsTest, SystemAndWindowForms) {
@@ -238,13 +305,21 @@ TEST(CommandFormsTest, SystemAndWindowForms) {
 }
 
 TEST(CommandFormsTest, MouseForm) {
-    expectShown("MouseEditor",
-                {{"defaults",
-                  defaultActionData("MouseShortcut"),
-                  std::nullopt,
-                  {"movements"},
-                  1,
-                  "X and Y are screen coordinates (top-left of the main display)."}});
+    expectShown("MouseEditor", {{"defaults",
+                                 defaultActionData("MouseShortcut"),
+                                 std::nullopt,
+                                 {"movements"},
+                                 1,
+                                 "X and Y are screen coordinates (top-left of the main display).",
+                                 false,                                 "Screen"}});
+    // The list is empty ("No movements — click + to add") with nothing
+    // selected (Delete disabled).
+    testing::CountedData defaults{defaultActionData("MouseShortcut")};
+    MouseEditorModel list(defaults.binding(), nullptr);
+    list.appear();
+    EXPECT_TRUE(list.rows().isEmpty());
+    EXPECT_EQ(list.selectedIndex(), -1);
+    EXPECT_EQ(defaults.writes, 0);
     const auto window = MouseEditor::withCoordSystem(defaultActionData("MouseShortcut"), 2);
     EXPECT_EQ(window.at("coordSystem"), AnyCodable(2));
     EXPECT_EQ(window.at("actionType"), AnyCodable(2));

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "editor/action-editors/FormRules.h"
+#include "editor/action-editors/ParameterBindings.h"
+#include "editor/shell/HotkeyRecorderModel.h"
+#include "tests/editor/CountedData.h"
 
 namespace qivra::testing {
 
@@ -24,7 +27,30 @@ struct Shown {
     // The written map is read as another command on the next showing, which
     // writes that command's name once.
     bool settlesOnSecondShowing = false;
+    // Texts checked when set: the picker's choice, the text fields (field
+    // id, text) and the key recorder (over the seams' keys).
+    std::optional<std::string> pickedText = std::nullopt;
+    std::vector<std::pair<std::string, std::string>> fields = {};
+    std::optional<std::string> keyText = std::nullopt;
 };
+
+// The text of the option `view` picks, or none.
+inline std::optional<std::string> pickedText(const editor::FormView& view) {
+    for (const auto& option : view.options)
+        if (!option.divider && view.picked == option.value) return option.text;
+    return std::nullopt;
+}
+
+// What the key form's recorder shows of `data`.
+inline std::string keyText(const ActionData& data, const editor::FormSeams& seams) {
+    CountedData shown{data};
+    editor::HotkeyRecorderModel recorder(
+        {editor::intBinding(shown.binding(), "keycode", 0),
+         editor::uintBinding(shown.binding(), "modifiers", 0),
+         editor::boolBinding(shown.binding(), "hasKey", false)},
+        false, *seams.keys, *seams.recorderKeys, *seams.recording, *seams.alerts);
+    return recorder.displayText().toStdString();
+}
 
 // Shows each row's map with the rules of `form`; a second showing writes
 // nothing new (some forms write the same map on every showing).
@@ -48,6 +74,18 @@ inline void expectShown(std::string_view form, const std::vector<Shown>& table,
         EXPECT_EQ(view.picked, row.picked);
         if (row.help) {
             EXPECT_EQ(view.help, *row.help);
+        }
+        if (row.pickedText) {
+            EXPECT_EQ(pickedText(view), row.pickedText);
+        }
+        for (const auto& [id, text] : row.fields) {
+            CountedData shownData{shown};
+            EXPECT_EQ(editor::stringBinding(shownData.binding(), view.fieldKey(id), "").get(), text)
+                << id;
+        }
+        if (row.keyText) {
+            ASSERT_TRUE(seams.keys && seams.recorderKeys && seams.recording && seams.alerts);
+            EXPECT_EQ(keyText(shown, seams), *row.keyText);
         }
     }
 }
