@@ -171,7 +171,7 @@ TEST_P(InterfaceDesktopTest, WorksTheControlsOfAnApplication) {
 
     EXPECT_EQ(run({{"actionType", 0}, {"title", "Save"}}).output(),
               "Did the UI Element command. \u201cSave\u201d.");
-    EXPECT_TRUE(waitUntil([&] { return controls().value("saves", 0) == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return controls().value("saves", 0) == 1; })) << controls().dump();
 
     const std::string text = "hello w\u00f6rld \u2713";
     EXPECT_TRUE(run({{"actionType", 1}, {"title", "Search"}, {"value", text}}).isSuccess());
