@@ -2,13 +2,13 @@
 
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/CommandOutput.h"
 #include "tests/support/Openbox.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TrayDesktop.h"
 
 namespace qivra {
 namespace {
@@ -64,7 +64,9 @@ TEST(QivraProEditor, TheTrayOpensOneEditorWindowAndOpenEditorRaisesIt) {
             if (window.title == "panel") return std::optional<ListedWindow>(window);
         return std::optional<ListedWindow>();
     };
-    ASSERT_TRUE(testing::eventually([&] { return panel().has_value(); }))
+    // Each wait on openbox wakes it (see Openbox::wake).
+    using testing::Openbox;
+    ASSERT_TRUE(testing::eventually(Openbox::woken([&] { return panel().has_value(); })))
         << commandOutput("wmctrl -l -G; ps aux | grep [t]rayer");
     const auto errors = home.path() / "errors.txt";
     testing::QivraPro app(QIVRA_PRO, home.path(), {}, errors);
@@ -78,26 +80,26 @@ TEST(QivraProEditor, TheTrayOpensOneEditorWindowAndOpenEditorRaisesIt) {
     EXPECT_TRUE(editorWindows().empty()) << "no window by itself";
 
     // The icon's menu: the default main menu ends with "Open Editor...",
-    // "Open Manual...", "Preferences..." and "Quit Qivra Pro"; the pointer
-    // leaves it, so Up starts from the end.
+    // "Open Manual...", "Preferences..." and "Quit Qivra Pro". Once it shows,
+    // it holds the pointer and the keyboard, so what comes next reaches it in
+    // order: the pointer leaves it, so Up starts from the end.
     const auto tray = *panel();
-    commandOutput("xdotool mousemove " + std::to_string(tray.x + tray.height / 2) + " " +
+    ASSERT_EQ(testing::openMenus("qivra-pro"), 0);
+    commandOutput("xdotool mousemove --sync " + std::to_string(tray.x + tray.height / 2) + " " +
                   std::to_string(tray.y + tray.height / 2) + " click 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    commandOutput("xdotool mousemove 900 100");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    commandOutput("xdotool key Up Up Up Up Return");
+    ASSERT_TRUE(testing::eventually([] { return testing::openMenus("qivra-pro") == 1; }));
+    commandOutput("xdotool mousemove --sync 900 100 key Up Up Up Up Return");
     std::vector<unsigned long> editors;
-    ASSERT_TRUE(testing::eventually([&] {
+    ASSERT_TRUE(testing::eventually(Openbox::woken([&] {
         editors = editorWindows();
         return editors.size() == 1;
-    })) << commandOutput("wmctrl -l");
+    }))) << commandOutput("wmctrl -l");
 
     commandOutput("xdotool windowminimize " + std::to_string(editors[0]));
-    ASSERT_TRUE(testing::eventually([&] { return activeWindow() != editors[0]; }));
+    ASSERT_TRUE(testing::eventually(Openbox::woken([&] { return activeWindow() != editors[0]; })));
     const std::string environment = "XDG_DATA_HOME='" + (home / "data").string() + "' ";
     commandOutput(environment + QIVRA_PRO " --open-editor");
-    EXPECT_TRUE(testing::eventually([&] { return activeWindow() == editors[0]; }))
+    EXPECT_TRUE(testing::eventually(Openbox::woken([&] { return activeWindow() == editors[0]; })))
         << commandOutput("wmctrl -l");
     EXPECT_EQ(editorWindows(), editors) << "the same window, not a second one";
     EXPECT_TRUE(app.process().running());

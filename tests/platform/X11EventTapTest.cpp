@@ -91,8 +91,10 @@ protected:
             if (event.type != Type::flagsChanged) out.emplace_back(event.type, event.keyCode);
         return out;
     }
+    // Waits until the tap has reported `count` events and answered each:
+    // the reader thread reports an event before it answers it.
     void waitForEvents(std::size_t count) {
-        QtTestApp<QApplication>::spinUntil([&] { return seen.size() >= count; });
+        QtTestApp<QApplication>::spinUntil([&] { return seen.answers().size() >= count; });
     }
 
     QtTestApp<QApplication> app;

@@ -110,15 +110,16 @@ protected:
     PluginResult runWith(ActionPlugin& command, AnyCodableMap data) {
         return testing::runBesideQtLoop([&] { return command.execute(data); });
     }
-    // Starts the controls (or another entry of them) and waits until its
-    // window is on the bus. Remembers what the workspace calls it.
+    // Starts the controls (or another entry of them) and waits until openbox
+    // manages its window (waking openbox, see Openbox::wake) and the window
+    // is on the bus. Remembers what the workspace calls it.
     std::int32_t startControls(const char* name = "Controls") {
         const std::int32_t pid = workspace.openApplication(entry(name), {}).value_or(0);
-        EXPECT_TRUE(waitUntil([&] {
+        EXPECT_TRUE(waitUntil(testing::Openbox::woken([&] {
             const auto started = workspace.application(pid);
             if (started && started->bundleIdentifier) controlsID = *started->bundleIdentifier;
             return !controlsID.empty();
-        }));
+        })));
         EXPECT_TRUE(waitUntil([&] {
             const auto windows =
                 accessibility.attribute(accessibility.applicationElement(pid), "AXWindows");
@@ -170,7 +171,7 @@ TEST_P(InterfaceDesktopTest, WorksTheControlsOfAnApplication) {
 
     EXPECT_EQ(run({{"actionType", 0}, {"title", "Save"}}).output(),
               "Did the UI Element command. \u201cSave\u201d.");
-    EXPECT_TRUE(waitUntil([&] { return controls().value("saves", 0) == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return controls().value("saves", 0) == 1; })) << controls().dump();
 
     const std::string text = "hello w\u00f6rld \u2713";
     EXPECT_TRUE(run({{"actionType", 1}, {"title", "Search"}, {"value", text}}).isSuccess());
@@ -187,7 +188,8 @@ TEST_P(InterfaceDesktopTest, WorksTheControlsOfAnApplication) {
 
     EXPECT_EQ(run({{"actionType", 4}, {"title", "Volume"}, {"value", "50%"}}).output(),
               "Set the slider. \u201cVolume\u201d.");
-    EXPECT_TRUE(waitUntil([&] { return controls().value("volume", 0) == 50; }));
+    EXPECT_TRUE(waitUntil([&] { return controls().value("volume", 0) == 50; }))
+        << controls().dump();
 
     EXPECT_EQ(run({{"actionType", 6}, {"title", "Status"}, {"role", "AXStaticText"}}).output(),
               "Status: idle");
@@ -273,7 +275,7 @@ TEST_P(InterfaceDesktopTest, TilesMinimizesZoomsAndClosesTheFrontWindow) {
         {"right", {644, 8, 628, 784}},
         {"top_right", {644, 8, 628, 388}}};
     for (const auto& [place, expected] : tiles) {
-        EXPECT_TRUE(runWith(windows, {{"tile", place}}).isSuccess()) << place;
+        EXPECT_EQ(runWith(windows, {{"tile", place}}).failureMessage(), std::nullopt) << place;
         EXPECT_TRUE(waitUntil([&] { return outerFrame(window) == expected; }))
             << place << ": " << ::testing::PrintToString(outerFrame(window));
     }
@@ -453,7 +455,15 @@ TEST_P(InterfaceDesktopTest, CyclesThroughTheWindowsOfTheFrontApplication) {
         const auto listed = workspace.windows(pid);
         return listed.size() == 3 && listed.front().active ? listed.front().id : 0;
     };
-    ASSERT_TRUE(waitUntil([&] { return active() != 0; }));
+    // The application asks for its main window to be activated once it is
+    // mapped; that request reaches openbox before the window has the focus,
+    // so once it has, no request of the application's comes after ours.
+    const auto settled = [&] {
+        std::ifstream in(folder / "windows.json");
+        const json state = json::parse(in, nullptr, false);
+        return state.is_object() && state.value("active", false);
+    };
+    ASSERT_TRUE(waitUntil(testing::Openbox::woken([&] { return settled() && active() != 0; })));
     const std::string name = workspace.frontmostApplication()->localizedName.value_or("");
     std::vector<std::uint64_t> seen{active()};
     for (int step = 0; step < 3; ++step) {

@@ -8,7 +8,9 @@
 // file named by the first argument (atomically):
 //   {"saves": 0, "search": "", "sync": false, "radio": "Small", "volume": 0,
 //    "later": false, "menuSaves": 0, "recent": "", "clicks": 0, "scrolled": 0,
-//    "scrollEnd": N}
+//    "scrollEnd": N, "active": false}
+// ("active": whether the main window has the focus; it asks for it as it
+// shows, and tells once the window manager has given it.)
 // A second argument adds that many buttons "Item 1" … "Item N" below them
 // (for timing searches over a large window); a third opens that many more
 // plain windows, "Other window 1" … "Other window N" (for window cycling).
@@ -35,6 +37,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -147,7 +150,8 @@ int main(int argc, char** argv) {
                                    {"sync", sync->isChecked()},
                                    {"radio", small->isChecked() ? "Small" : "Large"},
                                    {"volume", volume->value()},
-                                   {"later", later->isVisible()}};
+                                   {"later", later->isVisible()},
+                                   {"active", window.isActiveWindow()}};
         qivra::platform::writeFileAtomically(output, state.dump());
     };
     QObject::connect(save, &QPushButton::clicked, [&] {
@@ -210,6 +214,7 @@ int main(int argc, char** argv) {
         others.back()->show();
     }
     if (std::getenv("QIVRA_TEST_FIXED_SIZE")) window.setFixedSize(window.sizeHint());
+    QObject::connect(&app, &QGuiApplication::focusWindowChanged, [&] { write(); });
     window.show();
     window.activateWindow();
     write();

@@ -38,6 +38,15 @@ public:
     static void wake() {
         std::system("xprop -root -f _QIVRA_TEST_WAKE 32c -set _QIVRA_TEST_WAKE 1 >/dev/null 2>&1");
     }
+    // `done`, asked after a wake: a condition for a wait on what openbox
+    // does next.
+    template <class F>
+    static auto woken(F done) {
+        return [done] {
+            wake();
+            return done();
+        };
+    }
 
 private:
     static bool managing() { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }
