@@ -165,6 +165,23 @@ void writeText(coding::DocumentWriter& writer, const AnyCodable& value) {
                value.storage());
 }
 
+void readText(coding::JsonReader& reader, AnyCodable& value) {
+    const std::string_view kind = reader.kindName();
+    if (kind == "array") {
+        AnyCodable::Array elements;
+        coding::read(reader, elements);
+        value = AnyCodable(std::move(elements));
+    } else if (kind == "dictionary") {
+        AnyCodable::Dictionary members;
+        coding::read(reader, members);
+        value = AnyCodable(std::move(members));
+    } else if (kind == "string") {
+        value = AnyCodable(reader.readString());
+    } else {
+        from_json(reader.readTree(), value);
+    }
+}
+
 void from_json(const Json& in, AnyCodable& value) {
     switch (in.type()) {
         case Json::value_t::null:

@@ -72,6 +72,8 @@ void to_json(Json& out, const AnyCodable& value);
 void writeText(coding::DocumentWriter& writer, const AnyCodable& value);
 // Read as null, integer, bool, double, text, array, object in that order.
 void from_json(const Json& in, AnyCodable& value);
+// The same reading straight from a document's text.
+void readText(coding::JsonReader& reader, AnyCodable& value);
 
 }  // namespace qivra
 

@@ -50,9 +50,13 @@ void encodeFields(coding::Fields& out, const ShortcutCreatorNote& note) {
         coding::put(out, field.key, note.*field.text);
 }
 
-void from_json(const Json& in, ShortcutCreatorNote& note) {
+void decodeFields(coding::FieldReader& in, ShortcutCreatorNote& note) {
     for (const auto& field : ShortcutCreatorNote::fields())
-        note.*field.text = coding::required<std::string>(in, field.key);
+        in.required(field.key, note.*field.text);
+}
+
+void from_json(const Json& in, ShortcutCreatorNote& note) {
+    coding::readFields(in, note);
 }
 
 }  // namespace qivra

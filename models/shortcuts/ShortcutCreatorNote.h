@@ -41,6 +41,7 @@ struct ShortcutCreatorNote {
 
 // All ten keys are required, and all ten are always written.
 void encodeFields(coding::Fields& out, const ShortcutCreatorNote& note);
+void decodeFields(coding::FieldReader& in, ShortcutCreatorNote& note);
 void from_json(const Json& in, ShortcutCreatorNote& note);
 
 }  // namespace qivra
