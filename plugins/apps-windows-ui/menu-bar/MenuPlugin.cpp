@@ -142,8 +142,7 @@ std::vector<MenuPlugin::PathStep> MenuPlugin::pathSteps(const AnyCodableMap& dat
             if (element.kind() == AnyCodable::Kind::String) {
                 std::string name = platform::trimmedWhitespace(*element.stringValue());
                 if (!name.empty()) steps.push_back({std::move(name), 0, Selection::nameFull});
-            } else if (const auto* entries =
-                           std::get_if<AnyCodable::Dictionary>(&element.storage())) {
+            } else if (const auto* entries = element.dictionaryIf()) {
                 steps.push_back(stepOf(firstPresent(*entries, {"ItemName", "name"}),
                                        firstPresent(*entries, {"ItemIndex", "index"}),
                                        firstPresent(*entries, {"ItemSelection", "selection"})));

@@ -79,7 +79,7 @@ bool MousePlugin::isOlderMovement(const AnyCodableMap& movement) {
 }
 
 std::optional<MousePlugin::Movement> MousePlugin::movement(const AnyCodable& value) {
-    const auto* storage = std::get_if<AnyCodable::Dictionary>(&value.storage());
+    const auto* storage = value.dictionaryIf();
     if (!storage || storage->empty()) return std::nullopt;
     const auto& entries = *storage;
     auto type = integer(entries, "moveType");
