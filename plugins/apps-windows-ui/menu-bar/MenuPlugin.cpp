@@ -136,7 +136,7 @@ std::vector<MenuPlugin::PathStep> MenuPlugin::pathSteps(const AnyCodableMap& dat
     }
     for (const std::string_view key : {"items", "Items"}) {
         const auto* value = parameter(data, key);
-        const auto* list = value ? std::get_if<AnyCodable::Array>(&value->storage()) : nullptr;
+        const auto* list = value ? value->arrayIf() : nullptr;
         if (!list || list->empty()) continue;
         for (const auto& element : *list) {
             if (element.kind() == AnyCodable::Kind::String) {
