@@ -113,7 +113,7 @@ private:
 
     const Json* tree_ = nullptr;
     JsonReader* text_ = nullptr;
-    std::array<Entry, 24> entries_{};
+    std::array<Entry, 24> entries_;  // the first count_ are set
     std::size_t count_ = 0;
 };
 
@@ -126,13 +126,15 @@ void readFields(const Json& in, R& record) {
 }
 
 template <class T>
-struct IsVector : std::false_type {};
+concept StoredList = !std::same_as<T, Bytes> && requires {
+    typename T::value_type;
+}
+&&std::same_as<T, std::vector<typename T::value_type>>;
 template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
-template <class T>
-struct IsStringMap : std::false_type {};
-template <class T>
-struct IsStringMap<std::map<std::string, T>> : std::true_type {};
+concept StoredDictionary = requires {
+    typename T::mapped_type;
+}
+&&std::same_as<T, std::map<std::string, typename T::mapped_type>>;
 
 template <class T>
 void read(JsonReader& reader, T& out) {
@@ -145,7 +147,7 @@ void read(JsonReader& reader, T& out) {
         readText(reader, out);
     } else if constexpr (std::is_same_v<T, std::string>) {
         out = reader.readString();
-    } else if constexpr (IsVector<T>::value && !std::is_same_v<T, Bytes>) {
+    } else if constexpr (StoredList<T>) {
         out.clear();
         std::size_t index = 0;
         for (bool more = reader.beginArray(); more; more = reader.nextElement(), ++index) {
@@ -159,7 +161,7 @@ void read(JsonReader& reader, T& out) {
         }
         // Growing by doubling leaves up to half the list unused.
         out.shrink_to_fit();
-    } else if constexpr (IsStringMap<T>::value) {
+    } else if constexpr (StoredDictionary<T>) {
         out.clear();
         for (bool more = reader.beginObject(); more; more = reader.nextMember()) {
             std::string key(reader.key());

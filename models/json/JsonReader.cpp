@@ -82,57 +82,47 @@ void JsonReader::enter() {
             "", "The data is nested more than " + std::to_string(maxDepth_) + " levels deep.");
 }
 
+// Past a container's closing bracket; false, as there is no further member.
+bool JsonReader::leave() {
+    --depth_;
+    advance();
+    return false;
+}
+
 bool JsonReader::beginObject() {
     if (token_ != Token::begin_object) kindMismatch("dictionary", kindName());
     enter();
     advance();
-    if (token_ == Token::end_object) {
-        --depth_;
-        advance();
-        return false;
-    }
-    if (token_ != Token::value_string) syntaxError("a key");
-    key_ = lexer_.get_string();
-    advance();
-    if (token_ != Token::name_separator) syntaxError("':'");
-    advance();
+    if (token_ == Token::end_object) return leave();
+    readKey();
     return true;
 }
 
 bool JsonReader::nextMember() {
-    if (token_ == Token::end_object) {
-        --depth_;
-        advance();
-        return false;
-    }
+    if (token_ == Token::end_object) return leave();
     if (token_ != Token::value_separator) syntaxError("',' or '}'");
     advance();
+    readKey();
+    return true;
+}
+
+void JsonReader::readKey() {
     if (token_ != Token::value_string) syntaxError("a key");
     key_ = lexer_.get_string();
     advance();
     if (token_ != Token::name_separator) syntaxError("':'");
     advance();
-    return true;
 }
 
 bool JsonReader::beginArray() {
     if (token_ != Token::begin_array) kindMismatch("array", kindName());
     enter();
     advance();
-    if (token_ == Token::end_array) {
-        --depth_;
-        advance();
-        return false;
-    }
-    return true;
+    return token_ == Token::end_array ? leave() : true;
 }
 
 bool JsonReader::nextElement() {
-    if (token_ == Token::end_array) {
-        --depth_;
-        advance();
-        return false;
-    }
+    if (token_ == Token::end_array) return leave();
     if (token_ != Token::value_separator) syntaxError("',' or ']'");
     advance();
     return true;

@@ -59,6 +59,8 @@ private:
     void advance();
     [[noreturn]] void syntaxError(std::string_view expected) const;
     void enter();
+    bool leave();
+    void readKey();
     template <class Sax>
     void walk(Sax& sax);
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "models/store/DataStore.h"
 #include "tests/models/JsonTestSupport.h"
@@ -26,7 +27,7 @@ std::string nested(int depth) {
 
 TEST(JsonReaderTest, ValuesReadAsJsonParseReadsThem) {
     for (
-        const std::string text : {
+        const std::string& text : std::vector<std::string>{
             R"(null)",
             R"([true, false, 0, -0, 7, -7, 18446744073709551615, 18446744073709551616, 1.5, 1e3, -2.5E-3])",
             R"({"b": 1, "a": {"c": []}, "d": {}})",
@@ -43,7 +44,7 @@ TEST(JsonReaderTest, ValuesReadAsJsonParseReadsThem) {
 }
 
 TEST(JsonReaderTest, TextThatIsNotJsonFails) {
-    for (const std::string text : {
+    for (const std::string& text : std::vector<std::string>{
              std::string(""),
              std::string("{\"a\": 1,}"),
              std::string("[1,]"),
