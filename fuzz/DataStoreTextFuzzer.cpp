@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (streamed && !(tree && *tree == *streamed)) std::abort();
     // The load itself gives the tree's answer either way.
     try {
-        if (!tree || !(DataStore::decodeDocument(text) == *tree)) std::abort();
+        const DataStore loaded = DataStore::decodeDocument(text);
+        if (!tree || !(loaded == *tree)) std::abort();
     } catch (const DecodingError&) {
         if (tree) std::abort();
     }
