@@ -23,27 +23,26 @@ std::string quotedKeys(const ActionData& data) {
 }
 
 std::string printedForm(const AnyCodable& value) {
-    const auto& storage = value.storage();
     switch (value.kind()) {
         case AnyCodable::Kind::String:
-            return "string(\"" + std::get<std::string>(storage) + "\")";
+            return "string(\"" + *value.stringValue() + "\")";
         case AnyCodable::Kind::Int:
-            return "int(" + std::to_string(std::get<std::int64_t>(storage)) + ")";
+            return "int(" + std::to_string(*value.intValue()) + ")";
         case AnyCodable::Kind::Double:
-            return "double(" + shortestDouble(std::get<double>(storage)) + ")";
+            return "double(" + shortestDouble(*value.doubleValue()) + ")";
         case AnyCodable::Kind::Bool:
-            return std::get<bool>(storage) ? "bool(true)" : "bool(false)";
+            return *value.boolValue() ? "bool(true)" : "bool(false)";
         case AnyCodable::Kind::Data:
-            return "data(" + std::to_string(std::get<Bytes>(storage).size()) + " bytes)";
+            return "data(" + std::to_string(value.dataValue()->size()) + " bytes)";
         case AnyCodable::Kind::Array: {
             std::string out;
-            for (const auto& element : std::get<AnyCodable::Array>(storage))
+            for (const auto& element : *value.arrayIf())
                 out += (out.empty() ? "" : ", ") + printedForm(element);
             return "array([" + out + "])";
         }
         case AnyCodable::Kind::Dictionary: {
             std::string out;
-            for (const auto& [key, element] : std::get<AnyCodable::Dictionary>(storage))
+            for (const auto& [key, element] : *value.dictionaryIf())
                 out += (out.empty() ? "\"" : ", \"") + key + "\": " + printedForm(element);
             return "dictionary([" + out + "])";
         }

@@ -33,7 +33,7 @@ std::optional<DataStore> DataPersistence::readStoreFile(const fs::path& file) co
     if (!bytes || bytes->empty()) return std::nullopt;
     try {
         DataStore store = DataStore::decodeDocument(*bytes);
-        // The parse tree and the text are gone: give their pages back.
+        // The text and what reading it used are gone: give their pages back.
         bytes.reset();
         platform::releaseFreedMemory();
         return store;

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -16,34 +17,43 @@ namespace qivra {
 
 // A dynamic, JSON-shaped value: command, trigger and rule parameters are maps
 // of these. The kinds keep this order; it is part of the hash.
+//
+// A value is 16 bytes: numbers and flags inline, text, data, arrays and
+// dictionaries in an immutable block that copies share (its count is atomic,
+// so a store snapshot read on a worker may share it with the main thread's
+// copy). A value never changes after it is made; assigning replaces it.
 class AnyCodable {
 public:
-    enum class Kind { String, Int, Double, Bool, Data, Array, Dictionary, Null };
+    enum class Kind : std::uint8_t { String, Int, Double, Bool, Data, Array, Dictionary, Null };
     struct Null {
         friend bool operator==(Null, Null) = default;
     };
     using Array = std::vector<AnyCodable>;
     using Dictionary = std::map<std::string, AnyCodable>;
-    using Storage =
-        std::variant<std::string, std::int64_t, double, bool, Bytes, Array, Dictionary, Null>;
 
-    AnyCodable() : storage_(Null{}) {}
-    AnyCodable(std::nullptr_t) : storage_(Null{}) {}
-    AnyCodable(std::string value) : storage_(std::move(value)) {}
-    AnyCodable(const char* value) : storage_(std::string(value)) {}
-    AnyCodable(bool value) : storage_(value) {}
-    AnyCodable(double value) : storage_(value) {}
-    AnyCodable(Bytes value) : storage_(std::move(value)) {}
-    AnyCodable(Array value) : storage_(std::move(value)) {}
-    AnyCodable(Dictionary value) : storage_(std::move(value)) {}
+    AnyCodable() noexcept : number_(0) {}
+    AnyCodable(std::nullptr_t) noexcept : AnyCodable() {}
+    AnyCodable(std::string_view value);
+    AnyCodable(const std::string& value) : AnyCodable(std::string_view(value)) {}
+    AnyCodable(const char* value) : AnyCodable(std::string_view(value)) {}
+    AnyCodable(bool value) noexcept : kind_(Kind::Bool), flag_(value) {}
+    AnyCodable(double value) noexcept : kind_(Kind::Double), real_(value) {}
+    AnyCodable(Bytes value);
+    AnyCodable(Array value);
+    AnyCodable(Dictionary value);
     // Any integer that fits in a signed 64-bit one.
     template <std::integral T>
     requires(!std::same_as<T, bool> && (std::is_signed_v<T> || sizeof(T) < 8)) AnyCodable(T value)
-        : storage_(static_cast<std::int64_t>(value)) {}
+    noexcept : kind_(Kind::Int), number_(static_cast<std::int64_t>(value)) {}
 
-    Kind kind() const { return static_cast<Kind>(storage_.index()); }
-    bool isNull() const { return kind() == Kind::Null; }
-    const Storage& storage() const { return storage_; }
+    AnyCodable(const AnyCodable& other) noexcept;
+    AnyCodable(AnyCodable&& other) noexcept;
+    AnyCodable& operator=(const AnyCodable& other) noexcept;
+    AnyCodable& operator=(AnyCodable&& other) noexcept;
+    ~AnyCodable();
+
+    Kind kind() const { return kind_; }
+    bool isNull() const { return kind_ == Kind::Null; }
 
     // Views: the value, or nothing when the kind does not give one.
     std::optional<std::string> stringValue() const;
@@ -53,6 +63,9 @@ public:
     std::optional<Bytes> dataValue() const;
     std::optional<Array> arrayValue() const;
     std::optional<Dictionary> dictionaryValue() const;
+    // The array or dictionary itself, without a copy; nullptr for other kinds.
+    const Array* arrayIf() const;
+    const Dictionary* dictionaryIf() const;
 
     static AnyCodable from(const PlainValue& value);
     PlainValue toAny() const;
@@ -60,9 +73,52 @@ public:
     // Same kind and equal payloads; int 1, double 1.0 and true all differ.
     friend bool operator==(const AnyCodable& a, const AnyCodable& b);
 
+    // Calls `visit` with the payload: std::string_view for text, and
+    // std::int64_t, double, bool, Bytes, Array, Dictionary or Null.
+    template <class Visitor>
+    decltype(auto) visit(Visitor&& visit) const;
+
+    // The shared payload's header (its holders' count), known to AnyCodable.cpp only.
+    struct Block;
+
 private:
-    Storage storage_;
+    std::string_view text() const;
+    const Bytes& bytes() const;
+    const Array& array() const;
+    const Dictionary& dictionary() const;
+    void release() noexcept;
+
+    Kind kind_ = Kind::Null;
+    union {
+        std::int64_t number_;
+        double real_;
+        bool flag_;
+        Block* block_;
+    };
 };
+
+template <class Visitor>
+decltype(auto) AnyCodable::visit(Visitor&& visit) const {
+    switch (kind_) {
+        case Kind::String:
+            return visit(text());
+        case Kind::Int:
+            return visit(number_);
+        case Kind::Double:
+            return visit(real_);
+        case Kind::Bool:
+            return visit(flag_);
+        case Kind::Data:
+            return visit(bytes());
+        case Kind::Array:
+            return visit(array());
+        case Kind::Dictionary:
+            return visit(dictionary());
+        case Kind::Null:
+            break;
+    }
+    return visit(Null{});
+}
 
 using AnyCodableMap = std::map<std::string, AnyCodable>;
 
@@ -72,6 +128,8 @@ void to_json(Json& out, const AnyCodable& value);
 void writeText(coding::DocumentWriter& writer, const AnyCodable& value);
 // Read as null, integer, bool, double, text, array, object in that order.
 void from_json(const Json& in, AnyCodable& value);
+// The same reading straight from a document's text.
+void readText(coding::JsonReader& reader, AnyCodable& value);
 
 }  // namespace qivra
 

@@ -9,8 +9,12 @@ void to_json(Json& out, const EntityID& id) {
     out["rawValue"] = id.rawValue;
 }
 
+void decodeFields(coding::FieldReader& in, EntityID& id) {
+    in.required("rawValue", id.rawValue);
+}
+
 void from_json(const Json& in, EntityID& id) {
-    id.rawValue = coding::required<std::uint32_t>(in, "rawValue");
+    coding::readFields(in, id);
 }
 
 }  // namespace qivra

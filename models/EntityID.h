@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "models/json/Coding.h"
+#include "models/json/FieldReader.h"
 
 namespace qivra {
 
@@ -25,6 +26,7 @@ struct EntityID {
 
 // {"rawValue": n}; a bare number is no identifier.
 void to_json(Json& out, const EntityID& id);
+void decodeFields(coding::FieldReader& in, EntityID& id);
 void from_json(const Json& in, EntityID& id);
 
 }  // namespace qivra

@@ -51,7 +51,7 @@ MouseMovement MouseMovements::made(std::int64_t type, double x, double y, std::s
 std::optional<MouseMovement> MouseMovements::parseMovement(const AnyCodable& value) {
     const auto read = MousePlugin::movement(value);
     if (!read) return std::nullopt;
-    const auto& entries = std::get<AnyCodable::Dictionary>(value.storage());
+    const auto& entries = *value.dictionaryIf();
     std::string origin;
     const auto name = entries.find("origin");
     if (name != entries.end() && name->second.kind() == AnyCodable::Kind::String) {
@@ -92,8 +92,7 @@ bool MouseMovements::loadMovements(const ActionData& data) {
     const auto* list = MousePlugin::storedMovements(data);
     if (!list) {
         const auto current = data.find("movements");
-        if (current != data.end())
-            list = std::get_if<AnyCodable::Array>(&current->second.storage());
+        if (current != data.end()) list = current->second.arrayIf();
     }
     if (list) {
         movements_.clear();

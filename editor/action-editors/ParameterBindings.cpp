@@ -23,7 +23,7 @@ Binding<T> bind(DataBinding data, std::string key, T fallback, Read read, Store 
 std::string readString(const ActionData& data, const std::string& key,
                        const std::string& fallback) {
     const auto* value = entry(data, key);
-    const auto* text = value ? std::get_if<std::string>(&value->storage()) : nullptr;
+    const auto text = value ? value->stringValue() : std::nullopt;
     return text ? *text : fallback;
 }
 
@@ -49,9 +49,7 @@ double readDouble(const ActionData& data, const std::string& key, double fallbac
 bool readBool(const ActionData& data, const std::string& key, bool fallback) {
     const auto* value = entry(data, key);
     if (!value) return fallback;
-    if (const auto* flag = std::get_if<bool>(&value->storage())) return *flag;
-    if (const auto* number = std::get_if<std::int64_t>(&value->storage())) return *number != 0;
-    return fallback;
+    return value->boolValue().value_or(fallback);
 }
 
 std::uint64_t readUint(const ActionData& data, const std::string& key, std::uint64_t fallback) {

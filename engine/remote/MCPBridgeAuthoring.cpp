@@ -20,7 +20,8 @@ constexpr const char* exhausted = "Identifier space exhausted";
 
 void applyCreatorNoteFields(const json& fields, ShortcutCreatorNote& note) {
     for (const auto& field : ShortcutCreatorNote::fields())
-        if (const auto text = bridge::textArgument(fields, field.key)) note.*field.text = *text;
+        if (const auto text = bridge::textArgument(fields, field.key))
+            note.setText(field.text, *text);
 }
 
 // The stored modifier flags of the Boolean arguments that name a modifier

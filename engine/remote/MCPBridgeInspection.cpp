@@ -133,7 +133,7 @@ json describeTriggers(const Shortcut& shortcut, const DataStore& store, const Ke
 json creatorNoteDictionary(const ShortcutCreatorNote& note) {
     json dictionary = json::object();
     for (const auto& field : ShortcutCreatorNote::fields())
-        dictionary[field.key] = note.*field.text;
+        dictionary[field.key] = note.text(field.text);
     return dictionary;
 }
 

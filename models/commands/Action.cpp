@@ -10,12 +10,16 @@ void encodeFields(coding::Fields& out, const Action& action) {
     coding::putIfPresent(out, "editorRect", action.editorRect);
 }
 
+void decodeFields(coding::FieldReader& in, Action& action) {
+    in.required("id", action.id);
+    in.required("name", action.name);
+    in.required("pluginClass", action.pluginClass);
+    in.required("data", action.data);
+    in.ifPresent("editorRect", action.editorRect);
+}
+
 void from_json(const Json& in, Action& action) {
-    action.id = coding::required<EntityID>(in, "id");
-    action.name = coding::required<std::string>(in, "name");
-    action.pluginClass = coding::required<std::string>(in, "pluginClass");
-    action.data = coding::required<ActionData>(in, "data");
-    action.editorRect = coding::ifPresent<std::string>(in, "editorRect");
+    coding::readFields(in, action);
 }
 
 }  // namespace qivra

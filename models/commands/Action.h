@@ -24,6 +24,7 @@ struct Action {
 };
 
 void encodeFields(coding::Fields& out, const Action& action);
+void decodeFields(coding::FieldReader& in, Action& action);
 void from_json(const Json& in, Action& action);
 
 }  // namespace qivra

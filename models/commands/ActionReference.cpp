@@ -7,9 +7,13 @@ void encodeFields(coding::Fields& out, const RunParams& params) {
     coding::put(out, "repeatPause", params.repeatPause);
 }
 
+void decodeFields(coding::FieldReader& in, RunParams& params) {
+    in.required("repeatCount", params.repeatCount);
+    in.required("repeatPause", params.repeatPause);
+}
+
 void from_json(const Json& in, RunParams& params) {
-    params.repeatCount = coding::required<std::int64_t>(in, "repeatCount");
-    params.repeatPause = coding::required<float>(in, "repeatPause");
+    coding::readFields(in, params);
 }
 
 void encodeFields(coding::Fields& out, const ResultParams& params) {
@@ -18,10 +22,14 @@ void encodeFields(coding::Fields& out, const ResultParams& params) {
     coding::put(out, "delay", params.delay);
 }
 
+void decodeFields(coding::FieldReader& in, ResultParams& params) {
+    in.required("onSuccess", params.onSuccess);
+    in.required("onFailure", params.onFailure);
+    in.required("delay", params.delay);
+}
+
 void from_json(const Json& in, ResultParams& params) {
-    params.onSuccess = coding::required<ResultAction>(in, "onSuccess");
-    params.onFailure = coding::required<ResultAction>(in, "onFailure");
-    params.delay = coding::required<float>(in, "delay");
+    coding::readFields(in, params);
 }
 
 void encodeFields(coding::Fields& out, const ActionReference& reference) {
@@ -31,11 +39,15 @@ void encodeFields(coding::Fields& out, const ActionReference& reference) {
     coding::putIfPresent(out, "resultParams", reference.resultParams);
 }
 
+void decodeFields(coding::FieldReader& in, ActionReference& reference) {
+    in.required("actionID", reference.actionID);
+    in.required("isActive", reference.isActive);
+    in.ifPresent("runParams", reference.runParams);
+    in.ifPresent("resultParams", reference.resultParams);
+}
+
 void from_json(const Json& in, ActionReference& reference) {
-    reference.actionID = coding::required<EntityID>(in, "actionID");
-    reference.isActive = coding::required<bool>(in, "isActive");
-    reference.runParams = coding::ifPresent<RunParams>(in, "runParams");
-    reference.resultParams = coding::ifPresent<ResultParams>(in, "resultParams");
+    coding::readFields(in, reference);
 }
 
 }  // namespace qivra

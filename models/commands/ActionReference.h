@@ -38,10 +38,13 @@ struct ActionReference {
 };
 
 void encodeFields(coding::Fields& out, const RunParams& params);
+void decodeFields(coding::FieldReader& in, RunParams& params);
 void from_json(const Json& in, RunParams& params);
 void encodeFields(coding::Fields& out, const ResultParams& params);
+void decodeFields(coding::FieldReader& in, ResultParams& params);
 void from_json(const Json& in, ResultParams& params);
 void encodeFields(coding::Fields& out, const ActionReference& reference);
+void decodeFields(coding::FieldReader& in, ActionReference& reference);
 void from_json(const Json& in, ActionReference& reference);
 
 }  // namespace qivra

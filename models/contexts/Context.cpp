@@ -20,10 +20,14 @@ void encodeFields(coding::Fields& out, const ContextRule& rule) {
     coding::putIfPresent(out, "params", rule.params);
 }
 
+void decodeFields(coding::FieldReader& in, ContextRule& rule) {
+    in.required("isActive", rule.isActive);
+    in.required("ruleType", rule.ruleType);
+    in.ifPresent("params", rule.params);
+}
+
 void from_json(const Json& in, ContextRule& rule) {
-    rule.isActive = coding::required<bool>(in, "isActive");
-    rule.ruleType = coding::required<ContextRuleType>(in, "ruleType");
-    rule.params = coding::ifPresent<AnyCodableMap>(in, "params");
+    coding::readFields(in, rule);
 }
 
 void encodeFields(coding::Fields& out, const Context& context) {
@@ -35,13 +39,17 @@ void encodeFields(coding::Fields& out, const Context& context) {
     coding::putIfPresent(out, "editorRect", context.editorRect);
 }
 
+void decodeFields(coding::FieldReader& in, Context& context) {
+    in.required("id", context.id);
+    in.required("name", context.name);
+    in.required("contextType", context.contextType);
+    in.ifPresent("applicationPath", context.applicationPath);
+    in.required("rules", context.rules);
+    in.ifPresent("editorRect", context.editorRect);
+}
+
 void from_json(const Json& in, Context& context) {
-    context.id = coding::required<EntityID>(in, "id");
-    context.name = coding::required<std::string>(in, "name");
-    context.contextType = coding::required<ContextType>(in, "contextType");
-    context.applicationPath = coding::ifPresent<std::string>(in, "applicationPath");
-    context.rules = coding::required<std::vector<ContextRule>>(in, "rules");
-    context.editorRect = coding::ifPresent<std::string>(in, "editorRect");
+    coding::readFields(in, context);
 }
 
 }  // namespace qivra

@@ -72,8 +72,10 @@ struct Context {
 };
 
 void encodeFields(coding::Fields& out, const ContextRule& rule);
+void decodeFields(coding::FieldReader& in, ContextRule& rule);
 void from_json(const Json& in, ContextRule& rule);
 void encodeFields(coding::Fields& out, const Context& context);
+void decodeFields(coding::FieldReader& in, Context& context);
 void from_json(const Json& in, Context& context);
 
 }  // namespace qivra

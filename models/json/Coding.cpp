@@ -44,8 +44,12 @@ std::string_view kindName(const Json& value) {
 }
 
 void typeMismatch(std::string_view expected, const Json& found) {
+    kindMismatch(expected, kindName(found));
+}
+
+void kindMismatch(std::string_view expected, std::string_view foundKind) {
     throw DecodingError("", "Expected to decode " + std::string(expected) + " but found " +
-                                std::string(kindName(found)) + " instead.");
+                                std::string(foundKind) + " instead.");
 }
 
 void numberOutOfRange(const Json& found, std::string_view type) {
@@ -101,6 +105,11 @@ const Json* member(const Json& object, std::string_view key) {
     auto found = object.find(key);
     if (found == object.end() || found->is_null()) return nullptr;
     return &*found;
+}
+
+void missingKey(std::string_view key) {
+    throw DecodingError(std::string(key),
+                        "No value associated with key \"" + std::string(key) + "\".");
 }
 
 Json encode(double value) {

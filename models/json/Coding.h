@@ -37,6 +37,8 @@ Json parseJson(std::string_view text, int maxDepth = maxNestingDepth);
 // The document's name for the JSON kind of `value`, for messages.
 std::string_view kindName(const Json& value);
 [[noreturn]] void typeMismatch(std::string_view expected, const Json& found);
+// The same failure where the found value's kind is known by name only.
+[[noreturn]] void kindMismatch(std::string_view expected, std::string_view foundKind);
 [[noreturn]] void numberOutOfRange(const Json& found, std::string_view type);
 void expectObject(const Json& value);
 
@@ -134,13 +136,14 @@ T decodeValue(const Json& value) {
 // The member `key` of `object`, or nullptr when missing or null.
 const Json* member(const Json& object, std::string_view key);
 
+// The failure of a required key that is missing or null.
+[[noreturn]] void missingKey(std::string_view key);
+
 // A key the record cannot do without: missing or null fails.
 template <class T>
 T required(const Json& object, std::string_view key) {
     const Json* value = member(object, key);
-    if (value == nullptr)
-        throw DecodingError(std::string(key),
-                            "No value associated with key \"" + std::string(key) + "\".");
+    if (value == nullptr) missingKey(key);
     return decodeAt<T>(*value, key);
 }
 

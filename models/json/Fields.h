@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "models/json/Coding.h"
+#include "models/json/FieldReader.h"
 
 namespace qivra {
 namespace coding {

@@ -74,9 +74,13 @@ void encodeFields(coding::Fields& out, const AppTrigger& trigger) {
     coding::put(out, "applicationPath", trigger.applicationPath);
 }
 
+void decodeFields(coding::FieldReader& in, AppTrigger& trigger) {
+    in.required("eventType", trigger.eventType);
+    in.required("applicationPath", trigger.applicationPath);
+}
+
 void from_json(const Json& in, AppTrigger& trigger) {
-    trigger.eventType = coding::required<AppEventType>(in, "eventType");
-    trigger.applicationPath = coding::required<std::string>(in, "applicationPath");
+    coding::readFields(in, trigger);
 }
 
 void encodeFields(coding::Fields& out, const USBTrigger& trigger) {
@@ -89,14 +93,18 @@ void encodeFields(coding::Fields& out, const USBTrigger& trigger) {
     coding::putIfPresent(out, "params", trigger.params);
 }
 
+void decodeFields(coding::FieldReader& in, USBTrigger& trigger) {
+    in.required("usbType", trigger.usbType);
+    in.required("vendorID", trigger.vendorID);
+    in.required("productID", trigger.productID);
+    in.ifPresent("productName", trigger.productName);
+    in.ifPresent("cookie", trigger.cookie);
+    in.ifPresent("modifiers", trigger.modifiers);
+    in.ifPresent("params", trigger.params);
+}
+
 void from_json(const Json& in, USBTrigger& trigger) {
-    trigger.usbType = coding::required<USBTriggerType>(in, "usbType");
-    trigger.vendorID = coding::required<std::int64_t>(in, "vendorID");
-    trigger.productID = coding::required<std::int64_t>(in, "productID");
-    trigger.productName = coding::ifPresent<std::string>(in, "productName");
-    trigger.cookie = coding::ifPresent<std::int64_t>(in, "cookie");
-    trigger.modifiers = coding::ifPresent<std::int64_t>(in, "modifiers");
-    trigger.params = coding::ifPresent<AnyCodableMap>(in, "params");
+    coding::readFields(in, trigger);
 }
 
 void encodeFields(coding::Fields& out, const TriggerType& trigger) {
@@ -116,10 +124,14 @@ void encodeFields(coding::Fields& out, const Launcher& launcher) {
     coding::putIfPresent(out, "editorRect", launcher.editorRect);
 }
 
+void decodeFields(coding::FieldReader& in, Launcher& launcher) {
+    in.required("id", launcher.id);
+    in.required("trigger", launcher.trigger);
+    in.ifPresent("editorRect", launcher.editorRect);
+}
+
 void from_json(const Json& in, Launcher& launcher) {
-    launcher.id = coding::required<EntityID>(in, "id");
-    launcher.trigger = coding::required<TriggerType>(in, "trigger");
-    launcher.editorRect = coding::ifPresent<std::string>(in, "editorRect");
+    coding::readFields(in, launcher);
 }
 
 }  // namespace qivra

@@ -128,13 +128,16 @@ struct Launcher {
 };
 
 void encodeFields(coding::Fields& out, const AppTrigger& trigger);
+void decodeFields(coding::FieldReader& in, AppTrigger& trigger);
 void from_json(const Json& in, AppTrigger& trigger);
 void encodeFields(coding::Fields& out, const USBTrigger& trigger);
+void decodeFields(coding::FieldReader& in, USBTrigger& trigger);
 void from_json(const Json& in, USBTrigger& trigger);
 // Written {"case": {"_0": payload}}; exactly one known case key is read.
 void encodeFields(coding::Fields& out, const TriggerType& trigger);
 void from_json(const Json& in, TriggerType& trigger);
 void encodeFields(coding::Fields& out, const Launcher& launcher);
+void decodeFields(coding::FieldReader& in, Launcher& launcher);
 void from_json(const Json& in, Launcher& launcher);
 
 }  // namespace qivra

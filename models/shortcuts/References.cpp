@@ -21,9 +21,13 @@ void encodeFields(coding::Fields& out, const LauncherReference& reference) {
     coding::put(out, "isActive", reference.isActive);
 }
 
+void decodeFields(coding::FieldReader& in, LauncherReference& reference) {
+    in.required("launcherID", reference.launcherID);
+    in.required("isActive", reference.isActive);
+}
+
 void from_json(const Json& in, LauncherReference& reference) {
-    reference.launcherID = coding::required<EntityID>(in, "launcherID");
-    reference.isActive = coding::required<bool>(in, "isActive");
+    coding::readFields(in, reference);
 }
 
 void encodeFields(coding::Fields& out, const ContextReference& reference) {
@@ -31,9 +35,13 @@ void encodeFields(coding::Fields& out, const ContextReference& reference) {
     coding::put(out, "isActive", reference.isActive);
 }
 
+void decodeFields(coding::FieldReader& in, ContextReference& reference) {
+    in.required("contextID", reference.contextID);
+    in.required("isActive", reference.isActive);
+}
+
 void from_json(const Json& in, ContextReference& reference) {
-    reference.contextID = coding::required<EntityID>(in, "contextID");
-    reference.isActive = coding::required<bool>(in, "isActive");
+    coding::readFields(in, reference);
 }
 
 }  // namespace qivra

@@ -33,8 +33,10 @@ bool contextsAllow(const std::vector<ContextReference>& contexts,
 bool referencesLauncher(const std::vector<LauncherReference>& launchers, EntityID launcherID);
 
 void encodeFields(coding::Fields& out, const LauncherReference& reference);
+void decodeFields(coding::FieldReader& in, LauncherReference& reference);
 void from_json(const Json& in, LauncherReference& reference);
 void encodeFields(coding::Fields& out, const ContextReference& reference);
+void decodeFields(coding::FieldReader& in, ContextReference& reference);
 void from_json(const Json& in, ContextReference& reference);
 
 }  // namespace qivra

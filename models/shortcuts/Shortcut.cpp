@@ -16,19 +16,22 @@ void encodeFields(coding::Fields& out, const Shortcut& shortcut) {
     coding::put(out, "repeatPause", shortcut.repeatPause);
 }
 
+void decodeFields(coding::FieldReader& in, Shortcut& shortcut) {
+    in.required("id", shortcut.id);
+    in.required("name", shortcut.name);
+    in.withDefault("isActive", shortcut.isActive);
+    in.ifPresent("iconData", shortcut.iconData);
+    in.withDefault("actions", shortcut.actions);
+    in.withDefault("launchers", shortcut.launchers);
+    in.withDefault("contexts", shortcut.contexts);
+    in.ifPresent("editorRect", shortcut.editorRect);
+    in.withDefault("creatorNote", shortcut.creatorNote);
+    in.withDefault("repeatCount", shortcut.repeatCount);
+    in.withDefault("repeatPause", shortcut.repeatPause);
+}
+
 void from_json(const Json& in, Shortcut& shortcut) {
-    const Shortcut defaults;
-    shortcut.id = coding::required<EntityID>(in, "id");
-    shortcut.name = coding::required<std::string>(in, "name");
-    shortcut.isActive = coding::withDefault(in, "isActive", defaults.isActive);
-    shortcut.iconData = coding::ifPresent<Bytes>(in, "iconData");
-    shortcut.actions = coding::withDefault(in, "actions", defaults.actions);
-    shortcut.launchers = coding::withDefault(in, "launchers", defaults.launchers);
-    shortcut.contexts = coding::withDefault(in, "contexts", defaults.contexts);
-    shortcut.editorRect = coding::ifPresent<std::string>(in, "editorRect");
-    shortcut.creatorNote = coding::withDefault(in, "creatorNote", defaults.creatorNote);
-    shortcut.repeatCount = coding::withDefault(in, "repeatCount", defaults.repeatCount);
-    shortcut.repeatPause = coding::withDefault(in, "repeatPause", defaults.repeatPause);
+    coding::readFields(in, shortcut);
 }
 
 }  // namespace qivra

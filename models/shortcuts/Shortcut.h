@@ -33,6 +33,7 @@ struct Shortcut {
 
 // Only `id` and `name` are required; the rest take the defaults above.
 void encodeFields(coding::Fields& out, const Shortcut& shortcut);
+void decodeFields(coding::FieldReader& in, Shortcut& shortcut);
 void from_json(const Json& in, Shortcut& shortcut);
 
 }  // namespace qivra

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "models/json/Fields.h"
@@ -9,24 +10,39 @@ namespace qivra {
 
 // Free texts in which a shortcut's author says what it is for, needs and
 // does. Descriptive only: nothing runs or is blocked because of it.
-struct ShortcutCreatorNote {
-    std::string note{};
-    std::string purpose{};
-    std::string requirements{};
-    std::string expectedResult{};
-    std::string sideEffectsAndPermissions{};
-    std::string failureRecovery{};
-    std::string provenance{};
-    std::string creatorName{};
-    std::string lastVerifiedVersion{};
-    std::string lastVerifiedDate{};
+//
+// Most shortcuts have no note, so the ten texts live in one block made when
+// the first is set; copies of a note share it (a text set later gives the
+// note a block of its own).
+class ShortcutCreatorNote {
+public:
+    enum class Text {
+        note,
+        purpose,
+        requirements,
+        expectedResult,
+        sideEffectsAndPermissions,
+        failureRecovery,
+        provenance,
+        creatorName,
+        lastVerifiedVersion,
+        lastVerifiedDate,
+    };
+    static constexpr std::size_t textCount = 10;
+    using Texts = std::array<std::string, textCount>;
 
-    // The ten fields in order, with their JSON keys.
+    ShortcutCreatorNote() = default;
+    explicit ShortcutCreatorNote(Texts texts);
+
+    // The ten texts in order, with their JSON keys.
     struct Field {
         const char* key;
-        std::string ShortcutCreatorNote::*text;
+        Text text;
     };
-    static const std::array<Field, 10>& fields();
+    static const std::array<Field, textCount>& fields();
+
+    const std::string& text(Text which) const;
+    void setText(Text which, std::string value);
 
     // Every field blank (white space and line breaks only).
     bool isEmpty() const;
@@ -36,7 +52,10 @@ struct ShortcutCreatorNote {
     // whether anything changed.
     bool fillEmptyFields(const ShortcutCreatorNote& from);
 
-    friend bool operator==(const ShortcutCreatorNote&, const ShortcutCreatorNote&) = default;
+    friend bool operator==(const ShortcutCreatorNote& a, const ShortcutCreatorNote& b);
+
+private:
+    std::shared_ptr<const Texts> texts_;  // none while every text is empty
 };
 
 // All ten keys are required, and all ten are always written.

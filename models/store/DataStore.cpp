@@ -74,7 +74,7 @@ std::string DataStore::encodeDocument() const {
 }
 
 DataStore DataStore::decodeDocument(std::string_view text) {
-    return coding::decodeValue<DataStore>(coding::parseJson(text));
+    return coding::decodeDocumentText<DataStore>(text);
 }
 
 void encodeFields(coding::Fields& out, const DataStore& store) {
@@ -93,20 +93,24 @@ void encodeFields(coding::Fields& out, const DataStore& store) {
     coding::put(out, "nextPaletteID", store.nextPaletteID);
 }
 
+void decodeFields(coding::FieldReader& in, DataStore& store) {
+    in.required("actions", store.actions);
+    in.required("shortcuts", store.shortcuts);
+    in.required("launchers", store.launchers);
+    in.required("contexts", store.contexts);
+    in.required("menus", store.menus);
+    in.required("palettes", store.palettes);
+    in.required("preferences", store.preferences);
+    in.required("nextActionID", store.nextActionID);
+    in.required("nextShortcutID", store.nextShortcutID);
+    in.required("nextLauncherID", store.nextLauncherID);
+    in.required("nextContextID", store.nextContextID);
+    in.required("nextMenuID", store.nextMenuID);
+    in.required("nextPaletteID", store.nextPaletteID);
+}
+
 void from_json(const Json& in, DataStore& store) {
-    store.actions = coding::required<std::vector<Action>>(in, "actions");
-    store.shortcuts = coding::required<std::vector<Shortcut>>(in, "shortcuts");
-    store.launchers = coding::required<std::vector<Launcher>>(in, "launchers");
-    store.contexts = coding::required<std::vector<Context>>(in, "contexts");
-    store.menus = coding::required<std::vector<QVMenu>>(in, "menus");
-    store.palettes = coding::required<std::vector<Palette>>(in, "palettes");
-    store.preferences = coding::required<Preferences>(in, "preferences");
-    store.nextActionID = coding::required<std::uint32_t>(in, "nextActionID");
-    store.nextShortcutID = coding::required<std::uint32_t>(in, "nextShortcutID");
-    store.nextLauncherID = coding::required<std::uint32_t>(in, "nextLauncherID");
-    store.nextContextID = coding::required<std::uint32_t>(in, "nextContextID");
-    store.nextMenuID = coding::required<std::uint32_t>(in, "nextMenuID");
-    store.nextPaletteID = coding::required<std::uint32_t>(in, "nextPaletteID");
+    coding::readFields(in, store);
 }
 
 }  // namespace qivra

@@ -111,6 +111,7 @@ struct DataStore {
 
 // Exactly the thirteen keys, all required on reading.
 void encodeFields(coding::Fields& out, const DataStore& store);
+void decodeFields(coding::FieldReader& in, DataStore& store);
 void from_json(const Json& in, DataStore& store);
 
 }  // namespace qivra

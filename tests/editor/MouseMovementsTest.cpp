@@ -67,7 +67,7 @@ TEST(MouseMovements, SavingAfterAnotherEditKeepsWhatAnOlderMovementRuns) {
     form.movements.replaceMovement(1, second);
 
     // The older scroll movement still scrolls 4 lines, as it did before.
-    const auto& list = std::get<AnyCodable::Array>(form.data.at("movements").storage());
+    const auto& list = *form.data.at("movements").arrayIf();
     const auto before =
         plugins::MousePlugin::movement(Dict{{"Type", 7}, {"Wheel", 4}, {"XValue", "30"}});
     const auto after = plugins::MousePlugin::movement(list[0]);

@@ -206,7 +206,7 @@ TEST(DataStoreTest, StoredTextIsTheTreeDumpByteForByte) {
     shortcut.repeatPause = 0.1f;
     shortcut.actions = {{store.actions.back().id, true, RunParams{-3, 1e-3f},
                          ResultParams{ResultAction::stop, ResultAction::continueNext, 2.75f}}};
-    shortcut.creatorNote.purpose = "Για δοκιμή\n";
+    shortcut.creatorNote.setText(ShortcutCreatorNote::Text::purpose, "Για δοκιμή\n");
     store.shortcuts.push_back(shortcut);
     HotkeyTrigger hotkey{.keycode = 38, .modifiers = std::numeric_limits<std::uint64_t>::max()};
     hotkey.sequenceStrokes = {{39, 1}, {40, 2}};

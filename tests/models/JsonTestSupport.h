@@ -1,25 +1,53 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <concepts>
 #include <string>
 
 #include "models/json/Coding.h"
+#include "models/json/FieldReader.h"
 
 namespace qivra::testing {
 
+// `text` read straight from the text, as a document's load reads it.
 template <class T>
-T readJson(const std::string& text) {
-    return coding::decodeValue<T>(Json::parse(text));
+T readStreamed(const std::string& text) {
+    coding::JsonReader reader(text);
+    T value{};
+    coding::read(reader, value);
+    reader.finish();
+    return value;
 }
 
-// The message of a failed read, or "read succeeded".
+// Read from the tree; reading straight from the text must give the same.
+template <class T>
+T readJson(const std::string& text) {
+    T value = coding::decodeValue<T>(Json::parse(text));
+    if constexpr (std::equality_comparable<T>) {
+        EXPECT_TRUE(readStreamed<T>(text) == value) << "read from the text differs: " << text;
+    }
+    return value;
+}
+
+// The message of a failed read, or "read succeeded"; reading straight from
+// the text must fail with the same message.
 template <class T>
 std::string readFailure(const std::string& text) {
+    std::string message = "read succeeded";
     try {
         readJson<T>(text);
     } catch (const DecodingError& error) {
-        return error.what();
+        message = error.what();
     }
-    return "read succeeded";
+    std::string streamed = "read succeeded";
+    try {
+        readStreamed<T>(text);
+    } catch (const DecodingError& error) {
+        streamed = error.what();
+    }
+    EXPECT_EQ(streamed, message) << "read from the text: " << text;
+    return message;
 }
 
 // Read, then written again.

@@ -66,32 +66,48 @@ TEST(ShortcutTest, IncompleteNestedRecordsFailTheRead) {
 
 TEST(ShortcutCreatorNoteTest, EmptinessIgnoresBlanks) {
     ShortcutCreatorNote note;
-    note.note = " \t\n";
-    note.creatorName = "\u00a0\r\n";
+    note.setText(ShortcutCreatorNote::Text::note, " \t\n");
+    note.setText(ShortcutCreatorNote::Text::creatorName, "\u00a0\r\n");
     EXPECT_TRUE(note.isEmpty());
-    note.lastVerifiedDate = " x ";
+    note.setText(ShortcutCreatorNote::Text::lastVerifiedDate, " x ");
     EXPECT_FALSE(note.isEmpty());
 }
 
 TEST(ShortcutCreatorNoteTest, SearchableTextJoinsAllTenUntrimmed) {
     ShortcutCreatorNote note;
-    note.purpose = "abc";
+    note.setText(ShortcutCreatorNote::Text::purpose, "abc");
     EXPECT_EQ(note.searchableText(), " abc        ");
 }
 
 TEST(ShortcutCreatorNoteTest, FillEmptyFieldsCopiesOnlyIntoBlanks) {
     ShortcutCreatorNote note;
-    note.purpose = "  ";
-    note.note = "mine";
+    note.setText(ShortcutCreatorNote::Text::purpose, "  ");
+    note.setText(ShortcutCreatorNote::Text::note, "mine");
     ShortcutCreatorNote from;
-    from.purpose = "abc";
-    from.note = "theirs";
-    from.requirements = "   ";
+    from.setText(ShortcutCreatorNote::Text::purpose, "abc");
+    from.setText(ShortcutCreatorNote::Text::note, "theirs");
+    from.setText(ShortcutCreatorNote::Text::requirements, "   ");
     EXPECT_TRUE(note.fillEmptyFields(from));
-    EXPECT_EQ(note.purpose, "abc");
-    EXPECT_EQ(note.note, "mine");
-    EXPECT_EQ(note.requirements, "");
+    EXPECT_EQ(note.text(ShortcutCreatorNote::Text::purpose), "abc");
+    EXPECT_EQ(note.text(ShortcutCreatorNote::Text::note), "mine");
+    EXPECT_EQ(note.text(ShortcutCreatorNote::Text::requirements), "");
     EXPECT_FALSE(note.fillEmptyFields(from));
+}
+
+TEST(ShortcutCreatorNoteTest, CopiesShareTextsUntilOneIsSet) {
+    using Text = ShortcutCreatorNote::Text;
+    ShortcutCreatorNote original;
+    original.setText(Text::purpose, "abc");
+    ShortcutCreatorNote copy = original;
+    copy.setText(Text::note, "mine");
+    EXPECT_EQ(original.text(Text::note), "");
+    EXPECT_EQ(copy.text(Text::purpose), "abc");
+    EXPECT_NE(copy, original);
+    // Texts set back to empty make a note equal to one never written.
+    copy.setText(Text::note, "");
+    copy.setText(Text::purpose, "");
+    EXPECT_EQ(copy, ShortcutCreatorNote{});
+    EXPECT_EQ(coding::encode(copy), coding::encode(ShortcutCreatorNote{}));
 }
 
 }  // namespace

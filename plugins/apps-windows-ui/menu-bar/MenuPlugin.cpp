@@ -136,14 +136,13 @@ std::vector<MenuPlugin::PathStep> MenuPlugin::pathSteps(const AnyCodableMap& dat
     }
     for (const std::string_view key : {"items", "Items"}) {
         const auto* value = parameter(data, key);
-        const auto* list = value ? std::get_if<AnyCodable::Array>(&value->storage()) : nullptr;
+        const auto* list = value ? value->arrayIf() : nullptr;
         if (!list || list->empty()) continue;
         for (const auto& element : *list) {
             if (element.kind() == AnyCodable::Kind::String) {
                 std::string name = platform::trimmedWhitespace(*element.stringValue());
                 if (!name.empty()) steps.push_back({std::move(name), 0, Selection::nameFull});
-            } else if (const auto* entries =
-                           std::get_if<AnyCodable::Dictionary>(&element.storage())) {
+            } else if (const auto* entries = element.dictionaryIf()) {
                 steps.push_back(stepOf(firstPresent(*entries, {"ItemName", "name"}),
                                        firstPresent(*entries, {"ItemIndex", "index"}),
                                        firstPresent(*entries, {"ItemSelection", "selection"})));

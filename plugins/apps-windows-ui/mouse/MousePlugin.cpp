@@ -79,7 +79,7 @@ bool MousePlugin::isOlderMovement(const AnyCodableMap& movement) {
 }
 
 std::optional<MousePlugin::Movement> MousePlugin::movement(const AnyCodable& value) {
-    const auto* storage = std::get_if<AnyCodable::Dictionary>(&value.storage());
+    const auto* storage = value.dictionaryIf();
     if (!storage || storage->empty()) return std::nullopt;
     const auto& entries = *storage;
     auto type = integer(entries, "moveType");
@@ -109,7 +109,7 @@ std::optional<MousePlugin::Movement> MousePlugin::movement(const AnyCodable& val
 const AnyCodable::Array* MousePlugin::storedMovements(const AnyCodableMap& data) {
     auto list = [&](std::string_view key) -> const AnyCodable::Array* {
         const auto* value = parameter(data, key);
-        return value ? std::get_if<AnyCodable::Array>(&value->storage()) : nullptr;
+        return value ? value->arrayIf() : nullptr;
     };
     for (const std::string_view key : {"movements", "Movements"})
         if (const auto* found = list(key); found && !found->empty()) return found;

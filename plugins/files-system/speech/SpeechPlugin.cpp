@@ -60,12 +60,7 @@ constexpr const char* enterRate = "Enter a speaking rate in words per minute (80
 
 std::optional<double> durationAt(const AnyCodableMap& data, std::string_view key) {
     const AnyCodable* value = parameter(data, key);
-    if (!value) return std::nullopt;
-    if (const auto* number = std::get_if<double>(&value->storage())) return *number;
-    if (const auto* flag = std::get_if<bool>(&value->storage())) return *flag ? 1.0 : 0.0;
-    if (const auto* integer = std::get_if<std::int64_t>(&value->storage()))
-        return static_cast<double>(*integer);
-    return std::nullopt;
+    return value ? value->doubleValue() : std::nullopt;
 }
 
 bool isListening(std::string_view command) {

@@ -59,7 +59,7 @@ TEST_F(MCPBridgeTest, ListsShortcutsWithTheirTriggersInWords) {
                        {EntityID(3), NetworkTriggerType::lost}};
     Shortcut first{EntityID(1), "Signature"};
     first.launchers = {{EntityID(1), true}, {EntityID(2), false}, {EntityID(99), true}};
-    first.creatorNote.purpose = "Sign mails";
+    first.creatorNote.setText(ShortcutCreatorNote::Text::purpose, "Sign mails");
     Shortcut second{EntityID(2), "Offline"};
     second.launchers = {{EntityID(3), true}};
     store.shortcuts = {first, second, Shortcut{EntityID(3), "Empty"}};
@@ -196,8 +196,11 @@ TEST_F(MCPBridgeTest, AuthorsAShortcutAndSavesIt) {
     EXPECT_EQ(call("qivra_create_shortcut",
                    {{"name", "X"}, {"creatorNote", {{"purpose", "p"}, {"provenance", 3}}}})["id"],
               2);
-    EXPECT_EQ(engine->dataStore->shortcuts[1].creatorNote.purpose, "p");
-    EXPECT_TRUE(engine->dataStore->shortcuts[1].creatorNote.provenance.empty());
+    EXPECT_EQ(engine->dataStore->shortcuts[1].creatorNote.text(ShortcutCreatorNote::Text::purpose),
+              "p");
+    EXPECT_TRUE(engine->dataStore->shortcuts[1]
+                    .creatorNote.text(ShortcutCreatorNote::Text::provenance)
+                    .empty());
 
     const json action =
         call("qivra_create_action", {{"name", "Type"},

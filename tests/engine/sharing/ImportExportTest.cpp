@@ -286,23 +286,24 @@ TEST(ImportExportTest, FreshIdentifiersSkipTakenOnesAndRunningOutRefusesWhole) {
 TEST(ImportExportTest, InstallMissingAddsByNameOnce) {
     DataStore store;
     store.shortcuts = {shortcut(1, "  Morning \n"), shortcut(2, "morning")};
-    store.shortcuts[0].creatorNote.purpose = "old";
-    store.shortcuts[1].creatorNote.note = "  ";
+    store.shortcuts[0].creatorNote.setText(ShortcutCreatorNote::Text::purpose, "old");
+    store.shortcuts[1].creatorNote.setText(ShortcutCreatorNote::Text::note, "  ");
     store.nextShortcutID = 3;
     ExportBundle bundle;
     bundle.actions = {command(1, "shared"), command(2, "used by present"), command(3, "lonely")};
     bundle.shortcuts = {shortcut(1, "MORNING", {2}), shortcut(2, "Evening", {1}),
                         shortcut(3, "Night", {1, 8})};
-    bundle.shortcuts[0].creatorNote.note = " from bundle ";
-    bundle.shortcuts[0].creatorNote.purpose = "new";
+    bundle.shortcuts[0].creatorNote.setText(ShortcutCreatorNote::Text::note, " from bundle ");
+    bundle.shortcuts[0].creatorNote.setText(ShortcutCreatorNote::Text::purpose, "new");
 
     const auto first = ImportExport::installMissingShortcuts(bundle, store, false, march1);
     EXPECT_EQ(first.summary(), "Imported 2 shortcuts, 1 shortcut notes updated, 1 actions");
     EXPECT_EQ(first.referencesDropped, 1);  // Night's command 8 is not in the bundle
     // Only the later of the two "morning"s gets the note, untrimmed.
-    EXPECT_EQ(store.shortcuts[1].creatorNote.note, " from bundle ");
-    EXPECT_EQ(store.shortcuts[1].creatorNote.purpose, "new");
-    EXPECT_EQ(store.shortcuts[0].creatorNote.purpose, "old");
+    EXPECT_EQ(store.shortcuts[1].creatorNote.text(ShortcutCreatorNote::Text::note),
+              " from bundle ");
+    EXPECT_EQ(store.shortcuts[1].creatorNote.text(ShortcutCreatorNote::Text::purpose), "new");
+    EXPECT_EQ(store.shortcuts[0].creatorNote.text(ShortcutCreatorNote::Text::purpose), "old");
     EXPECT_EQ(store.actions.size(), 1u);
     EXPECT_FALSE(store.shortcuts[2].isActive);
     EXPECT_FALSE(store.shortcuts[3].isActive);
