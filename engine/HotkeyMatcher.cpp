@@ -71,7 +71,10 @@ bool HotkeyMatcher::updateLaunchers(const std::vector<Launcher>& launchers,
             indexedIDs_.push_back(launcher.id);
         std::ranges::sort(indexedIDs_);
     }
-    if (changed || !targetsMayHaveChanged || targetsMayHaveChanged()) publish();
+    // Without hotkeys no target matters: the edit is not looked at.
+    const bool targetsMatter = !indexedLaunchers_.empty();
+    if (changed || (targetsMatter && (!targetsMayHaveChanged || targetsMayHaveChanged())))
+        publish();
     return changed;
 }
 

@@ -53,10 +53,11 @@ public:
 
     // Re-indexes when the hotkey launchers differ from the indexed ones (an
     // edit of other launchers costs one comparison) and answers whether it
-    // did. Publishes the swallow policy anew when it re-indexed, or else
-    // when `targetsMayHaveChanged` (asked only then; none: always) says
-    // that which indexed launchers have a target may have changed with the
-    // edit: an edit that touches no owner of a hotkey walks no store.
+    // did. Publishes the swallow policy anew when it re-indexed, or else,
+    // with hotkeys indexed, when `targetsMayHaveChanged` (asked only then;
+    // none: always) says that which of them have a target may have changed
+    // with the edit: an edit that touches no owner of a hotkey walks no
+    // owners.
     bool updateLaunchers(const std::vector<Launcher>& launchers,
                          const std::function<bool()>& targetsMayHaveChanged = {});
     // Whether `launcher` is one of the indexed hotkey launchers.
