@@ -47,7 +47,8 @@ HotkeyMatcher::~HotkeyMatcher() {
     alive_.reset();
 }
 
-bool HotkeyMatcher::updateLaunchers(const std::vector<Launcher>& launchers) {
+bool HotkeyMatcher::updateLaunchers(const std::vector<Launcher>& launchers,
+                                    const std::function<bool()>& targetsMayHaveChanged) {
     // The hotkey launchers in store order, against those indexed; a
     // plain walk, as clang's ranges reject a filter view over this vector.
     auto indexed = indexedLaunchers_.begin();
@@ -65,9 +66,20 @@ bool HotkeyMatcher::updateLaunchers(const std::vector<Launcher>& launchers) {
         indexedLaunchers_.clear();
         std::ranges::copy_if(launchers, std::back_inserter(indexedLaunchers_), isHotkey);
         index_ = std::make_shared<const HotkeyIndex>(indexedLaunchers_);
+        indexedIDs_.clear();
+        for (const auto& launcher : indexedLaunchers_)
+            indexedIDs_.push_back(launcher.id);
+        std::ranges::sort(indexedIDs_);
     }
-    publish();
+    // Without hotkeys no target matters: the edit is not looked at.
+    const bool targetsMatter = !indexedLaunchers_.empty();
+    if (changed || (targetsMatter && (!targetsMayHaveChanged || targetsMayHaveChanged())))
+        publish();
     return changed;
+}
+
+bool HotkeyMatcher::indexes(EntityID launcher) const {
+    return std::ranges::binary_search(indexedIDs_, launcher);
 }
 
 void HotkeyMatcher::setContextPolicy(ContextHotkeyPolicy policy) {

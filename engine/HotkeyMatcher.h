@@ -53,9 +53,15 @@ public:
 
     // Re-indexes when the hotkey launchers differ from the indexed ones (an
     // edit of other launchers costs one comparison) and answers whether it
-    // did; publishes the swallow policy anew either way, since
-    // which launchers have a target may have changed with the store.
-    bool updateLaunchers(const std::vector<Launcher>& launchers);
+    // did. Publishes the swallow policy anew when it re-indexed, or else,
+    // with hotkeys indexed, when `targetsMayHaveChanged` (asked only then;
+    // none: always) says that which of them have a target may have changed
+    // with the edit: an edit that touches no owner of a hotkey walks no
+    // owners.
+    bool updateLaunchers(const std::vector<Launcher>& launchers,
+                         const std::function<bool()>& targetsMayHaveChanged = {});
+    // Whether `launcher` is one of the indexed hotkey launchers.
+    bool indexes(EntityID launcher) const;
     // The hotkeys the active contexts silence; publishes the policy anew,
     // with the targets as the host sees them now.
     void setContextPolicy(ContextHotkeyPolicy policy);
@@ -112,6 +118,8 @@ private:
     std::shared_ptr<HotkeyMatcher*> alive_;
     // The store's hotkey launchers, in its order.
     std::vector<Launcher> indexedLaunchers_;
+    // Their identifiers, sorted.
+    std::vector<EntityID> indexedIDs_;
     std::shared_ptr<const HotkeyIndex> index_;
     ContextHotkeyPolicy contextPolicy_;
     std::atomic<std::shared_ptr<const SwallowPolicy>> published_;

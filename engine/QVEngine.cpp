@@ -71,14 +71,17 @@ QVEngine::QVEngine(Dependencies dependencies)
                       [this](EntityID launcher) { fireShortcutsForLauncher(launcher); }}),
       feedbackSounds_(d_.loop),
       saves_(d_.loop) {
-    // Every change of the store replaces the workers' snapshot.
+    // Every change of the store replaces the workers' snapshot; the one it
+    // replaces tells the hotkeys what the edit changed.
     dataStore.stream().subscribe([this](const DataStore& store) {
         auto snapshot = std::make_shared<const DataStore>(store);
-        std::lock_guard lock(snapshotMutex_);
-        snapshot_ = std::move(snapshot);
+        std::shared_ptr<const DataStore> previous;
+        {
+            std::lock_guard lock(snapshotMutex_);
+            previous = std::exchange(snapshot_, std::move(snapshot));
+        }
+        noteHotkeyLaunchers(*previous, store);
     });
-    dataStore.stream().subscribe(
-        [this](const DataStore& store) { noteHotkeyLaunchers(store.launchers); });
 }
 
 QVEngine::~QVEngine() {

@@ -410,7 +410,9 @@ private:
     // Hotkeys: the matcher follows the store's launchers.
     HotkeyRecordingState hotkeyRecording_;
     HotkeyMatcher hotkeyMatcher_;
-    void noteHotkeyLaunchers(const std::vector<Launcher>& launchers);
+    // Re-indexes and republishes the hotkeys as far as the edit from
+    // `previous` to `store` needs it.
+    void noteHotkeyLaunchers(const DataStore& previous, const DataStore& store);
     EntityIDSet activeContextSet() const;
 
     // Commands whose secret the keyring refused, already named in the log.

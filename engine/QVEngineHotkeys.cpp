@@ -1,5 +1,7 @@
 #include "engine/QVEngine.h"
 
+#include "models/store/HotkeyActivation.h"
+
 namespace qivra {
 
 bool QVEngine::handleHotkey(std::int64_t keycode, std::uint64_t modifiers, bool isKeyUp) {
@@ -22,9 +24,13 @@ bool QVEngine::installHotkeyMonitoring() {
         });
 }
 
-void QVEngine::noteHotkeyLaunchers(const std::vector<Launcher>& launchers) {
-    if (hotkeyMatcher_.updateLaunchers(launchers))
-        d_.eventTap.setInterceptedKeys(hotkeyMatcher_.index().interceptedKeys());
+void QVEngine::noteHotkeyLaunchers(const DataStore& previous, const DataStore& store) {
+    const bool reindexed = hotkeyMatcher_.updateLaunchers(store.launchers, [&] {
+        return HotkeyActivation::targetsMayDiffer(previous, store, [this](EntityID launcher) {
+            return hotkeyMatcher_.indexes(launcher);
+        });
+    });
+    if (reindexed) d_.eventTap.setInterceptedKeys(hotkeyMatcher_.index().interceptedKeys());
 }
 
 EntityIDSet QVEngine::activeContextSet() const {

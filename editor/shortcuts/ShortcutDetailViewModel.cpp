@@ -7,6 +7,7 @@
 #include "editor/shell/EditorNotifications.h"
 #include "models/commands/CommandNaming.h"
 #include "models/commands/PluginType.h"
+#include "models/store/RecordLookup.h"
 
 namespace qivra::editor {
 
@@ -117,8 +118,10 @@ QVariantList ShortcutDetailViewModel::launchers() const {
     QVariantList rows;
     const auto shortcut = current();
     if (!shortcut) return rows;
+    const auto found =
+        store::firstWithIDs(deps_.engine->dataStore->launchers, referencedIDs(shortcut->launchers));
     for (const auto& reference : shortcut->launchers) {
-        const auto launcher = deps_.engine->dataStore->launcher(reference.launcherID);
+        const Launcher* launcher = found.at(reference.launcherID);
         rows.append(launcher ? row(menuDisplayName(launcher->trigger, deps_.keys), {},
                                    reference.isActive, false)
                              : row("Missing launcher", {}, reference.isActive, true));
@@ -130,8 +133,10 @@ QVariantList ShortcutDetailViewModel::contexts() const {
     QVariantList rows;
     const auto shortcut = current();
     if (!shortcut) return rows;
+    const auto found =
+        store::firstWithIDs(deps_.engine->dataStore->contexts, referencedIDs(shortcut->contexts));
     for (const auto& reference : shortcut->contexts) {
-        const auto context = deps_.engine->dataStore->context(reference.contextID);
+        const Context* context = found.at(reference.contextID);
         rows.append(context ? row(context->name, {}, reference.isActive, false)
                             : row("Missing context", {}, reference.isActive, true));
     }

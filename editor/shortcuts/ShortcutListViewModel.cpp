@@ -78,18 +78,50 @@ void ShortcutListViewModel::setFilter(const QString& searchText,
 void ShortcutListViewModel::rebuild() {
     const std::string search = searchText_.toStdString();
     std::vector<EntityID> visible;
-    std::set<EntityID> existing;
+    std::size_t selectedFound = 0;
     for (const auto& shortcut : store().shortcuts) {
-        existing.insert(shortcut.id);
+        selectedFound += selected_.contains(shortcut.id);
         if (!search.empty() && !localizedCaseInsensitiveContains(shortcut.name, search)) continue;
         if (contextID_ && !referencesContext(shortcut, *contextID_)) continue;
         visible.push_back(shortcut.id);
     }
-    std::erase_if(selected_, [&](EntityID id) { return !existing.contains(id); });
-    beginResetModel();
-    visible_ = std::move(visible);
-    endResetModel();
+    // Only a deletion takes shortcuts out of the selection.
+    if (selectedFound != selected_.size())
+        std::erase_if(selected_, [&](EntityID id) { return !store().shortcut(id); });
+    updateRows(std::move(visible));
     Q_EMIT changed();
+}
+
+void ShortcutListViewModel::updateRows(std::vector<EntityID> visible) {
+    // An edit adds, removes or moves rows in one stretch: the rows before
+    // and after it stay, so a view keeps their delegates and its place.
+    const auto size = [](const std::vector<EntityID>& rows) {
+        return static_cast<int>(rows.size());
+    };
+    const int common = std::min(size(visible_), size(visible));
+    int front = 0;
+    while (front < common && visible_[front] == visible[front])
+        ++front;
+    int back = 0;
+    while (back < common - front &&
+           visible_[visible_.size() - 1 - back] == visible[visible.size() - 1 - back])
+        ++back;
+    const int removedLast = size(visible_) - back - 1;
+    if (removedLast >= front) {
+        beginRemoveRows({}, front, removedLast);
+        visible_.erase(visible_.begin() + front, visible_.begin() + removedLast + 1);
+        endRemoveRows();
+    }
+    const int insertedLast = size(visible) - back - 1;
+    if (insertedLast >= front) {
+        beginInsertRows({}, front, insertedLast);
+        visible_.insert(visible_.begin() + front, visible.begin() + front,
+                        visible.begin() + insertedLast + 1);
+        endInsertRows();
+    }
+    // The rows that stayed may show a new name, switch or summary; a view
+    // reads them again for the delegates it has.
+    if (!visible_.empty()) Q_EMIT dataChanged(index(0), index(count() - 1));
 }
 
 void ShortcutListViewModel::setShown(bool shown) {

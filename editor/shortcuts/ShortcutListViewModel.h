@@ -93,6 +93,9 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    // Moves the rows to `visible` by removing and inserting the stretch
+    // that differs, not by a reset.
+    void updateRows(std::vector<EntityID> visible);
     void selectOnly(EntityID id);
     // Runs `edit` on the store; a full counter shows its message instead.
     bool editStore(const std::function<void(DataStore&)>& edit);

@@ -1,5 +1,7 @@
 #include "models/shortcuts/References.h"
 
+#include <algorithm>
+
 namespace qivra {
 
 bool contextsAllow(const std::vector<ContextReference>& contexts,
@@ -14,6 +16,18 @@ bool referencesLauncher(const std::vector<LauncherReference>& launchers, EntityI
     for (const auto& reference : launchers)
         if (reference.isActive && reference.launcherID == launcherID) return true;
     return false;
+}
+
+std::vector<EntityID> referencedIDs(const std::vector<LauncherReference>& launchers) {
+    std::vector<EntityID> ids(launchers.size());
+    std::ranges::transform(launchers, ids.begin(), &LauncherReference::launcherID);
+    return ids;
+}
+
+std::vector<EntityID> referencedIDs(const std::vector<ContextReference>& contexts) {
+    std::vector<EntityID> ids(contexts.size());
+    std::ranges::transform(contexts, ids.begin(), &ContextReference::contextID);
+    return ids;
 }
 
 void encodeFields(coding::Fields& out, const LauncherReference& reference) {

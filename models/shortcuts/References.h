@@ -31,6 +31,9 @@ bool contextsAllow(const std::vector<ContextReference>& contexts,
                    const EntityIDSet& activeContextIDs);
 // Whether an active reference names `launcherID`.
 bool referencesLauncher(const std::vector<LauncherReference>& launchers, EntityID launcherID);
+// The identifiers the references name, in their order.
+std::vector<EntityID> referencedIDs(const std::vector<LauncherReference>& launchers);
+std::vector<EntityID> referencedIDs(const std::vector<ContextReference>& contexts);
 
 void encodeFields(coding::Fields& out, const LauncherReference& reference);
 void decodeFields(coding::FieldReader& in, LauncherReference& reference);

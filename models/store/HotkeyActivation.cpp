@@ -1,9 +1,39 @@
 #include "models/store/HotkeyActivation.h"
 
+#include <algorithm>
+
 #include "models/menus/MenuActivation.h"
 #include "models/palettes/PalettePresentation.h"
 
 namespace qivra {
+
+namespace {
+
+using Watched = std::function<bool(EntityID)>;
+
+bool referencesWatched(const std::vector<LauncherReference>& references, const Watched& watched) {
+    return std::ranges::any_of(references, [&](const LauncherReference& reference) {
+        return watched(reference.launcherID);
+    });
+}
+
+// The references to watched launchers, in order, are the same in both.
+bool sameWatchedReferences(const std::vector<LauncherReference>& before,
+                           const std::vector<LauncherReference>& after, const Watched& watched) {
+    auto from = before.begin();
+    auto to = after.begin();
+    for (;;) {
+        while (from != before.end() && !watched(from->launcherID))
+            ++from;
+        while (to != after.end() && !watched(to->launcherID))
+            ++to;
+        if (from == before.end() || to == after.end())
+            return from == before.end() && to == after.end();
+        if (!(*from++ == *to++)) return false;
+    }
+}
+
+}  // namespace
 
 bool HotkeyActivation::hasActiveTarget(EntityID launcherID, const DataStore& dataStore,
                                        const EntityIDSet& activeContextIDs) {
@@ -25,6 +55,24 @@ std::set<EntityID> HotkeyActivation::launchersWithActiveTarget(
     for (const auto& palette : dataStore.palettes)
         if (PalettePresentation::isEligible(palette, activeContextIDs)) take(palette.launchers);
     return out;
+}
+
+bool HotkeyActivation::targetsMayDiffer(const DataStore& before, const DataStore& after,
+                                        const std::function<bool(EntityID)>& watched) {
+    if (before.menus != after.menus || before.palettes != after.palettes) return true;
+    if (before.shortcuts.size() != after.shortcuts.size()) return true;
+    for (std::size_t i = 0; i < after.shortcuts.size(); ++i) {
+        const Shortcut& was = before.shortcuts[i];
+        const Shortcut& is = after.shortcuts[i];
+        if (was.id != is.id) return true;
+        if (was.launchers != is.launchers &&
+            !sameWatchedReferences(was.launchers, is.launchers, watched))
+            return true;
+        if ((was.isActive != is.isActive || was.contexts != is.contexts) &&
+            referencesWatched(is.launchers, watched))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace qivra

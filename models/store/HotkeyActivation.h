@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <set>
 
 #include "models/store/DataStore.h"
@@ -17,6 +18,14 @@ public:
     // Every launcher that has one, in one pass over the store.
     static std::set<EntityID> launchersWithActiveTarget(const DataStore& dataStore,
                                                         const EntityIDSet& activeContextIDs);
+    // Whether an edit from `before` to `after` may have changed which of
+    // the `watched` launchers have a target, under any active contexts:
+    // false when no shortcut changed its references to them, nor, while
+    // referencing one, its switch or contexts, and the menus and palettes
+    // are unchanged. Compares without copying, so a store edit learns
+    // cheaply that it left the hotkeys alone.
+    static bool targetsMayDiffer(const DataStore& before, const DataStore& after,
+                                 const std::function<bool(EntityID)>& watched);
 };
 
 }  // namespace qivra

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,25 @@ const Record* firstWithID(const std::vector<Record>& records, EntityID id) {
     for (const auto& record : records)
         if (record.id == id) return &record;
     return nullptr;
+}
+
+// The first record with each of `ids`, found in one pass over the list:
+// for looking up many at once. An id without a record maps to nullptr.
+template <class Record>
+std::map<EntityID, const Record*> firstWithIDs(const std::vector<Record>& records,
+                                               const std::vector<EntityID>& ids) {
+    std::map<EntityID, const Record*> found;
+    for (const EntityID id : ids)
+        found.emplace(id, nullptr);
+    std::size_t missing = found.size();
+    for (const auto& record : records) {
+        if (missing == 0) break;
+        const auto entry = found.find(record.id);
+        if (entry == found.end() || entry->second) continue;
+        entry->second = &record;
+        --missing;
+    }
+    return found;
 }
 
 // The first record whose name contains `text`, ignoring case, in list order

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <functional>
 
 #include "editor/shell/EditorNotifications.h"
 #include "engine/sharing/ExportBundle.h"
@@ -64,6 +65,71 @@ TEST_F(ShortcutEditingTest, TheListFollowsTheSearchAndTheSidebarContext) {
         window.setSearchText(QString::fromUtf8(text));
         EXPECT_TRUE(rowNames().empty()) << text;
     }
+}
+
+// A view that follows the list's row signals alone (no reset) holds the
+// rows the list shows after every edit and filter change.
+TEST_F(ShortcutEditingTest, TheListMovesOnlyTheRowsAnEditChanges) {
+    auto& window = open(listStore());
+    auto& list = *window.shortcutList();
+    const auto idAt = [&](int row) {
+        return EntityID(static_cast<std::uint32_t>(
+            list.data(list.index(row), ShortcutListViewModel::IdRole).toLongLong()));
+    };
+    std::vector<EntityID> mirror = list.visibleIDs();
+    int resets = 0;
+    int changedRows = 0;
+    QObject::connect(&list, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&list, &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int first, int last) {
+                         mirror.erase(mirror.begin() + first, mirror.begin() + last + 1);
+                     });
+    QObject::connect(&list, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) {
+                         for (int row = first; row <= last; ++row)
+                             mirror.insert(mirror.begin() + row, idAt(row));
+                     });
+    QObject::connect(&list, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         changedRows += to.row() - from.row() + 1;
+                     });
+    const auto edit = [&](const std::function<void(DataStore&)>& change) {
+        engine->dataStore.edit(change);
+    };
+    struct Case {
+        const char* step;
+        std::function<void()> run;
+    };
+    for (const auto& [step, run] : std::initializer_list<Case>{
+             {"renamed", [&] { edit([](DataStore& s) { s.shortcuts[1].name = "Jotter"; }); }},
+             {"added last", [&] { list.newShortcut(); }},
+             {"inserted second",
+              [&] {
+                  edit([](DataStore& s) {
+                      s.shortcuts.insert(s.shortcuts.begin() + 1,
+                                         Shortcut{.id = s.nextShortcut(), .name = "Inbox"});
+                  });
+              }},
+             {"middle two removed",
+              [&] {
+                  edit([](DataStore& s) {
+                      s.shortcuts.erase(s.shortcuts.begin() + 1, s.shortcuts.begin() + 3);
+                  });
+              }},
+             {"searched", [&] { window.setSearchText("mail"); }},
+             {"search cleared", [&] { window.setSearchText({}); }},
+             {"first and last swapped",
+              [&] {
+                  edit([](DataStore& s) { std::swap(s.shortcuts.front(), s.shortcuts.back()); });
+              }},
+             {"all removed", [&] { edit([](DataStore& s) { s.shortcuts.clear(); }); }},
+         }) {
+        changedRows = 0;
+        run();
+        EXPECT_EQ(mirror, list.visibleIDs()) << step;
+        EXPECT_GE(changedRows, list.count() > 0 ? 1 : 0) << step;
+    }
+    EXPECT_EQ(resets, 0);
 }
 
 TEST_F(ShortcutEditingTest, TheToolbarsCommandsReachTheListOnlyWhileItShows) {

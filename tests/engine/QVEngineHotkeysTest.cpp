@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/QVEngine.h"
 #include "models/keys/ModifierFlags.h"
 #include "tests/engine/EngineSession.h"
@@ -144,6 +146,44 @@ TEST_F(QVEngineHotkeysTest, TheTapInterceptsExactlyTheHotkeyStrokesAndFollowsEdi
     EXPECT_FALSE(eventTap.inject(up(F5, 0)).swallowed);
     loop.runUntilIdle();
     EXPECT_FALSE(keySynth.events().empty());
+}
+
+// An edit that leaves the hotkeys' owners alone republishes nothing; every
+// edit that changes whether Command-K starts something is followed at once.
+TEST_F(QVEngineHotkeysTest, TheKeyFollowsEachEditOfWhatItStarts) {
+    startEngine(helloStore());
+    const auto taken = [&] {
+        const bool swallowed = eventTap.inject(down(K, cmd)).swallowed;
+        eventTap.inject(up(K, cmd));
+        loop.runUntilIdle();
+        return swallowed;
+    };
+    ASSERT_TRUE(taken());
+    struct Case {
+        const char* edit;
+        std::function<void(DataStore&)> change;
+        bool taken;
+    };
+    for (const auto& step : std::initializer_list<Case>{
+             {"a date launcher added",
+              [](DataStore& store) {
+                  store.linkLauncher({store.nextLauncher(), DateTrigger{}}, 1);
+              },
+              true},
+             {"shortcut off", [](DataStore& store) { store.shortcuts[0].isActive = false; }, false},
+             {"shortcut on", [](DataStore& store) { store.shortcuts[0].isActive = true; }, true},
+             {"limited to a context not active",
+              [](DataStore& store) { store.shortcuts[0].contexts = {{EntityID(9)}}; }, false},
+             {"no contexts", [](DataStore& store) { store.shortcuts[0].contexts.clear(); }, true},
+             {"reference off",
+              [](DataStore& store) { store.shortcuts[0].launchers[0].isActive = false; }, false},
+             {"reference on",
+              [](DataStore& store) { store.shortcuts[0].launchers[0].isActive = true; }, true},
+             {"renamed", [](DataStore& store) { store.shortcuts[0].name = "Hi"; }, true},
+         }) {
+        engine->dataStore.edit(step.change);
+        EXPECT_EQ(taken(), step.taken) << step.edit;
+    }
 }
 
 TEST_F(QVEngineHotkeysTest, AMenuAloneTakesTheKeyAndOpensWithoutARun) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "models/store/DataStore.h"
 #include "models/store/HotkeyActivation.h"
 
@@ -253,6 +255,79 @@ TEST(HotkeyActivationTest, ShortcutsThenMenusThenPalettes) {
              {8, {}, false},
          }) {
         EXPECT_EQ(HotkeyActivation::hasActiveTarget(launcher, store, active), target) << launcher;
+    }
+}
+
+// Only an edit of what decides a watched launcher's target counts: the
+// references to it, and the switch and contexts of a shortcut holding one.
+TEST(HotkeyActivationTest, TargetsMayDifferOnlyWhereAWatchedLauncherIsReferenced) {
+    DataStore before;
+    Shortcut withHotkey = shortcutWith(1, "hotkey");
+    withHotkey.launchers = {{10, true}, {20, true}};
+    Shortcut withDate = shortcutWith(2, "date");
+    withDate.launchers = {{21, true}};
+    before.shortcuts = {withHotkey, withDate};
+    QVMenu menu;
+    menu.launchers = {{11, true}};
+    before.menus = {menu};
+    const auto watched = [](EntityID id) { return id == EntityID(10) || id == EntityID(11); };
+
+    struct Case {
+        const char* edit;
+        std::function<void(DataStore&)> change;
+        bool mayDiffer;
+    };
+    for (const auto& [edit, change, mayDiffer] : std::initializer_list<Case>{
+             {"none", [](DataStore&) {}, false},
+             {"a date reference beside the hotkey",
+              [](DataStore& s) {
+                  s.shortcuts[0].launchers.push_back({22, true});
+              },
+              false},
+             {"a date reference before the hotkey",
+              [](DataStore& s) {
+                  s.shortcuts[0].launchers.insert(s.shortcuts[0].launchers.begin(), {22, true});
+              },
+              false},
+             {"the other date reference removed",
+              [](DataStore& s) { s.shortcuts[0].launchers.pop_back(); }, false},
+             {"renamed", [](DataStore& s) { s.shortcuts[0].name = "renamed"; }, false},
+             {"a shortcut without hotkeys off",
+              [](DataStore& s) { s.shortcuts[1].isActive = false; }, false},
+             {"a shortcut without hotkeys limited",
+              [](DataStore& s) {
+                  s.shortcuts[1].contexts = {{50, true}};
+              },
+              false},
+             {"the hotkey's shortcut off", [](DataStore& s) { s.shortcuts[0].isActive = false; },
+              true},
+             {"the hotkey's shortcut limited",
+              [](DataStore& s) {
+                  s.shortcuts[0].contexts = {{50, true}};
+              },
+              true},
+             {"the hotkey's reference off",
+              [](DataStore& s) { s.shortcuts[0].launchers[0].isActive = false; }, true},
+             {"the hotkey's reference removed",
+              [](DataStore& s) {
+                  s.shortcuts[0].launchers.erase(s.shortcuts[0].launchers.begin());
+              },
+              true},
+             {"the hotkey referenced again",
+              [](DataStore& s) {
+                  s.shortcuts[1].launchers.push_back({10, true});
+              },
+              true},
+             {"a menu changed", [](DataStore& s) { s.menus[0].name = "Tools"; }, true},
+             {"a palette added", [](DataStore& s) { s.palettes.emplace_back(); }, true},
+             {"a shortcut added",
+              [](DataStore& s) { s.shortcuts.push_back(shortcutWith(3, "new")); }, true},
+             {"shortcuts reordered",
+              [](DataStore& s) { std::swap(s.shortcuts[0], s.shortcuts[1]); }, true},
+         }) {
+        DataStore after = before;
+        change(after);
+        EXPECT_EQ(HotkeyActivation::targetsMayDiffer(before, after, watched), mayDiffer) << edit;
     }
 }
 

@@ -23,6 +23,9 @@ Pane {
             Layout.fillHeight: true
             clip: true
             model: sidebar.editor.sidebarRows
+            // Rows are made only as they scroll into view: a large library costs
+            // the first frame no delegates off screen.
+            cacheBuffer: 0
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 

@@ -19,6 +19,9 @@ ColumnLayout {
         Layout.fillHeight: true
         clip: true
         model: view.list
+        // Rows are made only as they scroll into view: a large library costs
+        // the first frame no delegates off screen.
+        cacheBuffer: 0
         Accessible.role: Accessible.List
         Accessible.name: qsTr("Shortcuts")
         delegate: ItemDelegate {
