@@ -101,7 +101,8 @@ TEST(CommandFormsTest, ApplicationForm) {
              13,
              "Choose an app with Browse Apps. It must be running. The app hides (minimizes every "
              "window of the app); you stay in whatever was in front.",
-             false,             "Hide Application…"},
+             false,
+             "Hide Application…"},
             {"code as text",
              {{"actionType", "16"}},
              std::nullopt,
@@ -109,7 +110,8 @@ TEST(CommandFormsTest, ApplicationForm) {
              16,
              "Choose an app with Browse Apps. It must be running. That app quits; you stay in "
              "whatever was in front.",
-             false,             "Quit Application…"},
+             false,
+             "Quit Application…"},
             {"unknown code", {{"actionType", 23}}, std::nullopt, {}, std::nullopt},
         });
 }
@@ -217,7 +219,8 @@ TEST(CommandFormsTest, KeyForm) {
              rows,
              1,
              typeHelp,
-             false,             "Type Key (press + release)",
+             false,
+             "Type Key (press + release)",
              {},
              "Ctrl+Return"},
             {"mask in the code",
@@ -311,7 +314,8 @@ TEST(CommandFormsTest, MouseForm) {
                                  {"movements"},
                                  1,
                                  "X and Y are screen coordinates (top-left of the main display).",
-                                 false,                                 "Screen"}});
+                                 false,
+                                 "Screen"}});
     // The list is empty ("No movements — click + to add") with nothing
     // selected (Delete disabled).
     testing::CountedData defaults{defaultActionData("MouseShortcut")};

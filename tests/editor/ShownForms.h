@@ -44,11 +44,11 @@ inline std::optional<std::string> pickedText(const editor::FormView& view) {
 // What the key form's recorder shows of `data`.
 inline std::string keyText(const ActionData& data, const editor::FormSeams& seams) {
     CountedData shown{data};
-    editor::HotkeyRecorderModel recorder(
-        {editor::intBinding(shown.binding(), "keycode", 0),
-         editor::uintBinding(shown.binding(), "modifiers", 0),
-         editor::boolBinding(shown.binding(), "hasKey", false)},
-        false, *seams.keys, *seams.recorderKeys, *seams.recording, *seams.alerts);
+    editor::HotkeyRecorderModel recorder({editor::intBinding(shown.binding(), "keycode", 0),
+                                          editor::uintBinding(shown.binding(), "modifiers", 0),
+                                          editor::boolBinding(shown.binding(), "hasKey", false)},
+                                         false, *seams.keys, *seams.recorderKeys, *seams.recording,
+                                         *seams.alerts);
     return recorder.displayText().toStdString();
 }
 
