@@ -111,6 +111,18 @@ std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const {
     return applicationOfWindow(active, windows);
 }
 
+std::optional<bool> LinuxWorkspace::ownWindowInFront() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (!connection_->connect(environment_)) return std::nullopt;
+        const Window active = connection_->activeWindow();
+        if (active == 0) return std::nullopt;
+        if (const auto pid = connection_->describe(active).pid; pid > 0) return pid == getpid();
+    }
+    // A window naming no process: known by its class, as the front application.
+    return Workspace::ownWindowInFront();
+}
+
 // The application of `window` among the client windows `windows`; nullopt
 // for no window. Called with the mutex held.
 std::optional<RunningApplication> LinuxWorkspace::applicationOfWindow(
