@@ -1,5 +1,7 @@
 #include "engine/HotkeyIndex.h"
 
+#include <algorithm>
+
 #include "models/keys/KeyCodeMap.h"
 
 namespace qivra {
@@ -16,7 +18,9 @@ HotkeyIndex::HotkeyIndex(const std::vector<Launcher>& launchers) {
             stroke.modifiers = matchedModifiers(stroke.modifiers);
             intercepted_.insert({stroke.keycode, stroke.modifiers});
         }
-        byFirstKeycode_[entry.strokes.front().keycode].push_back(std::move(entry));
+        const HotkeyStroke& first = entry.strokes.front();
+        if (entry.repeatEnabled) repeatingByKeycode_[first.keycode].push_back(entry.launcherID);
+        byFirstStroke_[{first.keycode, first.modifiers}].push_back(std::move(entry));
     }
 }
 
@@ -24,14 +28,22 @@ std::uint64_t HotkeyIndex::matchedModifiers(std::uint64_t flags) {
     return KeyCodeMap::relevantModifierFlags(flags);
 }
 
-std::span<const HotkeyIndex::Entry> HotkeyIndex::startingWith(std::int64_t keycode) const {
-    const auto found = byFirstKeycode_.find(keycode);
-    if (found == byFirstKeycode_.end()) return {};
+std::span<const HotkeyIndex::Entry> HotkeyIndex::startingWith(const HotkeyStroke& first) const {
+    const auto found = byFirstStroke_.find({first.keycode, matchedModifiers(first.modifiers)});
+    if (found == byFirstStroke_.end()) return {};
+    return found->second;
+}
+
+std::span<const EntityID> HotkeyIndex::repeatingOn(std::int64_t keycode) const {
+    const auto found = repeatingByKeycode_.find(keycode);
+    if (found == repeatingByKeycode_.end()) return {};
     return found->second;
 }
 
 std::vector<platform::InterceptedKey> HotkeyIndex::interceptedKeys() const {
-    return {intercepted_.begin(), intercepted_.end()};
+    std::vector<platform::InterceptedKey> keys(intercepted_.begin(), intercepted_.end());
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 bool HotkeyIndex::intercepts(std::int64_t keycode, std::uint64_t modifiers) const {

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "models/EntityID.h"
@@ -15,11 +15,11 @@
 
 namespace qivra {
 
-// The configured hotkey launchers of a store, grouped by the key code of
-// their first stroke. Every decision of the matcher starts from the first
-// stroke of the candidate sequence (or the released key), so one lookup
-// replaces a walk over the whole store; within a group the store's order
-// is kept.
+// The configured hotkey launchers of a store, grouped by their first stroke
+// (key code and matched modifiers). Every decision of the matcher starts
+// from the first stroke of the candidate sequence (or the released key), so
+// one hash lookup replaces a walk over the store, and a key costs the same
+// with 100 launchers or 5,000; within a group the store's order is kept.
 class HotkeyIndex {
 public:
     struct Entry {
@@ -42,8 +42,11 @@ public:
     // The modifiers two strokes are compared on.
     static std::uint64_t matchedModifiers(std::uint64_t flags);
 
-    // Launchers whose first stroke has `keycode`, in store order.
-    std::span<const Entry> startingWith(std::int64_t keycode) const;
+    // Launchers whose first stroke is `first` (modifiers compared as
+    // matchedModifiers), in store order.
+    std::span<const Entry> startingWith(const HotkeyStroke& first) const;
+    // The launchers that repeat while a key with `keycode` is held.
+    std::span<const EntityID> repeatingOn(std::int64_t keycode) const;
     // Every stroke of every indexed launcher, each once, in ascending order:
     // the only keys the matcher may swallow.
     std::vector<platform::InterceptedKey> interceptedKeys() const;
@@ -52,8 +55,15 @@ public:
     bool intercepts(std::int64_t keycode, std::uint64_t modifiers) const;
 
 private:
-    std::unordered_map<std::int64_t, std::vector<Entry>> byFirstKeycode_;
-    std::set<platform::InterceptedKey> intercepted_;
+    struct StrokeHash {
+        std::size_t operator()(const platform::InterceptedKey& key) const {
+            return std::hash<std::uint64_t>{}(static_cast<std::uint64_t>(key.keyCode) * 31 ^
+                                              key.modifiers << 20);
+        }
+    };
+    std::unordered_map<platform::InterceptedKey, std::vector<Entry>, StrokeHash> byFirstStroke_;
+    std::unordered_map<std::int64_t, std::vector<EntityID>> repeatingByKeycode_;
+    std::unordered_set<platform::InterceptedKey, StrokeHash> intercepted_;
 };
 
 }  // namespace qivra

@@ -145,7 +145,7 @@ bool HotkeyMatcher::handleHotkeyDown(const SwallowPolicy& policy, std::int64_t k
 
     std::vector<EntityID> completed;
     bool extendsSequence = false;
-    for (const auto& entry : policy.index->startingWith(candidate.front().keycode)) {
+    for (const auto& entry : policy.index->startingWith(candidate.front())) {
         if (!entry.isSequence()) continue;
         const Progress state = progress(entry.strokes, candidate);
         if (state == Progress::none || !policy.withTarget.contains(entry.launcherID)) continue;
@@ -187,9 +187,8 @@ bool HotkeyMatcher::matchSingleStroke(const SwallowPolicy& policy, std::int64_t 
     // Copies: the timers must not depend on the policy staying as it is.
     std::vector<HotkeyIndex::Entry> taps;
     std::vector<HotkeyIndex::Entry> holds;
-    for (const auto& entry : policy.index->startingWith(keycode)) {
+    for (const auto& entry : policy.index->startingWith({keycode, modifiers})) {
         if (entry.isSequence() || entry.releaseOnly ||
-            !entry.strokes.front().matches(keycode, modifiers) ||
             !policy.withTarget.contains(entry.launcherID))
             continue;
         (entry.isHold() ? holds : taps).push_back(entry);
@@ -249,26 +248,24 @@ bool HotkeyMatcher::handleHotkeyUp(const SwallowPolicy& policy, std::int64_t key
         deferredTapSessionKey_.reset();
     }
     // Only the key code stops a repeat: the modifiers may be let go first.
-    std::vector<EntityID> repeating;
-    for (const auto& entry : policy.index->startingWith(keycode))
-        if (entry.repeatEnabled) repeating.push_back(entry.launcherID);
+    const auto repeatingOn = policy.index->repeatingOn(keycode);
+    std::vector<EntityID> repeating(repeatingOn.begin(), repeatingOn.end());
 
     // Release-only launchers: a single stroke matches the released key, a
     // sequence the strokes typed so far.
     const std::vector<HotkeyStroke>& typed = manager_.currentSequence();
     std::vector<std::pair<std::size_t, EntityID>> selected;
-    auto select = [&](std::int64_t firstKeycode) {
-        for (const auto& entry : policy.index->startingWith(firstKeycode)) {
-            if (!entry.releaseOnly) continue;
-            const bool matches = entry.isSequence()
-                                     ? progress(entry.strokes, typed) == Progress::complete
-                                     : entry.strokes.front().matches(keycode, modifiers);
-            if (matches && policy.withTarget.contains(entry.launcherID))
+    auto select = [&](const HotkeyStroke& first, bool sequences) {
+        for (const auto& entry : policy.index->startingWith(first)) {
+            if (!entry.releaseOnly || entry.isSequence() != sequences ||
+                (sequences && progress(entry.strokes, typed) != Progress::complete))
+                continue;
+            if (policy.withTarget.contains(entry.launcherID))
                 selected.emplace_back(entry.storePosition, entry.launcherID);
         }
     };
-    select(keycode);
-    if (!typed.empty() && typed.front().keycode != keycode) select(typed.front().keycode);
+    select({keycode, modifiers}, false);
+    if (!typed.empty()) select(typed.front(), true);
     std::sort(selected.begin(), selected.end());
     std::vector<EntityID> released;
     for (const auto& entry : selected)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/CommandDiagnostics.h"
 #include "platform/text/Graphemes.h"
@@ -12,19 +13,25 @@ struct ShortcutExecutor::Run {
     EntityID shortcutID{};
     std::stop_source stop;
     std::int64_t actionIndex = 0;  // main thread only
-    // Its place at the input lane, when it has commands that post input;
-    // read and written on the run's worker after execute.
+    // Its place at the input lane while it has commands that post input
+    // ahead; read and written on the run's worker after execute.
     std::optional<InputLane::Ticket> laneTicket;
     bool holdsLane = false;
 
     bool stopped() const { return stop.stop_requested(); }
 };
 
-// The run's own copy of the store's commands, found by identifier; the first
-// command with an identifier wins, as in the store.
+// The run's own copy of the store's commands that its shortcut references,
+// found by identifier; the first command with an identifier wins, as in the
+// store. A run on a large library copies a few commands, not the library.
 class ShortcutExecutor::Commands {
 public:
-    explicit Commands(std::vector<Action> commands) : commands_(std::move(commands)) {
+    Commands(const Shortcut& shortcut, const std::vector<Action>& store) {
+        std::unordered_set<EntityID> referenced;
+        for (const auto& reference : shortcut.actions)
+            referenced.insert(reference.actionID);
+        for (const auto& command : store)
+            if (referenced.contains(command.id)) commands_.push_back(command);
         for (std::size_t i = 0; i < commands_.size(); ++i)
             index_.emplace(commands_[i].id, i);
     }
@@ -108,20 +115,17 @@ void ShortcutExecutor::setState(const ExecutionState& state) {
     if (onStateChanged) onStateChanged(state);
 }
 
-void ShortcutExecutor::execute(Shortcut shortcut, std::vector<Action> commands,
+void ShortcutExecutor::execute(Shortcut shortcut, const std::vector<Action>& store,
                                Completion completion) {
     auto run = std::make_shared<Run>();
     run->shortcutID = shortcut.id;
+    Commands commands(shortcut, store);
     // In line now, so that runs started together post in start order.
-    for (const auto& reference : shortcut.actions) {
-        const auto found = std::find_if(commands.begin(), commands.end(), [&](const Action& a) {
-            return a.id == reference.actionID;
-        });
-        if (reference.isActive && found != commands.end() && postsInput(*found)) {
-            run->laneTicket = inputLane_.join();
-            break;
-        }
-    }
+    if (std::ranges::any_of(shortcut.actions, [&](const ActionReference& reference) {
+            const Action* command = commands.find(reference.actionID);
+            return reference.isActive && command && postsInput(*command);
+        }))
+        run->laneTicket = inputLane_.join();
     bool othersLive = false;
     {
         std::lock_guard lock(mutex_);
@@ -139,8 +143,8 @@ void ShortcutExecutor::execute(Shortcut shortcut, std::vector<Action> commands,
                  commands = std::move(commands), completion = std::move(completion)]() mutable {
         auto self = weak.lock();
         if (!self) return;
-        ExecutionOutcome outcome = self->runPasses(run, shortcut, Commands(std::move(commands)));
-        if (run->laneTicket) self->inputLane_.leave(*run->laneTicket);
+        ExecutionOutcome outcome = self->runPasses(run, shortcut, commands);
+        self->leaveInputLane(*run);
         self->loop_.post([weak, run, outcome = std::move(outcome), completion] {
             if (auto executor = weak.lock()) executor->finish(run);
             if (completion) completion(outcome);
@@ -203,7 +207,7 @@ ExecutionOutcome ShortcutExecutor::runPasses(const std::shared_ptr<Run>& run,
     ExecutionOutcome outcome;
     if (passes < 0) return outcome;
     for (std::int64_t pass = 1; !run->stopped(); ++pass) {
-        outcome = runActionChain(run, shortcut, commands);
+        outcome = runActionChain(run, shortcut, commands, pass == passes);
         if (pass == passes || run->stopped()) break;
         pause(shortcut.repeatPause);
     }
@@ -212,10 +216,17 @@ ExecutionOutcome ShortcutExecutor::runPasses(const std::shared_ptr<Run>& run,
 
 ExecutionOutcome ShortcutExecutor::runActionChain(const std::shared_ptr<Run>& run,
                                                   const Shortcut& shortcut,
-                                                  const Commands& commands) {
+                                                  const Commands& commands, bool lastPass) {
     std::vector<const ActionReference*> active;
+    // Past the last active command that posts input.
+    std::size_t postingEnd = 0;
     for (const auto& reference : shortcut.actions)
-        if (reference.isActive) active.push_back(&reference);
+        if (reference.isActive) {
+            active.push_back(&reference);
+            if (const Action* command = commands.find(reference.actionID);
+                command && postsInput(*command))
+                postingEnd = active.size();
+        }
     log_.write("executor: runActionChain '" + shortcut.name + "' — " +
                std::to_string(active.size()) + " active actions");
 
@@ -244,6 +255,8 @@ ExecutionOutcome ShortcutExecutor::runActionChain(const std::shared_ptr<Run>& ru
         } else {
             ++i;
         }
+        // The run posts nothing more: later runs may post while it goes on.
+        if (lastPass && i >= postingEnd) leaveInputLane(*run);
     }
     return {pass.previous, pass.error};
 }
@@ -313,6 +326,12 @@ bool ShortcutExecutor::takeInputLane(Run& run) {
     if (run.holdsLane || !run.laneTicket) return true;
     run.holdsLane = inputLane_.take(*run.laneTicket, run.stop.get_token());
     return run.holdsLane;
+}
+
+void ShortcutExecutor::leaveInputLane(Run& run) {
+    if (!run.laneTicket) return;
+    inputLane_.leave(*std::exchange(run.laneTicket, std::nullopt));
+    run.holdsLane = false;
 }
 
 void ShortcutExecutor::deliverOutput(const std::string& output, const Action& action,

@@ -52,8 +52,9 @@ struct ExecutionOutcome {
 // Runs go on side by side, but a run with a command that posts keys, text
 // or pointer events (ActionPlugin::postsInput, or a result typed out) joins
 // the executor's InputLane when it starts, takes it before its first such
-// command and leaves it when it ends: runs post in start order, one after
-// the other, and runs that post nothing are never held.
+// command and leaves it after its last (in its last pass) or when it ends:
+// runs post in start order, one after the other, runs that post nothing are
+// never held, and what a run does after its last posting holds no one.
 class ShortcutExecutor : public std::enable_shared_from_this<ShortcutExecutor> {
 public:
     using Completion = std::function<void(const ExecutionOutcome&)>;
@@ -64,9 +65,10 @@ public:
                                                     DebugLog& log);
 
     // Starts a run of `shortcut` over copies of it and of the store's
-    // commands (edits made meanwhile are not seen) and returns at once;
-    // `completion` gets the outcome on the main thread.
-    void execute(Shortcut shortcut, std::vector<Action> commands, Completion completion = {});
+    // commands it references (edits made meanwhile are not seen) and
+    // returns at once; `completion` gets the outcome on the main thread.
+    void execute(Shortcut shortcut, const std::vector<Action>& commands,
+                 Completion completion = {});
     // Stops every run at its next check; a plugin call in progress sees the
     // stop through ActionPlugin::stopToken() and ends early where it can.
     void forceStop();
@@ -98,8 +100,10 @@ private:
 
     ExecutionOutcome runPasses(const std::shared_ptr<Run>& run, const Shortcut& shortcut,
                                const Commands& commands);
+    // One pass over the active commands; in the run's last pass the lane
+    // is left once no posting command is ahead.
     ExecutionOutcome runActionChain(const std::shared_ptr<Run>& run, const Shortcut& shortcut,
-                                    const Commands& commands);
+                                    const Commands& commands, bool lastPass);
     struct Pass;
     // Runs one command as often as its reference says; true when a false
     // condition asks to skip the next active command.
@@ -109,6 +113,8 @@ private:
     bool postsInput(const Action& action) const;
     // Waits for the run's turn at the input lane; false when stopped first.
     bool takeInputLane(Run& run);
+    // Ends the run's turn (or its place in line); it posts nothing after.
+    void leaveInputLane(Run& run);
     void deliverOutput(const std::string& output, const Action& action, EntityID shortcut);
     void applyResultAction(ResultAction reaction, Run& run, EntityID shortcut,
                            const std::string& actionName);

@@ -65,10 +65,14 @@ std::optional<TimePoint> launchDateOf(std::int32_t pid) {
             ticks = std::stoull(field);
             break;
         }
-    std::ifstream boot("/proc/stat");
-    long long bootSeconds = -1;
-    for (std::string line; std::getline(boot, line);)
-        if (line.starts_with("btime ")) bootSeconds = std::stoll(line.substr(6));
+    // Read once: the boot time holds for the process's life, and /proc/stat
+    // is long (a line per processor and interrupt) for a front-window query.
+    static const long long bootSeconds = [] {
+        std::ifstream boot("/proc/stat");
+        for (std::string line; std::getline(boot, line);)
+            if (line.starts_with("btime ")) return std::stoll(line.substr(6));
+        return -1LL;
+    }();
     const long ticksPerSecond = sysconf(_SC_CLK_TCK);
     if (bootSeconds < 0 || ticks == 0 || ticksPerSecond <= 0) return std::nullopt;
     return TimePoint(std::chrono::seconds(bootSeconds)) +
@@ -105,6 +109,18 @@ std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const {
     if (!connection_->connect(environment_)) return std::nullopt;
     const auto [active, windows] = connection_->activeAndClients();
     return applicationOfWindow(active, windows);
+}
+
+std::optional<bool> LinuxWorkspace::ownWindowInFront() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (!connection_->connect(environment_)) return std::nullopt;
+        const Window active = connection_->activeWindow();
+        if (active == 0) return std::nullopt;
+        if (const auto pid = connection_->describe(active).pid; pid > 0) return pid == getpid();
+    }
+    // A window naming no process: known by its class, as the front application.
+    return Workspace::ownWindowInFront();
 }
 
 // The application of `window` among the client windows `windows`; nullopt

@@ -43,6 +43,8 @@ public:
     SeamStatus status() const override;
     std::vector<RunningApplication> runningApplications() const override;
     std::optional<RunningApplication> frontmostApplication() const override;
+    // By the front window's process alone when it names one.
+    std::optional<bool> ownWindowInFront() const override;
     std::optional<std::string> ownBundleIdentifier() const override { return own_; }
     // Asks the window manager to activate the first listed window of `pid`.
     bool activate(std::int32_t pid) override;

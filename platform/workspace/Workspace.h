@@ -96,6 +96,16 @@ public:
     virtual std::optional<RunningApplication> frontmostApplication() const = 0;
     // This product's own bundle identifier, nullopt when it has none.
     virtual std::optional<std::string> ownBundleIdentifier() const = 0;
+    // Whether the window in front is this product's own (nullopt when no
+    // window is in front): what a typing command asks before its first key.
+    // A backend that can tell without describing the whole application
+    // answers faster than this.
+    virtual std::optional<bool> ownWindowInFront() const {
+        const auto front = frontmostApplication();
+        if (!front) return std::nullopt;
+        const auto own = ownBundleIdentifier();
+        return own && front->bundleIdentifier == own;
+    }
     // Asks for the application with `pid` to come to the front; false when
     // no such application runs. It may take a moment to arrive there.
     virtual bool activate(std::int32_t pid) = 0;

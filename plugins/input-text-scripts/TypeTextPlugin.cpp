@@ -169,8 +169,11 @@ PluginResult TypeTextPlugin::typeTextWithKeyEvents(const std::string& text, doub
         auto typed = synth_.post({source, 0, true, 0, character});
         if (typed) typed = synth_.post({source, 0, false, 0, character});
         if (!typed && !missed) missed = std::move(typed);
-        // A quit cuts typing where it is, rather than typing the rest at once.
-        if (delay > 0 && !loop_.sleepFor(platform::seconds(delay))) return PluginResult::stopped();
+        // The pause paces characters, so none follows the last: the run (and
+        // any run waiting for its turn to type) goes on at once. A quit cuts
+        // typing where it is, rather than typing the rest at once.
+        if (delay > 0 && i + 2 < bounds.size() && !loop_.sleepFor(platform::seconds(delay)))
+            return PluginResult::stopped();
     }
     if (missed) return PluginResult::failure(missed->explaining("Could not type all of the text"));
     return PluginResult::success();

@@ -15,10 +15,9 @@ bool activateTypingTarget(platform::Workspace& workspace, const TypingTargetCont
     // names no process is still where the user looks). Only this product's
     // own window hands them on to the last user application; with no window
     // in front there is nothing to type into.
-    const auto front = workspace.frontmostApplication();
-    if (!front) return false;
-    const auto own = workspace.ownBundleIdentifier();
-    if (!own || front->bundleIdentifier != own) return true;
+    const auto own = workspace.ownWindowInFront();
+    if (!own) return false;
+    if (!*own) return true;
 
     const auto lastBundleID = typingTarget.lastUserAppBundleID();
     if (!lastBundleID) return false;

@@ -366,6 +366,50 @@ TEST_F(ShortcutExecutorTest, RunsThatPostInputTakeTurnsInStartOrder) {
                                {"third", 0.05}, {"first", 0.7}, {"second", 0.9}}));
 }
 
+// A run holds its turn until its last posting command of its last pass,
+// not to its end: what it does after that holds no one, and a run that
+// repeats keeps its turn between its passes.
+TEST_F(ShortcutExecutorTest, RunsLeaveTheLaneAfterTheirLastPosting) {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, double>> typed;
+    plugin("Type", [&](const AnyCodableMap& data) {
+        for (char letter : data.at("word").stringValue().value_or("")) {
+            loop.sleepFor(platform::seconds(0.1));
+            std::lock_guard lock(mutex);
+            typed.push_back({std::string(1, letter), elapsed()});
+        }
+        return PluginResult::success();
+    })->setPostsInput();
+    slowPlugin("Wait", 1.0);
+    const auto typing = [&](const char* word) {
+        return add(word, "Type", {{"word", AnyCodable(word)}});
+    };
+    std::vector<std::pair<std::string, double>> completions;
+    const auto start = [&](Shortcut made, std::uint32_t id) {
+        made.id = EntityID(id);
+        executor->execute(made, commands, [&, id](auto&) {
+            completions.push_back({std::to_string(id), elapsed()});
+        });
+    };
+    start(shortcut({typing("ab"), add("Wait", "Wait")}), 1);
+    start(shortcut({typing("xy")}), 2);
+    start(shortcut({typing("cd"), add("Wait", "Wait")}, 2), 3);
+    start(shortcut({typing("z")}), 4);
+    loop.runUntil([&] { return completions.size() == 4; }, platform::seconds(60));
+
+    EXPECT_EQ(typed, (std::vector<std::pair<std::string, double>>{{"a", 0.1},
+                                                                  {"b", 0.2},
+                                                                  {"x", 0.3},
+                                                                  {"y", 0.4},
+                                                                  {"c", 0.5},
+                                                                  {"d", 0.6},
+                                                                  {"c", 1.7},
+                                                                  {"d", 1.8},
+                                                                  {"z", 1.9}}));
+    EXPECT_EQ(completions, (std::vector<std::pair<std::string, double>>{
+                               {"2", 0.4}, {"1", 1.2}, {"4", 1.9}, {"3", 2.8}}));
+}
+
 // A run that joined the lane but ends before its turn gives it up, and one
 // stopped while it waits posts nothing: neither holds the runs after it.
 TEST_F(ShortcutExecutorTest, RunsThatEndOrStopBeforeTheirTurnHoldNoOne) {

@@ -66,7 +66,8 @@ TEST_F(TypeTextPluginTest, TypesEachCharacterAsOneEventPairAtTheChosenSpeed) {
         EXPECT_EQ(events[2 * i + 1],
                   (SynthesizedKeyEvent{KeySourceState::privateState, 0, false, 0, characters[i]}));
     }
-    EXPECT_NEAR(outcome.seconds, 4 * 0.05, 1e-9);
+    // Paced between characters: nothing waits after the last.
+    EXPECT_NEAR(outcome.seconds, 3 * 0.05, 1e-9);
 }
 
 TEST_F(TypeTextPluginTest, TextTheDesktopDidNotTakeFailsWithItsReason) {
