@@ -31,9 +31,11 @@ build: setup $(BUILD_DIR)/build.ninja
 run: build
 	$(BUILD_DIR)/app/qivra-pro
 
-# Desktop tests drive real X servers, window managers and buses; one that
-# fails runs once more and is named ("passed only on a second run"), and one
-# that fails twice fails the target (scripts/desktop-tier). ctest starts the
+# Desktop tests drive real X servers, window managers and buses. Each runs
+# once and a failure fails the target; only a test whose registration
+# declares a retry (qivra_test_retry, with a cause outside the product) runs
+# again, and each that passed only then is named with the reason
+# ("passed only on a retry: …", scripts/desktop-tier). ctest starts the
 # slowest tests first: scripts/test-costs seeds its timing data in a fresh tree.
 CTEST := ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout 300 -j $(JOBS)
 test: setup

@@ -98,6 +98,34 @@ function(qivra_test name)
         PROPERTIES LABELS "${labels}" TIMEOUT 120)
 endfunction()
 
+# qivra_test_retry(<test name> REASON <why>)
+# Lets one test (its full ctest name) run a second time after it failed, for
+# a cause outside the product such as the X server itself, never for a fault
+# of the product or the test. scripts/desktop-tier retries only such tests
+# and names each one that passed only on its retry, with the reason.
+function(qivra_test_retry name)
+    cmake_parse_arguments(ARG "" "REASON" "" ${ARGN})
+    if(NOT ARG_REASON)
+        message(FATAL_ERROR "qivra_test_retry(${name}): say why with REASON")
+    endif()
+    string(FIND "${name}${ARG_REASON}" "\t" tab)
+    if(NOT tab EQUAL -1)
+        message(FATAL_ERROR "qivra_test_retry(${name}): no tabs in a name or a reason")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY QIVRA_TEST_RETRIES "${name}\t${ARG_REASON}")
+endfunction()
+
+# Writes the declared retries to `file`, one "name<TAB>reason" a line (an
+# empty file when there are none), for scripts/desktop-tier.
+function(qivra_write_test_retries file)
+    get_property(retries GLOBAL PROPERTY QIVRA_TEST_RETRIES)
+    set(text "")
+    foreach(retry IN LISTS retries)
+        string(APPEND text "${retry}\n")
+    endforeach()
+    file(WRITE ${file} "${text}")
+endfunction()
+
 # qivra_benchmark(<name> SOURCES ... LIBS ...): a Google Benchmark program.
 function(qivra_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

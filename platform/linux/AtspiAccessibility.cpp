@@ -821,6 +821,7 @@ AtspiAccessibility::AtspiAccessibility(Workspace* workspace)
 AtspiAccessibility::~AtspiAccessibility() {
     thread_->call([this] {
         snapshots_.clear();
+        applications_.clear();
         if (!context_) return;
         // Back to the default context, so a later instance starts as this one did.
         atspi_set_main_context(nullptr);
@@ -835,6 +836,32 @@ void AtspiAccessibility::drainSignals() {
     // A bounded number: a flood waits for the next turn rather than holding the thread.
     for (int handled = 0; handled < 256 && g_main_context_iteration(context_, FALSE); ++handled) {
     }
+    // A direct connection opened meanwhile (the answer to libatspi's request
+    // for it came with these signals) joins this context before the next call.
+    // Once there, the setup is a look-up that changes nothing.
+    for (const auto& application : applications_)
+        if (application->bus) atspi_dbus_connection_setup_with_g_main(application->bus, context_);
+}
+
+void AtspiAccessibility::adopt(AtspiAccessible* application) {
+    AtspiApplication* app = application->parent.app;
+    if (!context_ || !app) return;
+    const auto met = std::find_if(applications_.begin(), applications_.end(),
+                                  [&](const auto& known) { return known.get() == app; });
+    if (met == applications_.end()) {
+        // libatspi asked the application for its direct address when it met
+        // it; one call answered after that address lets it open the direct
+        // connection now, so it is moved below before any call goes over it.
+        Error error;
+        atspi_accessible_get_child_count(application, error.out());
+        // Applications that left the bus are let go (only this list held them).
+        std::erase_if(applications_, [](const auto& known) {
+            return g_atomic_int_get(&G_OBJECT(known.get())->ref_count) == 1;
+        });
+        applications_.emplace_back(static_cast<AtspiApplication*>(g_object_ref(app)),
+                                   [](AtspiApplication* held) { g_object_unref(held); });
+    }
+    if (app->bus) atspi_dbus_connection_setup_with_g_main(app->bus, context_);
 }
 
 SeamStatus AtspiAccessibility::status() const {
@@ -876,6 +903,7 @@ AXElement AtspiAccessibility::application(std::int32_t pid) {
         const guint owner = atspi_accessible_get_process_id(application, error.out());
         if (!error && owner == static_cast<guint>(pid)) {
             atspi_accessible_set_cache_mask(application, freshReads);
+            adopt(application);
             return wrap(application);
         }
         g_object_unref(application);

@@ -5,12 +5,14 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/accessibility/Accessibility.h"
 #include "platform/linux/AtspiContextThread.h"
 #include "platform/workspace/Workspace.h"
 
 struct _AtspiAccessible;
+struct _AtspiApplication;
 struct _GMainContext;
 
 namespace qivra::platform {
@@ -32,6 +34,11 @@ class AtspiTreeSnapshot;
 // (AtspiContextThread) with a context of its own: every operation runs there,
 // in the order the callers came, with the signals handled before each call
 // and every `drainInterval` meanwhile. Elements are let go there too.
+// libatspi hands the direct connection it opens to an application that
+// offers one (GTK applications do) to GLib's default context, which Qt's
+// loop dispatches on the main thread: a reply read there leaves the call
+// waiting for it here to its time-out. So each application met is made to
+// answer on this thread's context before any call to it (`adopt`).
 //
 // Threads: any thread may call, and waits for its call's answer, so the
 // main thread calls nothing but `status()`, which answers at once: asked
@@ -84,8 +91,12 @@ public:
     bool answers(std::int32_t pid) const override;
 
 private:
-    // On the thread: handles the signals that came in meanwhile.
+    // On the thread: handles the signals that came in meanwhile, and keeps
+    // the connections of the applications met on this thread's context.
     void drainSignals();
+    // On the thread: moves the connection of `application` (an application's
+    // root) to this thread's context and keeps it there.
+    void adopt(_AtspiAccessible* application);
     // On the thread: whether the bus answers, and what to do when not.
     SeamStatus busStatus() const;
     AXStatus setOnThread(_AtspiAccessible* accessible, std::string_view name,
@@ -101,6 +112,8 @@ private:
     _GMainContext* context_ = nullptr;
     // The last read-ahead of each application, by its bus name.
     std::map<std::string, std::unique_ptr<AtspiTreeSnapshot>, std::less<>> snapshots_;
+    // The applications met, held until only this list holds them.
+    std::vector<std::shared_ptr<_AtspiApplication>> applications_;
     mutable std::mutex statusMutex_;
     mutable SeamStatus lastStatus_;
     std::shared_ptr<AtspiContextThread> thread_;  // last: it runs on the members above

@@ -309,12 +309,26 @@ bool SimAccessibility::present(int node) const {
     return true;
 }
 
+void SimAccessibility::watchMainThread(const MainQueue* main) {
+    main_ = main;
+}
+
+int SimAccessibility::mainThreadCalls() const {
+    return mainThreadCalls_;
+}
+
+void SimAccessibility::countMainThreadCall() const {
+    if (const MainQueue* main = main_; main && main->isMainThread()) ++mainThreadCalls_;
+}
+
 int SimAccessibility::nodeOf(const AXElement& element) const {
+    countMainThreadCall();
     const auto* sim = dynamic_cast<const SimElement*>(element.get());
     return sim ? sim->node : -2;
 }
 
 const SimAccessibility::Application* SimAccessibility::application(std::int32_t pid) const {
+    countMainThreadCall();
     for (const auto& app : applications_)
         if (app.pid == pid) return &app;
     return nullptr;

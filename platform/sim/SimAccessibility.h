@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <nlohmann/json_fwd.hpp>
@@ -10,6 +11,7 @@
 
 #include "platform/accessibility/Accessibility.h"
 #include "platform/time/Clock.h"
+#include "platform/time/MainQueue.h"
 
 namespace qivra::platform {
 
@@ -107,6 +109,10 @@ public:
     std::vector<std::string> log() const;
     // Presses and clicks the node `id` took.
     int presses(const std::string& id) const;
+    // From now on counts the calls that reach an application or element on
+    // `main`'s main thread, which must never wait on another application.
+    void watchMainThread(const MainQueue* main);
+    int mainThreadCalls() const;
 
 private:
     using Scalar = std::variant<std::monostate, std::string, double, bool>;
@@ -140,6 +146,7 @@ private:
     AXElement handle(std::int32_t pid, int node) const;
     bool present(int node) const;
     int nodeOf(const AXElement& element) const;
+    void countMainThreadCall() const;
     const Application* application(std::int32_t pid) const;
     int find(std::string_view id) const;
     int windowOf(int node) const;
@@ -156,6 +163,8 @@ private:
     mutable int trustQueries_ = 0;
     int permissionRequests_ = 0;
     mutable int reads_ = 0;
+    std::atomic<const MainQueue*> main_ = nullptr;
+    mutable std::atomic<int> mainThreadCalls_ = 0;
     std::map<std::int32_t, std::string> titles_;
     std::vector<Node> nodes_;
     std::vector<Application> applications_;

@@ -15,6 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/AccessibilityBus.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/TempFolder.h"
+
 extern char** environ;
 
 namespace qivra::platform {
@@ -136,6 +140,49 @@ TEST(AtspiAccessibility, ReadsTheTitleOfAnApplicationsActiveWindow) {
 
     end(probe);
     end(launcher);
+}
+
+// A GTK application answers libatspi over a direct connection, which
+// libatspi hands to GLib's default context, the one Qt's loop runs on the
+// main thread. Reads made while that loop runs, as a plugin's worker makes
+// them, must each get their answer: none may be taken by the main thread
+// and leave its call to wait out the time-out.
+TEST(AtspiAccessibility, ReadsAGtkApplicationWhileTheMainLoopRuns) {
+    const testing::AccessibilityBus bus;
+    ASSERT_TRUE(bus.ready());
+    const testing::TempFolder folder;
+    const testing::ChildProcess gtk(
+        {QIVRA_TEST_GTK_CONTROLS, (folder.path() / "controls.json").string()});
+    AtspiAccessibility accessibility;
+    const auto menuBar = [&] {
+        const AXValue bar =
+            accessibility.attribute(accessibility.applicationElement(gtk.pid()), "AXMenuBar");
+        const auto* element = std::get_if<AXElement>(&bar);
+        return element && *element;
+    };
+    bool shown = false;
+    for (int i = 0; i < 300 && !shown; ++i) {
+        shown = menuBar();
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(shown);
+
+    // Qt's loop runs here, on GLib's default context, as in the program.
+    const testing::QtTestApp<QCoreApplication> app;
+    constexpr int reads = 100;
+    const auto [found, longest] = testing::runBesideQtLoop([&] {
+        int answered = 0;
+        std::chrono::steady_clock::duration slowest{};
+        for (int i = 0; i < reads; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            answered += menuBar() ? 1 : 0;
+            slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
+        }
+        return std::make_pair(answered, slowest);
+    });
+    EXPECT_EQ(found, reads);
+    EXPECT_LT(longest, std::chrono::milliseconds(AtspiAccessibility::callTimeoutMs / 2))
+        << "a read waited out the time-out: its answer was taken on the main thread";
 }
 
 }  // namespace

@@ -77,7 +77,11 @@ protected:
         workspace = platform::SimWorkspace::fromFixture(fixture);
         ax = platform::SimAccessibility::fromFixture(fixture["accessibility"], &loop);
         plugin = std::make_unique<MenuPlugin>(loop, *ax, *workspace, typingTarget, record, &menus);
+        ax->watchMainThread(&loop);
     }
+    // Menus are read and pressed on the worker: the main thread never waits
+    // on the application.
+    void TearDown() override { EXPECT_EQ(ax->mainThreadCalls(), 0); }
     std::string result(AnyCodableMap data) {
         return described(runOnWorker(loop, [&] { return plugin->execute(data); }).result);
     }

@@ -11,8 +11,8 @@ namespace qivra::plugins {
 
 // Typed readers of another application's accessibility attributes. Each
 // reads one attribute; an absent or unreadable one, or one of another kind,
-// gives nothing (or the empty list, or false). Main thread, like every call
-// on the Accessibility seam.
+// gives nothing (or the empty list, or false). Any thread but the main
+// one, as each waits for the other application's answer.
 
 // An attribute holding an element.
 platform::AXElement axElementAttribute(platform::Accessibility& ax,

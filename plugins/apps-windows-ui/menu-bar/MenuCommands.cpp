@@ -114,7 +114,7 @@ void MenuPlugin::bringForward(const RunningApplication& application) {
     }
 }
 
-// --- reading menus (main thread) ----------------------------------------------
+// --- reading menus (worker) ----------------------------------------------------
 
 AXElementList MenuPlugin::childrenOf(const AXElement& element) {
     return axElementArray(ax_, element, "AXChildren");
@@ -166,12 +166,9 @@ std::string MenuPlugin::notFoundMessage(const std::vector<PathStep>& steps, std:
         failedLevel == 0 ? "the menu bar" : "the " + steps[failedLevel - 1].label() + " menu";
     std::string message = "Menu item \u201c" + describedPath(steps) + "\u201d not found in " +
                           appName + ": no \u201c" + failed + "\u201d in " + where + ".";
-    std::vector<std::string> titles = loop_.callOnMain([&] {
-        std::vector<std::string> found;
-        for (const auto& child : children)
-            if (auto title = menuTitle(child); !title.empty()) found.push_back(std::move(title));
-        return found;
-    });
+    std::vector<std::string> titles;
+    for (const auto& child : children)
+        if (auto title = menuTitle(child); !title.empty()) titles.push_back(std::move(title));
     if (!titles.empty()) {
         message += " Items there: ";
         for (std::size_t i = 0; i < std::min(titles.size(), listedTitles); ++i)
@@ -190,7 +187,7 @@ MenuPlugin::Resolved MenuPlugin::resolveMenuItem(const std::vector<PathStep>& st
     if (steps.empty()) return notFoundMessage(steps, 0, {}, appName);
     // First without pressing anything; then again opening each level, for
     // menus that fill only when opened.
-    const AXElement quiet = loop_.callOnMain([&]() -> AXElement {
+    const AXElement quiet = [&]() -> AXElement {
         AXElement current = bar;
         for (std::size_t level = 0; level < steps.size(); ++level) {
             const AXElement chosen = pickChild(steps[level], childrenOf(current));
@@ -200,28 +197,25 @@ MenuPlugin::Resolved MenuPlugin::resolveMenuItem(const std::vector<PathStep>& st
             current = below ? below : chosen;
         }
         return nullptr;
-    });
+    }();
     if (quiet) return quiet;
     std::vector<AXElement> opened;
     AXElement current = bar;
     for (std::size_t level = 0; level < steps.size(); ++level) {
-        const AXElementList children = loop_.callOnMain([&] { return childrenOf(current); });
-        const AXElement chosen =
-            loop_.callOnMain([&] { return pickChild(steps[level], children); });
+        const AXElementList children = childrenOf(current);
+        const AXElement chosen = pickChild(steps[level], children);
         if (!chosen) {
             // The titles are read while the menus are still open.
             std::string message = notFoundMessage(steps, level, children, appName);
-            loop_.callOnMain([&] {
-                for (auto menu = opened.rbegin(); menu != opened.rend(); ++menu)
-                    ax_.performAction(*menu, "AXCancel");
-            });
+            for (auto menu = opened.rbegin(); menu != opened.rend(); ++menu)
+                ax_.performAction(*menu, "AXCancel");
             return message;
         }
         if (level + 1 == steps.size()) return chosen;
-        loop_.callOnMain([&] { return ax_.performAction(chosen, "AXPress"); });
+        ax_.performAction(chosen, "AXPress");
         opened.push_back(chosen);
         pause(afterOpening);
-        const AXElement below = loop_.callOnMain([&] { return submenu(chosen); });
+        const AXElement below = submenu(chosen);
         current = below ? below : chosen;
     }
     return notFoundMessage(steps, 0, {}, appName);
@@ -234,16 +228,13 @@ PluginResult MenuPlugin::clickMenuItem(const std::vector<PathStep>& steps, const
         return PluginResult::failure(*message);
     const AXElement& item = std::get<AXElement>(resolved);
     const std::string path = describedPath(steps);
-    return loop_.callOnMain([&] {
-        if (!isEnabled(item))
-            return PluginResult::failure("\u201c" + path + "\u201d is disabled in " + appName +
-                                         " right now (greyed out), so nothing happened.");
-        if (ax_.performAction(item, "AXPress") != AXStatus::success &&
-            ax_.performAction(item, "AXPick") != AXStatus::success)
-            return PluginResult::failure(appName + " did not accept the click on \u201c" + path +
-                                         "\u201d.");
-        return PluginResult::success();
-    });
+    if (!isEnabled(item))
+        return PluginResult::failure("\u201c" + path + "\u201d is disabled in " + appName +
+                                     " right now (greyed out), so nothing happened.");
+    if (!press(item))
+        return PluginResult::failure(appName + " did not accept the click on \u201c" + path +
+                                     "\u201d.");
+    return PluginResult::success();
 }
 
 PluginResult MenuPlugin::openMenuPath(const std::vector<PathStep>& steps, const AXElement& bar,
@@ -251,13 +242,12 @@ PluginResult MenuPlugin::openMenuPath(const std::vector<PathStep>& steps, const 
     const std::size_t levels = steps.size() > 1 ? steps.size() - 1 : 1;
     AXElement current = bar;
     for (std::size_t level = 0; level < levels; ++level) {
-        const AXElementList children = loop_.callOnMain([&] { return childrenOf(current); });
-        const AXElement chosen =
-            loop_.callOnMain([&] { return pickChild(steps[level], children); });
+        const AXElementList children = childrenOf(current);
+        const AXElement chosen = pickChild(steps[level], children);
         if (!chosen) return PluginResult::failure(notFoundMessage(steps, level, children, appName));
-        loop_.callOnMain([&] { return ax_.performAction(chosen, "AXPress"); });
+        ax_.performAction(chosen, "AXPress");
         if (!pause(afterOpening)) return PluginResult::stopped();
-        const AXElement below = loop_.callOnMain([&] { return submenu(chosen); });
+        const AXElement below = submenu(chosen);
         current = below ? below : chosen;
     }
     return PluginResult::success();
@@ -265,7 +255,13 @@ PluginResult MenuPlugin::openMenuPath(const std::vector<PathStep>& steps, const 
 
 // --- pop-up copies --------------------------------------------------------------
 
-std::vector<platform::PopupMenuItem> MenuPlugin::popupItems(const AXElement& element, int depth) {
+bool MenuPlugin::press(const AXElement& item) {
+    return ax_.performAction(item, "AXPress") == AXStatus::success ||
+           ax_.performAction(item, "AXPick") == AXStatus::success;
+}
+
+std::vector<platform::PopupMenuItem> MenuPlugin::popupItems(const AXElement& element, int depth,
+                                                            AXElement& chosen) {
     std::vector<platform::PopupMenuItem> items;
     if (depth < 1) return items;
     for (const auto& child : childrenOf(element)) {
@@ -284,17 +280,14 @@ std::vector<platform::PopupMenuItem> MenuPlugin::popupItems(const AXElement& ele
         item.checked = mark && !mark->empty();
         if (depth != 1)
             if (const AXElement below = submenu(child); below && !childrenOf(below).empty()) {
-                auto inner = popupItems(below, depth - 1);
+                auto inner = popupItems(below, depth - 1, chosen);
                 if (!inner.empty()) {
                     item.submenu = [inner = std::move(inner)] { return inner; };
                     items.push_back(std::move(item));
                     continue;
                 }
             }
-        item.action = [this, child] {
-            if (ax_.performAction(child, "AXPress") != AXStatus::success)
-                ax_.performAction(child, "AXPick");
-        };
+        item.action = [&chosen, child] { chosen = child; };
         items.push_back(std::move(item));
     }
     return items;
@@ -302,17 +295,18 @@ std::vector<platform::PopupMenuItem> MenuPlugin::popupItems(const AXElement& ele
 
 PluginResult MenuPlugin::showPopupCopy(const AXElement& element, bool fullMenuBar,
                                        const std::string& appName) {
-    return loop_.callOnMain([&] {
-        const auto items = popupItems(element, fullMenuBar ? fullBarDepth : menuDepth);
-        if (items.empty())
-            return PluginResult::failure("That menu in " + appName + " has no items to show.");
-        if (!popupMenus_)
-            return PluginResult::failure(
-                "Pop-up menus cannot be shown in this session: there is no screen to show them "
-                "on.");
-        popupMenus_->show(items);
-        return PluginResult::success();
-    });
+    AXElement chosen;
+    const auto items = popupItems(element, fullMenuBar ? fullBarDepth : menuDepth, chosen);
+    if (items.empty())
+        return PluginResult::failure("That menu in " + appName + " has no items to show.");
+    if (!popupMenus_)
+        return PluginResult::failure(
+            "Pop-up menus cannot be shown in this session: there is no screen to show them on.");
+    loop_.callOnMain([&] { popupMenus_->show(items); });
+    if (chosen && !press(chosen))
+        return PluginResult::failure(appName + " did not accept the click on \u201c" +
+                                     menuTitle(chosen) + "\u201d.");
+    return PluginResult::success();
 }
 
 // --- the command ------------------------------------------------------------------
@@ -328,16 +322,10 @@ PluginResult MenuPlugin::execute(const AnyCodableMap& data) {
                                     ? *application->localizedName
                                     : "the application";
     bringForward(*application);
-    // Plain names, not a structured binding: lambdas below capture the bar.
-    const auto found = loop_.callOnMain([&] {
-        const AXElement app = ax_.applicationElement(application->pid);
-        return std::make_pair(app ? axElementAttribute(ax_, app, "AXMenuBar") : nullptr,
-                              ax_.status());
-    });
-    const AXElement& bar = found.first;
-    const auto& status = found.second;
+    const AXElement app = ax_.applicationElement(application->pid);
+    const AXElement bar = app ? axElementAttribute(ax_, app, "AXMenuBar") : nullptr;
     if (!bar) {
-        if (!status.usable())
+        if (const auto status = ax_.status(); !status.usable())
             return PluginResult::failure(platform::accessibilityRefusal(
                 "Cannot read the menu bar of " + appName + ".", status));
         return PluginResult::failure("Cannot read the menu bar of " + appName +
@@ -347,7 +335,7 @@ PluginResult MenuPlugin::execute(const AnyCodableMap& data) {
                                      appName + " has one in its window.");
     }
     if (code == 1) {
-        if (loop_.callOnMain([&] { return childrenOf(bar).empty(); }))
+        if (childrenOf(bar).empty())
             return PluginResult::failure("The menu bar of " + appName + " is empty.");
         return showPopupCopy(bar, true, appName);
     }
@@ -360,7 +348,7 @@ PluginResult MenuPlugin::execute(const AnyCodableMap& data) {
             return PluginResult::failure(text);
         }
         const AXElement& item = std::get<AXElement>(resolved);
-        const AXElement menu = loop_.callOnMain([&] { return submenu(item); });
+        const AXElement menu = submenu(item);
         return showPopupCopy(menu ? menu : item, false, appName);
     }
     if (firstFlag(data, {"onlyDisplayMenu", "OnlyDisplayMenu"}).value_or(false))

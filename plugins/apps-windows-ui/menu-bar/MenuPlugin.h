@@ -23,11 +23,12 @@ namespace qivra::plugins {
 // menu whose items press the real ones. Menus are read and pressed through
 // the accessibility seam ("AXMenuBar", "AXChildren", "AXPress").
 //
-// Threads: execute() runs on a worker. Every accessibility and workspace
-// call hops to the main thread for its own step; the waits for the
-// application to come forward and for opened menus to fill sleep the
-// worker. A pop-up copy is shown on the main thread, the worker waiting
-// until it closes.
+// Threads: execute() runs on a worker, which reads and presses the menus
+// itself (the accessibility seam is never asked on the main thread); the
+// workspace's steps hop to the main thread. The waits for the application
+// to come forward and for opened menus to fill sleep the worker. A pop-up
+// copy is read on the worker and shown on the main thread, the worker
+// waiting until it closes; the item chosen there is pressed by the worker.
 class MenuPlugin final : public ActionPlugin {
 public:
     static constexpr const char* className = "MenuShortcut";
@@ -99,14 +100,18 @@ private:
     std::optional<platform::RunningApplication> targetApplication(std::string_view query) const;
     std::optional<platform::RunningApplication> frontTargetApplication() const;
     void bringForward(const platform::RunningApplication& application);
-    // Main-thread steps.
+    // Worker steps: they wait on the accessibility seam.
     std::string menuTitle(const platform::AXElement& element);
     platform::AXElement submenu(const platform::AXElement& element);
     bool isEnabled(const platform::AXElement& element);
     platform::AXElementList childrenOf(const platform::AXElement& element);
     platform::AXElement pickChild(const PathStep& step, const platform::AXElementList& children);
-    std::vector<platform::PopupMenuItem> popupItems(const platform::AXElement& element, int depth);
-    // Worker steps.
+    // AXPress, else AXPick; whether either was accepted.
+    bool press(const platform::AXElement& item);
+    // The copy's items down to `depth` levels; choosing one puts its
+    // element in `chosen`.
+    std::vector<platform::PopupMenuItem> popupItems(const platform::AXElement& element, int depth,
+                                                    platform::AXElement& chosen);
     Resolved resolveMenuItem(const std::vector<PathStep>& steps, const platform::AXElement& bar,
                              const std::string& appName);
     PluginResult clickMenuItem(const std::vector<PathStep>& steps, const platform::AXElement& bar,
