@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QPainter>
 #include <fstream>
 
@@ -280,7 +282,9 @@ TEST_F(CommandFormsScreenshotTest, EveryFormInItsStates) {
 // The location picker over the mouse form: the sheet as the display shows
 // it with the picker's overlay window laid over it, as a compositor lays it.
 TEST_F(CommandFormsScreenshotTest, ThePickerOverlayDimsTheDisplay) {
-    const auto& mouse = fixtures().back();
+    const auto& mouse = *std::ranges::find_if(fixtures(), [](const Fixture& fixture) {
+        return std::string_view(fixture.pluginClass) == "MouseShortcut";
+    });
     DataStore store;
     const EntityID shortcut = store.nextShortcut();
     store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Forms"});
