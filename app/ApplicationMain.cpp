@@ -66,7 +66,6 @@
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
 #include "platform/linux/UrlHandlers.h"
-#include "platform/linux/WhisperCppBackend.h"
 #include "platform/linux/X11RecorderKeys.h"
 #include "platform/linux/X11WindowServer.h"
 #include "platform/linux/XkbKeyboardLayout.h"
@@ -75,6 +74,7 @@
 #include "platform/ondemand/OnDemandHttp.h"
 #include "platform/ondemand/OnDemandJavaScriptRuntime.h"
 #include "platform/ondemand/OnDemandPanelHost.h"
+#include "platform/ondemand/OnDemandWhisperBackend.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/qt/DesktopFocusService.h"
 #include "platform/qt/NetworkManagerLocations.h"
@@ -240,7 +240,8 @@ struct DesktopSeams {
 // keyboard tap; or the simulated ones.
 struct SpeechSeams {
     SpeechSeams(platform::Backend backend, platform::EventLoop& loop,
-                const std::shared_ptr<platform::OwnKeyEvents>& ownKeys)
+                const std::shared_ptr<platform::OwnKeyEvents>& ownKeys,
+                platform::OnDemand<platform::WhisperBackend>::Make whisperCpp)
         : pushToTalkTap(platform::makeEventTap(backend, ownKeys)) {
         if (backend == platform::Backend::Simulated) {
             recognizer = std::make_unique<platform::SimSpeechRecognizer>();
@@ -258,7 +259,7 @@ struct SpeechSeams {
             devices = std::make_unique<platform::PulseAudioDevices>();
             permissions =
                 std::make_unique<platform::LinuxSpeechPermissionProbe>(*devices, *recognizer);
-            whisper = std::make_unique<platform::WhisperCppBackend>();
+            whisper = std::make_unique<platform::OnDemandWhisperBackend>(std::move(whisperCpp));
         }
     }
     std::unique_ptr<platform::SpeechSynthesizer> synthesizer;
@@ -295,6 +296,7 @@ int runApplication(app::Launch& launch) {
     app::ProgramModule httpClientModule(app::httpClientModule);
     app::ProgramModule httpListenerModule(app::httpListenerModule);
     app::ProgramModule javaScriptModule(app::javaScriptModule);
+    app::ProgramModule whisperModule(app::whisperModule);
     DesktopSeams desktop(backend, loop, launch.workspace, ownKeys,
                          fromModule<platform::PanelHost, app::MakePanelHost>(
                              windowsModule, app::makePanelHostSymbol));
@@ -395,7 +397,9 @@ int runApplication(app::Launch& launch) {
     // shortcut bridge, the application's state changes): nothing once it is gone.
     const auto currentEngine = [weak = std::weak_ptr<QVEngine>(engine)] { return weak.lock(); };
     // Speech: the launch defaults, then the one manager of the process.
-    SpeechSeams speech(backend, loop, ownKeys);
+    SpeechSeams speech(backend, loop, ownKeys,
+                       fromModule<platform::WhisperBackend, app::MakeWhisperBackend>(
+                           whisperModule, app::makeWhisperBackendSymbol));
     editor::SpeechManager::applyLaunchDefaults(*defaults);
     std::error_code noExecutable;
     editor::PermissionHelper permissionHelper(

@@ -3,15 +3,15 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpListener.h"
 #include "platform/script/JavaScriptRuntime.h"
+#include "platform/speech/WhisperBackend.h"
 
 namespace qivra::app {
 
 // Backends whose libraries cost memory as soon as they are mapped (libcurl's
 // chain with GnuTLS and OpenSSL, which their constructors initialise; QML
-// for JavaScript) sit in modules beside the program, loaded by the
-// application the first time it needs them (platform/ondemand/). Each
-// module's entry point (extern "C", found with dlsym) makes the backend,
-// owned by the caller.
+// for JavaScript; whisper.cpp with its thread library) sit in modules beside the program, loaded by
+// the application the first time it needs them (platform/ondemand/). Each module's entry point
+// (extern "C", found with dlsym) makes the backend, owned by the caller.
 using MakeHttpClient = platform::HttpClient*();
 inline constexpr const char* httpClientModule = "qivra-pro-http.so";
 inline constexpr const char* makeHttpClientSymbol = "qivraProMakeHttpClient";
@@ -23,5 +23,9 @@ inline constexpr const char* makeHttpListenerSymbol = "qivraProMakeHttpListener"
 using MakeJavaScriptRuntime = platform::JavaScriptRuntime*();
 inline constexpr const char* javaScriptModule = "qivra-pro-javascript.so";
 inline constexpr const char* makeJavaScriptRuntimeSymbol = "qivraProMakeJavaScriptRuntime";
+
+using MakeWhisperBackend = platform::WhisperBackend*();
+inline constexpr const char* whisperModule = "qivra-pro-whisper.so";
+inline constexpr const char* makeWhisperBackendSymbol = "qivraProMakeWhisperBackend";
 
 }  // namespace qivra::app
