@@ -78,7 +78,7 @@ struct Footprint {
     bool graphicsDriver = false;
     // The libraries the tray loads on first use only.
     bool qtQuick = false;
-    bool libcurl = false;
+    bool httpListener = false;
     std::string threadNames;
 };
 
@@ -97,7 +97,7 @@ Footprint footprint(pid_t pid) {
     figures.graphicsDriver =
         maps.find("libLLVM") != std::string::npos || maps.find("_dri.so") != std::string::npos;
     figures.qtQuick = maps.find("libQt6Quick.so") != std::string::npos;
-    figures.libcurl = maps.find("libcurl.so") != std::string::npos;
+    figures.httpListener = maps.find("libcpp-httplib") != std::string::npos;
     std::map<std::string, int> names;
     for (const auto& task :
          fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "task")) {
@@ -142,7 +142,7 @@ void print(const char* label, const Footprint& figures, const Footprint& baselin
         figures.threads, figures.cpuMs,
         figures.graphicsDriver ? "GL DRIVER MAPPED" : "no GL driver",
         figures.qtQuick ? "Qt Quick mapped" : "no Qt Quick",
-        figures.libcurl ? "libcurl mapped" : "no libcurl");
+        figures.httpListener ? "cpp-httplib mapped" : "no cpp-httplib");
     std::printf("  %-36s threads:%s\n", "", figures.threadNames.c_str());
 }
 
