@@ -131,6 +131,19 @@ TEST(Url, ParsesTheTableOfAcceptedAndRefusedUrls) {
     }
 }
 
+// Forms some parsers guess at (a host read from the path, a scheme starting
+// with a digit, empty or hyphen-edged DNS labels) are refused; international
+// names give the ASCII form a connection resolves.
+TEST(Url, RefusesGuessedFormsAndGivesAsciiHostNames) {
+    for (const char* bad : {"http:///path", "http:/host/path", "1http://host/", "http://-host.com/",
+                            "http://host-.com/", "http://.com/", "http://host..com/"}) {
+        EXPECT_FALSE(parseUrl(bad).has_value()) << bad;
+    }
+    EXPECT_EQ(parseHttpUrl("http://m\xC3\xBCnchen.de/")->host, "xn--mnchen-3ya.de");
+    EXPECT_EQ(parseHttpUrl("http://\xC3\x89XAMPLE.com/")->host, "xn--xample-9ua.com");
+    EXPECT_FALSE(parseUrl("http://m%FFnchen.de/").has_value());
+}
+
 TEST(Url, LoopbackHostsAndPrivateChannels) {
     for (const char* host :
          {"localhost", "LOCALHOST", "127.0.0.1", "127.8.9.10", "::1", "api.localhost"}) {
