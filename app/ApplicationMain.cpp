@@ -59,7 +59,7 @@
 #include "platform/linux/LinuxSpeechPermissionProbe.h"
 #include "platform/linux/NoMessagesBridge.h"
 #include "platform/linux/NoSystemShortcutsRunner.h"
-#include "platform/linux/PocketsphinxRecognizer.h"
+#include "platform/linux/OnDemandPocketsphinxRecognizer.h"
 #include "platform/linux/PointerSynthFactory.h"
 #include "platform/linux/PosixProcessRunner.h"
 #include "platform/linux/PulseAudio.h"
@@ -241,6 +241,7 @@ struct DesktopSeams {
 struct SpeechSeams {
     SpeechSeams(platform::Backend backend, platform::EventLoop& loop,
                 const std::shared_ptr<platform::OwnKeyEvents>& ownKeys,
+                platform::OnDemand<platform::SpeechRecognizer>::Make pocketsphinx,
                 platform::OnDemand<platform::WhisperBackend>::Make whisperCpp)
         : pushToTalkTap(platform::makeEventTap(backend, ownKeys)) {
         if (backend == platform::Backend::Simulated) {
@@ -252,7 +253,8 @@ struct SpeechSeams {
             permissions = std::make_unique<platform::SimSpeechPermissionProbe>();
             whisper = std::make_unique<platform::SimWhisperBackend>();
         } else {
-            recognizer = std::make_unique<platform::PocketsphinxRecognizer>();
+            recognizer =
+                std::make_unique<platform::OnDemandPocketsphinxRecognizer>(std::move(pocketsphinx));
             input = std::make_unique<platform::PulseAudioInput>();
             synthesizer = std::make_unique<platform::EspeakSynthesizer>();
             output = std::make_unique<platform::PulseAudioOutput>();
@@ -297,6 +299,7 @@ int runApplication(app::Launch& launch) {
     app::ProgramModule httpListenerModule(app::httpListenerModule);
     app::ProgramModule javaScriptModule(app::javaScriptModule);
     app::ProgramModule whisperModule(app::whisperModule);
+    app::ProgramModule speechRecognizerModule(app::speechRecognizerModule);
     DesktopSeams desktop(backend, loop, launch.workspace, ownKeys,
                          fromModule<platform::PanelHost, app::MakePanelHost>(
                              windowsModule, app::makePanelHostSymbol));
@@ -398,6 +401,8 @@ int runApplication(app::Launch& launch) {
     const auto currentEngine = [weak = std::weak_ptr<QVEngine>(engine)] { return weak.lock(); };
     // Speech: the launch defaults, then the one manager of the process.
     SpeechSeams speech(backend, loop, ownKeys,
+                       fromModule<platform::SpeechRecognizer, app::MakeSpeechRecognizer>(
+                           speechRecognizerModule, app::makeSpeechRecognizerSymbol),
                        fromModule<platform::WhisperBackend, app::MakeWhisperBackend>(
                            whisperModule, app::makeWhisperBackendSymbol));
     editor::SpeechManager::applyLaunchDefaults(*defaults);
