@@ -5,9 +5,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QQmlEngine>
-#include <QQuickStyle>
-#include <QQuickWindow>
 #include <QThread>
 #include <chrono>
 #include <cstdlib>
@@ -17,27 +14,26 @@
 
 #include "app/AppIntents.h"
 #include "app/ApplicationStage.h"
+#include "app/BackendModules.h"
 #include "app/EditorWindowPolicy.h"
 #include "app/MCPTokenCommand.h"
 #include "app/MenuEntries.h"
 #include "app/PlaceholderWindows.h"
 #include "app/ProductBus.h"
 #include "app/ProductCoach.h"
+#include "app/ProgramModule.h"
 #include "app/QivraAppDelegate.h"
+#include "app/QuickWindows.h"
 #include "app/Verbs.h"
 #include "coach-agent/CoachToolHost.h"
 #include "coach-agent/ResidentHelpResolver.h"
 #include "coach/core/CoachSettingsStore.h"
 #include "editor/shell/EditorViewModel.h"
-#include "editor/shell/EditorWindowHost.h"
 #include "editor/shell/ManualLinks.h"
 #include "editor/shell/SymbolIcons.h"
-#include "editor/shell/SymbolImageProvider.h"
 #include "editor/speech/CloudSpeech.h"
 #include "editor/speech/PermissionHelper.h"
-#include "editor/speech/SpeechClipboardPanelManager.h"
 #include "editor/speech/SpeechManager.h"
-#include "editor/speech/VoiceWakePanelManager.h"
 #include "editor/speech/WhisperManager.h"
 #include "engine/CloudSyncManager.h"
 #include "engine/DebugLog.h"
@@ -63,21 +59,22 @@
 #include "platform/linux/LinuxSpeechPermissionProbe.h"
 #include "platform/linux/NoMessagesBridge.h"
 #include "platform/linux/NoSystemShortcutsRunner.h"
-#include "platform/linux/PocketsphinxRecognizer.h"
+#include "platform/linux/OnDemandPocketsphinxRecognizer.h"
 #include "platform/linux/PointerSynthFactory.h"
 #include "platform/linux/PosixProcessRunner.h"
 #include "platform/linux/PulseAudio.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
 #include "platform/linux/UrlHandlers.h"
-#include "platform/linux/WhisperCppBackend.h"
 #include "platform/linux/X11RecorderKeys.h"
 #include "platform/linux/X11WindowServer.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 #include "platform/log/SystemLog.h"
-#include "platform/net/CurlHttpClient.h"
-#include "platform/net/HttplibListener.h"
 #include "platform/notifications/NotificationCenter.h"
+#include "platform/ondemand/OnDemandHttp.h"
+#include "platform/ondemand/OnDemandJavaScriptRuntime.h"
+#include "platform/ondemand/OnDemandPanelHost.h"
+#include "platform/ondemand/OnDemandWhisperBackend.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/qt/DesktopFocusService.h"
 #include "platform/qt/NetworkManagerLocations.h"
@@ -87,9 +84,7 @@
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtFileManager.h"
 #include "platform/qt/QtIconProvider.h"
-#include "platform/qt/QtJavaScriptRuntime.h"
 #include "platform/qt/QtLocationOverlay.h"
-#include "platform/qt/QtPanelHost.h"
 #include "platform/qt/QtPopupMenuPresenter.h"
 #include "platform/qt/QtRecorderKeys.h"
 #include "platform/qt/QtScreen.h"
@@ -99,9 +94,7 @@
 #include "platform/qt/QtTextMeasurer.h"
 #include "platform/qt/QtTrash.h"
 #include "platform/qt/QtUserDefaults.h"
-#include "platform/qt/QuickFilePanels.h"
 #include "platform/qt/XbelRecentDocuments.h"
-#include "platform/quick/OnDemandQmlEngine.h"
 #include "platform/secrets/KeyringGate.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAlertPresenter.h"
@@ -143,7 +136,8 @@ using namespace qivra;
 struct DesktopSeams {
     DesktopSeams(platform::Backend backend, platform::EventLoop& loop,
                  platform::Workspace& workspace,
-                 const std::shared_ptr<platform::OwnKeyEvents>& ownKeys)
+                 const std::shared_ptr<platform::OwnKeyEvents>& ownKeys,
+                 platform::OnDemand<platform::PanelHost>::Make paletteWindows)
         : eventTap(platform::makeEventTap(backend, ownKeys)),
           keySynth(platform::makeKeySynth(backend, loop, ownKeys)),
           pointer(platform::makePointerSynth(backend, loop)),
@@ -187,7 +181,7 @@ struct DesktopSeams {
             keyboardLayout = std::make_shared<platform::XkbKeyboardLayout>();
             windows = std::make_unique<platform::QtAppWindows>();
             systemEvents = std::make_unique<platform::QtSystemEvents>();
-            panels = std::make_unique<platform::QtPanelHost>();
+            panels = std::make_unique<platform::OnDemandPanelHost>(std::move(paletteWindows));
             screen = std::make_unique<platform::QtScreen>();
             text = std::make_unique<platform::QtTextMeasurer>();
             icons = std::make_unique<platform::QtIconProvider>();
@@ -216,7 +210,7 @@ struct DesktopSeams {
     std::unique_ptr<platform::ScriptHost> scripts;
     std::unique_ptr<platform::ProcessRunner> processes;
     std::unique_ptr<platform::SystemEvents> systemEvents;
-    // Floating palettes.
+    // Floating palettes, their windows made when the first one shows.
     std::unique_ptr<platform::PanelHost> panels;
     std::unique_ptr<platform::Screen> screen;
     std::unique_ptr<platform::TextMeasurer> text;
@@ -248,7 +242,9 @@ struct DesktopSeams {
 // keyboard tap; or the simulated ones.
 struct SpeechSeams {
     SpeechSeams(platform::Backend backend, platform::EventLoop& loop,
-                const std::shared_ptr<platform::OwnKeyEvents>& ownKeys)
+                const std::shared_ptr<platform::OwnKeyEvents>& ownKeys,
+                platform::OnDemand<platform::SpeechRecognizer>::Make pocketsphinx,
+                platform::OnDemand<platform::WhisperBackend>::Make whisperCpp)
         : pushToTalkTap(platform::makeEventTap(backend, ownKeys)) {
         if (backend == platform::Backend::Simulated) {
             recognizer = std::make_unique<platform::SimSpeechRecognizer>();
@@ -259,14 +255,15 @@ struct SpeechSeams {
             permissions = std::make_unique<platform::SimSpeechPermissionProbe>();
             whisper = std::make_unique<platform::SimWhisperBackend>();
         } else {
-            recognizer = std::make_unique<platform::PocketsphinxRecognizer>();
+            recognizer =
+                std::make_unique<platform::OnDemandPocketsphinxRecognizer>(std::move(pocketsphinx));
             input = std::make_unique<platform::PulseAudioInput>();
             synthesizer = std::make_unique<platform::EspeakSynthesizer>();
             output = std::make_unique<platform::PulseAudioOutput>();
             devices = std::make_unique<platform::PulseAudioDevices>();
             permissions =
                 std::make_unique<platform::LinuxSpeechPermissionProbe>(*devices, *recognizer);
-            whisper = std::make_unique<platform::WhisperCppBackend>();
+            whisper = std::make_unique<platform::OnDemandWhisperBackend>(std::move(whisperCpp));
         }
     }
     std::unique_ptr<platform::SpeechSynthesizer> synthesizer;
@@ -279,15 +276,13 @@ struct SpeechSeams {
     std::unique_ptr<platform::EventTap> pushToTalkTap;
 };
 
+// A backend made from its module's entry point on first use.
+template <typename Seam, typename Make>
+typename platform::OnDemand<Seam>::Make fromModule(app::ProgramModule& module, const char* symbol) {
+    return [&module, symbol] { return std::unique_ptr<Seam>(module.entry<Make>(symbol)()); };
+}
+
 int runApplication(app::Launch& launch) {
-    // Before any Qt Quick window: palettes load their QML as the engine starts.
-    QQuickStyle::setStyle(QStringLiteral("Fusion"));
-    // Our windows are small 2D forms: Qt Quick's software renderer draws them
-    // without a graphics context, whose driver (Mesa's LLVM, its rasteriser
-    // threads) would stay in the tray process after the last window closed.
-    // QT_QUICK_BACKEND still chooses another.
-    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication& application = launch.application;
     const platform::Backend backend = launch.backend;
     const platform::AppPaths& paths = launch.paths;
@@ -299,7 +294,17 @@ int runApplication(app::Launch& launch) {
     const platform::SystemClock clock;
     // The keys this process posts, which every tap it makes tells from the user's.
     const auto ownKeys = std::make_shared<platform::OwnKeyEvents>();
-    DesktopSeams desktop(backend, loop, launch.workspace, ownKeys);
+    // The modules loaded on first use: their libraries stay unmapped while
+    // the application waits in the tray.
+    app::ProgramModule windowsModule(app::quickWindowsModule);
+    app::ProgramModule httpClientModule(app::httpClientModule);
+    app::ProgramModule httpListenerModule(app::httpListenerModule);
+    app::ProgramModule javaScriptModule(app::javaScriptModule);
+    app::ProgramModule whisperModule(app::whisperModule);
+    app::ProgramModule speechRecognizerModule(app::speechRecognizerModule);
+    DesktopSeams desktop(backend, loop, launch.workspace, ownKeys,
+                         fromModule<platform::PanelHost, app::MakePanelHost>(
+                             windowsModule, app::makePanelHostSymbol));
     DebugLog debugLog(paths.logFolder(), clock);
     // Everything reaches the keyring through the gate: a locked or silent
     // keyring holds back only what needs a secret, and the bolt's menu says
@@ -320,8 +325,11 @@ int runApplication(app::Launch& launch) {
     LegacyPlistReader legacyReader(LegacyFolders::of(paths));
     // The remote channels: Telegram and replies over libcurl, the webhook on
     // cpp-httplib; Linux has no Messages application to script.
-    platform::CurlHttpClient http;
-    platform::HttplibListener webhookListener;
+    platform::OnDemandHttpClient http(fromModule<platform::HttpClient, app::MakeHttpClient>(
+        httpClientModule, app::makeHttpClientSymbol));
+    platform::OnDemandHttpListener webhookListener(
+        fromModule<platform::HttpListener, app::MakeHttpListener>(httpListenerModule,
+                                                                  app::makeHttpListenerSymbol));
     std::unique_ptr<platform::MessagesBridge> messages;
     if (backend == platform::Backend::Simulated)
         messages = std::make_unique<platform::SimMessagesBridge>();
@@ -338,7 +346,9 @@ int runApplication(app::Launch& launch) {
         systemShortcuts = std::make_unique<platform::NoSystemShortcutsRunner>();
 
     // JavaScript commands run on the engine's workers, each in its own engine.
-    platform::QtJavaScriptRuntime javaScript;
+    platform::OnDemandJavaScriptRuntime javaScript(
+        fromModule<platform::JavaScriptRuntime, app::MakeJavaScriptRuntime>(
+            javaScriptModule, app::makeJavaScriptRuntimeSymbol));
     // Editor links wait here until the editor takes them up.
     EditorDeepLinkCenter editorLinks(notifications);
     PaletteSeams palettes = desktop.palettes();
@@ -392,7 +402,11 @@ int runApplication(app::Launch& launch) {
     // shortcut bridge, the application's state changes): nothing once it is gone.
     const auto currentEngine = [weak = std::weak_ptr<QVEngine>(engine)] { return weak.lock(); };
     // Speech: the launch defaults, then the one manager of the process.
-    SpeechSeams speech(backend, loop, ownKeys);
+    SpeechSeams speech(backend, loop, ownKeys,
+                       fromModule<platform::SpeechRecognizer, app::MakeSpeechRecognizer>(
+                           speechRecognizerModule, app::makeSpeechRecognizerSymbol),
+                       fromModule<platform::WhisperBackend, app::MakeWhisperBackend>(
+                           whisperModule, app::makeWhisperBackendSymbol));
     editor::SpeechManager::applyLaunchDefaults(*defaults);
     std::error_code noExecutable;
     editor::PermissionHelper permissionHelper(
@@ -446,7 +460,7 @@ int runApplication(app::Launch& launch) {
          }},
         {coachTools.executor(), agentTrace, uiObservation, speech.permissions.get(),
          launch.workspace.ownBundleIdentifier()});
-    // The speech panels are made once the QML engine exists.
+    // The speech panels, shown through the Qt Quick windows below.
     std::function<void(editor::ClipboardStaging)> presentClipboardStaging;
     std::function<void(bool)> showVoiceWakePanel;
     // Coach mode: spoken questions go to the coach, which polls for them.
@@ -498,32 +512,13 @@ int runApplication(app::Launch& launch) {
         editor::ManualLinks::open(launch.workspace, editor::ManualLinks::base());
     };
     app::PlaceholderWindows placeholders;
-    // The editor window: made on the first request, raised on later ones.
     editor::SymbolIcons::installTheme();
-    // The QML engine of the editor and the speech panels: made when one of
-    // them first shows, released once none holds it.
-    platform::OnDemandQmlEngine qml([](QQmlEngine& engine) {
-        engine.addImageProvider(editor::SymbolImageProvider::providerId,
-                                new editor::SymbolImageProvider);
-    });
-    editor::SpeechClipboardPanelManager clipboardPanel(*desktop.clipboard, qml);
-    editor::VoiceWakePanelManager voiceWakePanel(
-        speechManager, qml, [&speechManager] { speechManager.stopVoiceWake(); });
-    presentClipboardStaging = [&clipboardPanel](editor::ClipboardStaging staging) {
-        clipboardPanel.present(staging.text, staging.targetName, staging.hasSnapshot,
-                               std::move(staging.paste), std::move(staging.restore));
-    };
-    showVoiceWakePanel = [&voiceWakePanel](bool visible) {
-        visible ? voiceWakePanel.show() : voiceWakePanel.hide();
-    };
     editor::SettingsWindowRouter settingsRouter(*defaults, *desktop.windows);
     editor::NoEditorGuidance editorGuidance;
     editor::UnavailableDataCommands editorData;
-    // The editor window's panels, shown by the window itself.
-    platform::QuickFilePanels editorPanels;
     // The mouse form's location picker covers the displays with it.
     platform::QtLocationOverlay locationOverlay;
-    editor::EditorWindowHost editorWindow(qml, &editorPanels, [&] {
+    const auto makeEditor = [&](platform::FilePanels& filePanels) {
         editor::EditorViewModel::Dependencies dependencies{
             engine,
             editorLinks,
@@ -535,7 +530,7 @@ int runApplication(app::Launch& launch) {
             settingsRouter,
             editorGuidance,
             editorData,
-            editorPanels,
+            filePanels,
             *desktop.recorderKeys,
             keys,
             [&] { placeholders.openPreferences(); },
@@ -558,12 +553,33 @@ int runApplication(app::Launch& launch) {
         dependencies.forms.soundFolders = platform::systemSoundFolders(paths);
         dependencies.forms.settings = desktop.settings.get();
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
-    });
-    editorWindow.onClosing = [&] {
-        editorWindows.windowWillClose("Qivra Pro - Editor",
-                                      [&engine] { engine->commitPendingEditsAndPersist(); });
     };
-    editorWindows.openEditorWindowHook = [&] { editorWindow.open(); };
+    // The editor window and the speech panels: their module is loaded, and
+    // they are made, when the first of them shows.
+    std::unique_ptr<app::QuickWindows> quickWindows;
+    const auto windows = [&]() -> app::QuickWindows& {
+        if (!quickWindows) {
+            const app::QuickWindowsContext context{
+                makeEditor,
+                [&] {
+                    editorWindows.windowWillClose("Qivra Pro - Editor", [&engine] {
+                        engine->commitPendingEditsAndPersist();
+                    });
+                },
+                *desktop.clipboard, speechManager};
+            quickWindows.reset(
+                windowsModule.entry<app::MakeQuickWindows>(app::makeQuickWindowsSymbol)(context));
+        }
+        return *quickWindows;
+    };
+    presentClipboardStaging = [&windows](editor::ClipboardStaging staging) {
+        windows().presentClipboardStaging(std::move(staging));
+    };
+    showVoiceWakePanel = [&windows, &quickWindows](bool visible) {
+        // Hiding a panel never shown loads nothing.
+        if (visible || quickWindows) windows().showVoiceWakePanel(visible);
+    };
+    editorWindows.openEditorWindowHook = [&windows] { windows().openEditor(); };
 
     // Start-up and shutdown in their fixed order; every quit ends the loop
     // through the delegate, and the loop's end runs the shutdown once.

@@ -19,9 +19,10 @@ namespace qivra::app {
 // Widgets and the launch seams only: it takes the instance lock, hands over
 // to a running copy, and shows the bolt. Then it loads the second stage,
 // the module "qivra-pro-application.so" beside it, which links the engine,
-// the editor, Qt Quick, speech and the other backends, and runs the
-// application from there. Verbs and other arguments go to the module at
-// once.
+// the editor's view models, speech and the other backends, and runs the
+// application from there; it loads the Qt Quick windows and the backends
+// used now and then from modules of their own on first use (QuickWindows.h,
+// BackendModules.h). Verbs and other arguments go to the module at once.
 
 // What the first stage made, for the second; all of it lives until the
 // second stage returns.

@@ -2,19 +2,16 @@
 // the hand-off to a running copy and the tray bolt, with little loaded;
 // then the application module runs the rest.
 
-#include <dlfcn.h>
-
 #include <QApplication>
 #include <QGuiApplication>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <iostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "app/ApplicationStage.h"
+#include "app/ProgramModule.h"
 #include "app/ShutdownSignals.h"
 #include "app/StartingMenu.h"
 #include "engine/LegacyAppDetector.h"
@@ -69,26 +66,8 @@ void useOffscreenWithoutDisplay() {
     }
 }
 
-// The application module beside this program, loaded on first use. Its
-// libraries join the global scope, as they did when the program linked them.
-void* applicationModule() {
-    static void* const module = [] {
-        std::error_code error;
-        const auto folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-        void* loaded = dlopen((folder / app::applicationModule).c_str(), RTLD_LAZY | RTLD_GLOBAL);
-        if (!loaded)
-            throw std::runtime_error(std::string("cannot load the application: ") + dlerror());
-        return loaded;
-    }();
-    return module;
-}
-
-template <typename Function>
-Function& applicationEntry(const char* symbol) {
-    void* entry = dlsym(applicationModule(), symbol);
-    if (!entry) throw std::runtime_error(std::string("the application module lacks ") + symbol);
-    return *reinterpret_cast<Function*>(entry);
-}
+// The application module beside this program, loaded on first use.
+app::ProgramModule secondStage(app::applicationModule);
 
 int run(int argc, char** argv) {
     app::ShutdownSignals shutdownSignals;
@@ -131,7 +110,7 @@ int run(int argc, char** argv) {
                       [&shutdownSignals](std::function<void()> handler) {
                           shutdownSignals.watch(std::move(handler));
                       }};
-    return applicationEntry<app::RunApplication>(app::runApplicationSymbol)(stage);
+    return secondStage.entry<app::RunApplication>(app::runApplicationSymbol)(stage);
 }
 
 }  // namespace
@@ -145,7 +124,8 @@ int main(int argc, char** argv) {
         // Verbs, links and the MCP token are the module's; arguments it
         // does not take start the application.
         if (argc > 1) {
-            const int status = applicationEntry<app::RunCommand>(app::runCommandSymbol)(argc, argv);
+            const int status =
+                secondStage.entry<app::RunCommand>(app::runCommandSymbol)(argc, argv);
             if (status >= 0) return status;
         }
         return run(argc, argv);

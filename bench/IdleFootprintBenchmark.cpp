@@ -76,6 +76,9 @@ struct Footprint {
     long threads = 0;
     double cpuMs = 0;
     bool graphicsDriver = false;
+    // The libraries the tray loads on first use only.
+    bool qtQuick = false;
+    bool httpListener = false;
     std::string threadNames;
 };
 
@@ -93,6 +96,8 @@ Footprint footprint(pid_t pid) {
     const std::string maps = procFile(pid, "maps");
     figures.graphicsDriver =
         maps.find("libLLVM") != std::string::npos || maps.find("_dri.so") != std::string::npos;
+    figures.qtQuick = maps.find("libQt6Quick.so") != std::string::npos;
+    figures.httpListener = maps.find("libcpp-httplib") != std::string::npos;
     std::map<std::string, int> names;
     for (const auto& task :
          fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "task")) {
@@ -131,10 +136,13 @@ void stop(testing::ChildProcess& process, const std::string& windowClass) {
 }
 
 void print(const char* label, const Footprint& figures, const Footprint& baseline) {
-    std::printf("  %-36s %7.1f MB (%5.2f×)  PSS %7.1f MB  %3ld threads  CPU %6.1f ms/10 s  %s\n",
-                label, figures.residentMB, figures.residentMB / baseline.residentMB,
-                figures.proportionalMB, figures.threads, figures.cpuMs,
-                figures.graphicsDriver ? "GL DRIVER MAPPED" : "no GL driver");
+    std::printf(
+        "  %-36s %7.1f MB (%5.2f×)  PSS %7.1f MB  %3ld threads  CPU %6.1f ms/10 s  %s, %s, %s\n",
+        label, figures.residentMB, figures.residentMB / baseline.residentMB, figures.proportionalMB,
+        figures.threads, figures.cpuMs,
+        figures.graphicsDriver ? "GL DRIVER MAPPED" : "no GL driver",
+        figures.qtQuick ? "Qt Quick mapped" : "no Qt Quick",
+        figures.httpListener ? "cpp-httplib mapped" : "no cpp-httplib");
     std::printf("  %-36s threads:%s\n", "", figures.threadNames.c_str());
 }
 

@@ -1,12 +1,11 @@
 #include "mcp/MCPClientToken.h"
 
-#include <openssl/sha.h>
-
 #include <array>
 #include <cstddef>
 #include <span>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/hash/Sha256.h"
 #include "platform/random/SecureRandom.h"
 
 namespace qivra::mcp::MCPClientToken {
@@ -31,9 +30,7 @@ std::filesystem::path digestFile(const platform::AppPaths& paths) {
 }
 
 std::string sha256Hex(std::string_view text) {
-    std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
-    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest.data());
-    return hex(digest);
+    return platform::sha256Hex(text);
 }
 
 Issued ensureIssued(QivraKeychain& keychain, const platform::AppPaths& paths) {

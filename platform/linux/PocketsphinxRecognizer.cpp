@@ -3,6 +3,7 @@
 #include <pocketsphinx.h>
 
 #include "platform/linux/PocketsphinxKeyphrases.h"
+#include "platform/linux/PocketsphinxModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,13 +38,6 @@ public:
         }
         for (auto* decoder : released)
             ps_free(decoder);
-    }
-
-    bool modelInstalled() const {
-        std::error_code error;
-        return std::filesystem::is_directory(folder_ / "en-us", error) &&
-               std::filesystem::is_regular_file(folder_ / "en-us.lm.bin", error) &&
-               std::filesystem::is_regular_file(folder_ / "cmudict-en-us.dict", error);
     }
 
     // A decoder to keep until `give back`; none when the model cannot load.
@@ -229,18 +223,15 @@ PocketsphinxRecognizer::PocketsphinxRecognizer(std::filesystem::path modelFolder
 PocketsphinxRecognizer::~PocketsphinxRecognizer() = default;
 
 bool PocketsphinxRecognizer::supports(const std::string& language) {
-    return language == "en-US";
+    return pocketsphinxSupports(language);
 }
 
 bool PocketsphinxRecognizer::isAvailable(const std::string& language) {
-    return supports(language) && pool_->modelInstalled();
+    return unavailableReason(language).empty();
 }
 
 std::string PocketsphinxRecognizer::unavailableReason(const std::string& language) {
-    if (!supports(language)) return "Only US English (en-US) can be recognized on this computer.";
-    if (!pool_->modelInstalled())
-        return "The on-device speech model is not installed (Debian package pocketsphinx-en-us).";
-    return {};
+    return pocketsphinxUnavailableReason(modelFolder_, language);
 }
 
 bool PocketsphinxRecognizer::recognizesOnDevice(const std::string& language) {

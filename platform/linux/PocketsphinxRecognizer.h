@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/linux/PocketsphinxModel.h"
 #include "platform/speech/SpeechRecognizer.h"
 
 struct ps_decoder_s;
@@ -24,11 +25,7 @@ namespace qivra::platform {
 // for the decoder; loaded decoders are kept for later tasks until released. Any thread.
 class PocketsphinxRecognizer final : public SpeechRecognizer {
 public:
-    // The model folder: "en-us" (acoustic model), "en-us.lm.bin" and
-    // "cmudict-en-us.dict".
-    static constexpr const char* defaultModelFolder = "/usr/share/pocketsphinx/model/en-us";
-
-    explicit PocketsphinxRecognizer(std::filesystem::path modelFolder = defaultModelFolder);
+    explicit PocketsphinxRecognizer(std::filesystem::path modelFolder = pocketsphinxModelFolder);
     ~PocketsphinxRecognizer() override;
     PocketsphinxRecognizer(const PocketsphinxRecognizer&) = delete;
     PocketsphinxRecognizer& operator=(const PocketsphinxRecognizer&) = delete;
@@ -37,7 +34,7 @@ public:
     bool isAvailable(const std::string& language) override;
     std::string unavailableReason(const std::string& language) override;
     bool recognizesOnDevice(const std::string& language) override;
-    std::chrono::seconds finalResultGrace() override { return std::chrono::seconds(3); }
+    std::chrono::seconds finalResultGrace() override { return pocketsphinxFinalResultGrace; }
     std::unique_ptr<RecognitionTask> start(
         const std::string& language, std::function<void(const RecognitionEvent&)> onEvent) override;
     std::unique_ptr<RecognitionTask> startWithHints(

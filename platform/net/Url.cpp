@@ -1,11 +1,10 @@
 #include "platform/net/Url.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
+#include <QUrl>
 #include <algorithm>
 #include <cctype>
-#include <memory>
 
 #include "platform/text/PercentEncoding.h"
 
@@ -13,49 +12,69 @@ namespace qivra::platform {
 
 namespace {
 
-struct UrlHandleDeleter {
-    void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
-};
-
-std::optional<std::string> part(CURLU* handle, CURLUPart which, unsigned flags = 0) {
-    char* value = nullptr;
-    if (curl_url_get(handle, which, &value, flags) != CURLUE_OK || value == nullptr) {
-        return std::nullopt;
-    }
-    std::string text(value);
-    curl_free(value);
-    return text;
-}
-
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
+bool hasSpaceOrControl(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+}
+
+// Every printable ASCII character but letters and digits. QUrl is given the
+// URL as written, with only the bytes outside ASCII escaped, so that no text
+// decoding changes a path's bytes.
+constexpr std::string_view printablePunctuation = "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
+
+// An IPv4 address in any form a connection reads ("127.1", "0x7f.0.0.1",
+// "2130706433") written dotted, so that a loopback check sees what would be
+// reached.
+std::string dottedIfAddress(std::string host) {
+    in_addr v4{};
+    if (host.empty() || !std::isdigit(static_cast<unsigned char>(host.front())) ||
+        inet_aton(host.c_str(), &v4) == 0) {
+        return host;
+    }
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &v4, text, sizeof text);
+    return text;
+}
+
 }  // namespace
 
 std::optional<Url> parseUrl(std::string_view text) {
-    std::unique_ptr<CURLU, UrlHandleDeleter> handle(curl_url());
-    if (!handle) return std::nullopt;
-    const std::string input(text);
-    // Non-default schemes (file:, custom) are parsed too; nothing guesses a
-    // scheme for a bare word.
-    if (curl_url_set(handle.get(), CURLUPART_URL, input.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
-        CURLUE_OK) {
+    if (text.empty() || hasSpaceOrControl(text)) return std::nullopt;
+    const std::string ascii = percentEncoded(text, printablePunctuation);
+    const QUrl given(QString::fromLatin1(ascii.data(), static_cast<qsizetype>(ascii.size())),
+                     QUrl::TolerantMode);
+    if (!given.isValid() || given.scheme().isEmpty()) return std::nullopt;
+    // "a/../b" names what a server is asked for: "b".
+    const QUrl parsed = given.adjusted(QUrl::NormalizePathSegments);
+    Url url;
+    url.text = std::string(text);
+    url.scheme = parsed.scheme().toLower().toStdString();
+    const bool file = url.scheme == "file";
+    // Only a file URL may leave out the authority ("file:/etc/hosts"): a
+    // "mailto:" or "data:" has no host to reach.
+    if (!file && text.substr(url.scheme.size(), 3) != "://") return std::nullopt;
+    // The ASCII form a connection resolves ("xn--" for international names).
+    std::string host = lowered(parsed.host(QUrl::EncodeUnicode).toStdString());
+    // A link-local address's zone ("fe80::1%eth0") names an interface.
+    if (host.find(':') != std::string::npos) host = host.substr(0, host.find('%'));
+    if (file) {
+        if (!host.empty() && host != "localhost") return std::nullopt;
+        host.clear();
+    } else if (host.empty()) {
         return std::nullopt;
     }
-    auto scheme = part(handle.get(), CURLUPART_SCHEME);
-    if (!scheme) return std::nullopt;
-    Url url;
-    url.text = input;
-    url.scheme = lowered(*scheme);
-    std::string host = lowered(part(handle.get(), CURLUPART_HOST).value_or(""));
-    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
-        host = host.substr(1, host.size() - 2);
+    url.host = dottedIfAddress(std::move(host));
+    url.path = percentDecoded(parsed.path(QUrl::FullyEncoded).toStdString()).value_or("");
+    if (url.path.empty()) {
+        if (file) return std::nullopt;
+        url.path = "/";
     }
-    url.host = std::move(host);
-    url.path = part(handle.get(), CURLUPART_PATH, CURLU_URLDECODE).value_or("");
     return url;
 }
 

@@ -8,12 +8,13 @@
 
 namespace qivra::platform {
 
-OnDemandQmlEngine::OnDemandQmlEngine(std::function<void(QQmlEngine&)> prepare)
-    : prepare_(std::move(prepare)) {}
+OnDemandQmlEngine::OnDemandQmlEngine(std::function<void(QQmlEngine&)> prepare,
+                                     std::function<void()> released)
+    : prepare_(std::move(prepare)), released_(std::move(released)) {}
 
 std::shared_ptr<QQmlEngine> OnDemandQmlEngine::acquire() {
     if (auto engine = current_.lock()) return engine;
-    std::shared_ptr<QQmlEngine> engine(new QQmlEngine, [](QQmlEngine* released) {
+    std::shared_ptr<QQmlEngine> engine(new QQmlEngine, [after = released_](QQmlEngine* released) {
         if (QThread::currentThread()->loopLevel() == 0) {
             delete released;
             return;
@@ -23,7 +24,12 @@ std::shared_ptr<QQmlEngine> OnDemandQmlEngine::acquire() {
         // Then the heap the engine and its windows freed goes back to the
         // system, rather than staying with the idle process.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { releaseFreedMemory(); }, Qt::QueuedConnection);
+            QCoreApplication::instance(),
+            [after] {
+                releaseFreedMemory();
+                if (after) after();
+            },
+            Qt::QueuedConnection);
     });
     if (prepare_) prepare_(*engine);
     current_ = engine;

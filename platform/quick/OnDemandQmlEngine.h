@@ -13,8 +13,11 @@ namespace qivra::platform {
 // `acquire` returns for as long as they exist. Main thread only.
 class OnDemandQmlEngine {
 public:
-    // `prepare` readies each new engine (image providers) before QML loads.
-    explicit OnDemandQmlEngine(std::function<void(QQmlEngine&)> prepare = {});
+    // `prepare` readies each new engine (image providers) before QML loads;
+    // `released` runs on the loop after an engine and its windows were
+    // deleted and the freed heap handed back.
+    explicit OnDemandQmlEngine(std::function<void(QQmlEngine&)> prepare = {},
+                               std::function<void()> released = {});
     OnDemandQmlEngine(const OnDemandQmlEngine&) = delete;
     OnDemandQmlEngine& operator=(const OnDemandQmlEngine&) = delete;
 
@@ -27,6 +30,7 @@ public:
 
 private:
     std::function<void(QQmlEngine&)> prepare_;
+    std::function<void()> released_;
     std::weak_ptr<QQmlEngine> current_;
 };
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "editor/action-editors/ActionDataModel.h"
-#include "editor/action-editors/BrowseRows.h"
+#include "editor/action-editors/BrowsePanels.h"
 #include "editor/action-editors/MouseEditorModel.h"
 #include "editor/shell/AlertModel.h"
 #include "platform/qt/QtLocationOverlay.h"

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "editor/action-editors/ActionDataModel.h"
-#include "editor/action-editors/BrowseRows.h"
+#include "editor/action-editors/BrowsePanels.h"
 #include "editor/shell/ManualLinks.h"
 #include "models/commands/CommandNaming.h"
 #include "platform/linux/LinuxWorkspace.h"

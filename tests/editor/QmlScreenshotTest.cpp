@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/action-editors/ActionDataModel.h"
-#include "editor/action-editors/BrowseRows.h"
+#include "editor/action-editors/BrowsePanels.h"
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EditingSheet.h"
 #include "platform/sim/SimFilePanels.h"

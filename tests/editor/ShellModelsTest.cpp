@@ -5,7 +5,7 @@
 #include <QJSEngine>
 #include <QSignalSpy>
 
-#include "editor/action-editors/BrowseRows.h"
+#include "editor/action-editors/BrowsePanels.h"
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EditingSheet.h"
 #include "editor/shell/ManualLinks.h"

@@ -1,5 +1,6 @@
 #include "platform/linux/PocketsphinxRecognizer.h"
 
+#include "platform/linux/OnDemandPocketsphinxRecognizer.h"
 #include "platform/linux/PocketsphinxKeyphrases.h"
 
 #include <gmock/gmock.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 
 #include "tests/support/SpeechRecording.h"
 
@@ -61,6 +63,51 @@ TEST(PocketsphinxRecognizer, StreamsPartialsThenTheFinalText) {
         heard.waitFor([](const auto& events) { return !events.empty() && events.back().isFinal; }));
     EXPECT_EQ(heard.texts().back(), "hello world");
     EXPECT_GT(heard.texts().size(), 1u) << "partial results came first";
+}
+
+// The recognizer loaded on first use answers whether it can recognize from
+// the model files, makes pocketsphinx with the first recognition, and ends
+// a recognition with the reason when it cannot be made.
+TEST(PocketsphinxRecognizer, OnDemandMakesItWithTheFirstRecognition) {
+    int made = 0;
+    bool loads = false;
+    OnDemandPocketsphinxRecognizer recognizer([&]() -> std::unique_ptr<SpeechRecognizer> {
+        ++made;
+        if (!loads) throw std::runtime_error("cannot load qivra-pro-pocketsphinx.so");
+        return std::make_unique<PocketsphinxRecognizer>();
+    });
+    EXPECT_TRUE(recognizer.isAvailable("en-US"));
+    EXPECT_FALSE(recognizer.isAvailable("fr-FR"));
+    EXPECT_EQ(recognizer.unavailableReason("fr-FR"),
+              "Only US English (en-US) can be recognized on this computer.");
+    recognizer.releaseIdleModels();
+    EXPECT_EQ(made, 0);
+
+    Heard failed;
+    auto ended =
+        recognizer.start("en-US", [&](const RecognitionEvent& event) { failed.add(event); });
+    ASSERT_TRUE(failed.waitFor([](const auto& events) {
+        return events.size() == 1 && events[0].error == "cannot load qivra-pro-pocketsphinx.so";
+    }));
+    feed(*ended, testing::wavFloats(audio / "hello-world.wav"));
+    ended->finish();
+    EXPECT_TRUE(failed.texts().empty());
+
+    loads = true;
+    Heard heard;
+    auto task = recognizer.start("en-US", [&](const RecognitionEvent& event) { heard.add(event); });
+    feed(*task, testing::wavFloats(audio / "hello-world.wav"));
+    task->finish();
+    ASSERT_TRUE(
+        heard.waitFor([](const auto& events) { return !events.empty() && events.back().isFinal; }));
+    EXPECT_EQ(heard.texts().back(), "hello world");
+    EXPECT_EQ(made, 2);
+
+    OnDemandPocketsphinxRecognizer elsewhere(
+        []() -> std::unique_ptr<SpeechRecognizer> { throw std::logic_error("not made"); },
+        "/nonexistent/model");
+    EXPECT_EQ(elsewhere.unavailableReason("en-US"),
+              "The on-device speech model is not installed (Debian package pocketsphinx-en-us).");
 }
 
 // The decoders freed between sessions load again for the next one, which

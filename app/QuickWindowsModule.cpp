@@ -1,0 +1,131 @@
+// The Qt Quick windows' module (see QuickWindows.h).
+
+#include <dlfcn.h>
+
+#include <qqml.h>
+#include <QGuiApplication>
+#include <QPixmapCache>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QThreadPool>
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+#include "app/QuickWindows.h"
+#include "editor/shell/EditorWindowHost.h"
+#include "editor/shell/SymbolImageProvider.h"
+#include "editor/speech/SpeechClipboardPanelManager.h"
+#include "editor/speech/VoiceWakePanelManager.h"
+#include "platform/memory/FreedMemory.h"
+#include "platform/qt/QtPanelHost.h"
+#include "platform/qt/QuickFilePanels.h"
+#include "platform/quick/OnDemandQmlEngine.h"
+
+namespace {
+
+using namespace qivra;
+
+// The libraries mapped before this module, which came with its own
+// libraries after them: what the application uses without Qt Quick.
+const std::set<std::string>& librariesBeforeThisModule() {
+    static const std::set<std::string> before = [] {
+        const auto loaded = platform::mappedLibraries();
+        Dl_info self{};
+        std::error_code error;
+        if (dladdr(reinterpret_cast<void*>(&librariesBeforeThisModule), &self) == 0 ||
+            self.dli_fname == nullptr) {
+            return std::set<std::string>(loaded.begin(), loaded.end());
+        }
+        const auto module = std::filesystem::canonical(self.dli_fname, error).string();
+        return std::set<std::string>(loaded.begin(),
+                                     std::find(loaded.begin(), loaded.end(), module));
+    }();
+    return before;
+}
+
+// Once the last Qt Quick window is gone, what they leave goes back to the
+// system until the next window needs it: the icons drawn for them, the
+// threads Qt Quick pooled (nothing else uses Qt's shared pool) with the heap
+// they kept, and the pages of Qt Quick, QML and the editor, which cannot be
+// unloaded.
+void releaseWhatQtQuickLeft() {
+    const auto windows = QGuiApplication::allWindows();
+    if (std::any_of(windows.begin(), windows.end(),
+                    [](QWindow* window) { return qobject_cast<QQuickWindow*>(window); })) {
+        return;
+    }
+    QPixmapCache::clear();
+    // The QML types' registrations and compiled documents outlive the
+    // engine; the next engine registers its imports again.
+    qmlClearTypeRegistrations();
+    QThreadPool::globalInstance()->waitForDone(0);
+    platform::releaseFreedMemory();
+    platform::releaseLibraryPages(librariesBeforeThisModule());
+}
+
+// Before the first QML engine and window: their style and renderer.
+void prepareQtQuick() {
+    static std::once_flag prepared;
+    std::call_once(prepared, [] {
+        librariesBeforeThisModule();
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+        // Our windows are small 2D forms: Qt Quick's software renderer draws them
+        // without a graphics context, whose driver (Mesa's LLVM, its rasteriser
+        // threads) would stay in the tray process after the last window closed.
+        // QT_QUICK_BACKEND still chooses another.
+        if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    });
+}
+
+class Windows final : public app::QuickWindows {
+public:
+    explicit Windows(const app::QuickWindowsContext& context)
+        : qml_(
+              [](QQmlEngine& engine) {
+                  engine.addImageProvider(editor::SymbolImageProvider::providerId,
+                                          new editor::SymbolImageProvider);
+              },
+              releaseWhatQtQuickLeft),
+          clipboardPanel_(context.clipboard, qml_),
+          voiceWakePanel_(context.speech, qml_,
+                          [&speech = context.speech] { speech.stopVoiceWake(); }),
+          editor_(qml_, &editorPanels_,
+                  [this, makeEditor = context.makeEditor] { return makeEditor(editorPanels_); }) {
+        editor_.onClosing = context.editorClosing;
+    }
+
+    void openEditor() override { editor_.open(); }
+    void presentClipboardStaging(editor::ClipboardStaging staging) override {
+        clipboardPanel_.present(staging.text, staging.targetName, staging.hasSnapshot,
+                                std::move(staging.paste), std::move(staging.restore));
+    }
+    void showVoiceWakePanel(bool visible) override {
+        visible ? voiceWakePanel_.show() : voiceWakePanel_.hide();
+    }
+
+private:
+    // The QML engine of the editor and the speech panels: made when one of
+    // them first shows, released once none holds it.
+    platform::OnDemandQmlEngine qml_;
+    editor::SpeechClipboardPanelManager clipboardPanel_;
+    editor::VoiceWakePanelManager voiceWakePanel_;
+    // The editor window's panels, shown by the window itself.
+    platform::QuickFilePanels editorPanels_;
+    editor::EditorWindowHost editor_;
+};
+
+}  // namespace
+
+extern "C" app::QuickWindows* qivraProMakeQuickWindows(const app::QuickWindowsContext& context) {
+    prepareQtQuick();
+    return new Windows(context);
+}
+
+extern "C" platform::PanelHost* qivraProMakePanelHost() {
+    prepareQtQuick();
+    return new platform::QtPanelHost;
+}
