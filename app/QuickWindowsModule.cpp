@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <qqml.h>
 #include <QGuiApplication>
 #include <QPixmapCache>
 #include <QQmlEngine>
@@ -58,9 +57,6 @@ void releaseWhatQtQuickLeft() {
         return;
     }
     QPixmapCache::clear();
-    // The QML types' registrations and compiled documents outlive the
-    // engine; the next engine registers its imports again.
-    qmlClearTypeRegistrations();
     QThreadPool::globalInstance()->waitForDone(0);
     platform::releaseFreedMemory();
     platform::releaseLibraryPages(librariesBeforeThisModule());
