@@ -1,7 +1,6 @@
 #include "editor/action-editors/ActionDataModel.h"
 
 #include <QLocale>
-#include <QQmlEngine>
 #include <QVariantMap>
 #include <algorithm>
 #include <cmath>
@@ -326,9 +325,9 @@ void ActionDataModel::setOpenWith(const QString& path, const QString& name) {
 }
 
 QObject* ActionDataModel::secretField(const QString& key) {
-    // A child: it reads through this model, so it goes with it.
+    // A child: it reads through this model, so it goes with it (QML never
+    // collects an object that has a parent).
     auto* field = new SecretFieldModel(stringBinding(dataBinding(), text(key), {}), this);
-    QQmlEngine::setObjectOwnership(field, QQmlEngine::CppOwnership);
     connect(this, &ActionDataModel::dataChanged, field, &SecretFieldModel::refresh);
     return field;
 }
