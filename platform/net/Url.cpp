@@ -31,7 +31,7 @@ constexpr std::string_view printablePunctuation = "!\"#$%&'()*+,-./:;<=>?@[\\]^_
 // An IPv4 address in any form a connection reads ("127.1", "0x7f.0.0.1",
 // "2130706433") written dotted, so that a loopback check sees what would be
 // reached.
-std::string dottedIfAddress(std::string host) {
+std::string dottedIfAddress(const std::string& host) {
     in_addr v4{};
     if (host.empty() || !std::isdigit(static_cast<unsigned char>(host.front())) ||
         inet_aton(host.c_str(), &v4) == 0) {
