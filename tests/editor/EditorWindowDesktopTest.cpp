@@ -107,5 +107,48 @@ TEST_F(EditorWindowDesktopTest, AContextAddedASearchTypedAndSaveAndActivateClick
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
+// The command forms' Browse buttons work in the real window, not only in a
+// harness that hands the forms a file chooser: clicking one presents the
+// application panel, and the chosen entry shows in the row.
+TEST_F(EditorWindowDesktopTest, ACommandFormsBrowseButtonPresentsThePanel) {
+    DataStore store;
+    const EntityID shortcut = store.nextShortcut();
+    store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Open Mail"});
+    store.linkAction(
+        {store.nextAction(), "Launch Mail", "ApplicationShortcut", {{"actionType", 1}}}, shortcut);
+    startEngine(store);
+    host = std::make_unique<EditorWindowHost>(qml.engine(), nullptr,
+                                              [this] { return makeViewModel(); });
+    host->open();
+    QQuickWindow* window = host->window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing::eventually([&] { return window->isExposed(); }));
+    loop.runUntilIdle();
+    testing::QmlWindows::settle();
+    host->viewModel()->shortcutList()->select(shortcut.rawValue);
+    loop.runUntilIdle();
+    testing::QmlWindows::settle();
+    host->viewModel()->shortcutDetail()->editCommand(0);
+    QQuickItem* button = nullptr;
+    ASSERT_TRUE(testing::eventually([&] {
+        loop.runUntilIdle();
+        button = testing::QmlWindows::findItem(window->contentItem(), "launchApplicationRowButton");
+        return button != nullptr && button->isVisible() && button->width() > 0;
+    }));
+    EXPECT_TRUE(button->isEnabled());
+    testing::XTestPointer::wait(300);
+    testing::XTestPointer pointer;
+    pointer.click(testing::screenCentre(button));
+    ASSERT_TRUE(testing::eventually([&] { return panels.openPanels() == 1; }));
+    ASSERT_TRUE(panels.choose("/usr/share/applications/org.example.Mail.desktop"));
+    ASSERT_TRUE(testing::eventually([&] {
+        loop.runUntilIdle();
+        auto* name =
+            testing::QmlWindows::findItem(window->contentItem(), "launchApplicationRowName");
+        return name != nullptr && name->property("text").toString() == "org.example.Mail";
+    }));
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
 }  // namespace
 }  // namespace qivra::editor
