@@ -10,6 +10,7 @@
 #include "editor/action-editors/CommandCodes.h"
 #include "editor/action-editors/DocumentEditor.h"
 #include "editor/action-editors/EditorHost.h"
+#include "editor/action-editors/GenericDataEditor.h"
 #include "editor/action-editors/KeyShortcutEditor.h"
 #include "editor/action-editors/MouseEditorModel.h"
 #include "editor/action-editors/PauseEditor.h"
@@ -274,6 +275,16 @@ QObject* ActionDataModel::mouseEditor() {
         mouseEditor_ = std::move(editor);
     }
     return mouseEditor_.get();
+}
+
+QObject* ActionDataModel::genericEditor() {
+    if (!genericEditor_) {
+        auto editor = std::make_unique<GenericDataEditorModel>(dataBinding());
+        connect(this, &ActionDataModel::dataChanged, editor.get(),
+                &GenericDataEditorModel::refresh);
+        genericEditor_ = std::move(editor);
+    }
+    return genericEditor_.get();
 }
 
 QString ActionDataModel::pauseNumberText(const QString& key, double fallback) const {

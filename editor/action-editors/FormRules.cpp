@@ -8,6 +8,7 @@
 #include "editor/action-editors/DocumentEditor.h"
 #include "editor/action-editors/FinderWindowEditor.h"
 #include "editor/action-editors/FolderEditor.h"
+#include "editor/action-editors/GenericDataEditor.h"
 #include "editor/action-editors/InterfaceEditor.h"
 #include "editor/action-editors/KeyShortcutEditor.h"
 #include "editor/action-editors/MenuEditor.h"
@@ -70,6 +71,7 @@ const FormRules* formRules(std::string_view form) {
         {"NetworkEditor", NetworkEditor::rules()},
         {"PreferenceEditor", PreferenceEditor::rules()},
         {"PrintEditor", PrintEditor::rules()},
+        {"GenericDataEditor", GenericDataEditor::rules()},
     };
     for (const auto& [name, rules] : all)
         if (name == form) return &rules;

@@ -6,6 +6,7 @@
 #include "editor/action-editors/ActionDataModel.h"
 #include "editor/action-editors/DefaultActionData.h"
 #include "editor/action-editors/FormRules.h"
+#include "editor/action-editors/GenericDataEditor.h"
 #include "editor/action-editors/InterfaceEditor.h"
 #include "editor/action-editors/PauseEditor.h"
 #include "editor/action-editors/PreferenceEditor.h"
@@ -478,6 +479,33 @@ TEST(CommandFormTablesTest, NoPickClearsAKey) {
     }
 }
 
+TEST(CommandFormTablesTest, GenericForm) {
+    expectShown(
+        "GenericDataEditor",
+        {
+            {"empty", {}, std::nullopt, {}, std::nullopt},
+            {"keys by code point",
+             {{"b", 1}, {"B", 2}, {"a", 3}},
+             std::nullopt,
+             {"B", "a", "b"},
+             std::nullopt},
+            {"a key of spaces", {{"  ", "x"}, {"n", 5}}, std::nullopt, {"  ", "n"}, std::nullopt},
+        });
+    const std::vector<std::pair<AnyCodable, std::string>> texts{
+        {AnyCodable(5), "int(5)"},
+        {AnyCodable(), "null"},
+        {AnyCodable(true), "bool(true)"},
+        {AnyCodable(0.5), "double(0.5)"},
+        {AnyCodable("int(5)"), "int(5)"},
+        {AnyCodable(""), ""},
+        {AnyCodable(AnyCodable::Array{1, "a"}), "array([1,\"a\"])"},
+        {AnyCodable(AnyCodable::Dictionary{{"k", nullptr}}), "dictionary({\"k\":null})"},
+        {AnyCodable(Bytes{1, 2, 3}), "data(3 bytes)"},
+    };
+    for (const auto& [value, text] : texts)
+        EXPECT_EQ(GenericDataEditor::valueText(value), text);
+}
+
 // The forms on an engine with simulated seams and keyring.
 class CommandFormEditingTest : public testing::EngineSession {
 protected:
@@ -561,6 +589,37 @@ TEST_F(CommandFormEditingTest, ShowingWritesOnceAndEditsKeepTheOtherKeys) {
                     {"actionType", 2},
                     {"applicationPath", "/usr/share/applications/org.gnome.Calculator.desktop"},
                     {"appName", "org.gnome.Calculator"}}));
+}
+
+// Values typed into the plain form are stored as strings; Add overwrites,
+// ignores an empty key and then empties both fields.
+TEST_F(CommandFormEditingTest, ThePlainFormStoresTextAndAddsKeys) {
+    start("SomePluginOfTheFuture", {{"n", 5}, {"on", true}});
+    model->formAppeared();
+    EXPECT_EQ(writes, 0);
+    auto& form = *qobject_cast<GenericDataEditorModel*>(model->genericEditor());
+    EXPECT_EQ(form.keys(), (QStringList{"n", "on"}));
+    EXPECT_EQ(form.valueText("n"), "int(5)");
+    QSignalSpy keysChanged(&form, &GenericDataEditorModel::keysChanged);
+    form.setValue("n", "6");
+    EXPECT_EQ(data(), (ActionData{{"n", "6"}, {"on", true}}));
+    EXPECT_EQ(form.valueText("n"), "6");
+    EXPECT_EQ(keysChanged.count(), 0) << "a row being typed in was rebuilt";
+
+    form.setNewValue("x");
+    form.add();
+    EXPECT_EQ(data(), (ActionData{{"n", "6"}, {"on", true}}));
+    EXPECT_EQ(form.newValue(), "x");
+    form.setNewKey("on");
+    form.add();
+    EXPECT_EQ(data(), (ActionData{{"n", "6"}, {"on", "x"}}));
+    EXPECT_EQ(form.newKey(), "");
+    EXPECT_EQ(form.newValue(), "");
+    form.setNewKey(" ");
+    form.add();
+    EXPECT_EQ(data(), (ActionData{{" ", ""}, {"n", "6"}, {"on", "x"}}));
+    EXPECT_EQ(form.keys(), (QStringList{" ", "n", "on"}));
+    EXPECT_EQ(keysChanged.count(), 1);
 }
 
 TEST_F(CommandFormEditingTest, NumberFieldsIgnoreTextThatIsNoNumber) {

@@ -186,6 +186,14 @@ const std::vector<Fixture>& fixtures() {
          "PrintShortcut",
          {{"actionType", 4}, {"subAction", "folder"}, {"folderPath", "/home/ada/Print"}},
          "Print Command"},
+        {"generic",
+         "SomePluginOfTheFuture",
+         {{"text", "Hello"},
+          {"count", 5},
+          {"ratio", 0.5},
+          {"Enabled", true},
+          {"list", AnyCodable::Array{1, "two"}}},
+         "Parameters"},
     };
     return all;
 }
