@@ -23,6 +23,7 @@
 #include "editor/action-editors/SystemEditor.h"
 #include "editor/action-editors/TypeTextEditor.h"
 #include "editor/action-editors/URLEditor.h"
+#include "editor/action-editors/WebAPIEditor.h"
 #include "editor/action-editors/WindowEditor.h"
 #include "platform/script/ScriptHost.h"
 #include "platform/time/Clock.h"
@@ -71,6 +72,7 @@ const FormRules* formRules(std::string_view form) {
         {"NetworkEditor", NetworkEditor::rules()},
         {"PreferenceEditor", PreferenceEditor::rules()},
         {"PrintEditor", PrintEditor::rules()},
+        {"WebAPIEditor", WebAPIEditor::rules()},
         {"GenericDataEditor", GenericDataEditor::rules()},
     };
     for (const auto& [name, rules] : all)

@@ -479,6 +479,24 @@ TEST(CommandFormTablesTest, NoPickClearsAKey) {
     }
 }
 
+TEST(CommandFormTablesTest, HttpRequestForm) {
+    const std::string help =
+        "Test sends this request and shows the status plus the start of the response. Try a GET "
+        "on https://example.com.";
+    const std::vector<std::string> rows{"url", "method", "body", "headers", "timeout"};
+    expectShown("WebAPIEditor",
+                {
+                    {"empty", {}, std::nullopt, rows, 0, help},
+                    {"lower-case method", {{"method", "post"}}, std::nullopt, rows, std::nullopt},
+                    {"method of another type", {{"method", 3}}, std::nullopt, rows, 0},
+                    {"DELETE", {{"method", "DELETE"}, {"timeout", true}}, std::nullopt, rows, 4},
+                });
+    const auto& rules = *formRules("WebAPIEditor");
+    EXPECT_EQ(rules.pick({{"method", "post"}, {"url", "u"}}, 1),
+              (ActionData{{"method", "POST"}, {"url", "u"}}));
+    EXPECT_EQ(rules.pick({{"method", "post"}}, 7), (ActionData{{"method", "post"}}));
+}
+
 TEST(CommandFormTablesTest, GenericForm) {
     expectShown(
         "GenericDataEditor",
@@ -620,6 +638,19 @@ TEST_F(CommandFormEditingTest, ThePlainFormStoresTextAndAddsKeys) {
     EXPECT_EQ(data(), (ActionData{{" ", ""}, {"n", "6"}, {"on", "x"}}));
     EXPECT_EQ(form.keys(), (QStringList{" ", "n", "on"}));
     EXPECT_EQ(keysChanged.count(), 1);
+}
+
+TEST_F(CommandFormEditingTest, TheHttpTimeoutIsADoubleAndTextThatIsNoNumberWritesNothing) {
+    start("WebAPIAction", {{"timeout", 10}});
+    model->formAppeared();
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(model->numberText("timeout", 30, false), "10");
+    EXPECT_FALSE(model->setNumberText("timeout", "abc", false));
+    EXPECT_EQ(data().at("timeout"), AnyCodable(10));
+    EXPECT_TRUE(model->setNumberText("timeout", "12.5", false));
+    EXPECT_EQ(data().at("timeout"), AnyCodable(12.5));
+    model->pick(1);
+    EXPECT_EQ(data().at("method"), AnyCodable("POST"));
 }
 
 TEST_F(CommandFormEditingTest, NumberFieldsIgnoreTextThatIsNoNumber) {
