@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     for (const char* name :
          {"ShellCommandEditor", "AppleScriptEditor", "ApplicationEditor", "ClipboardEditor",
           "URLEditor", "KeyShortcutEditor", "TypeTextEditor", "SystemEditor", "WindowEditor",
-          "MouseEditor", "WebAPIEditor", "GenericDataEditor"}) {
+          "MouseEditor", "WebAPIEditor", "ConditionalEditor", "GenericDataEditor"}) {
         const FormRules& rules = *formRules(name);
         const auto written = rules.normalized(data, {});
         const auto shown = written.value_or(data);

@@ -5,6 +5,7 @@
 #include "editor/action-editors/AppleScriptEditor.h"
 #include "editor/action-editors/ApplicationEditor.h"
 #include "editor/action-editors/ClipboardEditor.h"
+#include "editor/action-editors/ConditionalEditor.h"
 #include "editor/action-editors/DocumentEditor.h"
 #include "editor/action-editors/FinderWindowEditor.h"
 #include "editor/action-editors/FolderEditor.h"
@@ -73,6 +74,7 @@ const FormRules* formRules(std::string_view form) {
         {"PreferenceEditor", PreferenceEditor::rules()},
         {"PrintEditor", PrintEditor::rules()},
         {"WebAPIEditor", WebAPIEditor::rules()},
+        {"ConditionalEditor", ConditionalEditor::rules()},
         {"GenericDataEditor", GenericDataEditor::rules()},
     };
     for (const auto& [name, rules] : all)

@@ -497,6 +497,39 @@ TEST(CommandFormTablesTest, HttpRequestForm) {
     EXPECT_EQ(rules.pick({{"method", "post"}}, 7), (ActionData{{"method", "post"}}));
 }
 
+TEST(CommandFormTablesTest, ConditionForm) {
+    expectShown("ConditionalEditor",
+                {
+                    {"empty",
+                     {},
+                     std::nullopt,
+                     {"pattern"},
+                     0,
+                     "If the condition is true, the next command runs. If it is false, that next "
+                     "command is skipped. Previous result is the text from the last command, so "
+                     "test that one inside a shortcut."},
+                    {"no condition 8", {{"conditionType", 8}}, std::nullopt, {}, std::nullopt},
+                    {"negative", {{"conditionType", -1}}, std::nullopt, {}, std::nullopt},
+                    {"file", {{"conditionType", 2}}, std::nullopt, {"path"}, 2},
+                    {"application", {{"conditionType", 3}}, std::nullopt, {"appName"}, 3},
+                    {"variable", {{"conditionType", 4}}, std::nullopt, {"envVar", "expected"}, 4},
+                    {"hours", {{"conditionType", 5}}, std::nullopt, {"hours"}, 5},
+                    {"day outside the week",
+                     {{"dayOfWeek", 9}, {"conditionType", 6}},
+                     std::nullopt,
+                     {"dayOfWeek"},
+                     6},
+                    {"previous result", {{"conditionType", 7}}, std::nullopt, {"pattern"}, 7},
+                });
+    const auto& rules = *formRules("ConditionalEditor");
+    // Another condition keeps the operands of the first.
+    const ActionData variable{{"conditionType", 4}, {"envVar", "HOME"}, {"expected", "/root"}};
+    const auto file = rules.pick(variable, 2);
+    EXPECT_EQ(file, (ActionData{{"conditionType", 2}, {"envVar", "HOME"}, {"expected", "/root"}}));
+    EXPECT_EQ(rules.pick(file, 4), variable);
+    EXPECT_EQ(rules.view({{"conditionType", 6}}, {}).choices.front(), "Sunday");
+}
+
 TEST(CommandFormTablesTest, GenericForm) {
     expectShown(
         "GenericDataEditor",
