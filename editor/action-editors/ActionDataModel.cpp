@@ -22,6 +22,12 @@ namespace qivra::editor {
 
 namespace {
 
+// A code as QML's number: std::int64_t is `long` here, a type QML hands to
+// JavaScript as an object, so that `picked === 7` never held.
+QVariant jsNumber(std::int64_t code) {
+    return static_cast<double>(code);
+}
+
 std::string text(const QString& value) {
     return value.toStdString();
 }
@@ -193,7 +199,7 @@ QVariantMap ActionDataModel::formView() const {
         rows.append(QString::fromStdString(row));
     QVariantList options;
     for (const auto& option : shown.options)
-        options.append(QVariantMap{{QStringLiteral("value"), QVariant::fromValue(option.value)},
+        options.append(QVariantMap{{QStringLiteral("value"), jsNumber(option.value)},
                                    {QStringLiteral("text"), QString::fromStdString(option.text)},
                                    {QStringLiteral("divider"), option.divider}});
     QVariantMap keys;
@@ -207,7 +213,7 @@ QVariantMap ActionDataModel::formView() const {
         choices.append(QString::fromStdString(choice));
     return {{QStringLiteral("rows"), rows},
             {QStringLiteral("options"), options},
-            {QStringLiteral("picked"), QVariant::fromValue(shown.picked.value_or(-1))},
+            {QStringLiteral("picked"), jsNumber(shown.picked.value_or(-1))},
             {QStringLiteral("help"), QString::fromStdString(shown.help)},
             {QStringLiteral("note"), QString::fromStdString(shown.note)},
             {QStringLiteral("fieldKeys"), keys},

@@ -7,6 +7,7 @@
 #include "editor/action-editors/ClipboardEditor.h"
 #include "editor/action-editors/ConditionalEditor.h"
 #include "editor/action-editors/DocumentEditor.h"
+#include "editor/action-editors/FileOperationEditor.h"
 #include "editor/action-editors/FinderWindowEditor.h"
 #include "editor/action-editors/FolderEditor.h"
 #include "editor/action-editors/GenericDataEditor.h"
@@ -75,6 +76,7 @@ const FormRules* formRules(std::string_view form) {
         {"PrintEditor", PrintEditor::rules()},
         {"WebAPIEditor", WebAPIEditor::rules()},
         {"ConditionalEditor", ConditionalEditor::rules()},
+        {"FileOperationEditor", FileOperationEditor::rules()},
         {"GenericDataEditor", GenericDataEditor::rules()},
     };
     for (const auto& [name, rules] : all)

@@ -530,6 +530,41 @@ TEST(CommandFormTablesTest, ConditionForm) {
     EXPECT_EQ(rules.view({{"conditionType", 6}}, {}).choices.front(), "Sunday");
 }
 
+TEST(CommandFormTablesTest, FileOperationForm) {
+    expectShown(
+        "FileOperationEditor",
+        {
+            {"empty",
+             {},
+             ActionData{{"actionType", 0}, {"subAction", "copy"}},
+             {"source", "destination"},
+             0,
+             "Copies the source file or folder. Destination can be a folder or a full file path. "
+             "~ is allowed."},
+            {"older name",
+             {{"subAction", "unzip"}, {"actionType", 0}},
+             ActionData{{"subAction", "decompress"}, {"actionType", 6}},
+             {"source", "destination"},
+             6},
+            {"no operation 12",
+             {{"actionType", 12}},
+             ActionData{{"actionType", 0}, {"subAction", "copy"}},
+             {"source", "destination"},
+             0},
+            {"rename",
+             {{"actionType", 2}, {"destination", "/tmp"}},
+             std::nullopt,
+             {"source", "newName"},
+             2},
+            {"folder", {{"actionType", 4}}, std::nullopt, {"folderPath"}, 4},
+            {"symlink", {{"actionType", 7}}, std::nullopt, {"source", "destination"}, 7},
+            {"info", {{"actionType", 8}, {"subAction", "info"}}, std::nullopt, {"source"}, 8},
+        });
+    // The folder path and the destination are one key.
+    EXPECT_EQ(formRules("FileOperationEditor")->pick({{"actionType", 4}, {"destination", "/a"}}, 0),
+              (ActionData{{"actionType", 0}, {"subAction", "copy"}, {"destination", "/a"}}));
+}
+
 TEST(CommandFormTablesTest, GenericForm) {
     expectShown(
         "GenericDataEditor",

@@ -227,6 +227,21 @@ const std::vector<Fixture>& fixtures() {
          "ConditionalAction",
          {{"conditionType", 7}, {"pattern", "OK"}},
          "Conditional Logic"},
+        {"file-copy",
+         "FileOperationAction",
+         {{"actionType", 0},
+          {"subAction", "copy"},
+          {"source", "/home/ada/Report.odt"},
+          {"destination", "/home/ada/Backup"}},
+         "File Operation"},
+        {"file-symlink",
+         "FileOperationAction",
+         {{"actionType", 7}, {"subAction", "symlink"}},
+         "File Operation"},
+        {"file-rename",
+         "FileOperationAction",
+         {{"actionType", 2}, {"subAction", "rename"}, {"source", "/home/ada/a.txt"}},
+         "File Operation"},
         {"generic",
          "SomePluginOfTheFuture",
          {{"text", "Hello"},
@@ -304,6 +319,12 @@ TEST_F(CommandFormsScreenshotTest, EveryFormInItsStates) {
         if (auto* mouse = qobject_cast<MouseEditorModel*>(commands.back()->mouseEditor());
             mouse && std::string_view(fixture.pluginClass) == "MouseShortcut")
             mouse->select(1);
+        // Labels that follow the picked code (a code reaches QML as a number).
+        if (std::string_view(fixture.screenshot) == "file-symlink") {
+            auto* source = testing::QmlWindows::findItem(window->contentItem(), "sourceRow");
+            ASSERT_NE(source, nullptr);
+            EXPECT_EQ(source->property("label").toString(), "Original:");
+        }
         // The settings form with its pane list open.
         if (auto* panes = testing::QmlWindows::findItem(window->contentItem(), "panePickerBox"))
             QMetaObject::invokeMethod(qvariant_cast<QObject*>(panes->property("popup")), "open");

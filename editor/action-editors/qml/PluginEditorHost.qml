@@ -12,7 +12,8 @@ Loader {
     readonly property var builtForms: ["ShellCommandEditor", "AppleScriptEditor", "ApplicationEditor", "ClipboardEditor",
         "URLEditor", "KeyShortcutEditor", "TypeTextEditor", "SystemEditor", "WindowEditor", "MouseEditor",
         "SoundEditor", "PauseEditor", "MessageEditor", "InterfaceEditor", "DocumentEditor", "FinderWindowEditor",
-        "FolderEditor", "MenuEditor", "NetworkEditor", "PreferenceEditor", "PrintEditor", "WebAPIEditor", "ConditionalEditor", "GenericDataEditor"]
+        "FolderEditor", "MenuEditor", "NetworkEditor", "PreferenceEditor", "PrintEditor", "WebAPIEditor", "ConditionalEditor", "FileOperationEditor",
+        "GenericDataEditor"]
 
     source: Qt.resolvedUrl((builtForms.indexOf(model.formName) >= 0 ? model.formName : "GenericDataEditor") + ".qml")
     onLoaded: {
