@@ -23,6 +23,7 @@
 #include "editor/action-editors/ShellCommandEditor.h"
 #include "editor/action-editors/SoundEditor.h"
 #include "editor/action-editors/SystemEditor.h"
+#include "editor/action-editors/TextTransformEditor.h"
 #include "editor/action-editors/TypeTextEditor.h"
 #include "editor/action-editors/URLEditor.h"
 #include "editor/action-editors/WebAPIEditor.h"
@@ -77,6 +78,7 @@ const FormRules* formRules(std::string_view form) {
         {"WebAPIEditor", WebAPIEditor::rules()},
         {"ConditionalEditor", ConditionalEditor::rules()},
         {"FileOperationEditor", FileOperationEditor::rules()},
+        {"TextTransformEditor", TextTransformEditor::rules()},
         {"GenericDataEditor", GenericDataEditor::rules()},
     };
     for (const auto& [name, rules] : all)

@@ -565,6 +565,37 @@ TEST(CommandFormTablesTest, FileOperationForm) {
               (ActionData{{"actionType", 0}, {"subAction", "copy"}, {"destination", "/a"}}));
 }
 
+TEST(CommandFormTablesTest, TextTransformForm) {
+    expectShown("TextTransformEditor",
+                {
+                    {"new command",
+                     defaultActionData("TextTransformAction"),
+                     std::nullopt,
+                     {"pattern", "replacement"},
+                     0},
+                    {"typed input",
+                     {{"useClipboard", 0}, {"actionType", 16}},
+                     std::nullopt,
+                     {"input", "pattern"},
+                     16},
+                    {"text is no switch",
+                     {{"useClipboard", "false"}, {"actionType", 1}},
+                     std::nullopt,
+                     {},
+                     1},
+                    {"sort",
+                     {{"actionType", 13}, {"useClipboard", false}},
+                     std::nullopt,
+                     {"input"},
+                     13,
+                     "Sorts lines A–Z and ignores case, so Banana sorts with apple rather "
+                     "than after Zebra."},
+                    {"no transform 17", {{"actionType", 17}}, std::nullopt, {}, std::nullopt},
+                });
+    EXPECT_EQ(formRules("TextTransformEditor")->pick({{"actionType", 0}, {"pattern", "a"}}, 2),
+              (ActionData{{"actionType", 2}, {"pattern", "a"}}));
+}
+
 TEST(CommandFormTablesTest, GenericForm) {
     expectShown(
         "GenericDataEditor",
