@@ -28,6 +28,16 @@ protected:
         EXPECT_TRUE(openbox.ready());
     }
 
+    // The editor window, shown on the screen; null when it could not be.
+    QQuickWindow* openWindow() {
+        host = std::make_unique<EditorWindowHost>(qml.engine(), nullptr,
+                                                  [this] { return makeViewModel(); });
+        host->open();
+        QQuickWindow* window = host->window();
+        return window && testing::eventually([&] { return window->isExposed(); }) ? window
+                                                                                  : nullptr;
+    }
+
     const testing::Openbox openbox;
     testing::QmlWindows qml;
     std::unique_ptr<EditorWindowHost> host;
@@ -38,12 +48,8 @@ TEST_F(EditorWindowDesktopTest, AContextAddedASearchTypedAndSaveAndActivateClick
     std::vector<bool> running;
     const auto subscription =
         engine->isRunning.stream().subscribe([&](bool value) { running.push_back(value); });
-    host = std::make_unique<EditorWindowHost>(qml.engine(), nullptr,
-                                              [this] { return makeViewModel(); });
-    host->open();
-    QQuickWindow* window = host->window();
+    QQuickWindow* window = openWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(testing::eventually([&] { return window->isExposed(); }));
     testing::XTestPointer::wait(300);
     const auto find = [&](const char* name) {
         return testing::QmlWindows::findItem(window->contentItem(), name);
@@ -117,12 +123,8 @@ TEST_F(EditorWindowDesktopTest, ACommandFormsBrowseButtonPresentsThePanel) {
     store.linkAction(
         {store.nextAction(), "Launch Mail", "ApplicationShortcut", {{"actionType", 1}}}, shortcut);
     startEngine(store);
-    host = std::make_unique<EditorWindowHost>(qml.engine(), nullptr,
-                                              [this] { return makeViewModel(); });
-    host->open();
-    QQuickWindow* window = host->window();
+    QQuickWindow* window = openWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(testing::eventually([&] { return window->isExposed(); }));
     loop.runUntilIdle();
     testing::QmlWindows::settle();
     host->viewModel()->shortcutList()->select(shortcut.rawValue);
