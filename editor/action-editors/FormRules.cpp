@@ -12,6 +12,7 @@
 #include "editor/action-editors/FolderEditor.h"
 #include "editor/action-editors/GenericDataEditor.h"
 #include "editor/action-editors/InterfaceEditor.h"
+#include "editor/action-editors/JavaScriptEditor.h"
 #include "editor/action-editors/KeyShortcutEditor.h"
 #include "editor/action-editors/MenuEditor.h"
 #include "editor/action-editors/MessageEditor.h"
@@ -79,6 +80,7 @@ const FormRules* formRules(std::string_view form) {
         {"ConditionalEditor", ConditionalEditor::rules()},
         {"FileOperationEditor", FileOperationEditor::rules()},
         {"TextTransformEditor", TextTransformEditor::rules()},
+        {"JavaScriptEditor", JavaScriptEditor::rules()},
         {"GenericDataEditor", GenericDataEditor::rules()},
     };
     for (const auto& [name, rules] : all)

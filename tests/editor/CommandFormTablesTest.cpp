@@ -596,6 +596,19 @@ TEST(CommandFormTablesTest, TextTransformForm) {
               (ActionData{{"actionType", 2}, {"pattern", "a"}}));
 }
 
+TEST(CommandFormTablesTest, JavaScriptForm) {
+    const std::vector<std::string> rows{"script", "writeToClipboard", "pasteAfter"};
+    expectShown("JavaScriptEditor", {
+                                        {"new command", defaultActionData("JavaScriptAction"),
+                                         std::nullopt, rows, std::nullopt},
+                                        {"script in a file",
+                                         {{"scriptPath", "/home/ada/a.js"}, {"pasteAfter", 1}},
+                                         std::nullopt,
+                                         rows,
+                                         std::nullopt},
+                                    });
+}
+
 TEST(CommandFormTablesTest, GenericForm) {
     expectShown(
         "GenericDataEditor",
