@@ -9,6 +9,7 @@
 #include "editor/action-editors/DocumentEditor.h"
 #include "editor/action-editors/FileOperationEditor.h"
 #include "editor/action-editors/FinderWindowEditor.h"
+#include "editor/action-editors/FocusModeEditor.h"
 #include "editor/action-editors/FolderEditor.h"
 #include "editor/action-editors/GenericDataEditor.h"
 #include "editor/action-editors/InterfaceEditor.h"
@@ -81,6 +82,7 @@ const FormRules* formRules(std::string_view form) {
         {"FileOperationEditor", FileOperationEditor::rules()},
         {"TextTransformEditor", TextTransformEditor::rules()},
         {"JavaScriptEditor", JavaScriptEditor::rules()},
+        {"FocusModeEditor", FocusModeEditor::rules()},
         {"GenericDataEditor", GenericDataEditor::rules()},
     };
     for (const auto& [name, rules] : all)

@@ -609,6 +609,43 @@ TEST(CommandFormTablesTest, JavaScriptForm) {
                                     });
 }
 
+TEST(CommandFormTablesTest, FocusForm) {
+    expectShown("FocusModeEditor",
+                {
+                    {"new command",
+                     defaultActionData("FocusModeAction"),
+                     std::nullopt,
+                     {},
+                     0,
+                     "Turns Do Not Disturb on if it is off, or off if it is on."},
+                    {"empty", {}, ActionData{{"actionType", 0}, {"subAction", "toggle"}}, {}, 0},
+                    {"older name",
+                     {{"subAction", "on"}},
+                     ActionData{{"subAction", "enable"}, {"actionType", 1}},
+                     {},
+                     1},
+                    {"the name wins",
+                     {{"actionType", 0}, {"subAction", "disable"}},
+                     ActionData{{"actionType", 2}, {"subAction", "disable"}},
+                     {},
+                     2},
+                    {"by name",
+                     {{"subAction", "focus"}, {"actionType", 3}},
+                     std::nullopt,
+                     {"focusName"},
+                     3,
+                     "Linux desktops have no Focus modes besides Do Not Disturb."},
+                    {"no command 5",
+                     {{"actionType", 5}},
+                     std::nullopt,
+                     {},
+                     std::nullopt,
+                     "Choose a Focus command."},
+                });
+    EXPECT_EQ(formRules("FocusModeEditor")->pick({{"focusName", "Work"}}, 3),
+              (ActionData{{"focusName", "Work"}, {"actionType", 3}, {"subAction", "setByName"}}));
+}
+
 TEST(CommandFormTablesTest, GenericForm) {
     expectShown(
         "GenericDataEditor",

@@ -13,7 +13,8 @@ Loader {
         "URLEditor", "KeyShortcutEditor", "TypeTextEditor", "SystemEditor", "WindowEditor", "MouseEditor",
         "SoundEditor", "PauseEditor", "MessageEditor", "InterfaceEditor", "DocumentEditor", "FinderWindowEditor",
         "FolderEditor", "MenuEditor", "NetworkEditor", "PreferenceEditor", "PrintEditor", "WebAPIEditor", "ConditionalEditor", "FileOperationEditor",
-        "TextTransformEditor", "JavaScriptEditor", "GenericDataEditor"]
+        "TextTransformEditor", "JavaScriptEditor", "FocusModeEditor",
+        "GenericDataEditor"]
 
     source: Qt.resolvedUrl((builtForms.indexOf(model.formName) >= 0 ? model.formName : "GenericDataEditor") + ".qml")
     onLoaded: {
