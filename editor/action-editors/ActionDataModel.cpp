@@ -9,6 +9,7 @@
 #include "editor/action-editors/CommandCodes.h"
 #include "editor/action-editors/DocumentEditor.h"
 #include "editor/action-editors/EditorHost.h"
+#include "editor/action-editors/GenericDataEditor.h"
 #include "editor/action-editors/KeyShortcutEditor.h"
 #include "editor/action-editors/MouseEditorModel.h"
 #include "editor/action-editors/PauseEditor.h"
@@ -25,6 +26,12 @@ namespace {
 const ActionData& parameters(const Action* action) {
     static const ActionData none;
     return action ? action->data : none;
+}
+
+// A code as QML's number: std::int64_t is `long` here, a type QML hands to
+// JavaScript as an object, so that `picked === 7` never held.
+QVariant jsNumber(std::int64_t code) {
+    return static_cast<double>(code);
 }
 
 std::string text(const QString& value) {
@@ -220,7 +227,7 @@ QVariantMap ActionDataModel::formView() const {
         rows.append(QString::fromStdString(row));
     QVariantList options;
     for (const auto& option : shown.options)
-        options.append(QVariantMap{{QStringLiteral("value"), QVariant::fromValue(option.value)},
+        options.append(QVariantMap{{QStringLiteral("value"), jsNumber(option.value)},
                                    {QStringLiteral("text"), QString::fromStdString(option.text)},
                                    {QStringLiteral("divider"), option.divider}});
     QVariantMap keys;
@@ -234,7 +241,7 @@ QVariantMap ActionDataModel::formView() const {
         choices.append(QString::fromStdString(choice));
     return {{QStringLiteral("rows"), rows},
             {QStringLiteral("options"), options},
-            {QStringLiteral("picked"), QVariant::fromValue(shown.picked.value_or(-1))},
+            {QStringLiteral("picked"), jsNumber(shown.picked.value_or(-1))},
             {QStringLiteral("help"), QString::fromStdString(shown.help)},
             {QStringLiteral("note"), QString::fromStdString(shown.note)},
             {QStringLiteral("fieldKeys"), keys},
@@ -308,6 +315,16 @@ QObject* ActionDataModel::mouseEditor() {
         mouseEditor_ = std::move(editor);
     }
     return mouseEditor_.get();
+}
+
+QObject* ActionDataModel::genericEditor() {
+    if (!genericEditor_) {
+        auto editor = std::make_unique<GenericDataEditorModel>(dataBinding());
+        connect(this, &ActionDataModel::dataChanged, editor.get(),
+                &GenericDataEditorModel::refresh);
+        genericEditor_ = std::move(editor);
+    }
+    return genericEditor_.get();
 }
 
 QString ActionDataModel::pauseNumberText(const QString& key, double fallback) const {

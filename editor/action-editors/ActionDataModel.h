@@ -35,6 +35,8 @@ class ActionDataModel final : public QObject {
     Q_PROPERTY(QObject* keyRecorder READ keyRecorder CONSTANT)
     // The mouse form's MouseEditorModel (its picker needs the overlay seam).
     Q_PROPERTY(QObject* mouseEditor READ mouseEditor CONSTANT)
+    // The plain parameter form's GenericDataEditorModel.
+    Q_PROPERTY(QObject* genericEditor READ genericEditor CONSTANT)
 
 public:
     // `seams` are what some forms read while shown (FormRules).
@@ -55,6 +57,7 @@ public:
     QVariantList parameterRows() const;
     QObject* keyRecorder();
     QObject* mouseEditor();
+    QObject* genericEditor();
 
     Q_INVOKABLE QString stringValue(const QString& key, const QString& fallback) const;
     Q_INVOKABLE qint64 intValue(const QString& key, qint64 fallback) const;
@@ -126,6 +129,7 @@ private:
     FormSeams seams_;
     std::unique_ptr<QObject> keyRecorder_;
     std::unique_ptr<QObject> mouseEditor_;
+    std::unique_ptr<QObject> genericEditor_;
     SuggestedNameFollower follower_;
     Signal<DataStore>::SubscriptionId subscription_ = 0;
     int revision_ = 0;

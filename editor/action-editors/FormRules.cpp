@@ -5,10 +5,15 @@
 #include "editor/action-editors/AppleScriptEditor.h"
 #include "editor/action-editors/ApplicationEditor.h"
 #include "editor/action-editors/ClipboardEditor.h"
+#include "editor/action-editors/ConditionalEditor.h"
 #include "editor/action-editors/DocumentEditor.h"
+#include "editor/action-editors/FileOperationEditor.h"
 #include "editor/action-editors/FinderWindowEditor.h"
+#include "editor/action-editors/FocusModeEditor.h"
 #include "editor/action-editors/FolderEditor.h"
+#include "editor/action-editors/GenericDataEditor.h"
 #include "editor/action-editors/InterfaceEditor.h"
+#include "editor/action-editors/JavaScriptEditor.h"
 #include "editor/action-editors/KeyShortcutEditor.h"
 #include "editor/action-editors/MenuEditor.h"
 #include "editor/action-editors/MessageEditor.h"
@@ -20,8 +25,10 @@
 #include "editor/action-editors/ShellCommandEditor.h"
 #include "editor/action-editors/SoundEditor.h"
 #include "editor/action-editors/SystemEditor.h"
+#include "editor/action-editors/TextTransformEditor.h"
 #include "editor/action-editors/TypeTextEditor.h"
 #include "editor/action-editors/URLEditor.h"
+#include "editor/action-editors/WebAPIEditor.h"
 #include "editor/action-editors/WindowEditor.h"
 #include "platform/script/ScriptHost.h"
 #include "platform/time/Clock.h"
@@ -70,6 +77,13 @@ const FormRules* formRules(std::string_view form) {
         {"NetworkEditor", NetworkEditor::rules()},
         {"PreferenceEditor", PreferenceEditor::rules()},
         {"PrintEditor", PrintEditor::rules()},
+        {"WebAPIEditor", WebAPIEditor::rules()},
+        {"ConditionalEditor", ConditionalEditor::rules()},
+        {"FileOperationEditor", FileOperationEditor::rules()},
+        {"TextTransformEditor", TextTransformEditor::rules()},
+        {"JavaScriptEditor", JavaScriptEditor::rules()},
+        {"FocusModeEditor", FocusModeEditor::rules()},
+        {"GenericDataEditor", GenericDataEditor::rules()},
     };
     for (const auto& [name, rules] : all)
         if (name == form) return &rules;

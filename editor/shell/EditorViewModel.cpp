@@ -41,7 +41,10 @@ std::size_t sumOverShown(const DataStore& store, const std::vector<EntityID>& sh
 }  // namespace
 
 EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
-    : QObject(parent), deps_(std::move(dependencies)), bridge_(deps_.engine) {
+    : QObject(parent),
+      deps_(std::move(dependencies)),
+      bridge_(deps_.engine),
+      browsePanels_(deps_.filePanels, deps_.applicationsFolder) {
     connect(&contextSheet_, &SheetPresentation::changed, this,
             &EditorViewModel::contextSheetClosed);
     shortcutList_ = std::make_unique<ShortcutListViewModel>(ShortcutListViewModel::Dependencies{

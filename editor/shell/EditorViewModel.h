@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "editor/action-editors/BrowseRows.h"
 #include "editor/launchers/ContextDetailSheetModel.h"
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EditingSheet.h"
@@ -261,6 +262,8 @@ public:
     ContextDetailSheetModel* contextSheetModel() const { return contextSheetModel_.get(); }
     ShortcutListViewModel* shortcutList() { return shortcutList_.get(); }
     ShortcutDetailViewModel* shortcutDetail() { return shortcutDetail_.get(); }
+    // The command forms' Browse buttons, over the window's file panels.
+    BrowsePanels* browsePanels() { return &browsePanels_; }
 
 Q_SIGNALS:
     void changed();
@@ -287,6 +290,7 @@ private:
 
     Dependencies deps_;
     EngineBridge bridge_;
+    BrowsePanels browsePanels_;
     SidebarListModel sidebarRows_;
     AlertModel alerts_;
     SheetPresentation contextSheet_;

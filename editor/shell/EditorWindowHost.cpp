@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <stdexcept>
@@ -27,15 +28,21 @@ void EditorWindowHost::open() {
         engine_ = qml_.acquire();
         QQmlComponent component(engine_.get(),
                                 QUrl(QStringLiteral("qrc:/Qivra/Editor/EditorWindow.qml")));
+        // The command forms find their file chooser in the window's context.
+        auto* context = new QQmlContext(engine_->rootContext());
+        context->setContextProperty("browserPanels", viewModel_->browsePanels());
         // Qt 6.4 crashes making a component that failed to load: ask first.
         QObject* made = component.isReady()
                             ? component.createWithInitialProperties(
                                   {{"editor", QVariant::fromValue(viewModel_.get())},
-                                   {"filePanels", QVariant::fromValue(filePanels_)}})
+                                   {"filePanels", QVariant::fromValue(filePanels_)}},
+                                  context)
                             : nullptr;
         window_ = qobject_cast<QQuickWindow*>(made);
+        if (window_) context->setParent(window_);  // goes with the window
         if (!window_) {
             delete made;
+            delete context;
             viewModel_.reset();
             engine_.reset();
             throw std::runtime_error("The editor window could not be made: " +

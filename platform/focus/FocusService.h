@@ -26,6 +26,9 @@ struct FocusState {
 class FocusService {
 public:
     static constexpr const char* doNotDisturbMode = "com.apple.donotdisturb.mode.default";
+    // Why a mode other than Do Not Disturb cannot be switched on Linux.
+    static constexpr const char* onlyDoNotDisturb =
+        "Linux desktops have no Focus modes besides Do Not Disturb.";
 
     virtual ~FocusService() = default;
     // Unusable when this desktop has no switch; the message says so.

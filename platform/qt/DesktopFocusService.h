@@ -22,8 +22,6 @@ public:
     static constexpr int callTimeoutMilliseconds = 5000;
     static constexpr const char* noSwitch =
         "This desktop has no Do Not Disturb switch that Qivra Pro can use.";
-    static constexpr const char* onlyDoNotDisturb =
-        "Linux desktops have no Focus modes besides Do Not Disturb.";
 
     explicit DesktopFocusService(const Environment& environment = processEnvironment(),
                                  QDBusConnection session = QDBusConnection::sessionBus());

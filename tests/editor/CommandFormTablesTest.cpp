@@ -6,6 +6,7 @@
 #include "editor/action-editors/ActionDataModel.h"
 #include "editor/action-editors/DefaultActionData.h"
 #include "editor/action-editors/FormRules.h"
+#include "editor/action-editors/GenericDataEditor.h"
 #include "editor/action-editors/InterfaceEditor.h"
 #include "editor/action-editors/PauseEditor.h"
 #include "editor/action-editors/PreferenceEditor.h"
@@ -478,6 +479,200 @@ TEST(CommandFormTablesTest, NoPickClearsAKey) {
     }
 }
 
+TEST(CommandFormTablesTest, HttpRequestForm) {
+    const std::string help =
+        "Test sends this request and shows the status plus the start of the response. Try a GET "
+        "on https://example.com.";
+    const std::vector<std::string> rows{"url", "method", "body", "headers", "timeout"};
+    expectShown("WebAPIEditor",
+                {
+                    {"empty", {}, std::nullopt, rows, 0, help},
+                    {"lower-case method", {{"method", "post"}}, std::nullopt, rows, std::nullopt},
+                    {"method of another type", {{"method", 3}}, std::nullopt, rows, 0},
+                    {"DELETE", {{"method", "DELETE"}, {"timeout", true}}, std::nullopt, rows, 4},
+                });
+    const auto& rules = *formRules("WebAPIEditor");
+    EXPECT_EQ(rules.pick({{"method", "post"}, {"url", "u"}}, 1),
+              (ActionData{{"method", "POST"}, {"url", "u"}}));
+    EXPECT_EQ(rules.pick({{"method", "post"}}, 7), (ActionData{{"method", "post"}}));
+}
+
+TEST(CommandFormTablesTest, ConditionForm) {
+    expectShown("ConditionalEditor",
+                {
+                    {"empty",
+                     {},
+                     std::nullopt,
+                     {"pattern"},
+                     0,
+                     "If the condition is true, the next command runs. If it is false, that next "
+                     "command is skipped. Previous result is the text from the last command, so "
+                     "test that one inside a shortcut."},
+                    {"no condition 8", {{"conditionType", 8}}, std::nullopt, {}, std::nullopt},
+                    {"negative", {{"conditionType", -1}}, std::nullopt, {}, std::nullopt},
+                    {"file", {{"conditionType", 2}}, std::nullopt, {"path"}, 2},
+                    {"application", {{"conditionType", 3}}, std::nullopt, {"appName"}, 3},
+                    {"variable", {{"conditionType", 4}}, std::nullopt, {"envVar", "expected"}, 4},
+                    {"hours", {{"conditionType", 5}}, std::nullopt, {"hours"}, 5},
+                    {"day outside the week",
+                     {{"dayOfWeek", 9}, {"conditionType", 6}},
+                     std::nullopt,
+                     {"dayOfWeek"},
+                     6},
+                    {"previous result", {{"conditionType", 7}}, std::nullopt, {"pattern"}, 7},
+                });
+    const auto& rules = *formRules("ConditionalEditor");
+    // Another condition keeps the operands of the first.
+    const ActionData variable{{"conditionType", 4}, {"envVar", "HOME"}, {"expected", "/root"}};
+    const auto file = rules.pick(variable, 2);
+    EXPECT_EQ(file, (ActionData{{"conditionType", 2}, {"envVar", "HOME"}, {"expected", "/root"}}));
+    EXPECT_EQ(rules.pick(file, 4), variable);
+    EXPECT_EQ(rules.view({{"conditionType", 6}}, {}).choices.front(), "Sunday");
+}
+
+TEST(CommandFormTablesTest, FileOperationForm) {
+    expectShown(
+        "FileOperationEditor",
+        {
+            {"empty",
+             {},
+             ActionData{{"actionType", 0}, {"subAction", "copy"}},
+             {"source", "destination"},
+             0,
+             "Copies the source file or folder. Destination can be a folder or a full file path. "
+             "~ is allowed."},
+            {"older name",
+             {{"subAction", "unzip"}, {"actionType", 0}},
+             ActionData{{"subAction", "decompress"}, {"actionType", 6}},
+             {"source", "destination"},
+             6},
+            {"no operation 12",
+             {{"actionType", 12}},
+             ActionData{{"actionType", 0}, {"subAction", "copy"}},
+             {"source", "destination"},
+             0},
+            {"rename",
+             {{"actionType", 2}, {"destination", "/tmp"}},
+             std::nullopt,
+             {"source", "newName"},
+             2},
+            {"folder", {{"actionType", 4}}, std::nullopt, {"folderPath"}, 4},
+            {"symlink", {{"actionType", 7}}, std::nullopt, {"source", "destination"}, 7},
+            {"info", {{"actionType", 8}, {"subAction", "info"}}, std::nullopt, {"source"}, 8},
+        });
+    // The folder path and the destination are one key.
+    EXPECT_EQ(formRules("FileOperationEditor")->pick({{"actionType", 4}, {"destination", "/a"}}, 0),
+              (ActionData{{"actionType", 0}, {"subAction", "copy"}, {"destination", "/a"}}));
+}
+
+TEST(CommandFormTablesTest, TextTransformForm) {
+    expectShown("TextTransformEditor",
+                {
+                    {"new command",
+                     defaultActionData("TextTransformAction"),
+                     std::nullopt,
+                     {"pattern", "replacement"},
+                     0},
+                    {"typed input",
+                     {{"useClipboard", 0}, {"actionType", 16}},
+                     std::nullopt,
+                     {"input", "pattern"},
+                     16},
+                    {"text is no switch",
+                     {{"useClipboard", "false"}, {"actionType", 1}},
+                     std::nullopt,
+                     {},
+                     1},
+                    {"sort",
+                     {{"actionType", 13}, {"useClipboard", false}},
+                     std::nullopt,
+                     {"input"},
+                     13,
+                     "Sorts lines A–Z and ignores case, so Banana sorts with apple rather "
+                     "than after Zebra."},
+                    {"no transform 17", {{"actionType", 17}}, std::nullopt, {}, std::nullopt},
+                });
+    EXPECT_EQ(formRules("TextTransformEditor")->pick({{"actionType", 0}, {"pattern", "a"}}, 2),
+              (ActionData{{"actionType", 2}, {"pattern", "a"}}));
+}
+
+TEST(CommandFormTablesTest, JavaScriptForm) {
+    const std::vector<std::string> rows{"script", "writeToClipboard", "pasteAfter"};
+    expectShown("JavaScriptEditor", {
+                                        {"new command", defaultActionData("JavaScriptAction"),
+                                         std::nullopt, rows, std::nullopt},
+                                        {"script in a file",
+                                         {{"scriptPath", "/home/ada/a.js"}, {"pasteAfter", 1}},
+                                         std::nullopt,
+                                         rows,
+                                         std::nullopt},
+                                    });
+}
+
+TEST(CommandFormTablesTest, FocusForm) {
+    expectShown("FocusModeEditor",
+                {
+                    {"new command",
+                     defaultActionData("FocusModeAction"),
+                     std::nullopt,
+                     {},
+                     0,
+                     "Turns Do Not Disturb on if it is off, or off if it is on."},
+                    {"empty", {}, ActionData{{"actionType", 0}, {"subAction", "toggle"}}, {}, 0},
+                    {"older name",
+                     {{"subAction", "on"}},
+                     ActionData{{"subAction", "enable"}, {"actionType", 1}},
+                     {},
+                     1},
+                    {"the name wins",
+                     {{"actionType", 0}, {"subAction", "disable"}},
+                     ActionData{{"actionType", 2}, {"subAction", "disable"}},
+                     {},
+                     2},
+                    {"by name",
+                     {{"subAction", "focus"}, {"actionType", 3}},
+                     std::nullopt,
+                     {"focusName"},
+                     3,
+                     "Linux desktops have no Focus modes besides Do Not Disturb."},
+                    {"no command 5",
+                     {{"actionType", 5}},
+                     std::nullopt,
+                     {},
+                     std::nullopt,
+                     "Choose a Focus command."},
+                });
+    EXPECT_EQ(formRules("FocusModeEditor")->pick({{"focusName", "Work"}}, 3),
+              (ActionData{{"focusName", "Work"}, {"actionType", 3}, {"subAction", "setByName"}}));
+}
+
+TEST(CommandFormTablesTest, GenericForm) {
+    expectShown(
+        "GenericDataEditor",
+        {
+            {"empty", {}, std::nullopt, {}, std::nullopt},
+            {"keys by code point",
+             {{"b", 1}, {"B", 2}, {"a", 3}},
+             std::nullopt,
+             {"B", "a", "b"},
+             std::nullopt},
+            {"a key of spaces", {{"  ", "x"}, {"n", 5}}, std::nullopt, {"  ", "n"}, std::nullopt},
+        });
+    const std::vector<std::pair<AnyCodable, std::string>> texts{
+        {AnyCodable(5), "int(5)"},
+        {AnyCodable(), "null"},
+        {AnyCodable(true), "bool(true)"},
+        {AnyCodable(0.5), "double(0.5)"},
+        {AnyCodable("int(5)"), "int(5)"},
+        {AnyCodable(""), ""},
+        {AnyCodable(AnyCodable::Array{1, "a"}), "array([1,\"a\"])"},
+        {AnyCodable(AnyCodable::Dictionary{{"k", nullptr}}), "dictionary({\"k\":null})"},
+        {AnyCodable(Bytes{1, 2, 3}), "data(3 bytes)"},
+    };
+    for (const auto& [value, text] : texts)
+        EXPECT_EQ(GenericDataEditor::valueText(value), text);
+}
+
 // The forms on an engine with simulated seams and keyring.
 class CommandFormEditingTest : public testing::EngineSession {
 protected:
@@ -561,6 +756,50 @@ TEST_F(CommandFormEditingTest, ShowingWritesOnceAndEditsKeepTheOtherKeys) {
                     {"actionType", 2},
                     {"applicationPath", "/usr/share/applications/org.gnome.Calculator.desktop"},
                     {"appName", "org.gnome.Calculator"}}));
+}
+
+// Values typed into the plain form are stored as strings; Add overwrites,
+// ignores an empty key and then empties both fields.
+TEST_F(CommandFormEditingTest, ThePlainFormStoresTextAndAddsKeys) {
+    start("SomePluginOfTheFuture", {{"n", 5}, {"on", true}});
+    model->formAppeared();
+    EXPECT_EQ(writes, 0);
+    auto& form = *qobject_cast<GenericDataEditorModel*>(model->genericEditor());
+    EXPECT_EQ(form.keys(), (QStringList{"n", "on"}));
+    EXPECT_EQ(form.valueText("n"), "int(5)");
+    QSignalSpy keysChanged(&form, &GenericDataEditorModel::keysChanged);
+    form.setValue("n", "6");
+    EXPECT_EQ(data(), (ActionData{{"n", "6"}, {"on", true}}));
+    EXPECT_EQ(form.valueText("n"), "6");
+    EXPECT_EQ(keysChanged.count(), 0) << "a row being typed in was rebuilt";
+
+    form.setNewValue("x");
+    form.add();
+    EXPECT_EQ(data(), (ActionData{{"n", "6"}, {"on", true}}));
+    EXPECT_EQ(form.newValue(), "x");
+    form.setNewKey("on");
+    form.add();
+    EXPECT_EQ(data(), (ActionData{{"n", "6"}, {"on", "x"}}));
+    EXPECT_EQ(form.newKey(), "");
+    EXPECT_EQ(form.newValue(), "");
+    form.setNewKey(" ");
+    form.add();
+    EXPECT_EQ(data(), (ActionData{{" ", ""}, {"n", "6"}, {"on", "x"}}));
+    EXPECT_EQ(form.keys(), (QStringList{" ", "n", "on"}));
+    EXPECT_EQ(keysChanged.count(), 1);
+}
+
+TEST_F(CommandFormEditingTest, TheHttpTimeoutIsADoubleAndTextThatIsNoNumberWritesNothing) {
+    start("WebAPIAction", {{"timeout", 10}});
+    model->formAppeared();
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(model->numberText("timeout", 30, false), "10");
+    EXPECT_FALSE(model->setNumberText("timeout", "abc", false));
+    EXPECT_EQ(data().at("timeout"), AnyCodable(10));
+    EXPECT_TRUE(model->setNumberText("timeout", "12.5", false));
+    EXPECT_EQ(data().at("timeout"), AnyCodable(12.5));
+    model->pick(1);
+    EXPECT_EQ(data().at("method"), AnyCodable("POST"));
 }
 
 TEST_F(CommandFormEditingTest, NumberFieldsIgnoreTextThatIsNoNumber) {

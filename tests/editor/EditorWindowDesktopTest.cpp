@@ -28,6 +28,16 @@ protected:
         EXPECT_TRUE(openbox.ready());
     }
 
+    // The editor window, shown on the screen; null when it could not be.
+    QQuickWindow* openWindow() {
+        host = std::make_unique<EditorWindowHost>(qml.engine(), nullptr,
+                                                  [this] { return makeViewModel(); });
+        host->open();
+        QQuickWindow* window = host->window();
+        return window && testing::eventually([&] { return window->isExposed(); }) ? window
+                                                                                  : nullptr;
+    }
+
     const testing::Openbox openbox;
     testing::QmlWindows qml;
     std::unique_ptr<EditorWindowHost> host;
@@ -38,12 +48,8 @@ TEST_F(EditorWindowDesktopTest, AContextAddedASearchTypedAndSaveAndActivateClick
     std::vector<bool> running;
     const auto subscription =
         engine->isRunning.stream().subscribe([&](bool value) { running.push_back(value); });
-    host = std::make_unique<EditorWindowHost>(qml.engine(), nullptr,
-                                              [this] { return makeViewModel(); });
-    host->open();
-    QQuickWindow* window = host->window();
+    QQuickWindow* window = openWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(testing::eventually([&] { return window->isExposed(); }));
     testing::XTestPointer::wait(300);
     const auto find = [&](const char* name) {
         return testing::QmlWindows::findItem(window->contentItem(), name);
@@ -104,6 +110,45 @@ TEST_F(EditorWindowDesktopTest, AContextAddedASearchTypedAndSaveAndActivateClick
     }));
     EXPECT_EQ(storedStore().shortcuts[0].name, "New Shortcut");
     engine->isRunning.stream().unsubscribe(subscription);
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+// The command forms' Browse buttons work in the real window, not only in a
+// harness that hands the forms a file chooser: clicking one presents the
+// application panel, and the chosen entry shows in the row.
+TEST_F(EditorWindowDesktopTest, ACommandFormsBrowseButtonPresentsThePanel) {
+    DataStore store;
+    const EntityID shortcut = store.nextShortcut();
+    store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Open Mail"});
+    store.linkAction(
+        {store.nextAction(), "Launch Mail", "ApplicationShortcut", {{"actionType", 1}}}, shortcut);
+    startEngine(store);
+    QQuickWindow* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    loop.runUntilIdle();
+    testing::QmlWindows::settle();
+    host->viewModel()->shortcutList()->select(shortcut.rawValue);
+    loop.runUntilIdle();
+    testing::QmlWindows::settle();
+    host->viewModel()->shortcutDetail()->editCommand(0);
+    QQuickItem* button = nullptr;
+    ASSERT_TRUE(testing::eventually([&] {
+        loop.runUntilIdle();
+        button = testing::QmlWindows::findItem(window->contentItem(), "launchApplicationRowButton");
+        return button != nullptr && button->isVisible() && button->width() > 0;
+    }));
+    EXPECT_TRUE(button->isEnabled());
+    testing::XTestPointer::wait(300);
+    testing::XTestPointer pointer;
+    pointer.click(testing::screenCentre(button));
+    ASSERT_TRUE(testing::eventually([&] { return panels.openPanels() == 1; }));
+    ASSERT_TRUE(panels.choose("/usr/share/applications/org.example.Mail.desktop"));
+    ASSERT_TRUE(testing::eventually([&] {
+        loop.runUntilIdle();
+        auto* name =
+            testing::QmlWindows::findItem(window->contentItem(), "launchApplicationRowName");
+        return name != nullptr && name->property("text").toString() == "org.example.Mail";
+    }));
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 

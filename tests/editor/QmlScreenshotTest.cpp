@@ -53,7 +53,9 @@ TEST_F(QmlScreenshotTest, ComponentGalleryInItsStates) {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
-TEST_F(QmlScreenshotTest, StandInFormListsTheParameters) {
+// A class whose own form is not built gets the plain parameter form, which
+// lists and edits every parameter.
+TEST_F(QmlScreenshotTest, AClassWithoutItsFormGetsThePlainParameterForm) {
     DataStore store;
     const EntityID shortcut = store.nextShortcut();
     store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Greeting"});
@@ -65,13 +67,14 @@ TEST_F(QmlScreenshotTest, StandInFormListsTheParameters) {
     startEngine(store);
     command = std::make_unique<ActionDataModel>(engine, 1, loop);
     qml.context().setContextProperty("command", command.get());
-    auto* window = qml.load("StandIn.qml");
+    auto* window = qml.load("PlainForm.qml");
     ASSERT_NE(window, nullptr) << qml.warnings().join("\n").toStdString();
-    auto* notice = testing::QmlWindows::findItem(window->contentItem(), "standInNotice");
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->property("text").toString(),
-              "The editor for this kind of command is not available yet.");
-    testing::QmlWindows::screenshot(*window, "editor-stand-in-form");
+    testing::QmlWindows::settle();
+    auto* rows = testing::QmlWindows::findItem(window->contentItem(), "parameterRows");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->property("count").toInt(), 3);
+    EXPECT_NE(testing::QmlWindows::findItem(window->contentItem(), "addParameterButton"), nullptr);
+    testing::QmlWindows::screenshot(*window, "editor-plain-parameter-form");
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 

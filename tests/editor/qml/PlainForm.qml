@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import "qrc:/Qivra/Editor"
 
-// A command whose form is not built yet, for the screenshot test.
+// A command shown in its host, for the screenshot test.
 // Context: `command` (ActionDataModel).
 EditorWindowFrame {
     visible: true

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "editor/action-editors/CommandHelp.h"
+#include "editor/action-editors/FormRules.h"
+
+namespace qivra::editor::FileOperationEditor {
+
+// The file operation form over the plugin's resolved operation (0 to 8):
+// showing writes the code and its name when "actionType" does not read as
+// it. Rows: "source" (but for 4), "destination" (0, 1, 5, 6, 7), "folderPath"
+// (4, stored under "destination" too), "newName" (2).
+FormRules rules();
+
+}  // namespace qivra::editor::FileOperationEditor
