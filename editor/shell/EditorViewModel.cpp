@@ -41,10 +41,7 @@ std::size_t sumOverShown(const DataStore& store, const std::vector<EntityID>& sh
 }  // namespace
 
 EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
-    : QObject(parent),
-      deps_(std::move(dependencies)),
-      bridge_(deps_.engine),
-      browsePanels_(deps_.filePanels, deps_.applicationsFolder) {
+    : QObject(parent), deps_(std::move(dependencies)), bridge_(deps_.engine) {
     connect(&contextSheet_, &SheetPresentation::changed, this,
             &EditorViewModel::contextSheetClosed);
     shortcutList_ = std::make_unique<ShortcutListViewModel>(ShortcutListViewModel::Dependencies{

@@ -11,7 +11,6 @@
 #include <optional>
 #include <set>
 
-#include "editor/action-editors/BrowseRows.h"
 #include "editor/launchers/ContextDetailSheetModel.h"
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EditingSheet.h"
@@ -262,8 +261,9 @@ public:
     ContextDetailSheetModel* contextSheetModel() const { return contextSheetModel_.get(); }
     ShortcutListViewModel* shortcutList() { return shortcutList_.get(); }
     ShortcutDetailViewModel* shortcutDetail() { return shortcutDetail_.get(); }
-    // The command forms' Browse buttons, over the window's file panels.
-    BrowsePanels* browsePanels() { return &browsePanels_; }
+    // What the command forms' Browse buttons present their panels on.
+    platform::FilePanels& filePanels() const { return deps_.filePanels; }
+    const std::filesystem::path& applicationsFolder() const { return deps_.applicationsFolder; }
 
 Q_SIGNALS:
     void changed();
@@ -290,7 +290,6 @@ private:
 
     Dependencies deps_;
     EngineBridge bridge_;
-    BrowsePanels browsePanels_;
     SidebarListModel sidebarRows_;
     AlertModel alerts_;
     SheetPresentation contextSheet_;

@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <stdexcept>
 
+#include "editor/action-editors/BrowsePanels.h"
 #include "editor/shell/EditorViewModel.h"
 
 namespace qivra::editor {
@@ -30,7 +31,9 @@ void EditorWindowHost::open() {
                                 QUrl(QStringLiteral("qrc:/Qivra/Editor/EditorWindow.qml")));
         // The command forms find their file chooser in the window's context.
         auto* context = new QQmlContext(engine_->rootContext());
-        context->setContextProperty("browserPanels", viewModel_->browsePanels());
+        context->setContextProperty(
+            "browserPanels",
+            new BrowsePanels(viewModel_->filePanels(), viewModel_->applicationsFolder(), context));
         // Qt 6.4 crashes making a component that failed to load: ask first.
         QObject* made = component.isReady()
                             ? component.createWithInitialProperties(
