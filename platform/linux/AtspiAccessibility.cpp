@@ -513,16 +513,23 @@ AXValue checkedState(AtspiAccessible* accessible, bool cached) {
            hasState(accessible, ATSPI_STATE_PRESSED, cached);
 }
 
+// One number of a value interface, checked on its own: an error is
+// cleared by the next call, so reads in a row cannot share one check.
+std::optional<double> valueRead(AtspiValue* value, gdouble (*read)(AtspiValue*, GError**)) {
+    Error error;
+    const double number = read(value, error.out());
+    if (error) return std::nullopt;
+    return number;
+}
+
 AXValue valueOf(AtspiAccessible* accessible, AtspiRole role, bool cached) {
     // A password's text is never fetched: it would leave the application.
     if (role == ATSPI_ROLE_PASSWORD_TEXT) return {};
     // A check box's state is its value, whatever text it also shows.
     if (isCheckable(role)) return checkedState(accessible, cached);
-    if (GObjectPtr<AtspiValue> value{atspi_accessible_get_value_iface(accessible)}) {
-        Error error;
-        const double current = atspi_value_get_current_value(value.get(), error.out());
-        if (!error) return current;
-    }
+    if (GObjectPtr<AtspiValue> value{atspi_accessible_get_value_iface(accessible)})
+        if (const auto current = valueRead(value.get(), atspi_value_get_current_value))
+            return *current;
     if (auto text = textContents(accessible)) return *text;
     return {};
 }
@@ -530,11 +537,8 @@ AXValue valueOf(AtspiAccessible* accessible, AtspiRole role, bool cached) {
 std::optional<double> valueBound(AtspiAccessible* accessible, bool maximum) {
     GObjectPtr<AtspiValue> value{atspi_accessible_get_value_iface(accessible)};
     if (!value) return std::nullopt;
-    Error error;
-    const double bound = maximum ? atspi_value_get_maximum_value(value.get(), error.out())
-                                 : atspi_value_get_minimum_value(value.get(), error.out());
-    if (error) return std::nullopt;
-    return bound;
+    return valueRead(value.get(),
+                     maximum ? atspi_value_get_maximum_value : atspi_value_get_minimum_value);
 }
 
 std::optional<AtspiRect> extents(AtspiAccessible* accessible) {
@@ -604,15 +608,16 @@ AXStatus doAction(AtspiAccessible* accessible, const std::function<gint(AtspiAct
 AXStatus stepValue(AtspiAccessible* accessible, bool up) {
     GObjectPtr<AtspiValue> value{atspi_accessible_get_value_iface(accessible)};
     if (!value) return AXStatus::actionUnsupported;
-    Error error;
-    const double current = atspi_value_get_current_value(value.get(), error.out());
-    const double minimum = atspi_value_get_minimum_value(value.get(), error.out());
-    const double maximum = atspi_value_get_maximum_value(value.get(), error.out());
-    double step = atspi_value_get_minimum_increment(value.get(), error.out());
-    if (error) return AXStatus::cannotComplete;
-    if (!(step > 0)) step = (maximum - minimum) / 100;
+    const auto current = valueRead(value.get(), atspi_value_get_current_value);
+    const auto minimum = valueRead(value.get(), atspi_value_get_minimum_value);
+    const auto maximum = valueRead(value.get(), atspi_value_get_maximum_value);
+    const auto increment = valueRead(value.get(), atspi_value_get_minimum_increment);
+    if (!current || !minimum || !maximum || !increment) return AXStatus::cannotComplete;
+    double step = *increment;
+    if (!(step > 0)) step = (*maximum - *minimum) / 100;
     if (!(step > 0)) return AXStatus::actionUnsupported;
-    const double next = std::clamp(current + (up ? step : -step), minimum, maximum);
+    const double next = std::clamp(*current + (up ? step : -step), *minimum, *maximum);
+    Error error;
     if (!atspi_value_set_current_value(value.get(), next, error.out()) || error)
         return AXStatus::failure;
     return AXStatus::success;
@@ -654,23 +659,23 @@ AtspiAccessible* menuBarOf(AtspiAccessible* application) {
 std::optional<double> scrollFraction(AtspiAccessible* accessible) {
     GObjectPtr<AtspiValue> value{atspi_accessible_get_value_iface(accessible)};
     if (!value) return std::nullopt;
-    Error error;
-    const double current = atspi_value_get_current_value(value.get(), error.out());
-    const double minimum = atspi_value_get_minimum_value(value.get(), error.out());
-    const double maximum = atspi_value_get_maximum_value(value.get(), error.out());
-    if (error) return std::nullopt;
-    if (!(maximum > minimum)) return 0.0;
-    return std::clamp((current - minimum) / (maximum - minimum), 0.0, 1.0);
+    const auto current = valueRead(value.get(), atspi_value_get_current_value);
+    const auto minimum = valueRead(value.get(), atspi_value_get_minimum_value);
+    const auto maximum = valueRead(value.get(), atspi_value_get_maximum_value);
+    if (!current || !minimum || !maximum) return std::nullopt;
+    if (!(*maximum > *minimum)) return 0.0;
+    return std::clamp((*current - *minimum) / (*maximum - *minimum), 0.0, 1.0);
 }
 
 AXStatus setScrollFraction(AtspiAccessible* accessible, double fraction) {
     GObjectPtr<AtspiValue> value{atspi_accessible_get_value_iface(accessible)};
     if (!value) return AXStatus::attributeUnsupported;
+    if (!std::isfinite(fraction)) return AXStatus::failure;
+    const auto minimum = valueRead(value.get(), atspi_value_get_minimum_value);
+    const auto maximum = valueRead(value.get(), atspi_value_get_maximum_value);
+    if (!minimum || !maximum) return AXStatus::cannotComplete;
+    const double target = *minimum + std::clamp(fraction, 0.0, 1.0) * (*maximum - *minimum);
     Error error;
-    const double minimum = atspi_value_get_minimum_value(value.get(), error.out());
-    const double maximum = atspi_value_get_maximum_value(value.get(), error.out());
-    if (error || !std::isfinite(fraction)) return AXStatus::failure;
-    const double target = minimum + std::clamp(fraction, 0.0, 1.0) * (maximum - minimum);
     const bool done = atspi_value_set_current_value(value.get(), target, error.out());
     return done && !error ? AXStatus::success : AXStatus::failure;
 }

@@ -11,6 +11,7 @@
 #include "tests/support/BareSessionBus.h"
 #include "tests/support/ProcessCpu.h"
 #include "tests/support/ProductDesktop.h"
+#include "tests/support/QtLoop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/StatusNotifierWatcher.h"
 #include "tests/support/TempFolder.h"
@@ -30,9 +31,7 @@ std::vector<std::string> boltMenu(const testing::StatusNotifierWatcher& watcher)
 // loop served meanwhile.
 double cpuOverTenSeconds(pid_t pid) {
     const double before = testing::cpuSeconds(pid);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    testing::runQtLoopFor(std::chrono::seconds(10));
     return testing::cpuSeconds(pid) - before;
 }
 

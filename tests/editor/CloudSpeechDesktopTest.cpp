@@ -25,6 +25,7 @@
 #include "tests/editor/WhisperTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/PulseServer.h"
+#include "tests/support/QtLoop.h"
 #include "tests/support/TinyWhisperModel.h"
 
 namespace qivra::editor {
@@ -39,7 +40,7 @@ using qivra::testing::TempFolder;
 bool pumpUntil(const std::function<bool()>& done, int seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!done() && std::chrono::steady_clock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        qivra::testing::waitForEvents();
     return done();
 }
 

@@ -29,6 +29,7 @@
 #include "tests/support/SpeechRecording.h"
 #include "tests/support/TempFolder.h"
 
+#include "tests/support/QtLoop.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra::editor {
@@ -88,7 +89,7 @@ void spinFor(double seconds) {
     const auto until =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(std::int64_t(seconds * 1000));
     while (std::chrono::steady_clock::now() < until)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        qivra::testing::waitForEvents();
 }
 
 // Runs Qt's loop until `done` holds or `seconds` pass; whether it held.
@@ -96,7 +97,7 @@ bool spinUntil(const std::function<bool()>& done, double seconds) {
     const auto until =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(std::int64_t(seconds * 1000));
     while (!done() && std::chrono::steady_clock::now() < until)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        qivra::testing::waitForEvents();
     return done();
 }
 

@@ -12,6 +12,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FocusedLineEdit.h"
 #include "tests/support/Openbox.h"
+#include "tests/support/QtLoop.h"
 
 namespace qivra::editor {
 namespace {
@@ -22,7 +23,7 @@ bool eventually(F done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        qivra::testing::waitForEvents();
     }
     return true;
 }

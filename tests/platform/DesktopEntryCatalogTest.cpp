@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "tests/support/FakeEnvironment.h"
+#include "tests/support/QtLoop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
 
@@ -20,12 +21,6 @@ using testing::QtTestApp;
 void writeEntry(const fs::path& file, const std::string& name) {
     std::ofstream(file) << "[Desktop Entry]\nType=Application\nName=" << name << "\nExec=" << name
                         << "\n";
-}
-
-void processEventsFor(std::chrono::milliseconds span) {
-    const auto end = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 // A user without ~/.local/share/applications: the catalog waits for it to
@@ -43,11 +38,11 @@ TEST(DesktopEntryCatalog, AwaitsAMissingApplicationsFolderWithoutWatchingItsNeig
     ASSERT_EQ(first->size(), 1u);
 
     std::ofstream(home / "Steam/steamapps/common/game.bin") << "x";
-    processEventsFor(std::chrono::milliseconds(300));
+    testing::runQtLoopFor(std::chrono::milliseconds(300));
     EXPECT_EQ(catalog.entries(), first) << "read again after a change beside its folders";
 
     fs::create_directories(home / "applications");
-    processEventsFor(std::chrono::milliseconds(300));
+    testing::runQtLoopFor(std::chrono::milliseconds(300));
     writeEntry(home / "applications/org.example.Editor.desktop", "Editor");
     QtTestApp<QCoreApplication>::spinUntil([&] { return catalog.entries()->size() == 2; });
 }

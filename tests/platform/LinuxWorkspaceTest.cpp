@@ -19,6 +19,7 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeEnvironment.h"
+#include "tests/support/QtLoop.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
@@ -195,7 +196,7 @@ TEST_F(LinuxWorkspaceTest, TellsObserversOfLaunchesActivationsAndEnds) {
     XDestroyWindow(display, window);
     XFlush(display);
     EXPECT_TRUE(eventually([&] { return !watching.application(pid); }));
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    testing::runQtLoopFor(std::chrono::milliseconds(100));
     EXPECT_FALSE(heardOf(Kind::Terminated, pid));
     probe.stop();
     testing::QtTestApp<QCoreApplication>::spinUntil([&] { return heardOf(Kind::Terminated, pid); });
@@ -224,7 +225,7 @@ TEST_F(LinuxWorkspaceTest, WindowsWithoutAPidOrAnEntryInventNothing) {
     testing::ChildProcess unlisted({"sleep", "60"});
     openWindow("NoEntry", unlisted.pid(), false);
     testing::QtTestApp<QCoreApplication>::spinUntil([&] { return !heard.empty(); });
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    testing::runQtLoopFor(std::chrono::milliseconds(200));
     EXPECT_EQ(heard, (std::vector<std::pair<ApplicationEvent::Kind, std::int32_t>>{
                          {ApplicationEvent::Kind::Launched, unlisted.pid()}}));
     watching.removeApplicationObserver(token);

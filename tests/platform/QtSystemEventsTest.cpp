@@ -18,6 +18,7 @@
 #include "platform/qt/QtEventLoop.h"
 #include "tests/support/LoopbackSite.h"
 #include "tests/support/PrivateSystemBus.h"
+#include "tests/support/QtLoop.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra {
@@ -31,7 +32,7 @@ bool eventually(F done, int seconds = 10) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        qivra::testing::waitForEvents();
     }
     return true;
 }

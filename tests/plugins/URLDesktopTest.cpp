@@ -9,6 +9,7 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/qt/QtEventLoop.h"
 #include "plugins/input-text-scripts/URLPlugin.h"
+#include "tests/support/QtLoop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
 
@@ -56,7 +57,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         std::string text;
         while (text.empty() && std::chrono::steady_clock::now() < deadline) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            testing::waitForEvents();
             text = platform::readWholeFile(home.path() / output).value_or("");
         }
         return text;

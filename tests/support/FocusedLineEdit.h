@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/QtLoop.h"
 #include "tests/support/QtTestApp.h"
 
 namespace qivra::testing {
@@ -43,7 +44,7 @@ public:
     std::string waitFor(const std::string& expected) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         while (text() != expected && std::chrono::steady_clock::now() < deadline)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            waitForEvents();
         return text();
     }
 

@@ -23,20 +23,21 @@
 #include "tests/support/FakeEnvironment.h"
 #include "tests/support/GnomeKeyring.h"
 #include "tests/support/Openbox.h"
+#include "tests/support/QtLoop.h"
 #include "tests/support/TrayDesktop.h"
 
 namespace qivra::testing {
 
 // Waits up to `seconds` (long: a loaded machine is slow, and a pass
-// returns at once) for `done`, running Qt's loop (when there is one)
-// every 5 ms, so a clipboard of ours keeps answering.
+// returns at once) for `done`, running Qt's loop (when there is one),
+// so a clipboard of ours keeps answering.
 template <class F>
 bool eventually(F done, int seconds = 30) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            waitForEvents();
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -23,7 +23,7 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done()) {
             ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "timed out";
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            waitForEvents();
         }
     }
 

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <chrono>
 #include <memory>
+#include "tests/support/QtLoop.h"
 
 namespace qivra::testing {
 
@@ -18,11 +19,7 @@ public:
     void move(QPoint screen);
     void click(QPoint screen);
     // Runs Qt's loop meanwhile, so windows of this process keep answering.
-    static void wait(int milliseconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    static void wait(int milliseconds) { runQtLoopFor(std::chrono::milliseconds(milliseconds)); }
 
 private:
     struct Connection;
