@@ -11,7 +11,10 @@ ActionData setCommand(ActionData data, std::int64_t code) {
     const auto role = readString(data, "role", "");
     const bool chosen = !role.empty() && role != InterfacePlugin::defaultRole(
                                                      InterfacePlugin::resolvedActionType(data));
-    data = forms::withCommand(std::move(data), code, subActionName(code));
+    // A code outside the table keeps the name it has: no name stands for it.
+    const bool known = code >= 0 && code <= 7;
+    data = forms::withCommand(std::move(data), code,
+                              known ? std::optional(subActionName(code)) : std::nullopt);
     if (!chosen) data["role"] = InterfacePlugin::defaultRole(code);
     return data;
 }

@@ -176,27 +176,33 @@ TEST(CommandFormTablesTest, PauseNumbersAreStoredAsThePluginReadsThem) {
 }
 
 TEST(CommandFormTablesTest, InterfaceForm) {
-    expectShown("InterfaceEditor",
-                {
-                    {"name of a checkbox",
-                     {{"subAction", "checkbox"}},
-                     ActionData{{"subAction", "toggle"}, {"actionType", 2}, {"role", "AXCheckBox"}},
-                     {"value"},
-                     2},
-                    {"name in another case",
-                     {{"subAction", "Press"}},
-                     ActionData{{"subAction", "press"}, {"actionType", 0}, {"role", "AXButton"}},
-                     {},
-                     0},
-                    {"code agrees", {{"actionType", 1}}, std::nullopt, {"value"}, 1},
-                    {"code outside the table",
-                     {{"actionType", 9}},
-                     std::nullopt,
-                     {},
-                     std::nullopt,
-                     "Choose a UI Element command."},
-                    {"wait", {{"actionType", 7}, {"role", 5}}, std::nullopt, {"timeout"}, 7},
-                });
+    expectShown(
+        "InterfaceEditor",
+        {
+            {"name of a checkbox",
+             {{"subAction", "checkbox"}},
+             ActionData{{"subAction", "toggle"}, {"actionType", 2}, {"role", "AXCheckBox"}},
+             {"value"},
+             2},
+            {"name in another case",
+             {{"subAction", "Press"}},
+             ActionData{{"subAction", "press"}, {"actionType", 0}, {"role", "AXButton"}},
+             {},
+             0},
+            {"code agrees", {{"actionType", 1}}, std::nullopt, {"value"}, 1},
+            {"code outside the table",
+             {{"actionType", 9}},
+             std::nullopt,
+             {},
+             std::nullopt,
+             "Choose a UI Element command."},
+            {"older code outside the table, an unknown name",
+             {{"Action", 42}, {"subAction", "quit"}},
+             ActionData{{"Action", 42}, {"subAction", "quit"}, {"actionType", 42}, {"role", ""}},
+             {},
+             std::nullopt},
+            {"wait", {{"actionType", 7}, {"role", 5}}, std::nullopt, {"timeout"}, 7},
+        });
     const auto* rules = formRules("InterfaceEditor");
     EXPECT_EQ(rules->view({{"actionType", 1}}, {}).placeholder("role"), "AXTextField");
     EXPECT_EQ(rules->view({{"actionType", 9}}, {}).placeholder("role"), "optional");
