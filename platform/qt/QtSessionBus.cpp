@@ -157,7 +157,14 @@ private:
     }
 };
 
-QtSessionBus::QtSessionBus() = default;
+QtSessionBus::QtSessionBus() {
+    // Qt's table of registered types is made on the first registration and
+    // taken down at exit in the reverse order of making. Made here, before
+    // the first use of the bus starts QtDBus's connection thread, it outlives
+    // that thread, which may still decode a late message (the bus's greeting
+    // signals) into QtDBus's types while the process exits.
+    qRegisterMetaType<QDBusVariant>();
+}
 
 QtSessionBus::~QtSessionBus() {
     auto connection = QDBusConnection::sessionBus();
