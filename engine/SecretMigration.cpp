@@ -26,9 +26,9 @@ SecretMigrationOutcome moveSecretsToKeychain(DataStore& store, plugins::AIAction
     for (std::size_t i = 0; i < store.actions.size(); ++i) {
         Action& action = store.actions[i];
         if (action.pluginClass != "WebAPIAction") continue;
-        if (webApiHeaders.migrate(action.data)) changed[i] = true;
-        if (plugins::WebAPIHeaderSecrets::holdsTypedSecret(action.data))
-            outcome.keptInFile.push_back(action.id);
+        const auto moved = webApiHeaders.migrate(action.data);
+        if (moved.changed) changed[i] = true;
+        if (moved.keptInClear) outcome.keptInFile.push_back(action.id);
     }
     for (std::size_t i = 0; i < store.actions.size(); ++i)
         if (changed[i]) outcome.changed.push_back(store.actions[i].id);

@@ -30,13 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     data["headers"] = AnyCodable(headers);
     const AnyCodableMap before = data;
 
-    const bool changed = secrets.migrate(data);
-    if (failing && (changed || data != before)) __builtin_trap();
-    if (!failing && plugins::WebAPIHeaderSecrets::holdsTypedSecret(data)) __builtin_trap();
-    if (changed != (data != before)) __builtin_trap();
+    const auto outcome = secrets.migrate(data);
+    if (failing && (outcome.changed || data != before)) __builtin_trap();
+    const bool typed = plugins::WebAPIHeaderSecrets::holdsTypedSecret(data);
+    if (typed != outcome.keptInClear || (!failing && typed)) __builtin_trap();
+    if (outcome.changed != (data != before)) __builtin_trap();
 
     const AnyCodableMap moved = data;
-    if (secrets.migrate(data) || data != moved) __builtin_trap();
+    const auto again = secrets.migrate(data);
+    if (again.changed || data != moved) __builtin_trap();
 
     plugins::WebAPIPlugin plugin(nullptr, &keyring);
     if (plugin.execute(data).isSuccess()) __builtin_trap();

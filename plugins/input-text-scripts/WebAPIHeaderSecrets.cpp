@@ -1,6 +1,9 @@
 #include "plugins/input-text-scripts/WebAPIHeaderSecrets.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,10 +22,14 @@ constexpr std::array<std::string_view, 3> secretNames{"authorization", "proxy-au
 constexpr std::array<std::string_view, 5> secretParts{"api-key", "apikey", "token", "secret",
                                                       "password"};
 
+// The `headers` text as the plugin reads it.
+std::string headersText(const AnyCodableMap& data) {
+    return platform::trimmedWhitespace(stringParameter(data, "headers").value_or(""));
+}
+
 // The `headers` text parsed as a JSON object; discarded when it is none.
 nlohmann::json headerObject(const AnyCodableMap& data) {
-    const std::string text =
-        platform::trimmedWhitespace(stringParameter(data, "headers").value_or(""));
+    const std::string text = headersText(data);
     if (text.empty()) return nlohmann::json::value_t::discarded;
     auto object = nlohmann::json::parse(text, nullptr, false);
     if (!object.is_object()) return nlohmann::json::value_t::discarded;
@@ -34,6 +41,64 @@ bool isTypedSecret(const std::string& name, const nlohmann::json& value) {
     return value.is_string() && WebAPIHeaderSecrets::isSecretHeader(name) &&
            SecretMarker::isPlaintextSecret(value.get<std::string>());
 }
+
+// Reads a `headers` text without building it, noting for each secret header
+// of the top-level object whether its value (the last one, as a parse keeps
+// it) is written in the clear. Saves read every HTTP request command's
+// headers, and nearly all hold nothing to move.
+class TypedSecretScan final : public nlohmann::json::json_sax_t {
+public:
+    bool holdsTypedSecret() const {
+        return object_ && std::any_of(typed_.begin(), typed_.end(),
+                                      [](const auto& entry) { return entry.second; });
+    }
+
+    bool null() override { return value(nullptr); }
+    bool boolean(bool) override { return value(nullptr); }
+    bool number_integer(number_integer_t) override { return value(nullptr); }
+    bool number_unsigned(number_unsigned_t) override { return value(nullptr); }
+    bool number_float(number_float_t, const string_t&) override { return value(nullptr); }
+    bool string(string_t& text) override { return value(&text); }
+    bool binary(binary_t&) override { return value(nullptr); }
+    bool start_object(std::size_t) override {
+        if (depth_ == 0) object_ = true;
+        return value(nullptr) && ++depth_ > 0;
+    }
+    bool end_object() override { return --depth_ >= 0; }
+    bool start_array(std::size_t) override { return value(nullptr) && ++depth_ > 0; }
+    bool end_array() override { return --depth_ >= 0; }
+    bool key(string_t& name) override {
+        if (depth_ == 1) key_ = name;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        object_ = false;
+        return false;
+    }
+
+private:
+    // A value at the top level must be the object; one inside it belongs to key_.
+    bool value(const string_t* text) {
+        if (depth_ == 0) return object_;
+        if (depth_ == 1 && WebAPIHeaderSecrets::isSecretHeader(key_))
+            remember(text != nullptr && SecretMarker::isPlaintextSecret(*text));
+        return true;
+    }
+
+    void remember(bool typed) {
+        for (auto& [name, held] : typed_)
+            if (name == key_) {
+                held = typed;
+                return;
+            }
+        typed_.emplace_back(key_, typed);
+    }
+
+    bool object_ = false;
+    int depth_ = 0;
+    std::string key_;
+    std::vector<std::pair<std::string, bool>> typed_;  // few: a map costs more
+};
 
 }  // namespace
 
@@ -57,29 +122,29 @@ std::string WebAPIHeaderSecrets::missingMessage(std::string_view header) {
            "” is missing. Type it again in the command.";
 }
 
-bool WebAPIHeaderSecrets::migrate(AnyCodableMap& data) {
+WebAPIHeaderSecrets::MoveOutcome WebAPIHeaderSecrets::migrate(AnyCodableMap& data) {
+    MoveOutcome outcome;
+    if (!holdsTypedSecret(data)) return outcome;
     auto object = headerObject(data);
-    if (object.is_discarded()) return false;
     const std::string url = stringParameter(data, "url").value_or("");
-    bool changed = false;
     for (auto& [name, value] : object.items()) {
         if (!isTypedSecret(name, value)) continue;
-        if (!move_.moveIntoKeyring(account(url, name), value.get<std::string>())) continue;
+        if (!move_.moveIntoKeyring(account(url, name), value.get<std::string>())) {
+            outcome.keptInClear = true;
+            continue;
+        }
         value = std::string(SecretMarker::keychain);
-        changed = true;
+        outcome.changed = true;
     }
-    if (changed)
+    if (outcome.changed)
         data["headers"] =
             AnyCodable(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    return changed;
+    return outcome;
 }
 
 bool WebAPIHeaderSecrets::holdsTypedSecret(const AnyCodableMap& data) {
-    const auto object = headerObject(data);
-    if (object.is_discarded()) return false;
-    for (const auto& [name, value] : object.items())
-        if (isTypedSecret(name, value)) return true;
-    return false;
+    TypedSecretScan scan;
+    return nlohmann::json::sax_parse(headersText(data), &scan) && scan.holdsTypedSecret();
 }
 
 WebAPIHeaderSecrets::Resolved WebAPIHeaderSecrets::load(std::string_view url,

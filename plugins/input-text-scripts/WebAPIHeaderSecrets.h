@@ -29,11 +29,15 @@ public:
     static std::string account(std::string_view url, std::string_view header);
     static std::string missingMessage(std::string_view header);
 
+    struct MoveOutcome {
+        bool changed = false;      // the parameters changed
+        bool keptInClear = false;  // a secret header the keyring did not take
+    };
     // Moves the secret headers written in the clear into the keyring and
-    // rewrites `headers` (in key order) with the marker in their place. True
-    // when the parameters changed. A header the keyring does not take keeps
-    // its value (logged once); a text that is no JSON object stays as it is.
-    bool migrate(AnyCodableMap& data);
+    // rewrites `headers` (in key order) with the marker in their place. A
+    // header the keyring does not take keeps its value (logged once); a text
+    // that is no JSON object stays as it is.
+    MoveOutcome migrate(AnyCodableMap& data);
     // Whether a secret header still holds a value in the clear: after
     // migrate(), one the keyring did not take.
     static bool holdsTypedSecret(const AnyCodableMap& data);

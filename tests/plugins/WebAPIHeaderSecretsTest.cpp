@@ -74,7 +74,9 @@ TEST_F(WebAPIHeaderSecretsTest, MigrateMovesOnlySecretTextsAndRewritesInKeyOrder
         WebAPIHeaderSecrets moves{fresh};
         AnyCodableMap data = command(c.headers);
         const AnyCodableMap before = data;
-        EXPECT_EQ(moves.migrate(data), c.after != nullptr) << c.headers;
+        const auto outcome = moves.migrate(data);
+        EXPECT_EQ(outcome.changed, c.after != nullptr) << c.headers;
+        EXPECT_FALSE(outcome.keptInClear) << c.headers;
         EXPECT_EQ(data.at("headers"), AnyCodable(c.after ? c.after : c.headers)) << c.headers;
         EXPECT_EQ(data.at("url"), before.at("url"));
         EXPECT_EQ(fresh.itemCount(), c.items.size()) << c.headers;
@@ -83,19 +85,19 @@ TEST_F(WebAPIHeaderSecretsTest, MigrateMovesOnlySecretTextsAndRewritesInKeyOrder
         EXPECT_FALSE(WebAPIHeaderSecrets::holdsTypedSecret(data)) << c.headers;
 
         const AnyCodableMap moved = data;
-        EXPECT_FALSE(moves.migrate(data)) << "a second move changes nothing: " << c.headers;
+        EXPECT_FALSE(moves.migrate(data).changed) << "a second move changes nothing: " << c.headers;
         EXPECT_EQ(data, moved);
     }
     AnyCodableMap numeric{{"headers", AnyCodable(3)}};
-    EXPECT_FALSE(secrets.migrate(numeric));
+    EXPECT_FALSE(secrets.migrate(numeric).changed);
     EXPECT_EQ(numeric.at("headers"), AnyCodable(3));
 }
 
 TEST_F(WebAPIHeaderSecretsTest, ANewlyTypedValueReplacesTheSavedOne) {
     AnyCodableMap data = command(R"({"Authorization": "Bearer old"})");
-    ASSERT_TRUE(secrets.migrate(data));
+    ASSERT_TRUE(secrets.migrate(data).changed);
     data["headers"] = AnyCodable(R"({"Authorization": "Bearer new"})");
-    ASSERT_TRUE(secrets.migrate(data));
+    ASSERT_TRUE(secrets.migrate(data).changed);
     EXPECT_EQ(stored("web-api.api.example.com|authorization"), "Bearer new");
 }
 
@@ -103,8 +105,11 @@ TEST_F(WebAPIHeaderSecretsTest, AFailingKeyringKeepsTheValueAndLogsOnceWithoutIt
     keyring.setFailing(true);
     const AnyCodableMap before = command(R"({"Authorization": "Bearer t0k3n"})");
     AnyCodableMap data = before;
-    EXPECT_FALSE(secrets.migrate(data));
-    EXPECT_FALSE(secrets.migrate(data));
+    for (int save = 0; save < 2; ++save) {
+        const auto outcome = secrets.migrate(data);
+        EXPECT_FALSE(outcome.changed);
+        EXPECT_TRUE(outcome.keptInClear);
+    }
     EXPECT_EQ(data, before);
     EXPECT_TRUE(WebAPIHeaderSecrets::holdsTypedSecret(data));
     ASSERT_EQ(log.lines().size(), 1u);
@@ -114,13 +119,15 @@ TEST_F(WebAPIHeaderSecretsTest, AFailingKeyringKeepsTheValueAndLogsOnceWithoutIt
                   std::string(platform::SimulatedSecretStore::failureMessage));
 
     keyring.setFailing(false);
-    EXPECT_TRUE(secrets.migrate(data));
+    const auto outcome = secrets.migrate(data);
+    EXPECT_TRUE(outcome.changed);
+    EXPECT_FALSE(outcome.keptInClear);
     EXPECT_FALSE(WebAPIHeaderSecrets::holdsTypedSecret(data));
 }
 
 TEST_F(WebAPIHeaderSecretsTest, LoadGivesTheSavedValueOrSaysItIsMissing) {
     AnyCodableMap data = command(R"({"X-Auth-Token": "abc"})");
-    ASSERT_TRUE(secrets.migrate(data));
+    ASSERT_TRUE(secrets.migrate(data).changed);
     EXPECT_EQ(std::get<0>(secrets.load("https://api.example.com/other", "x-auth-token")), "abc");
     EXPECT_EQ(std::get<1>(secrets.load("https://elsewhere.example.com", "X-Auth-Token")),
               "The saved value of header “X-Auth-Token” is missing. Type it again in the "

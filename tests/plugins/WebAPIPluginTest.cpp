@@ -111,7 +111,7 @@ TEST_F(WebAPIPluginTest, AMarkedHeaderSendsTheValueSavedInTheKeyring) {
     AnyCodableMap data = request(
         "GET",
         {{"headers", AnyCodable(R"({"Authorization": "Bearer t0k3n", "Accept": "text/plain"})")}});
-    ASSERT_TRUE(secrets.migrate(data));
+    ASSERT_TRUE(secrets.migrate(data).changed);
     ASSERT_EQ(data.at("headers"),
               AnyCodable(R"({"Accept":"text/plain","Authorization":"<keychain>"})"));
 
