@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,14 @@ constexpr std::array<std::string_view, 5> secretParts{"api-key", "apikey", "toke
 
 // The `headers` text as the plugin reads it.
 std::string headersText(const AnyCodableMap& data) {
-    return platform::trimmedWhitespace(stringParameter(data, "headers").value_or(""));
+    const AnyCodable* headers = parameter(data, "headers");
+    if (headers == nullptr || headers->kind() != AnyCodable::Kind::String) return {};
+    return headers->visit([](const auto& payload) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(payload)>, std::string_view>)
+            return platform::trimmedWhitespace(payload);
+        else
+            return std::string();
+    });
 }
 
 // The `headers` text parsed as a JSON object; discarded when it is none.
@@ -68,7 +76,9 @@ public:
     bool start_array(std::size_t) override { return value(nullptr) && ++depth_ > 0; }
     bool end_array() override { return --depth_ >= 0; }
     bool key(string_t& name) override {
-        if (depth_ == 1) key_ = name;
+        if (depth_ != 1) return true;
+        secretKey_ = WebAPIHeaderSecrets::isSecretHeader(name);
+        if (secretKey_) key_ = name;
         return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
@@ -80,7 +90,7 @@ private:
     // A value at the top level must be the object; one inside it belongs to key_.
     bool value(const string_t* text) {
         if (depth_ == 0) return object_;
-        if (depth_ == 1 && WebAPIHeaderSecrets::isSecretHeader(key_))
+        if (depth_ == 1 && secretKey_)
             remember(text != nullptr && SecretMarker::isPlaintextSecret(*text));
         return true;
     }
@@ -96,7 +106,8 @@ private:
 
     bool object_ = false;
     int depth_ = 0;
-    std::string key_;
+    bool secretKey_ = false;
+    std::string key_;                                  // the last secret header name of the object
     std::vector<std::pair<std::string, bool>> typed_;  // few: a map costs more
 };
 
