@@ -148,7 +148,8 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
              return std::make_shared<plugins::ShortcutsAppPlugin>(seams.systemShortcuts,
                                                                   seams.workspace, seams.loop);
          }},
-        {"WebAPIAction", [&] { return std::make_shared<plugins::WebAPIPlugin>(seams.http); }},
+        {"WebAPIAction",
+         [&] { return std::make_shared<plugins::WebAPIPlugin>(seams.http, seams.secrets); }},
         {"AIAction",
          [&]() -> std::shared_ptr<ActionPlugin> {
              if (seams.secrets == nullptr) return std::make_shared<UnavailablePlugin>("AIAction");

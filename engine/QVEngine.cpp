@@ -55,6 +55,7 @@ QVEngine::QVEngine(Dependencies dependencies)
                     [this](DataStore& store) { return migrateSecretsToKeychain(store); }}),
       aiKeys_(d_.secrets),
       networkPasswords_(d_.secrets),
+      webApiHeaders_(d_.secrets),
       keychain_(d_.secrets),
       urlSchemeSecurity_(keychain_),
       pluginRunner_(d_.clipboard, d_.loop),
@@ -319,7 +320,7 @@ void QVEngine::playRunFeedbackSound() {
 // --- saving and reloading -----------------------------------------------------------
 
 bool QVEngine::migrateSecretsToKeychain(DataStore& store) {
-    return qivra::migrateSecretsToKeychain(store, aiKeys_, networkPasswords_);
+    return qivra::migrateSecretsToKeychain(store, aiKeys_, networkPasswords_, webApiHeaders_);
 }
 
 struct QVEngine::SaveOutcome {
@@ -337,14 +338,13 @@ QVEngine::SaveOutcome QVEngine::writeSnapshot(std::shared_ptr<const DataStore> s
     const DataStore& saved = *outcome.saved;
     try {
         const bool holdsCredentials =
-            std::any_of(saved.actions.begin(), saved.actions.end(), [](const Action& action) {
-                return action.pluginClass == "AIAction" || action.pluginClass == "NetworkShortcut";
-            });
+            std::any_of(saved.actions.begin(), saved.actions.end(), mayHoldMovableSecret);
         // Only a store with credentials to move is copied.
         std::optional<DataStore> moved;
         if (holdsCredentials) {
             moved.emplace(saved);
-            outcome.credentials = moveSecretsToKeychain(*moved, aiKeys_, networkPasswords_);
+            outcome.credentials =
+                moveSecretsToKeychain(*moved, aiKeys_, networkPasswords_, webApiHeaders_);
             for (EntityID id : outcome.credentials.changed)
                 outcome.movedCommands.push_back(*store::firstWithID(moved->actions, id));
         }

@@ -64,6 +64,7 @@
 #include "plugins/apps-windows-ui/applications/FrontApplicationRecord.h"
 #include "plugins/files-system/NetworkCredentialStore.h"
 #include "plugins/input-text-scripts/AIActionKeyStore.h"
+#include "plugins/input-text-scripts/WebAPIHeaderSecrets.h"
 
 namespace qivra::platform {
 class RecentDocumentsSource;
@@ -387,6 +388,7 @@ private:
     DataPersistence persistence_;
     plugins::AIActionKeyStore aiKeys_;
     plugins::NetworkCredentialStore networkPasswords_;
+    plugins::WebAPIHeaderSecrets webApiHeaders_;
     QivraKeychain keychain_;
     plugins::FrontApplicationRecord frontApplication_;
     TypingTargetContext typingTarget_;

@@ -3,7 +3,8 @@
 namespace qivra {
 
 SecretMigrationOutcome moveSecretsToKeychain(DataStore& store, plugins::AIActionKeyStore& aiKeys,
-                                             plugins::NetworkCredentialStore& networkPasswords) {
+                                             plugins::NetworkCredentialStore& networkPasswords,
+                                             plugins::WebAPIHeaderSecrets& webApiHeaders) {
     SecretMigrationOutcome outcome;
     std::vector<bool> changed(store.actions.size(), false);
     for (std::size_t i = 0; i < store.actions.size(); ++i) {
@@ -22,14 +23,27 @@ SecretMigrationOutcome moveSecretsToKeychain(DataStore& store, plugins::AIAction
         if (plugins::NetworkCredentialStore::holdsTypedPassword(action.data))
             outcome.keptInFile.push_back(action.id);
     }
+    for (std::size_t i = 0; i < store.actions.size(); ++i) {
+        Action& action = store.actions[i];
+        if (action.pluginClass != "WebAPIAction") continue;
+        const auto moved = webApiHeaders.migrate(action.data);
+        if (moved.changed) changed[i] = true;
+        if (moved.keptInClear) outcome.keptInFile.push_back(action.id);
+    }
     for (std::size_t i = 0; i < store.actions.size(); ++i)
         if (changed[i]) outcome.changed.push_back(store.actions[i].id);
     return outcome;
 }
 
 bool migrateSecretsToKeychain(DataStore& store, plugins::AIActionKeyStore& aiKeys,
-                              plugins::NetworkCredentialStore& networkPasswords) {
-    return !moveSecretsToKeychain(store, aiKeys, networkPasswords).changed.empty();
+                              plugins::NetworkCredentialStore& networkPasswords,
+                              plugins::WebAPIHeaderSecrets& webApiHeaders) {
+    return !moveSecretsToKeychain(store, aiKeys, networkPasswords, webApiHeaders).changed.empty();
+}
+
+bool mayHoldMovableSecret(const Action& action) {
+    return action.pluginClass == "AIAction" || action.pluginClass == "NetworkShortcut" ||
+           action.pluginClass == "WebAPIAction";
 }
 
 }  // namespace qivra

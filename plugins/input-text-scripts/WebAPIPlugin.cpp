@@ -10,6 +10,7 @@
 #include "platform/text/Utf8.h"
 #include "plugins/input-text-scripts/BoundedHttpWait.h"
 #include "plugins/input-text-scripts/CommandParameters.h"
+#include "plugins/input-text-scripts/SecretMarker.h"
 #include "plugins/input-text-scripts/TruncatedOutput.h"
 
 namespace qivra::plugins {
@@ -50,6 +51,11 @@ bool hasLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
+// A line break would start a header line of its own.
+std::string lineBreakProblem(const std::string& name) {
+    return "Header “" + name + "” must not contain a line break.";
+}
+
 }  // namespace
 
 bool WebAPIPlugin::HeaderNameLess::operator()(const std::string& a, const std::string& b) const {
@@ -76,12 +82,26 @@ WebAPIPlugin::Checked WebAPIPlugin::headers(const AnyCodableMap& data) {
         if (!value.is_string())
             return "Header “" + name + "” must be text, not a number or a list.";
         const auto& written = value.get_ref<const std::string&>();
-        // A line break would start a header line of its own.
-        if (hasLineBreak(name) || hasLineBreak(written))
-            return "Header “" + name + "” must not contain a line break.";
+        if (hasLineBreak(name) || hasLineBreak(written)) return lineBreakProblem(name);
         headers.insert_or_assign(name, written);
     }
     return headers;
+}
+
+WebAPIPlugin::Checked WebAPIPlugin::sentHeaders(const AnyCodableMap& data,
+                                                const std::string& url) const {
+    auto checked = headers(data);
+    auto* headerMap = std::get_if<Headers>(&checked);
+    if (headerMap == nullptr) return checked;
+    for (auto& [name, value] : *headerMap) {
+        if (!SecretMarker::isMarker(value)) continue;
+        if (!headerSecrets_) return WebAPIHeaderSecrets::missingMessage(name);
+        auto saved = headerSecrets_->load(url, name);
+        if (saved.index() == 1) return std::get<1>(std::move(saved));
+        value = std::get<0>(std::move(saved));
+        if (hasLineBreak(value)) return lineBreakProblem(name);
+    }
+    return checked;
 }
 
 std::optional<std::string> WebAPIPlugin::validate(const AnyCodableMap& data) const {
@@ -99,8 +119,6 @@ std::optional<std::string> WebAPIPlugin::validate(const AnyCodableMap& data) con
 
 PluginResult WebAPIPlugin::execute(const AnyCodableMap& data) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
-    if (http_ == nullptr)
-        return PluginResult::failure("HTTP request failed: this run has no network connection.");
     const double timeout = std::min(timeoutSeconds(data), longestTimeout);
     platform::HttpRequest request;
     request.url = address(data).url;
@@ -109,7 +127,12 @@ PluginResult WebAPIPlugin::execute(const AnyCodableMap& data) {
     request.idleTimeout = platform::seconds(timeout);
     // The wait below ends the request; the client's own limit stays out of its way.
     request.timeout = platform::seconds(timeout + extraWait + 1);
-    auto headerMap = std::get<Headers>(headers(data));
+    auto checkedHeaders = sentHeaders(data, request.url);
+    if (auto* message = std::get_if<std::string>(&checkedHeaders))
+        return PluginResult::failure(*message);
+    auto headerMap = std::get<Headers>(std::move(checkedHeaders));
+    if (http_ == nullptr)
+        return PluginResult::failure("HTTP request failed: this run has no network connection.");
     if (std::string body = trimmedText(data, "body"); !body.empty()) {
         request.body = std::move(body);
         headerMap.try_emplace("Content-Type", "application/json");

@@ -8,6 +8,8 @@
 
 #include "models/commands/ActionPlugin.h"
 #include "platform/net/HttpClient.h"
+#include "platform/secrets/SecretStore.h"
+#include "plugins/input-text-scripts/WebAPIHeaderSecrets.h"
 
 namespace qivra::plugins {
 
@@ -16,7 +18,9 @@ namespace qivra::plugins {
 // status and the text of the response; a status outside 2xx is a failure
 // carrying the same text. Redirects are followed. The time-out is an idle
 // time: no byte for that long ends the request; the whole wait is the
-// time-out and 5 s more. `execute` blocks its thread; any thread.
+// time-out and 5 s more. A header whose value is the marker sends the value
+// saved in the keyring (WebAPIHeaderSecrets). `execute` blocks its thread;
+// any thread.
 class WebAPIPlugin final : public ActionPlugin {
 public:
     static constexpr const char* className = "WebAPIAction";
@@ -35,7 +39,11 @@ public:
     using Checked = std::variant<Headers, std::string>;
 
     // `http` may be null in runs without a network: requests then fail.
-    explicit WebAPIPlugin(platform::HttpClient* http) : http_(http) {}
+    // Without `secrets` a marked header has no saved value.
+    explicit WebAPIPlugin(platform::HttpClient* http, platform::SecretStore* secrets = nullptr)
+        : http_(http) {
+        if (secrets != nullptr) headerSecrets_.emplace(*secrets);
+    }
 
     std::string_view pluginClass() const override { return className; }
     PluginResult execute(const AnyCodableMap& data) override;
@@ -47,7 +55,12 @@ public:
     static Checked headers(const AnyCodableMap& data);
 
 private:
+    // The headers to send, markers replaced by their saved values; or a
+    // message for the user.
+    Checked sentHeaders(const AnyCodableMap& data, const std::string& url) const;
+
     platform::HttpClient* http_;
+    std::optional<WebAPIHeaderSecrets> headerSecrets_;
 };
 
 }  // namespace qivra::plugins

@@ -161,6 +161,62 @@ TEST_F(QVEngineTest, AFailingKeyringLeavesTheKeyWhereItWasAndSaysSoOnce) {
     EXPECT_EQ(readWholeFile(storeFile())->find("sk-test"), std::string::npos);
 }
 
+TEST_F(QVEngineTest, SecretHeadersWrittenInTheClearMoveAtLoadAndAtEverySave) {
+    DataStore older;
+    older.actions.push_back(
+        {EntityID(1),
+         "Greet",
+         "WebAPIAction",
+         {{"url", AnyCodable("https://api.example.com/items")},
+          {"headers",
+           AnyCodable(R"({"Authorization": "Bearer t0k3n", "Accept": "text/plain"})")}}});
+    writeStore(older);
+    auto engine = makeEngine();
+    loop.runUntilIdle();
+    const AnyCodable marked(R"({"Accept":"text/plain","Authorization":"<keychain>"})");
+    EXPECT_EQ(engine->dataStore->actions[0].data.at("headers"), marked);
+    EXPECT_EQ(keyring.item("com.halvane.qivrapro", "web-api.api.example.com|authorization"),
+              "Bearer t0k3n");
+    EXPECT_EQ(readWholeFile(storeFile())->find("t0k3n"), std::string::npos);
+
+    // A value typed later moves at its save; the save after it changes nothing.
+    engine->dataStore.edit([](DataStore& store) {
+        store.actions[0].data["headers"] = AnyCodable(R"({"X-Api-Key": "k-2", "Accept": "a"})");
+    });
+    engine->save();
+    EXPECT_EQ(engine->dataStore->actions[0].data.at("headers"),
+              AnyCodable(R"({"Accept":"a","X-Api-Key":"<keychain>"})"));
+    const std::string file = *readWholeFile(storeFile());
+    EXPECT_EQ(file.find("k-2"), std::string::npos);
+    engine->save();
+    EXPECT_EQ(*readWholeFile(storeFile()), file);
+}
+
+TEST_F(QVEngineTest, AFailingKeyringKeepsASecretHeaderInTheFileAndSaysSo) {
+    DataStore older;
+    older.actions.push_back({EntityID(1),
+                             "Greet",
+                             "WebAPIAction",
+                             {{"url", AnyCodable("https://api.example.com")},
+                              {"headers", AnyCodable(R"({"Cookie": "id=s3cr3t"})")}}});
+    writeStore(older);
+    keyring.setFailing(true);
+    auto engine = makeEngine();
+    loop.runUntilIdle();
+    engine->save();
+    EXPECT_EQ(engine->dataStore->actions[0].data.at("headers"),
+              AnyCodable(R"({"Cookie": "id=s3cr3t"})"));
+    EXPECT_NE(readWholeFile(storeFile())->find("id=s3cr3t"), std::string::npos);
+    std::vector<std::string> errors;
+    for (const auto& entry : engine->executionLog().value())
+        if (entry.isError) errors.push_back(entry.message);
+    EXPECT_EQ(errors, std::vector<std::string>{
+                          "The keyring did not take the secret of the command \"Greet\": it stays "
+                          "in the data file until a Secret Service answers."});
+    for (const auto& line : log.lines())
+        EXPECT_EQ(line.find("s3cr3t"), std::string::npos);
+}
+
 TEST_F(QVEngineTest, ResultCodeMigrationRunsOncePerInstallation) {
     DataStore store;
     store.preferences.defaultCommandOnFailure = 2;

@@ -12,7 +12,8 @@
 namespace qivra {
 namespace {
 
-// The engine moves a typed API key into the desktop's real keyring.
+// The engine moves a typed API key and an HTTP request's Authorization
+// header into the desktop's real keyring.
 TEST(SecretMigrationKeyringTest, CreationMovesAPlainApiKeyIntoGnomeKeyring) {
     testing::TempFolder root;
     std::optional<testing::GnomeKeyring> gnomeKeyring;
@@ -22,6 +23,11 @@ TEST(SecretMigrationKeyringTest, CreationMovesAPlainApiKeyIntoGnomeKeyring) {
     DataStore store;
     store.actions.push_back(
         {EntityID(1), "Ask", "AIAction", {{"apiKey", "sk-live-987654"}, {"provider", "openai"}}});
+    store.actions.push_back({EntityID(2),
+                             "Greet",
+                             "WebAPIAction",
+                             {{"url", "http://127.0.0.1:8080/items"},
+                              {"headers", R"({"Authorization": "Bearer t0k3n"})"}}});
     std::filesystem::create_directories(dataFolder);
     platform::writeFileAtomically(dataFolder / "DataStore.json", store.encodeDocument());
 
@@ -36,6 +42,11 @@ TEST(SecretMigrationKeyringTest, CreationMovesAPlainApiKeyIntoGnomeKeyring) {
     const std::string file = *platform::readWholeFile(dataFolder / "DataStore.json");
     EXPECT_NE(file.find("<keychain>"), std::string::npos);
     EXPECT_EQ(file.find("sk-live"), std::string::npos);
+    EXPECT_EQ(engine->dataStore->actions[1].data.at("headers"),
+              AnyCodable(R"({"Authorization":"<keychain>"})"));
+    EXPECT_EQ(keyring.read("com.halvane.qivrapro", "web-api.127.0.0.1|authorization").secret,
+              "Bearer t0k3n");
+    EXPECT_EQ(file.find("t0k3n"), std::string::npos);
     const std::string debug =
         platform::readWholeFile(root / "logs" / "qivra_debug.log").value_or("");
     EXPECT_NE(debug.find("Migrated action credentials from DataStore.json into the keyring"),

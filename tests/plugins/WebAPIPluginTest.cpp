@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/net/CurlHttpClient.h"
+#include "platform/sim/SimulatedSecretStore.h"
 #include "tests/plugins/WorkerRun.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/LoopbackSite.h"
@@ -101,6 +102,46 @@ TEST_F(WebAPIPluginTest, ValidationMessagesInOrder) {
         }
     }
     EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(WebAPIPluginTest, AMarkedHeaderSendsTheValueSavedInTheKeyring) {
+    platform::SimulatedSecretStore keyring;
+    WebAPIHeaderSecrets secrets{keyring};
+    WebAPIPlugin withKeyring{&http, &keyring};
+    AnyCodableMap data = request(
+        "GET",
+        {{"headers", AnyCodable(R"({"Authorization": "Bearer t0k3n", "Accept": "text/plain"})")}});
+    ASSERT_TRUE(secrets.migrate(data).changed);
+    ASSERT_EQ(data.at("headers"),
+              AnyCodable(R"({"Accept":"text/plain","Authorization":"<keychain>"})"));
+
+    server.respond(200, "ok");
+    EXPECT_EQ(described(withKeyring.execute(data)), "HTTP 200\nok");
+    EXPECT_EQ(server.lastHeader("Authorization"), "Bearer t0k3n");
+    EXPECT_EQ(server.lastHeader("Accept"), "text/plain");
+
+    const std::string missing =
+        "failure: The saved value of header “Authorization” is missing. Type it again in the "
+        "command.";
+    // The same command pointed at another host has no saved value there.
+    AnyCodableMap moved = data;
+    moved["url"] = AnyCodable("http://127.0.0.2:1/items");
+    EXPECT_EQ(described(withKeyring.execute(moved)), missing);
+    // Without a keyring the marker has no value either; it is never sent.
+    EXPECT_EQ(run(data), missing);
+    keyring.remove("com.halvane.qivrapro",
+                   WebAPIHeaderSecrets::account(server.baseURL(), "Authorization"));
+    EXPECT_EQ(described(withKeyring.execute(data)), missing);
+    // A saved value that would break the request line is refused.
+    keyring.store("com.halvane.qivrapro",
+                  WebAPIHeaderSecrets::account(server.baseURL(), "Authorization"), "a\r\nX: 1");
+    EXPECT_EQ(described(withKeyring.execute(data)),
+              "failure: Header “Authorization” must not contain a line break.");
+    // Headers that are no JSON object keep the plugin's own message.
+    EXPECT_EQ(described(withKeyring.execute(request("GET", {{"headers", AnyCodable("[1]")}}))),
+              "failure: Headers must be a JSON object, for example {\"Accept\": "
+              "\"application/json\"}.");
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(WebAPIPluginTest, RedirectsAreFollowedAndATransportErrorIsNamed) {
