@@ -110,6 +110,10 @@ bool QtStatusBar::hostAvailable() const {
 }
 
 void QtStatusBar::fill(QMenu& menu, const std::vector<MenuEntry>& entries) {
+    // clear() leaves the submenus, which are children of `menu`, alive.
+    for (QAction* action : menu.actions())
+        if (QMenu* inner = action->menu(); inner != nullptr && inner->parent() == &menu)
+            inner->deleteLater();
     menu.clear();
     for (const auto& entry : entries) {
         switch (entry.kind) {
@@ -117,8 +121,15 @@ void QtStatusBar::fill(QMenu& menu, const std::vector<MenuEntry>& entries) {
                 menu.addSeparator();
                 break;
             case MenuEntry::Kind::submenu: {
+                // Filled when first opened: a QAction for every shortcut of
+                // a large store costs several times the store's own memory.
+                // A StatusNotifier host asks for it through dbusmenu's
+                // AboutToShow, which Qt passes on as aboutToShow.
                 QMenu* inner = menu.addMenu(symbolIcon(entry.symbol), menuText(entry.title));
-                fill(*inner, entry.children);
+                QObject::connect(
+                    inner, &QMenu::aboutToShow, inner,
+                    [inner, children = entry.children] { fill(*inner, children); },
+                    Qt::SingleShotConnection);
                 break;
             }
             case MenuEntry::Kind::label:
