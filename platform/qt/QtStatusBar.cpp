@@ -14,6 +14,7 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/PrivateFolder.h"
+#include "platform/memory/FreedMemory.h"
 #include "platform/qt/SymbolIcons.h"
 
 namespace qivra::platform {
@@ -155,6 +156,18 @@ void QtStatusBar::fill(QMenu& menu, const std::vector<MenuEntry>& entries) {
     }
 }
 
+namespace {
+
+// An item's menu from its entries asked afresh. Building a large store's
+// entries peaks well above what the filled menu keeps: the freed pages go
+// back to the system rather than stay with the idle process.
+void fillAfresh(QMenu& menu, const StatusBar::Item& item) {
+    QtStatusBar::fill(menu, item.menu());
+    releaseFreedMemory();
+}
+
+}  // namespace
+
 StatusBar::ItemID QtStatusBar::addItem(Item item) {
     auto live = std::make_unique<Live>();
     live->item = std::move(item);
@@ -167,8 +180,8 @@ StatusBar::ItemID QtStatusBar::addItem(Item item) {
     if (raw->item.menu) {
         raw->menu = std::make_unique<QMenu>();
         QObject::connect(raw->menu.get(), &QMenu::aboutToShow,
-                         [raw] { fill(*raw->menu, raw->item.menu()); });
-        fill(*raw->menu, raw->item.menu());
+                         [raw] { fillAfresh(*raw->menu, raw->item); });
+        fillAfresh(*raw->menu, raw->item);
         raw->icon->setContextMenu(raw->menu.get());
     }
     QObject::connect(raw->icon.get(), &QSystemTrayIcon::activated,
@@ -211,7 +224,7 @@ void QtStatusBar::open(ItemID id) {
 void QtStatusBar::refreshMenu(ItemID id) {
     const auto found = items_.find(id);
     if (found == items_.end() || !found->second->menu) return;
-    fill(*found->second->menu, found->second->item.menu());
+    fillAfresh(*found->second->menu, found->second->item);
 }
 
 void QtStatusBar::popUpAtPointer(std::vector<MenuEntry> entries) {
