@@ -14,6 +14,7 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/PrivateFolder.h"
+#include "platform/memory/FreedMemory.h"
 #include "platform/qt/SymbolIcons.h"
 
 namespace qivra::platform {
@@ -110,6 +111,10 @@ bool QtStatusBar::hostAvailable() const {
 }
 
 void QtStatusBar::fill(QMenu& menu, const std::vector<MenuEntry>& entries) {
+    // clear() leaves the submenus, which are children of `menu`, alive.
+    for (QAction* action : menu.actions())
+        if (QMenu* inner = action->menu(); inner != nullptr && inner->parent() == &menu)
+            inner->deleteLater();
     menu.clear();
     for (const auto& entry : entries) {
         switch (entry.kind) {
@@ -117,8 +122,15 @@ void QtStatusBar::fill(QMenu& menu, const std::vector<MenuEntry>& entries) {
                 menu.addSeparator();
                 break;
             case MenuEntry::Kind::submenu: {
+                // Filled when first opened: a QAction for every shortcut of
+                // a large store costs several times the store's own memory.
+                // A StatusNotifier host asks for it through dbusmenu's
+                // AboutToShow, which Qt passes on as aboutToShow.
                 QMenu* inner = menu.addMenu(symbolIcon(entry.symbol), menuText(entry.title));
-                fill(*inner, entry.children);
+                QObject::connect(
+                    inner, &QMenu::aboutToShow, inner,
+                    [inner, children = entry.children] { fill(*inner, children); },
+                    Qt::SingleShotConnection);
                 break;
             }
             case MenuEntry::Kind::label:
@@ -144,6 +156,18 @@ void QtStatusBar::fill(QMenu& menu, const std::vector<MenuEntry>& entries) {
     }
 }
 
+namespace {
+
+// An item's menu from its entries asked afresh. Building a large store's
+// entries peaks well above what the filled menu keeps: the freed pages go
+// back to the system rather than stay with the idle process.
+void fillAfresh(QMenu& menu, const StatusBar::Item& item) {
+    QtStatusBar::fill(menu, item.menu());
+    releaseFreedMemory();
+}
+
+}  // namespace
+
 StatusBar::ItemID QtStatusBar::addItem(Item item) {
     auto live = std::make_unique<Live>();
     live->item = std::move(item);
@@ -156,8 +180,8 @@ StatusBar::ItemID QtStatusBar::addItem(Item item) {
     if (raw->item.menu) {
         raw->menu = std::make_unique<QMenu>();
         QObject::connect(raw->menu.get(), &QMenu::aboutToShow,
-                         [raw] { fill(*raw->menu, raw->item.menu()); });
-        fill(*raw->menu, raw->item.menu());
+                         [raw] { fillAfresh(*raw->menu, raw->item); });
+        fillAfresh(*raw->menu, raw->item);
         raw->icon->setContextMenu(raw->menu.get());
     }
     QObject::connect(raw->icon.get(), &QSystemTrayIcon::activated,
@@ -200,7 +224,7 @@ void QtStatusBar::open(ItemID id) {
 void QtStatusBar::refreshMenu(ItemID id) {
     const auto found = items_.find(id);
     if (found == items_.end() || !found->second->menu) return;
-    fill(*found->second->menu, found->second->item.menu());
+    fillAfresh(*found->second->menu, found->second->item);
 }
 
 void QtStatusBar::popUpAtPointer(std::vector<MenuEntry> entries) {

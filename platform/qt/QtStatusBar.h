@@ -35,7 +35,8 @@ public:
     void popUpAtPointer(std::vector<MenuEntry> entries) override;
 
     // Fills `menu` with `entries`: "&" doubled so it is no mnemonic, key
-    // texts shown beside the title, submenus nested.
+    // texts shown beside the title, submenus nested and each filled when it
+    // is first about to show.
     static void fill(QMenu& menu, const std::vector<MenuEntry>& entries);
 
 private:

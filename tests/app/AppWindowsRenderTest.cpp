@@ -27,6 +27,19 @@ QWidget* topLevelTitled(const QString& title) {
     return nullptr;
 }
 
+// The submenu of `menu` titled `title`, or null.
+QMenu* submenu(const QMenu& menu, const QString& title) {
+    for (QAction* action : menu.actions())
+        if (action->menu() && action->text() == title) return action->menu();
+    return nullptr;
+}
+
+// Opens `menu` as its parent does when the pointer reaches it.
+void open(QMenu& menu) {
+    menu.popup(QPoint(0, 0));
+    menu.hide();
+}
+
 void save(QWidget& widget, const char* name) {
     EXPECT_TRUE(widget.grab().save(QString(QIVRA_TEST_OUTPUT "/%1.png").arg(name))) << name;
 }
@@ -47,10 +60,10 @@ TEST_F(AppWindowsRenderTest, TheTrayMenuShowsPlainTitlesWithTheirKeysBesideThem)
     actions.keys = &keys;
     QMenu menu;
     platform::QtStatusBar::fill(menu, buildExtraMenu(store, {true, true, true, {}}, actions));
-    QMenu* all = nullptr;
-    for (QAction* action : menu.actions())
-        if (action->menu()) all = action->menu();
+    QMenu* all = submenu(menu, "All Shortcuts…");
     ASSERT_NE(all, nullptr);
+    EXPECT_TRUE(all->isEmpty()) << "filled when first opened";
+    open(*all);
     ASSERT_EQ(all->actions().size(), 2);
     const QAction* mail = all->actions()[1];
     EXPECT_EQ(mail->text(), "Mail && <b>News</b>") << "no mnemonic, no markup";
@@ -79,10 +92,9 @@ TEST_F(AppWindowsRenderTest, TheTrayMenuNamesTheSuperKey) {
     {
         platform::QtStatusBar bar;
         platform::QtStatusBar::fill(menu, buildExtraMenu(store, {true, true, true, {}}, actions));
-        QMenu* all = nullptr;
-        for (QAction* action : menu.actions())
-            if (action->menu()) all = action->menu();
+        QMenu* all = submenu(menu, "All Shortcuts…");
         ASSERT_NE(all, nullptr);
+        open(*all);
         ASSERT_EQ(all->actions().size(), 1);
         EXPECT_EQ(all->actions()[0]->shortcut().toString(QKeySequence::NativeText), "Super+Alt+K");
     }
@@ -114,6 +126,56 @@ TEST_F(AppWindowsRenderTest, TheBoltsMenuIsFilledAgainWhenTheEngineIsThere) {
     EXPECT_EQ(titles().back(), "Quit Qivra Pro");
     bar.refreshMenu(bolt + 1);  // no such item: nothing happens
     EXPECT_EQ(titles().back(), "Quit Qivra Pro");
+}
+
+// A large store's shortcuts become menu entries only when their submenu
+// first opens, and filling the bolt's menu again drops the old submenus.
+TEST_F(AppWindowsRenderTest, TheBoltsSubmenusAreFilledWhenFirstOpened) {
+    DataStore store;
+    for (int i = 0; i < 60; ++i)
+        store.shortcuts.push_back({EntityID(i + 1), "Shortcut " + std::to_string(1000 + i)});
+    int ran = 0;
+    MenuActions actions;
+    actions.runShortcut = [&](EntityID) { ++ran; };
+    platform::QtStatusBar bar;
+    const auto bolt =
+        bar.addItem({"bolt.fill",
+                     "Qivra Pro",
+                     [&] {
+                         return buildExtraMenu(store, {true, true, true, {}}, actions);
+                     },
+                     {},
+                     {}});
+    QMenu* root = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* menu = qobject_cast<QMenu*>(widget); menu && !menu->parentWidget()) root = menu;
+    ASSERT_NE(root, nullptr);
+    const auto shortcutActions = [&] {
+        int count = 0;
+        for (const QAction* action : root->findChildren<QAction*>())
+            count += !action->menu() && action->text().startsWith("Shortcut ");
+        return count;
+    };
+    EXPECT_EQ(shortcutActions(), 0);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        open(*root);
+        QMenu* all = submenu(*root, "All Shortcuts…");
+        ASSERT_NE(all, nullptr);
+        open(*all);
+        ASSERT_EQ(all->actions().size(), 3) << "60 shortcuts in groups of at most 25";
+        EXPECT_EQ(shortcutActions(), 0) << "each group waits for its own opening";
+        QMenu* first = all->actions()[0]->menu();
+        ASSERT_NE(first, nullptr);
+        open(*first);
+        ASSERT_EQ(first->actions().size(), 25);
+        EXPECT_EQ(shortcutActions(), 25);
+        first->actions()[0]->trigger();
+        EXPECT_EQ(ran, pass + 1);
+        bar.refreshMenu(bolt);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(shortcutActions(), 0) << "the old submenus are gone with their entries";
+    }
 }
 
 TEST_F(AppWindowsRenderTest, TheConflictWindowAndPreferencesHaveTheirSizes) {

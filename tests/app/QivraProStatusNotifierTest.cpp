@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,37 @@ TEST(QivraProStatusNotifier, EachIconRegistersAndTheBoltsMenuEndsWithQuit) {
     EXPECT_NE(iconName.find("\"qivra-pro-symbolic\""), std::string::npos) << iconName;
     EXPECT_TRUE(std::filesystem::exists(home.path() /
                                         "data/icons/hicolor/scalable/apps/qivra-pro-symbolic.svg"));
+}
+
+// A host sees "All Shortcuts…" as a submenu, unfilled until it asks, as a
+// panel does through AboutToShow before it opens the submenu.
+TEST(QivraProStatusNotifier, AHostThatAsksBeforeOpeningASubmenuSeesItsShortcuts) {
+    testing::QtTestApp<QCoreApplication> app;
+    testing::StatusNotifierWatcher watcher;
+    ASSERT_TRUE(watcher.registered());
+    testing::TempFolder home;
+    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    const auto qivraPro = desktop.startQivraPro(
+        QIVRA_PRO, testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false));
+    ASSERT_TRUE(testing::eventually([&] { return watcher.items.size() == 1; }));
+    const std::string& bolt = watcher.items.front();
+
+    std::string layout;
+    ASSERT_TRUE(testing::eventually([&] {
+        layout = testing::menuLayout(bolt);
+        return testing::menuEntry(layout, "All Shortcuts…").first > 0;
+    })) << layout;
+    const auto [all, isSubmenu] = testing::menuEntry(layout, "All Shortcuts…");
+    EXPECT_TRUE(isSubmenu) << layout;
+    const auto labels = testing::menuLabels(layout);
+    EXPECT_EQ(std::find(labels.begin(), labels.end(), "Greeting"), labels.end())
+        << "filled only when asked: " << layout;
+
+    const std::string asked = testing::menuAboutToShow(bolt, all);
+    EXPECT_NE(asked.find("boolean"), std::string::npos) << asked;
+    const std::string filled = testing::menuLayout(bolt, all);
+    const auto shortcuts = testing::menuLabels(filled);  // the submenu's own label not among them
+    EXPECT_EQ(shortcuts, std::vector<std::string>{"Greeting"}) << filled;
 }
 
 }  // namespace
