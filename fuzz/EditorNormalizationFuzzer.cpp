@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
          {"ShellCommandEditor", "AppleScriptEditor", "ApplicationEditor", "ClipboardEditor",
           "URLEditor", "KeyShortcutEditor", "TypeTextEditor", "SystemEditor", "WindowEditor",
           "MouseEditor", "WebAPIEditor", "ConditionalEditor", "FileOperationEditor",
-          "TextTransformEditor", "JavaScriptEditor", "FocusModeEditor", "GenericDataEditor"}) {
+          "TextTransformEditor", "JavaScriptEditor", "FocusModeEditor", "SpeechEditor",
+          "GenericDataEditor"}) {
         const FormRules& rules = *formRules(name);
         const auto written = rules.normalized(data, {});
         const auto shown = written.value_or(data);

@@ -24,6 +24,7 @@
 #include "editor/action-editors/PrintEditor.h"
 #include "editor/action-editors/ShellCommandEditor.h"
 #include "editor/action-editors/SoundEditor.h"
+#include "editor/action-editors/SpeechEditor.h"
 #include "editor/action-editors/SystemEditor.h"
 #include "editor/action-editors/TextTransformEditor.h"
 #include "editor/action-editors/TypeTextEditor.h"
@@ -83,6 +84,7 @@ const FormRules* formRules(std::string_view form) {
         {"TextTransformEditor", TextTransformEditor::rules()},
         {"JavaScriptEditor", JavaScriptEditor::rules()},
         {"FocusModeEditor", FocusModeEditor::rules()},
+        {"SpeechEditor", SpeechEditor::rules()},
         {"GenericDataEditor", GenericDataEditor::rules()},
     };
     for (const auto& [name, rules] : all)

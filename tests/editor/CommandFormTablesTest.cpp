@@ -652,6 +652,51 @@ TEST(CommandFormTablesTest, FocusForm) {
               (ActionData{{"focusName", "Work"}, {"actionType", 3}, {"subAction", "setByName"}}));
 }
 
+TEST(CommandFormTablesTest, SpeechForm) {
+    expectShown("SpeechEditor",
+                {
+                    {"new command",
+                     defaultActionData("SpeechAction"),
+                     std::nullopt,
+                     {"text", "voice", "rate"},
+                     0,
+                     "Speaks the text aloud. Leave Voice blank to use the default voice."},
+                    {"empty", {}, ActionData{{"subAction", "speak"}}, {"text", "voice", "rate"}, 0},
+                    {"alias",
+                     {{"subAction", "clipboard"}},
+                     ActionData{{"subAction", "speakClipboard"}},
+                     {},
+                     1,
+                     "Reads the current clipboard contents aloud."},
+                    {"code alone",
+                     {{"actionType", 9}},
+                     ActionData{{"actionType", 9}, {"subAction", "setVoice"}},
+                     {"voice"},
+                     9},
+                    {"another case",
+                     {{"subAction", "Speak"}},
+                     ActionData{{"subAction", "speak"}},
+                     {"text", "voice", "rate"},
+                     0},
+                    {"the older code",
+                     {{"Action", 10}, {"subAction", " "}},
+                     ActionData{{"Action", 10}, {"subAction", "setRate"}},
+                     {"rate"},
+                     10},
+                    {"name of another type",
+                     {{"subAction", 4}, {"rate", "fast"}},
+                     ActionData{{"subAction", "speak"}, {"rate", "fast"}},
+                     {"text", "voice", "rate"},
+                     0},
+                });
+    // A pick writes the name alone and keeps the hidden rows' keys.
+    const ActionData speaking{{"subAction", "speak"}, {"text", "Hi"}, {"rate", 500}};
+    EXPECT_EQ(formRules("SpeechEditor")->pick(speaking, 2),
+              (ActionData{{"subAction", "cancelSpeech"}, {"text", "Hi"}, {"rate", 500}}));
+    EXPECT_EQ(formRules("SpeechEditor")->pick({{"actionType", 9}}, 10),
+              (ActionData{{"actionType", 9}, {"subAction", "setRate"}}));
+}
+
 TEST(CommandFormTablesTest, GenericForm) {
     expectShown(
         "GenericDataEditor",
