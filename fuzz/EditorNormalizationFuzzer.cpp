@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
           "URLEditor", "KeyShortcutEditor", "TypeTextEditor", "SystemEditor", "WindowEditor",
           "MouseEditor", "WebAPIEditor", "ConditionalEditor", "FileOperationEditor",
           "TextTransformEditor", "JavaScriptEditor", "FocusModeEditor", "SpeechEditor",
-          "GenericDataEditor"}) {
+          "QivraCommandsEditor", "GenericDataEditor"}) {
         const FormRules& rules = *formRules(name);
         const auto written = rules.normalized(data, {});
         const auto shown = written.value_or(data);

@@ -22,6 +22,7 @@
 #include "editor/action-editors/PauseEditor.h"
 #include "editor/action-editors/PreferenceEditor.h"
 #include "editor/action-editors/PrintEditor.h"
+#include "editor/action-editors/QivraCommandsEditor.h"
 #include "editor/action-editors/ShellCommandEditor.h"
 #include "editor/action-editors/SoundEditor.h"
 #include "editor/action-editors/SpeechEditor.h"
@@ -85,6 +86,7 @@ const FormRules* formRules(std::string_view form) {
         {"JavaScriptEditor", JavaScriptEditor::rules()},
         {"FocusModeEditor", FocusModeEditor::rules()},
         {"SpeechEditor", SpeechEditor::rules()},
+        {"QivraCommandsEditor", QivraCommandsEditor::rules()},
         {"GenericDataEditor", GenericDataEditor::rules()},
     };
     for (const auto& [name, rules] : all)

@@ -652,6 +652,43 @@ TEST(CommandFormTablesTest, FocusForm) {
               (ActionData{{"focusName", "Work"}, {"actionType", 3}, {"subAction", "setByName"}}));
 }
 
+TEST(CommandFormTablesTest, QivraForm) {
+    expectShown(
+        "QivraCommandsEditor",
+        {
+            {"new command",
+             defaultActionData("QivraShortcut"),
+             std::nullopt,
+             {},
+             1,
+             "Opens the Qivra editor window.",
+             false,
+             "Open Editor"},
+            {"empty", {}, ActionData{{"actionType", 1}, {"subAction", "openEditor"}}, {}, 1},
+            {"the name wins",
+             {{"subAction", "runShortcut"}, {"actionType", 1}},
+             ActionData{{"subAction", "runByName"}, {"actionType", 9}},
+             {"shortcutName"},
+             9},
+            {"zero counts as 1",
+             {{"actionType", 0}},
+             ActionData{{"actionType", 1}, {"subAction", "openEditor"}},
+             {},
+             1},
+            {"code outside the table",
+             {{"actionType", 12}},
+             std::nullopt,
+             {},
+             std::nullopt,
+             "Choose a Qivra Control command."},
+            {"code as text", {{"actionType", "9"}}, std::nullopt, {"shortcutName"}, 9},
+        });
+    // A pick writes the code and its name; the name to run stays.
+    EXPECT_EQ(formRules("QivraCommandsEditor")->pick({{"shortcutName", "Morning"}}, 5),
+              (ActionData{
+                  {"shortcutName", "Morning"}, {"actionType", 5}, {"subAction", "toggleEngine"}}));
+}
+
 TEST(CommandFormTablesTest, SpeechForm) {
     expectShown("SpeechEditor",
                 {
