@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/action-editors/AIActionEditor.h"
 #include "editor/action-editors/AppleScriptEditor.h"
 #include "editor/action-editors/ApplicationEditor.h"
 #include "editor/action-editors/ClipboardEditor.h"
@@ -87,6 +88,7 @@ const FormRules* formRules(std::string_view form) {
         {"FocusModeEditor", FocusModeEditor::rules()},
         {"SpeechEditor", SpeechEditor::rules()},
         {"QivraCommandsEditor", QivraCommandsEditor::rules()},
+        {"AIActionEditor", AIActionEditor::rules()},
         {"GenericDataEditor", GenericDataEditor::rules()},
     };
     for (const auto& [name, rules] : all)

@@ -61,6 +61,9 @@ struct FormView {
     // The text options of a form's second picker (sound names, settings
     // panes), read afresh with every view.
     std::vector<std::string> choices;
+    // Texts the form computes for a field (field id, text): a slider's
+    // printed value, a field's text while its key is missing.
+    std::vector<std::pair<std::string, std::string>> values;
 
     bool shows(std::string_view row) const;
     // The key the field `id` binds to, or `id` itself.

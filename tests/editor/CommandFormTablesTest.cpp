@@ -15,6 +15,7 @@
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSettingsOpener.h"
 #include "plugins/files-system/NetworkCredentialStore.h"
+#include "plugins/input-text-scripts/AIActionKeyStore.h"
 #include "plugins/input-text-scripts/SecretMarker.h"
 #include "tests/editor/ShownForms.h"
 #include "tests/engine/EngineSession.h"
@@ -652,6 +653,52 @@ TEST(CommandFormTablesTest, FocusForm) {
               (ActionData{{"focusName", "Work"}, {"actionType", 3}, {"subAction", "setByName"}}));
 }
 
+TEST(CommandFormTablesTest, AIForm) {
+    const char* openAIHelp =
+        "Sends the prompt to OpenAI. Leave Model blank to use gpt-4o-mini. Test shows the reply.";
+    const std::vector<std::string> keyRows{"apiKey", "model", "systemPrompt", "prompt",
+                                           "temperature"};
+    const std::vector<std::string> localRows{"endpoint", "model", "systemPrompt", "prompt",
+                                             "temperature"};
+    expectShown("AIActionEditor",
+                {
+                    {"new command", {}, ActionData{{"provider", "openai"}}, keyRows, 0, openAIHelp},
+                    {"not text", {{"provider", 3}}, ActionData{{"provider", "openai"}}, keyRows, 0},
+                    {"local", {{"provider", "local"}}, std::nullopt, localRows, 2},
+                    {"spaces are kept",
+                     {{"provider", " local"}},
+                     std::nullopt,
+                     keyRows,
+                     std::nullopt,
+                     openAIHelp},
+                    {"anthropic",
+                     {{"provider", "anthropic"}},
+                     std::nullopt,
+                     keyRows,
+                     1,
+                     "Sends the prompt to Anthropic. Leave Model blank to use "
+                     "claude-sonnet-4-20250514. Test shows the reply."},
+                });
+    const auto& rules = *formRules("AIActionEditor");
+    const auto value = [&](const ActionData& data, const char* field) {
+        for (const auto& [id, text] : rules.view(data, {}).values)
+            if (id == field) return text;
+        return std::string("(none)");
+    };
+    // The slider's text: an integer as that number, text as the default.
+    const std::vector<std::pair<AnyCodable, std::string>> temperatures{{AnyCodable(1), "1.0"},
+                                                                       {AnyCodable("0.5"), "0.7"},
+                                                                       {AnyCodable(3.0), "3.0"},
+                                                                       {AnyCodable(true), "1.0"},
+                                                                       {AnyCodable(0.44), "0.4"}};
+    for (const auto& [stored, text] : temperatures)
+        EXPECT_EQ(value({{"provider", "openai"}, {"temperature", stored}}, "temperature"), text);
+    EXPECT_EQ(value({{"provider", "local"}}, "endpoint"), "http://localhost:11434/api/chat");
+    // A pick writes the provider alone; the hidden key stays.
+    EXPECT_EQ(rules.pick({{"provider", "openai"}, {"apiKey", "<keychain>"}}, 2),
+              (ActionData{{"provider", "local"}, {"apiKey", "<keychain>"}}));
+}
+
 TEST(CommandFormTablesTest, QivraForm) {
     expectShown(
         "QivraCommandsEditor",
@@ -826,6 +873,39 @@ TEST_F(CommandFormEditingTest, ThePasswordFieldIsWriteOnly) {
     EXPECT_FALSE(field->saved());
     EXPECT_EQ(field->placeholder(), "(optional)");
     EXPECT_GE(changed.count(), 1);
+}
+
+// A key typed into the language-model form goes into the keyring when
+// committed, replacing the saved one; the command keeps only the marker.
+TEST_F(CommandFormEditingTest, TheAIKeyGoesIntoTheKeyring) {
+    const std::string account = plugins::AIActionKeyStore::account("openai");
+    keyring.store(plugins::SecretMarker::service, account, "sk-old");
+    start("AIAction", {{"provider", "openai"}, {"apiKey", "<keychain>"}});
+    model->formAppeared();
+    auto* key = qobject_cast<SecretFieldModel*>(model->aiKeyField());
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(key->placeholder(), "key saved");
+    EXPECT_EQ(key->typed(), "");
+
+    key->edit("sk-new");
+    EXPECT_EQ(data().at("apiKey"), AnyCodable("<keychain>")) << "written before the commit";
+    key->commit();
+    EXPECT_EQ(keyring.item(plugins::SecretMarker::service, account), "sk-new");
+    EXPECT_EQ(data().at("apiKey"), AnyCodable("<keychain>"));
+    EXPECT_EQ(key->typed(), "");
+    EXPECT_EQ(key->placeholder(), "key saved");
+    EXPECT_EQ(key->message(), "");
+    engine->commitPendingEditsAndPersist();
+    loop.runUntilIdle();
+    EXPECT_EQ(keyring.item(plugins::SecretMarker::service, account), "sk-new");
+    EXPECT_EQ(savedDocument().find("sk-new"), std::string::npos);
+
+    // A refusing keyring: the key stays in the command, and the form says so.
+    keyring.setFailing(true);
+    key->edit("sk-other");
+    key->commit();
+    EXPECT_EQ(data().at("apiKey"), AnyCodable("sk-other"));
+    EXPECT_EQ(key->message(), "The keyring could not keep the key, so it stays in this command.");
 }
 
 TEST_F(CommandFormEditingTest, ShowingWritesOnceAndEditsKeepTheOtherKeys) {

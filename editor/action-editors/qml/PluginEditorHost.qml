@@ -13,7 +13,7 @@ Loader {
         "URLEditor", "KeyShortcutEditor", "TypeTextEditor", "SystemEditor", "WindowEditor", "MouseEditor",
         "SoundEditor", "PauseEditor", "MessageEditor", "InterfaceEditor", "DocumentEditor", "FinderWindowEditor",
         "FolderEditor", "MenuEditor", "NetworkEditor", "PreferenceEditor", "PrintEditor", "WebAPIEditor", "ConditionalEditor", "FileOperationEditor",
-        "TextTransformEditor", "JavaScriptEditor", "FocusModeEditor", "SpeechEditor", "QivraCommandsEditor",
+        "TextTransformEditor", "JavaScriptEditor", "FocusModeEditor", "SpeechEditor", "QivraCommandsEditor", "AIActionEditor",
         "GenericDataEditor"]
 
     source: Qt.resolvedUrl((builtForms.indexOf(model.formName) >= 0 ? model.formName : "GenericDataEditor") + ".qml")
