@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
           "URLEditor",           "KeyShortcutEditor",   "TypeTextEditor",    "SystemEditor",
           "WindowEditor",        "MouseEditor",         "WebAPIEditor",      "ConditionalEditor",
           "FileOperationEditor", "TextTransformEditor", "JavaScriptEditor",  "FocusModeEditor",
-          "SpeechEditor",        "QivraCommandsEditor", "AIActionEditor",    "GenericDataEditor"}) {
+          "SpeechEditor",        "QivraCommandsEditor", "AIActionEditor",    "ShortcutsAppEditor",
+          "GenericDataEditor"}) {
         const FormRules& rules = *formRules(name);
         const auto written = rules.normalized(data, {});
         const auto shown = written.value_or(data);

@@ -14,6 +14,7 @@
 #include "editor/action-editors/MouseEditorModel.h"
 #include "editor/action-editors/PauseEditor.h"
 #include "editor/action-editors/SecretFieldModel.h"
+#include "editor/action-editors/ShortcutsAppEditorModel.h"
 #include "editor/shell/HotkeyRecorderModel.h"
 #include "models/store/RecordLookup.h"
 #include "plugins/input-text-scripts/SecretMarker.h"
@@ -365,6 +366,12 @@ QObject* ActionDataModel::aiKeyField() {
         {tr("key saved"), tr("API Key")}, this);
     connect(this, &ActionDataModel::dataChanged, field, &SecretFieldModel::refresh);
     return field;
+}
+
+QObject* ActionDataModel::shortcutNames() {
+    auto* names = new ShortcutsAppEditorModel(seams_.shortcuts, seams_.background, queue_, this);
+    names->load();
+    return names;
 }
 
 QString ActionDataModel::dateFormatForEditing() const {

@@ -25,6 +25,7 @@
 #include "editor/action-editors/PrintEditor.h"
 #include "editor/action-editors/QivraCommandsEditor.h"
 #include "editor/action-editors/ShellCommandEditor.h"
+#include "editor/action-editors/ShortcutsAppEditor.h"
 #include "editor/action-editors/SoundEditor.h"
 #include "editor/action-editors/SpeechEditor.h"
 #include "editor/action-editors/SystemEditor.h"
@@ -89,6 +90,7 @@ const FormRules* formRules(std::string_view form) {
         {"SpeechEditor", SpeechEditor::rules()},
         {"QivraCommandsEditor", QivraCommandsEditor::rules()},
         {"AIActionEditor", AIActionEditor::rules()},
+        {"ShortcutsAppEditor", ShortcutsAppEditor::rules()},
         {"GenericDataEditor", GenericDataEditor::rules()},
     };
     for (const auto& [name, rules] : all)

@@ -30,6 +30,8 @@ class RecorderKeys;
 class Workspace;
 class ScriptHost;
 class SettingsOpener;
+class SystemShortcutsRunner;
+class BackgroundQueue;
 }  // namespace qivra::platform
 
 namespace qivra::editor {
@@ -95,6 +97,9 @@ struct FormSeams {
     std::vector<std::filesystem::path> soundFolders = {};
     // The settings form's panes: those this desktop can show.
     const platform::SettingsOpener* settings = nullptr;
+    // The Shortcuts form's names, listed on `background` (the program may block).
+    platform::SystemShortcutsRunner* shortcuts = nullptr;
+    platform::BackgroundQueue* background = nullptr;
 };
 
 // The rules of one form, pure functions over the parameter map:

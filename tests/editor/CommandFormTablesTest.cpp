@@ -11,9 +11,12 @@
 #include "editor/action-editors/PauseEditor.h"
 #include "editor/action-editors/PreferenceEditor.h"
 #include "editor/action-editors/SecretFieldModel.h"
+#include "editor/action-editors/ShortcutsAppEditorModel.h"
 #include "editor/action-editors/SoundEditor.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSettingsOpener.h"
+#include "platform/sim/SimSystemShortcutsRunner.h"
+#include "platform/time/BackgroundQueue.h"
 #include "plugins/files-system/NetworkCredentialStore.h"
 #include "plugins/input-text-scripts/AIActionKeyStore.h"
 #include "plugins/input-text-scripts/SecretMarker.h"
@@ -651,6 +654,67 @@ TEST(CommandFormTablesTest, FocusForm) {
                 });
     EXPECT_EQ(formRules("FocusModeEditor")->pick({{"focusName", "Work"}}, 3),
               (ActionData{{"focusName", "Work"}, {"actionType", 3}, {"subAction", "setByName"}}));
+}
+
+TEST(CommandFormTablesTest, ShortcutsAppForm) {
+    const char* linux =
+        "Linux has no Shortcuts app: this command runs only where a program opens shortcuts:// "
+        "links.";
+    expectShown(
+        "ShortcutsAppEditor",
+        {
+            {"new command",
+             defaultActionData("ShortcutsAppAction"),
+             std::nullopt,
+             {},
+             std::nullopt,
+             linux},
+            {"a name", {{"shortcutName", "Old"}, {"runInApp", 1}}, std::nullopt, {}, std::nullopt},
+        });
+}
+
+// Workers whose tasks the test runs, in the order it chooses.
+class HeldWorkers final : public platform::BackgroundQueue {
+public:
+    void async(platform::Task task) override { tasks.push_back(std::move(task)); }
+    std::vector<platform::Task> tasks;
+};
+
+// The Shortcuts names arrive from a worker on the main queue; the last to
+// arrive wins, and one arriving after the form went is dropped.
+class ShortcutsNamesTest : public testing::EngineSession {};
+
+TEST_F(ShortcutsNamesTest, ComeBackOnTheMainQueueAndTheLastWins) {
+    platform::SimSystemShortcutsRunner program;
+    HeldWorkers workers;
+    ShortcutsAppEditorModel names(&program, &workers, loop);
+    names.load();
+    names.load();
+    ASSERT_EQ(workers.tasks.size(), 2u);
+    EXPECT_TRUE(names.names().isEmpty());
+    // The second listing finishes first; the first arrives last and wins.
+    program.scriptList("Night\n");
+    workers.tasks[1]();
+    loop.runUntilIdle();
+    EXPECT_EQ(names.names(), QStringList{"Night"});
+    program.scriptList("Morning\nEvening\n");
+    workers.tasks[0]();
+    loop.runUntilIdle();
+    EXPECT_EQ(names.names(), (QStringList{"Morning", "Evening"}));
+
+    auto gone = std::make_unique<ShortcutsAppEditorModel>(&program, &workers, loop);
+    QSignalSpy changed(gone.get(), &ShortcutsAppEditorModel::namesChanged);
+    gone->load();
+    workers.tasks.back()();
+    gone.reset();
+    loop.runUntilIdle();
+    EXPECT_EQ(changed.count(), 0);
+
+    // No program (Linux): nothing is listed.
+    ShortcutsAppEditorModel none(nullptr, &workers, loop);
+    none.load();
+    EXPECT_EQ(workers.tasks.size(), 3u);
+    EXPECT_TRUE(none.names().isEmpty());
 }
 
 TEST(CommandFormTablesTest, AIForm) {
