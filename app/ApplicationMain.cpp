@@ -552,6 +552,8 @@ int runApplication(app::Launch& launch) {
         };
         dependencies.forms.soundFolders = platform::systemSoundFolders(paths);
         dependencies.forms.settings = desktop.settings.get();
+        dependencies.forms.shortcuts = systemShortcuts.get();
+        dependencies.forms.background = &loop;
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     };
     // The editor window and the speech panels: their module is loaded, and

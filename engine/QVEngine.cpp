@@ -9,6 +9,7 @@
 #include "models/store/HotkeyActivation.h"
 #include "models/store/RecordLookup.h"
 #include "platform/log/SystemLog.h"
+#include "platform/text/Trim.h"
 
 namespace qivra {
 
@@ -321,6 +322,13 @@ void QVEngine::playRunFeedbackSound() {
 
 bool QVEngine::migrateSecretsToKeychain(DataStore& store) {
     return qivra::migrateSecretsToKeychain(store, aiKeys_, networkPasswords_, webApiHeaders_);
+}
+
+bool QVEngine::storeAIKey(const std::string& provider, const std::string& key) {
+    const std::string trimmed = platform::trimmedWhitespace(key);
+    if (trimmed.empty()) return false;
+    aiKeys_.save(provider, trimmed);
+    return aiKeys_.load(provider) == trimmed;
 }
 
 struct QVEngine::SaveOutcome {

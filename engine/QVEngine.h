@@ -209,6 +209,10 @@ public:
     // Waits for the save worker: the program itself never calls it.
     void save();
     bool migrateSecretsToKeychain(DataStore& store);
+    // Stores the API key a person typed for a language-model provider,
+    // replacing its saved key, and reads it back: false when the keyring
+    // did not keep it. Main thread (the editor's key field).
+    bool storeAIKey(const std::string& provider, const std::string& key);
     void persistChanges();
     void commitPendingEditsAndPersist();
     void noteDataStoreEdited();

@@ -59,10 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     });
     twice(data, [](Form& form) { normalizeRunMode(form.binding(), plugins::commandNumber); });
     for (const char* name :
-         {"ShellCommandEditor", "AppleScriptEditor", "ApplicationEditor", "ClipboardEditor",
-          "URLEditor", "KeyShortcutEditor", "TypeTextEditor", "SystemEditor", "WindowEditor",
-          "MouseEditor", "WebAPIEditor", "ConditionalEditor", "FileOperationEditor",
-          "TextTransformEditor", "JavaScriptEditor", "FocusModeEditor", "GenericDataEditor"}) {
+         {"ShellCommandEditor",  "AppleScriptEditor",   "ApplicationEditor", "ClipboardEditor",
+          "URLEditor",           "KeyShortcutEditor",   "TypeTextEditor",    "SystemEditor",
+          "WindowEditor",        "MouseEditor",         "WebAPIEditor",      "ConditionalEditor",
+          "FileOperationEditor", "TextTransformEditor", "JavaScriptEditor",  "FocusModeEditor",
+          "SpeechEditor",        "QivraCommandsEditor", "AIActionEditor",    "ShortcutsAppEditor",
+          "GenericDataEditor"}) {
         const FormRules& rules = *formRules(name);
         const auto written = rules.normalized(data, {});
         const auto shown = written.value_or(data);

@@ -14,8 +14,10 @@
 #include "editor/action-editors/MouseEditorModel.h"
 #include "editor/action-editors/PauseEditor.h"
 #include "editor/action-editors/SecretFieldModel.h"
+#include "editor/action-editors/ShortcutsAppEditorModel.h"
 #include "editor/shell/HotkeyRecorderModel.h"
 #include "models/store/RecordLookup.h"
+#include "plugins/input-text-scripts/SecretMarker.h"
 #include "plugins/input-text-scripts/TypeTextPlugin.h"
 
 namespace qivra::editor {
@@ -236,6 +238,9 @@ QVariantMap ActionDataModel::formView() const {
     QVariantMap placeholders;
     for (const auto& [field, text] : shown.placeholders)
         placeholders.insert(QString::fromStdString(field), QString::fromStdString(text));
+    QVariantMap values;
+    for (const auto& [field, text] : shown.values)
+        values.insert(QString::fromStdString(field), QString::fromStdString(text));
     QStringList choices;
     for (const auto& choice : shown.choices)
         choices.append(QString::fromStdString(choice));
@@ -246,7 +251,8 @@ QVariantMap ActionDataModel::formView() const {
             {QStringLiteral("note"), QString::fromStdString(shown.note)},
             {QStringLiteral("fieldKeys"), keys},
             {QStringLiteral("placeholders"), placeholders},
-            {QStringLiteral("choices"), choices}};
+            {QStringLiteral("choices"), choices},
+            {QStringLiteral("values"), values}};
 }
 
 void ActionDataModel::pick(qint64 value) {
@@ -347,6 +353,25 @@ QObject* ActionDataModel::secretField(const QString& key) {
     auto* field = new SecretFieldModel(stringBinding(dataBinding(), text(key), {}), this);
     connect(this, &ActionDataModel::dataChanged, field, &SecretFieldModel::refresh);
     return field;
+}
+
+QObject* ActionDataModel::aiKeyField() {
+    auto keep = [this](const std::string& key) {
+        const auto engine = engine_.lock();
+        return engine && engine->storeAIKey(readString(data(), "provider", "openai"), key);
+    };
+    auto* field = new SecretFieldModel(
+        stringBinding(dataBinding(), std::string(plugins::AIActionKeyStore::dataKey), {}),
+        std::move(keep), std::string(plugins::SecretMarker::keychain),
+        {tr("key saved"), tr("API Key")}, this);
+    connect(this, &ActionDataModel::dataChanged, field, &SecretFieldModel::refresh);
+    return field;
+}
+
+QObject* ActionDataModel::shortcutNames() {
+    auto* names = new ShortcutsAppEditorModel(seams_.shortcuts, seams_.background, queue_, this);
+    names->load();
+    return names;
 }
 
 QString ActionDataModel::dateFormatForEditing() const {

@@ -103,6 +103,13 @@ public:
     // A write-only field over the string entry `key` (SecretFieldModel), as
     // it stands now (one for each showing of a form); a child of this model.
     Q_INVOKABLE QObject* secretField(const QString& key);
+    // The language-model form's key field over "apiKey": a committed key
+    // goes into the keyring for the command's provider and "apiKey" gets
+    // the marker. A child of this model, one for each showing.
+    Q_INVOKABLE QObject* aiKeyField();
+    // The Shortcuts form's names (ShortcutsAppEditorModel), listed anew;
+    // one for each showing, a child of this model.
+    Q_INVOKABLE QObject* shortcutNames();
     // The date format the typing and clipboard forms show.
     Q_INVOKABLE QString dateFormatForEditing() const;
 

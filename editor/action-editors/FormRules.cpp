@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/action-editors/AIActionEditor.h"
 #include "editor/action-editors/AppleScriptEditor.h"
 #include "editor/action-editors/ApplicationEditor.h"
 #include "editor/action-editors/ClipboardEditor.h"
@@ -22,8 +23,11 @@
 #include "editor/action-editors/PauseEditor.h"
 #include "editor/action-editors/PreferenceEditor.h"
 #include "editor/action-editors/PrintEditor.h"
+#include "editor/action-editors/QivraCommandsEditor.h"
 #include "editor/action-editors/ShellCommandEditor.h"
+#include "editor/action-editors/ShortcutsAppEditor.h"
 #include "editor/action-editors/SoundEditor.h"
+#include "editor/action-editors/SpeechEditor.h"
 #include "editor/action-editors/SystemEditor.h"
 #include "editor/action-editors/TextTransformEditor.h"
 #include "editor/action-editors/TypeTextEditor.h"
@@ -83,6 +87,10 @@ const FormRules* formRules(std::string_view form) {
         {"TextTransformEditor", TextTransformEditor::rules()},
         {"JavaScriptEditor", JavaScriptEditor::rules()},
         {"FocusModeEditor", FocusModeEditor::rules()},
+        {"SpeechEditor", SpeechEditor::rules()},
+        {"QivraCommandsEditor", QivraCommandsEditor::rules()},
+        {"AIActionEditor", AIActionEditor::rules()},
+        {"ShortcutsAppEditor", ShortcutsAppEditor::rules()},
         {"GenericDataEditor", GenericDataEditor::rules()},
     };
     for (const auto& [name, rules] : all)

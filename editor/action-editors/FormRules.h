@@ -30,6 +30,8 @@ class RecorderKeys;
 class Workspace;
 class ScriptHost;
 class SettingsOpener;
+class SystemShortcutsRunner;
+class BackgroundQueue;
 }  // namespace qivra::platform
 
 namespace qivra::editor {
@@ -61,6 +63,9 @@ struct FormView {
     // The text options of a form's second picker (sound names, settings
     // panes), read afresh with every view.
     std::vector<std::string> choices;
+    // Texts the form computes for a field (field id, text): a slider's
+    // printed value, a field's text while its key is missing.
+    std::vector<std::pair<std::string, std::string>> values;
 
     bool shows(std::string_view row) const;
     // The key the field `id` binds to, or `id` itself.
@@ -92,6 +97,9 @@ struct FormSeams {
     std::vector<std::filesystem::path> soundFolders = {};
     // The settings form's panes: those this desktop can show.
     const platform::SettingsOpener* settings = nullptr;
+    // The Shortcuts form's names, listed on `background` (the program may block).
+    platform::SystemShortcutsRunner* shortcuts = nullptr;
+    platform::BackgroundQueue* background = nullptr;
 };
 
 // The rules of one form, pure functions over the parameter map:

@@ -11,10 +11,14 @@
 #include "editor/action-editors/PauseEditor.h"
 #include "editor/action-editors/PreferenceEditor.h"
 #include "editor/action-editors/SecretFieldModel.h"
+#include "editor/action-editors/ShortcutsAppEditorModel.h"
 #include "editor/action-editors/SoundEditor.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSettingsOpener.h"
+#include "platform/sim/SimSystemShortcutsRunner.h"
+#include "platform/time/BackgroundQueue.h"
 #include "plugins/files-system/NetworkCredentialStore.h"
+#include "plugins/input-text-scripts/AIActionKeyStore.h"
 #include "plugins/input-text-scripts/SecretMarker.h"
 #include "tests/editor/ShownForms.h"
 #include "tests/engine/EngineSession.h"
@@ -652,6 +656,195 @@ TEST(CommandFormTablesTest, FocusForm) {
               (ActionData{{"focusName", "Work"}, {"actionType", 3}, {"subAction", "setByName"}}));
 }
 
+TEST(CommandFormTablesTest, ShortcutsAppForm) {
+    const char* linux =
+        "Linux has no Shortcuts app: this command runs only where a program opens shortcuts:// "
+        "links.";
+    expectShown(
+        "ShortcutsAppEditor",
+        {
+            {"new command",
+             defaultActionData("ShortcutsAppAction"),
+             std::nullopt,
+             {},
+             std::nullopt,
+             linux},
+            {"a name", {{"shortcutName", "Old"}, {"runInApp", 1}}, std::nullopt, {}, std::nullopt},
+        });
+}
+
+// Workers whose tasks the test runs, in the order it chooses.
+class HeldWorkers final : public platform::BackgroundQueue {
+public:
+    void async(platform::Task task) override { tasks.push_back(std::move(task)); }
+    std::vector<platform::Task> tasks;
+};
+
+// The Shortcuts names arrive from a worker on the main queue; the last to
+// arrive wins, and one arriving after the form went is dropped.
+class ShortcutsNamesTest : public testing::EngineSession {};
+
+TEST_F(ShortcutsNamesTest, ComeBackOnTheMainQueueAndTheLastWins) {
+    platform::SimSystemShortcutsRunner program;
+    HeldWorkers workers;
+    ShortcutsAppEditorModel names(&program, &workers, loop);
+    names.load();
+    names.load();
+    ASSERT_EQ(workers.tasks.size(), 2u);
+    EXPECT_TRUE(names.names().isEmpty());
+    // The second listing finishes first; the first arrives last and wins.
+    program.scriptList("Night\n");
+    workers.tasks[1]();
+    loop.runUntilIdle();
+    EXPECT_EQ(names.names(), QStringList{"Night"});
+    program.scriptList("Morning\nEvening\n");
+    workers.tasks[0]();
+    loop.runUntilIdle();
+    EXPECT_EQ(names.names(), (QStringList{"Morning", "Evening"}));
+
+    auto gone = std::make_unique<ShortcutsAppEditorModel>(&program, &workers, loop);
+    QSignalSpy changed(gone.get(), &ShortcutsAppEditorModel::namesChanged);
+    gone->load();
+    workers.tasks.back()();
+    gone.reset();
+    loop.runUntilIdle();
+    EXPECT_EQ(changed.count(), 0);
+
+    // No program (Linux): nothing is listed.
+    ShortcutsAppEditorModel none(nullptr, &workers, loop);
+    none.load();
+    EXPECT_EQ(workers.tasks.size(), 3u);
+    EXPECT_TRUE(none.names().isEmpty());
+}
+
+TEST(CommandFormTablesTest, AIForm) {
+    const char* openAIHelp =
+        "Sends the prompt to OpenAI. Leave Model blank to use gpt-4o-mini. Test shows the reply.";
+    const std::vector<std::string> keyRows{"apiKey", "model", "systemPrompt", "prompt",
+                                           "temperature"};
+    const std::vector<std::string> localRows{"endpoint", "model", "systemPrompt", "prompt",
+                                             "temperature"};
+    expectShown("AIActionEditor",
+                {
+                    {"new command", {}, ActionData{{"provider", "openai"}}, keyRows, 0, openAIHelp},
+                    {"not text", {{"provider", 3}}, ActionData{{"provider", "openai"}}, keyRows, 0},
+                    {"local", {{"provider", "local"}}, std::nullopt, localRows, 2},
+                    {"spaces are kept",
+                     {{"provider", " local"}},
+                     std::nullopt,
+                     keyRows,
+                     std::nullopt,
+                     openAIHelp},
+                    {"anthropic",
+                     {{"provider", "anthropic"}},
+                     std::nullopt,
+                     keyRows,
+                     1,
+                     "Sends the prompt to Anthropic. Leave Model blank to use "
+                     "claude-sonnet-4-20250514. Test shows the reply."},
+                });
+    const auto& rules = *formRules("AIActionEditor");
+    const auto value = [&](const ActionData& data, const char* field) {
+        for (const auto& [id, text] : rules.view(data, {}).values)
+            if (id == field) return text;
+        return std::string("(none)");
+    };
+    // The slider's text: an integer as that number, text as the default.
+    const std::vector<std::pair<AnyCodable, std::string>> temperatures{{AnyCodable(1), "1.0"},
+                                                                       {AnyCodable("0.5"), "0.7"},
+                                                                       {AnyCodable(3.0), "3.0"},
+                                                                       {AnyCodable(true), "1.0"},
+                                                                       {AnyCodable(0.44), "0.4"}};
+    for (const auto& [stored, text] : temperatures)
+        EXPECT_EQ(value({{"provider", "openai"}, {"temperature", stored}}, "temperature"), text);
+    EXPECT_EQ(value({{"provider", "local"}}, "endpoint"), "http://localhost:11434/api/chat");
+    // A pick writes the provider alone; the hidden key stays.
+    EXPECT_EQ(rules.pick({{"provider", "openai"}, {"apiKey", "<keychain>"}}, 2),
+              (ActionData{{"provider", "local"}, {"apiKey", "<keychain>"}}));
+}
+
+TEST(CommandFormTablesTest, QivraForm) {
+    expectShown(
+        "QivraCommandsEditor",
+        {
+            {"new command",
+             defaultActionData("QivraShortcut"),
+             std::nullopt,
+             {},
+             1,
+             "Opens the Qivra editor window.",
+             false,
+             "Open Editor"},
+            {"empty", {}, ActionData{{"actionType", 1}, {"subAction", "openEditor"}}, {}, 1},
+            {"the name wins",
+             {{"subAction", "runShortcut"}, {"actionType", 1}},
+             ActionData{{"subAction", "runByName"}, {"actionType", 9}},
+             {"shortcutName"},
+             9},
+            {"zero counts as 1",
+             {{"actionType", 0}},
+             ActionData{{"actionType", 1}, {"subAction", "openEditor"}},
+             {},
+             1},
+            {"code outside the table",
+             {{"actionType", 12}},
+             std::nullopt,
+             {},
+             std::nullopt,
+             "Choose a Qivra Control command."},
+            {"code as text", {{"actionType", "9"}}, std::nullopt, {"shortcutName"}, 9},
+        });
+    // A pick writes the code and its name; the name to run stays.
+    EXPECT_EQ(formRules("QivraCommandsEditor")->pick({{"shortcutName", "Morning"}}, 5),
+              (ActionData{
+                  {"shortcutName", "Morning"}, {"actionType", 5}, {"subAction", "toggleEngine"}}));
+}
+
+TEST(CommandFormTablesTest, SpeechForm) {
+    expectShown("SpeechEditor",
+                {
+                    {"new command",
+                     defaultActionData("SpeechAction"),
+                     std::nullopt,
+                     {"text", "voice", "rate"},
+                     0,
+                     "Speaks the text aloud. Leave Voice blank to use the default voice."},
+                    {"empty", {}, ActionData{{"subAction", "speak"}}, {"text", "voice", "rate"}, 0},
+                    {"alias",
+                     {{"subAction", "clipboard"}},
+                     ActionData{{"subAction", "speakClipboard"}},
+                     {},
+                     1,
+                     "Reads the current clipboard contents aloud."},
+                    {"code alone",
+                     {{"actionType", 9}},
+                     ActionData{{"actionType", 9}, {"subAction", "setVoice"}},
+                     {"voice"},
+                     9},
+                    {"another case",
+                     {{"subAction", "Speak"}},
+                     ActionData{{"subAction", "speak"}},
+                     {"text", "voice", "rate"},
+                     0},
+                    {"the older code",
+                     {{"Action", 10}, {"subAction", " "}},
+                     ActionData{{"Action", 10}, {"subAction", "setRate"}},
+                     {"rate"},
+                     10},
+                    {"name of another type",
+                     {{"subAction", 4}, {"rate", "fast"}},
+                     ActionData{{"subAction", "speak"}, {"rate", "fast"}},
+                     {"text", "voice", "rate"},
+                     0},
+                });
+    // A pick writes the name alone and keeps the hidden rows' keys.
+    const ActionData speaking{{"subAction", "speak"}, {"text", "Hi"}, {"rate", 500}};
+    EXPECT_EQ(formRules("SpeechEditor")->pick(speaking, 2),
+              (ActionData{{"subAction", "cancelSpeech"}, {"text", "Hi"}, {"rate", 500}}));
+    EXPECT_EQ(formRules("SpeechEditor")->pick({{"actionType", 9}}, 10),
+              (ActionData{{"actionType", 9}, {"subAction", "setRate"}}));
+}
+
 TEST(CommandFormTablesTest, GenericForm) {
     expectShown(
         "GenericDataEditor",
@@ -744,6 +937,39 @@ TEST_F(CommandFormEditingTest, ThePasswordFieldIsWriteOnly) {
     EXPECT_FALSE(field->saved());
     EXPECT_EQ(field->placeholder(), "(optional)");
     EXPECT_GE(changed.count(), 1);
+}
+
+// A key typed into the language-model form goes into the keyring when
+// committed, replacing the saved one; the command keeps only the marker.
+TEST_F(CommandFormEditingTest, TheAIKeyGoesIntoTheKeyring) {
+    const std::string account = plugins::AIActionKeyStore::account("openai");
+    keyring.store(plugins::SecretMarker::service, account, "sk-old");
+    start("AIAction", {{"provider", "openai"}, {"apiKey", "<keychain>"}});
+    model->formAppeared();
+    auto* key = qobject_cast<SecretFieldModel*>(model->aiKeyField());
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(key->placeholder(), "key saved");
+    EXPECT_EQ(key->typed(), "");
+
+    key->edit("sk-new");
+    EXPECT_EQ(data().at("apiKey"), AnyCodable("<keychain>")) << "written before the commit";
+    key->commit();
+    EXPECT_EQ(keyring.item(plugins::SecretMarker::service, account), "sk-new");
+    EXPECT_EQ(data().at("apiKey"), AnyCodable("<keychain>"));
+    EXPECT_EQ(key->typed(), "");
+    EXPECT_EQ(key->placeholder(), "key saved");
+    EXPECT_EQ(key->message(), "");
+    engine->commitPendingEditsAndPersist();
+    loop.runUntilIdle();
+    EXPECT_EQ(keyring.item(plugins::SecretMarker::service, account), "sk-new");
+    EXPECT_EQ(savedDocument().find("sk-new"), std::string::npos);
+
+    // A refusing keyring: the key stays in the command, and the form says so.
+    keyring.setFailing(true);
+    key->edit("sk-other");
+    key->commit();
+    EXPECT_EQ(data().at("apiKey"), AnyCodable("sk-other"));
+    EXPECT_EQ(key->message(), "The keyring could not keep the key, so it stays in this command.");
 }
 
 TEST_F(CommandFormEditingTest, ShowingWritesOnceAndEditsKeepTheOtherKeys) {

@@ -53,7 +53,7 @@ TEST_F(QmlScreenshotTest, ComponentGalleryInItsStates) {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
-// A class whose own form is not built gets the plain parameter form, which
+// A class without a form of its own gets the plain parameter form, which
 // lists and edits every parameter.
 TEST_F(QmlScreenshotTest, AClassWithoutItsFormGetsThePlainParameterForm) {
     DataStore store;
@@ -61,7 +61,7 @@ TEST_F(QmlScreenshotTest, AClassWithoutItsFormGetsThePlainParameterForm) {
     store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Greeting"});
     store.linkAction({store.nextAction(),
                       "Greet",
-                      "SpeechAction",
+                      "SomePluginOfTheFuture",
                       {{"subAction", "speak"}, {"text", "Hello"}, {"rate", 0.5}}},
                      shortcut);
     startEngine(store);

@@ -10,13 +10,16 @@ ColumnLayout {
     property var model: null
     readonly property var view: model ? (model.revision, model.formView())
                                       : ({rows: [], options: [], picked: -1, help: "", note: "", fieldKeys: {}, placeholders: {},
-                                         choices: []})
+                                         choices: [], values: {}})
 
     function shows(row) {
         return view.rows.indexOf(row) >= 0
     }
     function placeholder(id) {
         return view.placeholders[id] !== undefined ? view.placeholders[id] : ""
+    }
+    function value(id) {
+        return view.values[id] !== undefined ? view.values[id] : ""
     }
     function fieldKey(id) {
         return view.fieldKeys[id] !== undefined ? view.fieldKeys[id] : id

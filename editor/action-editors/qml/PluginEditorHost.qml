@@ -13,7 +13,8 @@ Loader {
         "URLEditor", "KeyShortcutEditor", "TypeTextEditor", "SystemEditor", "WindowEditor", "MouseEditor",
         "SoundEditor", "PauseEditor", "MessageEditor", "InterfaceEditor", "DocumentEditor", "FinderWindowEditor",
         "FolderEditor", "MenuEditor", "NetworkEditor", "PreferenceEditor", "PrintEditor", "WebAPIEditor", "ConditionalEditor", "FileOperationEditor",
-        "TextTransformEditor", "JavaScriptEditor", "FocusModeEditor",
+        "TextTransformEditor", "JavaScriptEditor", "FocusModeEditor", "SpeechEditor", "QivraCommandsEditor", "AIActionEditor",
+        "ShortcutsAppEditor",
         "GenericDataEditor"]
 
     source: Qt.resolvedUrl((builtForms.indexOf(model.formName) >= 0 ? model.formName : "GenericDataEditor") + ".qml")

@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The form of a Shortcuts-app command ("ShortcutsAppAction"). The names are
+// listed anew at every showing; without any (Linux) only the field shows.
+CommandForm {
+    id: form
+
+    readonly property var listing: model ? model.shortcutNames() : null
+    readonly property var names: listing ? listing.names : []
+
+    CommandSectionHeader {
+        Layout.fillWidth: true
+        title: qsTr("Run Shortcut")
+    }
+    EditorPicker {
+        objectName: "shortcutPicker"
+        visible: form.names.length > 0
+        Layout.fillWidth: true
+        label: qsTr("Shortcut:")
+        options: [{value: 0, text: qsTr("Choose a shortcut…"), divider: false}].concat(
+                     form.names.map((name, i) => ({value: i + 1, text: name, divider: false})))
+        selection: {
+            const name = form.model ? (form.model.revision, form.model.stringValue("shortcutName", "")) : ""
+            return name === "" ? 0 : form.names.indexOf(name) + 1 || -1
+        }
+        onPicked: value => form.model.setString("shortcutName", value === 0 ? "" : form.names[value - 1])
+    }
+    TextField {
+        objectName: "shortcutNameField"
+        Layout.fillWidth: true
+        placeholderText: form.names.length > 0 ? qsTr("Or type the name") : qsTr("Shortcut name")
+        text: form.model ? (form.model.revision, form.model.stringValue("shortcutName", "")) : ""
+        onTextEdited: form.model.setString("shortcutName", text)
+        Accessible.name: placeholderText
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: qsTr("The exact name of the shortcut.")
+    }
+    TextField {
+        objectName: "inputField"
+        Layout.fillWidth: true
+        placeholderText: qsTr("Input text (optional)")
+        text: form.model ? (form.model.revision, form.model.stringValue("input", "")) : ""
+        onTextEdited: form.model.setString("input", text)
+        Accessible.name: qsTr("Input text")
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: qsTr("Passed into the shortcut if it receives text input.")
+    }
+    FormToggle {
+        objectName: "runInAppToggle"
+        Layout.leftMargin: 0
+        model: form.model
+        key: "runInApp"
+        fallback: false
+        text: qsTr("Open in Shortcuts app")
+        help: qsTr("Open the shortcut through its shortcuts:// link (needed for shortcuts that show alerts or ask for input). Leave off to run in the background.")
+    }
+    FormCaption {
+        objectName: "commandHelp"
+        text: form.view.help
+    }
+    Item {
+        Layout.fillHeight: true
+    }
+}
