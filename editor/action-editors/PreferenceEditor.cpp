@@ -81,7 +81,7 @@ FormRules rules() {
                 view.rows = {"panePath"};
                 break;
             default:
-                view.help = "Choose a System Settings command.";
+                view.help = "Choose a desktop settings command.";
                 break;
         }
         return view;

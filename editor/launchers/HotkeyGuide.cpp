@@ -29,15 +29,7 @@ GuideRoute guideRoute(EditorGuideTarget target, const std::optional<std::string>
 }
 
 std::optional<std::string> mnemonicHint(const std::string& appName, const std::string& hotkey) {
-    QString key = QString::fromStdString(hotkey);
-    for (const char* glyph : {"⌃", "⌥", "⇧", "⌘"})
-        key.remove(QString::fromUtf8(glyph));
-    key = key.trimmed();
-    // The Linux form names its modifiers ("Super+Alt+K").
-    for (qsizetype plus = key.indexOf('+'); plus > 0; plus = key.indexOf('+')) {
-        if (!KeyCodeMap::modifierFlagNamed(key.left(plus).trimmed().toStdString())) break;
-        key = key.mid(plus + 1).trimmed();
-    }
+    const QString key = QString::fromStdString(KeyCodeMap::splitModifiers(hotkey).key);
     const QString name = QString::fromStdString(appName).trimmed();
     if (name.isEmpty() || key.size() != 1 || key.compare(name.left(1), Qt::CaseInsensitive) != 0)
         return std::nullopt;

@@ -198,8 +198,8 @@ std::string KeyCodeMap::displayString(std::int64_t keycode, std::uint64_t modifi
     return prefix + keyName(keycode);
 }
 
-std::optional<HotkeyStroke> KeyCodeMap::parse(std::string_view input) const {
-    std::string rest = platform::trimmedWhitespace(input);
+KeyCodeMap::WrittenKey KeyCodeMap::splitModifiers(std::string_view text) {
+    std::string rest = platform::trimmedWhitespace(text);
     std::uint64_t modifiers = 0;
     // The glyph form puts its modifiers in front without separators ("⌃⌥K").
     for (bool stripped = true; stripped;) {
@@ -220,7 +220,11 @@ std::optional<HotkeyStroke> KeyCodeMap::parse(std::string_view input) const {
         modifiers |= *flag;
         rest.erase(0, plus + 1);
     }
-    rest = platform::trimmedWhitespace(rest);
+    return {modifiers, platform::trimmedWhitespace(rest)};
+}
+
+std::optional<HotkeyStroke> KeyCodeMap::parse(std::string_view input) const {
+    const auto [modifiers, rest] = splitModifiers(input);
     if (rest.empty()) return std::nullopt;
     const std::string key = platform::uppercased(rest);
 

@@ -75,6 +75,14 @@ public:
     // ("⌃⌥K", "⇧⌘A"); nothing when no key of the layout fits.
     std::optional<HotkeyStroke> parse(std::string_view text) const;
 
+    // A written combination split into the modifiers in front of the key
+    // (glyphs "⌃⌥K" or names "Super+Alt+K") and the key's own text, trimmed.
+    struct WrittenKey {
+        std::uint64_t modifiers = 0;
+        std::string key;
+    };
+    static WrittenKey splitModifiers(std::string_view text);
+
 private:
     std::optional<std::string> currentCharacter(std::int64_t keycode) const;
 

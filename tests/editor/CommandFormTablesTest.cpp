@@ -400,7 +400,7 @@ TEST(CommandFormTablesTest, MenuNetworkSettingsAndPrintForms) {
              std::nullopt,
              {},
              std::nullopt,
-             "Choose a System Settings command."},
+             "Choose a desktop settings command."},
             {"older code",
              {{"Action", 2}},
              ActionData{{"Action", 2}, {"actionType", 2}, {"subAction", "menu"}},
