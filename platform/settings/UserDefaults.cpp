@@ -13,13 +13,41 @@ std::optional<nlohmann::json> UserDefaults::value(std::string_view key) const {
 }
 
 void UserDefaults::setValue(std::string_view key, const nlohmann::json& value) {
-    std::lock_guard lock(mutex_);
-    storeValue(key, value);
+    {
+        std::lock_guard lock(mutex_);
+        storeValue(key, value);
+    }
+    notifyKeyChanged(key);
 }
 
 void UserDefaults::remove(std::string_view key) {
-    std::lock_guard lock(mutex_);
-    removeValue(key);
+    {
+        std::lock_guard lock(mutex_);
+        removeValue(key);
+    }
+    notifyKeyChanged(key);
+}
+
+UserDefaults::KeyObserverToken UserDefaults::addKeyObserver(KeyObserver observer) {
+    std::lock_guard lock(observersMutex_);
+    const KeyObserverToken token = nextObserverToken_++;
+    observers_.emplace(token, std::move(observer));
+    return token;
+}
+
+void UserDefaults::removeKeyObserver(KeyObserverToken token) {
+    std::lock_guard lock(observersMutex_);
+    observers_.erase(token);
+}
+
+void UserDefaults::notifyKeyChanged(std::string_view key) {
+    std::lock_guard lock(observersMutex_);
+    if (observers_.empty()) return;
+    const std::string name(key);
+    // A copy, so an observer may add or remove observers while it runs.
+    const auto observers = observers_;
+    for (const auto& [token, observer] : observers)
+        if (observers_.contains(token)) observer(name);
 }
 
 void UserDefaults::registerDefaults(const std::map<std::string, nlohmann::json>& defaults) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -18,6 +19,12 @@ namespace qivra::platform {
 // Callable from any thread.
 class UserDefaults {
 public:
+    // Told the key after each setValue or remove, on the writing thread and
+    // without the object's lock held, so an observer may read the new value.
+    // A window that follows a key posts to its own thread.
+    using KeyObserver = std::function<void(const std::string& key)>;
+    using KeyObserverToken = std::uint64_t;
+
     virtual ~UserDefaults() = default;
 
     // The stored value, else the registered default, else nothing.
@@ -26,6 +33,10 @@ public:
     void remove(std::string_view key);
     // Registered defaults live in memory only and never reach the store.
     void registerDefaults(const std::map<std::string, nlohmann::json>& defaults);
+
+    KeyObserverToken addKeyObserver(KeyObserver observer);
+    // After it returns the observer is never called again.
+    void removeKeyObserver(KeyObserverToken token);
 
     // Typed reads in the platform's manner: a missing or unfitting value
     // reads as false, 0 or nothing. Numbers read as booleans by being
@@ -42,8 +53,15 @@ protected:
     virtual void removeValue(std::string_view key) = 0;
 
 private:
+    void notifyKeyChanged(std::string_view key);
+
     mutable std::mutex mutex_;
     std::map<std::string, nlohmann::json, std::less<>> registered_;
+    // Held while observers run, so removal waits for a call in progress on
+    // another thread; an observer therefore must not block on another thread.
+    std::recursive_mutex observersMutex_;
+    std::map<KeyObserverToken, KeyObserver> observers_;
+    KeyObserverToken nextObserverToken_ = 1;
 };
 
 // Settings that live as long as the object: tests and headless simulated runs.

@@ -45,6 +45,37 @@ TEST(UserDefaultsTest, RegisteredDefaultsAnswerOnlyWhileNothingIsStored) {
     EXPECT_EQ(defaults.stringValue("sttProvider"), "apple");
 }
 
+TEST(UserDefaultsTest, ObserversHearEachWrittenKeyUntilRemoved) {
+    InMemoryUserDefaults defaults;
+    std::vector<std::pair<std::string, std::optional<std::string>>> heard;
+    const auto token = defaults.addKeyObserver([&](const std::string& key) {
+        // The new value is readable from inside the call.
+        heard.emplace_back(key, defaults.stringValue(key));
+    });
+    defaults.registerDefaults({{"qvSelectedPreferencesTab", "general"}});
+    defaults.setValue("qvSelectedPreferencesTab", "menus");
+    defaults.remove("qvSelectedPreferencesTab");
+    defaults.removeKeyObserver(token);
+    defaults.setValue("qvShowGuideSignsInEditor", true);
+
+    const decltype(heard) expected{{"qvSelectedPreferencesTab", "menus"},
+                                   {"qvSelectedPreferencesTab", "general"}};
+    EXPECT_EQ(heard, expected);
+}
+
+TEST(UserDefaultsTest, AnObserverMayRemoveItselfWhileCalled) {
+    InMemoryUserDefaults defaults;
+    int calls = 0;
+    UserDefaults::KeyObserverToken token = 0;
+    token = defaults.addKeyObserver([&](const std::string&) {
+        ++calls;
+        defaults.removeKeyObserver(token);
+    });
+    defaults.setValue("a", 1);
+    defaults.setValue("b", 2);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST(UserDefaultsTest, QSettingsKeepTypesAcrossARestart) {
     TempFolder folder;
     const auto file = folder / "config" / "QivraPro.conf";
