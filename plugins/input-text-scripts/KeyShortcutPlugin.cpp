@@ -9,7 +9,7 @@ namespace qivra::plugins {
 
 namespace {
 
-constexpr double eventPause = 0.005;      // seconds after each posted event
+constexpr double eventPause = 0.005;      // seconds between two posted events
 constexpr double downUpPause = 0.02;      // seconds between down and up
 constexpr std::int64_t maxKeyCode = 127;  // highest key code a command may hold
 
@@ -134,22 +134,23 @@ PluginResult KeyShortcutPlugin::execute(const AnyCodableMap& data) {
         return PluginResult::failure("Could not create a keyboard event source.");
 
     std::optional<KeyEventError> error;
+    EventPacer pacer(sleeper_);
     switch (resolved.actionType) {
         case actionTypeKey:
-            error = postKeyDown(resolved.keycode, resolved.modifiers, source);
+            error = postKeyDown(resolved.keycode, resolved.modifiers, source, pacer);
             if (error) break;
-            sleeper_.sleepFor(platform::seconds(downUpPause));
-            error = postKeyUp(resolved.keycode, resolved.modifiers, source);
+            pacer.pause(downUpPause);
+            error = postKeyUp(resolved.keycode, resolved.modifiers, source, pacer);
             break;
         case actionPressKey:
-            error = postKeyDown(resolved.keycode, resolved.modifiers, source);
+            error = postKeyDown(resolved.keycode, resolved.modifiers, source, pacer);
             if (!error)
                 return PluginResult::successWithOutput(
                     "Holding " + resolved.displayString(keys_) +
                     " down. Add a Release Key command with the same key to let go.");
             break;
         case actionReleaseKey:
-            error = postKeyUp(resolved.keycode, resolved.modifiers, source);
+            error = postKeyUp(resolved.keycode, resolved.modifiers, source, pacer);
             break;
         default:
             return PluginResult::failure("Unknown key command " +
@@ -159,48 +160,56 @@ PluginResult KeyShortcutPlugin::execute(const AnyCodableMap& data) {
     return PluginResult::success();
 }
 
+void KeyShortcutPlugin::EventPacer::beforeEvent() {
+    if (!first_) sleeper_.sleepFor(platform::seconds(eventPause));
+    first_ = false;
+}
+
 platform::PostResult KeyShortcutPlugin::postKey(std::int64_t keycode, bool down,
                                                 std::uint64_t flags,
-                                                platform::KeySourceState source) {
+                                                platform::KeySourceState source,
+                                                EventPacer& pacer) {
     if (keycode < 0 || keycode > 0xFFFF)
         return platform::PostResult::failed("No key has key code " + std::to_string(keycode) + ".");
-    auto posted = synth_.post({source, static_cast<std::uint16_t>(keycode), down, flags, {}});
-    if (posted) sleeper_.sleepFor(platform::seconds(eventPause));
-    return posted;
+    pacer.beforeEvent();
+    return synth_.post({source, static_cast<std::uint16_t>(keycode), down, flags, {}});
 }
 
 std::optional<KeyShortcutPlugin::KeyEventError> KeyShortcutPlugin::postKeyDown(
-    std::optional<std::int64_t> keycode, std::uint64_t modifiers, platform::KeySourceState source) {
+    std::optional<std::int64_t> keycode, std::uint64_t modifiers, platform::KeySourceState source,
+    EventPacer& pacer) {
     std::uint64_t flags = modifiers & functionFlag;
     std::uint64_t pressed = flags;  // what a clean-up must let go
     for (const auto& key : modifierKeys) {
         if (!(modifiers & key.bit)) continue;
         flags |= key.bit;
-        if (auto posted = postKey(key.keycode, true, flags, source); !posted) {
-            postKeyUp(std::nullopt, pressed, source);
+        if (auto posted = postKey(key.keycode, true, flags, source, pacer); !posted) {
+            postKeyUp(std::nullopt, pressed, source, pacer);
             return eventError(true, key.keycode, posted);
         }
         pressed |= key.bit;
     }
     if (!keycode) return std::nullopt;
-    if (auto posted = postKey(*keycode, true, keyFlags(modifiers), source); !posted) {
-        postKeyUp(std::nullopt, pressed, source);
+    if (auto posted = postKey(*keycode, true, keyFlags(modifiers), source, pacer); !posted) {
+        postKeyUp(std::nullopt, pressed, source, pacer);
         return eventError(true, *keycode, posted);
     }
     return std::nullopt;
 }
 
 std::optional<KeyShortcutPlugin::KeyEventError> KeyShortcutPlugin::postKeyUp(
-    std::optional<std::int64_t> keycode, std::uint64_t modifiers, platform::KeySourceState source) {
+    std::optional<std::int64_t> keycode, std::uint64_t modifiers, platform::KeySourceState source,
+    EventPacer& pacer) {
     std::optional<KeyEventError> firstError;
     std::uint64_t flags = keyFlags(modifiers);
     if (keycode)
-        if (auto posted = postKey(*keycode, false, flags, source); !posted)
+        if (auto posted = postKey(*keycode, false, flags, source, pacer); !posted)
             firstError = eventError(false, *keycode, posted);
     for (auto key = modifierKeys.rbegin(); key != modifierKeys.rend(); ++key) {
         if (!(modifiers & key->bit)) continue;
         flags &= ~key->bit;
-        if (auto posted = postKey(key->keycode, false, flags, source); !posted && !firstError)
+        if (auto posted = postKey(key->keycode, false, flags, source, pacer);
+            !posted && !firstError)
             firstError = eventError(false, key->keycode, posted);
     }
     return firstError;

@@ -74,22 +74,35 @@ public:
 
     static Resolved resolve(const AnyCodableMap& data);
 
+private:
+    // Paces one command's events: the pause comes between two events and
+    // never after the last, so a run hands the keyboard on as soon as its
+    // keys are out.
+    class EventPacer {
+    public:
+        explicit EventPacer(platform::Sleeper& sleeper) : sleeper_(sleeper) {}
+        void beforeEvent();
+        void pause(double seconds) { sleeper_.sleepFor(platform::seconds(seconds)); }
+
+    private:
+        platform::Sleeper& sleeper_;
+        bool first_ = true;
+    };
+
     // Modifier downs (Command, Shift, Caps Lock, Option, Control), then the
     // key. When an event cannot be made, the keys already down are let go
     // again before the error is returned, so nothing stays stuck.
     std::optional<KeyEventError> postKeyDown(std::optional<std::int64_t> keycode,
                                              std::uint64_t modifiers,
-                                             platform::KeySourceState source);
+                                             platform::KeySourceState source, EventPacer& pacer);
     // The key up, then the modifier ups in reverse order. An up that cannot
     // be made does not stop the others; the first error is returned.
     std::optional<KeyEventError> postKeyUp(std::optional<std::int64_t> keycode,
-                                           std::uint64_t modifiers,
-                                           platform::KeySourceState source);
-
-private:
-    // Posts one key event and waits the pause after it, or says why not.
+                                           std::uint64_t modifiers, platform::KeySourceState source,
+                                           EventPacer& pacer);
+    // Posts one key event after the pacer's pause, or says why not.
     platform::PostResult postKey(std::int64_t keycode, bool down, std::uint64_t flags,
-                                 platform::KeySourceState source);
+                                 platform::KeySourceState source, EventPacer& pacer);
 
     platform::KeySynth& synth_;
     platform::Sleeper& sleeper_;

@@ -105,10 +105,12 @@ TEST_F(KeyShortcutPluginTest, TypePressesModifiersThenKeyAndReleasesInReverse) {
         up(40, command | shift), up(56, command),           up(55, 0),
     };
     EXPECT_EQ(synth.events(), expected);
-    // 0.005 s after each event and 0.02 s between the down and the up half.
+    // 0.005 s between two events and 0.02 s more between the down and the up
+    // half; nothing after the last event, so the run ends with its last key.
     const auto posted = synth.posted();
     EXPECT_NEAR(platform::toSeconds(posted[3].at - posted[2].at), 0.025, 1e-9);
-    EXPECT_NEAR(outcome.seconds, 6 * 0.005 + 0.02, 1e-9);
+    EXPECT_NEAR(outcome.seconds, 5 * 0.005 + 0.02, 1e-9);
+    EXPECT_NEAR(platform::toSeconds(posted[5].at - posted[0].at), outcome.seconds, 1e-9);
 }
 
 TEST_F(KeyShortcutPluginTest, ModifiersOnlyNeedNoFrontApplicationAndFunctionIsAFlag) {
