@@ -144,17 +144,6 @@ QString ActionDataModel::formName() const {
     return QString::fromUtf8(editorForm(pluginClass().toStdString()).name.data());
 }
 
-QVariantList ActionDataModel::parameterRows() const {
-    QVariantList rows;
-    for (const auto& [key, value] : data()) {
-        Json json;
-        to_json(json, value);
-        rows.append(QVariantMap{{QStringLiteral("key"), QString::fromStdString(key)},
-                                {QStringLiteral("value"), QString::fromStdString(json.dump())}});
-    }
-    return rows;
-}
-
 QString ActionDataModel::stringValue(const QString& key, const QString& fallback) const {
     return reading([&](const Action* action) {
         return QString::fromStdString(readString(parameters(action), text(key), text(fallback)));

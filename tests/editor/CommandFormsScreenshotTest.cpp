@@ -430,9 +430,7 @@ TEST_F(CommandFormsScreenshotTest, ThePickerOverlayDimsTheDisplay) {
     // platform keeps no alpha in a window's grab).
     QImage sheet = window->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter(&sheet).fillRect(dimmed->geometry(), platform::QtLocationOverlay::veil);
-    const std::filesystem::path file =
-        std::filesystem::path(QIVRA_SCREENSHOT_DIR) / "command-form-mouse-picker.png";
-    EXPECT_TRUE(sheet.save(QString::fromStdString(file.string())));
+    testing::QmlWindows::save(sheet, "command-form-mouse-picker");
 
     // The time-out takes the overlay away again.
     loop.advanceBy(platform::seconds(MouseLocationPicker::timeoutSeconds));

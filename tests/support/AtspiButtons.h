@@ -37,6 +37,39 @@ public:
         });
         return found;
     }
+    // The text held by the shown element named `name` (of `role` when one
+    // is given): a field's contents, say.
+    std::optional<std::string> textOf(pid_t pid, const std::string& name,
+                                      std::optional<AtspiRole> role) const {
+        std::optional<std::string> found;
+        visit(pid, [&](AtspiAccessible* node, const std::string& text) {
+            if (!matches(node, text, name, role)) return false;
+            AtspiText* contents = atspi_accessible_get_text_iface(node);
+            if (contents == nullptr) return false;
+            const int count = atspi_text_get_character_count(contents, nullptr);
+            gchar* read = atspi_text_get_text(contents, 0, count, nullptr);
+            g_object_unref(contents);
+            if (read == nullptr) return false;
+            found = read;
+            g_free(read);
+            return true;
+        });
+        return found;
+    }
+    // Whether the shown element named `name` (of `role` when one is given)
+    // is in `state` (focused, checked…).
+    bool hasState(pid_t pid, const std::string& name, std::optional<AtspiRole> role,
+                  AtspiStateType state) const {
+        bool in = false;
+        visit(pid, [&](AtspiAccessible* node, const std::string& text) {
+            if (!matches(node, text, name, role)) return false;
+            AtspiStateSet* states = atspi_accessible_get_state_set(node);
+            in = states != nullptr && atspi_state_set_contains(states, state);
+            if (states != nullptr) g_object_unref(states);
+            return true;
+        });
+        return in;
+    }
     // The name of the first shown element whose name starts with `prefix`.
     std::optional<std::string> nameStartingWith(pid_t pid, const std::string& prefix) const {
         std::optional<std::string> found;
@@ -80,6 +113,12 @@ private:
             if (done) return true;
         }
         return false;
+    }
+
+    static bool matches(AtspiAccessible* node, const std::string& text, const std::string& name,
+                        std::optional<AtspiRole> role) {
+        return text == name && (!role || atspi_accessible_get_role(node, nullptr) == *role) &&
+               centre(node).has_value();
     }
 
     static std::optional<Point> centre(AtspiAccessible* element) {
