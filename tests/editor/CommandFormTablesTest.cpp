@@ -513,7 +513,7 @@ TEST(CommandFormTablesTest, HttpRequestForm) {
     const std::vector<std::string> rows{"url", "method", "body", "headers", "timeout"};
     expectShown("WebAPIEditor",
                 {
-                    {"empty", {}, std::nullopt, rows, 0, help},
+                    {"empty", {}, std::nullopt, rows, 0, help, false, "GET"},
                     {"lower-case method", {{"method", "post"}}, std::nullopt, rows, std::nullopt},
                     {"method of another type", {{"method", 3}}, std::nullopt, rows, 0},
                     {"DELETE", {{"method", "DELETE"}, {"timeout", true}}, std::nullopt, rows, 4},
@@ -577,7 +577,10 @@ TEST(CommandFormTablesTest, FileOperationForm) {
              {{"actionType", 12}},
              ActionData{{"actionType", 0}, {"subAction", "copy"}},
              {"source", "destination"},
-             0},
+             0,
+             std::nullopt,
+             false,
+             "Copy"},
             {"rename",
              {{"actionType", 2}, {"destination", "/tmp"}},
              std::nullopt,
