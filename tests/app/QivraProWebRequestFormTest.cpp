@@ -29,15 +29,8 @@ protected:
     // Clicks the element named `name` once it shows and stays where it is
     // (a sheet grows into place).
     void click(const std::string& name, std::optional<AtspiRole> role = std::nullopt) {
-        std::optional<testing::AtspiButtons::Point> point, before;
-        ASSERT_TRUE(testing::eventually(
-            [&] {
-                before = point;
-                point = screenReader.centreOf(pid(), name, role);
-                return point && before && point->x == before->x && point->y == before->y;
-            },
-            20))
-            << "no \"" << name << "\" settled on the accessibility bus";
+        const auto point = screenReader.settledCentreOf(pid(), name, role);
+        ASSERT_TRUE(point) << "no \"" << name << "\" settled on the accessibility bus";
         user.click(point->x, point->y);
     }
     // Clicks the text field named `name`, waits for its focus, and types `text`

@@ -3,9 +3,11 @@
 #include <atspi/atspi.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace qivra::testing {
 
@@ -36,6 +38,22 @@ public:
             return found.has_value();
         });
         return found;
+    }
+    // The centre of the element named `name` (of `role` when one is given)
+    // once two reads in a row find it in the same place, so a click lands on
+    // it rather than where a window being placed or a sheet growing had it;
+    // nothing when it does not settle within `seconds`.
+    std::optional<Point> settledCentreOf(pid_t pid, const std::string& name,
+                                         std::optional<AtspiRole> role, int seconds = 20) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        std::optional<Point> before;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const auto now = centreOf(pid, name, role);
+            if (now && before && now->x == before->x && now->y == before->y) return now;
+            before = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return std::nullopt;
     }
     // The text held by the shown element named `name` (of `role` when one
     // is given): a field's contents, say.
