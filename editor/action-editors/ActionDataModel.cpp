@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/action-editors/AIActionEditor.h"
 #include "editor/action-editors/ApplicationEditor.h"
 #include "editor/action-editors/CommandCodes.h"
 #include "editor/action-editors/DocumentEditor.h"
@@ -334,6 +335,10 @@ void ActionDataModel::setOpenWith(const QString& path, const QString& name) {
     if (!exists()) return;
     setString(QStringLiteral("applicationPath"), path);
     writeData(DocumentEditor::setAppName(data(), text(name)));
+}
+
+void ActionDataModel::setTemperature(double value) {
+    if (exists()) writeData(AIActionEditor::setTemperature(data(), value));
 }
 
 QObject* ActionDataModel::secretField(const QString& key) {

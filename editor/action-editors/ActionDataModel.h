@@ -97,6 +97,8 @@ public:
     Q_INVOKABLE void setPauseNumber(const QString& key, const QString& text);
     // The document form's "Open with:" row: the entry's path, then its name.
     Q_INVOKABLE void setOpenWith(const QString& path, const QString& name);
+    // The language-model form's temperature slider.
+    Q_INVOKABLE void setTemperature(double value);
     // A write-only field over the string entry `key` (SecretFieldModel), as
     // it stands now (one for each showing of a form); a child of this model.
     Q_INVOKABLE QObject* secretField(const QString& key);

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <fstream>
 
+#include "editor/action-editors/AIActionEditor.h"
 #include "editor/action-editors/ActionDataModel.h"
 #include "editor/action-editors/DefaultActionData.h"
 #include "editor/action-editors/FormRules.h"
@@ -825,6 +826,14 @@ TEST(CommandFormTablesTest, AIForm) {
     for (const auto& [stored, text] : temperatures)
         EXPECT_EQ(value({{"provider", "openai"}, {"temperature", stored}}, "temperature"), text);
     EXPECT_EQ(value({{"provider", "openai"}}, "temperature"), "0.7");
+    // The slider writes tenths from 0 to 2 and keeps the other keys.
+    const std::vector<std::pair<double, double>> slid{
+        {0.30000000000000004, 0.3}, {0.7, 0.7}, {1.96, 2.0}, {2.4, 2.0}, {-0.2, 0.0}, {0.04, 0.0}};
+    for (const auto& [moved, written] : slid)
+        EXPECT_EQ(
+            AIActionEditor::setTemperature({{"provider", "local"}, {"temperature", "x"}}, moved),
+            (ActionData{{"provider", "local"}, {"temperature", written}}))
+            << moved;
     EXPECT_EQ(value({{"provider", "local"}}, "endpoint"), "http://localhost:11434/api/chat");
     // A pick writes the provider alone; the hidden key stays.
     EXPECT_EQ(rules.pick({{"provider", "openai"}, {"apiKey", "<keychain>"}}, 2),
