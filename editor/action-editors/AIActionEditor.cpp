@@ -1,7 +1,9 @@
 #include "editor/action-editors/AIActionEditor.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "coach/core/LLMClient.h"
 
@@ -64,6 +66,11 @@ FormRules rules() {
         return data;
     };
     return rules;
+}
+
+ActionData setTemperature(ActionData data, double value) {
+    data["temperature"] = std::clamp(std::round(value * 10) / 10, 0.0, 2.0);
+    return data;
 }
 
 }  // namespace qivra::editor::AIActionEditor

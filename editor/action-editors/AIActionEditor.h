@@ -11,4 +11,8 @@ namespace qivra::editor::AIActionEditor {
 // endpoint instead, with the local server's default while none is stored.
 FormRules rules();
 
+// The temperature slider's value written as the form's steps: a tenth,
+// from 0 to 2 (a slider's value carries rounding noise, 0.30000000000000004).
+ActionData setTemperature(ActionData data, double value);
+
 }  // namespace qivra::editor::AIActionEditor

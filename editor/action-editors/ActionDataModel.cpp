@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/action-editors/AIActionEditor.h"
 #include "editor/action-editors/ApplicationEditor.h"
 #include "editor/action-editors/CommandCodes.h"
 #include "editor/action-editors/DocumentEditor.h"
@@ -142,17 +143,6 @@ QString ActionDataModel::pluginClass() const {
 
 QString ActionDataModel::formName() const {
     return QString::fromUtf8(editorForm(pluginClass().toStdString()).name.data());
-}
-
-QVariantList ActionDataModel::parameterRows() const {
-    QVariantList rows;
-    for (const auto& [key, value] : data()) {
-        Json json;
-        to_json(json, value);
-        rows.append(QVariantMap{{QStringLiteral("key"), QString::fromStdString(key)},
-                                {QStringLiteral("value"), QString::fromStdString(json.dump())}});
-    }
-    return rows;
 }
 
 QString ActionDataModel::stringValue(const QString& key, const QString& fallback) const {
@@ -345,6 +335,10 @@ void ActionDataModel::setOpenWith(const QString& path, const QString& name) {
     if (!exists()) return;
     setString(QStringLiteral("applicationPath"), path);
     writeData(DocumentEditor::setAppName(data(), text(name)));
+}
+
+void ActionDataModel::setTemperature(double value) {
+    if (exists()) writeData(AIActionEditor::setTemperature(data(), value));
 }
 
 QObject* ActionDataModel::secretField(const QString& key) {

@@ -28,8 +28,6 @@ class ActionDataModel final : public QObject {
     // The form for the command's class (EditorHost); it changes only with the
     // class, so that a form's own write on showing reloads no form.
     Q_PROPERTY(QString formName READ formName NOTIFY formNameChanged)
-    // [{key, value}] sorted by key, values as JSON text.
-    Q_PROPERTY(QVariantList parameterRows READ parameterRows NOTIFY dataChanged)
     // The key form's recorder over "keycode", "modifiers" and "hasKey" (no
     // modifier required); null without the recorder's seams.
     Q_PROPERTY(QObject* keyRecorder READ keyRecorder CONSTANT)
@@ -54,7 +52,6 @@ public:
     QString name() const;
     QString pluginClass() const;
     QString formName() const;
-    QVariantList parameterRows() const;
     QObject* keyRecorder();
     QObject* mouseEditor();
     QObject* genericEditor();
@@ -100,6 +97,8 @@ public:
     Q_INVOKABLE void setPauseNumber(const QString& key, const QString& text);
     // The document form's "Open with:" row: the entry's path, then its name.
     Q_INVOKABLE void setOpenWith(const QString& path, const QString& name);
+    // The language-model form's temperature slider.
+    Q_INVOKABLE void setTemperature(double value);
     // A write-only field over the string entry `key` (SecretFieldModel), as
     // it stands now (one for each showing of a form); a child of this model.
     Q_INVOKABLE QObject* secretField(const QString& key);

@@ -37,6 +37,10 @@ FormRules rules() {
             view.rows.emplace_back("destination");
         if (code == 4) view.rows.emplace_back("folderPath");
         if (code == 2) view.rows.emplace_back("newName");
+        // A link's two paths are named as the link sees them.
+        const bool symlink = code == 7;
+        view.values = {{"sourceLabel", symlink ? "Original:" : "Source:"},
+                       {"destinationLabel", symlink ? "Link path:" : "Destination:"}};
         return view;
     };
     rules.pick = [](const ActionData& data, std::int64_t code) {

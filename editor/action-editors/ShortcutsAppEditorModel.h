@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QVariantList>
 
 namespace qivra::platform {
 class BackgroundQueue;
@@ -16,10 +17,15 @@ namespace qivra::editor {
 // queue, where every result that arrives replaces the names, so the last to
 // arrive wins. The worker holds only a weak reference: a result arriving
 // after the model went is dropped. Without a program (Linux) or a worker the
-// list stays empty. Main thread only.
+// list stays empty. The picker offers "Choose a shortcut…" (value 0, the
+// empty name) and then the names (value i + 1); with no names it offers
+// nothing and only the name field shows. Main thread only.
 class ShortcutsAppEditorModel final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QStringList names READ names NOTIFY namesChanged)
+    // The picker's [{value, text, divider}].
+    Q_PROPERTY(QVariantList options READ options NOTIFY namesChanged)
+    Q_PROPERTY(QString fieldPlaceholder READ fieldPlaceholder NOTIFY namesChanged)
 
 public:
     ShortcutsAppEditorModel(platform::SystemShortcutsRunner* shortcuts,
@@ -27,7 +33,14 @@ public:
                             QObject* parent = nullptr);
 
     QStringList names() const { return names_; }
+    QVariantList options() const;
+    QString fieldPlaceholder() const;
     Q_INVOKABLE void load();
+    // The option showing the stored name `stored`: -1 (none) for a name not
+    // listed, which then shows only in the field.
+    Q_INVOKABLE int selection(const QString& stored) const;
+    // The name the option `value` stores.
+    Q_INVOKABLE QString nameFor(int value) const;
 
 Q_SIGNALS:
     void namesChanged();

@@ -53,7 +53,8 @@ TEST(QivraProMouseFormTest, AUserPicksWhereAMouseCommandClicksAndItClicksThere) 
         return point;
     };
     const auto click = [&](const std::string& name, std::optional<AtspiRole> role) {
-        const auto point = find(app->process().pid(), name, role);
+        const auto point = screenReader.settledCentreOf(app->process().pid(), name, role);
+        EXPECT_TRUE(point) << "no \"" << name << "\" settled on the accessibility bus";
         if (!point) return false;
         user.click(point->x, point->y, 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

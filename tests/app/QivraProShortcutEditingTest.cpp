@@ -38,14 +38,8 @@ protected:
     // the right one).
     void click(const std::string& name, std::optional<AtspiRole> role = std::nullopt,
                unsigned button = 1) {
-        std::optional<testing::AtspiButtons::Point> point;
-        ASSERT_TRUE(testing::eventually(
-            [&] {
-                point = screenReader.centreOf(app->process().pid(), name, role);
-                return point.has_value();
-            },
-            20))
-            << "no \"" << name << "\" on the accessibility bus";
+        const auto point = screenReader.settledCentreOf(app->process().pid(), name, role);
+        ASSERT_TRUE(point) << "no \"" << name << "\" settled on the accessibility bus";
         user.click(point->x, point->y, button);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }

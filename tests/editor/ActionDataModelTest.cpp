@@ -97,9 +97,6 @@ TEST_F(ActionDataModelTest, ReadsAndWritesGoThroughTheStoreInPlace) {
     EXPECT_EQ(command().data.at("subAction"), AnyCodable("file"));
     EXPECT_EQ(model->actionTypeValue(), 3);
     EXPECT_EQ(model->revision(), 1);
-    const auto rows = model->parameterRows();
-    ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[2].toMap().value("value").toString(), "\"Hi\"");
     // In memory only: nothing was saved.
     const auto saved = platform::readWholeFile(root / "data/Qivra2/DataStore.json").value_or("");
     EXPECT_NE(saved.find("\"Hi\""), std::string::npos);

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <fstream>
 
+#include "editor/action-editors/AIActionEditor.h"
 #include "editor/action-editors/ActionDataModel.h"
 #include "editor/action-editors/DefaultActionData.h"
 #include "editor/action-editors/FormRules.h"
@@ -473,10 +474,27 @@ TEST(CommandFormTablesTest, NoPickClearsAKey) {
                           {"password", "<keychain>"},
                           {"paneName", "Wi-Fi"},
                           {"printerName", "lp"},
-                          {"Action", 4}};
+                          {"Action", 4},
+                          {"url", "http://127.0.0.1/items"},
+                          {"headers", "{\"Authorization\":\"<keychain>\"}"},
+                          {"timeout", 10.0},
+                          {"apiKey", "<keychain>"},
+                          {"endpoint", "http://localhost:1234/v1/chat/completions"},
+                          {"temperature", 1.5},
+                          {"shortcutName", "Morning"},
+                          {"focusName", "Work"},
+                          {"pattern", "a+"},
+                          {"useClipboard", false},
+                          {"source", "/s"},
+                          {"destination", "/d"},
+                          {"dayOfWeek", 3},
+                          {"voice", "en"},
+                          {"rate", 200}};
     for (const char* form :
          {"SoundEditor", "PauseEditor", "InterfaceEditor", "DocumentEditor", "FinderWindowEditor",
-          "FolderEditor", "MenuEditor", "NetworkEditor", "PreferenceEditor", "PrintEditor"}) {
+          "FolderEditor", "MenuEditor", "NetworkEditor", "PreferenceEditor", "PrintEditor",
+          "WebAPIEditor", "AIActionEditor", "QivraCommandsEditor", "FocusModeEditor",
+          "TextTransformEditor", "FileOperationEditor", "ConditionalEditor", "SpeechEditor"}) {
         const auto* rules = formRules(form);
         for (const auto& option : rules->view(full, {}).options) {
             if (option.divider) continue;
@@ -496,7 +514,7 @@ TEST(CommandFormTablesTest, HttpRequestForm) {
     const std::vector<std::string> rows{"url", "method", "body", "headers", "timeout"};
     expectShown("WebAPIEditor",
                 {
-                    {"empty", {}, std::nullopt, rows, 0, help},
+                    {"empty", {}, std::nullopt, rows, 0, help, false, "GET"},
                     {"lower-case method", {{"method", "post"}}, std::nullopt, rows, std::nullopt},
                     {"method of another type", {{"method", 3}}, std::nullopt, rows, 0},
                     {"DELETE", {{"method", "DELETE"}, {"timeout", true}}, std::nullopt, rows, 4},
@@ -560,7 +578,10 @@ TEST(CommandFormTablesTest, FileOperationForm) {
              {{"actionType", 12}},
              ActionData{{"actionType", 0}, {"subAction", "copy"}},
              {"source", "destination"},
-             0},
+             0,
+             std::nullopt,
+             false,
+             "Copy"},
             {"rename",
              {{"actionType", 2}, {"destination", "/tmp"}},
              std::nullopt,
@@ -570,6 +591,17 @@ TEST(CommandFormTablesTest, FileOperationForm) {
             {"symlink", {{"actionType", 7}}, std::nullopt, {"source", "destination"}, 7},
             {"info", {{"actionType", 8}, {"subAction", "info"}}, std::nullopt, {"source"}, 8},
         });
+    // A link's paths carry its own labels.
+    const std::vector<std::tuple<std::int64_t, std::string, std::string>> labels{
+        {0, "Source:", "Destination:"},
+        {7, "Original:", "Link path:"},
+        {6, "Source:", "Destination:"}};
+    for (const auto& [code, source, destination] : labels) {
+        const auto view = formRules("FileOperationEditor")->view({{"actionType", code}}, {});
+        EXPECT_EQ(view.values, (std::vector<std::pair<std::string, std::string>>{
+                                   {"sourceLabel", source}, {"destinationLabel", destination}}))
+            << code;
+    }
     // The folder path and the destination are one key.
     EXPECT_EQ(formRules("FileOperationEditor")->pick({{"actionType", 4}, {"destination", "/a"}}, 0),
               (ActionData{{"actionType", 0}, {"subAction", "copy"}, {"destination", "/a"}}));
@@ -660,17 +692,23 @@ TEST(CommandFormTablesTest, ShortcutsAppForm) {
     const char* linux =
         "Linux has no Shortcuts app: this command runs only where a program opens shortcuts:// "
         "links.";
-    expectShown(
-        "ShortcutsAppEditor",
-        {
-            {"new command",
-             defaultActionData("ShortcutsAppAction"),
-             std::nullopt,
-             {},
-             std::nullopt,
-             linux},
-            {"a name", {{"shortcutName", "Old"}, {"runInApp", 1}}, std::nullopt, {}, std::nullopt},
-        });
+    expectShown("ShortcutsAppEditor", {
+                                          {"new command",
+                                           defaultActionData("ShortcutsAppAction"),
+                                           std::nullopt,
+                                           {},
+                                           std::nullopt,
+                                           linux},
+                                          {"a name",
+                                           {{"shortcutName", "Old"}, {"runInApp", 1}},
+                                           std::nullopt,
+                                           {},
+                                           std::nullopt,
+                                           std::nullopt,
+                                           false,
+                                           std::nullopt,
+                                           {{"shortcutName", "Old"}}},
+                                      });
 }
 
 // Workers whose tasks the test runs, in the order it chooses.
@@ -717,6 +755,36 @@ TEST_F(ShortcutsNamesTest, ComeBackOnTheMainQueueAndTheLastWins) {
     EXPECT_TRUE(none.names().isEmpty());
 }
 
+// The picker marks the stored name only when it is listed; a name not
+// listed shows in the field alone. Without names only the field shows.
+TEST_F(ShortcutsNamesTest, ThePickerMarksOnlyAListedName) {
+    platform::SimSystemShortcutsRunner program;
+    HeldWorkers workers;
+    ShortcutsAppEditorModel names(&program, &workers, loop);
+    EXPECT_TRUE(names.options().isEmpty());
+    EXPECT_EQ(names.fieldPlaceholder(), "Shortcut name");
+    EXPECT_EQ(names.selection("Old"), -1);
+
+    program.scriptList("Morning\nNight\n");
+    names.load();
+    workers.tasks.back()();
+    loop.runUntilIdle();
+    const auto options = names.options();
+    ASSERT_EQ(options.size(), 3);
+    EXPECT_EQ(options[0].toMap().value("text").toString(), "Choose a shortcut…");
+    EXPECT_EQ(options[2].toMap().value("text").toString(), "Night");
+    EXPECT_EQ(options[2].toMap().value("value").toInt(), 2);
+    EXPECT_EQ(names.fieldPlaceholder(), "Or type the name");
+    const std::vector<std::pair<QString, int>> selections{
+        {"Old", -1}, {"", 0}, {"Morning", 1}, {"Night", 2}, {"night", -1}, {" Night", -1}};
+    for (const auto& [stored, option] : selections)
+        EXPECT_EQ(names.selection(stored), option) << stored.toStdString();
+    const std::vector<std::pair<int, QString>> picks{
+        {0, ""}, {1, "Morning"}, {2, "Night"}, {3, ""}, {-1, ""}};
+    for (const auto& [option, name] : picks)
+        EXPECT_EQ(names.nameFor(option), name) << option;
+}
+
 TEST(CommandFormTablesTest, AIForm) {
     const char* openAIHelp =
         "Sends the prompt to OpenAI. Leave Model blank to use gpt-4o-mini. Test shows the reply.";
@@ -757,6 +825,15 @@ TEST(CommandFormTablesTest, AIForm) {
                                                                        {AnyCodable(0.44), "0.4"}};
     for (const auto& [stored, text] : temperatures)
         EXPECT_EQ(value({{"provider", "openai"}, {"temperature", stored}}, "temperature"), text);
+    EXPECT_EQ(value({{"provider", "openai"}}, "temperature"), "0.7");
+    // The slider writes tenths from 0 to 2 and keeps the other keys.
+    const std::vector<std::pair<double, double>> slid{
+        {0.30000000000000004, 0.3}, {0.7, 0.7}, {1.96, 2.0}, {2.4, 2.0}, {-0.2, 0.0}, {0.04, 0.0}};
+    for (const auto& [moved, written] : slid)
+        EXPECT_EQ(
+            AIActionEditor::setTemperature({{"provider", "local"}, {"temperature", "x"}}, moved),
+            (ActionData{{"provider", "local"}, {"temperature", written}}))
+            << moved;
     EXPECT_EQ(value({{"provider", "local"}}, "endpoint"), "http://localhost:11434/api/chat");
     // A pick writes the provider alone; the hidden key stays.
     EXPECT_EQ(rules.pick({{"provider", "openai"}, {"apiKey", "<keychain>"}}, 2),
@@ -970,6 +1047,30 @@ TEST_F(CommandFormEditingTest, TheAIKeyGoesIntoTheKeyring) {
     key->commit();
     EXPECT_EQ(data().at("apiKey"), AnyCodable("sk-other"));
     EXPECT_EQ(key->message(), "The keyring could not keep the key, so it stays in this command.");
+}
+
+// The key field's placeholder says whether the command held a key when shown.
+TEST_F(CommandFormEditingTest, TheAIKeyFieldSaysWhetherAKeyWasSaved) {
+    const std::vector<std::pair<std::optional<AnyCodable>, QString>> table{
+        {std::nullopt, "API Key"},
+        {AnyCodable(""), "API Key"},
+        {AnyCodable(5), "API Key"},
+        {AnyCodable("<keychain>"), "key saved"},
+        {AnyCodable("sk-in-the-clear"), "key saved"},
+    };
+    start("AIAction", {{"provider", "openai"}});
+    for (const auto& [stored, placeholder] : table) {
+        ActionData data{{"provider", "openai"}};
+        if (stored) data["apiKey"] = *stored;
+        engine->dataStore.edit([&](DataStore& store) { store.actions[0].data = data; });
+        writes = 0;
+        model = std::make_unique<ActionDataModel>(engine, commandID, loop);
+        model->formAppeared();
+        const auto* key = qobject_cast<SecretFieldModel*>(model->aiKeyField());
+        EXPECT_EQ(key->placeholder(), placeholder) << Json(data).dump();
+        EXPECT_EQ(key->typed(), "") << "the saved key came back into the field";
+        EXPECT_EQ(writes, 0);
+    }
 }
 
 TEST_F(CommandFormEditingTest, ShowingWritesOnceAndEditsKeepTheOtherKeys) {

@@ -15,6 +15,7 @@
 #include "platform/sim/SimScreen.h"
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSettingsOpener.h"
+#include "platform/sim/SimSystemShortcutsRunner.h"
 #include "tests/editor/QmlWindows.h"
 #include "tests/engine/EngineSession.h"
 #include "tests/support/TempFolder.h"
@@ -35,6 +36,10 @@ struct Fixture {
     const char* title;
     // A toggle (object name) shown on though its key is not stored.
     const char* onByDefault = nullptr;
+    // What a shortcuts program lists, where the desktop has one.
+    const char* listedShortcuts = nullptr;
+    // Pickers (their box's object name) and the choice they show.
+    std::vector<std::pair<const char*, const char*>> pickersShow = {};
 };
 
 const std::vector<Fixture>& fixtures() {
@@ -230,7 +235,17 @@ const std::vector<Fixture>& fixtures() {
         {"condition-6",
          "ConditionalAction",
          {{"conditionType", 6}, {"dayOfWeek", 2}},
-         "Conditional Logic"},
+         "Conditional Logic",
+         nullptr,
+         nullptr,
+         {{"dayPickerBox", "Monday"}}},
+        {"condition-6-no-such-day",
+         "ConditionalAction",
+         {{"conditionType", 6}, {"dayOfWeek", 9}},
+         "Conditional Logic",
+         nullptr,
+         nullptr,
+         {{"dayPickerBox", ""}}},
         {"condition-7",
          "ConditionalAction",
          {{"conditionType", 7}, {"pattern", "OK"}},
@@ -288,6 +303,13 @@ const std::vector<Fixture>& fixtures() {
          "ShortcutsAppAction",
          {{"shortcutName", "Morning Routine"}, {"input", "Good morning"}, {"runInApp", false}},
          "Run Shortcut"},
+        {"shortcuts-app-listed",
+         "ShortcutsAppAction",
+         {{"shortcutName", "Old"}},
+         "Run Shortcut",
+         nullptr,
+         "Morning Routine\nEvening\n",
+         {{"shortcutPickerBox", ""}}},
         {"ai-local",
          "AIAction",
          {{"provider", "local"}, {"prompt", "Translate the clipboard into French."}},
@@ -313,6 +335,7 @@ protected:
     platform::SimFilePanels panels;
     platform::SimScriptHost scripts;
     platform::SimSettingsOpener settings;
+    platform::SimSystemShortcutsRunner shortcuts;
     testing::TempFolder sounds;
     BrowsePanels browser{panels, "/usr/share/applications"};
     std::vector<std::unique_ptr<ActionDataModel>> commands;
@@ -344,19 +367,24 @@ TEST_F(CommandFormsScreenshotTest, EveryFormInItsStates) {
     auto id = ids.begin();
     for (const auto& fixture : fixtures()) {
         SCOPED_TRACE(fixture.screenshot);
-        commands.push_back(
-            std::make_unique<ActionDataModel>(engine, *id++, loop,
-                                              FormSeams{.scripts = &scripts,
-                                                        .clock = &loop,
-                                                        .recorderKeys = &recorderKeys,
-                                                        .recording = &engine->hotkeyRecording(),
-                                                        .keys = &keyMap,
-                                                        .alerts = &alerts,
-                                                        .soundFolders = {sounds.path()},
-                                                        .settings = &settings}));
+        FormSeams seams{.scripts = &scripts,
+                        .clock = &loop,
+                        .recorderKeys = &recorderKeys,
+                        .recording = &engine->hotkeyRecording(),
+                        .keys = &keyMap,
+                        .alerts = &alerts,
+                        .soundFolders = {sounds.path()},
+                        .settings = &settings};
+        if (fixture.listedShortcuts) {
+            shortcuts.scriptList(fixture.listedShortcuts);
+            seams.shortcuts = &shortcuts;
+            seams.background = &loop;
+        }
+        commands.push_back(std::make_unique<ActionDataModel>(engine, *id++, loop, seams));
         qml.context().setContextProperty("command", commands.back().get());
         auto* window = qml.load("CommandSheet.qml");
         ASSERT_NE(window, nullptr) << qml.warnings().join("\n").toStdString();
+        loop.runUntilIdle();  // the names listed on showing
         bool titled = false;
         QQuickItem* onByDefault = nullptr;
         std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
@@ -381,6 +409,25 @@ TEST_F(CommandFormsScreenshotTest, EveryFormInItsStates) {
             auto* source = testing::QmlWindows::findItem(window->contentItem(), "sourceRow");
             ASSERT_NE(source, nullptr);
             EXPECT_EQ(source->property("label").toString(), "Original:");
+        }
+        // The Shortcuts form: a picker only over listed names, marking the
+        // stored name only when listed; the field always holds the name.
+        if (std::string_view(fixture.pluginClass) == "ShortcutsAppAction") {
+            const auto* picker =
+                testing::QmlWindows::findItem(window->contentItem(), "shortcutPicker");
+            const auto* field =
+                testing::QmlWindows::findItem(window->contentItem(), "shortcutNameField");
+            ASSERT_TRUE(picker && field);
+            EXPECT_EQ(picker->isVisible(), fixture.listedShortcuts != nullptr);
+            EXPECT_EQ(field->property("text").toString().toStdString(),
+                      fixture.data.at("shortcutName").stringValue());
+            EXPECT_EQ(field->property("placeholderText").toString(),
+                      fixture.listedShortcuts ? "Or type the name" : "Shortcut name");
+        }
+        for (const auto& [box, text] : fixture.pickersShow) {
+            const auto* shown = testing::QmlWindows::findItem(window->contentItem(), box);
+            ASSERT_NE(shown, nullptr) << box;
+            EXPECT_EQ(shown->property("displayText").toString(), text) << box;
         }
         // The settings form with its pane list open.
         if (auto* panes = testing::QmlWindows::findItem(window->contentItem(), "panePickerBox"))
@@ -430,9 +477,7 @@ TEST_F(CommandFormsScreenshotTest, ThePickerOverlayDimsTheDisplay) {
     // platform keeps no alpha in a window's grab).
     QImage sheet = window->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter(&sheet).fillRect(dimmed->geometry(), platform::QtLocationOverlay::veil);
-    const std::filesystem::path file =
-        std::filesystem::path(QIVRA_SCREENSHOT_DIR) / "command-form-mouse-picker.png";
-    EXPECT_TRUE(sheet.save(QString::fromStdString(file.string())));
+    testing::QmlWindows::save(sheet, "command-form-mouse-picker");
 
     // The time-out takes the overlay away again.
     loop.advanceBy(platform::seconds(MouseLocationPicker::timeoutSeconds));

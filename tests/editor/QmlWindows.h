@@ -61,11 +61,15 @@ public:
     // Saves what `window` shows to the build tree's screenshots/<name>.png.
     static std::filesystem::path screenshot(QQuickWindow& window, const QString& name) {
         settle();
+        const QImage image = window.grabWindow();
+        EXPECT_FALSE(image.isNull());
+        return save(image, name);
+    }
+    // Saves `image` as the build tree's screenshots/<name>.png.
+    static std::filesystem::path save(const QImage& image, const QString& name) {
         const std::filesystem::path folder = QIVRA_SCREENSHOT_DIR;
         std::filesystem::create_directories(folder);
         const auto file = folder / (name.toStdString() + ".png");
-        const QImage image = window.grabWindow();
-        EXPECT_FALSE(image.isNull());
         EXPECT_TRUE(image.save(QString::fromStdString(file.string())));
         return file;
     }

@@ -3,9 +3,11 @@
 #include <atspi/atspi.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace qivra::testing {
 
@@ -36,6 +38,55 @@ public:
             return found.has_value();
         });
         return found;
+    }
+    // The centre of the element named `name` (of `role` when one is given)
+    // once two reads in a row find it in the same place, so a click lands on
+    // it rather than where a window being placed or a sheet growing had it;
+    // nothing when it does not settle within `seconds`.
+    std::optional<Point> settledCentreOf(pid_t pid, const std::string& name,
+                                         std::optional<AtspiRole> role, int seconds = 20) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        std::optional<Point> before;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const auto now = centreOf(pid, name, role);
+            if (now && before && now->x == before->x && now->y == before->y) return now;
+            before = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return std::nullopt;
+    }
+    // The text held by the shown element named `name` (of `role` when one
+    // is given): a field's contents, say.
+    std::optional<std::string> textOf(pid_t pid, const std::string& name,
+                                      std::optional<AtspiRole> role) const {
+        std::optional<std::string> found;
+        visit(pid, [&](AtspiAccessible* node, const std::string& text) {
+            if (!matches(node, text, name, role)) return false;
+            AtspiText* contents = atspi_accessible_get_text_iface(node);
+            if (contents == nullptr) return false;
+            const int count = atspi_text_get_character_count(contents, nullptr);
+            gchar* read = atspi_text_get_text(contents, 0, count, nullptr);
+            g_object_unref(contents);
+            if (read == nullptr) return false;
+            found = read;
+            g_free(read);
+            return true;
+        });
+        return found;
+    }
+    // Whether the shown element named `name` (of `role` when one is given)
+    // is in `state` (focused, checked…).
+    bool hasState(pid_t pid, const std::string& name, std::optional<AtspiRole> role,
+                  AtspiStateType state) const {
+        bool in = false;
+        visit(pid, [&](AtspiAccessible* node, const std::string& text) {
+            if (!matches(node, text, name, role)) return false;
+            AtspiStateSet* states = atspi_accessible_get_state_set(node);
+            in = states != nullptr && atspi_state_set_contains(states, state);
+            if (states != nullptr) g_object_unref(states);
+            return true;
+        });
+        return in;
     }
     // The name of the first shown element whose name starts with `prefix`.
     std::optional<std::string> nameStartingWith(pid_t pid, const std::string& prefix) const {
@@ -80,6 +131,12 @@ private:
             if (done) return true;
         }
         return false;
+    }
+
+    static bool matches(AtspiAccessible* node, const std::string& text, const std::string& name,
+                        std::optional<AtspiRole> role) {
+        return text == name && (!role || atspi_accessible_get_role(node, nullptr) == *role) &&
+               centre(node).has_value();
     }
 
     static std::optional<Point> centre(AtspiAccessible* element) {

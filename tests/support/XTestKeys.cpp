@@ -1,9 +1,12 @@
 #include "tests/support/XTestKeys.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
+
+#include <X11/keysym.h>
 
 #include <stdexcept>
 
@@ -40,6 +43,22 @@ void XTestKeys::click(int x, int y, unsigned button) {
     XTestFakeButtonEvent(x_->display, button, True, CurrentTime);
     XTestFakeButtonEvent(x_->display, button, False, CurrentTime);
     XSync(x_->display, False);
+}
+
+void XTestKeys::type(const std::string& text) {
+    for (const char c : text) {
+        if (c < 0x20 || c > 0x7e)
+            throw std::runtime_error("no key types character " + std::to_string(int(c)));
+        // Printable ASCII characters are their own keysyms.
+        const KeySym keysym = static_cast<unsigned char>(c);
+        const KeyCode keycode = XKeysymToKeycode(x_->display, keysym);
+        const bool shifted =
+            keycode != 0 && XkbKeycodeToKeysym(x_->display, keycode, 0, 0) != keysym;
+        if (shifted) press(XK_Shift_L);
+        press(keysym);
+        release(keysym);
+        if (shifted) release(XK_Shift_L);
+    }
 }
 
 void XTestKeys::fake(KeySym keysym, bool down) {

@@ -34,6 +34,10 @@ public:
             release(*key);
     }
 
+    // Types `text` (printable ASCII) as a user does on the US layout:
+    // Shift held for the characters on a key's upper level.
+    void type(const std::string& text);
+
     // A click at the screen point (x, y): the left button, or `button`
     // (3 is the right one).
     void click(int x, int y, unsigned button = 1);

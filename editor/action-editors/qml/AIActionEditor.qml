@@ -94,7 +94,7 @@ CommandForm {
             stepSize: 0.1
             snapMode: Slider.SnapAlways
             value: form.model ? (form.model.revision, form.model.doubleValue("temperature", 0.7)) : 0.7
-            onMoved: form.model.setDouble("temperature", Math.round(value * 10) / 10)
+            onMoved: form.model.setTemperature(value)
             Accessible.name: qsTr("Temperature")
         }
         Label {

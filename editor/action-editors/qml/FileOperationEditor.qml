@@ -7,7 +7,6 @@ CommandForm {
     id: form
 
     property var browser: typeof browserPanels !== "undefined" ? browserPanels : null
-    readonly property bool symlink: form.view.picked === 7
 
     function stored(key) {
         return model ? (model.revision, model.stringValue(key, "")) : ""
@@ -33,7 +32,7 @@ CommandForm {
         objectName: "sourceRow"
         visible: form.shows("source")
         Layout.fillWidth: true
-        label: form.symlink ? qsTr("Original:") : qsTr("Source:")
+        label: form.value("sourceLabel")
         browser: form.browser
         path: form.stored("source")
         onEdited: path => form.model.setString("source", path)
@@ -42,7 +41,7 @@ CommandForm {
         objectName: "destinationRow"
         visible: form.shows("destination")
         Layout.fillWidth: true
-        label: form.symlink ? qsTr("Link path:") : qsTr("Destination:")
+        label: form.value("destinationLabel")
         foldersOnly: form.view.picked === 0 || form.view.picked === 1 || form.view.picked === 6
         browser: form.browser
         path: form.stored("destination")

@@ -8,7 +8,6 @@ CommandForm {
     id: form
 
     readonly property var listing: model ? model.shortcutNames() : null
-    readonly property var names: listing ? listing.names : []
 
     CommandSectionHeader {
         Layout.fillWidth: true
@@ -16,21 +15,17 @@ CommandForm {
     }
     EditorPicker {
         objectName: "shortcutPicker"
-        visible: form.names.length > 0
+        visible: options.length > 0
         Layout.fillWidth: true
         label: qsTr("Shortcut:")
-        options: [{value: 0, text: qsTr("Choose a shortcut…"), divider: false}].concat(
-                     form.names.map((name, i) => ({value: i + 1, text: name, divider: false})))
-        selection: {
-            const name = form.model ? (form.model.revision, form.model.stringValue("shortcutName", "")) : ""
-            return name === "" ? 0 : form.names.indexOf(name) + 1 || -1
-        }
-        onPicked: value => form.model.setString("shortcutName", value === 0 ? "" : form.names[value - 1])
+        options: form.listing ? form.listing.options : []
+        selection: form.listing ? (form.model.revision, form.listing.selection(form.model.stringValue("shortcutName", ""))) : 0
+        onPicked: value => form.model.setString("shortcutName", form.listing.nameFor(value))
     }
     TextField {
         objectName: "shortcutNameField"
         Layout.fillWidth: true
-        placeholderText: form.names.length > 0 ? qsTr("Or type the name") : qsTr("Shortcut name")
+        placeholderText: form.listing ? form.listing.fieldPlaceholder : ""
         text: form.model ? (form.model.revision, form.model.stringValue("shortcutName", "")) : ""
         onTextEdited: form.model.setString("shortcutName", text)
         Accessible.name: placeholderText
