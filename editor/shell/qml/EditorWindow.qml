@@ -123,6 +123,8 @@ EditorWindowFrame {
     ModalSheet {
         objectName: "importPreviewSheet"
         shown: window.editor.showImportPreview
+        width: 480 + 2 * padding
+        height: 360 + 2 * padding
         onDismissed: window.editor.dismissImportPreview()
         contentItem: ImportPreviewSheet {
             preview: window.editor.importPreview
@@ -133,6 +135,7 @@ EditorWindowFrame {
     ModalSheet {
         objectName: "legacyMigrationSheet"
         shown: window.editor.showLegacyMigrationReport
+        width: 420 + 2 * padding
         onDismissed: window.editor.dismissLegacyMigrationReport()
         contentItem: LegacyMigrationReportSheet {
             summary: window.editor.legacyMigrationSummary

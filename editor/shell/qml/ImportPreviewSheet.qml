@@ -5,7 +5,8 @@ import QtQuick.Layouts
 // What files to import hold, before anything is imported: their counts,
 // the commands that can run shell commands, scripts or AI requests, and the
 // files that cannot be imported. `preview` is importPreviewData(); Import
-// (the default button) and Cancel only signal. Shared by every import.
+// (the default button) and Cancel only signal. Shared by every import; its
+// host gives it 480 by 360.
 ColumnLayout {
     id: sheet
 
@@ -16,8 +17,6 @@ ColumnLayout {
     signal cancelled()
     signal confirmed()
 
-    implicitWidth: 480
-    implicitHeight: 360
     spacing: 16
 
     Keys.onReturnPressed: sheet.confirmed()

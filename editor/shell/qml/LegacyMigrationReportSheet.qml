@@ -12,7 +12,6 @@ ColumnLayout {
 
     signal closed()
 
-    implicitWidth: 420
     spacing: 16
 
     Keys.onReturnPressed: report.closed()
