@@ -119,8 +119,16 @@ void EditorDataFlows::preview(std::vector<fs::path> paths, bool dropped, const W
         pending.dropped = dropped;
         std::vector<std::string> readable;
         for (const auto& path : paths) {
-            auto file = readImportFile(path);
-            if (!file.error) {
+            pending.files.push_back(readImportFile(path));
+            if (!pending.files.back().error) readable.push_back(pending.files.back().bytes);
+        }
+        try {
+            pending.preview = ImportExport::previewBundles(readable, now);
+        } catch (const ImportError&) {
+            // Some file is no bundle: each is previewed alone to find which.
+            readable.clear();
+            for (auto& file : pending.files) {
+                if (file.error) continue;
                 try {
                     ImportExport::previewBundle(file.bytes, now);
                     readable.push_back(file.bytes);
@@ -129,9 +137,8 @@ void EditorDataFlows::preview(std::vector<fs::path> paths, bool dropped, const W
                     file.bytes.clear();
                 }
             }
-            pending.files.push_back(std::move(file));
+            pending.preview = ImportExport::previewBundles(readable, now);
         }
-        pending.preview = ImportExport::previewBundles(readable, now);
         if (!alive.lock()) return;
         onMain([this, window, pending = std::move(pending), anyReadable = !readable.empty()] {
             if (!anyReadable) {
