@@ -2,6 +2,8 @@
 
 #include <X11/keysym.h>
 
+#include <cctype>
+
 #include "engine/sharing/ImportExport.h"
 #include "platform/files/AtomicFile.h"
 #include "tests/support/AccessibilityBus.h"
@@ -73,17 +75,23 @@ TEST(QivraProImportTest, AUserImportsABundleAddsTheStartersAndAsksTheCoachAboutA
     };
     const auto type = [&](const std::string& text) {
         for (const char c : text) {
-            const bool shifted = c == '~' || c == '_' || c == ':';
+            // Capitals and these signs are the shifted level of their key.
+            const bool shifted =
+                std::isupper(static_cast<unsigned char>(c)) || c == '~' || c == '_' || c == ':';
             const unsigned long key = c == '/'   ? XK_slash
                                       : c == '.' ? XK_period
                                       : c == '-' ? XK_minus
                                       : c == '_' ? XK_underscore
-                                                 : static_cast<unsigned long>(c);
+                                                 : static_cast<unsigned long>(std::tolower(c));
             if (shifted) user.press(XK_Shift_L);
             user.chord({key});
             if (shifted) user.release(XK_Shift_L);
         }
     };
+
+    // The editor window is up and active before the user clicks in it.
+    ASSERT_TRUE(testing::eventually([&] { return screenReader.firstWindowActive(pid); }))
+        << "the editor window is active";
 
     // Import: the real file dialog, the folder typed into its path field.
     ASSERT_TRUE(click("Import shortcuts from a .qvex or .json file", ATSPI_ROLE_PUSH_BUTTON));
