@@ -47,15 +47,6 @@ DataStore bundleStore() {
     return store;
 }
 
-QQmlApplicationEngine& qml() {
-    static auto* engine = [] {
-        auto* made = new QQmlApplicationEngine;
-        made->addImageProvider(SymbolImageProvider::providerId, new SymbolImageProvider);
-        return made;
-    }();
-    return *engine;
-}
-
 // The baseline: the texts folded beforehand, the search folded once.
 void BM_CaseFoldedSearchPass(benchmark::State& state) {
     std::vector<std::pair<std::string, std::string>> folded;
@@ -98,7 +89,7 @@ void BM_DroppedBundleUntilThePreviewsFirstFrame(benchmark::State& state) {
     bench::EditorSession session{DataStore{}};
     const auto file = session.root.path() / "large.qvex";
     platform::writeFileAtomically(file, ImportExport::exportAll(bundleStore(), Date{}));
-    EditorWindowHost host(qml(), nullptr, [&] { return session.viewModel(); });
+    EditorWindowHost host(bench::editorQml(), nullptr, [&] { return session.viewModel(); });
     host.open();
     auto& window = *host.viewModel();
     const QList<QUrl> drop{QUrl::fromLocalFile(QString::fromStdString(file.string()))};

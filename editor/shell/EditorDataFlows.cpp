@@ -1,9 +1,8 @@
 #include "editor/shell/EditorDataFlows.h"
 
-#include <algorithm>
-
 #include "editor/shell/StarterExamples.h"
 #include "platform/files/BoundedRead.h"
+#include "platform/text/CaseInsensitive.h"
 
 namespace qivra::editor {
 
@@ -45,12 +44,6 @@ std::string reasonOf(const std::exception_ptr& failure) {
     } catch (...) {
         return "Unknown error.";
     }
-}
-
-std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 }  // namespace
@@ -107,7 +100,7 @@ void EditorDataFlows::importDataFiles(const Window& window) {
 void EditorDataFlows::handleDroppedFile(const std::string& path, const Window& window) {
     const std::string extension = fs::path(path).extension().string();
     if (!ImportExport::isImportableFileExtension(
-            lowercased(extension.empty() ? extension : extension.substr(1))))
+            platform::lowercased(extension.empty() ? extension : extension.substr(1))))
         return window.report(refusedExtension);
     preview({fs::path(path)}, true, window);
 }
