@@ -9,6 +9,13 @@ namespace {
 
 class LogViewModelTest : public testing::EditorWindowFixture {
 protected:
+    // The pane's list over an engine whose log starts empty.
+    LogViewModel& emptyLog() {
+        startEngine({});
+        engine->executionLog().set({});
+        log_ = std::make_unique<LogViewModel>(engine);
+        return *log_;
+    }
     void add(const std::string& name, const std::string& message, bool isError = false) {
         engine->appendLog(name, message, isError, false);
         loop.runUntilIdle();
@@ -19,12 +26,12 @@ protected:
             names.push_back(entry->shortcutName);
         return names;
     }
+
+    std::unique_ptr<LogViewModel> log_;
 };
 
 TEST_F(LogViewModelTest, AnEmptyLogHasNoActivity) {
-    startEngine({});
-    engine->executionLog().set({});
-    LogViewModel log(engine);
+    auto& log = emptyLog();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(log.countText(), "0 entries");
     EXPECT_EQ(log.emptyTitle(), "No Activity");
@@ -32,9 +39,7 @@ TEST_F(LogViewModelTest, AnEmptyLogHasNoActivity) {
 }
 
 TEST_F(LogViewModelTest, SearchAndTheErrorSwitchCombineNewestLast) {
-    startEngine({});
-    engine->executionLog().set({});
-    LogViewModel log(engine);
+    auto& log = emptyLog();
     add("mail sync", "Fetched 3 messages");
     add("Backup", "Disk full", true);
     add("Deploy", "MAILER rejected the key", true);
@@ -69,9 +74,7 @@ TEST_F(LogViewModelTest, SearchAndTheErrorSwitchCombineNewestLast) {
 }
 
 TEST_F(LogViewModelTest, ErrorsOnlyWithoutErrorsAndWithoutSearchIsNoActivity) {
-    startEngine({});
-    engine->executionLog().set({});
-    LogViewModel log(engine);
+    auto& log = emptyLog();
     add("Notes", "Saved");
     log.setShowErrorsOnly(true);
     EXPECT_TRUE(log.empty());
@@ -79,9 +82,7 @@ TEST_F(LogViewModelTest, ErrorsOnlyWithoutErrorsAndWithoutSearchIsNoActivity) {
 }
 
 TEST_F(LogViewModelTest, EntriesThatLeaveTheLogLeaveTheList) {
-    startEngine({});
-    engine->executionLog().set({});
-    LogViewModel log(engine);
+    auto& log = emptyLog();
     add("One", "a");
     add("Two", "mail");
     add("Three", "mail");
