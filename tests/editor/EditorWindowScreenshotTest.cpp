@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "editor/shell/EditorWindowHost.h"
 #include "engine/sharing/ImportExport.h"
@@ -139,9 +140,23 @@ TEST_F(EditorWindowScreenshotTest, ImportPreviewLegacyReportAndTheLogPane) {
         EXPECT_TRUE(item("importPreviewImport")->isVisible());
         EXPECT_EQ(item("importPreviewSafe")->isVisible(), std::string(name) == "plain");
         testing::QmlWindows::screenshot(window, QString("editor-import-preview-") + name);
-        model.cancelPendingImport();
+        // Escape is the sheet's Cancel.
+        QTest::keyClick(&window, Qt::Key_Escape);
         settle();
+        EXPECT_FALSE(model.showImportPreview());
+        EXPECT_EQ(data->pendingImport(), std::nullopt);
+        EXPECT_FALSE(model.alerts()->visible());
     }
+    // Return is its Import.
+    model.importDataFiles();
+    ASSERT_TRUE(panels.choose(bundleFile("imported.qvex", "PauseShortcut")));
+    loop.runUntil([&] { return model.showImportPreview(); }, std::chrono::seconds(10));
+    settle();
+    QTest::keyClick(&window, Qt::Key_Return);
+    loop.runUntil([&] { return model.alerts()->visible(); }, std::chrono::seconds(10));
+    EXPECT_EQ(model.alerts()->message(), "Imported 1 shortcut, 2 commands from 1 file");
+    model.alerts()->answer(0);
+    settle();
 
     fs::create_directories(root / "legacy");
     fs::copy(fs::path(QIVRA_LEGACY_FIXTURES) / "full", root / "legacy" / "Qivra");
