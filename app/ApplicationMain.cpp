@@ -28,6 +28,7 @@
 #include "coach-agent/CoachToolHost.h"
 #include "coach-agent/ResidentHelpResolver.h"
 #include "coach/core/CoachSettingsStore.h"
+#include "editor/shell/EditorDataFlows.h"
 #include "editor/shell/EditorViewModel.h"
 #include "editor/shell/ManualLinks.h"
 #include "editor/shell/SymbolIcons.h"
@@ -515,7 +516,7 @@ int runApplication(app::Launch& launch) {
     editor::SymbolIcons::installTheme();
     editor::SettingsWindowRouter settingsRouter(*defaults, *desktop.windows);
     editor::NoEditorGuidance editorGuidance;
-    editor::UnavailableDataCommands editorData;
+    editor::EditorDataFlows editorData(engine, legacyReader, loop);
     // The mouse form's location picker covers the displays with it.
     platform::QtLocationOverlay locationOverlay;
     const auto makeEditor = [&](platform::FilePanels& filePanels) {

@@ -77,15 +77,6 @@ struct Session {
     std::shared_ptr<QVEngine> engine;
 };
 
-QQmlApplicationEngine& qml() {
-    static auto* engine = [] {
-        auto* made = new QQmlApplicationEngine;
-        made->addImageProvider(SymbolImageProvider::providerId, new SymbolImageProvider);
-        return made;
-    }();
-    return *engine;
-}
-
 void firstFrame(benchmark::State& state, EntityID command) {
     Session session(2);
     const QByteArray source =
@@ -95,9 +86,9 @@ void firstFrame(benchmark::State& state, EntityID command) {
     for (auto _ : state) {
         ActionDataModel model(session.engine, command, session.seams.loop,
                               FormSeams{.clock = &session.seams.loop});
-        QQmlContext context(qml().rootContext());
+        QQmlContext context(bench::editorQml().rootContext());
         context.setContextProperty("command", &model);
-        QQmlComponent component(&qml());
+        QQmlComponent component(&bench::editorQml());
         component.setData(source, QUrl());
         std::unique_ptr<QObject> made(component.create(&context));
         auto* window = qobject_cast<QQuickWindow*>(made.get());

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "editor/shell/EditorDataFlows.h"
 #include "editor/shell/EditorViewModel.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/qt/QtRecorderKeys.h"
@@ -13,7 +14,7 @@
 namespace qivra::bench {
 
 // An engine on simulated seams started on `store`, and the editor window's
-// view models over it with the editor's stand-ins.
+// view models over it with the editor's stand-in guidance.
 struct EditorSession {
     explicit EditorSession(const DataStore& store) {
         const auto folder = root.path() / "data" / "Qivra2";
@@ -21,13 +22,14 @@ struct EditorSession {
         platform::writeFileAtomically(folder / "DataStore.json", store.encodeDocument());
         engine = QVEngine::create(seams.dependencies(keyring, seams.detector));
         seams.loop.runUntilIdle();
+        data = std::make_unique<editor::EditorDataFlows>(engine, seams.legacyReader, seams.loop);
     }
     ~EditorSession() { engine->stop(); }
 
     std::unique_ptr<editor::EditorViewModel> viewModel() {
         return std::make_unique<editor::EditorViewModel>(editor::EditorViewModel::Dependencies{
             engine, links, seams.notifications, seams.loop, seams.defaults, windows,
-            seams.workspace, router, guidance, data, panels, recorderKeys,
+            seams.workspace, router, guidance, *data, panels, recorderKeys,
             KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()), [] {}});
     }
 
@@ -40,7 +42,7 @@ struct EditorSession {
     platform::QtRecorderKeys recorderKeys;
     editor::SettingsWindowRouter router{seams.defaults, windows};
     editor::NoEditorGuidance guidance;
-    editor::UnavailableDataCommands data;
+    std::unique_ptr<editor::EditorDataFlows> data;
     platform::SimFilePanels panels;
 };
 

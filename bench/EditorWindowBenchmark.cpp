@@ -41,21 +41,12 @@ struct Session : bench::EditorSession {
     Session() : EditorSession(largeStore()) {}
 };
 
-QQmlApplicationEngine& qml() {
-    static auto* engine = [] {
-        auto* made = new QQmlApplicationEngine;
-        made->addImageProvider(SymbolImageProvider::providerId, new SymbolImageProvider);
-        return made;
-    }();
-    return *engine;
-}
-
 void BM_EmptyApplicationWindow(benchmark::State& state) {
     const QByteArray source =
         "import QtQuick\nimport QtQuick.Controls\n"
         "ApplicationWindow { width: 1100; height: 700; visible: true }\n";
     for (auto _ : state) {
-        QQmlComponent component(&qml());
+        QQmlComponent component(&bench::editorQml());
         component.setData(source, QUrl());
         std::unique_ptr<QObject> made(component.create());
         auto* window = qobject_cast<QQuickWindow*>(made.get());
@@ -70,7 +61,7 @@ void BM_EmptyApplicationWindow(benchmark::State& state) {
 void BM_EditorWindowFirstFrame(benchmark::State& state) {
     Session session;
     for (auto _ : state) {
-        EditorWindowHost host(qml(), nullptr, [&] { return session.viewModel(); });
+        EditorWindowHost host(bench::editorQml(), nullptr, [&] { return session.viewModel(); });
         host.open();
         benchmark::DoNotOptimize(host.window()->grabWindow());
     }

@@ -3,11 +3,25 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
 #include <QQuickStyle>
 
 #include "editor/shell/SymbolIcons.h"
+#include "editor/shell/SymbolImageProvider.h"
 
 namespace qivra::bench {
+
+// The program's one QML engine for the editor's windows, with the symbol
+// icons; made on first use and kept for the run.
+inline QQmlApplicationEngine& editorQml() {
+    static auto* engine = [] {
+        auto* made = new QQmlApplicationEngine;
+        made->addImageProvider(editor::SymbolImageProvider::providerId,
+                               new editor::SymbolImageProvider);
+        return made;
+    }();
+    return *engine;
+}
 
 // Runs the program's benchmarks of QML windows: offscreen, in the editor's
 // style and with its symbol icons.

@@ -368,14 +368,16 @@ QVEngine::SaveOutcome QVEngine::writeSnapshot(std::shared_ptr<const DataStore> s
     return outcome;
 }
 
-void QVEngine::queueSave(SaveKind kind) {
+void QVEngine::queueSave(SaveKind kind, std::function<void(std::exception_ptr)> done) {
     const std::uint64_t ticket = ++savesQueued_;
-    saves_.async([this, weak = weak_from_this(), snapshot = dataStoreSnapshot(), kind, ticket] {
+    saves_.async([this, weak = weak_from_this(), snapshot = dataStoreSnapshot(), kind, ticket,
+                  done = std::move(done)] {
         // A newer save is queued: its snapshot holds this one's edits too.
-        if (kind == SaveKind::always && ticket != savesQueued_.load()) return;
+        // A save whose outcome is awaited writes all the same.
+        if (!done && kind == SaveKind::always && ticket != savesQueued_.load()) return;
         auto outcome = std::make_shared<SaveOutcome>(writeSnapshot(snapshot, kind));
-        d_.loop.post([weak, outcome] {
-            if (auto engine = weak.lock()) engine->finishSave(*outcome);
+        d_.loop.post([weak, outcome, done] {
+            if (auto engine = weak.lock()) engine->finishSave(*outcome, done);
         });
     });
 }
@@ -419,12 +421,12 @@ void QVEngine::save() {
     if (outcome->failure) std::rethrow_exception(outcome->failure);
 }
 
-void QVEngine::finishSave(const SaveOutcome& outcome) {
+void QVEngine::finishSave(const SaveOutcome& outcome,
+                          const std::function<void(std::exception_ptr)>& done) {
     applySaveOutcome(outcome);
-    if (!outcome.failure) {
-        lastFailure_.reset();
-        return;
-    }
+    if (!outcome.failure) lastFailure_.reset();
+    if (done) return done(outcome.failure);
+    if (!outcome.failure) return;
     try {
         std::rethrow_exception(outcome.failure);
     } catch (const std::exception& error) {
@@ -434,6 +436,10 @@ void QVEngine::finishSave(const SaveOutcome& outcome) {
         platform::systemLog(std::string("[QVEngine] Failed to persist changes: ") + error.what());
         if (onPersistFailure) onPersistFailure(error);
     }
+}
+
+void QVEngine::saveThen(std::function<void(std::exception_ptr failure)> done) {
+    queueSave(SaveKind::always, std::move(done));
 }
 
 void QVEngine::saveReportingFailure() {

@@ -208,6 +208,10 @@ public:
     // Moves credentials out of the store, then writes it; throws on failure.
     // Waits for the save worker: the program itself never calls it.
     void save();
+    // Queues a save as the note operations do; `done` gets its failure (null
+    // on success) on the main thread, in place of `onPersistFailure`. Main
+    // thread.
+    void saveThen(std::function<void(std::exception_ptr failure)> done);
     bool migrateSecretsToKeychain(DataStore& store);
     // Stores the API key a person typed for a language-model provider,
     // replacing its saved key, and reads it back: false when the keyring
@@ -342,12 +346,13 @@ private:
     SaveOutcome writeSnapshot(std::shared_ptr<const DataStore> snapshot, SaveKind kind);
     // On the main thread: queues a save whose outcome comes back to
     // finishSave on the main queue.
-    void queueSave(SaveKind kind);
+    void queueSave(SaveKind kind, std::function<void(std::exception_ptr)> done = {});
     // Puts the markers of moved credentials into the store (where the
     // command was not edited meanwhile), logs secrets the keyring refused
     // once each, and stamps a successful save.
     void applySaveOutcome(const SaveOutcome& outcome);
-    void finishSave(const SaveOutcome& outcome);
+    void finishSave(const SaveOutcome& outcome,
+                    const std::function<void(std::exception_ptr)>& done);
 
     void recordShortcutRun(const Shortcut& shortcut);
     void runSingleCommand(const Action& action);

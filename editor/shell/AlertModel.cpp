@@ -40,6 +40,14 @@ QString AlertModel::style() const {
     }
 }
 
+int AlertModel::defaultButton() const {
+    return queue_.empty() ? -1 : queue_.front().alert.defaultButton;
+}
+
+int AlertModel::cancelButton() const {
+    return queue_.empty() ? -1 : queue_.front().alert.cancelButton;
+}
+
 void AlertModel::answer(int button) {
     if (queue_.empty()) return;
     if (button < 0 || button >= static_cast<int>(queue_.front().alert.buttons.size())) return;

@@ -21,6 +21,9 @@ class AlertModel final : public QObject {
     Q_PROPERTY(QStringList buttons READ buttons NOTIFY changed)
     // "informational", "warning" or "critical".
     Q_PROPERTY(QString style READ style NOTIFY changed)
+    // The buttons Return and Escape press.
+    Q_PROPERTY(int defaultButton READ defaultButton NOTIFY changed)
+    Q_PROPERTY(int cancelButton READ cancelButton NOTIFY changed)
 
 public:
     using Answer = std::function<void(int button)>;
@@ -37,6 +40,8 @@ public:
     QString message() const;
     QStringList buttons() const;
     QString style() const;
+    int defaultButton() const;
+    int cancelButton() const;
 
     // The user chose `button` of the shown alert; out-of-range choices and
     // answers with no alert shown are ignored.

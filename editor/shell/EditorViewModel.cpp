@@ -107,6 +107,8 @@ FormSeams EditorViewModel::formSeams() {
 
 EditorViewModel::~EditorViewModel() {
     deps_.engine->pendingCoachPrompt.stream().unsubscribe(promptSubscription_);
+    // Files waiting in this window's preview go with it.
+    deps_.data.cancelPendingImport();
 }
 
 void EditorViewModel::appeared() {
@@ -131,6 +133,7 @@ const DataStore& EditorViewModel::store() const {
 void EditorViewModel::syncShortcutViews() {
     shortcutList_->setFilter(searchText_, footerContextID());
     shortcutList_->setShown(tab_ == MainTab::shortcuts && !displayedAux_);
+    syncLogView();
 }
 
 void EditorViewModel::select(std::optional<SidebarSelection> selection) {
@@ -289,11 +292,9 @@ void EditorViewModel::openPreferencesTab(int raw) {
 }
 
 bool EditorViewModel::handleFileDrop(const QList<QUrl>& urls) {
-    if (urls.isEmpty()) return false;
-    const QUrl& first = urls.front();
-    const QString path = first.isLocalFile() ? first.toLocalFile() : first.toString();
-    deps_.data.handleDroppedFile(path.toStdString(),
-                                 [this](const std::string& message) { showImportResult(message); });
+    // Only the first item counts, and only a local file.
+    if (urls.isEmpty() || !urls.front().isLocalFile()) return false;
+    deps_.data.handleDroppedFile(urls.front().toLocalFile().toStdString(), dataWindow());
     return true;
 }
 
@@ -382,6 +383,32 @@ QString EditorViewModel::versionLabel() const {
 
 QString EditorViewModel::pendingCoachPrompt() const {
     return QString::fromStdString(deps_.engine->pendingCoachPrompt.value().value_or(""));
+}
+
+void EditorViewModel::askCoachAboutFailure() {
+    const QString prompt = pendingCoachPrompt();
+    dismissFailureBanner();
+    askCoach(prompt);
+}
+
+void EditorViewModel::dismissFailureBanner() {
+    deps_.engine->pendingCoachPrompt.set(std::nullopt);
+}
+
+void EditorViewModel::syncLogView() {
+    const bool shown = displayedAux_ == AuxSection::log;
+    if (shown == (logView_ != nullptr)) return;
+    // A new pane starts with an empty search and the switch off.
+    if (shown) {
+        logView_ = std::make_unique<LogViewModel>(deps_.engine);
+        Q_EMIT logViewChanged();
+        return;
+    }
+    // Dropped on the next turn: QML may still read it this turn.
+    LogViewModel* gone = logView_.release();
+    gone->setParent(this);
+    gone->deleteLater();
+    Q_EMIT logViewChanged();
 }
 
 }  // namespace qivra::editor

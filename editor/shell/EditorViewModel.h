@@ -18,6 +18,7 @@
 #include "editor/shell/EditorGuidance.h"
 #include "editor/shell/EditorNavigation.h"
 #include "editor/shell/EngineBridge.h"
+#include "editor/shell/LogViewModel.h"
 #include "editor/shell/SettingsWindowRouter.h"
 #include "editor/shell/SidebarRows.h"
 #include "editor/shortcuts/ShortcutDetailViewModel.h"
@@ -115,6 +116,15 @@ class EditorViewModel final : public QObject {
     Q_PROPERTY(QString versionLabel READ versionLabel CONSTANT)
     // The log pane's failure banner: the engine's pending coach prompt.
     Q_PROPERTY(QString pendingCoachPrompt READ pendingCoachPrompt NOTIFY changed)
+    // The log pane's list while the log is displayed, else null.
+    Q_PROPERTY(LogViewModel* logView READ logView NOTIFY logViewChanged)
+    // The import preview sheet: shown while files wait for Import or Cancel;
+    // importPreviewData() of them.
+    Q_PROPERTY(bool showImportPreview READ showImportPreview NOTIFY changed)
+    Q_PROPERTY(QVariantMap importPreview READ importPreview NOTIFY changed)
+    // The report of the last import of the earlier product's data.
+    Q_PROPERTY(bool showLegacyMigrationReport READ showLegacyMigrationReport NOTIFY changed)
+    Q_PROPERTY(QString legacyMigrationSummary READ legacyMigrationSummary NOTIFY changed)
     Q_PROPERTY(AlertModel* alerts READ alerts CONSTANT)
     Q_PROPERTY(SheetPresentation* contextSheet READ contextSheet CONSTANT)
     // The context sheet's editor while it is open, else null.
@@ -231,6 +241,16 @@ public:
     Q_INVOKABLE void exportAllData();
     Q_INVOKABLE void importLegacyData();
     Q_INVOKABLE void loadStarterExamples();
+    // The preview sheet's Import and Cancel; closing it otherwise keeps the
+    // files waiting. The legacy report closes.
+    Q_INVOKABLE void confirmPendingImport();
+    Q_INVOKABLE void cancelPendingImport();
+    Q_INVOKABLE void dismissImportPreview();
+    Q_INVOKABLE void dismissLegacyMigrationReport();
+    bool showImportPreview() const { return showImportPreview_; }
+    QVariantMap importPreview() const;
+    bool showLegacyMigrationReport() const { return showLegacyReport_; }
+    QString legacyMigrationSummary() const;
 
     // --- sidebar ----------------------------------------------------------------------
     QAbstractListModel* sidebarRows() { return &sidebarRows_; }
@@ -256,6 +276,11 @@ public:
     QString versionLabel() const;
 
     QString pendingCoachPrompt() const;
+    // The failure banner's buttons: both clear the pending prompt; "Ask
+    // Coach" then hands it to the coach area (askCoach).
+    Q_INVOKABLE void askCoachAboutFailure();
+    Q_INVOKABLE void dismissFailureBanner();
+    LogViewModel* logView() const { return logView_.get(); }
     AlertModel* alerts() { return &alerts_; }
     SheetPresentation* contextSheet() { return &contextSheet_; }
     ContextDetailSheetModel* contextSheetModel() const { return contextSheetModel_.get(); }
@@ -268,6 +293,7 @@ public:
 Q_SIGNALS:
     void changed();
     void contextSheetModelChanged();
+    void logViewChanged();
 
 private:
     // The command forms' seams: the given ones and this editor's own.
@@ -275,6 +301,10 @@ private:
     void openContextSheet(EntityID id);
     void contextSheetClosed();
     void showImportResult(const std::string& message);
+    // What the data commands show their outcomes in: this window while it exists.
+    EditorDataCommands::Window dataWindow();
+    // The log pane's list follows the displayed area.
+    void syncLogView();
     void showIdentifierExhausted(const IdentifierExhausted& error);
     void handleOpenEditorRequested(const platform::UserInfo& info);
     void reloadGuide();
@@ -305,6 +335,9 @@ private:
     QString searchText_;
     std::optional<EditorGuideState> guide_;
     QString importMessage_;
+    bool showImportPreview_ = false;
+    bool showLegacyReport_ = false;
+    std::unique_ptr<LogViewModel> logView_;
     bool dropTargeted_ = false;
     std::set<ContextType> expandedGroups_;
     std::unique_ptr<ShortcutListViewModel> shortcutList_;

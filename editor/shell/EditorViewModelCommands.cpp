@@ -6,6 +6,7 @@
 #include "editor/shell/BundleExport.h"
 #include "editor/shell/EditorNotifications.h"
 #include "editor/shell/EditorViewModel.h"
+#include "editor/shell/ImportPreviewData.h"
 #include "editor/shortcuts/ShortcutEditing.h"
 #include "engine/sharing/ImportExport.h"
 
@@ -119,8 +120,64 @@ void EditorViewModel::runItemCommand(const QString& command) {
     later(std::move(run));
 }
 
+EditorDataCommands::Window EditorViewModel::dataWindow() {
+    const std::weak_ptr<bool> alive = alive_;
+    // Each runs only while this window exists.
+    const auto guarded = [alive](auto body) {
+        return [alive, body](auto&&... arguments) {
+            if (alive.lock()) body(std::forward<decltype(arguments)>(arguments)...);
+        };
+    };
+    return {deps_.filePanels,
+            guarded([this](const std::string& message) { showImportResult(message); }),
+            guarded([this](platform::Alert alert) { alerts_.show(std::move(alert)); }),
+            guarded([this] {
+                showImportPreview_ = true;
+                Q_EMIT changed();
+            }),
+            guarded([this] {
+                showLegacyReport_ = true;
+                Q_EMIT changed();
+            })};
+}
+
 void EditorViewModel::importDataFiles() {
-    deps_.data.importDataFiles([this](const std::string& message) { showImportResult(message); });
+    deps_.data.importDataFiles(dataWindow());
+}
+
+void EditorViewModel::confirmPendingImport() {
+    showImportPreview_ = false;
+    deps_.data.confirmPendingImport(dataWindow());
+    Q_EMIT changed();
+}
+
+void EditorViewModel::cancelPendingImport() {
+    showImportPreview_ = false;
+    deps_.data.cancelPendingImport();
+    Q_EMIT changed();
+}
+
+void EditorViewModel::dismissImportPreview() {
+    if (!showImportPreview_) return;
+    showImportPreview_ = false;
+    Q_EMIT changed();
+}
+
+void EditorViewModel::dismissLegacyMigrationReport() {
+    if (!showLegacyReport_) return;
+    showLegacyReport_ = false;
+    Q_EMIT changed();
+}
+
+QVariantMap EditorViewModel::importPreview() const {
+    const auto& pending = deps_.data.pendingImport();
+    if (!pending) return {};
+    return importPreviewData(pending->preview, pending->files.size(), pending->notImportable());
+}
+
+QString EditorViewModel::legacyMigrationSummary() const {
+    const auto& detail = deps_.data.legacyMigrationDetail();
+    return detail ? QString::fromStdString(detail->fullSummary()) : QString();
 }
 
 void EditorViewModel::exportAllData() {
@@ -143,12 +200,11 @@ void EditorViewModel::exportAllData() {
 }
 
 void EditorViewModel::importLegacyData() {
-    deps_.data.importLegacyData([this](const std::string& message) { showImportResult(message); });
+    deps_.data.importLegacyData(dataWindow());
 }
 
 void EditorViewModel::loadStarterExamples() {
-    deps_.data.loadStarterExamples(
-        [this](const std::string& message) { showImportResult(message); });
+    deps_.data.loadStarterExamples(dataWindow());
 }
 
 // --- sidebar ------------------------------------------------------------------------------

@@ -8,8 +8,9 @@
 
 namespace qivra::platform {
 
-// What the user is asked to choose.
-enum class FilePanelKind { OpenFile, SaveFile, ChooseFolder };
+// What the user is asked to choose. OpenFiles lets the user choose several
+// files at once.
+enum class FilePanelKind { OpenFile, OpenFiles, SaveFile, ChooseFolder };
 
 // One request for the platform's file panel.
 struct FilePanelRequest {
@@ -27,14 +28,24 @@ struct FilePanelRequest {
 
 // The platform's open, save and folder panels. A panel never blocks its
 // caller: `present` returns at once and `done` runs later on the main thread
-// with the chosen absolute path, or nothing when the user cancels. Main
-// thread only.
+// with the chosen absolute paths (at most one unless the request is
+// OpenFiles), none when the user cancels. Main thread only.
 class FilePanels {
 public:
     using Completion = std::function<void(std::optional<std::filesystem::path>)>;
+    using MultipleCompletion = std::function<void(std::vector<std::filesystem::path>)>;
 
     virtual ~FilePanels() = default;
-    virtual void present(FilePanelRequest request, Completion done) = 0;
+    virtual void presentForPaths(FilePanelRequest request, MultipleCompletion done) = 0;
+    // The first chosen path, or nothing.
+    void present(FilePanelRequest request, Completion done) {
+        presentForPaths(std::move(request),
+                        [done = std::move(done)](std::vector<std::filesystem::path> paths) {
+                            if (!done) return;
+                            if (paths.empty()) return done(std::nullopt);
+                            done(std::move(paths.front()));
+                        });
+    }
 };
 
 }  // namespace qivra::platform

@@ -10,6 +10,8 @@ QString kindName(FilePanelKind kind) {
             return QStringLiteral("save");
         case FilePanelKind::ChooseFolder:
             return QStringLiteral("folder");
+        case FilePanelKind::OpenFiles:
+            return QStringLiteral("openFiles");
         default:
             return QStringLiteral("open");
     }
@@ -17,7 +19,7 @@ QString kindName(FilePanelKind kind) {
 
 }  // namespace
 
-void QuickFilePanels::present(FilePanelRequest request, Completion done) {
+void QuickFilePanels::presentForPaths(FilePanelRequest request, MultipleCompletion done) {
     const int id = ++lastRequest_;
     open_.emplace(id, std::move(done));
     QStringList filters;
@@ -31,17 +33,20 @@ void QuickFilePanels::present(FilePanelRequest request, Completion done) {
                      folder, QString::fromStdString(request.suggestedName));
 }
 
-void QuickFilePanels::answer(int request, const QUrl& chosen) {
-    const QString path = chosen.isLocalFile() ? chosen.toLocalFile() : chosen.toString();
-    if (path.isEmpty()) return finish(request, std::nullopt);
-    finish(request, std::filesystem::path(path.toStdString()));
+void QuickFilePanels::answer(int request, const QList<QUrl>& chosen) {
+    std::vector<std::filesystem::path> paths;
+    for (const QUrl& url : chosen) {
+        const QString path = url.isLocalFile() ? url.toLocalFile() : url.toString();
+        if (!path.isEmpty()) paths.emplace_back(path.toStdString());
+    }
+    finish(request, std::move(paths));
 }
 
 void QuickFilePanels::cancel(int request) {
-    finish(request, std::nullopt);
+    finish(request, {});
 }
 
-void QuickFilePanels::finish(int request, std::optional<std::filesystem::path> chosen) {
+void QuickFilePanels::finish(int request, std::vector<std::filesystem::path> chosen) {
     const auto found = open_.find(request);
     if (found == open_.end()) return;
     auto done = std::move(found->second);

@@ -19,23 +19,23 @@ class QuickFilePanels final : public QObject, public FilePanels {
 public:
     explicit QuickFilePanels(QObject* parent = nullptr) : QObject(parent) {}
 
-    void present(FilePanelRequest request, Completion done) override;
+    void presentForPaths(FilePanelRequest request, MultipleCompletion done) override;
 
-    // `chosen` is a local file URL or a path.
-    Q_INVOKABLE void answer(int request, const QUrl& chosen);
+    // Each of `chosen` is a local file URL or a path.
+    Q_INVOKABLE void answer(int request, const QList<QUrl>& chosen);
     Q_INVOKABLE void cancel(int request);
 
 Q_SIGNALS:
-    // kind: "open", "save" or "folder"; folder: a file URL or empty.
+    // kind: "open", "openFiles", "save" or "folder"; folder: a file URL or empty.
     void requested(int request, const QString& kind, const QString& title,
                    const QStringList& nameFilters, const QUrl& folder,
                    const QString& suggestedName);
 
 private:
-    void finish(int request, std::optional<std::filesystem::path> chosen);
+    void finish(int request, std::vector<std::filesystem::path> chosen);
 
     int lastRequest_ = 0;
-    std::map<int, Completion> open_;
+    std::map<int, MultipleCompletion> open_;
 };
 
 }  // namespace qivra::platform

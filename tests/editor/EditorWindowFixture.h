@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/shell/EditorDataFlows.h"
 #include "editor/shell/EditorViewModel.h"
 #include "platform/qt/QtRecorderKeys.h"
 #include "platform/sim/SimAppWindows.h"
@@ -13,12 +14,13 @@
 namespace qivra::testing {
 
 // The editor window's view model on an engine of simulated seams, with the
-// stand-ins for the guidance and the data commands, telling `pointerHelp`
+// stand-in guidance and the data commands, telling `pointerHelp`
 // what the pointer is over. `preferencesShown` counts the Preferences
 // windows asked for.
 class EditorWindowFixture : public EngineSession {
 protected:
     std::unique_ptr<editor::EditorViewModel> makeViewModel() {
+        if (!data) data = std::make_unique<editor::EditorDataFlows>(engine, legacy, loop);
         editor::EditorViewModel::Dependencies dependencies{
             engine,
             links,
@@ -29,7 +31,7 @@ protected:
             workspace,
             router,
             guidance,
-            data,
+            *data,
             panels,
             recorderKeys,
             KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()),
@@ -60,7 +62,9 @@ protected:
     platform::SimAppWindows windows;
     editor::SettingsWindowRouter router{defaults, windows};
     editor::NoEditorGuidance guidance;
-    editor::UnavailableDataCommands data;
+    // The earlier product's data, looked for under the session's folder.
+    LegacyPlistReader legacy{LegacyFolders{root / "legacy" / "Qivra", root / "legacy" / "Tarnik"}};
+    std::unique_ptr<editor::EditorDataFlows> data;
     platform::SimFilePanels panels;
     platform::QtRecorderKeys recorderKeys;
     PointerHelpCenter pointerHelp;

@@ -2,12 +2,16 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "editor/shell/EditorWindowHost.h"
+#include "engine/sharing/ImportExport.h"
 #include "tests/editor/OpenEditorWindow.h"
 
 namespace qivra::editor {
 namespace {
+
+namespace fs = std::filesystem;
 
 // A store with a context of every kind, a shortcut with its launcher and
 // the Mail application's context.
@@ -103,6 +107,91 @@ TEST_F(EditorWindowScreenshotTest, ClosingDropsTheStateAndReopeningStartsAfresh)
     settle();
     EXPECT_EQ(host->viewModel()->selectedSidebarKey(), "showAllItems");
     EXPECT_EQ(host->viewModel()->searchText(), "");
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+// The import preview without and with powerful commands, the earlier data's
+// report, and the log pane with entries, without matches and under the
+// failure banner.
+TEST_F(EditorWindowScreenshotTest, ImportPreviewLegacyReportAndTheLogPane) {
+    auto& window = openWindow();
+    auto& model = *host->viewModel();
+    const auto bundleFile = [&](const std::string& name, const std::string& pluginClass) {
+        DataStore store;
+        const EntityID id = store.nextShortcut();
+        store.shortcuts.push_back(Shortcut{.id = id, .name = "Tidy Downloads"});
+        store.linkAction({store.nextAction(), "Remove old files", pluginClass, {}}, id);
+        store.linkAction({store.nextAction(),
+                          "Summarize with AI",
+                          pluginClass == "PauseShortcut" ? pluginClass : "AIAction",
+                          {}},
+                         id);
+        const auto file = root / name;
+        platform::writeFileAtomically(file, ImportExport::exportAll(store, loop.now()));
+        return file;
+    };
+    for (const auto& [name, pluginClass] :
+         {std::pair{"plain", "PauseShortcut"}, std::pair{"powerful", "CommandShortcut"}}) {
+        model.importDataFiles();
+        ASSERT_TRUE(panels.choose(bundleFile(std::string(name) + ".qvex", pluginClass)));
+        loop.runUntil([&] { return model.showImportPreview(); }, std::chrono::seconds(10));
+        settle();
+        ASSERT_NE(item("importPreviewImport"), nullptr);
+        EXPECT_TRUE(item("importPreviewImport")->isVisible());
+        EXPECT_EQ(item("importPreviewSafe")->isVisible(), std::string(name) == "plain");
+        testing::QmlWindows::screenshot(window, QString("editor-import-preview-") + name);
+        // Escape is the sheet's Cancel.
+        QTest::keyClick(&window, Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(model.showImportPreview());
+        EXPECT_EQ(data->pendingImport(), std::nullopt);
+        EXPECT_FALSE(model.alerts()->visible());
+    }
+    // Return is its Import.
+    model.importDataFiles();
+    ASSERT_TRUE(panels.choose(bundleFile("imported.qvex", "PauseShortcut")));
+    loop.runUntil([&] { return model.showImportPreview(); }, std::chrono::seconds(10));
+    settle();
+    QTest::keyClick(&window, Qt::Key_Return);
+    loop.runUntil([&] { return model.alerts()->visible(); }, std::chrono::seconds(10));
+    EXPECT_EQ(model.alerts()->message(), "Imported 1 shortcut, 2 commands from 1 file");
+    model.alerts()->answer(0);
+    settle();
+
+    fs::create_directories(root / "legacy");
+    fs::copy(fs::path(QIVRA_LEGACY_FIXTURES) / "full", root / "legacy" / "Qivra");
+    model.importLegacyData();
+    loop.runUntil([&] { return model.showLegacyMigrationReport(); }, std::chrono::seconds(10));
+    settle();
+    ASSERT_NE(item("legacyMigrationSummary"), nullptr);
+    EXPECT_EQ(item("legacyMigrationSummary")->property("text").toString(),
+              model.legacyMigrationSummary());
+    testing::QmlWindows::screenshot(window, "editor-legacy-report");
+    model.dismissLegacyMigrationReport();
+
+    engine->executionLog().set({});
+    engine->appendLog("Open Mail", "Launched Evolution.", false, false);
+    engine->appendLog("Tidy Downloads", "Moved 12 files to the trash.", false, false);
+    engine->appendLog("Mail Sync", "The server did not answer within 20 seconds.", true, false);
+    model.selectSidebarKey("log");
+    settle();
+    ASSERT_NE(item("logList"), nullptr);
+    EXPECT_EQ(item("logList")->property("count").toInt(), 3);
+    EXPECT_EQ(item("logCount")->property("text").toString(), "3 entries");
+    testing::QmlWindows::screenshot(window, "editor-log");
+
+    model.logView()->setSearchText("zebra");
+    settle();
+    EXPECT_TRUE(item("logEmpty")->isVisible());
+    testing::QmlWindows::screenshot(window, "editor-log-no-matches");
+    model.logView()->setSearchText("");
+
+    engine->pendingCoachPrompt.set(
+        "My shortcut \"Mail Sync\" failed with this error: The server did not answer within 20 "
+        "seconds.. How can I fix it?");
+    settle();
+    EXPECT_TRUE(item("failureBanner")->isVisible());
+    testing::QmlWindows::screenshot(window, "editor-log-failure-banner");
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 

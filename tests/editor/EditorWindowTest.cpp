@@ -522,17 +522,17 @@ TEST_F(EditorWindowTest, TheFooterCountsAndNamesTheContext) {
     EXPECT_EQ(window.versionLabel().toStdString(), appVersionLabel());
 }
 
-TEST_F(EditorWindowTest, ADropTakesItsFirstFileAndNoneIsRefused) {
+TEST_F(EditorWindowTest, TheImportResultMessageStaysAfterItsAlertCloses) {
     auto& window = open();
     EXPECT_FALSE(window.handleFileDrop({}));
     EXPECT_FALSE(window.alerts()->visible());
-    EXPECT_TRUE(window.handleFileDrop(
-        {QUrl::fromLocalFile("/tmp/a.qvex"), QUrl::fromLocalFile("/tmp/b.qvex")}));
+    EXPECT_TRUE(window.handleFileDrop({QUrl::fromLocalFile("/tmp/notes.txt")}));
     EXPECT_EQ(window.alerts()->title(), "Import Result");
-    EXPECT_EQ(window.importMessage(), "Import is not available yet.");
+    const QString refused = "Only .qvex, .tnex, and .json files can be imported.";
+    EXPECT_EQ(window.importMessage(), refused);
     window.alerts()->answer(0);
     EXPECT_FALSE(window.alerts()->visible());
-    EXPECT_EQ(window.importMessage(), "Import is not available yet.") << "the message stays";
+    EXPECT_EQ(window.importMessage(), refused) << "the message stays";
 }
 
 TEST_F(EditorWindowTest, GearButtonsOpenPreferencesOnTheirTab) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "editor/action-editors/ActionDataModel.h"
 #include "editor/action-editors/BrowsePanels.h"
 #include "editor/shell/AlertModel.h"
@@ -50,6 +52,38 @@ TEST_F(QmlScreenshotTest, ComponentGalleryInItsStates) {
     testing::QmlWindows::settle();
     EXPECT_EQ(sheet.growths(), 1);
 
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+// Return presses the alert's default button and Escape its cancel button,
+// whichever they are.
+TEST_F(QmlScreenshotTest, TheAlertsKeysPressItsDefaultAndCancelButtons) {
+    qml.context().setContextProperty("alertModel", &alerts);
+    qml.context().setContextProperty("sheetPresentation", &sheet);
+    qml.context().setContextProperty("browserPanels", &browser);
+    auto* window = qml.load("Gallery.qml");
+    ASSERT_NE(window, nullptr) << qml.warnings().join("\n").toStdString();
+    struct Case {
+        Qt::Key key;
+        int defaultButton;
+        int cancelButton;
+        int answer;
+    };
+    for (const auto& c : {Case{Qt::Key_Return, 0, 1, 0}, Case{Qt::Key_Escape, 0, 1, 1},
+                          Case{Qt::Key_Return, 1, 2, 1}, Case{Qt::Key_Escape, 1, 2, 2},
+                          Case{Qt::Key_Enter, 2, 0, 2}}) {
+        SCOPED_TRACE(std::to_string(c.key) + " " + std::to_string(c.answer));
+        std::optional<int> answered;
+        platform::Alert alert{"Replace the file?", "", {"Replace", "Keep Both", "Cancel"}};
+        alert.defaultButton = c.defaultButton;
+        alert.cancelButton = c.cancelButton;
+        alerts.show(alert, [&](int button) { answered = button; });
+        testing::QmlWindows::settle();
+        QTest::keyClick(window, c.key);
+        testing::QmlWindows::settle();
+        EXPECT_EQ(answered, c.answer);
+        EXPECT_FALSE(alerts.visible());
+    }
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 

@@ -265,6 +265,39 @@ TEST_F(QVEngineTest, TheSameSaveFailureIsReportedOnce) {
     EXPECT_EQ(reported, 2);
 }
 
+// A save whose caller waits for its outcome hands the failure to that caller
+// alone, and writes even when a newer save is queued behind it.
+TEST_F(QVEngineTest, ASaveWithAnAwaitedOutcomeReportsItToItsCallerOnly) {
+    auto engine = makeEngine();
+    int reported = 0;
+    engine->onPersistFailure = [&](const std::exception&) { ++reported; };
+    std::vector<std::string> outcomes;
+    const auto record = [&](std::exception_ptr failure) {
+        if (!failure) return outcomes.push_back("saved");
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+            outcomes.push_back(std::string("failed: ") + error.what());
+        }
+    };
+    fs::create_directories(storeFile() / "blocker");
+    engine->saveThen(record);
+    engine->persistChanges();
+    loop.runUntilIdle();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].rfind("failed: ", 0), 0u);
+    EXPECT_EQ(reported, 1) << "only the plain save after it tells the program";
+
+    fs::remove_all(storeFile());
+    engine->dataStore.edit([](DataStore& store) {
+        store.actions.push_back({EntityID(7), "kept", "PauseShortcut"});
+    });
+    engine->saveThen(record);
+    loop.runUntilIdle();
+    EXPECT_EQ(outcomes.back(), "saved");
+    EXPECT_NE(platform::readWholeFile(storeFile()).value_or("").find("kept"), std::string::npos);
+}
+
 TEST_F(QVEngineTest, ReloadSkipsAFileNotNewerThanTheLastEdit) {
     auto engine = makeEngine();
     engine->noteDataStoreEdited();

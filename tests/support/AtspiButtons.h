@@ -99,6 +99,29 @@ public:
         return found;
     }
 
+    // Whether the first window of the application is the active one.
+    bool firstWindowActive(pid_t pid) const {
+        bool active = false;
+        AtspiAccessible* desktop = atspi_get_desktop(0);
+        const int apps = atspi_accessible_get_child_count(desktop, nullptr);
+        for (int i = 0; i < apps && !active; ++i) {
+            AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+            if (app == nullptr) continue;
+            if (static_cast<pid_t>(atspi_accessible_get_process_id(app, nullptr)) == pid) {
+                if (AtspiAccessible* window =
+                        atspi_accessible_get_child_at_index(app, 0, nullptr)) {
+                    AtspiStateSet* states = atspi_accessible_get_state_set(window);
+                    active = atspi_state_set_contains(states, ATSPI_STATE_ACTIVE);
+                    g_object_unref(states);
+                    g_object_unref(window);
+                }
+            }
+            g_object_unref(app);
+        }
+        g_object_unref(desktop);
+        return active;
+    }
+
 private:
     using Visitor = std::function<bool(AtspiAccessible*, const std::string& name)>;
 

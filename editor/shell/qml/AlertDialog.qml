@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // Shows the window's AlertModel: never blocking, texts as plain text, one
-// button per choice, the first on the right as the default.
+// button per choice, the first on the right. Return presses the model's
+// default button, Escape its cancel button.
 Dialog {
     id: dialog
 
@@ -12,6 +13,7 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    focus: true
     closePolicy: Popup.NoAutoClose
     visible: model !== null && model.visible
     width: Math.min(420, parent ? parent.width - 40 : 420)
@@ -19,6 +21,10 @@ Dialog {
 
     contentItem: ColumnLayout {
         spacing: 10
+        focus: true
+        Keys.onReturnPressed: dialog.model.answer(dialog.model.defaultButton)
+        Keys.onEnterPressed: dialog.model.answer(dialog.model.defaultButton)
+        Keys.onEscapePressed: dialog.model.answer(dialog.model.cancelButton)
         RowLayout {
             spacing: 12
             Image {
@@ -57,7 +63,7 @@ Dialog {
                     required property string modelData
                     objectName: "alertButton" + index
                     text: modelData
-                    highlighted: index === 0
+                    highlighted: index === dialog.model.defaultButton
                     onClicked: dialog.model.answer(index)
                 }
             }

@@ -4,8 +4,8 @@ import QtQuick.Layouts
 
 // The pane of the displayed auxiliary area: the speech header strip or the
 // banner slot, the log's failure banner while the engine holds a coach
-// prompt, and the area's content (a placeholder until its view is part of
-// the editor).
+// prompt, and the area's content: the activity log, else a placeholder
+// until the area's view is part of the editor.
 ColumnLayout {
     id: pane
 
@@ -45,11 +45,34 @@ ColumnLayout {
                 sourceSize: Qt.size(18, 18)
                 source: "image://symbol/exclamationmark.triangle.fill?color=" + encodeURIComponent("#e66100")
             }
-            Label {
+            ColumnLayout {
                 Layout.fillWidth: true
-                wrapMode: Text.Wrap
-                textFormat: Text.PlainText
-                text: pane.editor.pendingCoachPrompt
+                spacing: 4
+                Label {
+                    text: qsTr("A shortcut failed to run.")
+                    font.weight: Font.DemiBold
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: qsTr("Review the log below, then ask the coach for help fixing it.")
+                    font.pixelSize: 11
+                    color: pane.palette.placeholderText
+                    wrapMode: Text.Wrap
+                }
+            }
+            Button {
+                objectName: "failureBannerAskCoach"
+                text: qsTr("Ask Coach")
+                Accessible.name: qsTr("Ask Coach")
+                highlighted: true
+                onClicked: pane.editor.askCoachAboutFailure()
+            }
+            Button {
+                objectName: "failureBannerDismiss"
+                text: qsTr("Dismiss")
+                Accessible.name: qsTr("Dismiss")
+                flat: true
+                onClicked: pane.editor.dismissFailureBanner()
             }
         }
     }
@@ -61,8 +84,14 @@ ColumnLayout {
             editor: pane.editor
             identifier: pane.help.identifier || ""
         }
+        LogView {
+            anchors.fill: parent
+            visible: pane.section === "log"
+            log: pane.editor.logView
+        }
         EmptyState {
             anchors.centerIn: parent
+            visible: pane.section !== "log"
             symbol: ({"log": "list.bullet.rectangle", "coach": "sparkles", "speech": "waveform.circle",
                       "teach": "figure.walk.motion", "canvas": "paintbrush.pointed",
                       "security": "shield.checkered"})[pane.section] || "tray.full"

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 
 // The editor window over its EditorViewModel (`editor`): the toolbar, the
 // sidebar beside the workspace or an auxiliary pane, the footer, the drop
-// target and the context sheet.
+// target, the import preview, the earlier data's report and the context sheet.
 EditorWindowFrame {
     id: window
 
@@ -118,6 +118,29 @@ EditorWindowFrame {
         objectName: "dropOverlay"
         anchors.fill: parent
         visible: window.editor.dropTargeted
+    }
+
+    ModalSheet {
+        objectName: "importPreviewSheet"
+        shown: window.editor.showImportPreview
+        width: 480 + 2 * padding
+        height: 360 + 2 * padding
+        onDismissed: window.editor.dismissImportPreview()
+        contentItem: ImportPreviewSheet {
+            preview: window.editor.importPreview
+            onCancelled: window.editor.cancelPendingImport()
+            onConfirmed: window.editor.confirmPendingImport()
+        }
+    }
+    ModalSheet {
+        objectName: "legacyMigrationSheet"
+        shown: window.editor.showLegacyMigrationReport
+        width: 420 + 2 * padding
+        onDismissed: window.editor.dismissLegacyMigrationReport()
+        contentItem: LegacyMigrationReportSheet {
+            summary: window.editor.legacyMigrationSummary
+            onClosed: window.editor.dismissLegacyMigrationReport()
+        }
     }
 
     SheetHost {

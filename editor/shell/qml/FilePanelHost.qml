@@ -21,7 +21,8 @@ Item {
                 folderDialog.open()
             } else {
                 fileDialog.title = title !== "" ? title : (kind === "save" ? qsTr("Save") : qsTr("Open"))
-                fileDialog.fileMode = kind === "save" ? FileDialog.SaveFile : FileDialog.OpenFile
+                fileDialog.fileMode = kind === "save" ? FileDialog.SaveFile
+                                    : kind === "openFiles" ? FileDialog.OpenFiles : FileDialog.OpenFile
                 fileDialog.nameFilters = nameFilters.length > 0 ? nameFilters : [qsTr("All files (*)")]
                 if (folder.toString() !== "")
                     fileDialog.currentFolder = folder
@@ -35,13 +36,13 @@ Item {
     FileDialog {
         id: fileDialog
         objectName: "fileDialog"
-        onAccepted: host.panels.answer(host.request, selectedFile)
+        onAccepted: host.panels.answer(host.request, fileMode === FileDialog.OpenFiles ? selectedFiles : [selectedFile])
         onRejected: host.panels.cancel(host.request)
     }
     FolderDialog {
         id: folderDialog
         objectName: "folderDialog"
-        onAccepted: host.panels.answer(host.request, selectedFolder)
+        onAccepted: host.panels.answer(host.request, [selectedFolder])
         onRejected: host.panels.cancel(host.request)
     }
 }

@@ -1,0 +1,128 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// What files to import hold, before anything is imported: their counts,
+// the commands that can run shell commands, scripts or AI requests, and the
+// files that cannot be imported. `preview` is importPreviewData(); Import
+// (the default button) and Cancel only signal. Shared by every import; its
+// host gives it 480 by 360.
+ColumnLayout {
+    id: sheet
+
+    property var preview: ({})
+    readonly property var dangerous: preview.dangerousActions || []
+    readonly property var refused: preview.notImportable || []
+
+    signal cancelled()
+    signal confirmed()
+
+    spacing: 16
+
+    Keys.onReturnPressed: sheet.confirmed()
+    Keys.onEnterPressed: sheet.confirmed()
+    Keys.onEscapePressed: sheet.cancelled()
+
+    Label {
+        text: qsTr("Import Preview")
+        font.pixelSize: 20
+        font.bold: true
+    }
+    Label {
+        objectName: "importPreviewContents"
+        Layout.fillWidth: true
+        text: sheet.preview.contents || ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: sheet.palette.placeholderText
+    }
+    RowLayout {
+        objectName: "importPreviewSafe"
+        visible: sheet.dangerous.length === 0
+        spacing: 6
+        Image {
+            sourceSize: Qt.size(16, 16)
+            source: "image://symbol/checkmark.circle.fill?color=" + encodeURIComponent("#26a269")
+        }
+        Label {
+            text: qsTr("No shell, script, or AI actions detected.")
+            color: "#26a269"
+        }
+    }
+    Label {
+        visible: sheet.dangerous.length > 0
+        text: qsTr("Potentially powerful actions:")
+        font.bold: true
+    }
+    ListView {
+        objectName: "importPreviewPowerful"
+        visible: sheet.dangerous.length > 0
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        Layout.minimumHeight: 120
+        clip: true
+        model: sheet.dangerous
+        ScrollBar.vertical: ScrollBar {}
+        delegate: Pane {
+            required property var modelData
+            width: ListView.view.width
+            padding: 4
+            Accessible.name: modelData.name + ", " + modelData.pluginClass
+            ColumnLayout {
+                spacing: 2
+                Label {
+                    text: modelData.name
+                    textFormat: Text.PlainText
+                }
+                Label {
+                    text: modelData.pluginClass
+                    textFormat: Text.PlainText
+                    font.pixelSize: 11
+                    color: sheet.palette.placeholderText
+                }
+            }
+        }
+    }
+    ColumnLayout {
+        objectName: "importPreviewRefused"
+        visible: sheet.refused.length > 0
+        Layout.fillWidth: true
+        spacing: 2
+        Label {
+            text: qsTr("Not importable:")
+            font.bold: true
+        }
+        Repeater {
+            model: sheet.refused
+            Label {
+                required property string modelData
+                Layout.fillWidth: true
+                text: modelData
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: "#c01c28"
+            }
+        }
+    }
+    Item {
+        visible: sheet.dangerous.length === 0
+        Layout.fillHeight: true
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        Item { Layout.fillWidth: true }
+        Button {
+            objectName: "importPreviewCancel"
+            text: qsTr("Cancel")
+            Accessible.name: qsTr("Cancel")
+            onClicked: sheet.cancelled()
+        }
+        Button {
+            objectName: "importPreviewImport"
+            text: qsTr("Import")
+            Accessible.name: qsTr("Import")
+            highlighted: true
+            onClicked: sheet.confirmed()
+        }
+    }
+}

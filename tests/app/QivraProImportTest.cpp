@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <cctype>
+
+#include "engine/sharing/ImportExport.h"
+#include "platform/files/AtomicFile.h"
+#include "tests/support/AccessibilityBus.h"
+#include "tests/support/AtspiButtons.h"
+#include "tests/support/ProductDesktop.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/XTestKeys.h"
+
+namespace qivra {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A bundle a user was sent: one shortcut whose command runs a shell line.
+std::string sharedBundle() {
+    DataStore store;
+    const EntityID id = store.nextShortcut();
+    store.shortcuts.push_back(Shortcut{.id = id, .name = "Clean Downloads"});
+    store.linkAction({store.nextAction(),
+                      "Remove Old Files",
+                      "CommandShortcut",
+                      {{"command", "find ~/Downloads -mtime +30 -delete"}}},
+                     id);
+    return ImportExport::exportAll(store, Date{});
+}
+
+// The user imports a bundle through the real file dialog, sees its shell
+// command named, imports it, adds the starter shortcuts, and after a run
+// fails takes the failure to the coach area: every control is found by its
+// accessible name and used with XTEST clicks and keys only.
+TEST(QivraProImportTest, AUserImportsABundleAddsTheStartersAndAsksTheCoachAboutAFailure) {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::AccessibilityBus bus(10);
+    ASSERT_TRUE(bus.ready());
+    const fs::path folder = home.path() / "received";
+    fs::create_directories(folder);
+    platform::writeFileAtomically(folder / "cleanup.qvex", sharedBundle());
+
+    // One shortcut, whose shell command fails, on Ctrl+Alt+J.
+    const DataStore store =
+        testing::hotkeyStore({.keycode = testing::keyJ, .modifiers = testing::commandOption},
+                             "CommandShortcut", {{"command", "exit 3"}});
+    const std::vector<std::string> environment{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
+                                               "QT_ACCESSIBILITY=1"};
+    const auto app =
+        desktop.startQivraPro(QIVRA_PRO, store, "qvOpenEditorAtLaunch=true\n", environment);
+    const pid_t pid = app->process().pid();
+    testing::AtspiButtons screenReader;
+    testing::XTestKeys user;
+    const auto find = [&](const std::string& name, std::optional<AtspiRole> role) {
+        std::optional<testing::AtspiButtons::Point> point;
+        EXPECT_TRUE(testing::eventually([&] {
+            point = screenReader.centreOf(pid, name, role);
+            return point.has_value();
+        })) << "no \""
+            << name << "\" on the accessibility bus";
+        return point;
+    };
+    const auto click = [&](const std::string& name, std::optional<AtspiRole> role) {
+        const auto point = find(name, role);
+        if (point) user.click(point->x, point->y, 1);
+        return point.has_value();
+    };
+    const auto stored = [&] {
+        return DataStore::decodeDocument(
+            platform::readWholeFile(testing::QivraPro::dataFolder(home.path()) / "DataStore.json")
+                .value_or("{}"));
+    };
+    const auto type = [&](const std::string& text) {
+        for (const char c : text) {
+            // Capitals and these signs are the shifted level of their key.
+            const bool shifted =
+                std::isupper(static_cast<unsigned char>(c)) || c == '~' || c == '_' || c == ':';
+            const unsigned long key = c == '/'   ? XK_slash
+                                      : c == '.' ? XK_period
+                                      : c == '-' ? XK_minus
+                                      : c == '_' ? XK_underscore
+                                                 : static_cast<unsigned long>(std::tolower(c));
+            if (shifted) user.press(XK_Shift_L);
+            user.chord({key});
+            if (shifted) user.release(XK_Shift_L);
+        }
+    };
+
+    // The editor window is up and active before the user clicks in it.
+    ASSERT_TRUE(testing::eventually([&] { return screenReader.firstWindowActive(pid); }))
+        << "the editor window is active";
+
+    // Import: the real file dialog, the folder typed into its path field.
+    ASSERT_TRUE(click("Import shortcuts from a .qvex or .json file", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_TRUE(find("Open", ATSPI_ROLE_PUSH_BUTTON)) << "the file dialog";
+    // A click on its title gives the dialog the keys; Ctrl+L opens its path field.
+    ASSERT_TRUE(click("Import Qivra Data (.qvex)", ATSPI_ROLE_LABEL));
+    user.chord({XK_Control_L, XK_l});
+    type(folder.string());
+    user.chord({XK_Return});
+    ASSERT_TRUE(find(folder.filename().string(), ATSPI_ROLE_PUSH_BUTTON)) << "the folder is open";
+    ASSERT_TRUE(click("cleanup.qvex", std::nullopt));
+    ASSERT_TRUE(click("Open", ATSPI_ROLE_PUSH_BUTTON));
+
+    // The preview names the shell command; nothing is imported yet.
+    ASSERT_TRUE(find("Potentially powerful actions:", std::nullopt));
+    ASSERT_TRUE(find("Remove Old Files, CommandShortcut", std::nullopt));
+    EXPECT_EQ(stored().shortcuts.size(), 1u);
+    ASSERT_TRUE(click("Import", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_TRUE(find("Imported 1 shortcut, 1 command from 1 file", std::nullopt));
+    ASSERT_TRUE(testing::eventually([&] { return stored().shortcuts.size() == 2; }));
+    EXPECT_EQ(stored().shortcuts[1].name, "Clean Downloads");
+    ASSERT_TRUE(click("OK", ATSPI_ROLE_PUSH_BUTTON));
+
+    // The starter shortcuts.
+    ASSERT_TRUE(click("Load 10 starter shortcuts", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_TRUE(find("Imported 17 shortcuts, 27 actions, 10 triggers, 1 contexts", std::nullopt));
+    ASSERT_TRUE(testing::eventually([&] { return stored().shortcuts.size() == 19; }));
+    ASSERT_TRUE(click("OK", ATSPI_ROLE_PUSH_BUTTON));
+
+    // A run fails: its alert is answered, the log shows the banner, and Ask
+    // Coach brings up the coach area.
+    user.chord({XK_Control_L, XK_Alt_L, XK_j});
+    ASSERT_TRUE(find("Shortcut \u201CGreeting\u201D Failed", std::nullopt)) << app->activityLog();
+    ASSERT_TRUE(click("OK", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_TRUE(click("Activity Log", std::nullopt));
+    ASSERT_TRUE(find("A shortcut failed to run.", std::nullopt));
+    ASSERT_TRUE(click("Ask Coach", ATSPI_ROLE_PUSH_BUTTON));
+    EXPECT_TRUE(testing::eventually([&] {
+        return screenReader.nameStartingWith(pid, "This is the embedded").has_value();
+    })) << "the coach area";
+    EXPECT_TRUE(testing::eventually([&] {
+        return !screenReader.centreOf(pid, "A shortcut failed to run.", std::nullopt);
+    })) << "the banner went";
+}
+
+}  // namespace
+}  // namespace qivra
