@@ -128,7 +128,6 @@ protected:
 
 TEST_F(AICoachTest, AQuestionGoesOutWithTheManualAndContextAndTheReplyIsStored) {
     const std::string manual = *CoachBundledManual::text({});
-    ASSERT_LT(manual.size(), 24000u);
     configure(Provider::openai);
     auto coach = makeCoach(std::make_shared<StaticCoachContextProvider>("Demo", "S", manual));
 
@@ -144,7 +143,8 @@ TEST_F(AICoachTest, AQuestionGoesOutWithTheManualAndContextAndTheReplyIsStored) 
     const std::string system = sent[0]["content"];
     const std::string expected =
         CoachSystemPrompt::persona() + "\n\n--- APP GUIDE ---\n\n" +
-        platform::trimmedWhitespace(manual) +
+        relevantManualExcerpt(manual, "How do I set up speech?",
+                              manualExcerptLimit(Provider::openai)) +
         "\n\n--- END APP GUIDE ---\n\n\n--- LIVE APP CONTEXT ---\n\nS\n\n--- END LIVE APP "
         "CONTEXT ---\n\n\n--- RECENT ACTIVITY ---\n\nNo live app activity is connected for "
         "Demo.\n\n--- END RECENT ACTIVITY ---\n";

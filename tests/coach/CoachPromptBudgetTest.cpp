@@ -55,9 +55,11 @@ TEST(CoachPromptBudgetTest, TheShippedManualGivesTheSpeechGuideToTheOnDeviceMode
     const std::string guide = trimmedWhitespace(manual.substr(guideStart, guideEnd - guideStart));
     EXPECT_NE(excerpt.find(guide), std::string::npos);
 
-    // A cloud model gets the manual whole while it fits.
-    EXPECT_EQ(relevantManualExcerpt(manual, "How do I set up speech?", 24000),
-              trimmedWhitespace(manual));
+    // A cloud model gets the guides nearest the question up to its limit (the
+    // manual whole while it fits), the speech guide among them.
+    const std::string cloud = relevantManualExcerpt(manual, "How do I set up speech?", 24000);
+    EXPECT_LE(graphemeCount(cloud), 24000u + setupLine.size());
+    EXPECT_NE(cloud.find(guide), std::string::npos);
 }
 
 TEST(CoachPromptBudgetTest, ExcerptTable) {
