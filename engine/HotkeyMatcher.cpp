@@ -47,7 +47,7 @@ HotkeyMatcher::~HotkeyMatcher() {
     alive_.reset();
 }
 
-bool HotkeyMatcher::updateLaunchers(const std::vector<Launcher>& launchers,
+bool HotkeyMatcher::updateLaunchers(const RecordTable<Launcher>& launchers,
                                     const std::function<bool()>& targetsMayHaveChanged) {
     // The hotkey launchers in store order, against those indexed; a
     // plain walk, as clang's ranges reject a filter view over this vector.

@@ -14,6 +14,7 @@
 #include "engine/HotkeyIndex.h"
 #include "engine/HotkeyManager.h"
 #include "models/keys/HotkeyRecordingState.h"
+#include "models/store/RecordTable.h"
 #include "platform/time/Timer.h"
 
 namespace qivra {
@@ -58,7 +59,7 @@ public:
     // none: always) says that which of them have a target may have changed
     // with the edit: an edit that touches no owner of a hotkey walks no
     // owners.
-    bool updateLaunchers(const std::vector<Launcher>& launchers,
+    bool updateLaunchers(const RecordTable<Launcher>& launchers,
                          const std::function<bool()>& targetsMayHaveChanged = {});
     // Whether `launcher` is one of the indexed hotkey launchers.
     bool indexes(EntityID launcher) const;

@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, 2> legacyMenuNames{"qivra", "tarnik"};
 // Launch, switch to and show: the application command codes of a launcher.
 constexpr std::array<std::int64_t, 3> appLauncherCodes{1, 6, 10};
 
-const Action* firstCommand(const Shortcut& shortcut, const std::vector<Action>& actions) {
+const Action* firstCommand(const Shortcut& shortcut, const RecordTable<Action>& actions) {
     if (shortcut.actions.empty()) return nullptr;
     return store::firstWithID(actions, shortcut.actions.front().actionID);
 }
@@ -89,7 +89,7 @@ bool DataStore::linkContext(Context context, EntityID toShortcut) {
 }
 
 void DataStore::unlinkAction(EntityID actionID, EntityID fromShortcut) {
-    std::erase_if(actions, [&](const Action& action) { return action.id == actionID; });
+    erase_if(actions, [&](const Action& action) { return action.id == actionID; });
     if (Shortcut* shortcut = store::firstWithID(shortcuts, fromShortcut))
         std::erase_if(shortcut->actions, [&](const ActionReference& reference) {
             return reference.actionID == actionID;
@@ -175,12 +175,12 @@ void DataStore::sanitizeLegacyMenus() {
         std::erase_if(menu.items, isFillerItem);
 
     if (mainMenu()) {
-        std::erase_if(menus, [](const QVMenu& menu) {
+        erase_if(menus, [](const QVMenu& menu) {
             return !menu.isMainMenu && menu.inBar &&
                    contains(legacyMenuNames, platform::lowercased(menu.name));
         });
     }
-    std::erase_if(menus, [](const QVMenu& menu) {
+    erase_if(menus, [](const QVMenu& menu) {
         return !menu.isMainMenu && !menu.inBar && menu.items.empty() && menu.launchers.empty();
     });
 }
@@ -190,7 +190,7 @@ bool DataStore::isLegacyMenuFillerAction(const Action& action) {
 }
 
 bool DataStore::isLegacyMenuFillerShortcut(const Shortcut& shortcut,
-                                           const std::vector<Action>& actions) {
+                                           const RecordTable<Action>& actions) {
     const Action* command = firstCommand(shortcut, actions);
     return command != nullptr && isLegacyMenuFillerAction(*command);
 }
