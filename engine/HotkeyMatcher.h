@@ -117,7 +117,9 @@ private:
     Host host_;
     // Lets work posted by the tap's thread find out whether the matcher still exists.
     std::shared_ptr<HotkeyMatcher*> alive_;
-    // The store's hotkey launchers, in its order.
+    // The store's launchers as last given (sharing the store's blocks), and
+    // its hotkey launchers among them, in its order.
+    RecordTable<Launcher> lookedAt_;
     std::vector<Launcher> indexedLaunchers_;
     // Their identifiers, sorted.
     std::vector<EntityID> indexedIDs_;

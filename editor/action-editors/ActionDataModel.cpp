@@ -95,13 +95,10 @@ void ActionDataModel::writeData(ActionData data) {
     if (!engine || !engine->dataStore->action(actionID_)) return;
     // The parameters and the name that follows them, in one edit.
     engine->dataStore.edit([&](DataStore& store) {
-        for (auto& action : store.actions)
-            if (action.id == actionID_) {
-                if (auto name = follower_.followingName(action, data))
-                    action.name = std::move(*name);
-                action.data = std::move(data);
-                break;
-            }
+        if (Action* action = store::firstWithID(store.actions, actionID_)) {
+            if (auto name = follower_.followingName(*action, data)) action->name = std::move(*name);
+            action->data = std::move(data);
+        }
     });
 }
 
@@ -115,11 +112,8 @@ ActionBinding ActionDataModel::actionBinding() {
                 auto engine = engine_.lock();
                 if (!engine || !value || value->id != actionID_) return;
                 engine->dataStore.edit([&](DataStore& store) {
-                    for (auto& action : store.actions)
-                        if (action.id == actionID_) {
-                            action = *value;
-                            break;
-                        }
+                    if (Action* action = store::firstWithID(store.actions, actionID_))
+                        *action = *value;
                 });
             }};
 }

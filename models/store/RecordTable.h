@@ -145,6 +145,24 @@ public:
         return before - table.size();
     }
 
+    // Whether `differs(index)` holds for a position both tables have, asked
+    // only where they may differ: positions in a block both share at the
+    // same place hold the same records and are skipped. So comparing two
+    // versions of a table costs what lies between them.
+    template <class Differs>
+    friend bool anyUnshared(const RecordTable& a, const RecordTable& b, Differs differs) {
+        const size_type common = std::min(a.size_, b.size_);
+        for (size_type index = 0; index < common; ++index) {
+            const size_type block = index / blockSize;
+            if (a.blocks_[block] == b.blocks_[block]) {
+                index = (block + 1) * blockSize - 1;
+                continue;
+            }
+            if (differs(index)) return true;
+        }
+        return false;
+    }
+
     friend bool operator==(const RecordTable& a, const RecordTable& b) {
         if (a.size_ != b.size_) return false;
         for (size_type block = 0; block < a.blocks_.size(); ++block)
