@@ -60,7 +60,7 @@ bool HotkeyMatcher::updateLaunchers(const RecordTable<Launcher>& launchers,
     const bool mayHaveChanged =
         anyUnshared(lookedAt_, launchers,
                     [&](std::size_t i) {
-                        const Launcher& was = lookedAt_[i];
+                        const Launcher& was = std::as_const(lookedAt_)[i];
                         const Launcher& is = launchers[i];
                         return (isHotkey(was) || isHotkey(is)) && !(was == is);
                     }) ||

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "models/commands/PluginType.h"
 #include "models/contexts/AppIdentity.h"
@@ -97,7 +98,7 @@ void DataStore::unlinkAction(EntityID actionID, EntityID fromShortcut) {
 }
 
 std::optional<EntityID> DataStore::duplicateShortcut(EntityID id) {
-    const Shortcut* source = store::firstWithID(shortcuts, id);
+    const Shortcut* source = store::firstWithID(std::as_const(shortcuts), id);
     if (source == nullptr) return std::nullopt;
     Shortcut copy = *source;
 
@@ -105,7 +106,7 @@ std::optional<EntityID> DataStore::duplicateShortcut(EntityID id) {
     std::size_t commandsToCopy = 0;
     if (preferences.copyCommandsOnDuplicate)
         for (const auto& reference : copy.actions)
-            if (store::firstWithID(actions, reference.actionID)) ++commandsToCopy;
+            if (store::firstWithID(std::as_const(actions), reference.actionID)) ++commandsToCopy;
     IdentifierHandOut shortcutIDs(nextShortcutID, shortcuts, "shortcut");
     IdentifierHandOut commandIDs(nextActionID, actions, "command");
     shortcutIDs.require(1);
@@ -115,7 +116,7 @@ std::optional<EntityID> DataStore::duplicateShortcut(EntityID id) {
     copy.name += " Copy";
     if (preferences.copyCommandsOnDuplicate) {
         for (auto& reference : copy.actions) {
-            const Action* command = store::firstWithID(actions, reference.actionID);
+            const Action* command = store::firstWithID(std::as_const(actions), reference.actionID);
             if (command == nullptr) continue;
             Action commandCopy = *command;
             commandCopy.id = commandIDs.next();
@@ -160,11 +161,12 @@ void DataStore::sanitizeLegacyMenus() {
     const auto isFillerItem = [&](const MenuItem& item) {
         switch (item.params.kind) {
             case MenuItemParams::Case::actionRef: {
-                const Action* command = store::firstWithID(actions, item.params.id);
+                const Action* command = store::firstWithID(std::as_const(actions), item.params.id);
                 return command != nullptr && isLegacyMenuFillerAction(*command);
             }
             case MenuItemParams::Case::shortcutRef: {
-                const Shortcut* shortcut = store::firstWithID(shortcuts, item.params.id);
+                const Shortcut* shortcut =
+                    store::firstWithID(std::as_const(shortcuts), item.params.id);
                 return shortcut != nullptr && isLegacyMenuFillerShortcut(*shortcut);
             }
             default:
