@@ -234,7 +234,7 @@ TEST_F(QVEngineHotkeysTest, TheKeyFollowsEditsDeepInALargeStore) {
              {"a hotkey appended at the end",
               [](DataStore& edited) {
                   edited.linkLauncher(
-                      hotkey(edited.nextLauncher(), {.keycode = K, .modifiers = cmd}),
+                      hotkey(edited.nextLauncher().rawValue, {.keycode = K, .modifiers = cmd}),
                       EntityID(100));
               },
               true, true},
