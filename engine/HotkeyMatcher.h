@@ -52,9 +52,9 @@ public:
     HotkeyMatcher(const HotkeyMatcher&) = delete;
     HotkeyMatcher& operator=(const HotkeyMatcher&) = delete;
 
-    // Re-indexes when the hotkey launchers differ from the indexed ones (an
-    // edit of other launchers costs one comparison) and answers whether it
-    // did. Publishes the swallow policy anew when it re-indexed, or else,
+    // Re-indexes when the hotkey launchers differ from the indexed ones (only
+    // the blocks an edit touched are compared with the list last given) and
+    // answers whether it did. Publishes the swallow policy anew when it re-indexed, or else,
     // with hotkeys indexed, when `targetsMayHaveChanged` (asked only then;
     // none: always) says that which of them have a target may have changed
     // with the edit: an edit that touches no owner of a hotkey walks no
