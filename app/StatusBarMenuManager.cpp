@@ -69,7 +69,7 @@ std::vector<MenuEntry> StatusBarMenuManager::build(const QVMenu& menu,
     return buildMenu(menu, store, engineState_ ? engineState_() : EngineState{}, actions);
 }
 
-void StatusBarMenuManager::updateBarMenus(const std::vector<QVMenu>& menus, const DataStore& store,
+void StatusBarMenuManager::updateBarMenus(const RecordTable<QVMenu>& menus, const DataStore& store,
                                           const EntityIDSet& activeContextIDs) {
     const auto barMenus = MenuActivation::barMenus(menus, activeContextIDs);
     std::string joined;

@@ -24,7 +24,7 @@ public:
     MenuActions actions;
 
     // Brings the icons in line with `menus` under `activeContextIDs`.
-    void updateBarMenus(const std::vector<QVMenu>& menus, const DataStore& store,
+    void updateBarMenus(const RecordTable<QVMenu>& menus, const DataStore& store,
                         const EntityIDSet& activeContextIDs);
     // Opens the menus with these identifiers in order, as a launcher asks:
     // a bar menu's own icon is opened (its menu at the pointer, or its one

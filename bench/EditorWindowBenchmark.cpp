@@ -1,7 +1,8 @@
 // The editor window on 5,000 shortcuts and 500 contexts: its first frame
 // against an empty ApplicationWindow (goal: at most 3 times), and one edit
 // of the store until the sidebar and the footer are current against one
-// copy of the same store (goal: at most 2 times), in the same run.
+// copy of every record of the same store (goal: at most 2 times), in the
+// same run.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 
 #include "bench/EditorSession.h"
 #include "bench/QuickBenchmarkMain.h"
+#include "bench/RecordCopy.h"
 #include "editor/shell/EditorViewModel.h"
 #include "editor/shell/EditorWindowHost.h"
 #include "editor/shell/SymbolImageProvider.h"
@@ -70,7 +72,7 @@ void BM_EditorWindowFirstFrame(benchmark::State& state) {
 void BM_StoreCopy(benchmark::State& state) {
     Session session;
     for (auto _ : state) {
-        DataStore copy = *session.engine->dataStore;
+        bench::RecordCopy copy(*session.engine->dataStore);
         benchmark::DoNotOptimize(copy);
     }
 }

@@ -1,11 +1,12 @@
 // The launcher and context sheets on large stores, each against its
 // baseline in the same run:
 // - "Add" in the date sheet on 5,000 shortcuts and 5,000 launchers, until
-//   the shortcut's detail lists the new launcher, against one copy of that
-//   store plus linkLauncher (goal: at most 3 times);
+//   the shortcut's detail lists the new launcher, against one copy of every
+//   record of that store plus linkLauncher (goal: at most 3 times);
 // - a keystroke in the context sheet's name on 500 contexts, until the
-//   sheet's header and the sidebar show it, against one copy of that store
-//   (goal: at most 3 times).
+//   sheet's header and the sidebar show it, against one copy of every
+//   record of that store (goal: at most 3 times).
+// Copies of a store share their records (see RecordCopy).
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 
 #include "bench/EditorSession.h"
 #include "bench/QuickBenchmarkMain.h"
+#include "bench/RecordCopy.h"
 
 namespace qivra::editor {
 namespace {
@@ -42,14 +44,17 @@ DataStore contextStore() {
 void BM_StoreCopyAndLinkLauncher(benchmark::State& state) {
     bench::EditorSession session(launcherStore());
     for (auto _ : state) {
+        bench::RecordCopy records(*session.engine->dataStore);
         DataStore copy = *session.engine->dataStore;
         copy.linkLauncher({copy.nextLauncher(), DateTrigger{}}, EntityID(1));
+        benchmark::DoNotOptimize(records);
         benchmark::DoNotOptimize(copy);
     }
 }
 
 void BM_DateSheetAddUntilTheDetailListsIt(benchmark::State& state) {
-    bench::EditorSession session(launcherStore());
+    const DataStore store = launcherStore();
+    bench::EditorSession session(store);
     const auto window = session.viewModel();
     window->shortcutList()->select(1);
     auto& detail = *window->shortcutDetail();
@@ -58,8 +63,10 @@ void BM_DateSheetAddUntilTheDetailListsIt(benchmark::State& state) {
         detail.dateSheetModel()->add();
         benchmark::DoNotOptimize(detail.launchers());
         state.PauseTiming();
-        // Closed sheets go on the next turn of Qt's loop.
+        // Closed sheets go on the next turn of Qt's loop; each Add starts
+        // from the same store, the shortcut with its one launcher.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        session.engine->dataStore.set(store);
         state.ResumeTiming();
     }
 }
@@ -67,7 +74,7 @@ void BM_DateSheetAddUntilTheDetailListsIt(benchmark::State& state) {
 void BM_ContextStoreCopy(benchmark::State& state) {
     bench::EditorSession session(contextStore());
     for (auto _ : state) {
-        DataStore copy = *session.engine->dataStore;
+        bench::RecordCopy copy(*session.engine->dataStore);
         benchmark::DoNotOptimize(copy);
     }
 }

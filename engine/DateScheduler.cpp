@@ -36,7 +36,7 @@ std::int64_t DateScheduler::repeatCount(const DateTrigger& trigger) {
     return std::max<std::int64_t>(trigger.repeatTimes.value_or(1), 1);
 }
 
-void DateScheduler::start(const std::vector<Launcher>& launchers, Handler handler) {
+void DateScheduler::start(const RecordTable<Launcher>& launchers, Handler handler) {
     handler_ = std::move(handler);
     for (const auto& launcher : launchers) {
         if (const auto* trigger = std::get_if<DateTrigger>(&launcher.trigger))

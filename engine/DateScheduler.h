@@ -7,6 +7,7 @@
 
 #include "models/EntityID.h"
 #include "models/launchers/Launcher.h"
+#include "models/store/RecordTable.h"
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/time/Clock.h"
 #include "platform/time/LocalCalendar.h"
@@ -33,7 +34,7 @@ public:
     DateScheduler& operator=(const DateScheduler&) = delete;
 
     // Keeps `handler` and schedules every date launcher of `launchers`.
-    void start(const std::vector<Launcher>& launchers, Handler handler);
+    void start(const RecordTable<Launcher>& launchers, Handler handler);
     // Drops the launcher's pending timer and repeats, then schedules it again
     // when its trigger is (still) a date.
     void reschedule(const Launcher& launcher);

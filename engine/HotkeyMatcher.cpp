@@ -47,21 +47,41 @@ HotkeyMatcher::~HotkeyMatcher() {
     alive_.reset();
 }
 
-bool HotkeyMatcher::updateLaunchers(const std::vector<Launcher>& launchers,
+bool HotkeyMatcher::updateLaunchers(const RecordTable<Launcher>& launchers,
                                     const std::function<bool()>& targetsMayHaveChanged) {
+    // An edit that changed no hotkey launcher where the two versions of the
+    // list differ (blocks they share are skipped) changed none in all.
+    const auto hotkeyFrom = [](const RecordTable<Launcher>& list, std::size_t from) {
+        for (std::size_t i = from; i < list.size(); ++i)
+            if (isHotkey(list[i])) return true;
+        return false;
+    };
+    const std::size_t common = std::min(lookedAt_.size(), launchers.size());
+    const bool mayHaveChanged =
+        anyUnshared(lookedAt_, launchers,
+                    [&](std::size_t i) {
+                        const Launcher& was = std::as_const(lookedAt_)[i];
+                        const Launcher& is = launchers[i];
+                        return (isHotkey(was) || isHotkey(is)) && !(was == is);
+                    }) ||
+        hotkeyFrom(lookedAt_, common) || hotkeyFrom(launchers, common);
+    lookedAt_ = launchers;
+
     // The hotkey launchers in store order, against those indexed; a
-    // plain walk, as clang's ranges reject a filter view over this vector.
-    auto indexed = indexedLaunchers_.begin();
+    // plain walk, as clang's ranges reject a filter view over this list.
     bool changed = false;
-    for (const auto& launcher : launchers) {
-        if (!isHotkey(launcher)) continue;
-        if (indexed == indexedLaunchers_.end() || !(*indexed == launcher)) {
-            changed = true;
-            break;
+    if (mayHaveChanged) {
+        auto indexed = indexedLaunchers_.begin();
+        for (const auto& launcher : launchers) {
+            if (!isHotkey(launcher)) continue;
+            if (indexed == indexedLaunchers_.end() || !(*indexed == launcher)) {
+                changed = true;
+                break;
+            }
+            ++indexed;
         }
-        ++indexed;
+        changed = changed || indexed != indexedLaunchers_.end();
     }
-    changed = changed || indexed != indexedLaunchers_.end();
     if (changed) {
         indexedLaunchers_.clear();
         std::ranges::copy_if(launchers, std::back_inserter(indexedLaunchers_), isHotkey);

@@ -14,6 +14,7 @@
 #include "engine/HotkeyIndex.h"
 #include "engine/HotkeyManager.h"
 #include "models/keys/HotkeyRecordingState.h"
+#include "models/store/RecordTable.h"
 #include "platform/time/Timer.h"
 
 namespace qivra {
@@ -51,14 +52,14 @@ public:
     HotkeyMatcher(const HotkeyMatcher&) = delete;
     HotkeyMatcher& operator=(const HotkeyMatcher&) = delete;
 
-    // Re-indexes when the hotkey launchers differ from the indexed ones (an
-    // edit of other launchers costs one comparison) and answers whether it
-    // did. Publishes the swallow policy anew when it re-indexed, or else,
+    // Re-indexes when the hotkey launchers differ from the indexed ones (only
+    // the blocks an edit touched are compared with the list last given) and
+    // answers whether it did. Publishes the swallow policy anew when it re-indexed, or else,
     // with hotkeys indexed, when `targetsMayHaveChanged` (asked only then;
     // none: always) says that which of them have a target may have changed
     // with the edit: an edit that touches no owner of a hotkey walks no
     // owners.
-    bool updateLaunchers(const std::vector<Launcher>& launchers,
+    bool updateLaunchers(const RecordTable<Launcher>& launchers,
                          const std::function<bool()>& targetsMayHaveChanged = {});
     // Whether `launcher` is one of the indexed hotkey launchers.
     bool indexes(EntityID launcher) const;
@@ -116,7 +117,9 @@ private:
     Host host_;
     // Lets work posted by the tap's thread find out whether the matcher still exists.
     std::shared_ptr<HotkeyMatcher*> alive_;
-    // The store's hotkey launchers, in its order.
+    // The store's launchers as last given (sharing the store's blocks), and
+    // its hotkey launchers among them, in its order.
+    RecordTable<Launcher> lookedAt_;
     std::vector<Launcher> indexedLaunchers_;
     // Their identifiers, sorted.
     std::vector<EntityID> indexedIDs_;

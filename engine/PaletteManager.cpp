@@ -96,7 +96,7 @@ PaletteManager::PanelState* PaletteManager::existingState(EntityID palette) {
     return found == panels_.end() ? nullptr : &found->second;
 }
 
-void PaletteManager::pruneStalePanels(const std::vector<Palette>& palettes) {
+void PaletteManager::pruneStalePanels(const RecordTable<Palette>& palettes) {
     std::set<EntityID> present;
     for (const auto& palette : palettes)
         present.insert(palette.id);
@@ -111,7 +111,7 @@ void PaletteManager::pruneStalePanels(const std::vector<Palette>& palettes) {
     }
 }
 
-void PaletteManager::applyContextChanges(const std::vector<Palette>& palettes,
+void PaletteManager::applyContextChanges(const RecordTable<Palette>& palettes,
                                          const std::set<EntityID>& activeContextIDs) {
     for (const auto& palette : palettes) {
         const bool now = eligible(palette, activeContextIDs);
@@ -135,7 +135,7 @@ void PaletteManager::contextDeactivated(EntityID palette) {
     if (state->activationCount == 0 && !state->shownByLauncher) hidePanel(palette);
 }
 
-void PaletteManager::refreshPanels(const std::vector<Palette>& palettes,
+void PaletteManager::refreshPanels(const RecordTable<Palette>& palettes,
                                    const std::set<EntityID>& activeContextIDs) {
     pruneStalePanels(palettes);
     for (const auto& palette : palettes) {
@@ -154,7 +154,7 @@ void PaletteManager::refreshPanels(const std::vector<Palette>& palettes,
     }
 }
 
-void PaletteManager::toggleForLauncher(EntityID launcher, const std::vector<Palette>& palettes,
+void PaletteManager::toggleForLauncher(EntityID launcher, const RecordTable<Palette>& palettes,
                                        const std::set<EntityID>& activeContextIDs) {
     for (const auto& palette : palettes) {
         if (!PalettePresentation::referencesLauncher(palette, launcher) ||

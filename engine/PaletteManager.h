@@ -56,18 +56,18 @@ public:
     PaletteManager& operator=(const PaletteManager&) = delete;
 
     // Removes the panels of palettes that are gone.
-    void pruneStalePanels(const std::vector<Palette>& palettes);
+    void pruneStalePanels(const RecordTable<Palette>& palettes);
     // Shows the showOnActivate palettes that just became eligible and hides
     // those that just stopped being.
-    void applyContextChanges(const std::vector<Palette>& palettes,
+    void applyContextChanges(const RecordTable<Palette>& palettes,
                              const std::set<EntityID>& activeContextIDs);
     // After palettes were edited: rebuilds what shows and hides what no
     // longer may.
-    void refreshPanels(const std::vector<Palette>& palettes,
+    void refreshPanels(const RecordTable<Palette>& palettes,
                        const std::set<EntityID>& activeContextIDs);
     // A launcher fired: hides the visible eligible palettes that list it and
     // shows the hidden ones.
-    void toggleForLauncher(EntityID launcher, const std::vector<Palette>& palettes,
+    void toggleForLauncher(EntityID launcher, const RecordTable<Palette>& palettes,
                            const std::set<EntityID>& activeContextIDs);
     void closeAllPanels();
 

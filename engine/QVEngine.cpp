@@ -387,9 +387,11 @@ void QVEngine::applySaveOutcome(const SaveOutcome& outcome) {
         dataStore.edit([&](DataStore& store) {
             for (const Action& moved : outcome.movedCommands) {
                 const Action* before = store::firstWithID(outcome.saved->actions, moved.id);
-                for (Action& live : store.actions)
+                for (std::size_t index = 0; index < store.actions.size(); ++index) {
+                    const Action& live = std::as_const(store.actions)[index];
                     if (live.id == moved.id && before && live.data == before->data)
-                        live.data = moved.data;
+                        store.actions[index].data = moved.data;
+                }
             }
         });
     }

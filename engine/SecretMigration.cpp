@@ -1,5 +1,7 @@
 #include "engine/SecretMigration.h"
 
+#include <utility>
+
 namespace qivra {
 
 SecretMigrationOutcome moveSecretsToKeychain(DataStore& store, plugins::AIActionKeyStore& aiKeys,
@@ -8,15 +10,16 @@ SecretMigrationOutcome moveSecretsToKeychain(DataStore& store, plugins::AIAction
     SecretMigrationOutcome outcome;
     std::vector<bool> changed(store.actions.size(), false);
     for (std::size_t i = 0; i < store.actions.size(); ++i) {
+        // Read first: only the blocks of commands that may hold one are copied.
+        if (std::as_const(store.actions)[i].pluginClass != "AIAction") continue;
         Action& action = store.actions[i];
-        if (action.pluginClass != "AIAction") continue;
         changed[i] = aiKeys.migrate(action.data);
         if (plugins::AIActionKeyStore::holdsTypedKey(action.data))
             outcome.keptInFile.push_back(action.id);
     }
     for (std::size_t i = 0; i < store.actions.size(); ++i) {
+        if (std::as_const(store.actions)[i].pluginClass != "NetworkShortcut") continue;
         Action& action = store.actions[i];
-        if (action.pluginClass != "NetworkShortcut") continue;
         const AnyCodableMap before = action.data;
         networkPasswords.migrate(action.data);
         changed[i] = action.data != before;
@@ -24,8 +27,8 @@ SecretMigrationOutcome moveSecretsToKeychain(DataStore& store, plugins::AIAction
             outcome.keptInFile.push_back(action.id);
     }
     for (std::size_t i = 0; i < store.actions.size(); ++i) {
+        if (std::as_const(store.actions)[i].pluginClass != "WebAPIAction") continue;
         Action& action = store.actions[i];
-        if (action.pluginClass != "WebAPIAction") continue;
         const auto moved = webApiHeaders.migrate(action.data);
         if (moved.changed) changed[i] = true;
         if (moved.keptInClear) outcome.keptInFile.push_back(action.id);

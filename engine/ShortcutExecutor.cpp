@@ -26,7 +26,7 @@ struct ShortcutExecutor::Run {
 // store. A run on a large library copies a few commands, not the library.
 class ShortcutExecutor::Commands {
 public:
-    Commands(const Shortcut& shortcut, const std::vector<Action>& store) {
+    Commands(const Shortcut& shortcut, const RecordTable<Action>& store) {
         std::unordered_set<EntityID> referenced;
         for (const auto& reference : shortcut.actions)
             referenced.insert(reference.actionID);
@@ -115,7 +115,7 @@ void ShortcutExecutor::setState(const ExecutionState& state) {
     if (onStateChanged) onStateChanged(state);
 }
 
-void ShortcutExecutor::execute(Shortcut shortcut, const std::vector<Action>& store,
+void ShortcutExecutor::execute(Shortcut shortcut, const RecordTable<Action>& store,
                                Completion completion) {
     auto run = std::make_shared<Run>();
     run->shortcutID = shortcut.id;

@@ -14,6 +14,7 @@
 #include "engine/PluginRunner.h"
 #include "models/commands/Action.h"
 #include "models/shortcuts/Shortcut.h"
+#include "models/store/RecordTable.h"
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/time/EventLoop.h"
@@ -67,7 +68,7 @@ public:
     // Starts a run of `shortcut` over copies of it and of the store's
     // commands it references (edits made meanwhile are not seen) and
     // returns at once; `completion` gets the outcome on the main thread.
-    void execute(Shortcut shortcut, const std::vector<Action>& commands,
+    void execute(Shortcut shortcut, const RecordTable<Action>& commands,
                  Completion completion = {});
     // Stops every run at its next check; a plugin call in progress sees the
     // stop through ActionPlugin::stopToken() and ends early where it can.

@@ -41,8 +41,8 @@ DataStore fixedStore() {
 }
 
 template <class Record>
-std::unordered_set<EntityID> newIDs(const std::vector<Record>& before,
-                                    const std::vector<Record>& after) {
+std::unordered_set<EntityID> newIDs(const RecordTable<Record>& before,
+                                    const RecordTable<Record>& after) {
     std::unordered_set<EntityID> ids;
     for (const auto& record : before)
         check(ids.insert(record.id).second);

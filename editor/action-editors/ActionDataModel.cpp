@@ -96,13 +96,10 @@ void ActionDataModel::writeData(ActionData data) {
     if (!engine || !engine->dataStore->action(actionID_)) return;
     // The parameters and the name that follows them, in one edit.
     engine->dataStore.edit([&](DataStore& store) {
-        for (auto& action : store.actions)
-            if (action.id == actionID_) {
-                if (auto name = follower_.followingName(action, data))
-                    action.name = std::move(*name);
-                action.data = std::move(data);
-                break;
-            }
+        if (Action* action = store::firstWithID(store.actions, actionID_)) {
+            if (auto name = follower_.followingName(*action, data)) action->name = std::move(*name);
+            action->data = std::move(data);
+        }
     });
 }
 
@@ -116,11 +113,8 @@ ActionBinding ActionDataModel::actionBinding() {
                 auto engine = engine_.lock();
                 if (!engine || !value || value->id != actionID_) return;
                 engine->dataStore.edit([&](DataStore& store) {
-                    for (auto& action : store.actions)
-                        if (action.id == actionID_) {
-                            action = *value;
-                            break;
-                        }
+                    if (Action* action = store::firstWithID(store.actions, actionID_))
+                        *action = *value;
                 });
             }};
 }

@@ -7,6 +7,7 @@
 #include "editor/action-editors/BrowseRows.h"
 #include "editor/shell/ManualLinks.h"
 #include "editor/shell/SidebarRows.h"
+#include "models/store/RecordLookup.h"
 
 namespace qivra::editor {
 
@@ -65,11 +66,7 @@ std::optional<Context> ContextDetailSheetModel::current() const {
 void ContextDetailSheetModel::edit(const std::function<void(Context&)>& change) {
     if (closed_) return;
     deps_.engine->dataStore.edit([&](DataStore& store) {
-        for (auto& context : store.contexts)
-            if (context.id == contextID_) {
-                change(context);
-                return;
-            }
+        if (Context* context = store::firstWithID(store.contexts, contextID_)) change(*context);
     });
 }
 

@@ -307,7 +307,7 @@ std::vector<SidebarSelection> EditorViewModel::sidebarSelectionOrder() const {
 void EditorViewModel::deleteContext(EntityID id) {
     const SidebarSelection next = selectionAfterDeleting(sidebarSelectionOrder(), id);
     deps_.engine->dataStore.edit([id](DataStore& store) {
-        std::erase_if(store.contexts, [id](const Context& context) { return context.id == id; });
+        erase_if(store.contexts, [id](const Context& context) { return context.id == id; });
     });
     select(next);
     deps_.engine->persistChanges();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "models/store/RecordLookup.h"
+
 namespace qivra::editor {
 
 const QStringList& resultActionLabels() {
@@ -14,12 +16,10 @@ const QStringList& resultActionLabels() {
 namespace {
 
 ActionReference* referenceAt(DataStore& store, EntityID shortcutID, int index) {
-    for (auto& shortcut : store.shortcuts)
-        if (shortcut.id == shortcutID)
-            return index >= 0 && index < static_cast<int>(shortcut.actions.size())
-                       ? &shortcut.actions[static_cast<std::size_t>(index)]
-                       : nullptr;
-    return nullptr;
+    Shortcut* shortcut = store::firstWithID(store.shortcuts, shortcutID);
+    return shortcut && index >= 0 && index < static_cast<int>(shortcut->actions.size())
+               ? &shortcut->actions[static_cast<std::size_t>(index)]
+               : nullptr;
 }
 
 }  // namespace

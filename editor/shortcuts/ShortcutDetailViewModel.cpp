@@ -61,11 +61,7 @@ bool ShortcutDetailViewModel::exists() const {
 void ShortcutDetailViewModel::editShortcut(const std::function<void(Shortcut&)>& edit) {
     if (!exists()) return;
     deps_.engine->dataStore.edit([&](DataStore& store) {
-        for (auto& shortcut : store.shortcuts)
-            if (shortcut.id == *shortcutID_) {
-                edit(shortcut);
-                return;
-            }
+        if (Shortcut* shortcut = store::firstWithID(store.shortcuts, *shortcutID_)) edit(*shortcut);
     });
     deps_.engine->schedulePersistChanges();
 }
@@ -391,9 +387,7 @@ void ShortcutDetailViewModel::removeLauncher(int index) {
 
 void ShortcutDetailViewModel::saveLauncher(const Launcher& launcher) {
     deps_.engine->dataStore.edit([&](DataStore& store) {
-        const auto found = std::find_if(store.launchers.begin(), store.launchers.end(),
-                                        [&](const Launcher& l) { return l.id == launcher.id; });
-        if (found != store.launchers.end()) *found = launcher;
+        if (Launcher* found = store::firstWithID(store.launchers, launcher.id)) *found = launcher;
     });
     deps_.engine->noteDataStoreEdited();
 }

@@ -42,7 +42,7 @@ EntityID addContext(DataStore& store, Context context, std::optional<EntityID> s
 }
 
 void removeShortcuts(DataStore& store, const std::vector<EntityID>& ids) {
-    std::erase_if(store.shortcuts, [&](const Shortcut& shortcut) {
+    erase_if(store.shortcuts, [&](const Shortcut& shortcut) {
         return std::find(ids.begin(), ids.end(), shortcut.id) != ids.end();
     });
 }

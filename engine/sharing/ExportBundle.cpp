@@ -3,8 +3,14 @@
 namespace qivra {
 
 ExportBundle ExportBundle::of(const DataStore& store, Date exportDate) {
-    return {currentVersion,  exportDate,     store.actions, store.shortcuts,
-            store.launchers, store.contexts, store.menus,   store.palettes};
+    const auto records = [](const auto& table) {
+        return std::vector<typename std::decay_t<decltype(table)>::value_type>(table.begin(),
+                                                                               table.end());
+    };
+    return {currentVersion,           exportDate,
+            records(store.actions),   records(store.shortcuts),
+            records(store.launchers), records(store.contexts),
+            records(store.menus),     records(store.palettes)};
 }
 
 std::optional<ExportBundle> ExportBundle::read(std::string_view bytes) {

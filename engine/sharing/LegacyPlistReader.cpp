@@ -23,7 +23,7 @@ struct RecordFile {
     const char* category;
     const char* idKey;
     const char* nameKey;
-    std::vector<T> DataStore::*list;
+    RecordTable<T> DataStore::*list;
     std::uint32_t DataStore::*counter;
 };
 
@@ -52,7 +52,7 @@ std::vector<T> parseRecordList(const std::vector<const legacy::Record*>& records
 // identifier its records already carry (a lagging counter would hand out
 // taken identifiers later).
 template <class T>
-std::uint32_t counterFor(const legacy::Record& top, const std::vector<T>& records) {
+std::uint32_t counterFor(const legacy::Record& top, const RecordTable<T>& records) {
     const PlainValue* stored = legacy::member(top, "nextID");
     const auto nextID = stored ? legacy::identifierValue(*stored) : std::nullopt;
     std::uint64_t counter = nextID.value_or(1);

@@ -60,12 +60,10 @@ struct Renumbering {
 
 // Copies the records under identifiers from `fresh` (called once per record),
 // recording the mapping in `map` when given.
-template <class Record, class Fresh>
-void addRenumbered(const std::vector<Record>& incoming, std::vector<Record>& into, Fresh&& fresh,
-                   IdentifierMap* map) {
-    into.reserve(into.size() + incoming.size());
+template <class Incoming, class Into, class Fresh>
+void addRenumbered(const Incoming& incoming, Into& into, Fresh&& fresh, IdentifierMap* map) {
     for (const auto& record : incoming) {
-        Record copy = record;
+        typename Into::value_type copy = record;
         copy.id = fresh();
         if (map) (*map)[record.id] = copy.id;
         into.push_back(std::move(copy));

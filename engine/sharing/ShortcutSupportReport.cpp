@@ -19,8 +19,8 @@ constexpr const char* privacyWithContents =
     "paths and embedded credentials before sharing it. No keyring secrets, conversation "
     "history or logs are collected.";
 
-template <class Record, class Describe>
-Json entries(const std::vector<Record>& records, Describe describe) {
+template <class List, class Describe>
+Json entries(const List& records, Describe describe) {
     Json out = Json::array();
     for (const auto& record : records) {
         Json entry = Json::object();

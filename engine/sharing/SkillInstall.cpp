@@ -55,9 +55,9 @@ private:
 };
 
 template <class Record>
-void removeListed(std::vector<Record>& records, const std::vector<EntityID>& ids) {
+void removeListed(RecordTable<Record>& records, const std::vector<EntityID>& ids) {
     const std::unordered_set<EntityID> listed(ids.begin(), ids.end());
-    std::erase_if(records, [&](const Record& record) { return listed.contains(record.id); });
+    erase_if(records, [&](const Record& record) { return listed.contains(record.id); });
 }
 
 }  // namespace

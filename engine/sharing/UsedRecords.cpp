@@ -8,7 +8,7 @@ namespace {
 
 // The first record of each wanted identifier, in store order.
 template <class Record>
-std::vector<Record> referenced(const std::vector<Record>& records,
+std::vector<Record> referenced(const RecordTable<Record>& records,
                                std::unordered_set<EntityID> wanted) {
     std::vector<Record> out;
     for (const auto& record : records)

@@ -196,12 +196,18 @@ Json encode(const T& record) {
     return out;
 }
 
-template <class T>
-Json encode(const std::vector<T>& values) {
+// Any list of values, as an array.
+template <class List>
+Json encodeList(const List& values) {
     Json out = Json::array();
     for (const auto& value : values)
         out.push_back(encode(value));
     return out;
+}
+
+template <class T>
+Json encode(const std::vector<T>& values) {
+    return encodeList(values);
 }
 
 template <class T>

@@ -73,7 +73,12 @@ public:
         text_.append(digits, end);
     }
     template <class T>
-    void write(const std::vector<T>& values);
+    void write(const std::vector<T>& values) {
+        writeList(values);
+    }
+    // Any list of values with size() and [], as an array.
+    template <class List>
+    void writeList(const List& values);
     template <class T>
     void write(const std::map<std::string, T>& values);
     template <class T>
@@ -166,8 +171,8 @@ void putIfPresent(Fields& fields, std::string_view key, const std::optional<T>& 
     if (value) fields.put(key, *value);
 }
 
-template <class T>
-void DocumentWriter::write(const std::vector<T>& values) {
+template <class List>
+void DocumentWriter::writeList(const List& values) {
     if (values.empty()) {
         text_ += "[]";
         return;

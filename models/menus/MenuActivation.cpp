@@ -10,7 +10,7 @@ bool MenuActivation::isEligible(const QVMenu& menu, const EntityIDSet& activeCon
     return contextsAllow(menu.contexts, activeContextIDs);
 }
 
-std::vector<QVMenu> MenuActivation::barMenus(const std::vector<QVMenu>& menus,
+std::vector<QVMenu> MenuActivation::barMenus(const RecordTable<QVMenu>& menus,
                                              const EntityIDSet& activeContextIDs) {
     std::vector<QVMenu> out;
     for (const auto& menu : menus)
@@ -20,7 +20,7 @@ std::vector<QVMenu> MenuActivation::barMenus(const std::vector<QVMenu>& menus,
 }
 
 std::vector<QVMenu> MenuActivation::menusTriggered(EntityID launcherID,
-                                                   const std::vector<QVMenu>& menus,
+                                                   const RecordTable<QVMenu>& menus,
                                                    const EntityIDSet& activeContextIDs) {
     std::vector<QVMenu> out;
     for (const auto& menu : menus)
@@ -29,7 +29,7 @@ std::vector<QVMenu> MenuActivation::menusTriggered(EntityID launcherID,
     return out;
 }
 
-std::vector<Context> MenuActivation::pickerContexts(const std::vector<Context>& contexts) {
+std::vector<Context> MenuActivation::pickerContexts(const RecordTable<Context>& contexts) {
     EntityIDSet seenIDs;
     std::unordered_set<std::string> seenSignatures;
     std::vector<Context> out;

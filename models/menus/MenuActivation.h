@@ -4,6 +4,7 @@
 
 #include "models/contexts/Context.h"
 #include "models/menus/QVMenu.h"
+#include "models/store/RecordTable.h"
 
 namespace qivra {
 
@@ -14,14 +15,14 @@ public:
     // active context.
     static bool isEligible(const QVMenu& menu, const EntityIDSet& activeContextIDs);
     // Eligible menus with their own menu-bar item, the main menu excepted.
-    static std::vector<QVMenu> barMenus(const std::vector<QVMenu>& menus,
+    static std::vector<QVMenu> barMenus(const RecordTable<QVMenu>& menus,
                                         const EntityIDSet& activeContextIDs);
     // Eligible menus an active launcher reference of which names `launcherID`.
-    static std::vector<QVMenu> menusTriggered(EntityID launcherID, const std::vector<QVMenu>& menus,
+    static std::vector<QVMenu> menusTriggered(EntityID launcherID, const RecordTable<QVMenu>& menus,
                                               const EntityIDSet& activeContextIDs);
     // The contexts a menu's picker offers: first of each id, and first of
     // each (trimmed lower-case name, type, path).
-    static std::vector<Context> pickerContexts(const std::vector<Context>& contexts);
+    static std::vector<Context> pickerContexts(const RecordTable<Context>& contexts);
 };
 
 }  // namespace qivra

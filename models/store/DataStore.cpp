@@ -10,7 +10,7 @@ namespace qivra {
 namespace {
 
 template <class Record>
-std::optional<Record> copyWithID(const std::vector<Record>& records, EntityID id) {
+std::optional<Record> copyWithID(const RecordTable<Record>& records, EntityID id) {
     const Record* found = store::firstWithID(records, id);
     return found ? std::optional<Record>(*found) : std::nullopt;
 }

@@ -15,6 +15,7 @@
 #include "models/palettes/Palette.h"
 #include "models/preferences/Preferences.h"
 #include "models/shortcuts/Shortcut.h"
+#include "models/store/RecordTable.h"
 
 namespace qivra {
 
@@ -35,12 +36,13 @@ struct RunningApplicationInfo {
 // The user's whole document. Identifiers are unique per kind; references are
 // not kept consistent, so every lookup may find nothing.
 struct DataStore {
-    std::vector<Action> actions{};
-    std::vector<Shortcut> shortcuts{};
-    std::vector<Launcher> launchers{};
-    std::vector<Context> contexts{};
-    std::vector<QVMenu> menus{};
-    std::vector<Palette> palettes{};
+    // Copies of the store share the records neither has changed since.
+    RecordTable<Action> actions{};
+    RecordTable<Shortcut> shortcuts{};
+    RecordTable<Launcher> launchers{};
+    RecordTable<Context> contexts{};
+    RecordTable<QVMenu> menus{};
+    RecordTable<Palette> palettes{};
     Preferences preferences{};
     std::uint32_t nextActionID = 1;
     std::uint32_t nextShortcutID = 1;
@@ -94,7 +96,7 @@ struct DataStore {
 
     static bool isLegacyMenuFillerAction(const Action& action);
     static bool isLegacyMenuFillerShortcut(const Shortcut& shortcut,
-                                           const std::vector<Action>& actions);
+                                           const RecordTable<Action>& actions);
     bool isLegacyMenuFillerShortcut(const Shortcut& shortcut) const;
     // Active, and its first command launches, switches to or shows an app.
     bool isAppLauncherShortcut(const Shortcut& shortcut) const;

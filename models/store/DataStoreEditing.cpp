@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "models/commands/PluginType.h"
 #include "models/contexts/AppIdentity.h"
@@ -23,7 +24,7 @@ constexpr std::array<std::string_view, 2> legacyMenuNames{"qivra", "tarnik"};
 // Launch, switch to and show: the application command codes of a launcher.
 constexpr std::array<std::int64_t, 3> appLauncherCodes{1, 6, 10};
 
-const Action* firstCommand(const Shortcut& shortcut, const std::vector<Action>& actions) {
+const Action* firstCommand(const Shortcut& shortcut, const RecordTable<Action>& actions) {
     if (shortcut.actions.empty()) return nullptr;
     return store::firstWithID(actions, shortcut.actions.front().actionID);
 }
@@ -89,7 +90,7 @@ bool DataStore::linkContext(Context context, EntityID toShortcut) {
 }
 
 void DataStore::unlinkAction(EntityID actionID, EntityID fromShortcut) {
-    std::erase_if(actions, [&](const Action& action) { return action.id == actionID; });
+    erase_if(actions, [&](const Action& action) { return action.id == actionID; });
     if (Shortcut* shortcut = store::firstWithID(shortcuts, fromShortcut))
         std::erase_if(shortcut->actions, [&](const ActionReference& reference) {
             return reference.actionID == actionID;
@@ -97,7 +98,7 @@ void DataStore::unlinkAction(EntityID actionID, EntityID fromShortcut) {
 }
 
 std::optional<EntityID> DataStore::duplicateShortcut(EntityID id) {
-    const Shortcut* source = store::firstWithID(shortcuts, id);
+    const Shortcut* source = store::firstWithID(std::as_const(shortcuts), id);
     if (source == nullptr) return std::nullopt;
     Shortcut copy = *source;
 
@@ -105,7 +106,7 @@ std::optional<EntityID> DataStore::duplicateShortcut(EntityID id) {
     std::size_t commandsToCopy = 0;
     if (preferences.copyCommandsOnDuplicate)
         for (const auto& reference : copy.actions)
-            if (store::firstWithID(actions, reference.actionID)) ++commandsToCopy;
+            if (store::firstWithID(std::as_const(actions), reference.actionID)) ++commandsToCopy;
     IdentifierHandOut shortcutIDs(nextShortcutID, shortcuts, "shortcut");
     IdentifierHandOut commandIDs(nextActionID, actions, "command");
     shortcutIDs.require(1);
@@ -115,7 +116,7 @@ std::optional<EntityID> DataStore::duplicateShortcut(EntityID id) {
     copy.name += " Copy";
     if (preferences.copyCommandsOnDuplicate) {
         for (auto& reference : copy.actions) {
-            const Action* command = store::firstWithID(actions, reference.actionID);
+            const Action* command = store::firstWithID(std::as_const(actions), reference.actionID);
             if (command == nullptr) continue;
             Action commandCopy = *command;
             commandCopy.id = commandIDs.next();
@@ -160,11 +161,12 @@ void DataStore::sanitizeLegacyMenus() {
     const auto isFillerItem = [&](const MenuItem& item) {
         switch (item.params.kind) {
             case MenuItemParams::Case::actionRef: {
-                const Action* command = store::firstWithID(actions, item.params.id);
+                const Action* command = store::firstWithID(std::as_const(actions), item.params.id);
                 return command != nullptr && isLegacyMenuFillerAction(*command);
             }
             case MenuItemParams::Case::shortcutRef: {
-                const Shortcut* shortcut = store::firstWithID(shortcuts, item.params.id);
+                const Shortcut* shortcut =
+                    store::firstWithID(std::as_const(shortcuts), item.params.id);
                 return shortcut != nullptr && isLegacyMenuFillerShortcut(*shortcut);
             }
             default:
@@ -175,12 +177,12 @@ void DataStore::sanitizeLegacyMenus() {
         std::erase_if(menu.items, isFillerItem);
 
     if (mainMenu()) {
-        std::erase_if(menus, [](const QVMenu& menu) {
+        erase_if(menus, [](const QVMenu& menu) {
             return !menu.isMainMenu && menu.inBar &&
                    contains(legacyMenuNames, platform::lowercased(menu.name));
         });
     }
-    std::erase_if(menus, [](const QVMenu& menu) {
+    erase_if(menus, [](const QVMenu& menu) {
         return !menu.isMainMenu && !menu.inBar && menu.items.empty() && menu.launchers.empty();
     });
 }
@@ -190,7 +192,7 @@ bool DataStore::isLegacyMenuFillerAction(const Action& action) {
 }
 
 bool DataStore::isLegacyMenuFillerShortcut(const Shortcut& shortcut,
-                                           const std::vector<Action>& actions) {
+                                           const RecordTable<Action>& actions) {
     const Action* command = firstCommand(shortcut, actions);
     return command != nullptr && isLegacyMenuFillerAction(*command);
 }

@@ -61,18 +61,16 @@ bool HotkeyActivation::targetsMayDiffer(const DataStore& before, const DataStore
                                         const std::function<bool(EntityID)>& watched) {
     if (before.menus != after.menus || before.palettes != after.palettes) return true;
     if (before.shortcuts.size() != after.shortcuts.size()) return true;
-    for (std::size_t i = 0; i < after.shortcuts.size(); ++i) {
+    return anyUnshared(before.shortcuts, after.shortcuts, [&](std::size_t i) {
         const Shortcut& was = before.shortcuts[i];
         const Shortcut& is = after.shortcuts[i];
         if (was.id != is.id) return true;
         if (was.launchers != is.launchers &&
             !sameWatchedReferences(was.launchers, is.launchers, watched))
             return true;
-        if ((was.isActive != is.isActive || was.contexts != is.contexts) &&
-            referencesWatched(is.launchers, watched))
-            return true;
-    }
-    return false;
+        return (was.isActive != is.isActive || was.contexts != is.contexts) &&
+               referencesWatched(is.launchers, watched);
+    });
 }
 
 }  // namespace qivra

@@ -17,9 +17,8 @@ namespace qivra {
 // out throws IdentifierExhausted instead of wrapping to 0.
 class IdentifierHandOut {
 public:
-    template <class Record>
-    IdentifierHandOut(std::uint32_t& counter, const std::vector<Record>& records,
-                      std::string_view kind)
+    template <class List>
+    IdentifierHandOut(std::uint32_t& counter, const List& records, std::string_view kind)
         : counter_(counter), kind_(kind) {
         for (const auto& record : records)
             if (record.id.rawValue >= counter_ && record.id.rawValue < maxCounter)

@@ -186,6 +186,75 @@ TEST_F(QVEngineHotkeysTest, TheKeyFollowsEachEditOfWhatItStarts) {
     }
 }
 
+// Edits of a hotkey launcher and its shortcut deep in a store of many
+// blocks: only the changed block is compared, and what changed in it counts.
+TEST_F(QVEngineHotkeysTest, TheKeyFollowsEditsDeepInALargeStore) {
+    DataStore store = helloStore();
+    store.launchers.clear();
+    store.shortcuts.clear();
+    for (std::uint32_t id = 1; id <= 100; ++id) {
+        Shortcut shortcut;
+        shortcut.id = EntityID(id);
+        shortcut.name = "Shortcut " + std::to_string(id);
+        shortcut.actions = {{EntityID(1)}};
+        shortcut.launchers = {{EntityID(id)}};
+        store.shortcuts.push_back(shortcut);
+        store.launchers.push_back(id == 70 ? hotkey(id, {.keycode = K, .modifiers = cmd})
+                                           : Launcher{EntityID(id), DateTrigger{}});
+    }
+    startEngine(store);
+    const auto taken = [&](std::int64_t key) {
+        const bool swallowed = eventTap.inject(down(key, cmd)).swallowed;
+        eventTap.inject(up(key, cmd));
+        loop.runUntilIdle();
+        return swallowed;
+    };
+    ASSERT_TRUE(taken(K));
+    struct Case {
+        const char* edit;
+        std::function<void(DataStore&)> change;
+        bool kTaken;
+        bool jTaken;
+    };
+    for (const auto& step : std::initializer_list<Case>{
+             {"its key changed in place",
+              [](DataStore& edited) {
+                  edited.launchers[69].trigger = HotkeyTrigger{.keycode = J, .modifiers = cmd};
+              },
+              false, true},
+             {"a date launcher appended",
+              [](DataStore& edited) {
+                  edited.linkLauncher({edited.nextLauncher(), DateTrigger{}}, EntityID(2));
+              },
+              false, true},
+             {"its shortcut off", [](DataStore& edited) { edited.shortcuts[69].isActive = false; },
+              false, false},
+             {"its shortcut on", [](DataStore& edited) { edited.shortcuts[69].isActive = true; },
+              false, true},
+             {"a hotkey appended at the end",
+              [](DataStore& edited) {
+                  edited.linkLauncher(
+                      hotkey(edited.nextLauncher().rawValue, {.keycode = K, .modifiers = cmd}),
+                      EntityID(100));
+              },
+              true, true},
+             {"the first launcher removed, moving every later one",
+              [](DataStore& edited) { edited.launchers.erase(edited.launchers.begin()); }, true,
+              true},
+             {"the hotkey launchers removed",
+              [](DataStore& edited) {
+                  erase_if(edited.launchers, [](const Launcher& launcher) {
+                      return std::holds_alternative<HotkeyTrigger>(launcher.trigger);
+                  });
+              },
+              false, false},
+         }) {
+        engine->dataStore.edit(step.change);
+        EXPECT_EQ(taken(K), step.kTaken) << step.edit;
+        EXPECT_EQ(taken(J), step.jTaken) << step.edit;
+    }
+}
+
 TEST_F(QVEngineHotkeysTest, AMenuAloneTakesTheKeyAndOpensWithoutARun) {
     DataStore store = helloStore();
     store.shortcuts[0].launchers[0].isActive = false;

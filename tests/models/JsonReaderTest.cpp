@@ -103,7 +103,9 @@ TEST(JsonReaderTest, LoadReportsWhatTheTreeReadingReports) {
     };
     // A key given twice: the text reader declines, the tree's last value counts.
     const std::string repeated = replaced(R"("name":"B","name":"C")");
-    EXPECT_EQ(DataStore::decodeDocument(repeated).actions.at(0).name, "C");
+    const DataStore decoded = DataStore::decodeDocument(repeated);
+    ASSERT_EQ(decoded.actions.size(), 1u);
+    EXPECT_EQ(decoded.actions[0].name, "C");
     EXPECT_THROW(readStreamed<DataStore>(repeated), DecodingError);
 
     // A fault in a record and broken syntax after it: the syntax is

@@ -220,17 +220,20 @@ TEST_F(MCPBridgeTest, AuthorsAShortcutAndSavesIt) {
                                                               {"option", true},
                                                               {"shift", false}});
     EXPECT_EQ(trigger["launcherId"], 1);
-    const auto& launcher = engine->dataStore->launchers.at(0);
+    ASSERT_EQ(engine->dataStore->launchers.size(), 1u);
+    const auto& launcher = engine->dataStore->launchers[0];
     EXPECT_EQ(std::get<HotkeyTrigger>(launcher.trigger).modifiers, 0x180000u);
     EXPECT_EQ(engine->dataStore->shortcuts[0].launchers.at(0).launcherID, EntityID(1));
     // The Linux names mean the keys they name: Ctrl is the stored Command
     // flag, Super the stored Control flag.
     call("qivra_create_hotkey_trigger",
          {{"shortcutId", 1}, {"keycode", 40}, {"ctrl", true}, {"super", true}, {"alt", false}});
-    EXPECT_EQ(std::get<HotkeyTrigger>(engine->dataStore->launchers.at(1).trigger).modifiers,
+    ASSERT_EQ(engine->dataStore->launchers.size(), 2u);
+    EXPECT_EQ(std::get<HotkeyTrigger>(engine->dataStore->launchers[1].trigger).modifiers,
               0x140000u);
     call("qivra_create_hotkey_trigger", {{"shortcutId", 1}, {"keycode", 40}, {"control", true}});
-    EXPECT_EQ(std::get<HotkeyTrigger>(engine->dataStore->launchers.at(2).trigger).modifiers,
+    ASSERT_EQ(engine->dataStore->launchers.size(), 3u);
+    EXPECT_EQ(std::get<HotkeyTrigger>(engine->dataStore->launchers[2].trigger).modifiers,
               0x100000u);
 
     const auto launchersBefore = engine->dataStore->nextLauncherID;
