@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <X11/keysym.h>
+#include <map>
+#include <sstream>
+
+#include "platform/files/AtomicFile.h"
+#include "tests/support/AccessibilityBus.h"
+#include "tests/support/AtspiButtons.h"
+#include "tests/support/ProductDesktop.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TrayDesktop.h"
+#include "tests/support/XTestKeys.h"
+
+namespace qivra {
+namespace {
+
+using testing::commandOutput;
+
+// The ids of the windows titled "Preferences" (wmctrl -l).
+std::vector<std::string> preferencesWindows() {
+    std::vector<std::string> ids;
+    std::istringstream lines(commandOutput("wmctrl -l"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 11 && line.ends_with(" Preferences")) ids.push_back(line.substr(0, 10));
+    }
+    return ids;
+}
+
+// A user opens Preferences from the tray, makes Qivra Pro start at login
+// and stop again, sets how new shortcuts repeat and where new palettes
+// show, and goes back to their work: the store on disk holds the settings.
+// Controls are found by their accessible names and worked with XTEST only.
+TEST(QivraProPreferences, AUserSetsStartAtLoginAndTheDefaultsFromTheTray) {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::AccessibilityBus bus(10);
+    ASSERT_TRUE(bus.ready());
+    const auto app = desktop.startQivraPro(
+        QIVRA_PRO, DataStore{}, {}, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    const pid_t pid = app->process().pid();
+    testing::AtspiButtons screenReader;
+    testing::XTestKeys user;
+
+    // The bolt's menu ends with "Preferences…" and "Quit Qivra Pro".
+    const auto openPreferencesFromTheTray = [&] {
+        std::vector<testing::DockedIcon> icons;
+        ASSERT_TRUE(testing::eventually([&] {
+            icons = testing::dockedIcons("qivra-pro");
+            return !icons.empty();
+        }));
+        commandOutput("xdotool click --window " + icons.front().id + " 3");
+        ASSERT_TRUE(testing::eventually([] { return testing::openMenus("qivra-pro") == 1; }));
+        commandOutput("xdotool key Up Up Return");
+        ASSERT_TRUE(testing::eventually([] { return testing::openMenus("qivra-pro") == 0; }));
+    };
+    openPreferencesFromTheTray();
+    std::vector<std::string> windows;
+    ASSERT_TRUE(testing::eventually([&] {
+        windows = preferencesWindows();
+        return windows.size() == 1;
+    })) << commandOutput("wmctrl -l");
+    openPreferencesFromTheTray();
+    ASSERT_TRUE(testing::eventually([&] {
+        return commandOutput("xprop -root _NET_ACTIVE_WINDOW").find(windows[0].substr(2)) !=
+               std::string::npos;
+    })) << "the second request raises the window";
+    EXPECT_EQ(preferencesWindows(), windows) << "one window, not two";
+
+    const auto find = [&](const std::string& name) {
+        std::optional<testing::AtspiButtons::Point> point;
+        EXPECT_TRUE(testing::eventually(
+            [&] {
+                point = screenReader.centreOf(pid, name, std::nullopt);
+                return point.has_value();
+            },
+            20))
+            << "no \"" << name << "\" on the accessibility bus";
+        return point;
+    };
+    const auto click = [&](const std::string& name) {
+        const auto point = find(name);
+        if (point) user.click(point->x, point->y, 1);
+        return point.has_value();
+    };
+    // Types `text` over what the focused field holds.
+    const auto typeOver = [&](const std::string& text) {
+        user.chord({XK_Control_L, XK_a});
+        for (const char c : text)
+            user.chord({static_cast<KeySym>(c)});
+    };
+
+    const auto entry = home.path() / "config" / "autostart" / "qivra-pro.desktop";
+    ASSERT_TRUE(click("Launch Qivra at startup"));
+    ASSERT_TRUE(testing::eventually([&] { return std::filesystem::exists(entry); }))
+        << app->activityLog();
+    struct stat info {};
+    ASSERT_EQ(::stat(entry.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const auto text = platform::readWholeFile(entry).value_or("");
+    EXPECT_NE(text.find("Exec=" + std::filesystem::canonical(QIVRA_PRO).string() + " %u"),
+              std::string::npos)
+        << text;
+    ASSERT_TRUE(click("Launch Qivra at startup"));
+    ASSERT_TRUE(testing::eventually([&] { return !std::filesystem::exists(entry); }));
+
+    ASSERT_TRUE(click("Shortcuts"));
+    ASSERT_TRUE(click("Modify the shortcut default repetition"));
+    ASSERT_TRUE(click("Number of times"));
+    typeOver("3");
+    ASSERT_TRUE(click("OK"));
+    ASSERT_TRUE(find("Run 3 times")) << "the summary follows the sheet";
+
+    ASSERT_TRUE(click("Palettes"));
+    ASSERT_TRUE(click("Default location x"));
+    typeOver("100");
+    user.chord({XK_Tab});
+
+    // The user goes back to their work: Qivra Pro, no longer in front,
+    // writes its store.
+    std::istringstream geometry(
+        commandOutput("xdotool search --pid " + std::to_string(desktop.fieldPid()) +
+                      " --onlyvisible getwindowgeometry --shell | grep -E '^(X|Y|WIDTH|HEIGHT)='"));
+    std::map<std::string, int> place;
+    for (std::string line; std::getline(geometry, line);)
+        place[line.substr(0, line.find('='))] = std::stoi(line.substr(line.find('=') + 1));
+    ASSERT_EQ(place.size(), 4u) << "the text field's window";
+    user.click(place["X"] + place["WIDTH"] / 2, place["Y"] + place["HEIGHT"] / 2, 1);
+    Preferences stored;
+    EXPECT_TRUE(testing::eventually([&] {
+        stored = DataStore::decodeDocument(
+                     platform::readWholeFile(testing::QivraPro::dataFolder(home.path()) /
+                                             "DataStore.json")
+                         .value_or("{}"))
+                     .preferences;
+        return stored.defaultShortcutRepeatCount == 3 && stored.paletteLocation == "100,32";
+    })) << app->activityLog();
+    EXPECT_FALSE(stored.launchAtStartup);
+    EXPECT_TRUE(app->process().running());
+}
+
+}  // namespace
+}  // namespace qivra
