@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <X11/keysym.h>
-#include <map>
 #include <sstream>
 
 #include "platform/files/AtomicFile.h"
@@ -45,41 +44,41 @@ TEST(QivraProPreferences, AUserSetsStartAtLoginAndTheDefaultsFromTheTray) {
     testing::XTestKeys user;
 
     // The bolt's menu ends with "Preferences…" and "Quit Qivra Pro".
-    const auto openPreferencesFromTheTray = [&] {
-        std::vector<testing::DockedIcon> icons;
-        ASSERT_TRUE(testing::eventually([&] {
-            icons = testing::dockedIcons("qivra-pro");
-            return !icons.empty();
-        }));
-        commandOutput("xdotool click --window " + icons.front().id + " 3");
-        ASSERT_TRUE(testing::eventually([] { return testing::openMenus("qivra-pro") == 1; }));
-        commandOutput("xdotool key Up Up Return");
-        ASSERT_TRUE(testing::eventually([] { return testing::openMenus("qivra-pro") == 0; }));
-    };
-    openPreferencesFromTheTray();
+    std::vector<testing::DockedIcon> icons;
+    ASSERT_TRUE(testing::eventually([&] {
+        icons = testing::dockedIcons("qivra-pro");
+        return !icons.empty();
+    }));
+    user.click(icons.front().x + 8, icons.front().y + 8, 3);
+    ASSERT_TRUE(testing::eventually([] { return testing::openMenus("qivra-pro") == 1; }));
+    commandOutput("xdotool key Up Up Return");
     std::vector<std::string> windows;
     ASSERT_TRUE(testing::eventually([&] {
         windows = preferencesWindows();
         return windows.size() == 1;
     })) << commandOutput("wmctrl -l");
-    openPreferencesFromTheTray();
-    ASSERT_TRUE(testing::eventually([&] {
-        return commandOutput("xprop -root _NET_ACTIVE_WINDOW").find(windows[0].substr(2)) !=
-               std::string::npos;
-    })) << "the second request raises the window";
-    EXPECT_EQ(preferencesWindows(), windows) << "one window, not two";
+    EXPECT_TRUE(testing::eventually([&] {
+        const std::string root = commandOutput("xprop -root _NET_ACTIVE_WINDOW");
+        const auto hash = root.find("# ");
+        return hash != std::string::npos && std::stoul(root.substr(hash + 2), nullptr, 16) ==
+                                                std::stoul(windows[0], nullptr, 16);
+    })) << "the window comes to the front";
 
-    const auto find = [&](const std::string& name) {
-        std::optional<testing::AtspiButtons::Point> point;
+    // Where `name` shows, once it stays put between two looks (a sheet
+    // lays itself out after it appears).
+    const auto findIn = [&](pid_t owner, const std::string& name) {
+        std::optional<testing::AtspiButtons::Point> point, before;
         EXPECT_TRUE(testing::eventually(
             [&] {
-                point = screenReader.centreOf(pid, name, std::nullopt);
-                return point.has_value();
+                before = point;
+                point = screenReader.centreOf(owner, name, std::nullopt);
+                return point && before && point->x == before->x && point->y == before->y;
             },
             20))
             << "no \"" << name << "\" on the accessibility bus";
         return point;
     };
+    const auto find = [&](const std::string& name) { return findIn(pid, name); };
     const auto click = [&](const std::string& name) {
         const auto point = find(name);
         if (point) user.click(point->x, point->y, 1);
@@ -89,7 +88,7 @@ TEST(QivraProPreferences, AUserSetsStartAtLoginAndTheDefaultsFromTheTray) {
     const auto typeOver = [&](const std::string& text) {
         user.chord({XK_Control_L, XK_a});
         for (const char c : text)
-            user.chord({static_cast<KeySym>(c)});
+            user.chord({static_cast<unsigned long>(c)});  // digits: keysym = ASCII
     };
 
     const auto entry = home.path() / "config" / "autostart" / "qivra-pro.desktop";
@@ -111,7 +110,9 @@ TEST(QivraProPreferences, AUserSetsStartAtLoginAndTheDefaultsFromTheTray) {
     ASSERT_TRUE(click("Number of times"));
     typeOver("3");
     ASSERT_TRUE(click("OK"));
-    ASSERT_TRUE(find("Run 3 times")) << "the summary follows the sheet";
+    ASSERT_TRUE(find("Run 3 times"))
+        << "the summary follows the sheet; it reads "
+        << screenReader.nameStartingWith(pid, "Run").value_or("nothing");
 
     ASSERT_TRUE(click("Palettes"));
     ASSERT_TRUE(click("Default location x"));
@@ -120,14 +121,18 @@ TEST(QivraProPreferences, AUserSetsStartAtLoginAndTheDefaultsFromTheTray) {
 
     // The user goes back to their work: Qivra Pro, no longer in front,
     // writes its store.
-    std::istringstream geometry(
-        commandOutput("xdotool search --pid " + std::to_string(desktop.fieldPid()) +
-                      " --onlyvisible getwindowgeometry --shell | grep -E '^(X|Y|WIDTH|HEIGHT)='"));
-    std::map<std::string, int> place;
-    for (std::string line; std::getline(geometry, line);)
-        place[line.substr(0, line.find('='))] = std::stoi(line.substr(line.find('=') + 1));
-    ASSERT_EQ(place.size(), 4u) << "the text field's window";
-    user.click(place["X"] + place["WIDTH"] / 2, place["Y"] + place["HEIGHT"] / 2, 1);
+    std::istringstream listed(commandOutput("wmctrl -l -G"));
+    bool clicked = false;
+    for (std::string line; !clicked && std::getline(listed, line);) {
+        if (!line.ends_with(" Qivra test field")) continue;
+        std::istringstream fields(line);
+        std::string id, workspace;
+        int x = 0, y = 0, width = 0, height = 0;
+        fields >> id >> workspace >> x >> y >> width >> height;
+        user.click(x + width / 4, y + height / 2, 1);
+        clicked = true;
+    }
+    ASSERT_TRUE(clicked) << commandOutput("wmctrl -l -G");
     Preferences stored;
     EXPECT_TRUE(testing::eventually([&] {
         stored = DataStore::decodeDocument(

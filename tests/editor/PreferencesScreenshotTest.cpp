@@ -64,6 +64,8 @@ TEST_F(PreferencesScreenshotTest, EveryPaneBothSheetsAndTheLoginAlert) {
     EXPECT_EQ(window.title(), "Preferences");
     EXPECT_EQ(window.size(), QSize(600, 650));
     EXPECT_EQ(window.minimumSize(), QSize(600, 500));
+    host->open();
+    EXPECT_EQ(host->window(), &window) << "a second request raises the same window";
 
     const std::vector<std::pair<int, QString>> panes{
         {0, "general"}, {1, "commands"}, {2, "shortcuts"}, {3, "menus"},        {4, "palettes"},

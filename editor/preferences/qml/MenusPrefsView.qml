@@ -26,7 +26,7 @@ ColumnLayout {
                 PrefsHeading { level: 2; text: qsTr("Menu Display") }
                 PrefsToggle {
                     objectName: "menuInBar"
-                    text: qsTr("Display in menubar")
+                    text: qsTr("Display in the tray")
                     checked: page.model.values.menuInBar
                     onToggled: page.model.setDisplayedInBar(checked)
                 }

@@ -16,6 +16,7 @@ Dialog {
     anchors.centerIn: parent
     modal: true
     onModelChanged: model ? open() : close()
+    Component.onCompleted: if (model) open()
     closePolicy: Popup.CloseOnEscape
     padding: 0
     onRejected: if (sheet.model) sheet.model.cancel()

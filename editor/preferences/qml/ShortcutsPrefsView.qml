@@ -67,68 +67,79 @@ ColumnLayout {
     }
     Item { Layout.fillHeight: true }
 
-    PrefsSheet {
-        id: repetitionSheet
-        objectName: "repetitionSheet"
-        model: page.model.repetitionSheet
-        heading: qsTr("Shortcut default repetition")
-        width: 420
-        height: 260
-        RepetitionRows {
-            model: page.model.repetitionSheet
-            onReturnPressed: repetitionSheet.accept()
+    // Each sheet exists while its model does.
+    Loader {
+        active: page.model.repetitionSheet !== null
+        sourceComponent: Component {
+            PrefsSheet {
+                id: repetitionSheet
+                objectName: "repetitionSheet"
+                model: page.model.repetitionSheet
+                heading: qsTr("Shortcut default repetition")
+                width: 420
+                height: 260
+                RepetitionRows {
+                    model: page.model.repetitionSheet
+                    onReturnPressed: repetitionSheet.accept()
+                }
+            }
         }
     }
-    PrefsSheet {
-        id: commandSheet
-        objectName: "commandSheet"
-        model: page.model.commandSheet
-        heading: qsTr("Command default repetition and result")
-        width: 520
-        height: 460
-        Label { text: qsTr("Repetition"); font.bold: true }
-        RepetitionRows {
-            model: page.model.commandSheet
-            onReturnPressed: commandSheet.accept()
-        }
-        MenuSeparator { Layout.fillWidth: true }
-        Label { text: qsTr("Result"); font.bold: true }
-        GridLayout {
-            columns: 2
-            rowSpacing: 14
-            Label { Layout.preferredWidth: 130; horizontalAlignment: Text.AlignRight; text: qsTr("If command runs:") }
-            ComboBox {
-                objectName: "onSuccess"
-                Layout.preferredWidth: 220
-                model: commandSheet.model ? commandSheet.model.resultChoices : []
-                currentIndex: commandSheet.model ? commandSheet.model.onSuccess : 0
-                Accessible.name: qsTr("If command runs")
-                onActivated: index => { if (commandSheet.model) commandSheet.model.onSuccess = index }
-            }
-            Label { Layout.preferredWidth: 130; horizontalAlignment: Text.AlignRight; text: qsTr("If command fails:") }
-            ComboBox {
-                objectName: "onFailure"
-                Layout.preferredWidth: 220
-                model: commandSheet.model ? commandSheet.model.resultChoices : []
-                currentIndex: commandSheet.model ? commandSheet.model.onFailure : 6
-                Accessible.name: qsTr("If command fails")
-                onActivated: index => { if (commandSheet.model) commandSheet.model.onFailure = index }
-            }
-            Label { Layout.preferredWidth: 130; horizontalAlignment: Text.AlignRight; text: qsTr("Maximum delay:") }
-            RowLayout {
-                PrefsNumberField {
-                    objectName: "maxDelay"
-                    Layout.preferredWidth: 90
-                    placeholderText: "999.0"
-                    value: commandSheet.model ? commandSheet.model.maxDelayText : ""
-                    Accessible.name: qsTr("Maximum delay in seconds")
-                    onCommit: text => { if (commandSheet.model) commandSheet.model.commitMaxDelay(text) }
+    Loader {
+        active: page.model.commandSheet !== null
+        sourceComponent: Component {
+            PrefsSheet {
+                id: commandSheet
+                objectName: "commandSheet"
+                model: page.model.commandSheet
+                heading: qsTr("Command default repetition and result")
+                width: 520
+                height: 460
+                Label { text: qsTr("Repetition"); font.bold: true }
+                RepetitionRows {
+                    model: page.model.commandSheet
                     onReturnPressed: commandSheet.accept()
                 }
-                Label {
-                    text: qsTr("(in seconds - example: 10.0)")
-                    font.pixelSize: 11
-                    color: page.palette.placeholderText
+                MenuSeparator { Layout.fillWidth: true }
+                Label { text: qsTr("Result"); font.bold: true }
+                GridLayout {
+                    columns: 2
+                    rowSpacing: 14
+                    Label { Layout.preferredWidth: 130; horizontalAlignment: Text.AlignRight; text: qsTr("If command runs:") }
+                    ComboBox {
+                        objectName: "onSuccess"
+                        Layout.preferredWidth: 220
+                        model: commandSheet.model ? commandSheet.model.resultChoices : []
+                        currentIndex: commandSheet.model ? commandSheet.model.onSuccess : 0
+                        Accessible.name: qsTr("If command runs")
+                        onActivated: index => { if (commandSheet.model) commandSheet.model.onSuccess = index }
+                    }
+                    Label { Layout.preferredWidth: 130; horizontalAlignment: Text.AlignRight; text: qsTr("If command fails:") }
+                    ComboBox {
+                        objectName: "onFailure"
+                        Layout.preferredWidth: 220
+                        model: commandSheet.model ? commandSheet.model.resultChoices : []
+                        currentIndex: commandSheet.model ? commandSheet.model.onFailure : 6
+                        Accessible.name: qsTr("If command fails")
+                        onActivated: index => { if (commandSheet.model) commandSheet.model.onFailure = index }
+                    }
+                    Label { Layout.preferredWidth: 130; horizontalAlignment: Text.AlignRight; text: qsTr("Maximum delay:") }
+                    RowLayout {
+                        PrefsNumberField {
+                            objectName: "maxDelay"
+                            Layout.preferredWidth: 90
+                            placeholderText: "999.0"
+                            value: commandSheet.model ? commandSheet.model.maxDelayText : ""
+                            Accessible.name: qsTr("Maximum delay in seconds")
+                            onCommit: text => { if (commandSheet.model) commandSheet.model.commitMaxDelay(text) }
+                            onReturnPressed: commandSheet.accept()
+                        }
+                        Label {
+                            text: qsTr("(in seconds - example: 10.0)")
+                            font.pixelSize: 11
+                            color: page.palette.placeholderText
+                        }
+                    }
                 }
             }
         }
