@@ -31,12 +31,7 @@ protected:
             return std::make_unique<PreferencesViewModel>(
                 PreferencesViewModel::Dependencies{engine, defaults, loop, workspace, loginItems});
         });
-        try {
-            host->open();
-        } catch (const std::exception& error) {
-            ADD_FAILURE() << error.what();
-        }
-        EXPECT_NE(host->window(), nullptr) << qml.warnings().join("\n").toStdString();
+        qml.open(*host);
         settle();
         return *host->window();
     }
