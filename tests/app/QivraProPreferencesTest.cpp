@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <X11/keysym.h>
+#include <map>
 #include <sstream>
 
 #include "platform/files/AtomicFile.h"
@@ -84,11 +85,16 @@ TEST(QivraProPreferences, AUserSetsStartAtLoginAndTheDefaultsFromTheTray) {
         if (point) user.click(point->x, point->y, 1);
         return point.has_value();
     };
-    // Types `text` over what the focused field holds.
-    const auto typeOver = [&](const std::string& text) {
+    // Types `text` over what the field named `name` holds, once the click
+    // gave it the focus, until the field reads it.
+    const auto typeInto = [&](const std::string& name, const std::string& text) {
+        if (!click(name)) return false;
+        if (!testing::eventually([&] { return screenReader.focusedText(pid, name).has_value(); }))
+            return false;
         user.chord({XK_Control_L, XK_a});
         for (const char c : text)
             user.chord({static_cast<unsigned long>(c)});  // digits: keysym = ASCII
+        return testing::eventually([&] { return screenReader.focusedText(pid, name) == text; });
     };
 
     const auto entry = home.path() / "config" / "autostart" / "qivra-pro.desktop";
@@ -107,32 +113,44 @@ TEST(QivraProPreferences, AUserSetsStartAtLoginAndTheDefaultsFromTheTray) {
 
     ASSERT_TRUE(click("Shortcuts"));
     ASSERT_TRUE(click("Modify the shortcut default repetition"));
-    ASSERT_TRUE(click("Number of times"));
-    typeOver("3");
+    ASSERT_TRUE(typeInto("Number of times", "3"));
     ASSERT_TRUE(click("OK"));
     ASSERT_TRUE(find("Run 3 times"))
         << "the summary follows the sheet; it reads "
         << screenReader.nameStartingWith(pid, "Run").value_or("nothing");
 
     ASSERT_TRUE(click("Palettes"));
-    ASSERT_TRUE(click("Default location x"));
-    typeOver("100");
+    ASSERT_TRUE(typeInto("Default location x", "100"));
     user.chord({XK_Tab});
 
     // The user goes back to their work: Qivra Pro, no longer in front,
     // writes its store.
-    std::istringstream listed(commandOutput("wmctrl -l -G"));
-    bool clicked = false;
-    for (std::string line; !clicked && std::getline(listed, line);) {
-        if (!line.ends_with(" Qivra test field")) continue;
-        std::istringstream fields(line);
-        std::string id, workspace;
+    // Where the field's window shows beside the Preferences window.
+    struct Rect {
         int x = 0, y = 0, width = 0, height = 0;
-        fields >> id >> workspace >> x >> y >> width >> height;
-        user.click(x + width / 4, y + height / 2, 1);
-        clicked = true;
+        bool holds(int px, int py) const {
+            return px >= x && px < x + width && py >= y && py < y + height;
+        }
+    };
+    std::map<std::string, Rect> placed;
+    std::istringstream listed(commandOutput("wmctrl -l -G"));
+    for (std::string line; std::getline(listed, line);) {
+        std::istringstream fields(line);
+        std::string id, workspace, host, title;
+        Rect rect;
+        fields >> id >> workspace >> rect.x >> rect.y >> rect.width >> rect.height >> host;
+        std::getline(fields >> std::ws, title);
+        placed[title] = rect;
     }
-    ASSERT_TRUE(clicked) << commandOutput("wmctrl -l -G");
+    ASSERT_TRUE(placed.contains("Qivra test field")) << commandOutput("wmctrl -l -G");
+    const Rect field = placed["Qivra test field"], preferences = placed["Preferences"];
+    std::optional<std::pair<int, int>> spot;
+    for (int step = 1; step < 8 && !spot; ++step) {
+        const int x = field.x + field.width * step / 8, y = field.y + field.height / 2;
+        if (!preferences.holds(x, y)) spot = {x, y};
+    }
+    ASSERT_TRUE(spot) << "the Preferences window covers the field";
+    user.click(spot->first, spot->second, 1);
     Preferences stored;
     EXPECT_TRUE(testing::eventually([&] {
         stored = DataStore::decodeDocument(
@@ -141,7 +159,9 @@ TEST(QivraProPreferences, AUserSetsStartAtLoginAndTheDefaultsFromTheTray) {
                          .value_or("{}"))
                      .preferences;
         return stored.defaultShortcutRepeatCount == 3 && stored.paletteLocation == "100,32";
-    })) << app->activityLog();
+    })) << "stored "
+        << stored.defaultShortcutRepeatCount << ", "
+        << stored.paletteLocation.value_or("no location") << "; " << app->activityLog();
     EXPECT_FALSE(stored.launchAtStartup);
     EXPECT_TRUE(app->process().running());
 }

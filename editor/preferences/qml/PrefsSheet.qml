@@ -21,7 +21,12 @@ Dialog {
     padding: 0
     onRejected: if (sheet.model) sheet.model.cancel()
 
-    function accept() { if (sheet.model) sheet.model.ok() }
+    // A field still being typed in commits first: taking its focus ends
+    // its editing.
+    function accept() {
+        sheet.contentItem.forceActiveFocus()
+        if (sheet.model) sheet.model.ok()
+    }
 
     contentItem: ColumnLayout {
         spacing: 0
