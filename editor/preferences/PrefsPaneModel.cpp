@@ -12,8 +12,8 @@ Binding<Preferences> preferencesBinding(std::shared_ptr<QVEngine> engine) {
             }};
 }
 
-PrefsPaneModel::PrefsPaneModel(Binding<Preferences> prefs, std::set<std::string> flags,
-                               std::set<std::string> integers, QObject* parent)
+PrefsPaneModel::PrefsPaneModel(Binding<Preferences> prefs, std::set<std::string, std::less<>> flags,
+                               std::set<std::string, std::less<>> integers, QObject* parent)
     : QObject(parent),
       prefs_(std::move(prefs)),
       flags_(std::move(flags)),
@@ -24,12 +24,11 @@ QVariantMap PrefsPaneModel::values() const {
     auto current = prefs();
     Preferences::forEachField(current, [&](std::string_view key, const auto& field) {
         using Field = std::decay_t<decltype(field)>;
-        const std::string name(key);
+        const auto name = [key] { return QString::fromUtf8(key.data(), key.size()); };
         if constexpr (std::is_same_v<Field, bool>) {
-            if (flags_.contains(name)) map.insert(QString::fromStdString(name), field);
+            if (flags_.contains(key)) map.insert(name(), field);
         } else if constexpr (std::is_same_v<Field, std::int64_t>) {
-            if (integers_.contains(name))
-                map.insert(QString::fromStdString(name), static_cast<qint64>(field));
+            if (integers_.contains(key)) map.insert(name(), static_cast<qint64>(field));
         }
     });
     return map;

@@ -29,8 +29,8 @@ class PrefsPaneModel : public QObject {
 public:
     // `flags` and `integers` name the Boolean and whole-number fields of
     // Preferences this pane may read and write.
-    PrefsPaneModel(Binding<Preferences> prefs, std::set<std::string> flags,
-                   std::set<std::string> integers, QObject* parent = nullptr);
+    PrefsPaneModel(Binding<Preferences> prefs, std::set<std::string, std::less<>> flags,
+                   std::set<std::string, std::less<>> integers, QObject* parent = nullptr);
 
     QVariantMap values() const;
     // Writes a field the pane owns; any other name writes nothing.
@@ -49,8 +49,8 @@ protected:
 
 private:
     Binding<Preferences> prefs_;
-    std::set<std::string> flags_;
-    std::set<std::string> integers_;
+    std::set<std::string, std::less<>> flags_;
+    std::set<std::string, std::less<>> integers_;
 };
 
 }  // namespace qivra::editor
