@@ -15,10 +15,10 @@
 #include "app/AppIntents.h"
 #include "app/ApplicationStage.h"
 #include "app/BackendModules.h"
+#include "app/DesktopEntryTemplate.h"
 #include "app/EditorWindowPolicy.h"
 #include "app/MCPTokenCommand.h"
 #include "app/MenuEntries.h"
-#include "app/PlaceholderWindows.h"
 #include "app/ProductBus.h"
 #include "app/ProductCoach.h"
 #include "app/ProgramModule.h"
@@ -69,6 +69,7 @@
 #include "platform/linux/UrlHandlers.h"
 #include "platform/linux/X11RecorderKeys.h"
 #include "platform/linux/X11WindowServer.h"
+#include "platform/linux/XdgAutostartLoginItems.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 #include "platform/log/SystemLog.h"
 #include "platform/notifications/NotificationCenter.h"
@@ -105,6 +106,7 @@
 #include "platform/sim/SimFileManager.h"
 #include "platform/sim/SimFocusService.h"
 #include "platform/sim/SimIconProvider.h"
+#include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimMessagesBridge.h"
 #include "platform/sim/SimNetwork.h"
 #include "platform/sim/SimPanelHost.h"
@@ -169,6 +171,7 @@ struct DesktopSeams {
             volumeMounter = std::make_unique<platform::SimVolumeMounter>();
             windowServer = std::make_unique<platform::SimWindowServer>();
             desktopPermissions = std::make_unique<platform::SimDesktopPermissions>();
+            loginItems = std::make_unique<platform::SimLoginItems>();
         } else {
             clipboard = std::make_unique<platform::QtClipboard>(loop);
             alerts = std::make_unique<platform::QtAlertPresenter>(loop);
@@ -197,6 +200,9 @@ struct DesktopSeams {
             windowServer = std::make_unique<platform::X11WindowServer>(
                 platform::processEnvironment(), workspace);
             desktopPermissions = std::make_unique<platform::LinuxDesktopPermissions>();
+            loginItems = std::make_unique<platform::XdgAutostartLoginItems>(
+                platform::XdgAutostartLoginItems::autostartFolder(), desktopEntryTemplate,
+                QCoreApplication::applicationFilePath().toStdString());
         }
     }
     std::unique_ptr<platform::AppWindows> windows;
@@ -234,6 +240,8 @@ struct DesktopSeams {
     // may be read and the accessibility bus switched on: the observation's.
     std::unique_ptr<platform::WindowServer> windowServer;
     std::unique_ptr<platform::DesktopPermissions> desktopPermissions;
+    // Starting at login: the session's XDG autostart.
+    std::unique_ptr<platform::LoginItems> loginItems;
     PaletteSeams palettes() { return {*panels, *screen, *text, *icons}; }
 };
 
@@ -512,9 +520,10 @@ int runApplication(app::Launch& launch) {
     const auto openManual = [&] {
         editor::ManualLinks::open(launch.workspace, editor::ManualLinks::base());
     };
-    app::PlaceholderWindows placeholders;
     editor::SymbolIcons::installTheme();
     editor::SettingsWindowRouter settingsRouter(*defaults, *desktop.windows);
+    // Brings the Preferences window up on the stored route.
+    std::function<void()> showPreferences;
     editor::NoEditorGuidance editorGuidance;
     editor::EditorDataFlows editorData(engine, legacyReader, loop);
     // The mouse form's location picker covers the displays with it.
@@ -534,12 +543,13 @@ int runApplication(app::Launch& launch) {
             filePanels,
             *desktop.recorderKeys,
             keys,
-            [&] { placeholders.openPreferences(); },
+            [&] { showPreferences(); },
             [] { return QPointF(QCursor::pos()); },
             [&] {
-                defaults->setValue("qvPendingSupportReport", true);
-                placeholders.openPreferences();
-                notifications.post("qvSupportReportRequested");
+                // The General pane's report button takes the request.
+                defaults->setValue(AppPreferenceKeys::pendingSupportReport, true);
+                settingsRouter.open(PreferencesTab::general);
+                notifications.post(std::string(AppPreferenceKeys::supportReportRequested));
             }};
         // The editor's areas and controls tell the coach what the pointer is over.
         dependencies.pointerHelp = &pointerHelp;
@@ -569,7 +579,12 @@ int runApplication(app::Launch& launch) {
                         engine->commitPendingEditsAndPersist();
                     });
                 },
-                *desktop.clipboard, speechManager};
+                *desktop.clipboard, speechManager,
+                [&] {
+                    return std::make_unique<editor::PreferencesViewModel>(
+                        editor::PreferencesViewModel::Dependencies{
+                            engine, *defaults, loop, launch.workspace, *desktop.loginItems});
+                }};
             quickWindows.reset(
                 windowsModule.entry<app::MakeQuickWindows>(app::makeQuickWindowsSymbol)(context));
         }
@@ -583,6 +598,13 @@ int runApplication(app::Launch& launch) {
         if (visible || quickWindows) windows().showVoiceWakePanel(visible);
     };
     editorWindows.openEditorWindowHook = [&windows] { windows().openEditor(); };
+    showPreferences = [&] {
+        desktop.windows->setActivationPolicy(platform::ActivationPolicy::Regular);
+        windows().openPreferences();
+        desktop.windows->activateApplication();
+    };
+    // Every route to a pane works from the start, with or without the editor.
+    settingsRouter.install([&](PreferencesTab) { showPreferences(); });
 
     // Start-up and shutdown in their fixed order; every quit ends the loop
     // through the delegate, and the loop's end runs the shutdown once.
@@ -594,7 +616,7 @@ int runApplication(app::Launch& launch) {
     app::QivraAppDelegate delegate(
         {*defaults, loop, notifications, launch.bus, launch.statusBar, *desktop.alerts,
          editorWindows, legacyDetector, [weakEngine] { return weakEngine.lock(); },
-         [&] { placeholders.openPreferences(); }, openManual,
+         [&] { showPreferences(); }, openManual,
          [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); },
          [&debugLog](const std::string& line) { debugLog.write(line); }, &keys,
          [&speechManager](const std::string& action, const platform::UserInfo& info) {
@@ -648,7 +670,7 @@ int runApplication(app::Launch& launch) {
         [&engine] { *engine->isRunning ? engine->stop() : engine->start(); },
         [&] { editorWindows.showEditorWindow(); },
         openManual,
-        [&] { placeholders.openPreferences(); },
+        [&] { showPreferences(); },
         [&] {
             engine->commitPendingEditsAndPersist();
             engine->stop();

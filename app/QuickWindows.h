@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "editor/preferences/PreferencesViewModel.h"
 #include "editor/shell/EditorViewModel.h"
 #include "editor/speech/SpeechManager.h"
 #include "platform/clipboard/Clipboard.h"
@@ -27,6 +28,8 @@ struct QuickWindowsContext {
     std::function<void()> editorClosing;
     platform::Clipboard& clipboard;
     editor::SpeechManager& speech;
+    // The Preferences window's view model.
+    std::function<std::unique_ptr<editor::PreferencesViewModel>()> makePreferences;
 };
 
 // The windows, made once and kept until the application ends. Main thread.
@@ -35,6 +38,8 @@ public:
     virtual ~QuickWindows() = default;
     // Makes the editor window on the first call, raises it on later ones.
     virtual void openEditor() = 0;
+    // Makes the Preferences window on the first call, raises it on later ones.
+    virtual void openPreferences() = 0;
     virtual void presentClipboardStaging(editor::ClipboardStaging staging) = 0;
     virtual void showVoiceWakePanel(bool visible) = 0;
 };

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "app/QuickWindows.h"
+#include "editor/preferences/PreferencesWindowHost.h"
 #include "editor/shell/EditorWindowHost.h"
 #include "editor/shell/SymbolImageProvider.h"
 #include "editor/speech/SpeechClipboardPanelManager.h"
@@ -90,11 +91,13 @@ public:
           voiceWakePanel_(context.speech, qml_,
                           [&speech = context.speech] { speech.stopVoiceWake(); }),
           editor_(qml_, &editorPanels_,
-                  [this, makeEditor = context.makeEditor] { return makeEditor(editorPanels_); }) {
+                  [this, makeEditor = context.makeEditor] { return makeEditor(editorPanels_); }),
+          preferences_(qml_, context.makePreferences) {
         editor_.onClosing = context.editorClosing;
     }
 
     void openEditor() override { editor_.open(); }
+    void openPreferences() override { preferences_.open(); }
     void presentClipboardStaging(editor::ClipboardStaging staging) override {
         clipboardPanel_.present(staging.text, staging.targetName, staging.hasSnapshot,
                                 std::move(staging.paste), std::move(staging.restore));
@@ -112,6 +115,7 @@ private:
     // The editor window's panels, shown by the window itself.
     platform::QuickFilePanels editorPanels_;
     editor::EditorWindowHost editor_;
+    editor::PreferencesWindowHost preferences_;
 };
 
 }  // namespace

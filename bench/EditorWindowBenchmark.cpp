@@ -8,15 +8,14 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlComponent>
 #include <QQuickWindow>
 
 #include "bench/EditorSession.h"
 #include "bench/QuickBenchmarkMain.h"
+#include "bench/QuickWindowBaseline.h"
 #include "bench/RecordCopy.h"
 #include "editor/shell/EditorViewModel.h"
 #include "editor/shell/EditorWindowHost.h"
-#include "editor/shell/SymbolImageProvider.h"
 #include "models/text/LocalizedContains.h"
 
 namespace qivra::editor {
@@ -44,20 +43,7 @@ struct Session : bench::EditorSession {
 };
 
 void BM_EmptyApplicationWindow(benchmark::State& state) {
-    const QByteArray source =
-        "import QtQuick\nimport QtQuick.Controls\n"
-        "ApplicationWindow { width: 1100; height: 700; visible: true }\n";
-    for (auto _ : state) {
-        QQmlComponent component(&bench::editorQml());
-        component.setData(source, QUrl());
-        std::unique_ptr<QObject> made(component.create());
-        auto* window = qobject_cast<QQuickWindow*>(made.get());
-        if (!window) {
-            state.SkipWithError("the window did not load");
-            return;
-        }
-        benchmark::DoNotOptimize(window->grabWindow());
-    }
+    bench::emptyApplicationWindowFrames(state, 1100, 700);
 }
 
 void BM_EditorWindowFirstFrame(benchmark::State& state) {

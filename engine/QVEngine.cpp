@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "engine/PluginRegistry.h"
+#include "engine/ReportRetention.h"
 #include "engine/SecretMigration.h"
 #include "models/store/HotkeyActivation.h"
 #include "models/store/RecordLookup.h"
@@ -50,7 +51,7 @@ QVEngine::QVEngine(Dependencies dependencies)
       }),
       d_(dependencies),
       activityLog_({d_.loop, d_.loop, d_.loop, [&sync = d_.sync] { return sync.activeDirectory(); },
-                    [this] { return static_cast<int>(dataStore->preferences.daysSaveReport); }},
+                    [this] { return retentionDaysFor(dataStore->preferences.daysSaveReport); }},
                    objectWillChange),
       persistence_({d_.sync, d_.legacyReader, d_.loop,
                     [this](DataStore& store) { return migrateSecretsToKeychain(store); }}),

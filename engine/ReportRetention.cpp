@@ -30,6 +30,11 @@ std::optional<TimePoint> shiftedLocal(TimePoint instant, int dayOffset, bool toM
 
 }  // namespace
 
+int retentionDaysFor(std::int64_t stored) {
+    if (stored < 1) return 0;
+    return static_cast<int>(std::min<std::int64_t>(stored, maxRetentionDays));
+}
+
 std::optional<TimePoint> localDayStart(TimePoint instant) {
     return shiftedLocal(instant, 0, true);
 }

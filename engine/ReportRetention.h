@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,12 @@ namespace qivra {
 // day is not before `now` minus `days` calendar days. Days below 1 keep all.
 std::vector<LogEntry> applyReportRetention(std::vector<LogEntry> entries, int days,
                                            platform::TimePoint now);
+
+// The days the stored "days to save" setting keeps: below 1 keeps all (0);
+// above 36,500 (a century) counts as 36,500, so no count overflows the
+// calendar arithmetic or wraps into a short one.
+inline constexpr int maxRetentionDays = 36'500;
+int retentionDaysFor(std::int64_t stored);
 
 // The pieces of that rule: the midnight that begins the local day of
 // `instant`, and the cutoff that day starts are compared with (nothing when

@@ -91,6 +91,10 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
     observers_.push_back(center.observe(showCanvasSection, [this](const platform::UserInfo&) {
         select(SidebarSelection::area(AuxSection::canvas));
     }));
+    guideSignsWatch_ = std::make_unique<platform::UserDefaultsWatch>(
+        deps_.defaults, deps_.queue,
+        std::set<std::string>{std::string(AppPreferenceKeys::showGuideSignsInEditor)},
+        [this](const std::string&) { Q_EMIT changed(); });
     rebuildSidebar();
 }
 

@@ -27,6 +27,7 @@
 #include "engine/PointerHelpCenter.h"
 #include "platform/keyboard/RecorderKeys.h"
 #include "platform/notifications/NotificationCenter.h"
+#include "platform/settings/UserDefaultsWatch.h"
 #include "platform/time/EventLoop.h"
 #include "platform/workspace/Workspace.h"
 
@@ -342,6 +343,8 @@ private:
     std::set<ContextType> expandedGroups_;
     std::unique_ptr<ShortcutListViewModel> shortcutList_;
     std::unique_ptr<ShortcutDetailViewModel> shortcutDetail_;
+    // The help popups follow the Preferences' switch while the window is open.
+    std::unique_ptr<platform::UserDefaultsWatch> guideSignsWatch_;
 };
 
 }  // namespace qivra::editor

@@ -1,14 +1,13 @@
 #include "editor/shell/EditorWindowHost.h"
 
 #include <QEvent>
-#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <stdexcept>
 
 #include "editor/action-editors/BrowsePanels.h"
 #include "editor/shell/EditorViewModel.h"
+#include "editor/shell/QuickWindowMaking.h"
 
 namespace qivra::editor {
 
@@ -27,30 +26,24 @@ void EditorWindowHost::open() {
     if (!window_) {
         viewModel_ = makeViewModel_();
         engine_ = qml_.acquire();
-        QQmlComponent component(engine_.get(),
-                                QUrl(QStringLiteral("qrc:/Qivra/Editor/EditorWindow.qml")));
         // The command forms find their file chooser in the window's context.
         auto* context = new QQmlContext(engine_->rootContext());
         context->setContextProperty(
             "browserPanels",
             new BrowsePanels(viewModel_->filePanels(), viewModel_->applicationsFolder(), context));
-        // Qt 6.4 crashes making a component that failed to load: ask first.
-        QObject* made = component.isReady()
-                            ? component.createWithInitialProperties(
-                                  {{"editor", QVariant::fromValue(viewModel_.get())},
-                                   {"filePanels", QVariant::fromValue(filePanels_)}},
-                                  context)
-                            : nullptr;
-        window_ = qobject_cast<QQuickWindow*>(made);
-        if (window_) context->setParent(window_);  // goes with the window
-        if (!window_) {
-            delete made;
+        try {
+            window_ = makeQuickWindow(*engine_,
+                                      QUrl(QStringLiteral("qrc:/Qivra/Editor/EditorWindow.qml")),
+                                      {{"editor", QVariant::fromValue(viewModel_.get())},
+                                       {"filePanels", QVariant::fromValue(filePanels_)}},
+                                      context, "The editor window");
+        } catch (...) {
             delete context;
             viewModel_.reset();
             engine_.reset();
-            throw std::runtime_error("The editor window could not be made: " +
-                                     component.errorString().toStdString());
+            throw;
         }
+        context->setParent(window_);  // goes with the window
         window_->installEventFilter(this);
         viewModel_->appeared();
     }

@@ -41,6 +41,16 @@ const std::string& base() {
     return address;
 }
 
+const std::string& productPage() {
+    static const std::string address = std::string("https://") + QIVRA_MANUAL_HOST + "/qivra-pro";
+    return address;
+}
+
+const std::string& productDomain() {
+    static const std::string domain = QIVRA_MANUAL_HOST;
+    return domain;
+}
+
 std::string chapter(std::string_view anchor) {
     return base() + "#" + encodedFragment(anchor);
 }

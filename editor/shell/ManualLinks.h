@@ -20,6 +20,9 @@ const std::string& base();
 // The base with its fragment set to `anchor` (characters a fragment may not
 // hold percent-encoded); the empty anchor gives the base and a lone "#".
 std::string chapter(std::string_view anchor);
+// The product's page and the domain it is on, shown as the link's title.
+const std::string& productPage();
+const std::string& productDomain();
 // Hands `url` to the user's browser; the outcome is not reported.
 void open(platform::Workspace& workspace, const std::string& url);
 void openInstallationAndAI(platform::Workspace& workspace);

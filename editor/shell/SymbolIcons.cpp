@@ -110,6 +110,9 @@ const std::vector<Row>& table() {
         {"icloud.fill", "emblem-synchronizing-symbolic"},
         {"cylinder.fill", "drive-harddisk-symbolic"},
         {"switch.2", "preferences-other-symbolic"},
+        // the Preferences window's tabs
+        {"paintpalette", "applications-graphics-symbolic"},
+        {"waveform", "audio-x-generic-symbolic"},
         {"figure.walk.motion", "input-mouse-symbolic"},
         {"flame.fill", "dialog-warning-symbolic"},
         {"largecircle.fill.circle", "media-record-symbolic"},

@@ -59,9 +59,33 @@ std::optional<DesktopEntry> parseDesktopEntry(std::string_view text, std::string
         if (key == "X-GNOME-DocPath") entry.docPath = value;
         if (key == "Type") isApplication = value == "Application";
         if (key == "Hidden") hidden = value == "true";
+        if (key == "X-GNOME-Autostart-enabled") entry.autostartEnabled = value != "false";
     }
     if (!isApplication || hidden || entry.name.empty()) return std::nullopt;
     return entry;
+}
+
+std::optional<std::string> execWord(std::string_view argument) {
+    if (argument.empty()) return std::nullopt;
+    constexpr std::string_view reserved = " \t\n\"'\\><~|&;$*?#()`";
+    bool quote = false;
+    for (const unsigned char c : argument) {
+        if (c < 0x20 || c == 0x7f || c == '%') return std::nullopt;
+        quote = quote || reserved.find(static_cast<char>(c)) != std::string_view::npos;
+    }
+    if (!quote) return std::string(argument);
+    // Inside the quotes ", `, $ and \ take a backslash; the string escapes
+    // then double every backslash.
+    std::string word = "\"";
+    for (const char c : argument) {
+        if (c == '"' || c == '`' || c == '$')
+            word += std::string{'\\', '\\', c};
+        else if (c == '\\')
+            word += "\\\\\\\\";
+        else
+            word += c;
+    }
+    return word + '"';
 }
 
 std::string executableOf(const std::string& exec) {

@@ -22,6 +22,9 @@ struct DesktopEntry {
     std::string startupWMClass;  // empty when the entry names none
     std::string icon;            // the Icon key, empty when it names none
     std::string docPath;         // X-GNOME-DocPath: its help id, empty when none
+    // False when X-GNOME-Autostart-enabled is "false": a session's
+    // autostart then skips the entry.
+    bool autostartEnabled = true;
 };
 
 // Entries larger than this are no applications' (files any package or user
@@ -47,6 +50,13 @@ std::optional<DesktopEntry> desktopEntryAt(const std::filesystem::path& file,
 // quote, an unknown field code, no program).
 std::optional<std::vector<std::string>> execArguments(const DesktopEntry& entry,
                                                       const std::vector<std::string>& targets);
+
+// `argument` as one word of an Exec value, as the Desktop Entry
+// Specification has it written (quoted when it holds a reserved character,
+// its string escapes applied); nullopt for what no reader takes back as
+// the same word: a control character, or a percent sign, which readers
+// expand as a field code even inside quotes.
+std::optional<std::string> execWord(std::string_view argument);
 
 // $XDG_DATA_HOME/applications and $XDG_DATA_DIRS/*/applications, in the
 // order their entries count.

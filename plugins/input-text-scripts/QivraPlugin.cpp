@@ -41,19 +41,10 @@ std::optional<std::int64_t> codeForName(const std::string& name) {
     return std::nullopt;
 }
 
-// The editor (which also shows the activity report) and the settings window
-// are not part of this build: the commands that open them fail instead of
-// claiming the window opened.
-constexpr const char* editorMissing = "The editor window is not available in this build.";
-constexpr const char* settingsMissing = "The settings window is not available in this build.";
-
+// The application opens the editor, the activity report and Preferences
+// on the posted request.
 PluginResult resultOf(std::int64_t code) {
     switch (code) {
-        case 1:
-        case 4:
-            return PluginResult::failure(editorMissing);
-        case 2:
-            return PluginResult::failure(settingsMissing);
         case 3:
             return PluginResult::successWithOutput("Quitting Qivra.");
         case 5:

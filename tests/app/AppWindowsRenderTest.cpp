@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include "app/MenuEntries.h"
-#include "app/PlaceholderWindows.h"
 #include "app/StartingMenu.h"
 #include "engine/LegacyAppDetector.h"
 #include "platform/qt/QtConflictWindow.h"
@@ -178,7 +177,7 @@ TEST_F(AppWindowsRenderTest, TheBoltsSubmenusAreFilledWhenFirstOpened) {
     }
 }
 
-TEST_F(AppWindowsRenderTest, TheConflictWindowAndPreferencesHaveTheirSizes) {
+TEST_F(AppWindowsRenderTest, TheConflictWindowHasItsSize) {
     platform::SimWorkspace workspace;
     workspace.launch({"com.halvane.tarnik", "Tarnik", std::nullopt, 800});
     platform::QtConflictWindow window;
@@ -199,13 +198,6 @@ TEST_F(AppWindowsRenderTest, TheConflictWindowAndPreferencesHaveTheirSizes) {
     }
     save(*dialog, "conflict-window");
     window.dismiss();
-
-    PlaceholderWindows placeholders({});
-    placeholders.openPreferences();
-    QWidget* preferences = topLevelTitled("Preferences");
-    ASSERT_NE(preferences, nullptr);
-    EXPECT_EQ(preferences->size(), QSize(600, 650));
-    save(*preferences, "preferences-window");
 }
 
 }  // namespace

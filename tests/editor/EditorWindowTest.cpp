@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "editor/shell/AppVersion.h"
 #include "editor/shell/EditorNotifications.h"
 #include "editor/shell/HelpTargets.h"
@@ -551,6 +553,24 @@ TEST_F(EditorWindowTest, GearButtonsOpenPreferencesOnTheirTab) {
     view.reset();
     router.open(PreferencesTab::general);
     EXPECT_EQ(preferencesShown, 2) << "the opener stays after the window closed";
+}
+
+TEST_F(EditorWindowTest, TheHelpPopupsFollowTheSettingWrittenAnywhere) {
+    auto& window = open();
+    int redrawn = 0;
+    QObject::connect(&window, &editor::EditorViewModel::changed, [&] { ++redrawn; });
+    defaults.setValue(AppPreferenceKeys::showGuideSignsInEditor, true);
+    EXPECT_TRUE(window.showGuideSigns());
+    EXPECT_EQ(redrawn, 1) << "written on the main thread: at once";
+    std::thread([this] {
+        defaults.setValue(AppPreferenceKeys::showGuideSignsInEditor, false);
+    }).join();
+    EXPECT_EQ(redrawn, 1) << "written elsewhere: on the main queue";
+    loop.runUntilIdle();
+    EXPECT_EQ(redrawn, 2);
+    EXPECT_FALSE(window.showGuideSigns());
+    defaults.setValue("qvSomethingElse", true);
+    EXPECT_EQ(redrawn, 2);
 }
 
 TEST(EditorSidebarRows, ApplicationNamesComeFromThePath) {

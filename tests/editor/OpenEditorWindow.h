@@ -17,12 +17,7 @@ protected:
         startEngine(store);
         host = std::make_unique<editor::EditorWindowHost>(qml.engine(), nullptr,
                                                           [this] { return makeViewModel(); });
-        try {
-            host->open();
-        } catch (const std::exception& error) {
-            ADD_FAILURE() << error.what();
-        }
-        EXPECT_NE(host->window(), nullptr) << qml.warnings().join("\n").toStdString();
+        qml.open(*host);
         settle();
         return *host->window();
     }

@@ -54,6 +54,20 @@ public:
         settle();
         return window;
     }
+    // Opens the window of `host` (an EditorWindowHost, a
+    // PreferencesWindowHost…) and settles it; null, with the failure and
+    // QML's warnings reported, when it does not open.
+    template <class Host>
+    QQuickWindow* open(Host& host) {
+        try {
+            host.open();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+        }
+        EXPECT_NE(host.window(), nullptr) << warnings_.join("\n").toStdString();
+        settle();
+        return host.window();
+    }
     static void settle() {
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

@@ -67,14 +67,12 @@ TEST_F(QivraPluginTest, RunByNamePostsTheTrimmedNameOnTheMainThread) {
 }
 
 TEST_F(QivraPluginTest, CommandsOneToFiveReportTheirTextAndTheOthersPlainSuccess) {
-    const auto editorMissing =
-        PluginResult::failure("The editor window is not available in this build.");
     const std::vector<std::pair<std::int64_t, PluginResult>> cases = {
-        // No editor or settings window exists yet: opening one fails.
-        {1, editorMissing},
-        {2, PluginResult::failure("The settings window is not available in this build.")},
+        // The application opens the windows on the posted request.
+        {1, PluginResult::success()},
+        {2, PluginResult::success()},
         {3, PluginResult::successWithOutput("Quitting Qivra.")},
-        {4, editorMissing},
+        {4, PluginResult::success()},
         {5, PluginResult::successWithOutput("Toggled the engine (shortcuts pause or resume).")},
         {6, PluginResult::success()},
         {8, PluginResult::success()},

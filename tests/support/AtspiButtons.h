@@ -122,6 +122,27 @@ public:
         return active;
     }
 
+    // The text of the shown text field named `name`, once it has the
+    // keyboard focus; nothing before.
+    std::optional<std::string> focusedText(pid_t pid, const std::string& name) const {
+        std::optional<std::string> found;
+        visit(pid, [&](AtspiAccessible* node, const std::string& text) {
+            if (text != name || !centre(node)) return false;
+            AtspiStateSet* states = atspi_accessible_get_state_set(node);
+            const bool focused = states && atspi_state_set_contains(states, ATSPI_STATE_FOCUSED);
+            if (states) g_object_unref(states);
+            AtspiText* field = atspi_accessible_get_text_iface(node);
+            if (focused && field) {
+                gchar* content = atspi_text_get_text(field, 0, -1, nullptr);
+                found = content ? content : "";
+                g_free(content);
+            }
+            if (field) g_object_unref(field);
+            return true;
+        });
+        return found;
+    }
+
 private:
     using Visitor = std::function<bool(AtspiAccessible*, const std::string& name)>;
 

@@ -1,0 +1,82 @@
+// The Preferences window: its first frame on each primary tab against an
+// empty ApplicationWindow of its size (goal: at most 3 times), and one
+// switch until the store and the General pane are current against one copy
+// of the same Preferences record (goal: at most 2 times), in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include "bench/EditorSession.h"
+#include "bench/QuickBenchmarkMain.h"
+#include "bench/QuickWindowBaseline.h"
+#include "editor/preferences/PreferencesViewModel.h"
+#include "editor/preferences/PreferencesWindowHost.h"
+#include "platform/sim/SimLoginItems.h"
+
+namespace qivra::editor {
+namespace {
+
+struct Session : bench::EditorSession {
+    Session() : EditorSession(DataStore{}) {}
+    std::unique_ptr<PreferencesViewModel> preferences() {
+        return std::make_unique<PreferencesViewModel>(PreferencesViewModel::Dependencies{
+            engine, seams.defaults, seams.loop, seams.workspace, loginItems});
+    }
+    platform::SimLoginItems loginItems;
+};
+
+void BM_EmptyApplicationWindow(benchmark::State& state) {
+    bench::emptyApplicationWindowFrames(state, 600, 650);
+}
+
+// The routes of the six primary tabs: General, Palettes, Speech,
+// Permissions, AI Coach, About.
+void BM_PreferencesFirstFrame(benchmark::State& state) {
+    Session session;
+    session.seams.defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, state.range(0));
+    for (auto _ : state) {
+        PreferencesWindowHost host(bench::editorQml(), [&] { return session.preferences(); });
+        host.open();
+        benchmark::DoNotOptimize(host.window()->grabWindow());
+    }
+}
+
+void BM_PreferencesRecordCopy(benchmark::State& state) {
+    Session session;
+    for (auto _ : state) {
+        Preferences copy = session.engine->dataStore->preferences;
+        benchmark::DoNotOptimize(copy);
+    }
+}
+
+void BM_SwitchUntilStoreAndGeneralPaneAreCurrent(benchmark::State& state) {
+    Session session;
+    const auto window = session.preferences();
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        window->general()->setFlag("dontAnimateWindow", on);
+        benchmark::DoNotOptimize(session.engine->dataStore->preferences.dontAnimateWindow);
+        benchmark::DoNotOptimize(window->general()->values());
+    }
+}
+
+BENCHMARK(BM_EmptyApplicationWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreferencesFirstFrame)
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(6)
+    ->Arg(11)
+    ->Arg(7)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreferencesRecordCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchUntilStoreAndGeneralPaneAreCurrent)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace qivra::editor
+
+int main(int argc, char** argv) {
+    return qivra::bench::runQuickBenchmarks(argc, argv);
+}

@@ -1,0 +1,121 @@
+#include "editor/preferences/PreferencesViewModel.h"
+
+#include "editor/shell/AppVersion.h"
+#include "editor/shell/ManualLinks.h"
+
+namespace qivra::editor {
+
+namespace {
+
+constexpr const char* paneNames[] = {"general", "commands", "shortcuts", "menus", "palettes",
+                                     "audio",   "speech",   "coach",     "about", "permissions"};
+constexpr const char* paneTitles[] = {"General", "Commands", "Shortcuts", "Menus", "Palettes",
+                                      "Audio",   "Speech",   "AI Coach",  "About", "Permissions"};
+
+}  // namespace
+
+PreferencesViewModel::PreferencesViewModel(Dependencies dependencies, QObject* parent)
+    : QObject(parent),
+      d_(std::move(dependencies)),
+      bridge_(d_.engine),
+      general_(preferencesBinding(d_.engine), {d_.engine, d_.defaults, d_.loginItems, alerts_}),
+      commands_(preferencesBinding(d_.engine), {"suggestNameNew", "suggestNameModified"}, {}),
+      shortcuts_(preferencesBinding(d_.engine), d_.defaults),
+      menus_(preferencesBinding(d_.engine)),
+      palettes_(preferencesBinding(d_.engine)),
+      routeWatch_(d_.defaults, d_.main, {std::string(AppPreferenceKeys::selectedPreferencesTab)},
+                  [this](const std::string&) { Q_EMIT routeChanged(); }) {
+    for (PrefsPaneModel* pane : std::initializer_list<PrefsPaneModel*>{
+             &general_, &commands_, &shortcuts_, &menus_, &palettes_}) {
+        connect(&bridge_, &EngineBridge::dataStoreChanged, pane, &PrefsPaneModel::changed);
+    }
+}
+
+PreferencesViewModel::~PreferencesViewModel() = default;
+
+PreferencesTab PreferencesViewModel::route() const {
+    return PreferencesRouting::currentRoute(
+        d_.defaults.value(AppPreferenceKeys::selectedPreferencesTab));
+}
+
+PreferencesPrimaryTab PreferencesViewModel::currentPrimaryTab() const {
+    return PreferencesRouting::primaryTabOf(route());
+}
+
+PreferencesPane PreferencesViewModel::currentPane() const {
+    return PreferencesRouting::paneOf(route());
+}
+
+QVariantList PreferencesViewModel::primaryTabs() const {
+    QVariantList tabs;
+    for (const auto& entry : PreferencesRouting::primaryTabs()) {
+        tabs.append(
+            QVariantMap{{"title", QString::fromUtf8(entry.title.data(), entry.title.size())},
+                        {"icon", QString::fromUtf8(entry.icon.data(), entry.icon.size())}});
+    }
+    return tabs;
+}
+
+int PreferencesViewModel::primaryTab() const {
+    return static_cast<int>(currentPrimaryTab());
+}
+
+QStringList PreferencesViewModel::segments() const {
+    QStringList titles;
+    for (const auto& segment : PreferencesRouting::segments(currentPrimaryTab()))
+        titles.append(QString::fromUtf8(segment.title.data(), segment.title.size()));
+    return titles;
+}
+
+int PreferencesViewModel::markedSegment() const {
+    const auto marked = PreferencesRouting::markedSegment(route());
+    return marked ? static_cast<int>(*marked) : -1;
+}
+
+QString PreferencesViewModel::pane() const {
+    return paneNames[static_cast<int>(currentPane())];
+}
+
+QString PreferencesViewModel::paneTitle() const {
+    return paneTitles[static_cast<int>(currentPane())];
+}
+
+QString PreferencesViewModel::appVersionLabel() const {
+    return QString::fromStdString(editor::appVersionLabel());
+}
+
+QString PreferencesViewModel::aboutVersion() const {
+    return QStringLiteral("Version " QIVRA_VERSION);
+}
+
+QString PreferencesViewModel::productDomain() const {
+    return QString::fromStdString(ManualLinks::productDomain());
+}
+
+void PreferencesViewModel::store(PreferencesTab route) {
+    // The watch tells the window.
+    d_.defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, static_cast<int>(route));
+}
+
+void PreferencesViewModel::choosePrimaryTab(int index) {
+    const auto& tabs = PreferencesRouting::primaryTabs();
+    if (index < 0 || index >= static_cast<int>(tabs.size())) return;
+    if (const auto next = PreferencesRouting::routeOnChoosing(tabs[index].tab, route()))
+        store(*next);
+}
+
+void PreferencesViewModel::chooseSegment(int index) {
+    const auto& bar = PreferencesRouting::segments(currentPrimaryTab());
+    if (index < 0 || index >= static_cast<int>(bar.size())) return;
+    store(bar[index].route);
+}
+
+void PreferencesViewModel::openHelp() {
+    ManualLinks::open(d_.workspace, PreferencesRouting::helpChapter(currentPrimaryTab()));
+}
+
+void PreferencesViewModel::openProductPage() {
+    ManualLinks::open(d_.workspace, ManualLinks::productPage());
+}
+
+}  // namespace qivra::editor

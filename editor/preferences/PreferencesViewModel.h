@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+#include "editor/preferences/GeneralPrefsModel.h"
+#include "editor/preferences/MenusPrefsModel.h"
+#include "editor/preferences/PalettesPrefsModel.h"
+#include "editor/preferences/PreferencesRouting.h"
+#include "editor/preferences/ShortcutsPrefsModel.h"
+#include "editor/shell/AlertModel.h"
+#include "editor/shell/EngineBridge.h"
+#include "platform/settings/UserDefaultsWatch.h"
+#include "platform/system/LoginItems.h"
+#include "platform/time/MainQueue.h"
+#include "platform/workspace/Workspace.h"
+
+namespace qivra::editor {
+
+// The Preferences window: which pane shows, read from the stored route
+// "qvSelectedPreferencesTab" each time (and followed when anything in the
+// process writes it), the two bars that write it, the footer's help, and
+// the panes, all editing the engine store's preferences through one
+// binding. Never writes back a route it only read. Main thread only.
+class PreferencesViewModel final : public QObject {
+    Q_OBJECT
+    // [{title, icon}] of the six primary tabs.
+    Q_PROPERTY(QVariantList primaryTabs READ primaryTabs CONSTANT)
+    Q_PROPERTY(int primaryTab READ primaryTab NOTIFY routeChanged)
+    // The sub-tab bar's segments, empty when the tab has none.
+    Q_PROPERTY(QStringList segments READ segments NOTIFY routeChanged)
+    // The marked segment, -1 for none.
+    Q_PROPERTY(int markedSegment READ markedSegment NOTIFY routeChanged)
+    // "general", "commands", "shortcuts", "menus", "palettes", "audio",
+    // "speech", "coach", "about" or "permissions".
+    Q_PROPERTY(QString pane READ pane NOTIFY routeChanged)
+    Q_PROPERTY(QString paneTitle READ paneTitle NOTIFY routeChanged)
+    Q_PROPERTY(QString appVersionLabel READ appVersionLabel CONSTANT)
+    Q_PROPERTY(QString aboutVersion READ aboutVersion CONSTANT)
+    Q_PROPERTY(QString productDomain READ productDomain CONSTANT)
+    Q_PROPERTY(AlertModel* alerts READ alerts CONSTANT)
+    Q_PROPERTY(GeneralPrefsModel* general READ general CONSTANT)
+    Q_PROPERTY(PrefsPaneModel* commands READ commands CONSTANT)
+    Q_PROPERTY(ShortcutsPrefsModel* shortcuts READ shortcuts CONSTANT)
+    Q_PROPERTY(MenusPrefsModel* menus READ menus CONSTANT)
+    Q_PROPERTY(PalettesPrefsModel* palettes READ palettes CONSTANT)
+
+public:
+    struct Dependencies {
+        std::shared_ptr<QVEngine> engine;
+        platform::UserDefaults& defaults;
+        platform::MainQueue& main;
+        platform::Workspace& workspace;
+        platform::LoginItems& loginItems;
+    };
+
+    explicit PreferencesViewModel(Dependencies dependencies, QObject* parent = nullptr);
+    ~PreferencesViewModel() override;
+
+    PreferencesTab route() const;
+    PreferencesPrimaryTab currentPrimaryTab() const;
+    PreferencesPane currentPane() const;
+
+    QVariantList primaryTabs() const;
+    int primaryTab() const;
+    QStringList segments() const;
+    int markedSegment() const;
+    QString pane() const;
+    QString paneTitle() const;
+    QString appVersionLabel() const;
+    QString aboutVersion() const;
+    QString productDomain() const;
+
+    // The top bar's click on tab `index`, the sub-tab bar's on segment `index`.
+    Q_INVOKABLE void choosePrimaryTab(int index);
+    Q_INVOKABLE void chooseSegment(int index);
+    // Opens the manual chapter of the shown primary tab.
+    Q_INVOKABLE void openHelp();
+    Q_INVOKABLE void openProductPage();
+
+    AlertModel* alerts() { return &alerts_; }
+    GeneralPrefsModel* general() { return &general_; }
+    PrefsPaneModel* commands() { return &commands_; }
+    ShortcutsPrefsModel* shortcuts() { return &shortcuts_; }
+    MenusPrefsModel* menus() { return &menus_; }
+    PalettesPrefsModel* palettes() { return &palettes_; }
+
+Q_SIGNALS:
+    void routeChanged();
+
+private:
+    void store(PreferencesTab route);
+
+    Dependencies d_;
+    EngineBridge bridge_;
+    AlertModel alerts_;
+    GeneralPrefsModel general_;
+    PrefsPaneModel commands_;
+    ShortcutsPrefsModel shortcuts_;
+    MenusPrefsModel menus_;
+    PalettesPrefsModel palettes_;
+    // Last: it calls into the above.
+    platform::UserDefaultsWatch routeWatch_;
+};
+
+}  // namespace qivra::editor

@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The Preferences window over a PreferencesViewModel (`prefs`): the top
+// tab bar, the sub-tab bar of General and Speech, the pane in a scrolling
+// area and the footer.
+ApplicationWindow {
+    id: window
+
+    required property var prefs
+    // Where the General page puts the support-report button.
+    property Component supportReportButton: null
+
+    title: qsTr("Preferences")
+    width: 600
+    height: 650
+    minimumWidth: 600
+    minimumHeight: 500
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        PrefsTabBar {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 56
+            tabs: window.prefs.primaryTabs
+            selected: window.prefs.primaryTab
+            onChosen: index => window.prefs.choosePrimaryTab(index)
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: window.palette.mid }
+        PrefsSubTabBar {
+            Layout.fillWidth: true
+            visible: window.prefs.segments.length > 0
+            segments: window.prefs.segments
+            marked: window.prefs.markedSegment
+            onChosen: index => window.prefs.chooseSegment(index)
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: window.palette.mid
+            visible: window.prefs.segments.length > 0
+        }
+        ScrollView {
+            id: scroll
+            objectName: "prefsScroll"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+            ScrollBar.vertical.policy: ScrollBar.AsNeeded
+
+            Loader {
+                objectName: "prefsPane"
+                width: scroll.availableWidth
+                sourceComponent: {
+                    switch (window.prefs.pane) {
+                    case "general": return generalPane
+                    case "commands": return commandsPane
+                    case "shortcuts": return shortcutsPane
+                    case "menus": return menusPane
+                    case "palettes": return palettesPane
+                    case "about": return aboutPane
+                    default: return standInPane
+                    }
+                }
+            }
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: window.palette.mid }
+        PrefsFooterBar {
+            Layout.fillWidth: true
+            appVersionLabel: window.prefs.appVersionLabel
+            onHelp: window.prefs.openHelp()
+        }
+    }
+
+    Component {
+        id: generalPane
+        GeneralPrefsView {
+            model: window.prefs.general
+            onCheckNow: window.prefs.openProductPage()
+            supportReportButton: window.supportReportButton
+        }
+    }
+    Component { id: commandsPane; CommandsPrefsView { model: window.prefs.commands } }
+    Component { id: shortcutsPane; ShortcutsPrefsView { model: window.prefs.shortcuts } }
+    Component { id: menusPane; MenusPrefsView { model: window.prefs.menus } }
+    Component { id: palettesPane; PalettesPrefsView { model: window.prefs.palettes } }
+    Component {
+        id: aboutPane
+        AboutView {
+            version: window.prefs.aboutVersion
+            domain: window.prefs.productDomain
+            onOpenPage: window.prefs.openProductPage()
+        }
+    }
+    Component { id: standInPane; PrefsStandInPane { title: window.prefs.paneTitle } }
+
+    AlertDialog { model: window.prefs.alerts }
+}

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <X11/keysym.h>
+#include <map>
+#include <sstream>
+
+#include "platform/files/AtomicFile.h"
+#include "tests/support/AccessibilityBus.h"
+#include "tests/support/AtspiButtons.h"
+#include "tests/support/ProductDesktop.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TrayDesktop.h"
+#include "tests/support/XTestKeys.h"
+
+namespace qivra {
+namespace {
+
+using testing::commandOutput;
+
+// The ids of the windows titled "Preferences" (wmctrl -l).
+std::vector<std::string> preferencesWindows() {
+    std::vector<std::string> ids;
+    std::istringstream lines(commandOutput("wmctrl -l"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 11 && line.ends_with(" Preferences")) ids.push_back(line.substr(0, 10));
+    }
+    return ids;
+}
+
+// A user opens Preferences from the tray, makes Qivra Pro start at login
+// and stop again, sets how new shortcuts repeat and where new palettes
+// show, and goes back to their work: the store on disk holds the settings.
+// Controls are found by their accessible names and worked with XTEST only.
+TEST(QivraProPreferences, AUserSetsStartAtLoginAndTheDefaultsFromTheTray) {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::AccessibilityBus bus(10);
+    ASSERT_TRUE(bus.ready());
+    const auto app = desktop.startQivraPro(
+        QIVRA_PRO, DataStore{}, {}, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    const pid_t pid = app->process().pid();
+    testing::AtspiButtons screenReader;
+    testing::XTestKeys user;
+
+    // The bolt's menu ends with "Preferences…" and "Quit Qivra Pro".
+    std::vector<testing::DockedIcon> icons;
+    ASSERT_TRUE(testing::eventually([&] {
+        icons = testing::dockedIcons("qivra-pro");
+        return !icons.empty();
+    }));
+    user.click(icons.front().x + 8, icons.front().y + 8, 3);
+    ASSERT_TRUE(testing::eventually([] { return testing::openMenus("qivra-pro") == 1; }));
+    commandOutput("xdotool key Up Up Return");
+    std::vector<std::string> windows;
+    ASSERT_TRUE(testing::eventually([&] {
+        windows = preferencesWindows();
+        return windows.size() == 1;
+    })) << commandOutput("wmctrl -l");
+    EXPECT_TRUE(testing::eventually([&] {
+        const std::string root = commandOutput("xprop -root _NET_ACTIVE_WINDOW");
+        const auto hash = root.find("# ");
+        return hash != std::string::npos && std::stoul(root.substr(hash + 2), nullptr, 16) ==
+                                                std::stoul(windows[0], nullptr, 16);
+    })) << "the window comes to the front";
+
+    // Where `name` shows, once it stays put between two looks (a sheet
+    // lays itself out after it appears).
+    const auto findIn = [&](pid_t owner, const std::string& name) {
+        std::optional<testing::AtspiButtons::Point> point, before;
+        EXPECT_TRUE(testing::eventually(
+            [&] {
+                before = point;
+                point = screenReader.centreOf(owner, name, std::nullopt);
+                return point && before && point->x == before->x && point->y == before->y;
+            },
+            20))
+            << "no \"" << name << "\" on the accessibility bus";
+        return point;
+    };
+    const auto find = [&](const std::string& name) { return findIn(pid, name); };
+    const auto click = [&](const std::string& name) {
+        const auto point = find(name);
+        if (point) user.click(point->x, point->y, 1);
+        return point.has_value();
+    };
+    // Types `text` over what the field named `name` holds, once the click
+    // gave it the focus, until the field reads it.
+    const auto typeInto = [&](const std::string& name, const std::string& text) {
+        if (!click(name)) return false;
+        if (!testing::eventually([&] { return screenReader.focusedText(pid, name).has_value(); }))
+            return false;
+        user.chord({XK_Control_L, XK_a});
+        for (const char c : text)
+            user.chord({static_cast<unsigned long>(c)});  // digits: keysym = ASCII
+        return testing::eventually([&] { return screenReader.focusedText(pid, name) == text; });
+    };
+
+    const auto entry = home.path() / "config" / "autostart" / "qivra-pro.desktop";
+    ASSERT_TRUE(click("Launch Qivra at startup"));
+    ASSERT_TRUE(testing::eventually([&] { return std::filesystem::exists(entry); }))
+        << app->activityLog();
+    struct stat info {};
+    ASSERT_EQ(::stat(entry.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const auto text = platform::readWholeFile(entry).value_or("");
+    EXPECT_NE(text.find("Exec=" + std::filesystem::canonical(QIVRA_PRO).string() + " %u"),
+              std::string::npos)
+        << text;
+    ASSERT_TRUE(click("Launch Qivra at startup"));
+    ASSERT_TRUE(testing::eventually([&] { return !std::filesystem::exists(entry); }));
+
+    ASSERT_TRUE(click("Shortcuts"));
+    ASSERT_TRUE(click("Modify the shortcut default repetition"));
+    ASSERT_TRUE(typeInto("Number of times", "3"));
+    ASSERT_TRUE(click("OK"));
+    ASSERT_TRUE(find("Run 3 times"))
+        << "the summary follows the sheet; it reads "
+        << screenReader.nameStartingWith(pid, "Run").value_or("nothing");
+
+    ASSERT_TRUE(click("Palettes"));
+    ASSERT_TRUE(typeInto("Default location x", "100"));
+    user.chord({XK_Tab});
+
+    // The user goes back to their work: Qivra Pro, no longer in front,
+    // writes its store.
+    // Where the field's window shows beside the Preferences window.
+    struct Rect {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool holds(int px, int py) const {
+            return px >= x && px < x + width && py >= y && py < y + height;
+        }
+    };
+    std::map<std::string, Rect> placed;
+    std::istringstream listed(commandOutput("wmctrl -l -G"));
+    for (std::string line; std::getline(listed, line);) {
+        std::istringstream fields(line);
+        std::string id, workspace, host, title;
+        Rect rect;
+        fields >> id >> workspace >> rect.x >> rect.y >> rect.width >> rect.height >> host;
+        std::getline(fields >> std::ws, title);
+        placed[title] = rect;
+    }
+    ASSERT_TRUE(placed.contains("Qivra test field")) << commandOutput("wmctrl -l -G");
+    const Rect field = placed["Qivra test field"], preferences = placed["Preferences"];
+    std::optional<std::pair<int, int>> spot;
+    for (int step = 1; step < 8 && !spot; ++step) {
+        const int x = field.x + field.width * step / 8, y = field.y + field.height / 2;
+        if (!preferences.holds(x, y)) spot = {x, y};
+    }
+    ASSERT_TRUE(spot) << "the Preferences window covers the field";
+    user.click(spot->first, spot->second, 1);
+    Preferences stored;
+    EXPECT_TRUE(testing::eventually([&] {
+        stored = DataStore::decodeDocument(
+                     platform::readWholeFile(testing::QivraPro::dataFolder(home.path()) /
+                                             "DataStore.json")
+                         .value_or("{}"))
+                     .preferences;
+        return stored.defaultShortcutRepeatCount == 3 && stored.paletteLocation == "100,32";
+    })) << "stored "
+        << stored.defaultShortcutRepeatCount << ", "
+        << stored.paletteLocation.value_or("no location") << "; " << app->activityLog();
+    EXPECT_FALSE(stored.launchAtStartup);
+    EXPECT_TRUE(app->process().running());
+}
+
+}  // namespace
+}  // namespace qivra

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "editor/preferences/PreferencesViewModel.h"
+#include "editor/preferences/PreferencesWindowHost.h"
+#include "platform/sim/SimLoginItems.h"
+#include "tests/editor/QmlWindows.h"
+#include "tests/engine/EngineSession.h"
+
+namespace qivra::editor {
+namespace {
+
+// The whole Preferences window, offscreen, on a store whose preferences
+// differ from the defaults here and there.
+class PreferencesScreenshotTest : public testing::EngineSession {
+protected:
+    QQuickWindow& openWindow() {
+        testing::ensureGuiApplication();
+        DataStore store;
+        store.preferences.defaultShortcutRepeatCount = 3;
+        store.preferences.defaultShortcutPause = 0.5;
+        store.preferences.paletteLocation = "250,40";
+        store.preferences.paletteOutsideTransparency = 37;
+        store.preferences.menuInBar = false;
+        store.preferences.menuImageInBar = false;
+        store.preferences.menuNameInBar = false;
+        startEngine(store);
+        host = std::make_unique<PreferencesWindowHost>(qml.engine(), [this] {
+            return std::make_unique<PreferencesViewModel>(
+                PreferencesViewModel::Dependencies{engine, defaults, loop, workspace, loginItems});
+        });
+        qml.open(*host);
+        settle();
+        return *host->window();
+    }
+    void settle() {
+        loop.runUntilIdle();
+        testing::QmlWindows::settle();
+    }
+    QQuickItem* item(const QString& name) {
+        return testing::QmlWindows::findItem(host->window()->contentItem(), name);
+    }
+    void show(int route, const QString& name) {
+        defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, route);
+        settle();
+        testing::QmlWindows::screenshot(*host->window(), name);
+    }
+
+    platform::SimLoginItems loginItems;
+    testing::QmlWindows qml;
+    std::unique_ptr<PreferencesWindowHost> host;
+};
+
+TEST_F(PreferencesScreenshotTest, EveryPaneBothSheetsAndTheLoginAlert) {
+    auto& window = openWindow();
+    ASSERT_NE(host->window(), nullptr);
+    EXPECT_EQ(window.title(), "Preferences");
+    EXPECT_EQ(window.size(), QSize(600, 650));
+    EXPECT_EQ(window.minimumSize(), QSize(600, 500));
+    host->open();
+    EXPECT_EQ(host->window(), &window) << "a second request raises the same window";
+
+    const std::vector<std::pair<int, QString>> panes{
+        {0, "general"}, {1, "commands"}, {2, "shortcuts"}, {3, "menus"},        {4, "palettes"},
+        {6, "speech"},  {5, "audio"},    {7, "coach"},     {11, "permissions"}, {10, "about"}};
+    for (const auto& [route, name] : panes) {
+        show(route, "preferences-" + name);
+        EXPECT_EQ(host->viewModel()->pane(), name);
+    }
+    ASSERT_NE(item("aboutVersion"), nullptr);
+    EXPECT_EQ(item("aboutVersion")->property("text").toString(),
+              "Version " QIVRA_TEST_PROJECT_VERSION);
+    ASSERT_NE(item("appVersionLabel"), nullptr);
+    EXPECT_TRUE(item("appVersionLabel")->property("text").toString().startsWith("v. "));
+
+    show(6, "preferences-speech");
+    ASSERT_NE(item("standInText"), nullptr);
+    EXPECT_EQ(item("standInText")->property("text").toString(), "This pane is not available yet.");
+
+    show(2, "preferences-shortcuts");
+    EXPECT_EQ(item("shortcutSummary")->property("text").toString(), "Run 3 times, pause 0.5 s");
+    host->viewModel()->shortcuts()->openShortcutDefaults();
+    settle();
+    ASSERT_NE(item("repeatCount"), nullptr);
+    EXPECT_EQ(item("repeatCount")->property("text").toString(), "3");
+    testing::QmlWindows::screenshot(window, "preferences-repetition-sheet");
+    host->viewModel()->shortcuts()->openedRepetitionSheet()->cancel();
+    settle();
+    host->viewModel()->shortcuts()->openCommandDefaults();
+    settle();
+    testing::QmlWindows::screenshot(window, "preferences-command-sheet");
+    host->viewModel()->shortcuts()->openedCommandSheet()->cancel();
+    settle();
+
+    loginItems.failWith("Permission denied");
+    show(0, "preferences-general");
+    host->viewModel()->general()->setLaunchAtStartup(true);
+    settle();
+    EXPECT_TRUE(host->viewModel()->alerts()->visible());
+    testing::QmlWindows::screenshot(window, "preferences-login-alert");
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+}  // namespace
+}  // namespace qivra::editor
