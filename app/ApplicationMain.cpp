@@ -360,6 +360,8 @@ int runApplication(app::Launch& launch) {
                                              *desktop.pointer, loop, monotonic, debugLog,
                                              desktop.settings.get()});
     PointerHelpCenter pointerHelp;
+    // Where the user is in the editor, for the coach.
+    EditorObservationCenter editorObservations;
     const KeyCodeMap keys(desktop.keyboardLayout);
     const auto engine = QVEngine::create({loop,
                                           sync,
@@ -457,7 +459,8 @@ int runApplication(app::Launch& launch) {
          [&] {
              return ResidentHelpResolver::resolve(pointerHelp.focus(2.0, loop.now()),
                                                   *uiObservation.observation);
-         }},
+         },
+         &editorObservations},
         {coachTools.executor(), agentTrace, uiObservation, speech.permissions.get(),
          launch.workspace.ownBundleIdentifier()});
     // The speech panels, shown through the Qt Quick windows below.
@@ -514,7 +517,7 @@ int runApplication(app::Launch& launch) {
     app::PlaceholderWindows placeholders;
     editor::SymbolIcons::installTheme();
     editor::SettingsWindowRouter settingsRouter(*defaults, *desktop.windows);
-    editor::NoEditorGuidance editorGuidance;
+    editor::CanvasManager canvas(notifications, loop);
     editor::UnavailableDataCommands editorData;
     // The mouse form's location picker covers the displays with it.
     platform::QtLocationOverlay locationOverlay;
@@ -528,7 +531,7 @@ int runApplication(app::Launch& launch) {
             *desktop.windows,
             launch.workspace,
             settingsRouter,
-            editorGuidance,
+            {canvas, editorObservations, &productCoach.coach()},
             editorData,
             filePanels,
             *desktop.recorderKeys,

@@ -26,9 +26,20 @@ struct EditorSession {
 
     std::unique_ptr<editor::EditorViewModel> viewModel() {
         return std::make_unique<editor::EditorViewModel>(editor::EditorViewModel::Dependencies{
-            engine, links, seams.notifications, seams.loop, seams.defaults, windows,
-            seams.workspace, router, guidance, data, panels, recorderKeys,
-            KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()), [] {}});
+            engine,
+            links,
+            seams.notifications,
+            seams.loop,
+            seams.defaults,
+            windows,
+            seams.workspace,
+            router,
+            {canvas, observations},
+            data,
+            panels,
+            recorderKeys,
+            KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()),
+            [] {}});
     }
 
     testing::TempFolder root;
@@ -39,7 +50,8 @@ struct EditorSession {
     platform::SimAppWindows windows;
     platform::QtRecorderKeys recorderKeys;
     editor::SettingsWindowRouter router{seams.defaults, windows};
-    editor::NoEditorGuidance guidance;
+    editor::CanvasManager canvas{seams.notifications, seams.loop};
+    EditorObservationCenter observations;
     editor::UnavailableDataCommands data;
     platform::SimFilePanels panels;
 };

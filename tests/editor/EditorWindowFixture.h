@@ -13,7 +13,7 @@
 namespace qivra::testing {
 
 // The editor window's view model on an engine of simulated seams, with the
-// stand-ins for the guidance and the data commands, telling `pointerHelp`
+// stand-in for the data commands, the program's canvas and observation, telling `pointerHelp`
 // what the pointer is over. `preferencesShown` counts the Preferences
 // windows asked for.
 class EditorWindowFixture : public EngineSession {
@@ -28,7 +28,7 @@ protected:
             windows,
             workspace,
             router,
-            guidance,
+            {canvas, observations, coach},
             data,
             panels,
             recorderKeys,
@@ -59,7 +59,10 @@ protected:
     EditorDeepLinkCenter links{notifications};
     platform::SimAppWindows windows;
     editor::SettingsWindowRouter router{defaults, windows};
-    editor::NoEditorGuidance guidance;
+    editor::CanvasManager canvas{notifications, loop};
+    EditorObservationCenter observations;
+    // The coach whose answers may go on the canvas; none: no lessons.
+    tovira::AICoach* coach = nullptr;
     editor::UnavailableDataCommands data;
     platform::SimFilePanels panels;
     platform::QtRecorderKeys recorderKeys;
