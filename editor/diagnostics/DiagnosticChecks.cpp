@@ -73,9 +73,9 @@ std::vector<std::filesystem::path> mcpBinaryCandidates(const MCPBinarySearch& se
         search.programFolder.parent_path() / "mcp" / program,
         search.home / "bin" / program,
         search.home / ".local" / "bin" / program,
-        std::filesystem::path("/usr/local/bin") / program,
-        std::filesystem::path("/usr/bin") / program,
-        "/usr/local/bin/qivra-mcp",
+        search.systemRoot / "usr/local/bin" / program,
+        search.systemRoot / "usr/bin" / program,
+        search.systemRoot / "usr/local/bin/qivra-mcp",
     };
     for (const char* folder : {"Code", "Code 2", "Code1", "Developer", "Projects"}) {
         std::error_code error;

@@ -65,6 +65,8 @@ std::vector<DiagnosticCheck> buildDiagnosticChecks(const DiagnosticReadings& rea
 struct MCPBinarySearch {
     std::filesystem::path programFolder;
     std::filesystem::path home;
+    // Where "/usr" is found.
+    std::filesystem::path systemRoot = "/";
 };
 std::vector<std::filesystem::path> mcpBinaryCandidates(const MCPBinarySearch& search);
 // The first candidate that exists; folders that cannot be listed are skipped.
