@@ -10,7 +10,7 @@
 
 #include "editor/diagnostics/DiagnosticChecks.h"
 #include "editor/shell/AlertModel.h"
-#include "editor/shell/SupportReportExportModel.h"
+#include "editor/support/SupportReportExportModel.h"
 #include "engine/QVEngine.h"
 #include "platform/settings/SettingsOpener.h"
 #include "platform/settings/UserDefaults.h"

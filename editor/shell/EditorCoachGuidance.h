@@ -39,6 +39,7 @@ class EditorCoachGuidance final : public QObject {
     // The active notice {destination, title, message, prompt}, empty while
     // none is active or the guide signs are off.
     Q_PROPERTY(QVariantMap banner READ banner NOTIFY changed)
+    Q_PROPERTY(CanvasManager* canvas READ canvas CONSTANT)
 
 public:
     static constexpr const char* dismissedKey = "qvDismissedCoachRadarDestinations";
@@ -55,6 +56,7 @@ public:
     CoachRadarDestination currentRadarDestination() const;
     std::string radarSignature() const;
     QVariantMap banner() const;
+    CanvasManager* canvas() const { return &services_.canvas; }
 
     void refreshRadarNotice();
     // The store or the engine changed: a refresh when the signature did.

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "editor/shell/SupportReportExportModel.h"
+#include "editor/support/SupportReportExportModel.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/sim/SimFileManager.h"
 #include "platform/sim/SimFilePanels.h"

@@ -21,10 +21,11 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: 16
     }
-    Item {
+    RadarBanner {
         objectName: "radarBannerSlot"
-        visible: pane.section !== "speech"
+        visible: pane.section !== "speech" && notice.title !== undefined
         Layout.fillWidth: true
+        guidance: pane.editor.guidance
     }
     Pane {
         objectName: "failureBanner"
@@ -61,7 +62,13 @@ ColumnLayout {
             editor: pane.editor
             identifier: pane.help.identifier || ""
         }
+        CanvasPane {
+            anchors.fill: parent
+            visible: pane.section === "canvas"
+            canvas: pane.editor.guidance.canvas
+        }
         EmptyState {
+            visible: pane.section !== "canvas"
             anchors.centerIn: parent
             symbol: ({"log": "list.bullet.rectangle", "coach": "sparkles", "speech": "waveform.circle",
                       "teach": "figure.walk.motion", "canvas": "paintbrush.pointed",

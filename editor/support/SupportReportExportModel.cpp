@@ -1,4 +1,4 @@
-#include "editor/shell/SupportReportExportModel.h"
+#include "editor/support/SupportReportExportModel.h"
 
 #include <sys/stat.h>
 
