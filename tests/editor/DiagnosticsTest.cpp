@@ -3,9 +3,14 @@
 #include <fstream>
 
 #include "editor/diagnostics/DiagnosticsModel.h"
+#include "editor/diagnostics/SetupProbes.h"
+#include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimFileManager.h"
 #include "platform/sim/SimFilePanels.h"
 #include "platform/sim/SimSettingsOpener.h"
+#include "platform/sim/SimSpeechPermissionProbe.h"
+#include "platform/sim/SimSpeechTools.h"
+#include "platform/sim/SimulatedKeyboardLayout.h"
 #include "tests/engine/EngineSession.h"
 
 namespace qivra::editor {
@@ -228,6 +233,40 @@ TEST_F(DiagnosticsTest, TheFinderReportsTheFirstCandidateThatExists) {
         const auto found = findMCPBinary({program, home, root.path() / "system"});
         EXPECT_EQ(found, row.found ? std::optional(row.found->string()) : std::nullopt);
     }
+}
+
+TEST(SetupProbesTest, TheSeamsAnswerTheChecksAndTheReport) {
+    platform::SimAccessibility accessibility;
+    platform::SimSpeechPermissionProbe speech;
+    platform::SimDesktopPermissions desktop;
+    platform::SimulatedKeyboardLayout keyboard;
+    const SetupProbes probes{accessibility, &speech, desktop, keyboard, "Debian 12 6.1", "x86_64"};
+
+    accessibility.setTrusted(true);
+    speech.setMicrophone(platform::SpeechAuthorization::denied);
+    desktop.capture = false;
+    keyboard.setCapsLock(true);
+    auto readings = probeDiagnostics(probes);
+    EXPECT_TRUE(readings.accessibilityGranted);
+    EXPECT_FALSE(readings.microphoneGranted);
+    EXPECT_EQ(readings.microphoneRemedy, speech.microphoneRemedy());
+    EXPECT_TRUE(readings.speechRecognitionGranted);
+    EXPECT_EQ(readings.speechRecognitionRemedy, "");
+    EXPECT_FALSE(readings.screenCaptureGranted);
+    auto facts = readMachineFacts(probes);
+    EXPECT_EQ(facts.keyboardLayoutID, "us");
+    EXPECT_TRUE(facts.capsLockOn);
+    EXPECT_TRUE(facts.accessibilityGranted);
+    EXPECT_EQ(facts.os, "Debian 12 6.1");
+
+    accessibility.setTrusted(false);
+    keyboard.setCapsLock(std::nullopt);
+    keyboard.select(std::nullopt);
+    facts = readMachineFacts(probes);
+    EXPECT_EQ(facts.keyboardLayoutID, "unknown");
+    EXPECT_FALSE(facts.capsLockOn);
+    EXPECT_FALSE(
+        probeDiagnostics({accessibility, nullptr, desktop, keyboard, "", ""}).microphoneGranted);
 }
 
 }  // namespace
