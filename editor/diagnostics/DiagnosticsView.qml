@@ -113,6 +113,7 @@ ScrollView {
         }
 
         SupportReportExportButton {
+            objectName: "exportSupportReport"
             model: view.model.supportReport
         }
 
