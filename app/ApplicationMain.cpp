@@ -369,6 +369,8 @@ int runApplication(app::Launch& launch) {
                                              *desktop.pointer, loop, monotonic, debugLog,
                                              desktop.settings.get()});
     PointerHelpCenter pointerHelp;
+    // Where the user is in the editor, for the coach.
+    EditorObservationCenter editorObservations;
     const KeyCodeMap keys(desktop.keyboardLayout);
     const auto engine = QVEngine::create({loop,
                                           sync,
@@ -466,7 +468,8 @@ int runApplication(app::Launch& launch) {
          [&] {
              return ResidentHelpResolver::resolve(pointerHelp.focus(2.0, loop.now()),
                                                   *uiObservation.observation);
-         }},
+         },
+         &editorObservations},
         {coachTools.executor(), agentTrace, uiObservation, speech.permissions.get(),
          launch.workspace.ownBundleIdentifier()});
     // The speech panels, shown through the Qt Quick windows below.
@@ -524,7 +527,7 @@ int runApplication(app::Launch& launch) {
     editor::SettingsWindowRouter settingsRouter(*defaults, *desktop.windows);
     // Brings the Preferences window up on the stored route.
     std::function<void()> showPreferences;
-    editor::NoEditorGuidance editorGuidance;
+    editor::CanvasManager canvas(notifications, loop);
     editor::EditorDataFlows editorData(engine, legacyReader, loop);
     // The mouse form's location picker covers the displays with it.
     platform::QtLocationOverlay locationOverlay;
@@ -538,7 +541,7 @@ int runApplication(app::Launch& launch) {
             *desktop.windows,
             launch.workspace,
             settingsRouter,
-            editorGuidance,
+            {canvas, editorObservations, &productCoach.coach()},
             editorData,
             filePanels,
             *desktop.recorderKeys,

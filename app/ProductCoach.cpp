@@ -26,7 +26,7 @@ std::shared_ptr<QivraCoachContextProvider> contextProvider(const ProductCoach::S
                                             {},
                                             services.keys,
                                             {},
-                                            nullptr,
+                                            services.editorObservations,
                                             nullptr,
                                             nullptr,
                                             &static_cast<const platform::Clock&>(services.loop)});

@@ -42,6 +42,8 @@ public:
         std::filesystem::path coachFolder;
         // What the user points at; none: nothing.
         std::function<std::optional<PointerHelpFocus>()> pointerFocus = {};
+        // What the editor window shows; none: the coach does not know.
+        EditorObservationCenter* editorObservations = nullptr;
     };
     // The Zov Eziva's parts, made in main: the coach's in-process tools, its
     // trace, the observation of other applications, the speech permissions

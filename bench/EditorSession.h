@@ -29,7 +29,7 @@ struct EditorSession {
     std::unique_ptr<editor::EditorViewModel> viewModel() {
         return std::make_unique<editor::EditorViewModel>(editor::EditorViewModel::Dependencies{
             engine, links, seams.notifications, seams.loop, seams.defaults, windows,
-            seams.workspace, router, guidance, *data, panels, recorderKeys,
+            seams.workspace, router, {canvas, observations}, *data, panels, recorderKeys,
             KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()), [] {}});
     }
 
@@ -41,7 +41,8 @@ struct EditorSession {
     platform::SimAppWindows windows;
     platform::QtRecorderKeys recorderKeys;
     editor::SettingsWindowRouter router{seams.defaults, windows};
-    editor::NoEditorGuidance guidance;
+    editor::CanvasManager canvas{seams.notifications, seams.loop};
+    EditorObservationCenter observations;
     std::unique_ptr<editor::EditorDataFlows> data;
     platform::SimFilePanels panels;
 };

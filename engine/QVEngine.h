@@ -170,6 +170,10 @@ public:
     Published<bool> isRunning{objectWillChange, false};
     Published<bool> hotkeyMonitoringActive{objectWillChange, false};
     Published<MonitoringStatus> hotkeyMonitoringStatus{objectWillChange, MonitoringStatus::stopped};
+    // The user-facing text of the current monitoring status.
+    std::string hotkeyMonitoringDetail() const {
+        return hotkeyManager_.detail(*hotkeyMonitoringStatus);
+    }
     // Edit in place with dataStore.edit(...), then call a note operation.
     Published<DataStore> dataStore{objectWillChange};
     Published<std::optional<ProcessMonitor::AppInfo>> frontApp{objectWillChange};

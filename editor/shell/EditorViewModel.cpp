@@ -10,8 +10,6 @@ namespace qivra::editor {
 
 namespace {
 
-constexpr const char* showCanvasSection = "qvShowCanvasSection";
-
 QVariantMap helpMap(const HelpTarget& help) {
     QStringList details;
     for (const auto& line : help.details)
@@ -42,6 +40,9 @@ std::size_t sumOverShown(const DataStore& store, const std::vector<EntityID>& sh
 
 EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
     : QObject(parent), deps_(std::move(dependencies)), bridge_(deps_.engine) {
+    guidance_ = std::make_unique<EditorCoachGuidance>(*this, deps_.engine, deps_.defaults,
+                                                      deps_.queue, deps_.guidance);
+    connect(guidance_.get(), &EditorCoachGuidance::changed, this, &EditorViewModel::changed);
     connect(&contextSheet_, &SheetPresentation::changed, this,
             &EditorViewModel::contextSheetClosed);
     shortcutList_ = std::make_unique<ShortcutListViewModel>(ShortcutListViewModel::Dependencies{
@@ -70,11 +71,11 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
     syncShortcutViews();
     connect(&bridge_, &EngineBridge::dataStoreChanged, this, [this] {
         if (!sidebarRows_.refreshContexts(store(), sidebarIcon())) rebuildSidebar();
-        deps_.guidance.refreshRadarNotice();
+        guidance_->radarInputsChanged();
         Q_EMIT changed();
     });
     connect(&bridge_, &EngineBridge::runningChanged, this, [this] {
-        deps_.guidance.refreshRadarNotice();
+        guidance_->radarInputsChanged();
         Q_EMIT changed();
     });
     connect(&alerts_, &AlertModel::changed, this, &EditorViewModel::changed);
@@ -88,9 +89,9 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
                                         [this](const platform::UserInfo&) { reloadGuide(); }));
     observers_.push_back(center.observe(EditorNotifications::saveAndActivateRequested,
                                         [this](const platform::UserInfo&) { saveAndActivate(); }));
-    observers_.push_back(center.observe(showCanvasSection, [this](const platform::UserInfo&) {
-        select(SidebarSelection::area(AuxSection::canvas));
-    }));
+    observers_.push_back(center.observe(
+        CanvasManager::showCanvasSection,
+        [this](const platform::UserInfo&) { select(SidebarSelection::area(AuxSection::canvas)); }));
     guideSignsWatch_ = std::make_unique<platform::UserDefaultsWatch>(
         deps_.defaults, deps_.queue,
         std::set<std::string>{std::string(AppPreferenceKeys::showGuideSignsInEditor)},
@@ -121,9 +122,10 @@ void EditorViewModel::appeared() {
                           show = deps_.showPreferencesWindow](PreferencesTab tab) {
         editor::openPreferencesWindow(defaults, windows, show, tab);
     });
+    guidance_->appeared();
     guide_ = deps_.links.activeGuide();
-    deps_.guidance.publishEditorObservation();
-    deps_.guidance.refreshRadarNotice();
+    guidance_->publishEditorObservation();
+    guidance_->refreshRadarNotice();
     consumePendingDeepLink();
     Q_EMIT changed();
 }
@@ -153,8 +155,8 @@ void EditorViewModel::select(std::optional<SidebarSelection> selection) {
     } else {
         displayedAux_.reset();
     }
-    deps_.guidance.refreshRadarNotice();
-    deps_.guidance.publishEditorObservation();
+    guidance_->refreshRadarNotice();
+    guidance_->publishEditorObservation();
     Q_EMIT changed();
 }
 
@@ -165,7 +167,7 @@ std::optional<AuxSection> EditorViewModel::selectedAux() const {
 void EditorViewModel::setTab(MainTab tab) {
     if (tab == tab_) return;
     tab_ = tab;
-    deps_.guidance.refreshRadarNotice();
+    guidance_->refreshRadarNotice();
     Q_EMIT changed();
 }
 
@@ -325,7 +327,7 @@ void EditorViewModel::handleOpenEditorRequested(const platform::UserInfo& info) 
 
 void EditorViewModel::reloadGuide() {
     guide_ = deps_.links.activeGuide();
-    deps_.guidance.publishEditorObservation();
+    guidance_->publishEditorObservation();
     Q_EMIT changed();
 }
 

@@ -14,8 +14,8 @@
 #include "editor/launchers/ContextDetailSheetModel.h"
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EditingSheet.h"
+#include "editor/shell/EditorCoachGuidance.h"
 #include "editor/shell/EditorDataCommands.h"
-#include "editor/shell/EditorGuidance.h"
 #include "editor/shell/EditorNavigation.h"
 #include "editor/shell/EngineBridge.h"
 #include "editor/shell/LogViewModel.h"
@@ -133,6 +133,7 @@ class EditorViewModel final : public QObject {
                    contextSheetModelChanged)
     Q_PROPERTY(ShortcutListViewModel* shortcutList READ shortcutList CONSTANT)
     Q_PROPERTY(ShortcutDetailViewModel* shortcutDetail READ shortcutDetail CONSTANT)
+    Q_PROPERTY(EditorCoachGuidance* guidance READ guidance CONSTANT)
 
 public:
     // Everything the window needs; all must outlive it.
@@ -145,7 +146,7 @@ public:
         platform::AppWindows& windows;
         platform::Workspace& workspace;
         SettingsWindowRouter& router;
-        EditorGuidance& guidance;
+        CoachGuidanceServices guidance;
         EditorDataCommands& data;
         // The window's open and save panels.
         platform::FilePanels& filePanels;
@@ -287,6 +288,7 @@ public:
     ContextDetailSheetModel* contextSheetModel() const { return contextSheetModel_.get(); }
     ShortcutListViewModel* shortcutList() { return shortcutList_.get(); }
     ShortcutDetailViewModel* shortcutDetail() { return shortcutDetail_.get(); }
+    EditorCoachGuidance* guidance() { return guidance_.get(); }
     // What the command forms' Browse buttons present their panels on.
     platform::FilePanels& filePanels() const { return deps_.filePanels; }
     const std::filesystem::path& applicationsFolder() const { return deps_.applicationsFolder; }
@@ -345,6 +347,8 @@ private:
     std::unique_ptr<ShortcutDetailViewModel> shortcutDetail_;
     // The help popups follow the Preferences' switch while the window is open.
     std::unique_ptr<platform::UserDefaultsWatch> guideSignsWatch_;
+    // Last: it reads the window's state until it goes.
+    std::unique_ptr<EditorCoachGuidance> guidance_;
 };
 
 }  // namespace qivra::editor

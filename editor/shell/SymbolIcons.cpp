@@ -117,6 +117,9 @@ const std::vector<Row>& table() {
         {"flame.fill", "dialog-warning-symbolic"},
         {"largecircle.fill.circle", "media-record-symbolic"},
         {"apple.intelligence", "starred-symbolic"},
+        {"stethoscope", "system-search-symbolic"},
+        {"info.circle.fill", "dialog-information-symbolic"},
+        {"waveform", "audio-input-microphone-symbolic"},
     };
     return rows;
 }

@@ -25,6 +25,8 @@ public:
     // read, or the key types nothing.
     virtual std::optional<std::string> characterFor(
         std::uint16_t keyCode, const std::optional<std::string>& inputSourceID) const = 0;
+    // Whether Caps Lock is locked on now; nothing where it cannot be read.
+    virtual std::optional<bool> capsLockOn() const = 0;
 };
 
 }  // namespace qivra::platform

@@ -24,7 +24,7 @@ public:
     SeamStatus status() const override;
     std::optional<std::string> currentLayoutID() const override;
     // Whether Caps Lock is locked on now; nothing without a display.
-    std::optional<bool> capsLockOn() const;
+    std::optional<bool> capsLockOn() const override;
     std::optional<std::string> characterFor(
         std::uint16_t keyCode, const std::optional<std::string>& inputSourceID) const override;
 

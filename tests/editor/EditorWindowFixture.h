@@ -14,7 +14,7 @@
 namespace qivra::testing {
 
 // The editor window's view model on an engine of simulated seams, with the
-// stand-in guidance and the data commands, telling `pointerHelp`
+// data flows, the program's canvas and observation, telling `pointerHelp`
 // what the pointer is over. `preferencesShown` counts the Preferences
 // windows asked for.
 class EditorWindowFixture : public EngineSession {
@@ -30,7 +30,7 @@ protected:
             windows,
             workspace,
             router,
-            guidance,
+            {canvas, observations, coach},
             *data,
             panels,
             recorderKeys,
@@ -61,7 +61,10 @@ protected:
     EditorDeepLinkCenter links{notifications};
     platform::SimAppWindows windows;
     editor::SettingsWindowRouter router{defaults, windows};
-    editor::NoEditorGuidance guidance;
+    editor::CanvasManager canvas{notifications, loop};
+    EditorObservationCenter observations;
+    // The coach whose answers may go on the canvas; none: no lessons.
+    tovira::AICoach* coach = nullptr;
     // The earlier product's data, looked for under the session's folder.
     LegacyPlistReader legacy{LegacyFolders{root / "legacy" / "Qivra", root / "legacy" / "Tarnik"}};
     std::unique_ptr<editor::EditorDataFlows> data;

@@ -21,10 +21,11 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: 16
     }
-    Item {
+    RadarBanner {
         objectName: "radarBannerSlot"
-        visible: pane.section !== "speech"
+        visible: pane.section !== "speech" && notice.title !== undefined
         Layout.fillWidth: true
+        guidance: pane.editor.guidance
     }
     Pane {
         objectName: "failureBanner"
@@ -89,9 +90,14 @@ ColumnLayout {
             visible: pane.section === "log"
             log: pane.editor.logView
         }
+        CanvasPane {
+            anchors.fill: parent
+            visible: pane.section === "canvas"
+            canvas: pane.editor.guidance.canvas
+        }
         EmptyState {
+            visible: pane.section !== "canvas" && pane.section !== "log"
             anchors.centerIn: parent
-            visible: pane.section !== "log"
             symbol: ({"log": "list.bullet.rectangle", "coach": "sparkles", "speech": "waveform.circle",
                       "teach": "figure.walk.motion", "canvas": "paintbrush.pointed",
                       "security": "shield.checkered"})[pane.section] || "tray.full"

@@ -79,10 +79,10 @@ ColumnLayout {
             Item { Layout.fillWidth: true }
         }
     }
-    // The coach's radar banner comes here with the guide views.
-    Item {
+    RadarBanner {
         objectName: "radarBannerSlot"
         Layout.fillWidth: true
+        guidance: area.editor.guidance
     }
     Rectangle {
         Layout.fillWidth: true

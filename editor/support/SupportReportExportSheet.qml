@@ -1,0 +1,106 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The support report's sheet: what the report holds, the contents switch
+// with its warning, the result, and the save panel's button.
+Dialog {
+    id: sheet
+
+    required property var model
+
+    objectName: "supportReportSheet"
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    visible: model.sheetShown
+    closePolicy: Popup.CloseOnEscape
+    onRejected: model.dismiss()
+    width: 510 + 48
+    padding: 24
+
+    contentItem: ColumnLayout {
+        spacing: 16
+        Label {
+            text: qsTr("Export Support Report")
+            font.pixelSize: 20
+            font.bold: true
+        }
+        Label {
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            text: qsTr("Save information about all your shortcuts, their key combinations, enabled states, and your keyboard setup. Nothing is sent automatically.")
+        }
+        Label {
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            opacity: 0.7
+            text: qsTr("The basic report leaves out shortcut names, scripts, typed text, file paths and conversation history.")
+        }
+        CheckBox {
+            objectName: "includeContents"
+            text: qsTr("Include full shortcut library to reproduce a problem")
+            Accessible.name: text
+            checked: sheet.model.includeContents
+            onToggled: sheet.model.includeContents = checked
+        }
+        RowLayout {
+            visible: sheet.model.includeContents
+            spacing: 8
+            Image {
+                Layout.alignment: Qt.AlignTop
+                sourceSize: Qt.size(16, 16)
+                source: "image://symbol/exclamationmark.triangle.fill?color=" + encodeURIComponent("#e66100")
+            }
+            Label {
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                color: "#c64600"
+                text: qsTr("Includes shortcut names, scripts, typed text, file paths, and any passwords or tokens stored inside commands. Review the file before emailing it to support.")
+            }
+        }
+        Label {
+            objectName: "exportError"
+            Layout.fillWidth: true
+            visible: sheet.model.exportError !== ""
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            color: "#c01c28"
+            text: sheet.model.exportError
+        }
+        RowLayout {
+            visible: sheet.model.exportedPath !== ""
+            spacing: 8
+            Image {
+                sourceSize: Qt.size(16, 16)
+                source: "image://symbol/checkmark.circle.fill?color=" + encodeURIComponent("#26a269")
+            }
+            Label {
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: qsTr("Report saved. Review it before sending it to support.")
+            }
+            Button {
+                text: qsTr("Show in File Manager")
+                Accessible.name: qsTr("Show the saved report in the file manager")
+                onClicked: sheet.model.showInFileManager()
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Button {
+                text: sheet.model.closeTitle
+                Accessible.name: text
+                onClicked: sheet.model.dismiss()
+            }
+            Item { Layout.fillWidth: true }
+            Button {
+                objectName: "saveReport"
+                text: qsTr("Save Report…")
+                highlighted: true
+                Accessible.name: text
+                onClicked: sheet.model.saveReport()
+            }
+        }
+    }
+}
