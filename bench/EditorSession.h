@@ -28,9 +28,20 @@ struct EditorSession {
 
     std::unique_ptr<editor::EditorViewModel> viewModel() {
         return std::make_unique<editor::EditorViewModel>(editor::EditorViewModel::Dependencies{
-            engine, links, seams.notifications, seams.loop, seams.defaults, windows,
-            seams.workspace, router, {canvas, observations}, *data, panels, recorderKeys,
-            KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()), [] {}});
+            engine,
+            links,
+            seams.notifications,
+            seams.loop,
+            seams.defaults,
+            windows,
+            seams.workspace,
+            router,
+            {canvas, observations},
+            *data,
+            panels,
+            recorderKeys,
+            KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()),
+            [] {}});
     }
 
     testing::TempFolder root;
