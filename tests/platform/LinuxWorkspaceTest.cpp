@@ -8,9 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,10 +18,9 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeEnvironment.h"
+#include "tests/support/Openbox.h"
 #include "tests/support/QtLoop.h"
 #include "tests/support/TempFolder.h"
-
-extern char** environ;
 
 namespace qivra::platform {
 namespace {
@@ -32,8 +29,6 @@ namespace {
 class LinuxWorkspaceTest : public ::testing::Test {
 protected:
     LinuxWorkspaceTest() {
-        const char* args[] = {"openbox", nullptr};
-        posix_spawnp(&openbox, "openbox", nullptr, nullptr, const_cast<char**>(args), environ);
         std::filesystem::create_directories(folder / "data/applications");
         std::ofstream(folder / "data/applications/org.example.Probe.desktop")
             << "[Desktop Entry]\nType=Application\nName=Probe Tool\nExec=probe %U\n"
@@ -43,8 +38,6 @@ protected:
     ~LinuxWorkspaceTest() override {
         if (display) XCloseDisplay(display);
         kill(openbox, SIGCONT);  // a test that stopped it and failed
-        kill(openbox, SIGTERM);
-        waitpid(openbox, nullptr, 0);
     }
 
     // A window of `pid`, of class `windowClass` unless that is null.
@@ -81,13 +74,15 @@ protected:
         return active;
     }
 
+    // Whether `condition` comes to hold within the desktop tier's bound.
     template <class F>
     bool eventually(F condition) {
-        for (int i = 0; i < 100; ++i) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return false;
+        return true;
     }
 
     Environment environment() const {
@@ -100,7 +95,8 @@ protected:
         return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe").string();
     }
 
-    pid_t openbox = 0;
+    const testing::Openbox manager;
+    const pid_t openbox = manager.pid();
     testing::TempFolder folder;
     Display* display = nullptr;
     LinuxWorkspace workspace{"qivra-pro", environment()};
@@ -194,7 +190,7 @@ TEST_F(LinuxWorkspaceTest, WindowRequestsAreAnsweredWhenTheWindowManagerAppliesT
         if (row.windowCloses) {
             XDestroyWindow(display, target);
             XFlush(display);
-            EXPECT_EQ(answer.wait_for(Workspace::appliedWait / 2), std::future_status::ready);
+            EXPECT_EQ(answer.wait_for(LinuxWorkspace::appliedWait / 2), std::future_status::ready);
             EXPECT_FALSE(answer.get());
             kill(openbox, SIGCONT);
         } else {
