@@ -74,11 +74,13 @@ protected:
         return active;
     }
 
-    // Whether `condition` comes to hold within the desktop tier's bound.
+    // Whether `condition` comes to hold within the desktop tier's bound,
+    // openbox woken before each check as a desktop's next event would (see
+    // Openbox::wake): most of these wait for it to manage a new window.
     template <class F>
     bool eventually(F condition) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!condition()) {
+        while (!testing::Openbox::woken(condition)()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -197,6 +199,7 @@ TEST_F(LinuxWorkspaceTest, WindowRequestsAreAnsweredWhenTheWindowManagerAppliesT
             EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(1500)), std::future_status::timeout)
                 << "waits while the window manager is busy";
             kill(openbox, SIGCONT);
+            testing::Openbox::wake();
             EXPECT_TRUE(answer.get());
             const auto window = workspace.managedWindow(target);
             ASSERT_TRUE(window);

@@ -58,6 +58,21 @@ AnyCodableMap clicksAt(double x, double y, int count) {
             {"movements", AnyCodable::Array(static_cast<std::size_t>(count), click)}};
 }
 
+// The first element at or below `root`, depth first, that `wanted` accepts.
+template <class F>
+platform::AXElement firstElement(platform::Accessibility& reads, const platform::AXElement& root,
+                                 F wanted) {
+    platform::AXElement found;
+    const auto walk = [&](const auto& self, const platform::AXElement& element, int depth) -> void {
+        if (found || depth > ElementSearch::depthBudget) return;
+        if (wanted(element)) found = element;
+        for (const auto& child : axElementArray(reads, element, "AXChildren"))
+            self(self, child, depth + 1);
+    };
+    walk(walk, root, 0);
+    return found;
+}
+
 // The UI-element commands against the controls application of each toolkit on the AT-SPI bus,
 // under openbox on Xvfb, with the real pointer, keys and clipboard.
 class InterfaceDesktopTest : public ::testing::TestWithParam<Toolkit> {
@@ -201,18 +216,10 @@ TEST_P(InterfaceDesktopTest, ReadsTheTreeAheadAndAnswersCachedReadsFromIt) {
     const platform::AXElement app = accessibility.applicationElement(pid);
     // The check box, looked for with cached reads only.
     const auto syncBox = [&] {
-        platform::AXElement found;
-        const auto walk = [&](const auto& self, const platform::AXElement& element,
-                              int depth) -> void {
-            if (found || depth > ElementSearch::depthBudget) return;
-            if (axStringAttribute(cached, element, "AXRole") == "AXCheckBox" &&
-                axStringAttribute(cached, element, "AXTitle") == "Enable sync")
-                found = element;
-            for (const auto& child : axElementArray(cached, element, "AXChildren"))
-                self(self, child, depth + 1);
-        };
-        walk(walk, app, 0);
-        return found;
+        return firstElement(cached, app, [&](const platform::AXElement& element) {
+            return axStringAttribute(cached, element, "AXRole") == "AXCheckBox" &&
+                   axStringAttribute(cached, element, "AXTitle") == "Enable sync";
+        });
     };
     const auto checked = [&](platform::Accessibility& reads, const platform::AXElement& box) {
         const auto value = reads.attribute(box, "AXValue");
@@ -413,16 +420,10 @@ TEST_P(InterfaceDesktopTest, ScrollsTheFrontWindowWithTheWheel) {
     };
     // The scroll area, named alike in both toolkits.
     const auto lines = [&] {
-        platform::AXElement found;
-        const auto walk = [&](const auto& self, const platform::AXElement& element,
-                              int depth) -> void {
-            if (found || depth > ElementSearch::depthBudget) return;
-            if (axStringAttribute(accessibility, element, "AXTitle") == "Lines") found = element;
-            for (const auto& child : axElementArray(accessibility, element, "AXChildren"))
-                self(self, child, depth + 1);
-        };
-        walk(walk, focusedWindow(), 0);
-        return found;
+        return firstElement(
+            accessibility, focusedWindow(), [&](const platform::AXElement& element) {
+                return axStringAttribute(accessibility, element, "AXTitle") == "Lines";
+            });
     };
     std::optional<AXFrame> area;
     ASSERT_TRUE(waitUntil([&] { return (area = axFrame(accessibility, lines())).has_value(); }));
