@@ -8,7 +8,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "tests/support/QtLoop.h"
 #include "tests/support/TempFolder.h"
 
+extern char** environ;
 namespace qivra::platform {
 namespace {
 
@@ -29,6 +32,8 @@ namespace {
 class LinuxWorkspaceTest : public ::testing::Test {
 protected:
     LinuxWorkspaceTest() {
+        const char* args[] = {"openbox", nullptr};
+        posix_spawnp(&openbox, "openbox", nullptr, nullptr, const_cast<char**>(args), environ);
         std::filesystem::create_directories(folder / "data/applications");
         std::ofstream(folder / "data/applications/org.example.Probe.desktop")
             << "[Desktop Entry]\nType=Application\nName=Probe Tool\nExec=probe %U\n"
@@ -38,6 +43,8 @@ protected:
     ~LinuxWorkspaceTest() override {
         if (display) XCloseDisplay(display);
         kill(openbox, SIGCONT);  // a test that stopped it and failed
+        kill(openbox, SIGTERM);
+        waitpid(openbox, nullptr, 0);
     }
 
     // A window of `pid`, of class `windowClass` unless that is null.
@@ -97,8 +104,7 @@ protected:
         return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe").string();
     }
 
-    const testing::Openbox manager;
-    const pid_t openbox = manager.pid();
+    pid_t openbox = 0;
     testing::TempFolder folder;
     Display* display = nullptr;
     LinuxWorkspace workspace{"qivra-pro", environment()};

@@ -29,8 +29,6 @@ public:
 
     // Whether openbox manages the screen.
     bool ready() const { return ready_; }
-    // Its process (0 when it never started).
-    pid_t pid() const { return openbox_ ? openbox_->pid() : 0; }
 
     // Openbox (3.6) can leave events it has already read unhandled until the
     // next one arrives, a window's map request among them: on a desktop the
