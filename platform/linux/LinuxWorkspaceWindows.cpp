@@ -31,8 +31,9 @@ long extent(double value) {
 // What the window manager did next, as the watch connection heard it.
 enum class Heard { change, windowGone, nothing };
 
-// Waits until the server sends `display` events, or `deadline`, and takes
-// them all: whether `client` was destroyed among them.
+// Waits until the server sends the watch connection events, or `deadline`
+// passes, and takes them all: a change, `client` destroyed among them, or
+// nothing by the deadline (or a connection lost).
 Heard nextEvents(X11Connection& watch, Window client,
                  std::chrono::steady_clock::time_point deadline) {
     Display* display = watch.display();
@@ -182,7 +183,7 @@ bool LinuxWorkspace::moveResizeWindow(std::uint64_t window, std::optional<Screen
     if (!sent) return false;
     if (size && !hints->allows(width, height)) return false;
     // The window manager applies the request when it gets to it; what it
-    // does not apply soon was refused (or placed elsewhere).
+    // has not applied within the bound was refused (or placed elsewhere).
     return untilApplied(window, [&] {
         const auto frames = connection_->frames(static_cast<Window>(window));
         if (!frames) return false;
