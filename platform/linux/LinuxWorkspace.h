@@ -88,7 +88,8 @@ public:
     // _NET_WM_STATE_MAXIMIZED_VERT and _HORZ. Cycling activates the
     // application's bottom-most window going forward; going back it
     // activates the one below the top and sends the top one to the bottom.
-    // Activating sends _NET_ACTIVE_WINDOW and reads it back.
+    // Activating sends _NET_ACTIVE_WINDOW and reads it back. Each waits for
+    // the window manager to apply it, up to `appliedWait`.
     std::vector<WorkspaceWindow> windows(std::int32_t pid) const override;
     std::optional<WorkspaceWindow> managedWindow(std::uint64_t window) const override;
     bool activateWindow(std::uint64_t window) override;
@@ -98,6 +99,11 @@ public:
     bool closeWindow(std::uint64_t window) override;
     bool toggleWindowZoomed(std::uint64_t window) override;
     bool cycleWindows(std::int32_t pid, bool forward) override;
+
+    // How long a window manager may take to apply a request to a window: a
+    // wait for it ends as soon as it has, so only a request it refused (or
+    // applied otherwise) costs all of this.
+    static constexpr Duration appliedWait = seconds(5);
 
     // The X connection and its EWMH reads (LinuxWorkspaceConnection.h).
     struct Connection;
@@ -109,9 +115,11 @@ private:
     // One client window as listed, with the mutex held; nothing when its
     // geometry cannot be read.
     std::optional<WorkspaceWindow> clientWindow(unsigned long window, unsigned long active) const;
-    // Checks `applied` (with the mutex held) until it holds or the window
-    // manager has had `appliedWait`.
-    bool untilApplied(const std::function<bool()>& applied) const;
+    // Checks `applied` (with the mutex held) now and after each change the
+    // window manager makes to the screen's windows, until it holds: false
+    // once `window` is destroyed, or when nothing it did within
+    // `appliedWait` made `applied` hold.
+    bool untilApplied(std::uint64_t window, const std::function<bool()>& applied) const;
     // Sends `message` about each window of `pid`; false when it has none.
     bool toEachWindow(std::int32_t pid, const std::function<void(unsigned long window)>& send);
     void tell(ApplicationEvent::Kind kind, std::int32_t pid);

@@ -1,10 +1,12 @@
+#include <poll.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/LinuxWorkspaceConnection.h"
+#include "platform/linux/X11Connection.h"
 
 namespace qivra::platform {
 
@@ -24,6 +26,33 @@ long coordinate(double value) {
 }
 long extent(double value) {
     return static_cast<long>(std::lround(std::clamp(value, 1.0, 32767.0)));
+}
+
+// What the window manager did next, as the watch connection heard it.
+enum class Heard { change, windowGone, nothing };
+
+// Waits until the server sends the watch connection events, or `deadline`
+// passes, and takes them all: a change, `client` destroyed among them, or
+// nothing by the deadline (or a connection lost).
+Heard nextEvents(X11Connection& watch, Window client,
+                 std::chrono::steady_clock::time_point deadline) {
+    Display* display = watch.display();
+    while (!watch.isBroken() && XPending(display) == 0) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return Heard::nothing;
+        pollfd socket{ConnectionNumber(display), POLLIN, 0};
+        ::poll(&socket, 1, static_cast<int>(left.count()));
+    }
+    if (watch.isBroken()) return Heard::nothing;
+    Heard heard = Heard::change;
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == DestroyNotify && event.xdestroywindow.window == client)
+            heard = Heard::windowGone;
+    }
+    return heard;
 }
 
 }  // namespace
@@ -77,18 +106,34 @@ bool LinuxWorkspace::activateWindow(std::uint64_t window) {
     const bool sent = toClientWindow(window, [&](unsigned long client) {
         connection_->message(client, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0, 0, 0});
     });
-    return sent && untilApplied([&] { return connection_->activeWindow() == window; });
+    return sent && untilApplied(window, [&] { return connection_->activeWindow() == window; });
 }
 
-bool LinuxWorkspace::untilApplied(const std::function<bool()>& applied) const {
+bool LinuxWorkspace::untilApplied(std::uint64_t window,
+                                  const std::function<bool()>& applied) const {
+    // A connection of the wait's own: the events it selects come to it
+    // alone, and the workspace answers other threads meanwhile.
+    const auto watch = X11Connection::open(environment_);
+    if (!watch) return false;
+    Display* display = watch->display();
+    const auto client = static_cast<Window>(window);
+    // The root window hears the frames move (they are its children in a
+    // reparenting window manager) and the active window change; the client
+    // its own resizes, the moves the window manager tells it of, and its end.
+    XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask | SubstructureNotifyMask);
+    // Selected before the first check, so no change falls between the two;
+    // a window gone already is refused here.
+    if (watch->checked([&] {
+            XSelectInput(display, client, PropertyChangeMask | StructureNotifyMask);
+        }) != Success)
+        return false;
     const auto deadline = std::chrono::steady_clock::now() + appliedWait;
     for (;;) {
         {
             std::lock_guard lock(mutex_);
             if (applied()) return true;
         }
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (nextEvents(*watch, client, deadline) != Heard::change) return false;
     }
 }
 
@@ -138,8 +183,8 @@ bool LinuxWorkspace::moveResizeWindow(std::uint64_t window, std::optional<Screen
     if (!sent) return false;
     if (size && !hints->allows(width, height)) return false;
     // The window manager applies the request when it gets to it; what it
-    // does not apply soon was refused (or placed elsewhere).
-    return untilApplied([&] {
+    // has not applied within the bound was refused (or placed elsewhere).
+    return untilApplied(window, [&] {
         const auto frames = connection_->frames(static_cast<Window>(window));
         if (!frames) return false;
         if (origin && (std::abs(frames->frame.x - origin->x) >= 2.0 ||

@@ -84,9 +84,6 @@ struct WorkspaceWindow {
 // the plugins make them on the main thread.
 class Workspace {
 public:
-    // How long a window manager may take to apply a request to a window.
-    static constexpr Duration appliedWait = seconds(1);
-
     virtual ~Workspace() = default;
     virtual SeamStatus status() const = 0;
     // Every running application, in the workspace's order.
@@ -173,13 +170,13 @@ public:
     // window that is gone).
     virtual std::optional<WorkspaceWindow> managedWindow(std::uint64_t window) const = 0;
     // Asks the window manager to make exactly `window` the active window and
-    // waits (up to `appliedWait`) until it is; false when it is no managed
+    // waits until it is (a bounded wait); false when it is no managed
     // window or did not become active.
     virtual bool activateWindow(std::uint64_t window) = 0;
     // Moves the outer frame's top-left corner to `origin` and makes the
     // outer frame `size`, either left as it is when not given; false when the
     // request could not be made. A size is not asked for when the window
-    // forbids it. Both are waited for (up to `appliedWait`): false when they
+    // forbids it. Both are waited for (a bounded wait): false when they
     // were not applied.
     virtual bool moveResizeWindow(std::uint64_t window, std::optional<ScreenPoint> origin,
                                   std::optional<ScreenSize> size) = 0;

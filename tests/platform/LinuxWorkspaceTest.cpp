@@ -15,15 +15,16 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeEnvironment.h"
+#include "tests/support/Openbox.h"
 #include "tests/support/QtLoop.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
-
 namespace qivra::platform {
 namespace {
 
@@ -41,6 +42,7 @@ protected:
     }
     ~LinuxWorkspaceTest() override {
         if (display) XCloseDisplay(display);
+        kill(openbox, SIGCONT);  // a test that stopped it and failed
         kill(openbox, SIGTERM);
         waitpid(openbox, nullptr, 0);
     }
@@ -79,13 +81,17 @@ protected:
         return active;
     }
 
+    // Whether `condition` comes to hold within the desktop tier's bound,
+    // openbox woken before each check as a desktop's next event would (see
+    // Openbox::wake): most of these wait for it to manage a new window.
     template <class F>
     bool eventually(F condition) {
-        for (int i = 0; i < 100; ++i) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!testing::Openbox::woken(condition)()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return false;
+        return true;
     }
 
     Environment environment() const {
@@ -158,6 +164,60 @@ TEST_F(LinuxWorkspaceTest, ActivatesAnApplicationByPid) {
             auto front = workspace.frontmostApplication();
             return front && front->pid == pid;
         }));
+    }
+}
+
+// A move or an activation is answered once the window manager has applied
+// it, however long it is busy first; a window that goes away meanwhile, or
+// an id of no window, fails without waiting.
+TEST_F(LinuxWorkspaceTest, WindowRequestsAreAnsweredWhenTheWindowManagerAppliesThem) {
+    ASSERT_NE(display, nullptr);
+    const auto self = static_cast<std::int32_t>(getpid());
+    EXPECT_FALSE(workspace.activateWindow(0x3fffffff));
+    EXPECT_FALSE(workspace.moveResizeWindow(0x3fffffff, ScreenPoint{0, 0}, std::nullopt));
+    struct Case {
+        const char* name;
+        bool activation;  // else a move
+        bool windowCloses;
+    };
+    for (const Case& row : {Case{"a move", false, false}, Case{"an activation", true, false},
+                            Case{"a move of a closing window", false, true},
+                            Case{"an activation of a closing window", true, true}}) {
+        SCOPED_TRACE(row.name);
+        const Window target = openWindow("QivraProbe", self, false);
+        const Window other = openWindow("Other", self, false);
+        ASSERT_TRUE(eventually(
+            [&] { return workspace.managedWindow(target) && workspace.managedWindow(other); }));
+        ASSERT_TRUE(workspace.activateWindow(other));
+        const ScreenPoint place{300, 200};
+        kill(openbox, SIGSTOP);
+        auto answer = std::async(std::launch::async, [&] {
+            return row.activation ? workspace.activateWindow(target)
+                                  : workspace.moveResizeWindow(target, place, std::nullopt);
+        });
+        if (row.windowCloses) {
+            XDestroyWindow(display, target);
+            XFlush(display);
+            EXPECT_EQ(answer.wait_for(LinuxWorkspace::appliedWait / 2), std::future_status::ready);
+            EXPECT_FALSE(answer.get());
+            kill(openbox, SIGCONT);
+        } else {
+            EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(1500)), std::future_status::timeout)
+                << "waits while the window manager is busy";
+            kill(openbox, SIGCONT);
+            testing::Openbox::wake();
+            EXPECT_TRUE(answer.get());
+            const auto window = workspace.managedWindow(target);
+            ASSERT_TRUE(window);
+            if (row.activation)
+                EXPECT_TRUE(window->active);
+            else
+                EXPECT_EQ((std::pair{window->frame.x, window->frame.y}),
+                          (std::pair{place.x, place.y}));
+            XDestroyWindow(display, target);
+        }
+        XDestroyWindow(display, other);
+        XFlush(display);
     }
 }
 

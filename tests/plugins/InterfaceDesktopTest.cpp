@@ -58,6 +58,21 @@ AnyCodableMap clicksAt(double x, double y, int count) {
             {"movements", AnyCodable::Array(static_cast<std::size_t>(count), click)}};
 }
 
+// The first element at or below `root`, depth first, that `wanted` accepts.
+template <class F>
+platform::AXElement firstElement(platform::Accessibility& reads, const platform::AXElement& root,
+                                 F wanted) {
+    platform::AXElement found;
+    const auto walk = [&](const auto& self, const platform::AXElement& element, int depth) -> void {
+        if (found || depth > ElementSearch::depthBudget) return;
+        if (wanted(element)) found = element;
+        for (const auto& child : axElementArray(reads, element, "AXChildren"))
+            self(self, child, depth + 1);
+    };
+    walk(walk, root, 0);
+    return found;
+}
+
 // The UI-element commands against the controls application of each toolkit on the AT-SPI bus,
 // under openbox on Xvfb, with the real pointer, keys and clipboard.
 class InterfaceDesktopTest : public ::testing::TestWithParam<Toolkit> {
@@ -201,18 +216,10 @@ TEST_P(InterfaceDesktopTest, ReadsTheTreeAheadAndAnswersCachedReadsFromIt) {
     const platform::AXElement app = accessibility.applicationElement(pid);
     // The check box, looked for with cached reads only.
     const auto syncBox = [&] {
-        platform::AXElement found;
-        const auto walk = [&](const auto& self, const platform::AXElement& element,
-                              int depth) -> void {
-            if (found || depth > ElementSearch::depthBudget) return;
-            if (axStringAttribute(cached, element, "AXRole") == "AXCheckBox" &&
-                axStringAttribute(cached, element, "AXTitle") == "Enable sync")
-                found = element;
-            for (const auto& child : axElementArray(cached, element, "AXChildren"))
-                self(self, child, depth + 1);
-        };
-        walk(walk, app, 0);
-        return found;
+        return firstElement(cached, app, [&](const platform::AXElement& element) {
+            return axStringAttribute(cached, element, "AXRole") == "AXCheckBox" &&
+                   axStringAttribute(cached, element, "AXTitle") == "Enable sync";
+        });
     };
     const auto checked = [&](platform::Accessibility& reads, const platform::AXElement& box) {
         const auto value = reads.attribute(box, "AXValue");
@@ -402,24 +409,24 @@ TEST_P(InterfaceDesktopTest, APopUpCopyOfTheMenuBarPressesTheRealItem) {
         << controls().dump();
 }
 
-// Qt shows a scroll area on the accessibility bus as a plain group, not as
-// a scroll area with bars, so the front window is scrolled with the wheel,
-// where the pointer is.
+// Neither toolkit shows its scroll area's bars beside the window's own
+// controls (Qt shows it as a plain group, GTK deep inside its boxes), so the
+// front window is scrolled with the wheel, where the pointer is.
 TEST_P(InterfaceDesktopTest, ScrollsTheFrontWindowWithTheWheel) {
-    if (std::string_view(GetParam().name) == "GTK")
-        GTEST_SKIP() << "the GTK controls window does not report where its scroll area ends";
     const std::int32_t pid = startControls();
     const auto focusedWindow = [&] {
         return axElementAttribute(accessibility, accessibility.applicationElement(pid),
                                   "AXFocusedWindow");
     };
+    // The scroll area, named alike in both toolkits.
+    const auto lines = [&] {
+        return firstElement(
+            accessibility, focusedWindow(), [&](const platform::AXElement& element) {
+                return axStringAttribute(accessibility, element, "AXTitle") == "Lines";
+            });
+    };
     std::optional<AXFrame> area;
-    ASSERT_TRUE(waitUntil([&] {
-        for (const auto& child : axElementArray(accessibility, focusedWindow(), "AXChildren"))
-            if (axStringAttribute(accessibility, child, "AXRole") == "AXGroup")
-                area = axFrame(accessibility, child);
-        return area.has_value();
-    }));
+    ASSERT_TRUE(waitUntil([&] { return (area = axFrame(accessibility, lines())).has_value(); }));
     ASSERT_TRUE(pointer.post({.at = {area->x + area->width / 3, area->y + area->height / 2}}));
     const auto scrolled = [&] { return controls().value("scrolled", -1); };
     EXPECT_EQ(
@@ -447,8 +454,6 @@ TEST_P(InterfaceDesktopTest, ScrollsTheFrontWindowWithTheWheel) {
 }
 
 TEST_P(InterfaceDesktopTest, CyclesThroughTheWindowsOfTheFrontApplication) {
-    if (std::string_view(GetParam().name) == "GTK")
-        GTEST_SKIP() << "the GTK controls application opens no further windows";
     const std::int32_t pid = startControls("Windows");
     // The active window of the application, once it is on top of its others.
     const auto active = [&]() -> std::uint64_t {

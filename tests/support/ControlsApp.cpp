@@ -4,7 +4,7 @@
 // (0–100), a label reading "Status: idle", and a "Later" button shown one
 // second after start; a menu bar (File > Save…, a disabled Export, Recent >
 // a, b), a "Clicks" area counting the mouse presses it gets (a double click
-// counts two) and a scroll area. Every change is written, as JSON, to the
+// counts two) and a scroll area named "Lines". Every change is written, as JSON, to the
 // file named by the first argument (atomically):
 //   {"saves": 0, "search": "", "sync": false, "radio": "Small", "volume": 0,
 //    "later": false, "menuSaves": 0, "recent": "", "clicks": 0, "scrolled": 0,
@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
         write();
     }));
     auto* scroll = new QScrollArea;
+    scroll->setAccessibleName("Lines");
     auto* tall = new QLabel(QString("line\n").repeated(200));
     scroll->setWidget(tall);
     scroll->setMinimumHeight(30);

@@ -5,9 +5,12 @@
 // reading "Status: idle", a "Later" button shown one second after start, a
 // menu bar (File > Save…, a disabled Export, Recent > a, b), a "Clicks"
 // area counting the mouse presses it gets (a double click counts two) and a
-// scrolled area. Every change is written, as JSON, to the file named by the
-// first argument (atomically), in the Qt application's format. A second
-// argument adds that many buttons "Item 1" … "Item N".
+// scrolled area named "Lines". Every change is written, as JSON, to the file
+// named by the first argument (atomically), in the Qt application's format,
+// with where the scrolled area ends ("scrollEnd") and whether the main window
+// has the focus ("active"). A second argument adds that many buttons "Item 1"
+// … "Item N"; a third opens that many more plain windows, "Other window 1" …
+// "Other window N".
 #include <gtk/gtk.h>
 
 #include <cmath>
@@ -22,8 +25,8 @@ struct Controls {
     std::string output;
     int saves = 0, menuSaves = 0, clicks = 0;
     std::string recent;
-    GtkWidget *search = nullptr, *sync = nullptr, *small = nullptr, *volume = nullptr,
-              *later = nullptr, *scrolled = nullptr;
+    GtkWidget *window = nullptr, *search = nullptr, *sync = nullptr, *small = nullptr,
+              *volume = nullptr, *later = nullptr, *scrolled = nullptr;
 };
 
 void write(Controls* controls) {
@@ -35,12 +38,15 @@ void write(Controls* controls) {
         {"recent", controls->recent},
         {"clicks", controls->clicks},
         {"scrolled", static_cast<int>(std::lround(gtk_adjustment_get_value(scroll)))},
+        {"scrollEnd", static_cast<int>(std::lround(gtk_adjustment_get_upper(scroll) -
+                                                   gtk_adjustment_get_page_size(scroll)))},
         {"search", gtk_entry_get_text(GTK_ENTRY(controls->search))},
         {"sync", gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(controls->sync)) != FALSE},
         {"radio",
          gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(controls->small)) ? "Small" : "Large"},
         {"volume", static_cast<int>(std::lround(gtk_range_get_value(GTK_RANGE(controls->volume))))},
-        {"later", gtk_widget_get_visible(controls->later) != FALSE}};
+        {"later", gtk_widget_get_visible(controls->later) != FALSE},
+        {"active", gtk_window_is_active(GTK_WINDOW(controls->window)) != FALSE}};
     const std::string text = state.dump();
     // g_file_set_contents writes a temporary file and renames it over the old one.
     g_file_set_contents(controls->output.c_str(), text.c_str(), static_cast<gssize>(text.size()),
@@ -65,14 +71,14 @@ GtkWidget* menuItem(GtkWidget* menu, const char* label) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: qivra-test-gtk-controls OUTPUT [EXTRA-BUTTONS]\n";
+        std::cerr << "usage: qivra-test-gtk-controls OUTPUT [EXTRA-BUTTONS [EXTRA-WINDOWS]]\n";
         return 2;
     }
     gtk_init(&argc, &argv);
     static Controls controls;
     controls.output = argv[1];
 
-    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* window = controls.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), "Qivra test controls");
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 4);
@@ -148,6 +154,7 @@ int main(int argc, char** argv) {
                      nullptr);
     gtk_box_pack_start(GTK_BOX(row), clickArea, FALSE, FALSE, 0);
     controls.scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+    named(controls.scrolled, "Lines");
     std::string lines;
     for (int line = 0; line < 200; ++line)
         lines += "line\n";
@@ -169,6 +176,22 @@ int main(int argc, char** argv) {
     g_signal_connect(controls.small, "toggled", G_CALLBACK(written), &controls);
     g_signal_connect(controls.volume, "value-changed", G_CALLBACK(written), &controls);
 
+    // The adjustment's range is known once the window is laid out.
+    g_signal_connect(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(controls.scrolled)),
+                     "changed", G_CALLBACK(written), &controls);
+    g_signal_connect(window, "notify::is-active",
+                     G_CALLBACK(+[](GObject*, GParamSpec*, gpointer) { write(&controls); }),
+                     nullptr);
+
+    const int others = argc > 3 ? std::atoi(argv[3]) : 0;
+    for (int other = 1; other <= others; ++other) {
+        const std::string title = "Other window " + std::to_string(other);
+        GtkWidget* plain = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_title(GTK_WINDOW(plain), title.c_str());
+        gtk_window_set_default_size(GTK_WINDOW(plain), 240, 80);
+        gtk_container_add(GTK_CONTAINER(plain), gtk_label_new(title.c_str()));
+        gtk_widget_show_all(plain);
+    }
     gtk_widget_show_all(window);
     gtk_widget_hide(controls.later);
     g_timeout_add(
