@@ -143,7 +143,9 @@ Pane {
                     const row = list.itemAt(point.position.x + list.contentX, point.position.y + list.contentY)
                     if (!row || row.kind !== "entry" || !(row.isContext || row.key === "universal"))
                         return
-                    const menu = row.isContext ? contextMenu : universalMenu
+                    const loader = row.isContext ? contextMenu : universalMenu
+                    loader.wanted = true
+                    const menu = loader.item
                     menu.contextKey = row.key
                     const at = row.mapFromItem(list, point.position.x, point.position.y)
                     menu.popup(row, at.x, at.y)
@@ -170,18 +172,24 @@ Pane {
                     glyph: "add"
                     implicitWidth: 40
                     helpText: qsTr("Add a new context")
-                    onClicked: addMenu.popup(addButton, 0, addButton.height)
-                    Menu {
+                    onClicked: {
+                        addMenu.wanted = true
+                        addMenu.item.popup(addButton, 0, addButton.height)
+                    }
+                    StagedLoader {
                         id: addMenu
-                        objectName: "addContextMenu"
-                        Repeater {
-                            model: sidebar.editor.addContextItems
-                            MenuItem {
-                                required property int index
-                                required property string modelData
-                                objectName: "addContextItem" + index
-                                text: modelData
-                                onTriggered: sidebar.editor.addContextOfItem(index)
+                        asynchronous: false
+                        sourceComponent: Menu {
+                            objectName: "addContextMenu"
+                            Repeater {
+                                model: sidebar.editor.addContextItems
+                                MenuItem {
+                                    required property int index
+                                    required property string modelData
+                                    objectName: "addContextItem" + index
+                                    text: modelData
+                                    onTriggered: sidebar.editor.addContextOfItem(index)
+                                }
                             }
                         }
                     }
@@ -204,32 +212,39 @@ Pane {
         }
     }
 
-    Menu {
+    // The menus are made on their first opening, at once.
+    StagedLoader {
         id: contextMenu
-        objectName: "contextMenu"
-        property string contextKey
-        MenuItem {
-            text: qsTr("Edit…")
-            onTriggered: sidebar.editor.editContext(contextMenu.contextKey)
-        }
-        // What a single context's export should hold is not settled.
-        MenuItem {
-            text: qsTr("Export…")
-            enabled: false
-        }
-        MenuSeparator {}
-        MenuItem {
-            text: qsTr("Delete")
-            onTriggered: sidebar.editor.deleteContextOfKey(contextMenu.contextKey)
+        asynchronous: false
+        sourceComponent: Menu {
+            objectName: "contextMenu"
+            property string contextKey
+            MenuItem {
+                text: qsTr("Edit…")
+                onTriggered: sidebar.editor.editContext(contextMenu.item.contextKey)
+            }
+            // What a single context's export should hold is not settled.
+            MenuItem {
+                text: qsTr("Export…")
+                enabled: false
+            }
+            MenuSeparator {}
+            MenuItem {
+                text: qsTr("Delete")
+                onTriggered: sidebar.editor.deleteContextOfKey(contextMenu.item.contextKey)
+            }
         }
     }
-    Menu {
+    StagedLoader {
         id: universalMenu
-        objectName: "universalMenu"
-        property string contextKey
-        MenuItem {
-            text: qsTr("Edit Universal Context…")
-            onTriggered: sidebar.editor.editUniversalContext()
+        asynchronous: false
+        sourceComponent: Menu {
+            objectName: "universalMenu"
+            property string contextKey
+            MenuItem {
+                text: qsTr("Edit Universal Context…")
+                onTriggered: sidebar.editor.editUniversalContext()
+            }
         }
     }
 }
