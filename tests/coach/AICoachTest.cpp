@@ -143,8 +143,9 @@ TEST_F(AICoachTest, AQuestionGoesOutWithTheManualAndContextAndTheReplyIsStored) 
     const std::string system = sent[0]["content"];
     const std::string expected =
         CoachSystemPrompt::persona() + "\n\n--- APP GUIDE ---\n\n" +
-        relevantManualExcerpt(manual, "How do I set up speech?",
-                              manualExcerptLimit(Provider::openai)) +
+        CoachPromptBudget::relevantManualExcerpt(
+            manual, "How do I set up speech?",
+            CoachPromptBudget::manualExcerptLimit(Provider::openai)) +
         "\n\n--- END APP GUIDE ---\n\n\n--- LIVE APP CONTEXT ---\n\nS\n\n--- END LIVE APP "
         "CONTEXT ---\n\n\n--- RECENT ACTIVITY ---\n\nNo live app activity is connected for "
         "Demo.\n\n--- END RECENT ACTIVITY ---\n";

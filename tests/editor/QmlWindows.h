@@ -5,10 +5,12 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQmlIncubator>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStringList>
+#include <chrono>
 #include <filesystem>
 
 #include "editor/shell/SymbolIcons.h"
@@ -68,9 +70,26 @@ public:
         settle();
         return host.window();
     }
+    // Also until the windows have made what they make between frames
+    // (asynchronous Loaders), for ten seconds at most.
     static void settle() {
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (true) {
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (!incubating() || std::chrono::steady_clock::now() > deadline) return;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+    }
+    // Whether a window's engine still has objects to make between frames.
+    static bool incubating() {
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            QQmlEngine* engine = qmlEngine(window);
+            if (engine && engine->incubationController() &&
+                engine->incubationController()->incubatingObjectCount() > 0)
+                return true;
+        }
+        return false;
     }
     // Saves what `window` shows to the build tree's screenshots/<name>.png.
     static std::filesystem::path screenshot(QQuickWindow& window, const QString& name) {

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -137,12 +138,28 @@ TEST_F(ManualStepsTest, EveryClickStepNamesAControlTheEditorShows) {
     QMetaObject::invokeMethod(launcherMenu, "open");
     collectNames();
     QMetaObject::invokeMethod(launcherMenu, "close");
-    for (const char* name : {"contextMenu", "universalMenu"}) {
+    // A context's menu and Universal's, each opened with a right click on its
+    // row; the context's row shows once its group is opened.
+    const auto clickAt = [&](QQuickItem* target, Qt::MouseButton button) {
+        QTest::mouseClick(
+            host->window(), button, {},
+            target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        settle();
+    };
+    for (int group = 0; group < 8 && !item("sidebarRow:context:1"); ++group)
+        if (QQuickItem* header = item("sidebarGroup:" + QString::number(group)))
+            clickAt(header, Qt::LeftButton);
+    for (const auto& [row, name] : {std::pair{"sidebarRow:context:1", "contextMenu"},
+                                    std::pair{"sidebarRow:universal", "universalMenu"}}) {
+        QQuickItem* rowItem = item(row);
+        ASSERT_NE(rowItem, nullptr) << row;
+        clickAt(rowItem, Qt::RightButton);
         QObject* menu = findObject(host->window()->contentItem(), name);
         ASSERT_NE(menu, nullptr) << name;
-        QMetaObject::invokeMethod(menu, "open");
+        EXPECT_TRUE(menu->property("visible").toBool()) << name;
         collectNames();
         QMetaObject::invokeMethod(menu, "close");
+        settle();
     }
 
     const std::regex click(R"([Cc]lick \*\*([^*]+)\*\*)");

@@ -65,79 +65,90 @@ Pane {
                         sidebar.editor.selectedSidebarKey = key
                 }
 
-                TapHandler {
-                    acceptedButtons: Qt.RightButton
-                    enabled: row.kind === "entry" && (row.isContext || row.key === "universal")
-                    onTapped: (point) => {
-                        const menu = row.isContext ? contextMenu : universalMenu
-                        menu.contextKey = row.key
-                        menu.popup(row, point.position.x, point.position.y)
-                    }
-                }
-
-                contentItem: RowLayout {
-                    spacing: 6
-                    Label {
-                        visible: row.kind === "header"
-                        text: row.title
-                        font.pixelSize: 11
-                        font.bold: true
-                        color: row.palette.placeholderText
-                        Layout.topMargin: 6
-                    }
+                // Drawn with plain items, made per row only where the row
+                // needs them: rows are most of what the sidebar costs the
+                // window's first frame.
+                contentItem: Item {
+                    implicitHeight: Math.max(rowSymbol.height, titleLine.implicitHeight + subtitleLine.height)
                     Image {
-                        visible: row.kind === "group"
-                        sourceSize: Qt.size(12, 12)
-                        source: "image://symbol/" + (row.expanded ? "chevron.down" : "chevron.up") + "?color="
-                                + encodeURIComponent(row.palette.placeholderText)
-                        rotation: row.expanded ? 0 : 90
-                    }
-                    Image {
-                        visible: row.kind === "entry"
-                        Layout.preferredWidth: 18
-                        Layout.preferredHeight: 18
-                        sourceSize: Qt.size(18, 18)
-                        source: row.kind !== "entry" ? ""
+                        id: rowSymbol
+                        readonly property int side: row.kind === "entry" ? 18 : 12
+                        visible: row.kind !== "header"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: side
+                        height: side
+                        sourceSize: Qt.size(side, side)
+                        rotation: row.kind === "group" && !row.expanded ? 90 : 0
+                        source: row.kind === "group"
+                                ? "image://symbol/" + (row.expanded ? "chevron.down" : "chevron.up") + "?color="
+                                  + encodeURIComponent(row.palette.placeholderText)
+                              : row.kind !== "entry" ? ""
                               : row.rowIcon.startsWith("image://symbol/") && !row.rowIcon.startsWith("image://symbol/icon:")
                                 ? row.rowIcon + "?color=" + encodeURIComponent(row.highlighted ? row.palette.highlightedText : row.palette.highlight)
                                 : row.rowIcon
                     }
-                    ColumnLayout {
-                        visible: row.kind !== "header"
-                        Layout.fillWidth: true
-                        spacing: 1
-                        Label {
-                            Layout.fillWidth: true
-                            text: row.title
-                            elide: Text.ElideRight
-                            textFormat: Text.PlainText
-                            font.bold: row.kind === "group"
-                            color: row.highlighted ? row.palette.highlightedText : row.palette.text
-                        }
-                        Label {
-                            visible: row.subtitle !== ""
-                            Layout.fillWidth: true
-                            text: row.subtitle
-                            elide: Text.ElideRight
-                            textFormat: Text.PlainText
-                            font.pixelSize: 10
-                            color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
+                    Text {
+                        id: titleLine
+                        x: rowSymbol.visible ? rowSymbol.width + 6 : 0
+                        y: row.kind === "header" ? 6 + (parent.height - 6 - height) / 2
+                                                 : (parent.height - height - subtitleLine.height) / 2
+                        width: (gear.active ? gear.x - 6 : parent.width) - x
+                        text: row.title
+                        elide: Text.ElideRight
+                        textFormat: Text.PlainText
+                        font.pixelSize: row.kind === "header" ? 11 : row.font.pixelSize
+                        font.bold: row.kind !== "entry"
+                        color: row.kind === "header" ? row.palette.placeholderText
+                             : row.highlighted ? row.palette.highlightedText : row.palette.text
+                    }
+                    Text {
+                        id: subtitleLine
+                        visible: row.subtitle !== ""
+                        x: titleLine.x
+                        y: titleLine.y + titleLine.height + 1
+                        width: titleLine.width
+                        height: visible ? implicitHeight : 0
+                        text: row.subtitle
+                        elide: Text.ElideRight
+                        textFormat: Text.PlainText
+                        font.pixelSize: 10
+                        color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
+                    }
+                    Loader {
+                        id: gear
+                        active: row.preferencesTab >= 0
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        sourceComponent: ToolButton {
+                            objectName: "gear:" + row.key
+                            implicitWidth: 20
+                            implicitHeight: 20
+                            padding: 2
+                            icon.source: "image://symbol/gearshape?color=" + encodeURIComponent(row.palette.placeholderText)
+                            icon.width: 11
+                            icon.height: 11
+                            icon.color: "transparent"
+                            ToolTip.visible: hovered
+                            ToolTip.text: row.title + " Preferences"
+                            onClicked: sidebar.editor.openPreferencesTab(row.preferencesTab)
                         }
                     }
-                    ToolButton {
-                        objectName: "gear:" + row.key
-                        visible: row.preferencesTab >= 0
-                        implicitWidth: 20
-                        implicitHeight: 20
-                        padding: 2
-                        icon.source: "image://symbol/gearshape?color=" + encodeURIComponent(row.palette.placeholderText)
-                        icon.width: 11
-                        icon.height: 11
-                        icon.color: "transparent"
-                        ToolTip.visible: hovered
-                        ToolTip.text: row.title + " Preferences"
-                        onClicked: sidebar.editor.openPreferencesTab(row.preferencesTab)
-                    }
+                }
+            }
+
+            // A right click on a context (or on Universal) opens its menu.
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: (point) => {
+                    const row = list.itemAt(point.position.x + list.contentX, point.position.y + list.contentY)
+                    if (!row || row.kind !== "entry" || !(row.isContext || row.key === "universal"))
+                        return
+                    const loader = row.isContext ? contextMenu : universalMenu
+                    loader.wanted = true
+                    const menu = loader.item
+                    menu.contextKey = row.key
+                    const at = row.mapFromItem(list, point.position.x, point.position.y)
+                    menu.popup(row, at.x, at.y)
                 }
             }
         }
@@ -161,18 +172,24 @@ Pane {
                     glyph: "add"
                     implicitWidth: 40
                     helpText: qsTr("Add a new context")
-                    onClicked: addMenu.popup(addButton, 0, addButton.height)
-                    Menu {
+                    onClicked: {
+                        addMenu.wanted = true
+                        addMenu.item.popup(addButton, 0, addButton.height)
+                    }
+                    StagedLoader {
                         id: addMenu
-                        objectName: "addContextMenu"
-                        Repeater {
-                            model: sidebar.editor.addContextItems
-                            MenuItem {
-                                required property int index
-                                required property string modelData
-                                objectName: "addContextItem" + index
-                                text: modelData
-                                onTriggered: sidebar.editor.addContextOfItem(index)
+                        asynchronous: false
+                        sourceComponent: Menu {
+                            objectName: "addContextMenu"
+                            Repeater {
+                                model: sidebar.editor.addContextItems
+                                MenuItem {
+                                    required property int index
+                                    required property string modelData
+                                    objectName: "addContextItem" + index
+                                    text: modelData
+                                    onTriggered: sidebar.editor.addContextOfItem(index)
+                                }
                             }
                         }
                     }
@@ -195,32 +212,39 @@ Pane {
         }
     }
 
-    Menu {
+    // The menus are made on their first opening, at once.
+    StagedLoader {
         id: contextMenu
-        objectName: "contextMenu"
-        property string contextKey
-        MenuItem {
-            text: qsTr("Edit…")
-            onTriggered: sidebar.editor.editContext(contextMenu.contextKey)
-        }
-        // What a single context's export should hold is not settled.
-        MenuItem {
-            text: qsTr("Export…")
-            enabled: false
-        }
-        MenuSeparator {}
-        MenuItem {
-            text: qsTr("Delete")
-            onTriggered: sidebar.editor.deleteContextOfKey(contextMenu.contextKey)
+        asynchronous: false
+        sourceComponent: Menu {
+            objectName: "contextMenu"
+            property string contextKey
+            MenuItem {
+                text: qsTr("Edit…")
+                onTriggered: sidebar.editor.editContext(contextMenu.item.contextKey)
+            }
+            // What a single context's export should hold is not settled.
+            MenuItem {
+                text: qsTr("Export…")
+                enabled: false
+            }
+            MenuSeparator {}
+            MenuItem {
+                text: qsTr("Delete")
+                onTriggered: sidebar.editor.deleteContextOfKey(contextMenu.item.contextKey)
+            }
         }
     }
-    Menu {
+    StagedLoader {
         id: universalMenu
-        objectName: "universalMenu"
-        property string contextKey
-        MenuItem {
-            text: qsTr("Edit Universal Context…")
-            onTriggered: sidebar.editor.editUniversalContext()
+        asynchronous: false
+        sourceComponent: Menu {
+            objectName: "universalMenu"
+            property string contextKey
+            MenuItem {
+                text: qsTr("Edit Universal Context…")
+                onTriggered: sidebar.editor.editUniversalContext()
+            }
         }
     }
 }

@@ -74,10 +74,12 @@ EditorWindowFrame {
                     visible: window.editor.displayedAuxSection === ""
                     editor: window.editor
                 }
-                AuxPane {
+                StagedLoader {
+                    objectName: "auxPaneLoader"
                     anchors.fill: parent
-                    visible: window.editor.displayedAuxSection !== ""
-                    editor: window.editor
+                    wanted: window.editor.displayedAuxSection !== ""
+                    visible: wanted
+                    sourceComponent: AuxPane { editor: window.editor }
                 }
             }
         }
@@ -114,10 +116,11 @@ EditorWindowFrame {
             drop.accepted = window.editor.handleFileDrop(drop.urls)
         }
     }
-    DropOverlay {
-        objectName: "dropOverlay"
+    StagedLoader {
         anchors.fill: parent
-        visible: window.editor.dropTargeted
+        wanted: window.editor.dropTargeted
+        visible: wanted
+        sourceComponent: DropOverlay { objectName: "dropOverlay" }
     }
 
     ModalSheet {
@@ -143,16 +146,19 @@ EditorWindowFrame {
         }
     }
 
-    SheetHost {
-        presentation: window.editor.contextSheet
-        width: 500 + 2 * padding
-        height: 440 + 2 * padding
-        Loader {
-            objectName: "contextSheetContent"
-            anchors.fill: parent
-            focus: true
-            active: window.editor.contextSheetModel !== null
-            sourceComponent: ContextDetailSheet { model: window.editor.contextSheetModel }
+    StagedLoader {
+        wanted: window.editor.contextSheet.open
+        sourceComponent: SheetHost {
+            presentation: window.editor.contextSheet
+            width: 500 + 2 * padding
+            height: 440 + 2 * padding
+            Loader {
+                objectName: "contextSheetContent"
+                anchors.fill: parent
+                focus: true
+                active: window.editor.contextSheetModel !== null
+                sourceComponent: ContextDetailSheet { model: window.editor.contextSheetModel }
+            }
         }
     }
 }

@@ -24,16 +24,21 @@ Popup {
 
     onClosed: if (presentation.open) presentation.dismiss()
 
+    function follow() {
+        if (presentation.open && !opened && !visible) {
+            growing = presentation.takeGrowth()
+            open()
+        } else if (!presentation.open && visible) {
+            close()
+        }
+    }
+
+    // A sheet made on its first presenting (StagedLoader) opens as it is made.
+    Component.onCompleted: if (presentation.open) follow()
+
     Connections {
         target: sheet.presentation
-        function onChanged() {
-            if (sheet.presentation.open && !sheet.opened && !sheet.visible) {
-                sheet.growing = sheet.presentation.takeGrowth()
-                sheet.open()
-            } else if (!sheet.presentation.open && sheet.visible) {
-                sheet.close()
-            }
-        }
+        function onChanged() { sheet.follow() }
     }
 
     readonly property real restX: parent ? Math.round((parent.width - width) / 2) : 0

@@ -40,10 +40,12 @@ ColumnLayout {
                 onClicked: mouse => view.list.select(entry.shortcutID,
                                                      (mouse.modifiers & Qt.ControlModifier) !== 0)
             }
-            contentItem: ColumnLayout {
-                spacing: 2
-                Label {
-                    Layout.fillWidth: true
+            // Plain items: rows are most of what the list costs a frame.
+            contentItem: Item {
+                implicitHeight: nameLine.implicitHeight + 2 + summaryLine.implicitHeight
+                Text {
+                    id: nameLine
+                    width: parent.width
                     text: entry.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -51,8 +53,10 @@ ColumnLayout {
                     opacity: entry.active ? 1.0 : 0.5
                     color: entry.highlighted ? entry.palette.highlightedText : entry.palette.text
                 }
-                Label {
-                    Layout.fillWidth: true
+                Text {
+                    id: summaryLine
+                    y: nameLine.height + 2
+                    width: parent.width
                     text: entry.summary
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
