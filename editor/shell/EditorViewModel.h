@@ -12,6 +12,8 @@
 #include <set>
 
 #include "editor/launchers/ContextDetailSheetModel.h"
+#include "editor/menus/MenuDetailViewModel.h"
+#include "editor/menus/MenuListViewModel.h"
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EditingSheet.h"
 #include "editor/shell/EditorDataCommands.h"
@@ -122,6 +124,8 @@ class EditorViewModel final : public QObject {
                    contextSheetModelChanged)
     Q_PROPERTY(ShortcutListViewModel* shortcutList READ shortcutList CONSTANT)
     Q_PROPERTY(ShortcutDetailViewModel* shortcutDetail READ shortcutDetail CONSTANT)
+    Q_PROPERTY(MenuListViewModel* menuList READ menuList CONSTANT)
+    Q_PROPERTY(MenuDetailViewModel* menuDetail READ menuDetail CONSTANT)
 
 public:
     // Everything the window needs; all must outlive it.
@@ -261,6 +265,8 @@ public:
     ContextDetailSheetModel* contextSheetModel() const { return contextSheetModel_.get(); }
     ShortcutListViewModel* shortcutList() { return shortcutList_.get(); }
     ShortcutDetailViewModel* shortcutDetail() { return shortcutDetail_.get(); }
+    MenuListViewModel* menuList() { return menuList_.get(); }
+    MenuDetailViewModel* menuDetail() { return menuDetail_.get(); }
     // What the command forms' Browse buttons present their panels on.
     platform::FilePanels& filePanels() const { return deps_.filePanels; }
     const std::filesystem::path& applicationsFolder() const { return deps_.applicationsFolder; }
@@ -284,9 +290,10 @@ private:
     void later(std::function<void()> task);
     void laterAfter(platform::Duration delay, std::function<void()> task);
     const DataStore& store() const;
-    // The list follows the search, the context and whether it shows; the
-    // detail view follows the list's selection.
+    // The lists follow the search, the context and whether they show; the
+    // detail views follow their list's selection.
     void syncShortcutViews();
+    void makeMenuViews();
 
     Dependencies deps_;
     EngineBridge bridge_;
@@ -309,6 +316,8 @@ private:
     std::set<ContextType> expandedGroups_;
     std::unique_ptr<ShortcutListViewModel> shortcutList_;
     std::unique_ptr<ShortcutDetailViewModel> shortcutDetail_;
+    std::unique_ptr<MenuListViewModel> menuList_;
+    std::unique_ptr<MenuDetailViewModel> menuDetail_;
 };
 
 }  // namespace qivra::editor

@@ -114,6 +114,15 @@ const std::vector<Row>& table() {
         {"flame.fill", "dialog-warning-symbolic"},
         {"largecircle.fill.circle", "media-record-symbolic"},
         {"apple.intelligence", "starred-symbolic"},
+        // menu entries, launcher kinds and tray icon presets
+        {"calendar", "x-office-calendar-symbolic"},
+        {"power", "system-shutdown-symbolic"},
+        {"network", "network-wired-symbolic"},
+        {"clock", "document-open-recent-symbolic"},
+        {"book", "help-contents-symbolic"},
+        {"waveform", "audio-volume-high-symbolic"},
+        {"star", "non-starred-symbolic"},
+        {"square", "checkbox-symbolic"},
     };
     return rows;
 }
