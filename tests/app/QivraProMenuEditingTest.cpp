@@ -25,10 +25,12 @@ TEST(QivraProMenuEditingTest, AUserBuildsATrayMenuOpensItWithItsHotkeyAndDeletes
     testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
     testing::AccessibilityBus bus(10);
     ASSERT_TRUE(bus.ready());
-    const auto app = desktop.startQivraPro(
-        QIVRA_PRO, testing::typingStore({.keycode = keyK, .modifiers = commandOption}, "hi", false),
-        "qvOpenEditorAtLaunch=true\n",
-        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    // New menus start without their own tray icon: the user turns it on.
+    auto store = testing::typingStore({.keycode = keyK, .modifiers = commandOption}, "hi", false);
+    store.preferences.menuInBar = false;
+    const auto app =
+        desktop.startQivraPro(QIVRA_PRO, store, "qvOpenEditorAtLaunch=true\n",
+                              {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     ASSERT_TRUE(testing::eventually([] { return testing::dockedIcons("qivra-pro").size() == 1; }))
         << "the bolt";
     testing::AtspiButtons screenReader;
@@ -59,11 +61,20 @@ TEST(QivraProMenuEditingTest, AUserBuildsATrayMenuOpensItWithItsHotkeyAndDeletes
     ASSERT_TRUE(click("Menus", ATSPI_ROLE_PAGE_TAB));
     ASSERT_TRUE(click("Add menu", ATSPI_ROLE_PUSH_BUTTON));
     ASSERT_TRUE(click("Menu name", ATSPI_ROLE_TEXT));
+    ASSERT_TRUE(testing::eventually([&] {
+        return screenReader.hasState(app->process().pid(), "Menu name", ATSPI_ROLE_TEXT,
+                                     ATSPI_STATE_FOCUSED);
+    })) << "the name field takes the keys";
     user.chord({XK_Control_L, XK_a});
-    for (const KeySym key : {XK_T, XK_o, XK_o, XK_l, XK_s})
-        key == XK_T ? user.chord({XK_Shift_L, XK_t}) : user.chord({key});
+    user.chord({XK_Shift_L, XK_t});
+    for (const testing::KeySym key : {XK_o, XK_o, XK_l, XK_s})
+        user.chord({key});
     ASSERT_TRUE(testing::eventually([&] { return tools().has_value(); }, 20)) << "named Tools";
     ASSERT_TRUE(click("Show menu in the tray", ATSPI_ROLE_CHECK_BOX));
+    ASSERT_TRUE(testing::eventually([&] {
+        return screenReader.hasState(app->process().pid(), "Show menu in the tray",
+                                     ATSPI_ROLE_CHECK_BOX, ATSPI_STATE_CHECKED);
+    }));
     ASSERT_TRUE(click("Add a menu item", ATSPI_ROLE_PUSH_BUTTON));
     ASSERT_TRUE(click("Built-In Items", ATSPI_ROLE_MENU_ITEM));
     ASSERT_TRUE(click("Preferences", ATSPI_ROLE_MENU_ITEM));

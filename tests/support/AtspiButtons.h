@@ -48,6 +48,20 @@ public:
         return found;
     }
 
+    // Whether the shown element named `name` of `role` is in `state`
+    // (ATSPI_STATE_FOCUSED: it has the keyboard focus).
+    bool hasState(pid_t pid, const std::string& name, AtspiRole role, AtspiStateType state) const {
+        bool found = false;
+        visit(pid, [&](AtspiAccessible* node, const std::string& text) {
+            if (text != name || atspi_accessible_get_role(node, nullptr) != role) return false;
+            AtspiStateSet* states = atspi_accessible_get_state_set(node);
+            found = states != nullptr && atspi_state_set_contains(states, state);
+            if (states != nullptr) g_object_unref(states);
+            return true;
+        });
+        return found;
+    }
+
 private:
     using Visitor = std::function<bool(AtspiAccessible*, const std::string& name)>;
 

@@ -20,7 +20,7 @@ ListFooterButton {
         while (popup.count > 0)
             popup.removeItem(popup.itemAt(0))
         for (const entry of button.entries()) {
-            const item = itemComponent.createObject(popup, { text: entry.title, enabled: entry.enabled })
+            const item = itemComponent.createObject(popup.contentItem, { text: entry.title, enabled: entry.enabled })
             item.Accessible.name = entry.title
             const id = entry.contextID
             item.triggered.connect(() => button.picked(id))

@@ -23,13 +23,13 @@ QtObject {
             menu.removeItem(menu.itemAt(0))
         for (const row of rows) {
             if (row.kind === "divider") {
-                menu.addItem(dividerComponent.createObject(menu))
+                menu.addItem(dividerComponent.createObject(menu.contentItem))
             } else if (row.rows !== undefined) {
                 const nested = menuComponent.createObject(menu, { title: row.title })
                 fill(nested, row.rows, picked)
                 menu.addMenu(nested)
             } else {
-                const entry = entryComponent.createObject(menu, { text: row.title })
+                const entry = entryComponent.createObject(menu.contentItem, { text: row.title })
                 entry.Accessible.name = row.title
                 entry.triggered.connect(() => picked(row))
                 menu.addItem(entry)

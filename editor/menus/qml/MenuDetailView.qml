@@ -264,6 +264,7 @@ ColumnLayout {
                 footer: [
                     ToolButton {
                         id: addLauncherButton
+                        objectName: "addLauncherButton"
                         implicitWidth: 22
                         implicitHeight: 22
                         icon.source: "image://symbol/plus?color=" + encodeURIComponent(view.palette.windowText)

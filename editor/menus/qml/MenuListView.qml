@@ -19,7 +19,7 @@ SplitView {
 
     ColumnLayout {
         SplitView.minimumHeight: 200
-        SplitView.preferredHeight: 240
+        SplitView.preferredHeight: 200
         spacing: 0
 
         RowLayout {
