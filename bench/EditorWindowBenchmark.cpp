@@ -161,9 +161,9 @@ void BM_MenusTabFirstFrame(benchmark::State& state) {
     window->menuList()->select(session.engine->dataStore->menus[250].id.rawValue);
     const QByteArray source =
         "import QtQuick\nimport QtQuick.Controls\n"
-        "ApplicationWindow { width: 1100; height: 700; visible: true\n"
+        "ApplicationWindow { id: shown; width: 1100; height: 700; visible: true\n"
         "    required property var list; required property var detail\n"
-        "    MenuListView { anchors.fill: parent; list: parent.list; detail: parent.detail } }\n";
+        "    MenuListView { anchors.fill: parent; list: shown.list; detail: shown.detail } }\n";
     for (auto _ : state) {
         QQmlComponent component(&qml());
         // Beside the module's files, which it uses by name.

@@ -123,6 +123,20 @@ const std::vector<Row>& table() {
         {"waveform", "audio-volume-high-symbolic"},
         {"star", "non-starred-symbolic"},
         {"square", "checkbox-symbolic"},
+        // command kinds
+        {"terminal", "utilities-terminal-symbolic"},
+        {"doc.on.clipboard", "edit-paste-symbolic"},
+        {"textformat", "format-text-bold-symbolic"},
+        {"link", "insert-link-symbolic"},
+        {"cursorarrow", "input-mouse-symbolic"},
+        {"uiwindow.split.2x1", "view-dual-symbolic"},
+        {"printer", "printer-symbolic"},
+        {"moon", "weather-clear-night-symbolic"},
+        {"desktopcomputer", "computer-symbolic"},
+        {"pause.circle", "media-playback-pause-symbolic"},
+        {"text.bubble", "chat-message-new-symbolic"},
+        {"macwindow", "focus-windows-symbolic"},
+        {"arrow.triangle.branch", "media-playlist-shuffle-symbolic"},
     };
     return rows;
 }

@@ -12,6 +12,7 @@
 #include "editor/menus/MenuListViewModel.h"
 #include "editor/menus/MenuSummaries.h"
 #include "editor/shell/EditorNotifications.h"
+#include "models/commands/PluginType.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/editor/QmlWindows.h"
 #include "tests/support/LinuxModifiers.h"
@@ -775,6 +776,60 @@ TEST_F(MenuEditingTest, TheHotkeySheetAddsOneLauncherFromTheRecordedKeys) {
     const DataStore afterFirst = *engine->dataStore;
     tools.hotkeySheetModel()->cancel();
     EXPECT_EQ(*engine->dataStore, afterFirst);
+}
+
+// The shortcut editor's Add Command sheet lists every kind once, in the
+// catalogue's groups, with its help; the kinds Linux lacks say why.
+TEST_F(MenuEditingTest, TheAddCommandSheetGroupsEveryKindAndNamesWhatLinuxRefuses) {
+    DataStore store;
+    store.shortcuts.push_back(Shortcut{.id = store.nextShortcut(), .name = "Mail"});
+    auto& window = open(store);
+    window.shortcutList()->select(1);
+    auto& detail = *window.shortcutDetail();
+    std::map<int, QVariantMap> kinds;
+    std::map<std::string, QString> groupOf;  // by plugin class
+    QStringList groups;
+    for (const auto& group : detail.commandGroups()) {
+        groups << group.toMap()["title"].toString();
+        for (const auto& kind : group.toMap()["kinds"].toList()) {
+            const int index = kind.toMap()["kind"].toInt();
+            kinds.emplace(index, kind.toMap());
+            groupOf[std::string(qivra::pluginClass(
+                allPluginTypes()[static_cast<std::size_t>(index)]))] = groups.back();
+        }
+    }
+    EXPECT_EQ(kinds.size(), allPluginTypes().size()) << "each kind once";
+    EXPECT_EQ(groups.removeDuplicates(), 0) << "a group's kinds stand together";
+    // A kind the catalogue offers stands in the first category offering it.
+    std::map<std::string, std::string> firstCategory;
+    for (const auto& category : CommandCatalogue::categories(CatalogueVariant::menu))
+        for (const auto& row : category.rows) {
+            firstCategory.emplace(row.entry.pluginClass, category.title);
+            for (const auto& entry : row.entries)
+                firstCategory.emplace(entry.pluginClass, category.title);
+        }
+    firstCategory.erase("");
+    for (const auto& [pluginClass, category] : firstCategory)
+        EXPECT_EQ(groupOf[pluginClass].toStdString(), category) << pluginClass;
+    for (const auto& [index, kind] : kinds) {
+        const std::string_view pluginClass =
+            qivra::pluginClass(allPluginTypes()[static_cast<std::size_t>(index)]);
+        const bool refuses =
+            pluginClass == "AppleScriptShortcut" || pluginClass == "ShortcutsAppAction";
+        EXPECT_EQ(!kind["refusal"].toString().isEmpty(), refuses) << pluginClass;
+        EXPECT_FALSE(kind["help"].toString().isEmpty()) << pluginClass;
+        EXPECT_NE(kind["symbol"].toString(), "command") << pluginClass;
+    }
+    const struct {
+        const char* search;
+        std::size_t kinds;
+    } searches[] = {{"applescript", 1}, {"do not DISTURB", 1}, {"zzz", 0}};
+    for (const auto& c : searches) {
+        std::size_t found = 0;
+        for (const auto& group : detail.commandGroups(c.search))
+            found += static_cast<std::size_t>(group.toMap()["kinds"].toList().size());
+        EXPECT_EQ(found, c.kinds) << c.search;
+    }
 }
 
 // The Menus tab of the editor window: the list follows the window's search

@@ -108,13 +108,32 @@ protected:
             QTest::qWait(5);
         EXPECT_EQ(opacity(), 1.0) << title.toStdString();
     }
-    void choose(const QString& title) {
-        // Menus open with a short fade: wait until the entry is there.
+    QQuickItem* waitFor(const QString& title) {
         QQuickItem* entry = nullptr;
-        for (int turn = 0; turn < 200 && !(entry = withText(title)); ++turn)
-            QTest::qWait(10);
-        ASSERT_NE(entry, nullptr) << title.toStdString();
-        clickOn(entry);
+        for (int turn = 0; turn < 500 && !(entry = withText(title)); ++turn)
+            QTest::qWait(5);
+        EXPECT_NE(entry, nullptr) << title.toStdString();
+        return entry;
+    }
+    // The submenu of the entry `title` opens beside it.
+    void openSubmenu(const QString& title) {
+        auto* entry = waitFor(title);
+        if (!entry) return;
+        auto* submenu = entry->property("subMenu").value<QObject*>();
+        ASSERT_NE(submenu, nullptr) << title.toStdString();
+        const QPointF corner = entry->mapToScene(QPointF(entry->width(), 0));
+        submenu->setProperty("x", corner.x());
+        submenu->setProperty("y", corner.y());
+        QMetaObject::invokeMethod(submenu, "open");
+        settle();
+    }
+    // The entry `title` is chosen; then every menu closes.
+    void choose(const QString& title) {
+        if (auto* entry = waitFor(title)) QMetaObject::invokeMethod(entry, "triggered");
+        settle();
+        for (int menu = 0; menu < 3; ++menu)
+            QTest::keyClick(host->window(), Qt::Key_Escape);
+        settle();
     }
 };
 
@@ -128,22 +147,15 @@ TEST_F(MenuViewsScreenshotTest, TheMenusTabItsEditorCatalogueLauncherMenuAndShee
     testing::QmlWindows::screenshot(window, "menus-every-entry");
 
     press("addMenuItemButton");
-    choose("Utility");
-    choose("Pause / Wait");
-    choose("Wait Until Window Title Changes");  // there: the submenu is open
-    EXPECT_EQ(detail.items().size(), 10) << "the entry made its command";
-    press("addMenuItemButton");
-    choose("Utility");
-    choose("Pause / Wait");
+    openSubmenu("Utility");
+    openSubmenu("Pause / Wait");
     waitShown("Wait Until Window Title Changes");
     testing::QmlWindows::screenshot(window, "menus-catalogue-pause");
-    QTest::keyClick(host->window(), Qt::Key_Escape);
-    QTest::keyClick(host->window(), Qt::Key_Escape);
-    QTest::keyClick(host->window(), Qt::Key_Escape);
-    settle();
+    choose("Wait Until Window Title Changes");
+    EXPECT_EQ(detail.items().size(), 10) << "the entry made its command";
 
     press("addLauncherButton");
-    choose("System Events");
+    openSubmenu("System Events");
     waitShown("Before Shutdown");
     testing::QmlWindows::screenshot(window, "menus-launcher-menu");
     choose("Before Shutdown");

@@ -127,10 +127,10 @@ ColumnLayout {
                     Accessible.name: modelData.title
                     Accessible.description: modelData.help
                     Accessible.onPressAction: view.detail.selectItem(index)
-                    ToolTip.visible: rowHover.hovered
-                    ToolTip.delay: 800
-                    ToolTip.text: modelData.help
-                    HoverHandler { id: rowHover }
+                    HoverHandler {
+                        onHoveredChanged: if (hovered) rowHelp.show(itemRow.modelData.help, 800)
+                                          else rowHelp.hide()
+                    }
                     TapHandler {
                         onDoubleTapped: view.detail.editItemCommand(itemRow.index)
                         onTapped: view.detail.selectItem(itemRow.index)
@@ -313,5 +313,16 @@ ColumnLayout {
     Menu { id: rowMenu }
     Menu { id: addItemMenu }
     Menu { id: launcherMenu }
-    MenuSheets { detail: view.detail }
+    // One hover help for every row of the entries.
+    ToolTip { id: rowHelp }
+    // Made when a sheet first opens, and kept.
+    Loader {
+        id: sheets
+        active: false
+        sourceComponent: MenuSheets { detail: view.detail }
+        Connections {
+            target: view.detail.sheet
+            function onChanged() { if (view.detail.sheet.open) sheets.active = true }
+        }
+    }
 }

@@ -40,32 +40,36 @@ RowLayout {
             checked: options.detail.imageInBar
             onToggled: options.detail.imageInBar = checked
         }
-        RowLayout {
-            visible: options.detail.iconPickerShown
-            Label {
-                text: qsTr("Tray icon")
-                font.pixelSize: 11
-            }
-            ComboBox {
-                id: picker
-                font.pixelSize: 11
-                model: options.detail.barSymbolOptions
-                textRole: "label"
-                valueRole: "value"
-                currentIndex: options.detail.barSymbolIndex
-                displayText: currentIndex < 0 ? options.detail.barSymbolSelection : currentText
-                Accessible.name: qsTr("Tray icon")
-                onActivated: index => options.detail.barSymbolSelection = options.detail.barSymbolOptions[index].value
-                delegate: ItemDelegate {
-                    required property var modelData
-                    required property int index
-                    width: picker.width
-                    text: modelData.label
+        // Made only while shown.
+        Loader {
+            active: options.detail.iconPickerShown
+            visible: active
+            sourceComponent: RowLayout {
+                Label {
+                    text: qsTr("Tray icon")
                     font.pixelSize: 11
-                    icon.source: modelData.symbol === "" ? ""
-                                 : "image://symbol/" + modelData.symbol + "?color=" + encodeURIComponent(palette.text)
-                    icon.color: "transparent"
-                    highlighted: picker.highlightedIndex === index
+                }
+                ComboBox {
+                    id: picker
+                    font.pixelSize: 11
+                    model: options.detail.barSymbolOptions
+                    textRole: "label"
+                    valueRole: "value"
+                    currentIndex: options.detail.barSymbolIndex
+                    displayText: currentIndex < 0 ? options.detail.barSymbolSelection : currentText
+                    Accessible.name: qsTr("Tray icon")
+                    onActivated: index => options.detail.barSymbolSelection = options.detail.barSymbolOptions[index].value
+                    delegate: ItemDelegate {
+                        required property var modelData
+                        required property int index
+                        width: picker.width
+                        text: modelData.label
+                        font.pixelSize: 11
+                        icon.source: modelData.symbol === "" ? ""
+                                     : "image://symbol/" + modelData.symbol + "?color=" + encodeURIComponent(palette.text)
+                        icon.color: "transparent"
+                        highlighted: picker.highlightedIndex === index
+                    }
                 }
             }
         }

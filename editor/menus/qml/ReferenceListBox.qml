@@ -30,6 +30,15 @@ TitledListBox {
         font.pixelSize: 11
         color: box.palette.placeholderText
     }
+    // One row menu for every row.
+    Menu {
+        id: toggleMenu
+        property int index: -1
+        MenuItem {
+            text: qsTr("Toggle Active")
+            onTriggered: box.toggled(toggleMenu.index)
+        }
+    }
     Repeater {
         model: box.rows
         Rectangle {
@@ -45,13 +54,9 @@ TitledListBox {
             TapHandler { onTapped: box.selected(row.index) }
             TapHandler {
                 acceptedButtons: Qt.RightButton
-                onTapped: toggleMenu.popup()
-            }
-            Menu {
-                id: toggleMenu
-                MenuItem {
-                    text: qsTr("Toggle Active")
-                    onTriggered: box.toggled(row.index)
+                onTapped: {
+                    toggleMenu.index = row.index
+                    toggleMenu.popup()
                 }
             }
             RowLayout {

@@ -24,6 +24,12 @@ Popup {
 
     onClosed: if (presentation.open) presentation.dismiss()
 
+    // A host made while its sheet is already presented opens at once.
+    Component.onCompleted: if (presentation.open) {
+        growing = presentation.takeGrowth()
+        open()
+    }
+
     Connections {
         target: sheet.presentation
         function onChanged() {
