@@ -1,6 +1,7 @@
 #include "editor/menus/HotkeyLauncherSheetModel.h"
 
 #include "editor/menus/MenuLauncherEntries.h"
+#include "editor/shell/StoreEditing.h"
 
 namespace qivra::editor {
 
@@ -36,15 +37,10 @@ void HotkeyLauncherSheetModel::add() {
     if (!addEnabled()) return;
     HotkeyTrigger trigger{
         .keycode = keycode_, .modifiers = modifiers_, .releaseOnly = releaseOnly_};
-    try {
-        deps_.engine->dataStore.edit([&](DataStore& store) {
+    if (editHandingOutIdentifiers(*deps_.engine, deps_.alerts, [&](DataStore& store) {
             MenuLauncherEntries::addLauncher(store, trigger, deps_.attach);
-        });
-    } catch (const IdentifierExhausted& error) {
-        deps_.alerts.showNothingCreated(error.what());
-        return;
-    }
-    deps_.dismiss();
+        }))
+        deps_.dismiss();
 }
 
 void HotkeyLauncherSheetModel::cancel() {

@@ -11,6 +11,7 @@
 #include "editor/menus/CommandCatalogue.h"
 #include "editor/menus/ContextPicker.h"
 #include "editor/menus/MenuLauncherEntries.h"
+#include "editor/shell/StoreEditing.h"
 #include "platform/files/AtomicFile.h"
 
 namespace qivra::editor {
@@ -170,7 +171,7 @@ void MenuDetailViewModel::storeChanged() {
     Q_EMIT sheetsChanged();
 }
 
-void MenuDetailViewModel::editMenu(const std::function<bool(QVMenu&)>& edit) {
+void MenuDetailViewModel::editMenu(const std::function<void(QVMenu&)>& edit) {
     if (!current()) return;
     deps_.engine->dataStore.edit([&](DataStore& store) {
         for (auto& menu : store.menus)
@@ -182,13 +183,7 @@ void MenuDetailViewModel::editMenu(const std::function<bool(QVMenu&)>& edit) {
 }
 
 bool MenuDetailViewModel::editStore(const std::function<void(DataStore&)>& edit) {
-    try {
-        deps_.engine->dataStore.edit(edit);
-        return true;
-    } catch (const IdentifierExhausted& error) {
-        deps_.alerts.showNothingCreated(error.what());
-        return false;
-    }
+    return editHandingOutIdentifiers(*deps_.engine, deps_.alerts, edit);
 }
 
 // --- header --------------------------------------------------------------------------
@@ -200,10 +195,7 @@ QString MenuDetailViewModel::name() const {
 
 void MenuDetailViewModel::setName(const QString& name) {
     const std::string value = name.toStdString();
-    editMenu([&](QVMenu& menu) {
-        menu.name = value;
-        return true;
-    });
+    editMenu([&](QVMenu& menu) { menu.name = value; });
 }
 
 bool MenuDetailViewModel::isMainMenu() const {
@@ -257,17 +249,11 @@ void MenuDetailViewModel::setImage(const std::filesystem::path& file) {
         return refuse("“" + shown + "” is not an image this system can read.");
     const auto bytes = platform::readWholeFile(file);
     if (!bytes) return refuse("“" + shown + "” could not be read.");
-    editMenu([&](QVMenu& menu) {
-        menu.iconData = Bytes(bytes->begin(), bytes->end());
-        return true;
-    });
+    editMenu([&](QVMenu& menu) { menu.iconData = Bytes(bytes->begin(), bytes->end()); });
 }
 
 void MenuDetailViewModel::removeImage() {
-    editMenu([](QVMenu& menu) {
-        menu.iconData.reset();
-        return true;
-    });
+    editMenu([](QVMenu& menu) { menu.iconData.reset(); });
 }
 
 // --- entries --------------------------------------------------------------------------
@@ -298,9 +284,8 @@ void MenuDetailViewModel::selectItem(int index) {
 
 void MenuDetailViewModel::toggleItemActive(int index) {
     editMenu([&](QVMenu& menu) {
-        if (!validIndex(index, menu.items.size())) return false;
+        if (!validIndex(index, menu.items.size())) return;
         menu.items[static_cast<std::size_t>(index)].isActive ^= true;
-        return true;
     });
 }
 
@@ -313,7 +298,6 @@ void MenuDetailViewModel::moveItem(int index, int by) {
     editMenu([&](QVMenu& edited) {
         std::swap(edited.items[static_cast<std::size_t>(index)],
                   edited.items[static_cast<std::size_t>(index + by)]);
-        return true;
     });
 }
 
@@ -321,10 +305,7 @@ void MenuDetailViewModel::deleteItem(int index) {
     const auto* menu = current();
     if (!menu || !validIndex(index, menu->items.size())) return;
     selectedItem_.reset();
-    editMenu([&](QVMenu& edited) {
-        edited.items.erase(edited.items.begin() + index);
-        return true;
-    });
+    editMenu([&](QVMenu& edited) { edited.items.erase(edited.items.begin() + index); });
 }
 
 void MenuDetailViewModel::removeSelectedItem() {
@@ -466,14 +447,12 @@ void MenuDetailViewModel::addBuiltInItem(int index) {
         menu.items.push_back(
             {MenuItemType::builtIn, true,
              MenuItemParams::builtIn(builtInItems[static_cast<std::size_t>(index)])});
-        return true;
     });
 }
 
 void MenuDetailViewModel::addSeparatorItem() {
     editMenu([](QVMenu& menu) {
         menu.items.push_back({MenuItemType::separator, true, MenuItemParams::separator()});
-        return true;
     });
 }
 
@@ -482,7 +461,6 @@ void MenuDetailViewModel::addShortcutItem(qint64 id) {
         menu.items.push_back(
             {MenuItemType::shortcut, true,
              MenuItemParams::shortcutRef(EntityID(static_cast<std::uint32_t>(id)))});
-        return true;
     });
 }
 
@@ -491,7 +469,6 @@ void MenuDetailViewModel::addSubmenuItem(qint64 id) {
         menu.items.push_back(
             {MenuItemType::submenu, true,
              MenuItemParams::submenuRef(EntityID(static_cast<std::uint32_t>(id)))});
-        return true;
     });
 }
 
@@ -542,9 +519,8 @@ void MenuDetailViewModel::addMenuContext(qint64 id) {
     editMenu([&](QVMenu& menu) {
         if (std::any_of(menu.contexts.begin(), menu.contexts.end(),
                         [&](const ContextReference& r) { return r.contextID == contextID; }))
-            return false;
+            return;
         menu.contexts.push_back({contextID, true});
-        return true;
     });
 }
 
@@ -557,9 +533,8 @@ void MenuDetailViewModel::selectContext(int index) {
 
 void MenuDetailViewModel::toggleContextActive(int index) {
     editMenu([&](QVMenu& menu) {
-        if (!validIndex(index, menu.contexts.size())) return false;
+        if (!validIndex(index, menu.contexts.size())) return;
         menu.contexts[static_cast<std::size_t>(index)].isActive ^= true;
-        return true;
     });
 }
 
@@ -568,10 +543,7 @@ void MenuDetailViewModel::removeSelectedContext() {
     if (!menu || !validIndex(selectedContext_, menu->contexts.size())) return;
     const int index = *selectedContext_;
     selectedContext_.reset();
-    editMenu([&](QVMenu& edited) {
-        edited.contexts.erase(edited.contexts.begin() + index);
-        return true;
-    });
+    editMenu([&](QVMenu& edited) { edited.contexts.erase(edited.contexts.begin() + index); });
 }
 
 // --- launchers --------------------------------------------------------------------------
@@ -632,9 +604,8 @@ void MenuDetailViewModel::selectLauncher(int index) {
 
 void MenuDetailViewModel::toggleLauncherActive(int index) {
     editMenu([&](QVMenu& menu) {
-        if (!validIndex(index, menu.launchers.size())) return false;
+        if (!validIndex(index, menu.launchers.size())) return;
         menu.launchers[static_cast<std::size_t>(index)].isActive ^= true;
-        return true;
     });
 }
 
@@ -643,19 +614,13 @@ void MenuDetailViewModel::removeSelectedLauncher() {
     if (!menu || !validIndex(selectedLauncher_, menu->launchers.size())) return;
     const int index = *selectedLauncher_;
     selectedLauncher_.reset();
-    editMenu([&](QVMenu& edited) {
-        edited.launchers.erase(edited.launchers.begin() + index);
-        return true;
-    });
+    editMenu([&](QVMenu& edited) { edited.launchers.erase(edited.launchers.begin() + index); });
 }
 
 // --- display options ----------------------------------------------------------------------
 
 void MenuDetailViewModel::setFlag(bool QVMenu::*field, bool on) {
-    editMenu([&](QVMenu& menu) {
-        menu.*field = on;
-        return true;
-    });
+    editMenu([&](QVMenu& menu) { menu.*field = on; });
 }
 
 #define QIVRA_MENU_FLAG(getter, setter, field)  \
@@ -682,10 +647,7 @@ QString MenuDetailViewModel::barSymbolSelection() const {
 void MenuDetailViewModel::setBarSymbolSelection(const QString& name) {
     const auto value =
         name.isEmpty() ? std::nullopt : std::optional<std::string>(name.toStdString());
-    editMenu([&](QVMenu& menu) {
-        menu.barSymbolName = value;
-        return true;
-    });
+    editMenu([&](QVMenu& menu) { menu.barSymbolName = value; });
 }
 
 QVariantList MenuDetailViewModel::barSymbolOptions() const {

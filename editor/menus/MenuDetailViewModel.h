@@ -182,8 +182,8 @@ Q_SIGNALS:
 private:
     const QVMenu* current() const;
     const DataStore& store() const;
-    // Runs `edit` on the shown menu when it exists; false changes nothing.
-    void editMenu(const std::function<bool(QVMenu&)>& edit);
+    // Runs `edit` on the shown menu when it exists.
+    void editMenu(const std::function<void(QVMenu&)>& edit);
     // Runs `edit` on the store; a full counter shows its message instead.
     bool editStore(const std::function<void(DataStore&)>& edit);
     void storeChanged();

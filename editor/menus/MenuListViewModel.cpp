@@ -4,6 +4,7 @@
 
 #include "editor/menus/MenuSummaries.h"
 #include "editor/shell/EditorNotifications.h"
+#include "editor/shell/StoreEditing.h"
 #include "models/text/LocalizedContains.h"
 
 namespace qivra::editor {
@@ -144,13 +145,7 @@ void MenuListViewModel::runRowMenu(qint64 id, const QString& entry) {
 }
 
 bool MenuListViewModel::editStore(const std::function<void(DataStore&)>& edit) {
-    try {
-        deps_.engine->dataStore.edit(edit);
-        return true;
-    } catch (const IdentifierExhausted& error) {
-        deps_.alerts.showNothingCreated(error.what());
-        return false;
-    }
+    return editHandingOutIdentifiers(*deps_.engine, deps_.alerts, edit);
 }
 
 void MenuListViewModel::newMenu() {

@@ -51,12 +51,12 @@ ColumnLayout {
                     }
                     Repeater {
                         model: group.modelData.kinds
-                        ItemDelegate {
+                        Button {
                             id: kind
+                            flat: true
                             required property var modelData
                             Layout.fillWidth: true
                             text: modelData.title
-                            Accessible.role: Accessible.Button
                             Accessible.name: modelData.title
                             Accessible.description: modelData.refusal !== "" ? modelData.refusal : modelData.help
                             onClicked: sheet.chosen(modelData.kind)
