@@ -1,8 +1,8 @@
 #include "app/MenuEntries.h"
 
 #include <algorithm>
-#include <map>
 
+#include "models/commands/CommandKinds.h"
 #include "models/menus/ShortcutMenuSections.h"
 #include "platform/text/CaseInsensitive.h"
 
@@ -267,37 +267,7 @@ std::string shortcutKeyText(const Shortcut& shortcut, const DataStore& store,
 }
 
 std::string symbolForPluginClass(const std::string& pluginClass) {
-    static const std::map<std::string, std::string, std::less<>> symbols = {
-        {"ApplicationShortcut", "app.fill"},
-        {"ClipboardShortcut", "doc.on.clipboard"},
-        {"DocumentShortcut", "doc"},
-        {"FinderWindowShortcut", "folder"},
-        {"FolderShortcut", "folder"},
-        {"FileOperationAction", "doc.badge.gearshape"},
-        {"URLShortcut", "link"},
-        {"KeyboardShortcut", "keyboard"},
-        {"KeyShortcut", "keyboard"},
-        {"MenuShortcut", "filemenu.and.cursorarrow"},
-        {"MouseShortcut", "cursorarrow"},
-        {"InterfaceShortcut", "uiwindow.split.2x1"},
-        {"NetworkShortcut", "network"},
-        {"PrintShortcut", "printer"},
-        {"AppleScriptShortcut", "terminal"},
-        {"CommandShortcut", "terminal"},
-        {"JavaScriptAction", "terminal"},
-        {"ShortcutsAppAction", "terminal"},
-        {"SoundShortcut", "speaker.wave.2"},
-        {"FocusModeAction", "moon"},
-        {"PreferenceShortcut", "gearshape"},
-        {"SystemShortcut", "desktopcomputer"},
-        {"PauseShortcut", "pause.circle"},
-        {"MessageShortcut", "text.bubble"},
-        {"WindowShortcut", "macwindow"},
-        {"SpeechAction", "waveform"},
-        {"QivraShortcut", "bolt.fill"},
-    };
-    const auto found = symbols.find(pluginClass);
-    return found == symbols.end() ? "command" : found->second;
+    return std::string(commandSymbol(pluginClass));
 }
 
 }  // namespace qivra::app

@@ -2,7 +2,10 @@
 // against an empty ApplicationWindow (goal: at most 3 times), and one edit
 // of the store until the sidebar and the footer are current against one
 // copy of every record of the same store (goal: at most 2 times), in the
-// same run.
+// same run. The Menus tab on 500 menus of 50 entries: its first frame
+// against the same empty window (goal: at most 3 times), and a search
+// keystroke over 5,000 menus against one pass of the search over their
+// names (goal: at most 2 times).
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +36,33 @@ DataStore largeStore() {
         store.contexts.push_back(Context{.id = store.nextContext(),
                                          .name = "Context " + std::to_string(i),
                                          .contextType = static_cast<ContextType>(i % 5)});
+    return store;
+}
+
+// 500 menus of 50 entries each (commands, shortcuts, a submenu and
+// separators), or `count` menus of a few entries.
+DataStore menuStore(int count, int entries) {
+    DataStore store;
+    store.ensureMainMenu();
+    for (int i = 0; i < 50; ++i) {
+        store.shortcuts.push_back(
+            Shortcut{.id = store.nextShortcut(), .name = "Shortcut " + std::to_string(i)});
+        store.actions.push_back(
+            {store.nextAction(), "Command " + std::to_string(i), "MessageShortcut"});
+    }
+    for (int m = 0; m < count; ++m) {
+        std::vector<MenuItem> items;
+        for (int e = 0; e < entries; ++e) {
+            const EntityID target(static_cast<std::uint32_t>(e % 50 + 1));
+            items.push_back(
+                e % 10 == 9 ? MenuItem{MenuItemType::separator, true, MenuItemParams::separator()}
+                : e % 2
+                    ? MenuItem{MenuItemType::action, true, MenuItemParams::actionRef(target)}
+                    : MenuItem{MenuItemType::shortcut, true, MenuItemParams::shortcutRef(target)});
+        }
+        items.push_back({MenuItemType::submenu, true, MenuItemParams::submenuRef(EntityID(1))});
+        store.menus.push_back(store.makeMenu("Menu " + std::to_string(m), std::move(items)));
+    }
     return store;
 }
 
@@ -102,7 +132,62 @@ void BM_ShortcutListFilterPerKeystroke(benchmark::State& state) {
     }
 }
 
+// The Menus tab alone in a window of the editor's size, one menu of 50
+// entries shown under the table, until its first frame.
+void BM_MenusTabFirstFrame(benchmark::State& state) {
+    bench::EditorSession session(menuStore(500, 49));
+    const auto window = session.viewModel();
+    window->menuList()->select(session.engine->dataStore->menus[250].id.rawValue);
+    const QByteArray source =
+        "import QtQuick\nimport QtQuick.Controls\n"
+        "ApplicationWindow { id: shown; width: 1100; height: 700; visible: true\n"
+        "    required property var list; required property var detail\n"
+        "    MenuListView { anchors.fill: parent; list: shown.list; detail: shown.detail } }\n";
+    for (auto _ : state) {
+        QQmlComponent component(&qml());
+        // Beside the module's files, which it uses by name.
+        component.setData(source, QUrl("qrc:/Qivra/Editor/MenusTabBenchmark.qml"));
+        std::unique_ptr<QObject> made(component.createWithInitialProperties(
+            {{"list", QVariant::fromValue<QObject*>(window->menuList())},
+             {"detail", QVariant::fromValue<QObject*>(window->menuDetail())}}));
+        auto* shown = qobject_cast<QQuickWindow*>(made.get());
+        if (!shown) {
+            state.SkipWithError(component.errorString().toStdString().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(shown->grabWindow());
+    }
+}
+
+// The baseline: one pass of the search over 5,000 menus' names.
+void BM_ContainsPassOverMenuNames(benchmark::State& state) {
+    const DataStore store = menuStore(5000, 3);
+    for (auto _ : state) {
+        int found = 0;
+        for (const auto& menu : store.menus)
+            found += localizedCaseInsensitiveContains(menu.name, "nu 4");
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+// What one keystroke in the search field costs the Menus list over 5,000
+// menus.
+void BM_MenuListSearchPerKeystroke(benchmark::State& state) {
+    bench::EditorSession session(menuStore(5000, 3));
+    const auto window = session.viewModel();
+    auto& list = *window->menuList();
+    bool longer = false;
+    for (auto _ : state) {
+        longer = !longer;
+        list.setFilter(longer ? "nu 42" : "nu 4", std::nullopt);
+        benchmark::DoNotOptimize(list.count());
+    }
+}
+
 BENCHMARK(BM_EmptyApplicationWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenusTabFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContainsPassOverMenuNames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuListSearchPerKeystroke)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditorWindowFirstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreEditUntilSidebarAndFooterAreCurrent)->Unit(benchmark::kMicrosecond);

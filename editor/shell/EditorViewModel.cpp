@@ -67,6 +67,7 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
         if (footerContextID()) select(SidebarSelection::showAllItems());
         setSearchText({});
     });
+    makeMenuViews();
     connect(this, &EditorViewModel::changed, this, &EditorViewModel::syncShortcutViews);
     syncShortcutViews();
     connect(&bridge_, &EngineBridge::dataStoreChanged, this, [this] {
@@ -97,6 +98,23 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
         std::set<std::string>{std::string(AppPreferenceKeys::showGuideSignsInEditor)},
         [this](const std::string&) { Q_EMIT changed(); });
     rebuildSidebar();
+}
+
+void EditorViewModel::makeMenuViews() {
+    const auto menusEdited = [engine = std::weak_ptr<QVEngine>(deps_.engine)] {
+        if (auto live = engine.lock()) live->noteMenusEdited();
+    };
+    menuList_ = std::make_unique<MenuListViewModel>(MenuListViewModel::Dependencies{
+        deps_.engine, deps_.notifications, alerts_, deps_.keys, menusEdited});
+    menuDetail_ = std::make_unique<MenuDetailViewModel>(MenuDetailViewModel::Dependencies{
+        deps_.engine, deps_.queue, alerts_, deps_.recorderKeys, deps_.keys, deps_.filePanels,
+        deps_.pointerPosition, menusEdited, formSeams()});
+    connect(menuList_.get(), &MenuListViewModel::changed, this, [this] {
+        if (menuList_->selectedID() != menuDetail_->menuID())
+            menuDetail_->show(menuList_->selectedID());
+    });
+    connect(menuList_.get(), &MenuListViewModel::editNameRequested, menuDetail_.get(),
+            &MenuDetailViewModel::focusNameRequested);
 }
 
 FormSeams EditorViewModel::formSeams() {
@@ -140,6 +158,8 @@ void EditorViewModel::syncShortcutViews() {
     shortcutList_->setFilter(searchText_, footerContextID());
     shortcutList_->setShown(tab_ == MainTab::shortcuts && !displayedAux_);
     syncLogView();
+    menuList_->setFilter(searchText_, footerContextID());
+    menuList_->setShown(tab_ == MainTab::menus && !displayedAux_);
 }
 
 void EditorViewModel::select(std::optional<SidebarSelection> selection) {

@@ -12,6 +12,8 @@
 #include <set>
 
 #include "editor/launchers/ContextDetailSheetModel.h"
+#include "editor/menus/MenuDetailViewModel.h"
+#include "editor/menus/MenuListViewModel.h"
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EditingSheet.h"
 #include "editor/shell/EditorCoachGuidance.h"
@@ -134,6 +136,8 @@ class EditorViewModel final : public QObject {
     Q_PROPERTY(ShortcutListViewModel* shortcutList READ shortcutList CONSTANT)
     Q_PROPERTY(ShortcutDetailViewModel* shortcutDetail READ shortcutDetail CONSTANT)
     Q_PROPERTY(EditorCoachGuidance* guidance READ guidance CONSTANT)
+    Q_PROPERTY(MenuListViewModel* menuList READ menuList CONSTANT)
+    Q_PROPERTY(MenuDetailViewModel* menuDetail READ menuDetail CONSTANT)
 
 public:
     // Everything the window needs; all must outlive it.
@@ -289,6 +293,8 @@ public:
     ShortcutListViewModel* shortcutList() { return shortcutList_.get(); }
     ShortcutDetailViewModel* shortcutDetail() { return shortcutDetail_.get(); }
     EditorCoachGuidance* guidance() { return guidance_.get(); }
+    MenuListViewModel* menuList() { return menuList_.get(); }
+    MenuDetailViewModel* menuDetail() { return menuDetail_.get(); }
     // What the command forms' Browse buttons present their panels on.
     platform::FilePanels& filePanels() const { return deps_.filePanels; }
     const std::filesystem::path& applicationsFolder() const { return deps_.applicationsFolder; }
@@ -317,9 +323,10 @@ private:
     void later(std::function<void()> task);
     void laterAfter(platform::Duration delay, std::function<void()> task);
     const DataStore& store() const;
-    // The list follows the search, the context and whether it shows; the
-    // detail view follows the list's selection.
+    // The lists follow the search, the context and whether they show; the
+    // detail views follow their list's selection.
     void syncShortcutViews();
+    void makeMenuViews();
 
     Dependencies deps_;
     EngineBridge bridge_;
@@ -345,6 +352,8 @@ private:
     std::set<ContextType> expandedGroups_;
     std::unique_ptr<ShortcutListViewModel> shortcutList_;
     std::unique_ptr<ShortcutDetailViewModel> shortcutDetail_;
+    std::unique_ptr<MenuListViewModel> menuList_;
+    std::unique_ptr<MenuDetailViewModel> menuDetail_;
     // The help popups follow the Preferences' switch while the window is open.
     std::unique_ptr<platform::UserDefaultsWatch> guideSignsWatch_;
     // Last: it reads the window's state until it goes.

@@ -15,23 +15,18 @@ namespace qivra::editor {
 // --- workspace ------------------------------------------------------------------------
 
 void EditorViewModel::createNewItem() {
-    // The list's own "+": the new shortcut is selected and its name focused.
+    // The lists' own "+": the new item is selected.
     if (tab_ == MainTab::shortcuts) {
         shortcutList_->newShortcut();
         return;
     }
+    if (tab_ == MainTab::menus) {
+        menuList_->newMenu();
+        return;
+    }
     try {
-        deps_.engine->dataStore.edit([this](DataStore& store) {
-            switch (tab_) {
-                case MainTab::shortcuts:
-                    break;
-                case MainTab::menus:
-                    store.menus.push_back(store.makeMenu("New Menu", {}));
-                    break;
-                case MainTab::palettes:
-                    store.palettes.push_back(store.makePalette("New Palette", {}));
-                    break;
-            }
+        deps_.engine->dataStore.edit([](DataStore& store) {
+            store.palettes.push_back(store.makePalette("New Palette", {}));
         });
     } catch (const IdentifierExhausted& error) {
         showIdentifierExhausted(error);

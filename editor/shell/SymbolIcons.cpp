@@ -120,6 +120,28 @@ const std::vector<Row>& table() {
         {"stethoscope", "system-search-symbolic"},
         {"info.circle.fill", "dialog-information-symbolic"},
         {"waveform", "audio-input-microphone-symbolic"},
+        // menu entries, launcher kinds and tray icon presets
+        {"calendar", "x-office-calendar-symbolic"},
+        {"power", "system-shutdown-symbolic"},
+        {"network", "network-wired-symbolic"},
+        {"clock", "document-open-recent-symbolic"},
+        {"book", "help-contents-symbolic"},
+        {"star", "non-starred-symbolic"},
+        {"square", "checkbox-symbolic"},
+        // command kinds
+        {"terminal", "utilities-terminal-symbolic"},
+        {"doc.on.clipboard", "edit-paste-symbolic"},
+        {"textformat", "format-text-bold-symbolic"},
+        {"link", "insert-link-symbolic"},
+        {"cursorarrow", "input-mouse-symbolic"},
+        {"uiwindow.split.2x1", "view-dual-symbolic"},
+        {"printer", "printer-symbolic"},
+        {"moon", "weather-clear-night-symbolic"},
+        {"desktopcomputer", "computer-symbolic"},
+        {"pause.circle", "media-playback-pause-symbolic"},
+        {"text.bubble", "chat-message-new-symbolic"},
+        {"macwindow", "focus-windows-symbolic"},
+        {"arrow.triangle.branch", "media-playlist-shuffle-symbolic"},
     };
     return rows;
 }

@@ -5,9 +5,11 @@
 
 #include "editor/action-editors/DefaultActionData.h"
 #include "editor/shell/EditorNotifications.h"
+#include "models/commands/CommandKinds.h"
 #include "models/commands/CommandNaming.h"
 #include "models/commands/PluginType.h"
 #include "models/store/RecordLookup.h"
+#include "models/text/LocalizedContains.h"
 
 namespace qivra::editor {
 
@@ -139,11 +141,38 @@ QVariantList ShortcutDetailViewModel::contexts() const {
     return rows;
 }
 
-QStringList ShortcutDetailViewModel::commandKinds() const {
-    QStringList kinds;
-    for (const PluginType type : allPluginTypes())
-        kinds.append(QString::fromStdString(CommandNaming::suggestedName(pluginClass(type), {})));
-    return kinds;
+QVariantList ShortcutDetailViewModel::commandGroups(const QString& search) const {
+    const auto types = allPluginTypes();
+    const std::string wanted = search.toStdString();
+    const auto text = [](std::string_view value) {
+        return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+    };
+    QVariantList groups;
+    for (const CommandKind& kind : qivra::commandKinds()) {
+        const auto type = std::find_if(types.begin(), types.end(), [&](PluginType t) {
+            return pluginClass(t) == kind.pluginClass;
+        });
+        if (type == types.end()) continue;
+        const std::string title = CommandNaming::suggestedName(kind.pluginClass, {});
+        if (!wanted.empty() && !localizedCaseInsensitiveContains(title, wanted) &&
+            !localizedCaseInsensitiveContains(kind.help, wanted))
+            continue;
+        const QVariantMap row{{"kind", static_cast<int>(type - types.begin())},
+                              {"title", QString::fromStdString(title)},
+                              {"symbol", text(kind.symbol)},
+                              {"help", text(kind.help)},
+                              {"refusal", text(kind.linuxRefusal)}};
+        if (groups.isEmpty() || groups.back().toMap()["title"] != text(kind.group))
+            groups.append(QVariantMap{{"title", text(kind.group)},
+                                      {"symbol", text(kind.symbol)},
+                                      {"kinds", QVariantList{}}});
+        auto group = groups.back().toMap();
+        auto kinds = group["kinds"].toList();
+        kinds.append(row);
+        group["kinds"] = kinds;
+        groups.back() = group;
+    }
+    return groups;
 }
 
 QStringList ShortcutDetailViewModel::launcherMenuItems() const {

@@ -42,7 +42,6 @@ class ShortcutDetailViewModel final : public QObject {
     // [{name, active, missing}].
     Q_PROPERTY(QVariantList launchers READ launchers NOTIFY changed)
     Q_PROPERTY(QVariantList contexts READ contexts NOTIFY changed)
-    Q_PROPERTY(QStringList commandKinds READ commandKinds CONSTANT)
     Q_PROPERTY(QStringList launcherMenuItems READ launcherMenuItems CONSTANT)
     // The guide card: shown while the guide builds this shortcut.
     Q_PROPERTY(bool guideVisible READ guideVisible NOTIFY changed)
@@ -99,7 +98,10 @@ public:
     void selectCommand(int index);
     QVariantList launchers() const;
     QVariantList contexts() const;
-    QStringList commandKinds() const;
+    // The Add Command sheet's kinds, grouped, whose name or help holds
+    // `search` (all for none): [{title, symbol, kinds: [{kind, title,
+    // symbol, help, refusal}]}]; `kind` is what addCommand takes.
+    Q_INVOKABLE QVariantList commandGroups(const QString& search = {}) const;
     QStringList launcherMenuItems() const;
     bool guideVisible() const;
     QString guideStep() const;

@@ -5,6 +5,7 @@
 
 #include "editor/shell/BundleExport.h"
 #include "editor/shell/EditorNotifications.h"
+#include "editor/shell/StoreEditing.h"
 #include "editor/shortcuts/ShortcutEditing.h"
 #include "engine/sharing/ImportExport.h"
 #include "models/text/LocalizedContains.h"
@@ -170,13 +171,7 @@ void ShortcutListViewModel::selectOnly(EntityID id) {
 }
 
 bool ShortcutListViewModel::editStore(const std::function<void(DataStore&)>& edit) {
-    try {
-        deps_.engine->dataStore.edit(edit);
-        return true;
-    } catch (const IdentifierExhausted& error) {
-        deps_.alerts.showNothingCreated(error.what());
-        return false;
-    }
+    return editHandingOutIdentifiers(*deps_.engine, deps_.alerts, edit);
 }
 
 void ShortcutListViewModel::newShortcut() {

@@ -1,6 +1,7 @@
 #include "models/launchers/Launcher.h"
 
 #include "models/keys/KeyCodeMap.h"
+#include "models/launchers/HotkeyCombination.h"
 
 namespace qivra {
 
@@ -28,15 +29,17 @@ std::string_view labelOf(E value, std::initializer_list<std::pair<E, std::string
 }
 
 std::string hotkeyLabel(const HotkeyTrigger& hotkey, const KeyCodeMap& keys) {
-    // With no modifiers the key code may be a packed combination.
-    const std::string combination =
-        hotkey.modifiers != 0 ? keys.displayString(hotkey.keycode, hotkey.modifiers)
-                              : keys.displayString(KeyCodeMap::extractKeycode(hotkey.keycode),
-                                                   KeyCodeMap::extractModifiers(hotkey.keycode));
-    return combination + (hotkey.releaseOnly ? " (key up)" : " (key down)");
+    return hotkeyCombination(hotkey, keys) + (hotkey.releaseOnly ? " (key up)" : " (key down)");
 }
 
 }  // namespace
+
+std::string hotkeyCombination(const HotkeyTrigger& hotkey, const KeyCodeMap& keys) {
+    // With no modifiers the key code may be a packed combination.
+    return hotkey.modifiers != 0 ? keys.displayString(hotkey.keycode, hotkey.modifiers)
+                                 : keys.displayString(KeyCodeMap::extractKeycode(hotkey.keycode),
+                                                      KeyCodeMap::extractModifiers(hotkey.keycode));
+}
 
 std::string menuDisplayName(const TriggerType& trigger, const KeyCodeMap& keys) {
     struct Labeler {

@@ -78,6 +78,12 @@ protected:
     void recordHelloOnCtrlAltK() {
         click("New Shortcut");
         click("Add Command");
+        // The sheet's search field has the focus: the user narrows the kinds.
+        ASSERT_TRUE(testing::eventually([&] {
+            return screenReader.hasState(app->process().pid(), "Search commands", ATSPI_ROLE_TEXT,
+                                         ATSPI_STATE_FOCUSED);
+        }));
+        typeWord("type");
         click("Type Text", ATSPI_ROLE_PUSH_BUTTON);
         click("Text to type");
         typeWord("Hello");

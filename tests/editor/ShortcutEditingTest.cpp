@@ -292,7 +292,6 @@ TEST_F(ShortcutEditingTest, CommandsAreAddedReorderedSwitchedAndRemoved) {
     auto& window = open(store);
     auto& detail = detailOf("Mail");
     ASSERT_TRUE(detail.exists());
-    EXPECT_EQ(detail.commandKinds().front(), "Type Text");
     EXPECT_EQ(detail.commands()[0].toMap()["name"], "Missing action");
     EXPECT_TRUE(detail.commands()[0].toMap()["missing"].toBool());
 

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 
 // The main pane while no auxiliary area is shown: the search field and the
 // tab picker, the coach's banner slot, and the list of the selected tab
-// (the Shortcuts list and editor; a placeholder for the lists not built yet).
+// (the Shortcuts and Menus lists with their editors; a placeholder for the
+// Palettes list, not built yet).
 ColumnLayout {
     id: area
 
@@ -112,9 +113,16 @@ ColumnLayout {
                 SplitView.fillWidth: true
             }
         }
+        MenuListView {
+            objectName: "menusWorkspace"
+            anchors.fill: parent
+            visible: area.editor.selectedTab === 1
+            list: area.editor.menuList
+            detail: area.editor.menuDetail
+        }
         EmptyState {
             objectName: "workspacePlaceholder"
-            visible: area.editor.selectedTab !== 0
+            visible: area.editor.selectedTab === 2
             anchors.centerIn: parent
             symbol: ["keyboard", "filemenu.and.cursorarrow", "square.grid.3x3"][area.editor.selectedTab]
             title: area.editor.workspaceHelpTarget.title

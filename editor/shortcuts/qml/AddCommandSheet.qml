@@ -2,12 +2,15 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// The kinds of command, in the data model's order; choosing one adds it.
+// The kinds of command in their groups, each with its symbol and one line
+// of help, narrowed by the search field; a kind that always refuses on
+// Linux stays listed with the reason beside it. Choosing one adds it.
 ColumnLayout {
     id: sheet
 
-    property var kinds: []
-    signal chosen(int index)
+    // Returns the groups for a search text (ShortcutDetailViewModel.commandGroups).
+    property var groups: function(search) { return [] }
+    signal chosen(int kind)
     signal cancelled()
 
     spacing: 10
@@ -17,24 +20,68 @@ ColumnLayout {
         font.bold: true
         font.pixelSize: 15
     }
+    TextField {
+        id: search
+        Layout.fillWidth: true
+        placeholderText: qsTr("Search commands")
+        Accessible.name: qsTr("Search commands")
+        focus: true
+    }
     ScrollView {
         Layout.fillWidth: true
         Layout.fillHeight: true
         contentWidth: availableWidth
-        GridLayout {
+        ColumnLayout {
             width: parent.width
-            columns: 3
-            columnSpacing: 6
-            rowSpacing: 6
+            spacing: 2
             Repeater {
-                model: sheet.kinds
-                Button {
-                    required property string modelData
-                    required property int index
+                model: sheet.groups(search.text)
+                ColumnLayout {
+                    id: group
+                    required property var modelData
                     Layout.fillWidth: true
-                    text: modelData
-                    Accessible.name: modelData
-                    onClicked: sheet.chosen(index)
+                    spacing: 0
+                    Label {
+                        text: group.modelData.title
+                        font.bold: true
+                        font.pixelSize: 11
+                        color: sheet.palette.placeholderText
+                        topPadding: 6
+                        bottomPadding: 2
+                    }
+                    Repeater {
+                        model: group.modelData.kinds
+                        Button {
+                            id: kind
+                            flat: true
+                            required property var modelData
+                            Layout.fillWidth: true
+                            text: modelData.title
+                            Accessible.name: modelData.title
+                            Accessible.description: modelData.refusal !== "" ? modelData.refusal : modelData.help
+                            onClicked: sheet.chosen(modelData.kind)
+                            contentItem: RowLayout {
+                                spacing: 8
+                                Image {
+                                    sourceSize: Qt.size(14, 14)
+                                    source: "image://symbol/" + kind.modelData.symbol + "?color="
+                                            + encodeURIComponent(sheet.palette.highlight)
+                                }
+                                Label {
+                                    text: kind.modelData.title
+                                    Layout.preferredWidth: 170
+                                    elide: Text.ElideRight
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: kind.modelData.refusal !== "" ? kind.modelData.refusal : kind.modelData.help
+                                    color: kind.modelData.refusal !== "" ? "darkorange" : sheet.palette.placeholderText
+                                    font.pixelSize: 11
+                                    wrapMode: Text.WordWrap
+                                }
+                            }
+                        }
+                    }
                 }
             }
         }

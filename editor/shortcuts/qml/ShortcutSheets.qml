@@ -39,7 +39,7 @@ SheetHost {
     Component {
         id: addCommandSheet
         AddCommandSheet {
-            kinds: host.detail.commandKinds
+            groups: search => host.detail.commandGroups(search)
             onChosen: index => host.detail.addCommand(index)
             onCancelled: host.detail.sheet.dismiss()
         }

@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The menu editor's one sheet: a command's editor (or "Action not found."
+// when the command is gone), or the hotkey launcher sheet.
+SheetHost {
+    id: host
+
+    required property var detail
+    readonly property string kind: detail.sheet.open ? detail.sheet.item.kind : ""
+    readonly property var size: kind === "config-hotkey" ? [400, 260]
+                                : detail.commandMissing ? [300, 120] : [560, 460]
+
+    presentation: detail.sheet
+    width: size[0] + 2 * padding
+    height: size[1] + 2 * padding
+
+    Loader {
+        anchors.fill: parent
+        focus: true
+        sourceComponent: host.kind === "config-hotkey" ? hotkeySheet
+                         : host.kind !== "" && host.detail.commandMissing ? notFound
+                         : host.kind === "edit" && host.detail.commandSheet ? commandSheet : null
+    }
+    Component {
+        id: commandSheet
+        ActionEditorSheet { model: host.detail.commandSheet }
+    }
+    Component {
+        id: hotkeySheet
+        MenuHotkeySheet { model: host.detail.hotkeySheet }
+    }
+    Component {
+        id: notFound
+        ColumnLayout {
+            spacing: 12
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.margins: 8
+                text: qsTr("Action not found.")
+            }
+            Button {
+                Layout.alignment: Qt.AlignHCenter
+                text: qsTr("Close")
+                Accessible.name: text
+                onClicked: host.detail.closeSheet()
+            }
+        }
+    }
+}
