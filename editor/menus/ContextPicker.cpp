@@ -7,14 +7,14 @@
 
 namespace qivra::editor::ContextPicker {
 
-std::vector<Context> offered(const std::vector<Context>& contexts, const EntityIDSet& alreadyUsed) {
+std::vector<Context> offered(const RecordTable<Context>& contexts, const EntityIDSet& alreadyUsed) {
     // Repeats go first, so a repeat of an attached context is not offered either.
     auto kept = MenuActivation::pickerContexts(contexts);
     std::erase_if(kept, [&](const Context& context) { return alreadyUsed.contains(context.id); });
     return kept;
 }
 
-QVariantList pickerEntries(const std::vector<Context>& contexts, const EntityIDSet& alreadyUsed) {
+QVariantList pickerEntries(const RecordTable<Context>& contexts, const EntityIDSet& alreadyUsed) {
     QVariantList entries;
     for (const auto& context : offered(contexts, alreadyUsed))
         entries.append(QVariantMap{{"title", QString::fromStdString(context.name)},

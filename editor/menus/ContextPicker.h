@@ -12,10 +12,10 @@ namespace qivra::editor {
 // not), in store order. Any thread.
 namespace ContextPicker {
 
-std::vector<Context> offered(const std::vector<Context>& contexts, const EntityIDSet& alreadyUsed);
+std::vector<Context> offered(const RecordTable<Context>& contexts, const EntityIDSet& alreadyUsed);
 // For QML: [{title, contextID, enabled}]; nothing to offer gives the one
 // disabled "No more contexts".
-QVariantList pickerEntries(const std::vector<Context>& contexts, const EntityIDSet& alreadyUsed);
+QVariantList pickerEntries(const RecordTable<Context>& contexts, const EntityIDSet& alreadyUsed);
 
 }  // namespace ContextPicker
 

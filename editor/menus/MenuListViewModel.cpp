@@ -189,7 +189,7 @@ void MenuListViewModel::deleteSelected() {
     selected_.reset();
     if (menu)
         deps_.engine->dataStore.edit([&](DataStore& store) {
-            std::erase_if(store.menus, [&](const QVMenu& m) { return m.id == id; });
+            erase_if(store.menus, [&](const QVMenu& m) { return m.id == id; });
         });
     else
         rebuild();

@@ -1,6 +1,7 @@
 // The activity log pane's list over a real engine's log.
 #include <gtest/gtest.h>
 
+#include "editor/shell/EditorNotifications.h"
 #include "editor/shell/LogViewModel.h"
 #include "tests/editor/EditorWindowFixture.h"
 

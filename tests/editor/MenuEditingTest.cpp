@@ -622,7 +622,7 @@ TEST_F(MenuEditingTest, ACatalogueEntryMakesItsCommandAndAnEntryForIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         engine->dataStore.edit([&](DataStore& store) {
-            std::erase_if(store.actions, [](const Action& a) { return a.id == EntityID(7); });
+            erase_if(store.actions, [](const Action& a) { return a.id == EntityID(7); });
             store.nextActionID = 7;
             store.preferences.suggestNameNew = c.suggest;
             store.menus[1].items = items;
