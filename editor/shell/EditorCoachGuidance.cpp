@@ -85,14 +85,6 @@ EditorCoachGuidance::EditorCoachGuidance(EditorViewModel& window, std::shared_pt
       queue_(queue),
       services_(services) {
     lastSignature_ = radarSignature();
-    // The switch may be written on any thread, by any window.
-    guideSignsWatch_ = std::make_unique<platform::UserDefaultsWatch>(
-        defaults_, queue_,
-        std::set<std::string>{std::string(AppPreferenceKeys::showGuideSignsInEditor)},
-        [this](const std::string&) {
-            refreshRadarNotice();
-            Q_EMIT changed();
-        });
     if (auto* coach = services_.coach) {
         coachChanged();  // the present state is not news
         coachObserver_ = coach->addObserver([this](tovira::AICoach::Property property) {
@@ -166,13 +158,14 @@ std::set<std::string> EditorCoachGuidance::dismissedNames() const {
     return names;
 }
 
-void EditorCoachGuidance::setNotice(std::optional<CoachRadarNotice> notice) {
-    if (notice == notice_) return;
+bool EditorCoachGuidance::setNotice(std::optional<CoachRadarNotice> notice) {
+    if (notice == notice_) return false;
     notice_ = std::move(notice);
     Q_EMIT changed();
+    return true;
 }
 
-void EditorCoachGuidance::refreshRadarNotice() {
+bool EditorCoachGuidance::refreshRadarNotice() {
     publishEditorObservation();
     if (!defaults_.boolValue(AppPreferenceKeys::showGuideSignsInEditor)) return setNotice({});
     const auto destination = currentRadarDestination();
@@ -183,7 +176,7 @@ void EditorCoachGuidance::refreshRadarNotice() {
         sessionDestinations_.contains(destination))
         return setNotice({});
     if (notice) sessionDestinations_.insert(destination);
-    setNotice(std::move(notice));
+    return setNotice(std::move(notice));
 }
 
 void EditorCoachGuidance::radarInputsChanged() {

@@ -13,7 +13,6 @@
 #include "editor/coach-views/CanvasManager.h"
 #include "engine/QVEngine.h"
 #include "platform/settings/UserDefaults.h"
-#include "platform/settings/UserDefaultsWatch.h"
 #include "platform/time/EventLoop.h"
 
 namespace qivra::editor {
@@ -59,7 +58,8 @@ public:
     QVariantMap banner() const;
     CanvasManager* canvas() const { return &services_.canvas; }
 
-    void refreshRadarNotice();
+    // Whether the notice changed (and `changed` was told).
+    bool refreshRadarNotice();
     // The store or the engine changed: a refresh when the signature did.
     void radarInputsChanged();
     void publishEditorObservation();
@@ -82,7 +82,7 @@ Q_SIGNALS:
 private:
     CoachRadarContext radarContext() const;
     std::set<std::string> dismissedNames() const;
-    void setNotice(std::optional<CoachRadarNotice> notice);
+    bool setNotice(std::optional<CoachRadarNotice> notice);
     void coachChanged();
 
     EditorViewModel& window_;
@@ -99,8 +99,6 @@ private:
     // What the coach's conversation held when last looked at.
     std::size_t messageCount_ = 0;
     std::optional<platform::Uuid> latestAssistantMessageID_;
-    // Last, so it goes first and never calls into a half-destroyed object.
-    std::unique_ptr<platform::UserDefaultsWatch> guideSignsWatch_;
 };
 
 }  // namespace qivra::editor

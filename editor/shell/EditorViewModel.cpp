@@ -96,7 +96,10 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
     guideSignsWatch_ = std::make_unique<platform::UserDefaultsWatch>(
         deps_.defaults, deps_.queue,
         std::set<std::string>{std::string(AppPreferenceKeys::showGuideSignsInEditor)},
-        [this](const std::string&) { Q_EMIT changed(); });
+        [this](const std::string&) {
+            // One redraw: the guidance's own when its notice changed.
+            if (!guidance_->refreshRadarNotice()) Q_EMIT changed();
+        });
     rebuildSidebar();
 }
 

@@ -354,10 +354,11 @@ private:
     std::unique_ptr<ShortcutDetailViewModel> shortcutDetail_;
     std::unique_ptr<MenuListViewModel> menuList_;
     std::unique_ptr<MenuDetailViewModel> menuDetail_;
-    // The help popups follow the Preferences' switch while the window is open.
-    std::unique_ptr<platform::UserDefaultsWatch> guideSignsWatch_;
-    // Last: it reads the window's state until it goes.
+    // After the views: it reads the window's state until it goes.
     std::unique_ptr<EditorCoachGuidance> guidance_;
+    // The help popups and the coach's notice follow the Preferences' switch
+    // while the window is open; it goes first.
+    std::unique_ptr<platform::UserDefaultsWatch> guideSignsWatch_;
 };
 
 }  // namespace qivra::editor
