@@ -10,6 +10,9 @@ if(program MATCHES "[ \t\"'$`%]" OR program MATCHES "\\\\")
 endif()
 file(READ "${QIVRA_DESKTOP_TEMPLATE}" entry)
 string(REPLACE "@QIVRA_PRO@" "${program}" entry "${entry}")
-file(WRITE "${QIVRA_DESKTOP_STAGE}/qivra-pro.desktop" "${entry}")
-file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE
-     FILES "${QIVRA_DESKTOP_STAGE}/qivra-pro.desktop")
+# Staged apart for each destination, so installs into two places at once
+# (make install, make deb) never take each other's entry.
+string(SHA1 destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(staged "${QIVRA_DESKTOP_STAGE}/${destination}/qivra-pro.desktop")
+file(WRITE "${staged}" "${entry}")
+file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE FILES "${staged}")

@@ -10,7 +10,9 @@
 # PREFIX/share/icons/hicolor          the icon at the usual sizes and scalable
 # PREFIX/share/metainfo               the AppStream description
 # PREFIX/share/man/man1               a page for each program
+# PREFIX/share/doc/qivra-pro          copyright and changelog
 set(QIVRA_COMPONENT qivra-pro)
+set(QIVRA_CONTACT "Halvane <support@halvane.com>")
 
 # Every shared library and module of the product's folders, tests apart.
 function(qivra_installed_libraries directory out)
@@ -60,8 +62,28 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/icons/qivra-pro.svg
     DESTINATION share/icons/hicolor/scalable/apps COMPONENT ${QIVRA_COMPONENT})
 install(FILES ${PROJECT_SOURCE_DIR}/data/com.halvane.QivraPro.metainfo.xml
     DESTINATION share/metainfo COMPONENT ${QIVRA_COMPONENT})
-install(FILES ${PROJECT_SOURCE_DIR}/data/man/qivra-pro.1 ${PROJECT_SOURCE_DIR}/data/man/QivraProMCP.1
-              ${PROJECT_SOURCE_DIR}/data/man/qivra-share.1
-    DESTINATION share/man/man1 COMPONENT ${QIVRA_COMPONENT})
+# Man pages and the changelog go in compressed, as Debian's tools expect
+# (gzip -n: the same bytes on every build).
+set(qivraStage ${PROJECT_BINARY_DIR}/install)
+string(TIMESTAMP qivraChangelogDate "%a, %d %b %Y %H:%M:%S +0000" UTC)
+file(WRITE ${qivraStage}/changelog
+    "qivra-pro (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
+    "  * Qivra Pro ${PROJECT_VERSION}.\n\n"
+    " -- ${QIVRA_CONTACT}  ${qivraChangelogDate}\n")
+set(qivraCompressed)
+foreach(source man/qivra-pro.1 man/QivraProMCP.1 man/qivra-share.1)
+    get_filename_component(name ${source} NAME)
+    add_custom_command(OUTPUT ${qivraStage}/${name}.gz
+        COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/data/${source} > ${qivraStage}/${name}.gz
+        DEPENDS ${PROJECT_SOURCE_DIR}/data/${source} VERBATIM)
+    list(APPEND qivraCompressed ${qivraStage}/${name}.gz)
+endforeach()
+add_custom_command(OUTPUT ${qivraStage}/changelog.gz
+    COMMAND gzip -n -9 -c ${qivraStage}/changelog > ${qivraStage}/changelog.gz
+    DEPENDS ${qivraStage}/changelog VERBATIM)
+add_custom_target(QivraInstallFiles ALL DEPENDS ${qivraCompressed} ${qivraStage}/changelog.gz)
+install(FILES ${qivraCompressed} DESTINATION share/man/man1 COMPONENT ${QIVRA_COMPONENT})
+install(FILES ${qivraStage}/changelog.gz ${PROJECT_SOURCE_DIR}/data/copyright
+    DESTINATION share/doc/qivra-pro COMPONENT ${QIVRA_COMPONENT})
 
 include(QivraPackage)

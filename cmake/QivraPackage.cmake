@@ -6,7 +6,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qivra-pro)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Halvane)
-set(CPACK_PACKAGE_CONTACT "Halvane <support@halvane.com>")
+set(CPACK_PACKAGE_CONTACT "${QIVRA_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop automation: shortcuts from hotkeys, schedules and links")
 set(CPACK_PACKAGE_DESCRIPTION
     "Qivra Pro runs shortcuts, lists of commands that type, click, open, call web\n"
