@@ -35,7 +35,7 @@ nlohmann::json withToken(nlohmann::json arguments, const platform::Environment& 
 }
 
 constexpr VerbUsage verbTable[] = {
-    {"--status", "", "Say whether the engine runs and how many shortcuts are active."},
+    {"--status", "", "Say whether the engine runs."},
     {"--start", "", "Start the engine (and Qivra Pro first when it is not running)."},
     {"--stop", "", "Stop the engine: no launcher fires until it starts again."},
     {"--list-shortcuts", "", "Print each shortcut's ID and name, one a line."},
