@@ -15,7 +15,7 @@ GENERATOR := -G Ninja -DCMAKE_BUILD_TYPE=Release \
 PHASE := bash scripts/phase
 export QIVRA_PHASE_LOG := $(abspath $(BUILD_DIR))/phase-times.txt
 
-.PHONY: all setup build run test fuzz bench format clean install-desktop uninstall-desktop
+.PHONY: all setup build run test fuzz bench format clean install uninstall deb
 
 all: build
 
@@ -56,12 +56,21 @@ bench: setup
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	bash scripts/run-benchmarks $(BENCH_DIR)
 
-# The desktop entry: applications menu, qivra:// links and autostart.
-install-desktop: build
-	bash scripts/install-desktop $(BUILD_DIR)/app/qivra-pro
+# `make install` puts the programs, the desktop entry (qivra:// links), the
+# icons, the AppStream file and the man pages under PREFIX; DESTDIR stages
+# them elsewhere. `make install PREFIX=~/.local` installs for one user.
+# Start at login stays the user's choice, made in the preferences.
+PREFIX ?= /usr/local
+install: build
+	bash scripts/install $(BUILD_DIR) $(PREFIX)
 
-uninstall-desktop:
-	bash scripts/install-desktop --uninstall
+# Removes exactly what the last `make install` into PREFIX listed.
+uninstall:
+	bash scripts/install --uninstall $(BUILD_DIR) $(PREFIX)
+
+# A Debian package of the same files under /usr, built by CPack.
+deb: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 format:
 	bash scripts/format

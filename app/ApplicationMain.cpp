@@ -771,12 +771,24 @@ extern "C" int qivraProRunApplication(qivra::app::Launch& launch) {
 }
 
 extern "C" int qivraProRunCommand(int argc, char** argv) {
-    if (argc == 2 && std::string_view(argv[1]) == "--mcp-token") return printMCPToken();
     const std::vector<std::string> arguments(argv, argv + argc);
     const auto verb = app::parseVerb(arguments, platform::processEnvironment());
     if (!verb) return -1;
+    using Local = app::VerbRequest::Local;
+    switch (verb->local) {
+        case Local::help:
+            std::cout << app::helpText();
+            return 0;
+        case Local::version:
+            std::cout << "Qivra Pro " << QIVRA_VERSION << "\n";
+            return 0;
+        case Local::mcpToken:
+            return printMCPToken();
+        case Local::none:
+            break;
+    }
     if (!verb->call) {
-        std::cerr << "qivra-pro: " << verb->usageError << "\n";
+        std::cerr << "qivra-pro: " << verb->usageError << "\n\n" << app::helpText();
         return 2;
     }
     return runVerb(*verb->call, argc, argv);

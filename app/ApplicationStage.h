@@ -45,9 +45,9 @@ struct Launch {
 
 // The module's entry points (extern "C", found with dlsym):
 // `qivraProRunApplication` runs the application until it quits and
-// returns its exit status; `qivraProRunCommand` runs a verb or prints the
-// MCP token and returns the exit status, or -1 when the arguments ask for
-// the application itself.
+// returns its exit status; `qivraProRunCommand` runs a verb, or prints the
+// help, the version or the MCP token, or refuses an unknown argument (2),
+// and returns the exit status, or -1 when there are no arguments.
 using RunApplication = int(Launch&);
 using RunCommand = int(int argc, char** argv);
 inline constexpr const char* applicationModule = "qivra-pro-application.so";

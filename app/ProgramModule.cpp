@@ -10,9 +10,14 @@ namespace qivra::app {
 void* ProgramModule::find(const char* symbol) {
     std::lock_guard lock(loading_);
     if (!handle_) {
+        // Beside the program in a build tree; in its private library folder
+        // once installed.
         std::error_code error;
         const auto folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-        handle_ = dlopen((folder / fileName_).c_str(), RTLD_LAZY | RTLD_GLOBAL);
+        auto file = folder / fileName_;
+        if (!std::filesystem::exists(file, error))
+            file = folder / QIVRA_MODULE_FOLDER_FROM_PROGRAM / fileName_;
+        handle_ = dlopen(file.c_str(), RTLD_LAZY | RTLD_GLOBAL);
         if (!handle_) throw std::runtime_error("cannot load " + fileName_ + ": " + dlerror());
     }
     void* entry = dlsym(handle_, symbol);

@@ -6,9 +6,9 @@
 namespace qivra::app {
 
 // A module of this program, the shared object `fileName` beside its
-// executable, loaded when an entry is first asked for and kept to the end
-// (the Qt libraries it maps cannot be unloaded). Its libraries join the
-// global scope, as they would had the program linked them. Any thread.
+// executable (or in the installed library folder), loaded when an entry is first asked for and kept
+// to the end (the Qt libraries it maps cannot be unloaded). Its libraries join the global scope, as
+// they would had the program linked them. Any thread.
 class ProgramModule {
 public:
     explicit ProgramModule(std::string fileName) : fileName_(std::move(fileName)) {}

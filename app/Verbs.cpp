@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <stdexcept>
 
 #include "app/AppIntents.h"
 #include "app/ProductBus.h"
@@ -33,7 +34,60 @@ nlohmann::json withToken(nlohmann::json arguments, const platform::Environment& 
     return arguments;
 }
 
+constexpr VerbUsage verbTable[] = {
+    {"--status", "", "Say whether the engine runs."},
+    {"--start", "", "Start the engine (and Qivra Pro first when it is not running)."},
+    {"--stop", "", "Stop the engine: no launcher fires until it starts again."},
+    {"--list-shortcuts", "", "Print each shortcut's ID and name, one a line."},
+    {"--run", "NAME", "Run the shortcut named NAME, with the token in QIVRA_RUN_TOKEN."},
+    {"--run-id", "ID", "Run the shortcut whose ID is ID, with the token in QIVRA_RUN_TOKEN."},
+    {"--open-editor", "[--guide GUIDE] [--app APP] [--hotkey KEYS]",
+     "Open the editor, on a guide when one is named."},
+    {"--mcp-token", "", "Print the token an MCP client passes in QIVRA_MCP_TOKEN."},
+    {"--help", "", "Print this help."},
+    {"--version", "", "Print the version."},
+};
+
 }  // namespace
+
+std::span<const VerbUsage> verbUsages() {
+    return verbTable;
+}
+
+std::string helpText() {
+    std::string text =
+        "Usage: qivra-pro                 start Qivra Pro (or bring the running one forward)\n"
+        "       qivra-pro VERB [ARGUMENTS]\n"
+        "       qivra-pro qivra://LINK    open a qivra:// link, as clicking it would\n"
+        "\n"
+        "Verbs (sent to the running Qivra Pro, which is started when needed):\n";
+    for (const auto& row : verbTable) {
+        std::string left = "  " + std::string(row.verb);
+        if (!row.arguments.empty()) left += " " + std::string(row.arguments);
+        text += left + "\n      " + std::string(row.summary) + "\n";
+    }
+    text +=
+        "\n"
+        "Exit status:\n"
+        "  0  done\n"
+        "  1  Qivra Pro refused or failed the request, or is not running\n"
+        "  2  the command line is wrong (the usage goes to standard error)\n"
+        "\n"
+        "Environment:\n"
+        "  QIVRA_RUN_TOKEN   the run token --run and --run-id pass (never an argument,\n"
+        "                    which other users could read)\n"
+        "  QIVRA_MCP_TOKEN   the token QivraProMCP passes to Qivra Pro\n"
+        "  QIVRA_PLATFORM    \"sim\" runs on simulated devices; \"linux\" (the default) on\n"
+        "                    the desktop\n"
+        "\n"
+        "Files (XDG folders; the defaults shown):\n"
+        "  ~/.local/share/Qivra2/DataStore.json   shortcuts, launchers and contexts\n"
+        "  ~/.local/share/Qivra Pro/              speech models and skills\n"
+        "  ~/.config/QivraPro/                    settings\n"
+        "  ~/.local/state/QivraPro/               logs\n"
+        "Secrets (tokens, passwords, API keys) are kept in the desktop's keyring.\n";
+    return text;
+}
 
 std::optional<VerbRequest> parseVerb(const std::vector<std::string>& arguments,
                                      const platform::Environment& environment) {
@@ -44,6 +98,12 @@ std::optional<VerbRequest> parseVerb(const std::vector<std::string>& arguments,
     };
     if (isLink(verb))
         return VerbRequest{VerbCall{ProductBus::linkInterface, "OpenURL", "s", verb}, {}};
+    if (std::none_of(std::begin(verbTable), std::end(verbTable),
+                     [&](const VerbUsage& row) { return row.verb == verb; }))
+        return usage("unknown option \"" + verb + "\"; qivra-pro --help lists the verbs.");
+    if (verb == "--help") return VerbRequest{{}, {}, VerbRequest::Local::help};
+    if (verb == "--version") return VerbRequest{{}, {}, VerbRequest::Local::version};
+    if (verb == "--mcp-token") return VerbRequest{{}, {}, VerbRequest::Local::mcpToken};
     if (verb == "--status") return VerbRequest{intent("GetEngineStatus"), {}};
     if (verb == "--start") return VerbRequest{intent("StartEngine"), {}};
     if (verb == "--stop") return VerbRequest{intent("StopEngine"), {}};
@@ -80,7 +140,7 @@ std::optional<VerbRequest> parseVerb(const std::vector<std::string>& arguments,
         }
         return VerbRequest{intent("OpenEditor", "a{sv}", options), {}};
     }
-    return std::nullopt;
+    throw std::logic_error("the verb " + verb + " is listed but not read");
 }
 
 namespace {

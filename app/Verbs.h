@@ -3,7 +3,9 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Environment.h"
@@ -20,16 +22,31 @@ struct VerbCall {
     nlohmann::json arguments;
 };
 
-// What the command line asks: a call, or a usage error to print.
+// What the command line asks: a call, something this program answers
+// itself, or a usage error to print.
 struct VerbRequest {
+    enum class Local { none, help, version, mcpToken };
     std::optional<VerbCall> call;
     std::string usageError;
+    Local local = Local::none;
 };
 
+// One verb as the help lists it: every verb parseVerb takes has one, and
+// parseVerb refuses an argument that names none.
+struct VerbUsage {
+    std::string_view verb;
+    std::string_view arguments;
+    std::string_view summary;
+};
+std::span<const VerbUsage> verbUsages();
+
+// `qivra-pro --help`: usage, the verbs, exit codes, the environment read
+// and where the files are.
+std::string helpText();
+
 // Reads the command line: nothing when it names no verb and no link, so the
-// application itself runs. The run verbs take the run token from
-// QIVRA_RUN_TOKEN, never from the command line, where other users' `ps`
-// would read it.
+// application itself runs; an argument that is neither is a usage error. The run verbs take the run
+// token from QIVRA_RUN_TOKEN, never from the command line, where other users' `ps` would read it.
 std::optional<VerbRequest> parseVerb(const std::vector<std::string>& arguments,
                                      const platform::Environment& environment);
 

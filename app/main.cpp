@@ -8,7 +8,6 @@
 #include <exception>
 #include <iostream>
 #include <string>
-#include <string_view>
 
 #include "app/ApplicationStage.h"
 #include "app/ProgramModule.h"
@@ -117,12 +116,8 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     try {
-        if (argc == 2 && std::string_view(argv[1]) == "--version") {
-            std::cout << "Qivra Pro " << QIVRA_VERSION << "\n";
-            return 0;
-        }
-        // Verbs, links and the MCP token are the module's; arguments it
-        // does not take start the application.
+        // Verbs, links, the help and the version are the module's; with no
+        // arguments the application starts.
         if (argc > 1) {
             const int status =
                 secondStage.entry<app::RunCommand>(app::runCommandSymbol)(argc, argv);

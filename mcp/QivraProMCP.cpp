@@ -160,6 +160,32 @@ ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop& loop, b
     return seams;
 }
 
+constexpr const char* helpText =
+    "Usage: QivraProMCP           serve MCP (JSON-RPC 2.0) on standard input and output\n"
+    "       QivraProMCP --setup   check what the listen tool needs (microphone, models) and exit\n"
+    "       QivraProMCP --help    print this help\n"
+    "       QivraProMCP --version print the version\n"
+    "\n"
+    "An MCP client starts it as a child process; it is not meant to be run by hand.\n"
+    "Each tool call is checked against the policy chosen in Qivra Pro and may wait\n"
+    "for the user's approval; refusals and actions on the desktop are audited.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  standard input ended (the client left), or --setup finished\n"
+    "  2  the command line is wrong (the usage goes to standard error)\n"
+    "\n"
+    "Environment:\n"
+    "  QIVRA_MCP_TOKEN           the token `qivra-pro --mcp-token` prints; without it\n"
+    "                            (or with a wrong one) every tool call is refused\n"
+    "  QIVRA_AGENT_NAME          the agent's name in the audit log\n"
+    "  QIVRA_PLATFORM            \"sim\" for simulated devices; \"linux\" (the default)\n"
+    "  DISPLAY                   the X display the screen tools read\n"
+    "  DBUS_SESSION_BUS_ADDRESS  the session bus (accessibility and Qivra Pro)\n"
+    "\n"
+    "Files (XDG folders; the defaults shown):\n"
+    "  ~/.local/share/QivraPro/mcp-audit.jsonl   the audit log of tool calls\n"
+    "  ~/.local/share/QivraPro/mcp-policy.json   what each tool may do\n";
+
 }  // namespace
 
 // The MCP server program. MCP clients start it with no arguments and speak
@@ -170,8 +196,12 @@ int main(int argc, char** argv) {
     // write of standard output drops that message instead.
     signal(SIGPIPE, SIG_IGN);
     using namespace qivra::mcp;
-    if (argc > 2 || (argc == 2 && std::string_view(argv[1]) != "--setup")) {
-        std::cerr << "usage: QivraProMCP [--setup]\n";
+    const std::string_view option = argc == 2 ? argv[1] : "";
+    if (option == "--help") return std::cout << helpText, 0;
+    if (option == "--version") return std::cout << "QivraProMCP " << QIVRA_VERSION << "\n", 0;
+    if (argc > 2 || (argc == 2 && option != "--setup")) {
+        std::cerr << "QivraProMCP: unknown option \"" << (argc > 2 ? argv[2] : argv[1]) << "\"\n\n"
+                  << helpText;
         return 2;
     }
     // Qt's loop runs on the main thread; the displays are Qt's when an X

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <iostream>
+#include <string_view>
 #include <system_error>
 
 #include "engine/sharing/ShareCommands.h"
@@ -28,6 +29,10 @@ bool sameFile(const fs::path& a, const fs::path& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "qivra-share " << QIVRA_VERSION << "\n";
+        return 0;
+    }
     try {
         const platform::AppPaths paths = platform::AppPaths::fromEnvironment();
         const fs::path liveStore = paths.localDataFolder() / "DataStore.json";

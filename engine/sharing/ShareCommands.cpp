@@ -67,12 +67,20 @@ std::string ShareCommands::usage() {
            "       qivra-share bridge export --manifest M --store STORE --prompt P "
            "[--app-shortcuts A]\n"
            "       qivra-share bridge load PACK\n"
-           "       qivra-share bridge install PACK --store STORE\n";
+           "       qivra-share bridge install PACK --store STORE\n"
+           "       qivra-share --help | --version\n"
+           "\n"
+           "STORE is a DataStore.json; the application's own is\n"
+           "~/.local/share/Qivra2/DataStore.json, which is refused while Qivra Pro runs.\n"
+           "\n"
+           "Exit status: 0 done, 1 the command failed, 2 the command line is wrong.\n"
+           "Environment: QIVRA_SKILL_REGISTRY, another skill registry (a mirror).\n";
 }
 
 ShareCommands::Outcome ShareCommands::run(const std::vector<std::string>& words) const {
-    if (words.empty()) return {1, "", usage()};
+    if (words.empty()) return {usageStatus, "", usage()};
     const std::string command = words.front();
+    if (command == "--help" && words.size() == 1) return {0, usage(), ""};
     if (command == "skill") return runSkill({words.begin() + 1, words.end()});
     if (command == "bridge") return runBridge({words.begin() + 1, words.end()});
     const Date now = d_.clock.now();
@@ -174,9 +182,9 @@ ShareCommands::Outcome ShareCommands::run(const std::vector<std::string>& words)
                         "\n",
                     ""};
         }
-        return {1, "", "Unknown command " + command + ".\n" + usage()};
+        return {usageStatus, "", "Unknown command " + command + ".\n" + usage()};
     } catch (const UsageError& error) {
-        return {1, "", std::string(error.what()) + "\n" + usage()};
+        return {usageStatus, "", std::string(error.what()) + "\n" + usage()};
     } catch (const std::exception& error) {
         return {1, "", std::string(error.what()) + "\n"};
     }

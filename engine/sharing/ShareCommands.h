@@ -35,7 +35,7 @@ public:
     };
 
     struct Outcome {
-        int status = 0;   // 0 done, 1 failed
+        int status = 0;   // 0 done, 1 failed, usageStatus for a wrong command line
         std::string out;  // the summary or document
         std::string err;  // the error text
     };
@@ -47,6 +47,7 @@ public:
     Outcome run(const std::vector<std::string>& arguments) const;
 
     static std::string usage();
+    static constexpr int usageStatus = 2;
 
 private:
     Outcome runSkill(const std::vector<std::string>& arguments) const;

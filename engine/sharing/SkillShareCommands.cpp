@@ -54,7 +54,8 @@ ShareCommands::Outcome guarded(const Command& command) {
     try {
         return command();
     } catch (const UsageError& error) {
-        return {1, "", std::string(error.what()) + "\n" + ShareCommands::usage()};
+        return {ShareCommands::usageStatus, "",
+                std::string(error.what()) + "\n" + ShareCommands::usage()};
     } catch (const std::exception& error) {
         return {1, "", std::string(error.what()) + "\n"};
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "app/ProductBus.h"
 #include "app/Verbs.h"
 #include "engine/LegacyAppDetector.h"
@@ -228,7 +231,6 @@ TEST(VerbsTest, TheCommandLineNamesOneCall) {
         return parseVerb(args, env);
     };
     EXPECT_FALSE(parse({}, environment));
-    EXPECT_FALSE(parse({"--something-else"}, environment));
     struct Case {
         std::vector<std::string> args;
         std::string method;
@@ -269,6 +271,57 @@ TEST(VerbsTest, TheCommandLineNamesOneCall) {
         ASSERT_TRUE(request);
         EXPECT_FALSE(request->call);
         EXPECT_FALSE(request->usageError.empty());
+    }
+}
+
+// The help and the parser read one table: each listed verb parses (with
+// sample values for its arguments) and anything unlisted is refused with a
+// usage error, never taken as a start of the application.
+TEST(VerbsTest, TheHelpListsEveryVerbTheCommandLineTakesAndNoOther) {
+    const platform::Environment none = [](std::string_view) { return std::nullopt; };
+    const std::string help = helpText();
+    const std::map<std::string_view, std::vector<std::string>> samples = {
+        {"--run", {"Daily"}}, {"--run-id", {"7"}}, {"--open-editor", {"--app", "Firefox"}}};
+    std::set<std::string_view> listed;
+    for (const auto& row : verbUsages()) {
+        listed.insert(row.verb);
+        EXPECT_NE(help.find("  " + std::string(row.verb) +
+                            (row.arguments.empty() ? "\n" : " " + std::string(row.arguments))),
+                  std::string::npos)
+            << row.verb;
+        std::vector<std::string> args = {"qivra-pro", std::string(row.verb)};
+        if (const auto sample = samples.find(row.verb); sample != samples.end())
+            args.insert(args.end(), sample->second.begin(), sample->second.end());
+        const auto request = parseVerb(args, none);
+        ASSERT_TRUE(request) << row.verb;
+        EXPECT_TRUE(request->usageError.empty()) << row.verb << ": " << request->usageError;
+        EXPECT_NE(request->call.has_value(), request->local != VerbRequest::Local::none)
+            << row.verb;
+    }
+    EXPECT_EQ(listed, (std::set<std::string_view>{
+                          "--status", "--start", "--stop", "--list-shortcuts", "--run", "--run-id",
+                          "--open-editor", "--mcp-token", "--help", "--version"}));
+    for (const char* name :
+         {"QIVRA_RUN_TOKEN", "QIVRA_MCP_TOKEN", "QIVRA_PLATFORM", "DataStore.json", "Exit status"})
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+
+    for (const std::vector<std::string>& unknown :
+         std::vector<std::vector<std::string>>{{"--something-else"},
+                                               {"-h"},
+                                               {"--Status"},
+                                               {"--run-id=4"},
+                                               {"status"},
+                                               {"-"},
+                                               {""},
+                                               {"qivr://run"},
+                                               {"--help-me"}}) {
+        std::vector<std::string> args = {"qivra-pro"};
+        args.insert(args.end(), unknown.begin(), unknown.end());
+        const auto request = parseVerb(args, none);
+        ASSERT_TRUE(request) << unknown[0];
+        EXPECT_FALSE(request->call) << unknown[0];
+        EXPECT_EQ(request->local, VerbRequest::Local::none) << unknown[0];
+        EXPECT_TRUE(request->usageError.starts_with("unknown option")) << unknown[0];
     }
 }
 

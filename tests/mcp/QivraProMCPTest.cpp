@@ -190,10 +190,26 @@ TEST_F(QivraProMCPTest, keepsServingWhenNobodyReadsStandardOutput) {
     EXPECT_NE(run.err.find("stdin closed, shutting down."), std::string::npos);
 }
 
-TEST_F(QivraProMCPTest, refusesUnknownArguments) {
-    const auto run = testing::runProgram(QIVRA_MCP_PROGRAM, {"--serve"}, {}, "");
-    EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_EQ(run.err, "usage: QivraProMCP [--setup]\n");
+// An unknown argument never starts a server: the usage goes to standard
+// error with status 2. The help and the version go to standard output.
+TEST_F(QivraProMCPTest, refusesUnknownArgumentsAndAnswersHelpAndVersion) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--serve"}, {"-h"}, {"--setup", "now"}, {"--help", "--version"}, {""}}) {
+        const auto run = testing::runProgram(QIVRA_MCP_PROGRAM, arguments, {}, "");
+        EXPECT_EQ(run.exitStatus, 2) << arguments[0];
+        EXPECT_EQ(run.out, "") << arguments[0];
+        EXPECT_TRUE(run.err.starts_with("QivraProMCP: unknown option")) << run.err;
+        EXPECT_NE(run.err.find("Usage: QivraProMCP"), std::string::npos) << arguments[0];
+    }
+    const auto help = testing::runProgram(QIVRA_MCP_PROGRAM, {"--help"}, {}, "");
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* named : {"--setup", "QIVRA_MCP_TOKEN", "QIVRA_AGENT_NAME", "QIVRA_PLATFORM",
+                              "mcp-audit.jsonl", "mcp-policy.json", "Exit status"})
+        EXPECT_NE(help.out.find(named), std::string::npos) << named;
+    const auto version = testing::runProgram(QIVRA_MCP_PROGRAM, {"--version"}, {}, "");
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.out, "QivraProMCP " QIVRA_VERSION "\n");
 }
 
 }  // namespace

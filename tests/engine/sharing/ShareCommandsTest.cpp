@@ -114,8 +114,8 @@ TEST_F(ShareCommandsTest, ExportPreviewInstallAndReport) {
     EXPECT_NE(all.out.find("2025-03-01T09:30:00Z"), std::string::npos);
     const auto some = run({"export", "--shortcuts", "2", store});
     EXPECT_EQ(ExportBundle::read(some.out)->shortcuts.size(), 1u);
-    EXPECT_EQ(run({"export", "--shortcuts", "x", store}).status, 1);
-    EXPECT_EQ(run({"export", store}).status, 1);
+    EXPECT_EQ(run({"export", "--shortcuts", "x", store}).status, 2);
+    EXPECT_EQ(run({"export", store}).status, 2);
 
     const std::string bundle = write("all.qvex", all.out);
     const auto preview = run({"preview", bundle});
@@ -137,7 +137,29 @@ TEST_F(ShareCommandsTest, ExportPreviewInstallAndReport) {
         run({"merge-legacy", (fixtureFolder("xml") / "full").string(), "--store", other});
     EXPECT_EQ(merged.status, 0) << merged.err;
     EXPECT_NE(merged.out.find("Imported 3 shortcuts, 5 actions, 1 triggers"), std::string::npos);
-    EXPECT_EQ(run({"frobnicate"}).status, 1);
+    // A wrong command line is told apart from a failed command, and the
+    // usage goes where it was asked for.
+    struct UsageCase {
+        std::vector<std::string> words;
+        int status;
+        bool usageOnStdout;
+    };
+    for (const auto& c : std::vector<UsageCase>{{{"frobnicate"}, 2, false},
+                                                {{}, 2, false},
+                                                {{"--frobnicate"}, 2, false},
+                                                {{"export", "--bogus", store}, 2, false},
+                                                {{"skill", "bogus"}, 2, false},
+                                                {{"bridge"}, 2, false},
+                                                {{"--help", "extra"}, 2, false},
+                                                {{"--help"}, 0, true}}) {
+        const auto outcome = run(c.words);
+        const std::string label = c.words.empty() ? "(none)" : c.words[0];
+        EXPECT_EQ(outcome.status, c.status) << label;
+        EXPECT_NE((c.usageOnStdout ? outcome.out : outcome.err).find("usage: qivra-share"),
+                  std::string::npos)
+            << label;
+        EXPECT_EQ((c.usageOnStdout ? outcome.err : outcome.out), "") << label;
+    }
 }
 
 // The program itself beside a running application: while another process
