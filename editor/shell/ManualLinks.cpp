@@ -41,6 +41,11 @@ const std::string& base() {
     return address;
 }
 
+const std::string& productPage() {
+    static const std::string address = std::string("https://") + QIVRA_MANUAL_HOST + "/";
+    return address;
+}
+
 std::string chapter(std::string_view anchor) {
     return base() + "#" + encodedFragment(anchor);
 }
