@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/guide/GuideOverlayWindow.h"
 #include "editor/shell/EditorViewModel.h"
 #include "editor/speech/SpeechManager.h"
 #include "platform/clipboard/Clipboard.h"
@@ -27,6 +28,8 @@ struct QuickWindowsContext {
     std::function<void()> editorClosing;
     platform::Clipboard& clipboard;
     editor::SpeechManager& speech;
+    // The "Check for Updates..." item's view model, for the editor's menu.
+    QObject* checkForUpdates = nullptr;
 };
 
 // The windows, made once and kept until the application ends. Main thread.
@@ -37,6 +40,8 @@ public:
     virtual void openEditor() = 0;
     virtual void presentClipboardStaging(editor::ClipboardStaging staging) = 0;
     virtual void showVoiceWakePanel(bool visible) = 0;
+    // The live guide overlay's window, its owner's to keep.
+    virtual std::unique_ptr<GuideOverlayWindow> makeGuideOverlay() = 0;
 };
 
 // The module's entry points (extern "C", found with dlsym), each owned by
