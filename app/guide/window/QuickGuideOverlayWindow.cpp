@@ -32,8 +32,9 @@ QRectF itemRect(const QQuickItem* item) {
 
 }  // namespace
 
-QuickGuideOverlayWindow::QuickGuideOverlayWindow(platform::QmlEngineSource engine)
-    : source_(engine) {}
+QuickGuideOverlayWindow::QuickGuideOverlayWindow(platform::QmlEngineSource engine,
+                                                 std::function<bool()> composited)
+    : source_(engine), composited_(std::move(composited)) {}
 
 QuickGuideOverlayWindow::~QuickGuideOverlayWindow() {
     delete window_.data();
@@ -111,7 +112,7 @@ void QuickGuideOverlayWindow::markForWindowManager() {
 
 void QuickGuideOverlayWindow::present(const GuideOverlayScene& scene) {
     if (!window_ && !make()) return;
-    const bool composited = compositorRunning();
+    const bool composited = composited_();
     model_.setScene(scene, composited);
     const auto& c = scene.canvas;
     window_->setGeometry(QRect(qRound(c.x), qRound(c.y), qRound(c.width), qRound(c.height)));
@@ -131,8 +132,7 @@ QRegion QuickGuideOverlayWindow::drawnShape() const {
     const auto& scene = model_.scene();
     QRegion shape;
     if (!window_) return shape;
-    const auto* root = window_->contentItem();
-    const auto child = [root](const char* name) { return root->findChild<QQuickItem*>(name); };
+    const auto child = [this](const char* name) { return window_->findChild<QQuickItem*>(name); };
     if (scene.kind == GuideOverlayScene::Kind::permissionCard)
         return roundedRegion(itemRect(child("card")), 16);
     if (scene.kind != GuideOverlayScene::Kind::marker) return shape;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QPointer>
@@ -22,7 +23,9 @@ namespace qivra::app {
 // each `present`, so it follows a compositor started or ended. Main thread.
 class QuickGuideOverlayWindow final : public GuideOverlayWindow {
 public:
-    explicit QuickGuideOverlayWindow(platform::QmlEngineSource engine);
+    // `composited` tells whether a compositing manager runs now.
+    explicit QuickGuideOverlayWindow(platform::QmlEngineSource engine,
+                                     std::function<bool()> composited = compositorRunning);
     ~QuickGuideOverlayWindow() override;
 
     void present(const GuideOverlayScene& scene) override;
@@ -42,6 +45,7 @@ private:
     void updateShape();
 
     platform::QmlEngineSource source_;
+    std::function<bool()> composited_;
     std::shared_ptr<QQmlEngine> engine_;
     GuideOverlayModel model_;
     QPointer<QQuickWindow> window_;

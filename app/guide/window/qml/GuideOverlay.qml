@@ -139,8 +139,8 @@ Window {
                     width: parent.width
                     spacing: 8
                     Text {
-                        // A speaker while the guide speaks, a sparkle for the hotkey.
-                        text: overlay.speaking ? "\u{1F50A}" : "\u2728"
+                        // A note while the guide speaks, a star for the hotkey.
+                        text: overlay.speaking ? "\u266A" : "\u2726"
                         color: window.orange
                         font.pixelSize: 12
                     }
