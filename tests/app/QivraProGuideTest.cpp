@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/AccessibilityBus.h"
+#include "tests/support/AtspiButtons.h"
+#include "tests/support/CommandOutput.h"
+#include "tests/support/ProductDesktop.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestControls.h"
+
+#include "tests/support/XTestKeys.h"
+// Xlib last: its macros break the headers above.
+#include <X11/Xlib.h>
+
+namespace qivra {
+namespace {
+
+// The overlay's window id once it is up, else "".
+std::string overlayWindow() {
+    std::string id;
+    testing::eventually([&] {
+        id = testing::commandOutput(
+            "xdotool search --onlyvisible --name '^Live Guide Overlay$' | head -n 1");
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+            id.pop_back();
+        return !id.empty();
+    });
+    return id;
+}
+
+// A user with the live guide switched on: the overlay lies above every
+// window on every workspace, out of the task bar, and a click on the
+// controls application below it reaches that application.
+TEST(QivraProGuideTest, TheOverlayStaysAboveAndLetsClicksThrough) {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::AccessibilityBus bus(10);
+    ASSERT_TRUE(bus.ready());
+    testing::TestControls controls(QIVRA_TEST_CONTROLS, home.path() / "controls.json");
+    const auto clicks = [&] { return controls.count("clicks"); };
+    ASSERT_TRUE(testing::eventually([&] { return clicks() == 0; }));
+    testing::AtspiButtons screenReader;
+    std::optional<testing::AtspiButtons::Point> target;
+    ASSERT_TRUE(testing::eventually(
+        [&] {
+            target = screenReader.centreOf(controls.pid(), "Clicks", std::nullopt);
+            return target.has_value();
+        },
+        20));
+
+    const auto app = desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvGuideOverlayEnabled=true\n");
+    const std::string id = overlayWindow();
+    ASSERT_FALSE(id.empty()) << "no overlay window";
+    std::string state;
+    EXPECT_TRUE(testing::eventually([&] {
+        state = testing::commandOutput("xprop -id " + id + " _NET_WM_STATE _NET_WM_DESKTOP");
+        // Sticky: openbox says so with the all-desktops number rather than
+        // the state.
+        const bool sticky =
+            state.find("_NET_WM_STATE_STICKY") != std::string::npos ||
+            state.find("_NET_WM_DESKTOP(CARDINAL) = 4294967295") != std::string::npos;
+        return sticky && state.find("_NET_WM_STATE_ABOVE") != std::string::npos &&
+               state.find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos &&
+               state.find("_NET_WM_STATE_SKIP_PAGER") != std::string::npos;
+    })) << state;
+
+    testing::XTestKeys user;
+    user.click(target->x, target->y, 1);
+    EXPECT_TRUE(testing::eventually([&] { return clicks() == 1; }))
+        << "the click stayed in the overlay";
+}
+
+// Under a compositing manager the overlay's window has an alpha channel:
+// 32 bits deep.
+TEST(QivraProGuideTest, UnderACompositorTheOverlayIsTranslucent) {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::ChildProcess compositor({"xcompmgr"});
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Atom manager = XInternAtom(display, "_NET_WM_CM_S0", False);
+    const bool composited =
+        testing::eventually([&] { return XGetSelectionOwner(display, manager) != None; });
+    XCloseDisplay(display);
+    ASSERT_TRUE(composited) << "xcompmgr never took the screen";
+    const auto app = desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvGuideOverlayEnabled=true\n");
+    const std::string id = overlayWindow();
+    ASSERT_FALSE(id.empty()) << "no overlay window";
+    EXPECT_NE(testing::commandOutput("xwininfo -id " + id).find("Depth: 32"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qivra
