@@ -47,9 +47,20 @@ TEST(QivraProGuideTest, TheOverlayStaysAboveAndLetsClicksThrough) {
         },
         20));
 
+    // A pixel of the desktop far from anything the overlay draws.
+    const auto desktopPixel = [] {
+        return testing::commandOutput(
+            "import -window root -gravity SouthWest -crop 1x1+3+3 +repage txt:- | tail -n 1");
+    };
+    const std::string before = desktopPixel();
+    ASSERT_FALSE(before.empty());
+
     const auto app = desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvGuideOverlayEnabled=true\n");
     const std::string id = overlayWindow();
     ASSERT_FALSE(id.empty()) << "no overlay window";
+    // No compositor runs: the window is shaped to what it draws, so the
+    // desktop stays visible around it rather than black.
+    EXPECT_EQ(desktopPixel(), before);
     std::string state;
     EXPECT_TRUE(testing::eventually([&] {
         state = testing::commandOutput("xprop -id " + id + " _NET_WM_STATE _NET_WM_DESKTOP");
