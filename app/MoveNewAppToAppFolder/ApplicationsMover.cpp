@@ -2,22 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/paths/InstallLocation.h"
+
 namespace qivra::app {
-namespace {
-
-std::filesystem::path resolved(const std::filesystem::path& path) {
-    std::error_code error;
-    auto real = std::filesystem::weakly_canonical(path, error);
-    return error ? path.lexically_normal() : real;
-}
-
-bool strictlyBelow(const std::filesystem::path& path, const std::filesystem::path& folder) {
-    const auto p = resolved(path), f = resolved(folder);
-    if (std::distance(p.begin(), p.end()) <= std::distance(f.begin(), f.end())) return false;
-    return std::equal(f.begin(), f.end(), p.begin());
-}
-
-}  // namespace
+using platform::resolvedPath;
 
 std::string ApplicationsMover::skipPromptKey() const {
     return "moveNewAppToAppFolder.skipPrompt." + s_.bundleIdentifier;
@@ -32,7 +20,7 @@ std::filesystem::path ApplicationsMover::destination() const {
 }
 
 bool ApplicationsMover::isInApplicationsFolder() const {
-    return strictlyBelow(s_.runningCopy, s_.applicationsFolder);
+    return platform::liesBelow(s_.runningCopy, s_.applicationsFolder);
 }
 
 std::vector<std::string> ApplicationsMover::relaunchArguments(
@@ -47,7 +35,7 @@ std::vector<std::string> ApplicationsMover::relaunchArguments(
 
 void ApplicationsMover::installCopy(const std::filesystem::path& source,
                                     const std::filesystem::path& target) {
-    if (resolved(source) == resolved(target)) return;
+    if (resolvedPath(source) == resolvedPath(target)) return;
     const auto folder = target.parent_path();
     const auto staging = folder / (".app-install-" + s_.uniqueName());
     const auto backup = folder / (".app-backup-" + s_.uniqueName());
@@ -69,7 +57,8 @@ void ApplicationsMover::installCopy(const std::filesystem::path& source,
 bool ApplicationsMover::copyToApplicationsAndRelaunch(std::error_code& error) {
     error.clear();
     const auto target = destination();
-    if (isInApplicationsFolder() || resolved(s_.runningCopy) == resolved(target)) return true;
+    if (isInApplicationsFolder() || resolvedPath(s_.runningCopy) == resolvedPath(target))
+        return true;
     try {
         installCopy(s_.runningCopy, target);
     } catch (const std::filesystem::filesystem_error& failure) {
@@ -92,7 +81,7 @@ void ApplicationsMover::trashStaleCopyIfNeeded() {
     const auto stale = s_.defaults.stringValue(pendingTrashKey());
     s_.defaults.remove(pendingTrashKey());
     if (!stale || stale->empty()) return;
-    if (resolved(*stale) == resolved(s_.runningCopy)) return;
+    if (resolvedPath(*stale) == resolvedPath(s_.runningCopy)) return;
     if (std::filesystem::exists(*stale)) s_.trash.moveToTrash(*stale);
 }
 

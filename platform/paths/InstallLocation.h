@@ -16,6 +16,13 @@ struct InstallPlace {
     bool operator==(const InstallPlace&) const = default;
 };
 
+// `path` with its symbolic links resolved as far as it exists, else only
+// normalised.
+std::filesystem::path resolvedPath(const std::filesystem::path& path);
+// Whether `path` lies strictly below `folder`, both resolved, comparing
+// whole components.
+bool liesBelow(const std::filesystem::path& path, const std::filesystem::path& folder);
+
 // Tells `program` apart by whole path components (/usrx is not /usr), after
 // resolving its symbolic links.
 InstallPlace installPlaceOf(const std::filesystem::path& program,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "platform/files/AtomicFile.h"
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/CommandOutput.h"
@@ -97,6 +100,48 @@ TEST(QivraProGuideTest, UnderACompositorTheOverlayIsTranslucent) {
     const std::string id = overlayWindow();
     ASSERT_FALSE(id.empty()) << "no overlay window";
     EXPECT_NE(testing::commandOutput("xwininfo -id " + id).find("Depth: 32"), std::string::npos);
+}
+
+// A copy run from the build tree gets its updates from the product's page:
+// "Check for Updates..." in the editor hands that page to the user's
+// browser (here a script that records what it was given).
+TEST(QivraProGuideTest, CheckForUpdatesOpensTheProductPageForABuildTreeCopy) {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::AccessibilityBus bus(10);
+    ASSERT_TRUE(bus.ready());
+    const auto browser = home.path() / "browser";
+    const auto opened = home.path() / "opened";
+    std::ofstream(browser) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    const auto app =
+        desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n",
+                              {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1",
+                               "BROWSER=" + browser.string(), "XDG_CURRENT_DESKTOP="});
+    testing::AtspiButtons screenReader;
+    testing::XTestKeys user;
+    const auto click = [&](const std::string& name, std::optional<AtspiRole> role) {
+        std::optional<testing::AtspiButtons::Point> point;
+        const bool found = testing::eventually(
+            [&] {
+                point = screenReader.centreOf(app->process().pid(), name, role);
+                return point.has_value();
+            },
+            20);
+        if (found) user.click(point->x, point->y, 1);
+        return found;
+    };
+    // The menu bar takes clicks once the editor is the active window.
+    ASSERT_TRUE(testing::eventually(
+        [&] { return testing::activeWindowPid() == app->process().pid(); }, 20));
+    ASSERT_TRUE(click("Qivra Pro", std::nullopt)) << "the editor's application menu";
+    ASSERT_TRUE(click("Check for Updates...", std::nullopt));
+    std::string pages;
+    EXPECT_TRUE(testing::eventually([&] {
+        pages = platform::readWholeFile(opened).value_or("");
+        return !pages.empty();
+    })) << "the browser was never asked";
+    EXPECT_EQ(pages, "https://" QIVRA_MANUAL_HOST "/\n");
 }
 
 }  // namespace
