@@ -654,7 +654,8 @@ int runApplication(app::Launch& launch) {
          [&productCoach](const std::string& question, auto reply) {
              productCoach.ask(question, [reply](auto text, auto) { reply(std::move(text)); });
          },
-         [&windows] { return windows().makeGuideOverlay(); }});
+         [&windows] { return windows().makeGuideOverlay(); },
+         [&debugLog](const std::string& line) { debugLog.write(line); }});
     launched.add(app::QivraAppDelegate::step::guidePreferenceObserver,
                  [&] { liveGuide.observePreferences(); });
     launched.add(app::QivraAppDelegate::step::guideSetupObserver,

@@ -58,6 +58,7 @@ void ExplainViaQivraController::applyStoredSwitch() {
 }
 
 void ExplainViaQivraController::explainElementUnderPointer() {
+    s_.log(explainingLine);
     s_.observation.start();
     // Decide on what the pointer rests on now, not on the last poll.
     s_.observation.refresh([this, alive = alive_] {

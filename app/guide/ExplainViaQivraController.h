@@ -42,7 +42,11 @@ public:
         // Asks the coach; the reply, or none, on the main thread.
         std::function<void(const std::string&, std::function<void(std::optional<std::string>)>)>
             askCoach;
+        // A line for the debug log, one per explanation.
+        std::function<void(const std::string&)> log = [](const std::string&) {};
     };
+    static constexpr const char* explainingLine =
+        "Explain hotkey: explaining the element under the pointer";
     static constexpr std::int64_t keyCode = 14;  // E
     static constexpr std::uint64_t superFlag = 0x40000;
     static constexpr std::uint64_t altFlag = 0x80000;

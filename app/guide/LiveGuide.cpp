@@ -10,7 +10,7 @@ LiveGuide::LiveGuide(Services services)
       narrator_({s_.queue, s_.clock, s_.defaults, s_.observation, s_.voice,
                  [this] { return overlay_.isEnabled(); }}),
       explain_({s_.queue, s_.clock, s_.defaults, s_.explainTap, s_.recording, s_.observation,
-                s_.voice, s_.trace, s_.localAnswer, s_.askCoach}) {
+                s_.voice, s_.trace, s_.localAnswer, s_.askCoach, s_.log}) {
     overlay_.setNarrator(narrator_);
     // The panel's hint follows the narrator's switch at once.
     narrator_.onEnabledChange([this] { overlay_.refreshLayout(); });

@@ -32,6 +32,7 @@ public:
         decltype(ExplainViaQivraController::Services::localAnswer) localAnswer;
         decltype(ExplainViaQivraController::Services::askCoach) askCoach;
         std::function<std::unique_ptr<GuideOverlayWindow>()> makeWindow;
+        std::function<void(const std::string&)> log = [](const std::string&) {};
     };
 
     explicit LiveGuide(Services services);

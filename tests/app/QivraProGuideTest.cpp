@@ -10,6 +10,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestControls.h"
 
+#include <X11/keysym.h>
 #include "tests/support/XTestKeys.h"
 // Xlib last: its macros break the headers above.
 #include <X11/Xlib.h>
@@ -100,6 +101,32 @@ TEST(QivraProGuideTest, UnderACompositorTheOverlayIsTranslucent) {
     const std::string id = overlayWindow();
     ASSERT_FALSE(id.empty()) << "no overlay window";
     EXPECT_NE(testing::commandOutput("xwininfo -id " + id).find("Depth: 32"), std::string::npos);
+}
+
+// Super+Alt+E pressed while the editor has the keyboard explains once: one
+// listener observes the key (no second one, no grab).
+TEST(QivraProGuideTest, SuperAltEInTheEditorExplainsOnce) {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    const auto app = desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n");
+    ASSERT_TRUE(testing::eventually(
+        [&] { return testing::activeWindowPid() == app->process().pid(); }, 20));
+    const auto explanations = [&] {
+        const auto log =
+            platform::readWholeFile(home.path() / "state/QivraPro/qivra_debug.log").value_or("");
+        int count = 0;
+        for (auto at = log.find("Explain hotkey: explaining"); at != std::string::npos;
+             at = log.find("Explain hotkey: explaining", at + 1))
+            ++count;
+        return count;
+    };
+    testing::XTestKeys user;
+    user.chord({XK_Super_L, XK_Alt_L, XK_e});
+    EXPECT_TRUE(testing::eventually([&] { return explanations() >= 1; }));
+    // A second press shows that the first one was counted whole.
+    user.chord({XK_Super_L, XK_Alt_L, XK_e});
+    EXPECT_TRUE(testing::eventually([&] { return explanations() >= 2; }));
+    EXPECT_EQ(explanations(), 2);
 }
 
 // A copy run from the build tree gets its updates from the product's page:
