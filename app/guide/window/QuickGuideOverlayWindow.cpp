@@ -115,7 +115,8 @@ void QuickGuideOverlayWindow::present(const GuideOverlayScene& scene) {
     const bool composited = composited_();
     model_.setScene(scene, composited);
     const auto& c = scene.canvas;
-    window_->setGeometry(QRect(qRound(c.x), qRound(c.y), qRound(c.width), qRound(c.height)));
+    const QRect frame(qRound(c.x), qRound(c.y), qRound(c.width), qRound(c.height));
+    if (window_->geometry() != frame) window_->setGeometry(frame);
     updateShape();
     if (!window_->isVisible()) {
         markForWindowManager();
@@ -154,7 +155,7 @@ void QuickGuideOverlayWindow::updateShape() {
     if (!window_) return;
     // An empty mask is none: the whole window, for a compositor to blend.
     if (model_.composited()) {
-        window_->setMask(QRegion());
+        if (!window_->mask().isEmpty()) window_->setMask(QRegion());
         return;
     }
     QRegion shape = drawnShape();
