@@ -46,6 +46,9 @@ public:
     std::string skipPromptKey() const;
     std::string pendingTrashKey() const;
     std::filesystem::path destination() const;
+    // The user asked never to be offered the move again.
+    bool skipPrompt() const { return s_.defaults.boolValue(skipPromptKey()); }
+    void setSkipPrompt() { s_.defaults.setValue(skipPromptKey(), true); }
     bool isInApplicationsFolder() const;
 
     // Copies the running copy beside the destination, swaps it in (the old

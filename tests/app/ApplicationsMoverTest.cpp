@@ -7,10 +7,13 @@
 #include <fstream>
 #include <thread>
 
+#include "app/MoveNewAppToAppFolder/ApplicationsInstallPrompt.h"
 #include "app/MoveNewAppToAppFolder/ApplicationsMover.h"
 #include "platform/linux/PosixProcessRunner.h"
+#include "platform/sim/SimAlertPresenter.h"
 #include "platform/sim/SimProcessRunner.h"
 #include "platform/sim/SimTrash.h"
+#include "platform/sim/VirtualTimeLoop.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::app {
@@ -112,6 +115,61 @@ TEST(ApplicationsMoverTest, StaleCopyIsTrashedUnlessItIsTheRunningOne) {
         EXPECT_EQ(rig.defaults.value(mover.pendingTrashKey()), std::nullopt);
         EXPECT_EQ(fs::exists(stale), c.staleIsRunning);
     }
+}
+
+TEST(ApplicationsInstallPromptTest, AnswersDecideTheMove) {
+    struct Case {
+        const char* name;
+        std::vector<int> answers;  // main dialog, then the next ones
+        bool moved, skipStored;
+        std::size_t dialogs;
+    };
+    const Case cases[] = {
+        {"move, replacing", {0, 0}, true, false, 2},
+        {"move, not replacing", {0, 1}, false, false, 2},
+        {"why, then move", {1, 0, 0}, true, false, 3},
+        {"why, then not", {1, 1}, false, false, 2},
+        {"not now", {2}, false, false, 1},
+        {"never again", {3}, false, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoverRig rig;
+        platform::VirtualTimeLoop loop;
+        platform::SimAlertPresenter alerts(loop);
+        for (const int answer : c.answers)
+            alerts.scriptAnswer(answer);
+        auto mover = rig.mover();
+        ApplicationsInstallPrompt prompt(mover, alerts, "Qivra Pro");
+        prompt.presentIfNeeded(false);
+        prompt.presentIfNeeded(false);  // once per run
+        EXPECT_EQ(alerts.shown().size(), c.dialogs);
+        EXPECT_EQ(read(rig.applications / "qivra-pro"), c.moved ? "new" : "old");
+        EXPECT_EQ(rig.terminations, c.moved ? 1 : 0);
+        EXPECT_EQ(mover.skipPrompt(), c.skipStored);
+    }
+}
+
+TEST(ApplicationsInstallPromptTest, NoDialogWhenSkippedRefusedOrInPlace) {
+    MoverRig rig;
+    platform::VirtualTimeLoop loop;
+    platform::SimAlertPresenter alerts(loop);
+    auto mover = rig.mover();
+    ApplicationsInstallPrompt skipped(mover, alerts, "Qivra Pro");
+    skipped.presentIfNeeded(true);
+    mover.setSkipPrompt();
+    ApplicationsInstallPrompt refused(mover, alerts, "Qivra Pro");
+    refused.presentIfNeeded(false);
+    EXPECT_TRUE(alerts.shown().empty());
+    // In place: the copy moved away from goes to the trash, no dialog.
+    rig.running = rig.applications / "qivra-pro";
+    const auto stale = rig.root.path() / "Downloads" / "qivra-pro";
+    auto placed = rig.mover();
+    rig.defaults.setValue(placed.pendingTrashKey(), stale.string());
+    ApplicationsInstallPrompt inPlace(placed, alerts, "Qivra Pro");
+    inPlace.presentIfNeeded(false);
+    EXPECT_TRUE(alerts.shown().empty());
+    EXPECT_FALSE(fs::exists(stale));
 }
 
 // The relaunch through a real shell: a path holding a quote, blanks and a
