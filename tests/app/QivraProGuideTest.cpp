@@ -84,6 +84,24 @@ TEST(QivraProGuideTest, TheOverlayStaysAboveAndLetsClicksThrough) {
         << "the click stayed in the overlay";
 }
 
+// A monitor added while the overlay shows: the window widens to the union
+// of the screens.
+TEST(QivraProGuideTest, AnAddedMonitorWidensTheOverlay) {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    const auto app = desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvGuideOverlayEnabled=true\n");
+    const std::string id = overlayWindow();
+    ASSERT_FALSE(id.empty()) << "no overlay window";
+    const auto width = [&id] {
+        const auto info = testing::commandOutput("xwininfo -id " + id);
+        const auto at = info.find("Width: ");
+        return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 7);
+    };
+    ASSERT_TRUE(testing::eventually([&] { return width() == 1280; })) << width();
+    testing::commandOutput("xrandr --setmonitor extra 720/190x800/200+1280+0 none");
+    EXPECT_TRUE(testing::eventually([&] { return width() == 2000; })) << width();
+}
+
 // Under a compositing manager the overlay's window has an alpha channel:
 // 32 bits deep.
 TEST(QivraProGuideTest, UnderACompositorTheOverlayIsTranslucent) {
