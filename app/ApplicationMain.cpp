@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QThread>
 #include <chrono>
 #include <cstdlib>
@@ -25,6 +26,9 @@
 #include "app/QivraAppDelegate.h"
 #include "app/QuickWindows.h"
 #include "app/Verbs.h"
+#include "app/guide/LiveGuide.h"
+#include "app/updates/CheckForUpdatesViewModel.h"
+#include "app/updates/UpdaterNotificationForwarder.h"
 #include "coach-agent/CoachToolHost.h"
 #include "coach-agent/ResidentHelpResolver.h"
 #include "coach/core/CoachSettingsStore.h"
@@ -61,8 +65,10 @@
 #include "platform/linux/NoMessagesBridge.h"
 #include "platform/linux/NoSystemShortcutsRunner.h"
 #include "platform/linux/OnDemandPocketsphinxRecognizer.h"
+#include "platform/linux/PackageManagerUpdater.h"
 #include "platform/linux/PointerSynthFactory.h"
 #include "platform/linux/PosixProcessRunner.h"
+#include "platform/linux/ProcessInstallLocation.h"
 #include "platform/linux/PulseAudio.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/linux/SoundPlayerFactory.h"
@@ -106,6 +112,7 @@
 #include "platform/sim/SimFileManager.h"
 #include "platform/sim/SimFocusService.h"
 #include "platform/sim/SimIconProvider.h"
+#include "platform/sim/SimInstallLocation.h"
 #include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimMessagesBridge.h"
 #include "platform/sim/SimNetwork.h"
@@ -124,6 +131,7 @@
 #include "platform/sim/SimSystemShortcutsRunner.h"
 #include "platform/sim/SimTextMeasurer.h"
 #include "platform/sim/SimTrash.h"
+#include "platform/sim/SimUpdater.h"
 #include "platform/sim/SimWhisperBackend.h"
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
@@ -142,6 +150,7 @@ struct DesktopSeams {
                  const std::shared_ptr<platform::OwnKeyEvents>& ownKeys,
                  platform::OnDemand<platform::PanelHost>::Make paletteWindows)
         : eventTap(platform::makeEventTap(backend, ownKeys)),
+          explainTap(platform::makeEventTap(backend, ownKeys)),
           keySynth(platform::makeKeySynth(backend, loop, ownKeys)),
           pointer(platform::makePointerSynth(backend, loop)),
           sounds(platform::makeSoundPlayer(backend)) {
@@ -209,6 +218,8 @@ struct DesktopSeams {
     std::unique_ptr<platform::Clipboard> clipboard;
     std::unique_ptr<platform::AlertPresenter> alerts;
     std::unique_ptr<platform::EventTap> eventTap;
+    // The explain hotkey's own tap: it claims no key, only observes.
+    std::unique_ptr<platform::EventTap> explainTap;
     std::unique_ptr<platform::KeySynth> keySynth;
     std::unique_ptr<platform::PointerSynth> pointer;
     std::unique_ptr<platform::PopupMenuPresenter> popupMenus;
@@ -570,6 +581,24 @@ int runApplication(app::Launch& launch) {
         dependencies.forms.background = &loop;
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     };
+    // Updates: a package manager's copy gets them from there, any other copy
+    // from the product's page.
+    std::unique_ptr<platform::InstallLocation> installLocation;
+    std::unique_ptr<platform::Updater> updater;
+    if (backend == platform::Backend::Simulated) {
+        installLocation = std::make_unique<platform::SimInstallLocation>(
+            std::filesystem::temp_directory_path() / "qivra-simulated" / "qivra-pro",
+            std::filesystem::path());
+        updater = std::make_unique<platform::SimUpdater>();
+    } else {
+        installLocation = std::make_unique<platform::ProcessInstallLocation>();
+        updater = std::make_unique<platform::PackageManagerUpdater>(
+            *installLocation, *desktop.alerts, launch.workspace,
+            editor::ManualLinks::productPage());
+    }
+    app::UpdaterNotificationForwarder updaterForwarder(
+        *updater, notifications, engine->dataStore->preferences.checkForUpdates);
+    app::CheckForUpdatesViewModel checkForUpdates(*updater, notifications);
     // The editor window and the speech panels: their module is loaded, and
     // they are made, when the first of them shows.
     std::unique_ptr<app::QuickWindows> quickWindows;
@@ -582,12 +611,14 @@ int runApplication(app::Launch& launch) {
                         engine->commitPendingEditsAndPersist();
                     });
                 },
-                *desktop.clipboard, speechManager,
+                *desktop.clipboard,
+                speechManager,
                 [&] {
                     return std::make_unique<editor::PreferencesViewModel>(
                         editor::PreferencesViewModel::Dependencies{
                             engine, *defaults, loop, launch.workspace, *desktop.loginItems});
-                }};
+                },
+                &checkForUpdates};
             quickWindows.reset(
                 windowsModule.entry<app::MakeQuickWindows>(app::makeQuickWindowsSymbol)(context));
         }
@@ -632,10 +663,58 @@ int runApplication(app::Launch& launch) {
     auto& launched = delegate.didFinishSteps();
     auto& ending = delegate.willTerminateSteps();
     launched.add(app::QivraAppDelegate::step::cloudMonitoring, [&sync] { sync.startMonitoring(); });
-    // The observation runs while the live guide overlay is switched on.
-    launched.add(app::QivraAppDelegate::step::guideOverlay, [&] {
-        if (defaults->boolValue(AppPreferenceKeys::guideOverlayEnabled)) uiObservation.start();
+    // The live guide: the overlay (its window drawn by the Qt Quick module),
+    // the spoken guide and Super+Alt+E.
+    app::CentreGuideObservation guideObservation(uiObservation);
+    app::LiveGuide liveGuide(
+        {loop,
+         loop,
+         *defaults,
+         notifications,
+         guideObservation,
+         *desktop.screen,
+         {[&speechManager](const std::string& text) { speechManager.speakGuideNarration(text); },
+          [&speechManager] { speechManager.stopSpeaking(); }},
+         *desktop.explainTap,
+         engine->hotkeyRecording(),
+         agentTrace,
+         [&productCoach](const std::string& request) { return productCoach.localAnswer(request); },
+         [&productCoach](const std::string& question, auto reply) {
+             productCoach.ask(question, [reply](auto text, auto) { reply(std::move(text)); });
+         },
+         [&windows] { return windows().makeGuideOverlay(); },
+         [&debugLog](const std::string& line) { debugLog.write(line); }});
+    launched.add(app::QivraAppDelegate::step::guidePreferenceObserver,
+                 [&] { liveGuide.observePreferences(); });
+    launched.add(app::QivraAppDelegate::step::guideSetupObserver,
+                 [&] { liveGuide.observeSetupRequests(); });
+    // Linux never offers to move the program: an install lies in place,
+    // and any other copy is two files a move would split.
+    launched.add(app::QivraAppDelegate::step::readOnboarding, [&] {
+        const auto place = installLocation->place();
+        debugLog.write("Running from " + place.program.string() +
+                       (place.installed ? " (installed)" : " (not installed)"));
     });
+    launched.add(app::QivraAppDelegate::step::guideOverlay, [&] {
+        liveGuide.startOverlay();
+        // The overlay covers every screen, whichever come and go.
+        const auto follow = [&liveGuide](QScreen* screen) {
+            QObject::connect(screen, &QScreen::geometryChanged,
+                             [&liveGuide] { liveGuide.overlay().refreshLayout(); });
+        };
+        for (QScreen* screen : QGuiApplication::screens())
+            follow(screen);
+        QObject::connect(&application, &QGuiApplication::screenAdded,
+                         [&liveGuide, follow](QScreen* screen) {
+                             follow(screen);
+                             liveGuide.overlay().refreshLayout();
+                         });
+        QObject::connect(&application, &QGuiApplication::screenRemoved,
+                         [&liveGuide] { liveGuide.overlay().refreshLayout(); });
+    });
+    launched.add(app::QivraAppDelegate::step::explainHotkey,
+                 [&] { liveGuide.applyExplainSwitch(); });
+    ending.add(app::QivraAppDelegate::endStep::guideOverlay, [&] { liveGuide.orderOut(); });
     ending.add(app::QivraAppDelegate::endStep::observation, [&] { uiObservation.stop(); });
     // Push-to-talk and Voice Wake come back as they were, never prompting.
     launched.add(app::QivraAppDelegate::step::speech, [&speechManager] {

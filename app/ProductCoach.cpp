@@ -67,12 +67,18 @@ ProductCoach::ProductCoach(Services services, ZovEziva zovEziva)
       agentClient_(CoachMCPClient::through(zovEziva.tools), zovEziva.trace, services.loop),
       agentSettings_(services.defaults),
       agentLoop_(agentClient_, agentSettings_, productBundleIdentifiers(zovEziva.ownDesktopId)),
-      coach_({services.settings, client_, services.loop, services.loop, services.loop},
-             residentProvider(services, zovEziva, manuals_, manualCache_, agentClient_), "qivra") {
+      resident_(residentProvider(services, zovEziva, manuals_, manualCache_, agentClient_)),
+      coach_({services.settings, client_, services.loop, services.loop, services.loop}, resident_,
+             "qivra") {
     // The peek runs on a worker; the observation is read here, on the main
     // thread, as the centre last published it.
     coach_.setReplyEnrichmentProvider(agentLoop_.replyEnrichment(
         [this] { return *observations_.observation; }, services.loop, services.loop));
+}
+
+std::optional<tovira::CoachLocalActionResult> ProductCoach::localAnswer(
+    const std::string& request) {
+    return resident_->handleLocalActionRequest(request);
 }
 
 void ProductCoach::ask(const std::string& question, Answer done) {

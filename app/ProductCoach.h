@@ -18,6 +18,10 @@
 #include "platform/time/EventLoop.h"
 #include "platform/workspace/ApplicationCatalog.h"
 
+namespace qivra {
+class ResidentCoachContextProvider;
+}
+
 namespace qivra::app {
 
 // The process's one coach: the "qivra" conversations, answered with what
@@ -70,6 +74,9 @@ public:
     // it was not polling, the question waits for its first poll, so "what
     // is this?" knows what the pointer rests on.
     void ask(const std::string& question, Answer done);
+    // The answer the coach's own provider gives without the model (about
+    // the control under the pointer, among others); none when it has none.
+    std::optional<tovira::CoachLocalActionResult> localAnswer(const std::string& request);
 
 private:
     tovira::UnsupportedOnDeviceRuntime onDevice_;
@@ -80,6 +87,7 @@ private:
     CoachMCPClient agentClient_;
     CoachAgentSettings agentSettings_;
     CoachAgentLoop agentLoop_;
+    std::shared_ptr<ResidentCoachContextProvider> resident_;
     tovira::AICoach coach_;
     // Questions asked before the observation's first poll came in.
     std::vector<std::function<void()>> waitingForPoll_;

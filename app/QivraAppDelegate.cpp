@@ -74,12 +74,6 @@ QivraAppDelegate::QivraAppDelegate(Services services)
     // Linux installs no application bundle to move: only the value is read.
     didFinish_.add(step::readOnboarding,
                    [this, &defaults] { onboardingComplete_ = defaults.boolValue(onboardingKey); });
-    // An absent or unfitting value counts as on, and is stored back.
-    didFinish_.add(step::explainHotkey, [&defaults] {
-        const auto stored = defaults.value(explainHotkeyKey);
-        const bool enabled = !stored || !stored->is_boolean() || stored->get<bool>();
-        defaults.setValue(explainHotkeyKey, enabled);
-    });
     didFinish_.add(step::speechPluginObserver, [this, &notifications] {
         speechPluginObserver_ =
             notifications.observe("qvSpeechPluginAction", [this](const platform::UserInfo& info) {

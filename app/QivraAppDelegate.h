@@ -31,12 +31,9 @@ EngineState engineStateOf(const std::shared_ptr<QVEngine>& engine);
 //
 // The two ordered phases are step lists: a part of the application adds its
 // work to a named step in one line (`didFinishSteps().add(step::mcpServices,
-// …)`). The delegate fills the steps whose subjects it holds. Not built yet,
-// so their steps hold no work: the guide (its preference and setup
-// observers, overlay, narrator and the explain hotkey's monitors; only the
-// explain switch is stored), menu clean-up, speech
-// start-up, the coach's settings at launch, and at the end the guide overlay
-// and observation. Main thread only.
+// …)`). The delegate fills the steps whose subjects it holds; the program
+// fills the others (the live guide's, speech start-up, the observation).
+// Main thread only.
 class QivraAppDelegate {
 public:
     // The did-finish steps, in order.
@@ -79,7 +76,6 @@ public:
 
     static constexpr const char* onboardingKey = "hasCompletedOnboarding";
     static constexpr const char* openEditorAtLaunchKey = "qvOpenEditorAtLaunch";
-    static constexpr const char* explainHotkeyKey = "qvExplainViaQivraHotkeyEnabled";
     static constexpr const char* openEditorRequested = "qvOpenEditorRequested";
     static constexpr platform::Duration trayHostWait = std::chrono::seconds(5);
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/guide/GuideOverlayWindow.h"
 #include "editor/preferences/PreferencesViewModel.h"
 #include "editor/shell/EditorViewModel.h"
 #include "editor/speech/SpeechManager.h"
@@ -30,6 +31,8 @@ struct QuickWindowsContext {
     editor::SpeechManager& speech;
     // The Preferences window's view model.
     std::function<std::unique_ptr<editor::PreferencesViewModel>()> makePreferences;
+    // The "Check for Updates..." item's view model, for the editor's menu.
+    QObject* checkForUpdates = nullptr;
 };
 
 // The windows, made once and kept until the application ends. Main thread.
@@ -42,6 +45,8 @@ public:
     virtual void openPreferences() = 0;
     virtual void presentClipboardStaging(editor::ClipboardStaging staging) = 0;
     virtual void showVoiceWakePanel(bool visible) = 0;
+    // The live guide overlay's window, its owner's to keep.
+    virtual std::unique_ptr<GuideOverlayWindow> makeGuideOverlay() = 0;
 };
 
 // The module's entry points (extern "C", found with dlsym), each owned by

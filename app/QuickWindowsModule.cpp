@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QPixmapCache>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -14,6 +15,7 @@
 #include <set>
 
 #include "app/QuickWindows.h"
+#include "app/guide/window/QuickGuideOverlayWindow.h"
 #include "editor/preferences/PreferencesWindowHost.h"
 #include "editor/shell/EditorWindowHost.h"
 #include "editor/shell/SymbolImageProvider.h"
@@ -82,9 +84,11 @@ class Windows final : public app::QuickWindows {
 public:
     explicit Windows(const app::QuickWindowsContext& context)
         : qml_(
-              [](QQmlEngine& engine) {
+              [updates = context.checkForUpdates](QQmlEngine& engine) {
                   engine.addImageProvider(editor::SymbolImageProvider::providerId,
                                           new editor::SymbolImageProvider);
+                  // The editor's "Check for Updates..." follows it when set.
+                  if (updates) engine.rootContext()->setContextProperty("checkForUpdates", updates);
               },
               releaseWhatQtQuickLeft),
           clipboardPanel_(context.clipboard, qml_),
@@ -104,6 +108,9 @@ public:
     }
     void showVoiceWakePanel(bool visible) override {
         visible ? voiceWakePanel_.show() : voiceWakePanel_.hide();
+    }
+    std::unique_ptr<app::GuideOverlayWindow> makeGuideOverlay() override {
+        return std::make_unique<app::QuickGuideOverlayWindow>(qml_);
     }
 
 private:

@@ -53,10 +53,10 @@ std::string MacGuidePermissionStatus::verbalSetupNarration() const {
                "Permissions, and request Accessibility, then switch on the desktop's "
                "accessibility support (assistive technologies) so the AT-SPI bus answers.";
     if (overlayEnabled && (speakUnderPointerEnabled || explainHotkeyEnabled))
-        return "Verbal Zov Eziva is ready. Hover over a control and pause, or press Control "
-               "Alt E to explain it.";
+        return "Verbal Zov Eziva is ready. Hover over a control and pause, or press Super Alt "
+               "E to explain it.";
     return "Accessibility is on. Next, open Qivra Preferences, go to AI Coach, and turn on Show "
-           "Live Guide Overlay, then Speak Under Pointer or use Control Alt E.";
+           "Live Guide Overlay, then Speak Under Pointer or use Super Alt E.";
 }
 
 std::vector<std::string> MacGuidePermissionStatus::verbalSetupSteps() const {

@@ -42,7 +42,7 @@ const std::string& base() {
 }
 
 const std::string& productPage() {
-    static const std::string address = std::string("https://") + QIVRA_MANUAL_HOST + "/qivra-pro";
+    static const std::string address = std::string("https://") + QIVRA_MANUAL_HOST + "/";
     return address;
 }
 

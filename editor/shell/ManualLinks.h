@@ -17,6 +17,9 @@ inline constexpr std::string_view aiCoachAnchor = "3-three-steps-to-your-ai-coac
 
 // https://<host>/manual/qivra-pro
 const std::string& base();
+// https://<host>/: the product's page, where copies outside a package
+// manager get their updates.
+const std::string& productPage();
 // The base with its fragment set to `anchor` (characters a fragment may not
 // hold percent-encoded); the empty anchor gives the base and a lone "#".
 std::string chapter(std::string_view anchor);

@@ -153,10 +153,8 @@ TEST_F(QivraAppDelegateTest, ThePhasesKeepTheirOrderAndAPartAddsToAStepInOneLine
     EXPECT_FALSE(*engine->isRunning) << "the engine stops last";
 }
 
-TEST_F(QivraAppDelegateTest, DefaultsAreRegisteredNeverWrittenAndTheExplainSwitchIsStoredBack) {
+TEST_F(QivraAppDelegateTest, DefaultsAreRegisteredNeverWritten) {
     RecordingDefaults settings;
-    settings.setValue(QivraAppDelegate::explainHotkeyKey, "no boolean");
-    settings.written.clear();
     EditorWindowPolicy policy{windows, loop, settings};
     const auto launching = delegateOver(settings, policy);
     launching->willFinishLaunching();
@@ -166,9 +164,7 @@ TEST_F(QivraAppDelegateTest, DefaultsAreRegisteredNeverWrittenAndTheExplainSwitc
     EXPECT_EQ(settings.stringValue("ttsProvider"), "apple");
     EXPECT_EQ(settings.value("listenOnDevice"), true);
     EXPECT_EQ(settings.integerValue("qvSelectedPreferencesTab"), 0);
-    // Only the explain switch is written: an unfitting value counts as on.
-    EXPECT_EQ(settings.written, std::vector<std::string>{QivraAppDelegate::explainHotkeyKey});
-    EXPECT_EQ(settings.value(QivraAppDelegate::explainHotkeyKey), true);
+    EXPECT_TRUE(settings.written.empty());
 }
 
 TEST_F(QivraAppDelegateTest, BeforeOnboardingTheEditorShowsAtLaunchAfterItOnlyWhenAsked) {

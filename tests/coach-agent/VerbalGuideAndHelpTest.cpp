@@ -145,11 +145,11 @@ struct StatusCase {
 
 TEST(MacGuidePermissionStatusTest, VerbalGuideTexts) {
     const std::string ready =
-        "Verbal Zov Eziva is ready. Hover over a control and pause, or press Control Alt E to "
+        "Verbal Zov Eziva is ready. Hover over a control and pause, or press Super Alt E to "
         "explain it.";
     const std::string nextSteps =
         "Accessibility is on. Next, open Qivra Preferences, go to AI Coach, and turn on Show Live "
-        "Guide Overlay, then Speak Under Pointer or use Control Alt E.";
+        "Guide Overlay, then Speak Under Pointer or use Super Alt E.";
     const std::string point =
         "Point at a control in another app, pause for one second, or press Super+Alt+E.";
     const std::vector<StatusCase> cases{

@@ -20,10 +20,11 @@ EditorWindowFrame {
                 shortcut: "Ctrl+,"
                 onTriggered: window.editor.showPreferences()
             }
-            // The updater cannot check for updates on this platform yet.
+            // Follows the application's updater when it handed one over.
             Action {
                 text: qsTr("Check for Updates...")
-                enabled: false
+                enabled: typeof checkForUpdates !== "undefined" && checkForUpdates.canCheckForUpdates
+                onTriggered: checkForUpdates.checkForUpdates()
             }
         }
         Menu {

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "app/updates/CheckForUpdatesViewModel.h"
+#include "app/updates/UpdaterNotificationForwarder.h"
+#include "platform/linux/PackageManagerUpdater.h"
+#include "platform/sim/SimAlertPresenter.h"
+#include "platform/sim/SimInstallLocation.h"
+#include "platform/sim/SimUpdater.h"
+#include "platform/sim/SimWorkspace.h"
+#include "platform/sim/VirtualTimeLoop.h"
+#include "tests/support/TempFolder.h"
+
+namespace qivra::app {
+namespace {
+
+constexpr const char* requested = "qvCheckForUpdatesRequested";
+constexpr const char* automaticChanged = "qvAutomaticUpdatesChanged";
+
+TEST(UpdaterNotificationForwarderTest, StoredSettingFirstThenEachNotice) {
+    platform::NotificationCenter notifications;
+    platform::SimUpdater updater;
+    ASSERT_TRUE(updater.automaticallyChecksForUpdates());
+    UpdaterNotificationForwarder forwarder(updater, notifications, false);
+    EXPECT_FALSE(updater.automaticallyChecksForUpdates()) << "off before any notice";
+
+    notifications.post(requested);
+    EXPECT_EQ(updater.checks(), 1);
+
+    struct Case {
+        const char* name;
+        std::optional<platform::UserInfoValue> enabled;
+        bool before, after;
+    };
+    const Case cases[] = {
+        {"true", true, false, true},
+        {"false", false, true, false},
+        {"the text true", "true", false, false},
+        {"a number", 1, false, false},
+        {"missing", std::nullopt, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        updater.setAutomaticallyChecksForUpdates(c.before);
+        platform::UserInfo info;
+        if (c.enabled) info["enabled"] = *c.enabled;
+        notifications.post(automaticChanged, info);
+        EXPECT_EQ(updater.automaticallyChecksForUpdates(), c.after);
+    }
+    EXPECT_EQ(updater.checks(), 1);
+}
+
+TEST(CheckForUpdatesViewModelTest, FollowsTheUpdaterAndPostsTheRequest) {
+    platform::NotificationCenter notifications;
+    platform::SimUpdater updater;
+    UpdaterNotificationForwarder forwarder(updater, notifications, true);
+    updater.setCanCheckForUpdates(false);
+    CheckForUpdatesViewModel item(updater, notifications);
+    EXPECT_FALSE(item.canCheckForUpdates());
+    int changed = 0;
+    QObject::connect(&item, &CheckForUpdatesViewModel::canCheckForUpdatesChanged,
+                     [&changed] { ++changed; });
+    updater.setCanCheckForUpdates(true);
+    updater.setCanCheckForUpdates(true);
+    EXPECT_TRUE(item.canCheckForUpdates());
+    EXPECT_EQ(changed, 1);
+    item.checkForUpdates();
+    EXPECT_EQ(updater.checks(), 1);
+}
+
+TEST(InstallLocationTest, InstalledByWholePathComponents) {
+    testing::TempFolder root;
+    const auto home = root.path() / "home";
+    std::filesystem::create_directories(home / ".local/bin");
+    std::filesystem::create_directories(root.path() / "links");
+    // A link into /usr/bin counts where it leads.
+    std::filesystem::create_symlink("/usr/bin/env", root.path() / "links/qivra-pro");
+    struct Case {
+        std::filesystem::path program;
+        bool installed, packageManaged;
+    };
+    const Case cases[] = {
+        {"/usr/bin/qivra-pro", true, true},
+        {"/usr/local/bin/qivra-pro", true, false},
+        {"/opt/q/bin/qivra-pro", true, true},
+        {home / ".local/bin/qivra-pro", true, false},
+        {root.path() / "links/qivra-pro", true, true},
+        {"/usrx/bin/qivra-pro", false, false},
+        {"/usr", false, false},
+        {home / "src/build/app/qivra-pro", false, false},
+        {home / ".localx/bin/qivra-pro", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        const auto place = platform::SimInstallLocation(c.program, home).place();
+        EXPECT_EQ(place.installed, c.installed);
+        EXPECT_EQ(place.packageManaged, c.packageManaged);
+    }
+}
+
+TEST(PackageManagerUpdaterTest, PackagedCopiesPointToThePackageManagerOthersToThePage) {
+    struct Case {
+        std::filesystem::path program;
+        bool alert;
+    };
+    const Case cases[] = {{"/usr/bin/qivra-pro", true},
+                          {"/opt/qivra/bin/qivra-pro", true},
+                          {"/usr/local/bin/qivra-pro", false},
+                          {"/home/u/src/build/app/qivra-pro", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        platform::VirtualTimeLoop loop;
+        platform::SimAlertPresenter alerts(loop);
+        platform::SimWorkspace workspace;
+        platform::SimInstallLocation location(c.program, "/home/u");
+        platform::PackageManagerUpdater updater(location, alerts, workspace,
+                                                "https://example.org/");
+        EXPECT_FALSE(updater.automaticallyChecksForUpdates()) << "never checks by itself";
+        updater.checkForUpdates();
+        if (c.alert) {
+            ASSERT_EQ(alerts.shown().size(), 1u);
+            EXPECT_EQ(alerts.shown()[0].title, "Updates Come from Your Package Manager");
+            EXPECT_EQ(alerts.shown()[0].text,
+                      "Qivra Pro was installed by your system's package manager, which also "
+                      "brings its updates. Use your desktop's software updater to get new "
+                      "versions.");
+            EXPECT_TRUE(workspace.openedURLs().empty());
+        } else {
+            EXPECT_TRUE(alerts.shown().empty());
+            EXPECT_EQ(workspace.openedURLs(), std::vector<std::string>{"https://example.org/"});
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qivra::app
