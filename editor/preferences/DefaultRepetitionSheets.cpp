@@ -19,7 +19,7 @@ double nonNegative(double seconds) {
 
 }  // namespace
 
-RepetitionRowsModel::RepetitionRowsModel(Binding<Preferences> prefs, std::function<void()> dismiss,
+RepetitionRowsModel::RepetitionRowsModel(PreferencesBinding prefs, std::function<void()> dismiss,
                                          QObject* parent)
     : QObject(parent), prefs_(std::move(prefs)), dismiss_(std::move(dismiss)) {}
 
@@ -59,30 +59,30 @@ void RepetitionRowsModel::cancel() {
 }
 
 ShortcutDefaultRepetitionSheetModel::ShortcutDefaultRepetitionSheetModel(
-    Binding<Preferences> prefs, std::function<void()> dismiss, QObject* parent)
+    PreferencesBinding prefs, std::function<void()> dismiss, QObject* parent)
     : RepetitionRowsModel(std::move(prefs), std::move(dismiss), parent) {
-    repeatMode_ = prefs_.get().defaultShortcutUntilStopped ? 2 : 1;
-    repeatCount_ = std::max<std::int64_t>(prefs_.get().defaultShortcutRepeatCount, 1);
-    pause_ = prefs_.get().defaultShortcutPause;
+    repeatMode_ = prefs_.read().defaultShortcutUntilStopped ? 2 : 1;
+    repeatCount_ = std::max<std::int64_t>(prefs_.read().defaultShortcutRepeatCount, 1);
+    pause_ = prefs_.read().defaultShortcutPause;
 }
 
 void ShortcutDefaultRepetitionSheetModel::save() {
-    editBound(prefs_, [&](Preferences& p) { p.defaultShortcutUntilStopped = repeatMode_ == 2; });
-    editBound(prefs_, [&](Preferences& p) {
+    prefs_.edit([&](Preferences& p) { p.defaultShortcutUntilStopped = repeatMode_ == 2; });
+    prefs_.edit([&](Preferences& p) {
         p.defaultShortcutRepeatCount = std::max<std::int64_t>(repeatCount_, 1);
     });
-    editBound(prefs_, [&](Preferences& p) { p.defaultShortcutPause = nonNegative(pause_); });
+    prefs_.edit([&](Preferences& p) { p.defaultShortcutPause = nonNegative(pause_); });
 }
 
 CommandDefaultParametersSheetModel::CommandDefaultParametersSheetModel(
-    Binding<Preferences> prefs, platform::UserDefaults& defaults, std::function<void()> dismiss,
+    PreferencesBinding prefs, platform::UserDefaults& defaults, std::function<void()> dismiss,
     QObject* parent)
     : RepetitionRowsModel(std::move(prefs), std::move(dismiss), parent), defaults_(defaults) {
-    const auto stored = prefs_.get().defaultCommandRepeatCount;
+    const auto stored = prefs_.read().defaultCommandRepeatCount;
     repeatMode_ = stored > 0 ? 1 : 2;
     repeatCount_ = stored > 0 ? stored : 1;
-    pause_ = prefs_.get().defaultCommandPause;
-    const auto results = prefs_.get().commandResultParams();
+    pause_ = prefs_.read().defaultCommandPause;
+    const auto results = prefs_.read().commandResultParams();
     onSuccess_ = static_cast<int>(results.onSuccess);
     onFailure_ = static_cast<int>(results.onFailure);
     maxDelay_ = results.delay;
@@ -102,16 +102,14 @@ void CommandDefaultParametersSheetModel::commitMaxDelay(const QString& text) {
 }
 
 void CommandDefaultParametersSheetModel::save() {
-    editBound(prefs_, [&](Preferences& p) {
+    prefs_.edit([&](Preferences& p) {
         p.defaultCommandRepeatCount =
             repeatMode_ == 2 ? -1 : std::max<std::int64_t>(repeatCount_, 1);
     });
-    editBound(prefs_, [&](Preferences& p) { p.defaultCommandPause = nonNegative(pause_); });
-    editBound(prefs_,
-              [&](Preferences& p) { p.defaultCommandOnSuccess = std::clamp(onSuccess_, 0, 6); });
-    editBound(prefs_,
-              [&](Preferences& p) { p.defaultCommandOnFailure = std::clamp(onFailure_, 0, 6); });
-    editBound(prefs_, [&](Preferences& p) { p.defaultCommandTimeout = nonNegative(maxDelay_); });
+    prefs_.edit([&](Preferences& p) { p.defaultCommandPause = nonNegative(pause_); });
+    prefs_.edit([&](Preferences& p) { p.defaultCommandOnSuccess = std::clamp(onSuccess_, 0, 6); });
+    prefs_.edit([&](Preferences& p) { p.defaultCommandOnFailure = std::clamp(onFailure_, 0, 6); });
+    prefs_.edit([&](Preferences& p) { p.defaultCommandTimeout = nonNegative(maxDelay_); });
     defaults_.setValue(QVEngine::resultCodesKey, true);
 }
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "editor/Binding.h"
+#include "editor/preferences/PrefsPaneModel.h"
 #include "models/preferences/Preferences.h"
 #include "platform/settings/UserDefaults.h"
 
@@ -39,10 +39,10 @@ Q_SIGNALS:
     void changed();
 
 protected:
-    RepetitionRowsModel(Binding<Preferences> prefs, std::function<void()> dismiss, QObject* parent);
+    RepetitionRowsModel(PreferencesBinding prefs, std::function<void()> dismiss, QObject* parent);
     virtual void save() = 0;
 
-    Binding<Preferences> prefs_;
+    PreferencesBinding prefs_;
     int repeatMode_ = 1;
     std::int64_t repeatCount_ = 1;
     double pause_ = 0.0;
@@ -59,7 +59,7 @@ class ShortcutDefaultRepetitionSheetModel final : public RepetitionRowsModel {
 
 public:
     // Loads the rows from the preferences.
-    ShortcutDefaultRepetitionSheetModel(Binding<Preferences> prefs, std::function<void()> dismiss,
+    ShortcutDefaultRepetitionSheetModel(PreferencesBinding prefs, std::function<void()> dismiss,
                                         QObject* parent = nullptr);
 
 private:
@@ -77,7 +77,7 @@ class CommandDefaultParametersSheetModel final : public RepetitionRowsModel {
     Q_PROPERTY(QString maxDelayText READ maxDelayText NOTIFY changed)
 
 public:
-    CommandDefaultParametersSheetModel(Binding<Preferences> prefs, platform::UserDefaults& defaults,
+    CommandDefaultParametersSheetModel(PreferencesBinding prefs, platform::UserDefaults& defaults,
                                        std::function<void()> dismiss, QObject* parent = nullptr);
 
     QStringList resultChoices() const;

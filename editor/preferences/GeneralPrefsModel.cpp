@@ -7,7 +7,7 @@
 
 namespace qivra::editor {
 
-GeneralPrefsModel::GeneralPrefsModel(Binding<Preferences> prefs, Dependencies dependencies,
+GeneralPrefsModel::GeneralPrefsModel(PreferencesBinding prefs, Dependencies dependencies,
                                      QObject* parent)
     : PrefsPaneModel(std::move(prefs),
                      {"launchAtStartup", "checkForUpdates", "dontAnimateWindow", "soundEnabled",

@@ -30,7 +30,7 @@ public:
         AlertModel& alerts;
     };
 
-    GeneralPrefsModel(Binding<Preferences> prefs, Dependencies dependencies,
+    GeneralPrefsModel(PreferencesBinding prefs, Dependencies dependencies,
                       QObject* parent = nullptr);
 
     // The page came on screen: the switch takes the session's state, with

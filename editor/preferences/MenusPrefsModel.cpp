@@ -2,7 +2,7 @@
 
 namespace qivra::editor {
 
-MenusPrefsModel::MenusPrefsModel(Binding<Preferences> prefs, QObject* parent)
+MenusPrefsModel::MenusPrefsModel(PreferencesBinding prefs, QObject* parent)
     : PrefsPaneModel(
           std::move(prefs),
           {"menuInBar", "menuImageInBar", "menuNameInBar", "menuShowImage", "menuShowCombo"}, {},

@@ -11,7 +11,7 @@ class MenusPrefsModel final : public PrefsPaneModel {
     Q_OBJECT
 
 public:
-    explicit MenusPrefsModel(Binding<Preferences> prefs, QObject* parent = nullptr);
+    explicit MenusPrefsModel(PreferencesBinding prefs, QObject* parent = nullptr);
 
     Q_INVOKABLE void setDisplayedInBar(bool displayed);
 };

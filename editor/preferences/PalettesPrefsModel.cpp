@@ -23,7 +23,7 @@ QString wholeNumber(std::int64_t value) {
 
 }  // namespace
 
-PalettesPrefsModel::PalettesPrefsModel(Binding<Preferences> prefs, QObject* parent)
+PalettesPrefsModel::PalettesPrefsModel(PreferencesBinding prefs, QObject* parent)
     : PrefsPaneModel(std::move(prefs), {"paletteShowActive", "paletteTitleOutside"},
                      {"paletteOutsideTransparency", "paletteItemsInWidth", "paletteItemsImageSize",
                       "paletteItemsFontSize"},

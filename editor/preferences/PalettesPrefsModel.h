@@ -26,7 +26,7 @@ class PalettesPrefsModel final : public PrefsPaneModel {
     Q_PROPERTY(QString delayText READ delayText NOTIFY changed)
 
 public:
-    explicit PalettesPrefsModel(Binding<Preferences> prefs, QObject* parent = nullptr);
+    explicit PalettesPrefsModel(PreferencesBinding prefs, QObject* parent = nullptr);
 
     QStringList originLabels() const;
     QStringList typeLabels() const;

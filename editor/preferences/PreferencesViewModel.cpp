@@ -24,7 +24,11 @@ PreferencesViewModel::PreferencesViewModel(Dependencies dependencies, QObject* p
       menus_(preferencesBinding(d_.engine)),
       palettes_(preferencesBinding(d_.engine)),
       routeWatch_(d_.defaults, d_.main, {std::string(AppPreferenceKeys::selectedPreferencesTab)},
-                  [this](const std::string&) { Q_EMIT routeChanged(); }) {
+                  [this](const std::string&) {
+                      showPane();
+                      Q_EMIT routeChanged();
+                  }) {
+    showPane();
     for (PrefsPaneModel* pane : std::initializer_list<PrefsPaneModel*>{
              &general_, &commands_, &shortcuts_, &menus_, &palettes_}) {
         connect(&bridge_, &EngineBridge::dataStoreChanged, pane, &PrefsPaneModel::changed);
@@ -90,6 +94,13 @@ QString PreferencesViewModel::aboutVersion() const {
 
 QString PreferencesViewModel::productDomain() const {
     return QString::fromStdString(ManualLinks::productDomain());
+}
+
+void PreferencesViewModel::showPane() {
+    const auto pane = currentPane();
+    if (pane == shownPane_) return;
+    shownPane_ = pane;
+    if (pane == PreferencesPane::general) general_.appeared();
 }
 
 void PreferencesViewModel::store(PreferencesTab route) {

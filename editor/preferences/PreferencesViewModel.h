@@ -93,6 +93,9 @@ Q_SIGNALS:
 
 private:
     void store(PreferencesTab route);
+    // The route names a pane other than the one shown: the General page
+    // takes the session's start-at-login state as it comes on screen.
+    void showPane();
 
     Dependencies d_;
     EngineBridge bridge_;
@@ -104,6 +107,7 @@ private:
     PalettesPrefsModel palettes_;
     // Last: it calls into the above.
     platform::UserDefaultsWatch routeWatch_;
+    std::optional<PreferencesPane> shownPane_;
 };
 
 }  // namespace qivra::editor

@@ -3,20 +3,27 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
-#include "editor/Binding.h"
 #include "engine/QVEngine.h"
 
 namespace qivra::editor {
 
-// The one binding every Preferences pane edits through: a read copies the
-// engine store's preferences; a write replaces them in place, announced to
-// every observer of the engine at once, and asks for no save (the store
-// reaches its file with the engine's next save). Main thread.
-Binding<Preferences> preferencesBinding(std::shared_ptr<QVEngine> engine);
+// The one binding every Preferences pane and sheet edits through: `read`
+// sees the engine store's preferences where they are (valid until the next
+// change of the store), `edit` changes them in place, announced to every
+// observer of the engine at once, and asks for no save (the store reaches
+// its file with the engine's next save). Neither copies the record.
+struct PreferencesBinding {
+    std::function<const Preferences&()> read;
+    std::function<void(const std::function<void(Preferences&)>&)> edit;
+};
+PreferencesBinding preferencesBinding(std::shared_ptr<QVEngine> engine);
 
 // A pane of the Preferences window over that binding: its switches and
 // whole-number fields by their stored names (`values`, written with
@@ -29,7 +36,7 @@ class PrefsPaneModel : public QObject {
 public:
     // `flags` and `integers` name the Boolean and whole-number fields of
     // Preferences this pane may read and write.
-    PrefsPaneModel(Binding<Preferences> prefs, std::set<std::string, std::less<>> flags,
+    PrefsPaneModel(PreferencesBinding prefs, std::set<std::string, std::less<>> flags,
                    std::set<std::string, std::less<>> integers, QObject* parent = nullptr);
 
     QVariantMap values() const;
@@ -41,16 +48,24 @@ Q_SIGNALS:
     void changed();
 
 protected:
-    Preferences prefs() const { return prefs_.get(); }
-    template <class Change>
-    void edit(Change&& change) {
-        editBound(prefs_, std::forward<Change>(change));
-    }
+    const Preferences& prefs() const { return prefs_.read(); }
+    void edit(const std::function<void(Preferences&)>& change) { prefs_.edit(change); }
 
 private:
-    Binding<Preferences> prefs_;
-    std::set<std::string, std::less<>> flags_;
-    std::set<std::string, std::less<>> integers_;
+    // The field's name for QML at each position of Preferences::forEachField:
+    // null where the pane does not own it, so a read compares no names.
+    template <class Field>
+    static std::vector<QString> ownedByPosition(const std::set<std::string, std::less<>>& owned);
+    // The position of the owned field named `name` and kind `Field`, if any.
+    template <class Field>
+    std::optional<std::size_t> positionOf(const QString& name) const;
+
+    PreferencesBinding prefs_;
+    std::vector<QString> flags_;
+    std::vector<QString> integers_;
+    // The last `values`, brought up to date on each read: a read that finds
+    // nothing changed hands out the same shared map.
+    mutable QVariantMap values_;
 };
 
 }  // namespace qivra::editor

@@ -63,8 +63,8 @@ std::string commandResultSummary(const Preferences& prefs) {
            " - Failure: " + resultWord(results.onFailure);
 }
 
-ShortcutsPrefsModel::ShortcutsPrefsModel(Binding<Preferences> prefs,
-                                         platform::UserDefaults& defaults, QObject* parent)
+ShortcutsPrefsModel::ShortcutsPrefsModel(PreferencesBinding prefs, platform::UserDefaults& defaults,
+                                         QObject* parent)
     : PrefsPaneModel(prefs, {"copyCommandsOnDuplicate"}, {}, parent),
       binding_(std::move(prefs)),
       defaults_(defaults) {}

@@ -28,7 +28,7 @@ class ShortcutsPrefsModel final : public PrefsPaneModel {
     Q_PROPERTY(QObject* commandSheet READ commandSheet NOTIFY sheetsChanged)
 
 public:
-    ShortcutsPrefsModel(Binding<Preferences> prefs, platform::UserDefaults& defaults,
+    ShortcutsPrefsModel(PreferencesBinding prefs, platform::UserDefaults& defaults,
                         QObject* parent = nullptr);
     ~ShortcutsPrefsModel() override;
 
@@ -52,7 +52,7 @@ private:
     template <class Sheet>
     void close(std::unique_ptr<Sheet>& sheet);
 
-    Binding<Preferences> binding_;
+    PreferencesBinding binding_;
     platform::UserDefaults& defaults_;
     std::unique_ptr<ShortcutDefaultRepetitionSheetModel> repetitionSheet_;
     std::unique_ptr<CommandDefaultParametersSheetModel> commandSheet_;

@@ -233,6 +233,35 @@ TEST_F(PreferencesWindowTest, TheLoginSwitchFollowsTheSessionAndChangesIt) {
     }
 }
 
+// The General page takes the session's start-at-login state as it comes on
+// screen: when the window opens on it and when a click shows it, never
+// while another pane shows.
+TEST_F(PreferencesWindowTest, TheGeneralPageTakesTheLoginStateWhenItShows) {
+    struct ShowCase {
+        std::optional<int> route;
+        bool mirroredAtOpen;
+    };
+    const std::vector<ShowCase> cases{{std::nullopt, true}, {0, true}, {4, false}, {11, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route.value_or(-1));
+        prefs.reset();
+        loginItems = {};
+        loginItems.setStatus(platform::LoginItemStatus::enabled);
+        if (c.route) defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, *c.route);
+        startEngine({});
+        engine->dataStore.edit([](DataStore& s) { s.preferences.launchAtStartup = false; });
+        prefs = std::make_unique<PreferencesViewModel>(
+            PreferencesViewModel::Dependencies{engine, defaults, loop, workspace, loginItems});
+        EXPECT_EQ(stored().launchAtStartup, c.mirroredAtOpen);
+        prefs->choosePrimaryTab(primaryIndex("General"));
+        if (prefs->currentPane() != PreferencesPane::general) prefs->chooseSegment(0);
+        loop.runUntilIdle();
+        ASSERT_EQ(prefs->pane(), "general");
+        EXPECT_TRUE(stored().launchAtStartup);
+        EXPECT_EQ(loginItems.registerCalls, 0);
+    }
+}
+
 TEST_F(PreferencesWindowTest, SoundOffKeepsTheTinkSettingAndTheUpdateSwitchOnlyShows) {
     open();
     auto& general = *prefs->general();

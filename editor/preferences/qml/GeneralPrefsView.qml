@@ -12,7 +12,6 @@ ColumnLayout {
     signal checkNow()
 
     spacing: 12
-    Component.onCompleted: page.model.appeared()
 
     Item { implicitHeight: 12 }
     ColumnLayout {

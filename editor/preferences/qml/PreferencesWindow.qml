@@ -97,5 +97,9 @@ ApplicationWindow {
     }
     Component { id: standInPane; PrefsStandInPane { title: window.prefs.paneTitle } }
 
-    AlertDialog { model: window.prefs.alerts }
+    // Made when the first alert shows.
+    StagedLoader {
+        wanted: window.prefs.alerts.visible
+        sourceComponent: AlertDialog { model: window.prefs.alerts }
+    }
 }
