@@ -57,7 +57,6 @@ ColumnLayout {
         Layout.preferredWidth: 44
         font.pixelSize: 11
         selectByMouse: true
-        validator: RegularExpressionValidator { regularExpression: /[-+]?[0-9.,'\s\u00a0\u202f]*/ }
     }
 
     RowLayout {
