@@ -61,6 +61,13 @@ TEST_F(PaletteViewsTest, TheTabAddsAPaletteAndItsEditorWritesTheStore) {
     }
     press("pickLocationButton");
     EXPECT_TRUE(host->viewModel()->paletteDetail()->pickerShown());
+    // The picker takes the keyboard when the window system activates it.
+    const auto pickerFocused = [&] {
+        return QGuiApplication::focusWindow() && QGuiApplication::focusWindow() != host->window();
+    };
+    for (int turn = 0; turn < 500 && !pickerFocused(); ++turn)
+        QTest::qWait(5);
+    ASSERT_TRUE(pickerFocused());
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
     settle();
     EXPECT_FALSE(host->viewModel()->paletteDetail()->pickerShown());
