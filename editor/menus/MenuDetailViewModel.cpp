@@ -38,10 +38,6 @@ QString text(std::string_view value) {
 
 using ReferenceRows::validIndex;
 
-bool validIndex(int index, std::size_t size) {
-    return validIndex(std::optional<int>(index), size);
-}
-
 QVariantMap itemRow(const MenuItem& item, const DataStore& store) {
     QVariantMap row{{"active", item.isActive},
                     {"badgeText", ""},

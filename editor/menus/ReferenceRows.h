@@ -16,6 +16,9 @@ namespace ReferenceRows {
 
 // Whether `index` is a position in a list of `size`.
 bool validIndex(const std::optional<int>& index, std::size_t size);
+inline bool validIndex(int index, std::size_t size) {
+    return validIndex(std::optional<int>(index), size);
+}
 // [{active, title, unknown, selected}]; a context that is gone is "Unknown".
 QVariantList contextRows(const std::vector<ContextReference>& references, const DataStore& store,
                          std::optional<int> selected);

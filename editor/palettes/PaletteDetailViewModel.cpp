@@ -20,10 +20,6 @@ namespace {
 
 using ReferenceRows::validIndex;
 
-bool validIndex(int index, std::size_t size) {
-    return validIndex(std::optional<int>(index), size);
-}
-
 constexpr std::array<OriginType, 4> origins{OriginType::topLeft, OriginType::topRight,
                                             OriginType::bottomRight, OriginType::bottomLeft};
 constexpr std::array<PaletteItemLayoutType, 7> layouts{
