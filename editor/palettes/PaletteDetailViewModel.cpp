@@ -515,11 +515,15 @@ void PaletteDetailViewModel::showLocationPicker() {
     Q_EMIT pickerChanged();
 }
 
-void PaletteDetailViewModel::pickLocation(double x, double y, double width, double height) {
+void PaletteDetailViewModel::pickLocation(double x, double y) {
     if (!pickerShown()) return;
     const auto* palette = current();
-    if (palette) {
-        const auto [fromX, fromY] = pickedLocation(palette->locationOrigin, x, y, width, height);
+    const auto screen = deps_.forms.screen ? deps_.forms.screen->mainScreen()
+                                           : std::optional<platform::ScreenInfo>();
+    if (palette && screen) {
+        const platform::ScreenRect& area = screen->visibleFrame;
+        const auto [fromX, fromY] = pickedLocation(palette->locationOrigin, x - area.x, y - area.y,
+                                                   area.width, area.height);
         locX_ = fromX;
         locY_ = fromY;
         commitLocation();

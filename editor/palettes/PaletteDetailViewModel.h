@@ -146,9 +146,11 @@ public:
     // The picker: up until a click, Escape, or 30 s without either.
     bool pickerShown() const { return pickerTimeout_.has_value(); }
     Q_INVOKABLE void showLocationPicker();
-    // A click at (x, y) from the top-left of an area of `width` by `height`
-    // becomes the location from the palette's corner; the picker closes.
-    Q_INVOKABLE void pickLocation(double x, double y, double width, double height);
+    // A click at (x, y) on the desktop (top-left origin, y down) becomes the
+    // location from the palette's corner, measured in the main screen's
+    // visible frame, where the engine places palettes; the picker closes.
+    // Without a screen nothing is stored.
+    Q_INVOKABLE void pickLocation(double x, double y);
     // Closes the picker; the location stays as it was.
     Q_INVOKABLE void closeLocationPicker();
 

@@ -11,6 +11,7 @@
 #include "editor/palettes/PaletteListViewModel.h"
 #include "editor/palettes/PaletteSummaries.h"
 #include "editor/shell/EditorNotifications.h"
+#include "platform/sim/SimScreen.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/editor/QmlWindows.h"
 #include "tests/support/LinuxModifiers.h"
@@ -51,7 +52,10 @@ DataStore paletteStore() {
 // window joins them, counting what they tell the engine.
 class PaletteEditingTest : public testing::EditorWindowFixture {
 protected:
-    PaletteEditingTest() { testing::ensureGuiApplication(); }
+    PaletteEditingTest() {
+        testing::ensureGuiApplication();
+        screen.main = platform::ScreenInfo{{0, 0, 800, 630}, {0, 30, 800, 600}};
+    }
 
     void start(const DataStore& store) {
         startEngine(store);
@@ -61,9 +65,9 @@ protected:
         };
         list = std::make_unique<PaletteListViewModel>(
             PaletteListViewModel::Dependencies{engine, notifications, alerts, keys, counted});
-        detail = std::make_unique<PaletteDetailViewModel>(
-            PaletteDetailViewModel::Dependencies{engine, loop, alerts, recorderKeys, keys,
-                                                 workspace, [] { return QPointF(); }, counted});
+        detail = std::make_unique<PaletteDetailViewModel>(PaletteDetailViewModel::Dependencies{
+            engine, loop, alerts, recorderKeys, keys, workspace, [] { return QPointF(); }, counted,
+            FormSeams{.screen = &screen}});
         QObject::connect(list.get(), &PaletteListViewModel::changed, detail.get(), [this] {
             if (list->selectedID() != detail->paletteID()) detail->show(list->selectedID());
         });
@@ -89,6 +93,8 @@ protected:
 
     AlertModel alerts;
     KeyCodeMap keys{std::make_shared<platform::SimulatedKeyboardLayout>()};
+    // 800 × 600 usable under a 30-point bar.
+    platform::SimScreen screen;
     int palettesEdited = 0;
     std::unique_ptr<PaletteListViewModel> list;
     std::unique_ptr<PaletteDetailViewModel> detail;
@@ -677,7 +683,7 @@ TEST_F(PaletteEditingTest, ThePickerStoresAClickFromTheCornerOrClosesUnchanged) 
         work.setLocationOrigin(c.origin);
         work.showLocationPicker();
         EXPECT_TRUE(work.pickerShown());
-        work.pickLocation(300, 200, 800, 600);
+        work.pickLocation(300, 230);
         EXPECT_FALSE(work.pickerShown());
         EXPECT_EQ(shown().location, c.location);
         loop.advanceBy(std::chrono::seconds(31));
@@ -691,12 +697,18 @@ TEST_F(PaletteEditingTest, ThePickerStoresAClickFromTheCornerOrClosesUnchanged) 
     EXPECT_TRUE(work.pickerShown());
     loop.advanceBy(std::chrono::seconds(1));
     EXPECT_FALSE(work.pickerShown());
-    work.pickLocation(10, 10, 800, 600);
+    work.pickLocation(10, 40);
     work.showLocationPicker();
     work.closeLocationPicker();
-    work.pickLocation(10, 10, 800, 600);
+    work.pickLocation(10, 40);
     EXPECT_FALSE(work.pickerShown());
     EXPECT_EQ(*engine->dataStore, before) << "a click after the picker closed is no pick";
+    // Without a screen a click stores nothing and closes the picker.
+    screen.main.reset();
+    work.showLocationPicker();
+    work.pickLocation(10, 40);
+    EXPECT_FALSE(work.pickerShown());
+    EXPECT_EQ(*engine->dataStore, before);
 }
 
 TEST(LocationPickingTest, APickIsMeasuredFromThePalettesCorner) {

@@ -28,9 +28,8 @@ Window {
         cursorShape: Qt.CrossCursor
         Accessible.role: Accessible.Button
         Accessible.name: picker.title
-        // Window coordinates grow downward from the top-left, as the model
-        // expects.
-        onClicked: mouse => picker.detail.pickLocation(mouse.x, mouse.y, picker.width, picker.height)
+        // On the desktop, y growing downward, as the model expects.
+        onClicked: mouse => picker.detail.pickLocation(picker.x + mouse.x, picker.y + mouse.y)
     }
     Shortcut {
         sequences: [StandardKey.Cancel]
