@@ -11,6 +11,7 @@
 #include "editor/menus/CommandCatalogue.h"
 #include "editor/menus/ContextPicker.h"
 #include "editor/menus/MenuLauncherEntries.h"
+#include "editor/menus/ReferenceRows.h"
 #include "editor/shell/StoreEditing.h"
 #include "platform/files/AtomicFile.h"
 
@@ -35,25 +36,7 @@ QString text(std::string_view value) {
     return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
 }
 
-bool validIndex(const std::optional<int>& index, std::size_t size) {
-    return index && *index >= 0 && static_cast<std::size_t>(*index) < size;
-}
-
-bool validIndex(int index, std::size_t size) {
-    return validIndex(std::optional<int>(index), size);
-}
-
-const char* triggerSymbol(const TriggerType& trigger) {
-    static constexpr std::array<const char*, 8> symbols{"keyboard",
-                                                        "calendar",
-                                                        "app",
-                                                        "power",
-                                                        "app.dashed",
-                                                        "cable.connector",
-                                                        "calendar.badge.clock",
-                                                        "network"};
-    return symbols[trigger.index()];
-}
+using ReferenceRows::validIndex;
 
 QVariantMap itemRow(const MenuItem& item, const DataStore& store) {
     QVariantMap row{{"active", item.isActive},
@@ -134,9 +117,13 @@ QVariantMap itemRow(const MenuItem& item, const DataStore& store) {
 }  // namespace
 
 MenuDetailViewModel::MenuDetailViewModel(Dependencies dependencies, QObject* parent)
-    : QObject(parent), deps_(std::move(dependencies)), bridge_(deps_.engine) {
+    : QObject(parent),
+      deps_(std::move(dependencies)),
+      bridge_(deps_.engine),
+      sheets_({deps_.engine, deps_.loop, deps_.alerts, deps_.recorderKeys, deps_.keys,
+               deps_.pointerPosition, deps_.forms}) {
     connect(&bridge_, &EngineBridge::dataStoreChanged, this, &MenuDetailViewModel::storeChanged);
-    connect(&sheet_, &SheetPresentation::changed, this, &MenuDetailViewModel::sheetChanged);
+    connect(&sheets_, &RecordSheets::changed, this, &MenuDetailViewModel::sheetsChanged);
 }
 
 MenuDetailViewModel::~MenuDetailViewModel() {
@@ -343,59 +330,15 @@ void MenuDetailViewModel::runItemMenu(int index, const QString& entry) {
 
 // --- sheets ---------------------------------------------------------------------------
 
-void MenuDetailViewModel::present(const QString& kind, const QString& key) {
-    sheet_.present(QVariantMap{{"kind", kind}, {"key", key}}, deps_.pointerPosition(),
-                   store().preferences.dontAnimateWindow);
-    Q_EMIT sheetsChanged();
-}
-
 void MenuDetailViewModel::editItemCommand(int index) {
     const auto* menu = current();
     if (!menu || !validIndex(index, menu->items.size())) return;
     const auto& params = menu->items[static_cast<std::size_t>(index)].params;
-    if (params.kind != MenuItemParams::Case::actionRef) return;
-    editedAction_ = params.id;
-    commandSheet_.reset();
-    if (store().action(params.id))
-        commandSheet_ = std::make_unique<ActionEditorSheetModel>(
-            ActionEditorSheetModel::Dependencies{deps_.engine, deps_.loop, deps_.loop,
-                                                 [engine = std::weak_ptr<QVEngine>(deps_.engine)] {
-                                                     if (auto live = engine.lock())
-                                                         live->commitPendingEditsAndPersist();
-                                                 },
-                                                 [this] { sheet_.dismiss(); }, deps_.forms},
-            params.id);
-    present("edit", "edit-" + QString::number(params.id.rawValue));
+    if (params.kind == MenuItemParams::Case::actionRef) sheets_.editCommand(params.id);
 }
 
 void MenuDetailViewModel::closeSheet() {
-    sheet_.dismiss();
-}
-
-QString MenuDetailViewModel::sheetKey() const {
-    return sheet_.open() ? sheet_.item().toMap().value("key").toString() : QString();
-}
-
-bool MenuDetailViewModel::commandMissing() const {
-    return sheet_.open() && sheet_.item().toMap().value("kind") == "edit" && editedAction_ &&
-           !store().action(*editedAction_);
-}
-
-void MenuDetailViewModel::sheetChanged() {
-    const bool closed = sheetWasOpen_ && !sheet_.open();
-    sheetWasOpen_ = sheet_.open();
-    if (!closed) return;
-    if (commandSheet_) commandSheet_->disappeared();
-    if (hotkeySheet_) hotkeySheet_->recorder()->disappeared();
-    // Dropped on the next turn: the sheet may be closing from its own button.
-    for (QObject* model :
-         std::initializer_list<QObject*>{commandSheet_.release(), hotkeySheet_.release()})
-        if (model) {
-            model->setParent(this);
-            model->deleteLater();
-        }
-    editedAction_.reset();
-    Q_EMIT sheetsChanged();
+    sheets_.close();
 }
 
 // --- adding entries ---------------------------------------------------------------------
@@ -491,18 +434,9 @@ void MenuDetailViewModel::addCommandItem(int key) {
 // --- contexts ---------------------------------------------------------------------------
 
 QVariantList MenuDetailViewModel::contexts() const {
-    QVariantList rows;
     const auto* menu = current();
-    if (!menu) return rows;
-    for (std::size_t i = 0; i < menu->contexts.size(); ++i) {
-        const auto context = store().context(menu->contexts[i].contextID);
-        rows.append(QVariantMap{
-            {"active", menu->contexts[i].isActive},
-            {"title", context ? QString::fromStdString(context->name) : QString("Unknown")},
-            {"unknown", !context},
-            {"selected", selectedContext_ == static_cast<int>(i)}});
-    }
-    return rows;
+    return menu ? ReferenceRows::contextRows(menu->contexts, store(), selectedContext_)
+                : QVariantList();
 }
 
 QVariantList MenuDetailViewModel::contextPickerEntries() const {
@@ -549,20 +483,10 @@ void MenuDetailViewModel::removeSelectedContext() {
 // --- launchers --------------------------------------------------------------------------
 
 QVariantList MenuDetailViewModel::launchers() const {
-    QVariantList rows;
     const auto* menu = current();
-    if (!menu) return rows;
-    for (std::size_t i = 0; i < menu->launchers.size(); ++i) {
-        const auto launcher = store().launcher(menu->launchers[i].launcherID);
-        rows.append(QVariantMap{{"active", menu->launchers[i].isActive},
-                                {"title", launcher ? QString::fromStdString(menuDisplayName(
-                                                         launcher->trigger, deps_.keys))
-                                                   : QString("Unknown")},
-                                {"symbol", launcher ? triggerSymbol(launcher->trigger) : ""},
-                                {"unknown", !launcher},
-                                {"selected", selectedLauncher_ == static_cast<int>(i)}});
-    }
-    return rows;
+    return menu ? ReferenceRows::launcherRows(menu->launchers, store(), deps_.keys,
+                                              selectedLauncher_)
+                : QVariantList();
 }
 
 QVariantList MenuDetailViewModel::launcherMenu() const {
@@ -579,14 +503,7 @@ void MenuDetailViewModel::addLauncherEntry(int key) {
                 return;
             }
     };
-    if (key == -1) {
-        hotkeySheet_ =
-            std::make_unique<HotkeyLauncherSheetModel>(HotkeyLauncherSheetModel::Dependencies{
-                deps_.engine, deps_.recorderKeys, deps_.alerts, deps_.keys, attach,
-                [this] { sheet_.dismiss(); }});
-        present("config-hotkey", "config-hotkey");
-        return;
-    }
+    if (key == -1) return sheets_.addHotkey(attach);
     const auto& triggers = MenuLauncherEntries::fixedTriggers();
     if (!validIndex(key, triggers.size())) return;
     editStore([&](DataStore& store) {

@@ -9,12 +9,9 @@
 #include <optional>
 
 #include "editor/action-editors/FormRules.h"
-#include "editor/menus/HotkeyLauncherSheetModel.h"
-#include "editor/shell/EditingSheet.h"
+#include "editor/menus/RecordSheets.h"
 #include "editor/shell/EngineBridge.h"
-#include "editor/shortcuts/ActionEditorSheetModel.h"
 #include "platform/panels/FilePanels.h"
-#include "platform/time/EventLoop.h"
 
 namespace qivra::editor {
 
@@ -129,13 +126,13 @@ public:
     QVariantList barSymbolOptions() const;
     bool iconPickerShown() const;
     QVariantList launcherMenu() const;
-    SheetPresentation* sheet() { return &sheet_; }
-    QString sheetKey() const;
-    bool commandMissing() const;
-    QObject* commandSheet() const { return commandSheet_.get(); }
-    QObject* hotkeySheet() const { return hotkeySheet_.get(); }
-    HotkeyLauncherSheetModel* hotkeySheetModel() const { return hotkeySheet_.get(); }
-    ActionEditorSheetModel* commandSheetModel() const { return commandSheet_.get(); }
+    SheetPresentation* sheet() { return sheets_.sheet(); }
+    QString sheetKey() const { return sheets_.key(); }
+    bool commandMissing() const { return sheets_.commandMissing(); }
+    QObject* commandSheet() const { return sheets_.commandSheet(); }
+    QObject* hotkeySheet() const { return sheets_.hotkeySheet(); }
+    HotkeyLauncherSheetModel* hotkeySheetModel() const { return sheets_.hotkeySheet(); }
+    ActionEditorSheetModel* commandSheetModel() const { return sheets_.commandSheet(); }
 
     // Image.
     Q_INVOKABLE void chooseImage();
@@ -187,24 +184,18 @@ private:
     // Runs `edit` on the store; a full counter shows its message instead.
     bool editStore(const std::function<void(DataStore&)>& edit);
     void storeChanged();
-    void present(const QString& kind, const QString& key);
-    void sheetChanged();
     void setImage(const std::filesystem::path& file);
     void setFlag(bool QVMenu::*field, bool on);
 
     Dependencies deps_;
     EngineBridge bridge_;
-    SheetPresentation sheet_;
+    RecordSheets sheets_;
     std::optional<EntityID> menuID_;
     // The menu as last seen, to tell a change of it from other edits.
     std::optional<QVMenu> seen_;
     std::optional<int> selectedItem_;
     std::optional<int> selectedContext_;
     std::optional<int> selectedLauncher_;
-    std::optional<EntityID> editedAction_;
-    bool sheetWasOpen_ = false;
-    std::unique_ptr<ActionEditorSheetModel> commandSheet_;
-    std::unique_ptr<HotkeyLauncherSheetModel> hotkeySheet_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -68,6 +68,7 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
         setSearchText({});
     });
     makeMenuViews();
+    makePaletteViews();
     connect(this, &EditorViewModel::changed, this, &EditorViewModel::syncShortcutViews);
     syncShortcutViews();
     connect(&bridge_, &EngineBridge::dataStoreChanged, this, [this] {
@@ -120,6 +121,23 @@ void EditorViewModel::makeMenuViews() {
             &MenuDetailViewModel::focusNameRequested);
 }
 
+void EditorViewModel::makePaletteViews() {
+    const auto palettesEdited = [engine = std::weak_ptr<QVEngine>(deps_.engine)] {
+        if (auto live = engine.lock()) live->notePalettesEdited();
+    };
+    paletteList_ = std::make_unique<PaletteListViewModel>(PaletteListViewModel::Dependencies{
+        deps_.engine, deps_.notifications, alerts_, deps_.keys, palettesEdited});
+    paletteDetail_ = std::make_unique<PaletteDetailViewModel>(PaletteDetailViewModel::Dependencies{
+        deps_.engine, deps_.queue, alerts_, deps_.recorderKeys, deps_.keys, deps_.workspace,
+        deps_.pointerPosition, palettesEdited, formSeams()});
+    connect(paletteList_.get(), &PaletteListViewModel::changed, this, [this] {
+        if (paletteList_->selectedID() != paletteDetail_->paletteID())
+            paletteDetail_->show(paletteList_->selectedID());
+    });
+    connect(paletteList_.get(), &PaletteListViewModel::editNameRequested, paletteDetail_.get(),
+            &PaletteDetailViewModel::focusNameRequested);
+}
+
 FormSeams EditorViewModel::formSeams() {
     auto seams = deps_.forms;
     seams.workspace = &deps_.workspace;
@@ -163,6 +181,8 @@ void EditorViewModel::syncShortcutViews() {
     syncLogView();
     menuList_->setFilter(searchText_, footerContextID());
     menuList_->setShown(tab_ == MainTab::menus && !displayedAux_);
+    paletteList_->setFilter(searchText_, footerContextID());
+    paletteList_->setShown(tab_ == MainTab::palettes && !displayedAux_);
 }
 
 void EditorViewModel::select(std::optional<SidebarSelection> selection) {

@@ -14,6 +14,8 @@
 #include "editor/launchers/ContextDetailSheetModel.h"
 #include "editor/menus/MenuDetailViewModel.h"
 #include "editor/menus/MenuListViewModel.h"
+#include "editor/palettes/PaletteDetailViewModel.h"
+#include "editor/palettes/PaletteListViewModel.h"
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EditingSheet.h"
 #include "editor/shell/EditorCoachGuidance.h"
@@ -138,6 +140,8 @@ class EditorViewModel final : public QObject {
     Q_PROPERTY(EditorCoachGuidance* guidance READ guidance CONSTANT)
     Q_PROPERTY(MenuListViewModel* menuList READ menuList CONSTANT)
     Q_PROPERTY(MenuDetailViewModel* menuDetail READ menuDetail CONSTANT)
+    Q_PROPERTY(PaletteListViewModel* paletteList READ paletteList CONSTANT)
+    Q_PROPERTY(PaletteDetailViewModel* paletteDetail READ paletteDetail CONSTANT)
 
 public:
     // Everything the window needs; all must outlive it.
@@ -295,6 +299,8 @@ public:
     EditorCoachGuidance* guidance() { return guidance_.get(); }
     MenuListViewModel* menuList() { return menuList_.get(); }
     MenuDetailViewModel* menuDetail() { return menuDetail_.get(); }
+    PaletteListViewModel* paletteList() { return paletteList_.get(); }
+    PaletteDetailViewModel* paletteDetail() { return paletteDetail_.get(); }
     // What the command forms' Browse buttons present their panels on.
     platform::FilePanels& filePanels() const { return deps_.filePanels; }
     const std::filesystem::path& applicationsFolder() const { return deps_.applicationsFolder; }
@@ -327,6 +333,7 @@ private:
     // detail views follow their list's selection.
     void syncShortcutViews();
     void makeMenuViews();
+    void makePaletteViews();
 
     Dependencies deps_;
     EngineBridge bridge_;
@@ -354,6 +361,8 @@ private:
     std::unique_ptr<ShortcutDetailViewModel> shortcutDetail_;
     std::unique_ptr<MenuListViewModel> menuList_;
     std::unique_ptr<MenuDetailViewModel> menuDetail_;
+    std::unique_ptr<PaletteListViewModel> paletteList_;
+    std::unique_ptr<PaletteDetailViewModel> paletteDetail_;
     // After the views: it reads the window's state until it goes.
     std::unique_ptr<EditorCoachGuidance> guidance_;
     // The help popups and the coach's notice follow the Preferences' switch

@@ -362,6 +362,17 @@ void SimWorkspace::setURLHandler(const std::string& scheme, bool handled) {
     urlHandlers_[scheme] = handled;
 }
 
+std::optional<std::string> SimWorkspace::iconName(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    const auto found = iconNames_.find(path);
+    return found == iconNames_.end() ? std::nullopt : std::optional<std::string>(found->second);
+}
+
+void SimWorkspace::setIconName(const std::string& path, std::string name) {
+    std::lock_guard lock(mutex_);
+    iconNames_[path] = std::move(name);
+}
+
 std::optional<std::string> SimWorkspace::resolveApplication(const std::string& text) const {
     if (text.empty()) return std::nullopt;
     if (text.front() == '/') {

@@ -65,8 +65,9 @@ public:
     std::optional<std::string> applicationPath(const std::string& bundleIdentifier) const override;
     std::optional<std::string> displayName(const std::string& path) const override;
     std::optional<std::string> bundleIdentifier(const std::string& path) const override;
-    // Fixtures carry no icons.
-    std::optional<std::string> iconName(const std::string&) const override { return std::nullopt; }
+    // The icon names given by setIconName; none for other paths.
+    std::optional<std::string> iconName(const std::string& path) const override;
+    void setIconName(const std::string& path, std::string name);
     // The three folders of the other platform's convention, kept for tests
     // that name applications by file name.
     std::vector<std::string> standardApplicationFolders() const override;
@@ -151,6 +152,7 @@ private:
     std::vector<RunningProcess> processes_;
     std::vector<WorkspaceWindow> windows_;
     std::map<std::string, bool> urlHandlers_{{"http", true}, {"https", true}, {"mailto", true}};
+    std::map<std::string, std::string> iconNames_;
 };
 
 }  // namespace qivra::platform

@@ -8,6 +8,9 @@ ColumnLayout {
     id: sheet
 
     required property var model
+    // The palettes ask with their own words and show no current keys.
+    property string prompt: qsTr("Press your desired key combination:")
+    property bool showsCurrent: true
 
     spacing: 0
 
@@ -24,7 +27,11 @@ ColumnLayout {
     ColumnLayout {
         Layout.margins: 16
         spacing: 12
-        Label { text: qsTr("Press your desired key combination:") }
+        Label {
+            Layout.fillWidth: true
+            text: sheet.prompt
+            wrapMode: Text.WordWrap
+        }
         HotkeyRecorder { model: sheet.model.recorder }
         CheckBox {
             text: qsTr("Trigger on key release")
@@ -33,7 +40,7 @@ ColumnLayout {
             onToggled: sheet.model.releaseOnly = checked
         }
         Label {
-            visible: sheet.model.currentText !== ""
+            visible: sheet.showsCurrent && sheet.model.currentText !== ""
             text: sheet.model.currentText
             font.pixelSize: 11
             color: sheet.palette.placeholderText

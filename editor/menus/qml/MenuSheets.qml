@@ -2,14 +2,16 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// The menu editor's one sheet: a command's editor (or "Action not found."
-// when the command is gone), or the hotkey launcher sheet.
+// The menu or palette editor's one sheet: a command's editor (or "Action
+// not found." when the command is gone), or the hotkey launcher sheet.
 SheetHost {
     id: host
 
     required property var detail
+    // The palettes' hotkey sheet is narrower and asks with its own words.
+    property bool forPalette: false
     readonly property string kind: detail.sheet.open ? detail.sheet.item.kind : ""
-    readonly property var size: kind === "config-hotkey" ? [400, 260]
+    readonly property var size: kind === "config-hotkey" ? [forPalette ? 360 : 400, 260]
                                 : detail.commandMissing ? [300, 120] : [560, 460]
 
     presentation: detail.sheet
@@ -29,7 +31,12 @@ SheetHost {
     }
     Component {
         id: hotkeySheet
-        MenuHotkeySheet { model: host.detail.hotkeySheet }
+        MenuHotkeySheet {
+            model: host.detail.hotkeySheet
+            showsCurrent: !host.forPalette
+            prompt: host.forPalette ? qsTr("Press the key combination that shows or hides this palette.")
+                                    : qsTr("Press your desired key combination:")
+        }
     }
     Component {
         id: notFound

@@ -4,8 +4,7 @@ import QtQuick.Layouts
 
 // The main pane while no auxiliary area is shown: the search field and the
 // tab picker, the coach's banner slot, and the list of the selected tab
-// (the Shortcuts and Menus lists with their editors; a placeholder for the
-// Palettes list, not built yet).
+// with its editor.
 ColumnLayout {
     id: area
 
@@ -120,15 +119,12 @@ ColumnLayout {
             list: area.editor.menuList
             detail: area.editor.menuDetail
         }
-        EmptyState {
-            objectName: "workspacePlaceholder"
+        PaletteListView {
+            objectName: "palettesWorkspace"
+            anchors.fill: parent
             visible: area.editor.selectedTab === 2
-            anchors.centerIn: parent
-            symbol: ["keyboard", "filemenu.and.cursorarrow", "square.grid.3x3"][area.editor.selectedTab]
-            title: area.editor.workspaceHelpTarget.title
-            message: area.editor.workspaceHelpTarget.summary
-                     + (area.editor.contextFilter !== "" ? "\n" + qsTr("Filtered to the selected context.") : "")
-                     + "\n" + qsTr("The list is not available yet.")
+            list: area.editor.paletteList
+            detail: area.editor.paletteDetail
         }
     }
 }

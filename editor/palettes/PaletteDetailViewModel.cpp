@@ -1,0 +1,541 @@
+#include "editor/palettes/PaletteDetailViewModel.h"
+
+#include <QLocale>
+#include <QVariantMap>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "editor/menus/CommandCatalogue.h"
+#include "editor/menus/ContextPicker.h"
+#include "editor/menus/MenuLauncherEntries.h"
+#include "editor/menus/ReferenceRows.h"
+#include "editor/palettes/LocationPicking.h"
+#include "editor/shell/StoreEditing.h"
+#include "models/palettes/PalettePresentation.h"
+
+namespace qivra::editor {
+
+namespace {
+
+using ReferenceRows::validIndex;
+
+constexpr std::array<OriginType, 4> origins{OriginType::topLeft, OriginType::topRight,
+                                            OriginType::bottomRight, OriginType::bottomLeft};
+constexpr std::array<PaletteItemLayoutType, 7> layouts{
+    PaletteItemLayoutType::noImage,    PaletteItemLayoutType::imageOnly,
+    PaletteItemLayoutType::imageRight, PaletteItemLayoutType::imageBottom,
+    PaletteItemLayoutType::imageLeft,  PaletteItemLayoutType::imageTop,
+    PaletteItemLayoutType::imageOver};
+
+// A stored coordinate as the fields hold it: the fraction dropped, and 32
+// for what is no number or does not fit.
+int fieldValue(double coordinate) {
+    if (!std::isfinite(coordinate) ||
+        coordinate >= static_cast<double>(std::numeric_limits<int>::max()) + 1.0 ||
+        coordinate <= static_cast<double>(std::numeric_limits<int>::min()) - 1.0)
+        return 32;
+    return static_cast<int>(coordinate);
+}
+
+// How many pieces between commas hold more than blanks.
+int filledPieces(const std::string& text) {
+    int count = 0;
+    bool filled = false;
+    for (const char c : text + ",") {
+        if (c == ',') {
+            count += filled ? 1 : 0;
+            filled = false;
+        } else if (c != ' ' && c != '\t') {
+            filled = true;
+        }
+    }
+    return count;
+}
+
+// The application a shortcut's first command starts, under any of the keys
+// the application plugin reads.
+std::optional<std::string> applicationPath(const Shortcut& shortcut, const DataStore& store) {
+    if (shortcut.actions.empty()) return std::nullopt;
+    const auto first = store.action(shortcut.actions.front().actionID);
+    if (!first ||
+        (first->pluginClass != "Application" && first->pluginClass != "ApplicationShortcut"))
+        return std::nullopt;
+    for (const char* key : {"applicationPath", "AppPath", "appPath", "path"}) {
+        const auto found = first->data.find(key);
+        if (found == first->data.end()) continue;
+        const auto path = found->second.stringValue();
+        if (path && !path->empty()) return path;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+PaletteDetailViewModel::PaletteDetailViewModel(Dependencies dependencies, QObject* parent)
+    : QObject(parent),
+      deps_(std::move(dependencies)),
+      bridge_(deps_.engine),
+      sheets_({deps_.engine, deps_.loop, deps_.alerts, deps_.recorderKeys, deps_.keys,
+               deps_.pointerPosition, deps_.forms}) {
+    connect(&bridge_, &EngineBridge::dataStoreChanged, this, &PaletteDetailViewModel::storeChanged);
+    connect(&sheets_, &RecordSheets::changed, this, &PaletteDetailViewModel::sheetsChanged);
+}
+
+PaletteDetailViewModel::~PaletteDetailViewModel() {
+    *alive_ = false;
+}
+
+const DataStore& PaletteDetailViewModel::store() const {
+    return *deps_.engine->dataStore;
+}
+
+const Palette* PaletteDetailViewModel::current() const {
+    if (!paletteID_) return nullptr;
+    const auto& palettes = store().palettes;
+    const auto found = std::find_if(palettes.begin(), palettes.end(),
+                                    [&](const Palette& p) { return p.id == *paletteID_; });
+    return found == palettes.end() ? nullptr : &*found;
+}
+
+void PaletteDetailViewModel::show(std::optional<EntityID> paletteID) {
+    if (paletteID != paletteID_) {
+        // Positions and fields of one palette mean nothing in another.
+        selectedItem_.reset();
+        selectedContext_.reset();
+        selectedLauncher_.reset();
+        locX_ = 32;
+        locY_ = 32;
+    }
+    paletteID_ = paletteID;
+    const auto* palette = current();
+    // The first value of a palette is not a change of it.
+    seen_ = palette ? std::optional<Palette>(*palette) : std::nullopt;
+    loadLocation();
+    Q_EMIT changed();
+}
+
+void PaletteDetailViewModel::storeChanged() {
+    const auto* palette = current();
+    if (palette && seen_ && seen_->id == palette->id && !(*seen_ == *palette))
+        deps_.palettesEdited();
+    seen_ = palette ? std::optional<Palette>(*palette) : std::nullopt;
+    Q_EMIT changed();
+    Q_EMIT sheetsChanged();
+}
+
+void PaletteDetailViewModel::inShown(DataStore& store,
+                                     const std::function<void(Palette&)>& edit) const {
+    for (auto& palette : store.palettes)
+        if (palette.id == *paletteID_) return edit(palette);
+}
+
+void PaletteDetailViewModel::editPalette(const std::function<void(Palette&)>& edit) {
+    if (!current()) return;
+    deps_.engine->dataStore.edit([&](DataStore& store) { inShown(store, edit); });
+}
+
+bool PaletteDetailViewModel::editStore(const std::function<void(DataStore&)>& edit) {
+    return editHandingOutIdentifiers(*deps_.engine, deps_.alerts, edit);
+}
+
+QString PaletteDetailViewModel::name() const {
+    const auto* palette = current();
+    return palette ? QString::fromStdString(palette->name) : QString();
+}
+
+void PaletteDetailViewModel::setName(const QString& name) {
+    const std::string value = name.toStdString();
+    editPalette([&](Palette& palette) { palette.name = value; });
+}
+
+// --- rows -------------------------------------------------------------------------------
+
+QString PaletteDetailViewModel::appIcon(const PaletteItem& item) const {
+    if (item.params.kind != PaletteItemParams::Case::shortcutRef) return {};
+    const auto shortcut = store().shortcut(item.params.id);
+    const auto path = shortcut ? applicationPath(*shortcut, store()) : std::nullopt;
+    if (!path) return {};
+    return QString::fromStdString(deps_.workspace.iconName(*path).value_or(""));
+}
+
+QVariantList PaletteDetailViewModel::items() const {
+    QVariantList rows;
+    const auto* palette = current();
+    if (!palette) return rows;
+    for (std::size_t i = 0; i < palette->items.size(); ++i) {
+        const auto& item = palette->items[i];
+        const bool command = item.params.kind == PaletteItemParams::Case::actionRef;
+        std::optional<std::string> name;
+        if (command) {
+            if (const auto action = store().action(item.params.id)) name = action->name;
+        } else if (const auto shortcut = store().shortcut(item.params.id)) {
+            name = shortcut->name;
+        }
+        const bool shortcutKind = item.itemType == PaletteItemType::shortcut;
+        rows.append(
+            QVariantMap{{"active", item.isActive},
+                        {"badgeText", shortcutKind ? "C" : "A"},
+                        {"badgeColor", shortcutKind ? "accent" : "orange"},
+                        {"title", name ? QString::fromStdString(*name)
+                                       : QString(command ? "Missing action" : "Missing shortcut")},
+                        {"titleColor", name ? "primary" : "red"},
+                        {"appIcon", appIcon(item)},
+                        {"isCommand", command},
+                        {"selected", selectedItem_ == static_cast<int>(i)}});
+    }
+    return rows;
+}
+
+QVariantList PaletteDetailViewModel::contexts() const {
+    const auto* palette = current();
+    return palette ? ReferenceRows::contextRows(palette->contexts, store(), selectedContext_)
+                   : QVariantList();
+}
+
+QVariantList PaletteDetailViewModel::launchers() const {
+    const auto* palette = current();
+    return palette ? ReferenceRows::launcherRows(palette->launchers, store(), deps_.keys,
+                                                 selectedLauncher_)
+                   : QVariantList();
+}
+
+// --- items ------------------------------------------------------------------------------
+
+void PaletteDetailViewModel::selectItem(int index) {
+    const auto* palette = current();
+    if (!palette || !validIndex(index, palette->items.size())) return;
+    selectedItem_ = index;
+    Q_EMIT changed();
+}
+
+void PaletteDetailViewModel::toggleItemActive(int index) {
+    editPalette([&](Palette& palette) {
+        if (validIndex(index, palette.items.size()))
+            palette.items[static_cast<std::size_t>(index)].isActive ^= true;
+    });
+}
+
+void PaletteDetailViewModel::removeSelectedItem() {
+    const auto* palette = current();
+    if (!palette || !validIndex(selectedItem_, palette->items.size())) return;
+    const int index = *selectedItem_;
+    selectedItem_.reset();
+    editPalette([&](Palette& edited) { edited.items.erase(edited.items.begin() + index); });
+}
+
+void PaletteDetailViewModel::activateItem(int index) {
+    const auto* palette = current();
+    if (!palette || !validIndex(index, palette->items.size())) return;
+    selectItem(index);
+    const auto& params = palette->items[static_cast<std::size_t>(index)].params;
+    if (params.kind == PaletteItemParams::Case::actionRef) sheets_.editCommand(params.id);
+}
+
+QVariantList PaletteDetailViewModel::addItemMenu() const {
+    QVariantList model;
+    if (!store().shortcuts.empty()) {
+        QVariantList rows;
+        for (const auto& shortcut : store().shortcuts)
+            rows.append(QVariantMap{{"kind", "shortcut"},
+                                    {"title", QString::fromStdString(shortcut.name)},
+                                    {"key", static_cast<qint64>(shortcut.id.rawValue)}});
+        model.append(QVariantMap{{"kind", "submenu"}, {"title", "Shortcuts"}, {"rows", rows}});
+        model.append(QVariantMap{{"kind", "divider"}});
+    }
+    for (const auto& category : CommandCatalogue::menuModel(CatalogueVariant::palette)) {
+        auto map = category.toMap();
+        map["kind"] = "category";
+        model.append(map);
+    }
+    return model;
+}
+
+void PaletteDetailViewModel::addShortcutItem(qint64 id) {
+    if (id < 0) return;
+    editPalette([&](Palette& palette) {
+        palette.items.push_back(
+            {PaletteItemType::shortcut,
+             true,
+             {PaletteItemParams::Case::shortcutRef, EntityID(static_cast<std::uint32_t>(id))}});
+    });
+}
+
+void PaletteDetailViewModel::addCommandItem(int key) {
+    const auto entries = CommandCatalogue::entries(CatalogueVariant::palette);
+    if (!current() || !validIndex(key, entries.size())) return;
+    const auto& entry = *entries[static_cast<std::size_t>(key)];
+    editStore([&](DataStore& store) {
+        const EntityID created = CommandCatalogue::addCommand(store, entry);
+        inShown(store, [&](Palette& palette) {
+            palette.items.push_back(
+                {PaletteItemType::action, true, {PaletteItemParams::Case::actionRef, created}});
+        });
+    });
+}
+
+// --- contexts ---------------------------------------------------------------------------
+
+QVariantList PaletteDetailViewModel::contextPickerEntries() const {
+    EntityIDSet used;
+    if (const auto* palette = current())
+        for (const auto& reference : palette->contexts)
+            used.insert(reference.contextID);
+    return ContextPicker::pickerEntries(store().contexts, used);
+}
+
+void PaletteDetailViewModel::attachContext(qint64 id) {
+    if (id < 0) return;
+    const EntityID contextID(static_cast<std::uint32_t>(id));
+    editPalette([&](Palette& palette) {
+        if (std::none_of(palette.contexts.begin(), palette.contexts.end(),
+                         [&](const ContextReference& r) { return r.contextID == contextID; }))
+            palette.contexts.push_back({contextID, true});
+    });
+}
+
+void PaletteDetailViewModel::selectContext(int index) {
+    const auto* palette = current();
+    if (!palette || !validIndex(index, palette->contexts.size())) return;
+    selectedContext_ = index;
+    Q_EMIT changed();
+}
+
+void PaletteDetailViewModel::toggleContextActive(int index) {
+    editPalette([&](Palette& palette) {
+        if (validIndex(index, palette.contexts.size()))
+            palette.contexts[static_cast<std::size_t>(index)].isActive ^= true;
+    });
+}
+
+void PaletteDetailViewModel::removeSelectedContext() {
+    const auto* palette = current();
+    if (!palette || !validIndex(selectedContext_, palette->contexts.size())) return;
+    const int index = *selectedContext_;
+    selectedContext_.reset();
+    editPalette([&](Palette& edited) { edited.contexts.erase(edited.contexts.begin() + index); });
+}
+
+// --- launchers --------------------------------------------------------------------------
+
+QVariantList PaletteDetailViewModel::launcherMenu() const {
+    return MenuLauncherEntries::menuModel();
+}
+
+void PaletteDetailViewModel::addLauncherEntry(int key) {
+    if (!current()) return;
+    const EntityID paletteID = *paletteID_;
+    const auto attach = [paletteID](DataStore& store, EntityID launcherID) {
+        for (auto& palette : store.palettes)
+            if (palette.id == paletteID) return palette.launchers.push_back({launcherID, true});
+    };
+    if (key == -1) return sheets_.addHotkey(attach);
+    const auto& triggers = MenuLauncherEntries::fixedTriggers();
+    if (!validIndex(key, triggers.size())) return;
+    editStore([&](DataStore& store) {
+        MenuLauncherEntries::addLauncher(store, triggers[static_cast<std::size_t>(key)].trigger,
+                                         attach);
+    });
+}
+
+void PaletteDetailViewModel::selectLauncher(int index) {
+    const auto* palette = current();
+    if (!palette || !validIndex(index, palette->launchers.size())) return;
+    selectedLauncher_ = index;
+    Q_EMIT changed();
+}
+
+void PaletteDetailViewModel::toggleLauncherActive(int index) {
+    editPalette([&](Palette& palette) {
+        if (validIndex(index, palette.launchers.size()))
+            palette.launchers[static_cast<std::size_t>(index)].isActive ^= true;
+    });
+}
+
+void PaletteDetailViewModel::removeSelectedLauncher() {
+    const auto* palette = current();
+    if (!palette || !validIndex(selectedLauncher_, palette->launchers.size())) return;
+    const int index = *selectedLauncher_;
+    selectedLauncher_.reset();
+    editPalette([&](Palette& edited) { edited.launchers.erase(edited.launchers.begin() + index); });
+}
+
+// --- display ----------------------------------------------------------------------------
+
+bool PaletteDetailViewModel::showOnActivate() const {
+    const auto* palette = current();
+    return palette && palette->showOnActivate;
+}
+
+void PaletteDetailViewModel::setShowOnActivate(bool on) {
+    editPalette([&](Palette& palette) { palette.showOnActivate = on; });
+}
+
+bool PaletteDetailViewModel::titleOutside() const {
+    const auto* palette = current();
+    return palette && palette->titleOutside;
+}
+
+void PaletteDetailViewModel::setTitleOutside(bool on) {
+    editPalette([&](Palette& palette) { palette.titleOutside = on; });
+}
+
+double PaletteDetailViewModel::number(std::int64_t Palette::*field) const {
+    const auto* palette = current();
+    return palette ? static_cast<double>(palette->*field) : 0;
+}
+
+void PaletteDetailViewModel::setNumber(std::int64_t Palette::*field, double value) {
+    if (!std::isfinite(value)) return;
+    const auto whole = static_cast<std::int64_t>(std::trunc(value));
+    editPalette([&](Palette& palette) { palette.*field = whole; });
+}
+
+double PaletteDetailViewModel::outsideTransparency() const {
+    return number(&Palette::outsideTransparency);
+}
+void PaletteDetailViewModel::setOutsideTransparency(double value) {
+    setNumber(&Palette::outsideTransparency, value);
+}
+QString PaletteDetailViewModel::transparencyText() const {
+    return QString::number(static_cast<qint64>(outsideTransparency())) + " %";
+}
+
+double PaletteDetailViewModel::itemsInWidth() const {
+    return number(&Palette::itemsInWidth);
+}
+void PaletteDetailViewModel::setItemsInWidth(double value) {
+    setNumber(&Palette::itemsInWidth, value);
+}
+QString PaletteDetailViewModel::itemsInWidthText() const {
+    return QString::number(static_cast<qint64>(itemsInWidth()));
+}
+
+double PaletteDetailViewModel::itemsImageSize() const {
+    return number(&Palette::itemsImageSize);
+}
+void PaletteDetailViewModel::setItemsImageSize(double value) {
+    setNumber(&Palette::itemsImageSize, value);
+}
+QString PaletteDetailViewModel::imageSizeText() const {
+    return QString::number(static_cast<qint64>(itemsImageSize())) + " Pt";
+}
+
+double PaletteDetailViewModel::itemsFontSize() const {
+    return number(&Palette::itemsFontSize);
+}
+void PaletteDetailViewModel::setItemsFontSize(double value) {
+    setNumber(&Palette::itemsFontSize, value);
+}
+QString PaletteDetailViewModel::fontSizeText() const {
+    return QString::number(static_cast<qint64>(itemsFontSize())) + " Pt";
+}
+
+int PaletteDetailViewModel::locationOrigin() const {
+    const auto* palette = current();
+    return palette ? static_cast<int>(palette->locationOrigin) : 0;
+}
+
+void PaletteDetailViewModel::setLocationOrigin(int index) {
+    if (!validIndex(index, origins.size())) return;
+    editPalette([&](Palette& palette) {
+        palette.locationOrigin = origins[static_cast<std::size_t>(index)];
+    });
+}
+
+QStringList PaletteDetailViewModel::originOptions() {
+    return {"Top/Left of Screen", "Top/Right of Screen", "Bottom/Right of Screen",
+            "Bottom/Left of Screen"};
+}
+
+int PaletteDetailViewModel::itemsType() const {
+    const auto* palette = current();
+    return palette ? static_cast<int>(palette->itemsType) : 0;
+}
+
+void PaletteDetailViewModel::setItemsType(int index) {
+    if (!validIndex(index, layouts.size())) return;
+    editPalette(
+        [&](Palette& palette) { palette.itemsType = layouts[static_cast<std::size_t>(index)]; });
+}
+
+QStringList PaletteDetailViewModel::itemsTypeOptions() {
+    return {"No Image",   "Image Only", "Image Right", "Image Bottom",
+            "Image Left", "Image Top",  "Image Over"};
+}
+
+// --- location ---------------------------------------------------------------------------
+
+QString PaletteDetailViewModel::locXText() const {
+    return QLocale().toString(locX_);
+}
+
+QString PaletteDetailViewModel::locYText() const {
+    return QLocale().toString(locY_);
+}
+
+void PaletteDetailViewModel::setLocXText(const QString& text) {
+    bool ok = false;
+    const int value = QLocale().toInt(text.trimmed(), &ok);
+    if (!ok) return;
+    locX_ = value;
+    commitLocation();
+}
+
+void PaletteDetailViewModel::setLocYText(const QString& text) {
+    bool ok = false;
+    const int value = QLocale().toInt(text.trimmed(), &ok);
+    if (!ok) return;
+    locY_ = value;
+    commitLocation();
+}
+
+void PaletteDetailViewModel::loadLocation() {
+    const auto* palette = current();
+    if (!palette || !palette->location || filledPieces(*palette->location) < 2) return;
+    const PalettePoint offset = PalettePresentation::parsedOffset(palette->location);
+    locX_ = fieldValue(offset.x);
+    locY_ = fieldValue(offset.y);
+    Q_EMIT changed();
+}
+
+void PaletteDetailViewModel::commitLocation() {
+    const std::string text = std::to_string(locX_) + "," + std::to_string(locY_);
+    Q_EMIT changed();
+    editPalette([&](Palette& palette) { palette.location = text; });
+}
+
+void PaletteDetailViewModel::showLocationPicker() {
+    if (!current() || pickerShown()) return;
+    pickerTimeout_ = deps_.loop.postAfter(std::chrono::seconds(30), [this, alive = alive_] {
+        if (!*alive) return;
+        pickerTimeout_.reset();
+        Q_EMIT pickerChanged();
+    });
+    Q_EMIT pickerChanged();
+}
+
+void PaletteDetailViewModel::pickLocation(double x, double y) {
+    if (!pickerShown()) return;
+    const auto* palette = current();
+    const auto screen = deps_.forms.screen ? deps_.forms.screen->mainScreen()
+                                           : std::optional<platform::ScreenInfo>();
+    if (palette && screen) {
+        const platform::ScreenRect& area = screen->visibleFrame;
+        const auto [fromX, fromY] = pickedLocation(palette->locationOrigin, x - area.x, y - area.y,
+                                                   area.width, area.height);
+        locX_ = fromX;
+        locY_ = fromY;
+        commitLocation();
+    }
+    closeLocationPicker();
+}
+
+void PaletteDetailViewModel::closeLocationPicker() {
+    if (!pickerTimeout_) return;
+    deps_.loop.cancel(*pickerTimeout_);
+    pickerTimeout_.reset();
+    Q_EMIT pickerChanged();
+}
+
+}  // namespace qivra::editor

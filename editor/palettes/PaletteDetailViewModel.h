@@ -1,0 +1,225 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "editor/menus/RecordSheets.h"
+#include "editor/shell/EngineBridge.h"
+#include "platform/workspace/Workspace.h"
+
+namespace qivra::editor {
+
+// The editor of one floating palette: its name; its buttons, contexts and
+// launchers (each a list with a selected position that every operation
+// checks first); how it looks and where it stands; the catalogue and
+// launcher menus that add to it; and one sheet at a time (a command's
+// editor, or the hotkey launcher sheet). The palette is found by identifier
+// on every read and write. One observer compares the whole palette after
+// each store change and tells the engine once per change (never for the
+// first value, nor for a command's edit); no operation tells it itself.
+// Showing another palette resets the selections and reloads the location
+// fields. Main thread only.
+class PaletteDetailViewModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool exists READ exists NOTIFY changed)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
+    // [{active, badgeText, badgeColor, title, titleColor, appIcon, isCommand,
+    // selected}]; colours "accent", "orange", "red" or "primary"; appIcon is
+    // an icon name or empty.
+    Q_PROPERTY(QVariantList items READ items NOTIFY changed)
+    // [{active, title, unknown, selected}] and, for launchers, symbol too.
+    Q_PROPERTY(QVariantList contexts READ contexts NOTIFY changed)
+    Q_PROPERTY(QVariantList launchers READ launchers NOTIFY changed)
+    Q_PROPERTY(bool removeItemEnabled READ removeItemEnabled NOTIFY changed)
+    Q_PROPERTY(bool removeContextEnabled READ removeContextEnabled NOTIFY changed)
+    Q_PROPERTY(bool removeLauncherEnabled READ removeLauncherEnabled NOTIFY changed)
+    // Display.
+    Q_PROPERTY(bool showOnActivate READ showOnActivate WRITE setShowOnActivate NOTIFY changed)
+    Q_PROPERTY(bool titleOutside READ titleOutside WRITE setTitleOutside NOTIFY changed)
+    Q_PROPERTY(double outsideTransparency READ outsideTransparency WRITE setOutsideTransparency
+                   NOTIFY changed)
+    Q_PROPERTY(QString transparencyText READ transparencyText NOTIFY changed)
+    Q_PROPERTY(double itemsInWidth READ itemsInWidth WRITE setItemsInWidth NOTIFY changed)
+    Q_PROPERTY(QString itemsInWidthText READ itemsInWidthText NOTIFY changed)
+    Q_PROPERTY(double itemsImageSize READ itemsImageSize WRITE setItemsImageSize NOTIFY changed)
+    Q_PROPERTY(QString imageSizeText READ imageSizeText NOTIFY changed)
+    Q_PROPERTY(double itemsFontSize READ itemsFontSize WRITE setItemsFontSize NOTIFY changed)
+    Q_PROPERTY(QString fontSizeText READ fontSizeText NOTIFY changed)
+    // Positions in originOptions and itemsTypeOptions.
+    Q_PROPERTY(int locationOrigin READ locationOrigin WRITE setLocationOrigin NOTIFY changed)
+    Q_PROPERTY(QStringList originOptions READ originOptions CONSTANT)
+    Q_PROPERTY(int itemsType READ itemsType WRITE setItemsType NOTIFY changed)
+    Q_PROPERTY(QStringList itemsTypeOptions READ itemsTypeOptions CONSTANT)
+    // The location fields, in the user's number format; text that is not
+    // an integer there changes nothing.
+    Q_PROPERTY(QString locXText READ locXText WRITE setLocXText NOTIFY changed)
+    Q_PROPERTY(QString locYText READ locYText WRITE setLocYText NOTIFY changed)
+    // The screen-location picker is up.
+    Q_PROPERTY(bool pickerShown READ pickerShown NOTIFY pickerChanged)
+    Q_PROPERTY(QVariantList launcherMenu READ launcherMenu CONSTANT)
+    // The sheet: item {kind: "edit" | "config-hotkey", key}.
+    Q_PROPERTY(SheetPresentation* sheet READ sheet CONSTANT)
+    Q_PROPERTY(QString sheetKey READ sheetKey NOTIFY sheetsChanged)
+    // While "edit-N" shows a command that is gone: "Action not found.".
+    Q_PROPERTY(bool commandMissing READ commandMissing NOTIFY sheetsChanged)
+    Q_PROPERTY(QObject* commandSheet READ commandSheet NOTIFY sheetsChanged)
+    Q_PROPERTY(QObject* hotkeySheet READ hotkeySheet NOTIFY sheetsChanged)
+
+public:
+    struct Dependencies {
+        std::shared_ptr<QVEngine> engine;
+        platform::EventLoop& loop;
+        AlertModel& alerts;
+        platform::RecorderKeys& recorderKeys;
+        KeyCodeMap keys;
+        const platform::Workspace& workspace;
+        // Where a sheet grows from.
+        std::function<QPointF()> pointerPosition;
+        // Tells the engine the palettes changed.
+        std::function<void()> palettesEdited;
+        FormSeams forms = {};
+    };
+
+    explicit PaletteDetailViewModel(Dependencies dependencies, QObject* parent = nullptr);
+    ~PaletteDetailViewModel() override;
+
+    // The palette shown; none clears the view. Another palette than the one
+    // shown starts with no selections and its own location in the fields.
+    void show(std::optional<EntityID> paletteID);
+    std::optional<EntityID> paletteID() const { return paletteID_; }
+
+    bool exists() const { return current() != nullptr; }
+    QString name() const;
+    void setName(const QString& name);
+    QVariantList items() const;
+    QVariantList contexts() const;
+    QVariantList launchers() const;
+    int selectedItem() const { return selectedItem_.value_or(-1); }
+    int selectedContext() const { return selectedContext_.value_or(-1); }
+    int selectedLauncher() const { return selectedLauncher_.value_or(-1); }
+    bool removeItemEnabled() const { return selectedItem_.has_value(); }
+    bool removeContextEnabled() const { return selectedContext_.has_value(); }
+    bool removeLauncherEnabled() const { return selectedLauncher_.has_value(); }
+
+    bool showOnActivate() const;
+    void setShowOnActivate(bool on);
+    bool titleOutside() const;
+    void setTitleOutside(bool on);
+    // The sliders read the stored number as it is (also out of range) and
+    // write the slider's value without its fraction.
+    double outsideTransparency() const;
+    void setOutsideTransparency(double value);
+    QString transparencyText() const;
+    double itemsInWidth() const;
+    void setItemsInWidth(double value);
+    QString itemsInWidthText() const;
+    double itemsImageSize() const;
+    void setItemsImageSize(double value);
+    QString imageSizeText() const;
+    double itemsFontSize() const;
+    void setItemsFontSize(double value);
+    QString fontSizeText() const;
+    int locationOrigin() const;
+    void setLocationOrigin(int index);
+    static QStringList originOptions();
+    int itemsType() const;
+    void setItemsType(int index);
+    static QStringList itemsTypeOptions();
+
+    int locX() const { return locX_; }
+    int locY() const { return locY_; }
+    QString locXText() const;
+    void setLocXText(const QString& text);
+    QString locYText() const;
+    void setLocYText(const QString& text);
+    // Fills the fields from the stored location when it has two pieces;
+    // each is read as the engine reads it, without its fraction, and one
+    // that is no number (or beyond an int) is 32. Writes nothing.
+    void loadLocation();
+    // Stores "x,y" from the fields.
+    void commitLocation();
+    // The picker: up until a click, Escape, or 30 s without either.
+    bool pickerShown() const { return pickerTimeout_.has_value(); }
+    Q_INVOKABLE void showLocationPicker();
+    // A click at (x, y) on the desktop (top-left origin, y down) becomes the
+    // location from the palette's corner, measured in the main screen's
+    // visible frame, where the engine places palettes; the picker closes.
+    // Without a screen nothing is stored.
+    Q_INVOKABLE void pickLocation(double x, double y);
+    // Closes the picker; the location stays as it was.
+    Q_INVOKABLE void closeLocationPicker();
+
+    QVariantList launcherMenu() const;
+    SheetPresentation* sheet() { return sheets_.sheet(); }
+    QString sheetKey() const { return sheets_.key(); }
+    bool commandMissing() const { return sheets_.commandMissing(); }
+    QObject* commandSheet() const { return sheets_.commandSheet(); }
+    QObject* hotkeySheet() const { return sheets_.hotkeySheet(); }
+    HotkeyLauncherSheetModel* hotkeySheetModel() const { return sheets_.hotkeySheet(); }
+    ActionEditorSheetModel* commandSheetModel() const { return sheets_.commandSheet(); }
+
+    // Items.
+    Q_INVOKABLE void selectItem(int index);
+    Q_INVOKABLE void toggleItemActive(int index);
+    Q_INVOKABLE void removeSelectedItem();
+    // A double-click: a command item opens its editor, a shortcut item is
+    // only selected.
+    Q_INVOKABLE void activateItem(int index);
+    Q_INVOKABLE void closeSheet() { sheets_.close(); }
+    // The add-item menu, built when it opens: "Shortcuts" (when there are
+    // any) and the catalogue's categories in the palette order.
+    Q_INVOKABLE QVariantList addItemMenu() const;
+    Q_INVOKABLE void addShortcutItem(qint64 id);
+    Q_INVOKABLE void addCommandItem(int key);
+    // Contexts.
+    Q_INVOKABLE QVariantList contextPickerEntries() const;
+    Q_INVOKABLE void attachContext(qint64 id);
+    Q_INVOKABLE void selectContext(int index);
+    Q_INVOKABLE void toggleContextActive(int index);
+    Q_INVOKABLE void removeSelectedContext();
+    // Launchers: -1 is "Keyboard Hotkey…", else a fixed trigger's key.
+    Q_INVOKABLE void addLauncherEntry(int key);
+    Q_INVOKABLE void selectLauncher(int index);
+    Q_INVOKABLE void toggleLauncherActive(int index);
+    Q_INVOKABLE void removeSelectedLauncher();
+
+Q_SIGNALS:
+    void changed();
+    void sheetsChanged();
+    // The name field should take the focus.
+    void focusNameRequested();
+    void pickerChanged();
+
+private:
+    const Palette* current() const;
+    const DataStore& store() const;
+    void editPalette(const std::function<void(Palette&)>& edit);
+    bool editStore(const std::function<void(DataStore&)>& edit);
+    // Adds to the shown palette inside a store edit.
+    void inShown(DataStore& store, const std::function<void(Palette&)>& edit) const;
+    void storeChanged();
+    void setNumber(std::int64_t Palette::*field, double value);
+    double number(std::int64_t Palette::*field) const;
+    QString appIcon(const PaletteItem& item) const;
+
+    Dependencies deps_;
+    EngineBridge bridge_;
+    RecordSheets sheets_;
+    std::optional<EntityID> paletteID_;
+    // The palette as last seen, to tell a change of it from other edits.
+    std::optional<Palette> seen_;
+    std::optional<int> selectedItem_;
+    std::optional<int> selectedContext_;
+    std::optional<int> selectedLauncher_;
+    int locX_ = 32;
+    int locY_ = 32;
+    std::optional<platform::TaskId> pickerTimeout_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace qivra::editor

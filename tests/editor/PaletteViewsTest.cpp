@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QTest>
+
+#include "editor/shell/EditorNavigation.h"
+#include "tests/editor/OpenEditorWindow.h"
+
+namespace qivra::editor {
+namespace {
+
+// The Palettes tab of the whole editor window, offscreen, worked through
+// its controls.
+class PaletteViewsTest : public testing::OpenEditorWindowFixture {
+protected:
+    QQuickWindow& openPalettes(const DataStore& store) {
+        auto& window = openWindow(store);
+        host->viewModel()->setSelectedTab(static_cast<int>(MainTab::palettes));
+        settle();
+        return window;
+    }
+    void press(const QString& name) {
+        auto* button = item(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        QMetaObject::invokeMethod(button, "clicked");
+        settle();
+    }
+};
+
+TEST_F(PaletteViewsTest, TheTabAddsAPaletteAndItsEditorWritesTheStore) {
+    openPalettes({});
+    ASSERT_NE(item("palettesWorkspace"), nullptr);
+    EXPECT_TRUE(item("palettesWorkspace")->isVisible());
+    EXPECT_FALSE(item("deletePaletteButton")->isEnabled());
+    press("addPaletteButton");
+    ASSERT_EQ(engine->dataStore->palettes.size(), 1u);
+    EXPECT_TRUE(item("deletePaletteButton")->isEnabled());
+
+    auto* name = item("paletteNameField");
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_EQ(name->property("text").toString(), "New Palette");
+    const struct {
+        const char* field;
+        const char* typed;
+        std::optional<std::string> location;
+    } cases[] = {
+        {"locationXField", "250", "250,32"},
+        {"locationYField", "40", "250,40"},
+        {"locationYField", "x", "250,40"},
+    };
+    for (const auto& c : cases) {
+        auto* field = item(c.field);
+        ASSERT_NE(field, nullptr) << c.field;
+        field->forceActiveFocus();
+        QMetaObject::invokeMethod(field, "selectAll");
+        for (const char* key = c.typed; *key; ++key)
+            QTest::keyClick(host->window(), *key);
+        settle();
+        EXPECT_EQ(engine->dataStore->palettes[0].location, c.location) << c.typed;
+    }
+    press("pickLocationButton");
+    EXPECT_TRUE(host->viewModel()->paletteDetail()->pickerShown());
+    // The picker takes the keyboard when the window system activates it.
+    const auto pickerFocused = [&] {
+        return QGuiApplication::focusWindow() && QGuiApplication::focusWindow() != host->window();
+    };
+    for (int turn = 0; turn < 500 && !pickerFocused(); ++turn)
+        QTest::qWait(5);
+    ASSERT_TRUE(pickerFocused());
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(host->viewModel()->paletteDetail()->pickerShown());
+    EXPECT_EQ(engine->dataStore->palettes[0].location, "250,40");
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+}  // namespace
+}  // namespace qivra::editor
