@@ -28,8 +28,10 @@ struct QuickWindowsContext {
     std::function<void()> editorClosing;
     platform::Clipboard& clipboard;
     editor::SpeechManager& speech;
-    // The Preferences window's view model.
-    std::function<std::unique_ptr<editor::PreferencesViewModel>()> makePreferences;
+    // The Preferences window's view model, for a window whose save panels
+    // are `filePanels`.
+    std::function<std::unique_ptr<editor::PreferencesViewModel>(platform::FilePanels& filePanels)>
+        makePreferences;
 };
 
 // The windows, made once and kept until the application ends. Main thread.

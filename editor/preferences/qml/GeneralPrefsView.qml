@@ -124,7 +124,6 @@ ColumnLayout {
         // The support-report button's place.
         Loader {
             objectName: "supportReportSlot"
-            Layout.fillWidth: true
             sourceComponent: page.supportReportButton
         }
     }
