@@ -202,20 +202,29 @@ TEST(QivraProPreferences, AUserSavesASupportReportFromGeneral) {
     };
 
     ASSERT_EQ(openPreferencesFromTray(user).size(), 1u) << commandOutput("wmctrl -l");
+    // The button ends the General page: the user scrolls down to it.
+    const auto page = screenReader.settledCentreOf(pid, "Launch Qivra at startup", std::nullopt);
+    ASSERT_TRUE(page) << "the General page";
+    // The footer's version label, under which the page scrolls.
+    const auto version = screenReader.nameStartingWith(pid, "v. ");
+    ASSERT_TRUE(version) << "the footer";
+    EXPECT_TRUE(testing::eventually([&] {
+        const auto button =
+            screenReader.settledCentreOf(pid, "Export Support Report…", ATSPI_ROLE_PUSH_BUTTON);
+        const auto footer = screenReader.settledCentreOf(pid, *version, ATSPI_ROLE_LABEL);
+        if (button && footer && button->y + 30 < footer->y) return true;
+        user.click(page->x, page->y, 5);  // one more turn of the wheel
+        return false;
+    })) << "the page scrolls to the button";
     ASSERT_TRUE(click("Export Support Report…", ATSPI_ROLE_PUSH_BUTTON));
     ASSERT_TRUE(click("Save Report…", ATSPI_ROLE_PUSH_BUTTON));
     // The real dialog: a click on its title gives it the keys, Ctrl+L its
-    // path field, where the user types the folder.
+    // path field, where the user types where the report goes.
+    const auto file = folder / "Qivra-Support-Report.json";
     ASSERT_TRUE(click("Save Support Report", ATSPI_ROLE_LABEL)) << "the file dialog";
     user.chord({XK_Control_L, XK_l});
-    user.type(folder.string());
+    user.type(file.string());
     user.chord({XK_Return});
-    ASSERT_TRUE(
-        screenReader.settledCentreOf(pid, folder.filename().string(), ATSPI_ROLE_PUSH_BUTTON))
-        << "the folder is open";
-    ASSERT_TRUE(click("Save", ATSPI_ROLE_PUSH_BUTTON));
-
-    const auto file = folder / "Qivra-Support-Report.json";
     ASSERT_TRUE(testing::eventually([&] { return std::filesystem::exists(file); }))
         << app->activityLog();
     ASSERT_TRUE(screenReader.settledCentreOf(pid, "Done", ATSPI_ROLE_PUSH_BUTTON))
