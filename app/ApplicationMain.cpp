@@ -32,6 +32,7 @@
 #include "coach-agent/CoachToolHost.h"
 #include "coach-agent/ResidentHelpResolver.h"
 #include "coach/core/CoachSettingsStore.h"
+#include "editor/diagnostics/SetupProbes.h"
 #include "editor/shell/EditorDataFlows.h"
 #include "editor/shell/EditorViewModel.h"
 #include "editor/shell/ManualLinks.h"
@@ -40,6 +41,7 @@
 #include "editor/speech/PermissionHelper.h"
 #include "editor/speech/SpeechManager.h"
 #include "editor/speech/WhisperManager.h"
+#include "editor/support/SupportReportRequest.h"
 #include "engine/CloudSyncManager.h"
 #include "engine/DebugLog.h"
 #include "engine/GlobalUIObservationCenter.h"
@@ -65,6 +67,7 @@
 #include "platform/linux/NoMessagesBridge.h"
 #include "platform/linux/NoSystemShortcutsRunner.h"
 #include "platform/linux/OnDemandPocketsphinxRecognizer.h"
+#include "platform/linux/OperatingSystem.h"
 #include "platform/linux/PackageManagerUpdater.h"
 #include "platform/linux/PointerSynthFactory.h"
 #include "platform/linux/PosixProcessRunner.h"
@@ -540,6 +543,13 @@ int runApplication(app::Launch& launch) {
     std::function<void()> showPreferences;
     editor::CanvasManager canvas(notifications, loop);
     editor::EditorDataFlows editorData(engine, legacyReader, loop);
+    // What the support report reads about the machine as it saves it.
+    const editor::SetupProbes setupProbes{*desktop.accessibility,
+                                          speech.permissions.get(),
+                                          *desktop.desktopPermissions,
+                                          *desktop.keyboardLayout,
+                                          platform::operatingSystemDescription(),
+                                          platform::machineArchitecture()};
     // The mouse form's location picker covers the displays with it.
     platform::QtLocationOverlay locationOverlay;
     const auto makeEditor = [&](platform::FilePanels& filePanels) {
@@ -559,12 +569,7 @@ int runApplication(app::Launch& launch) {
             keys,
             [&] { showPreferences(); },
             [] { return QPointF(QCursor::pos()); },
-            [&] {
-                // The General pane's report button takes the request.
-                defaults->setValue(AppPreferenceKeys::pendingSupportReport, true);
-                settingsRouter.open(PreferencesTab::general);
-                notifications.post(std::string(AppPreferenceKeys::supportReportRequested));
-            }};
+            [&] { editor::requestSupportReport(*defaults, settingsRouter, notifications); }};
         // The editor's areas and controls tell the coach what the pointer is over.
         dependencies.pointerHelp = &pointerHelp;
         dependencies.forms.scripts = desktop.scripts.get();
@@ -613,10 +618,13 @@ int runApplication(app::Launch& launch) {
                 },
                 *desktop.clipboard,
                 speechManager,
-                [&] {
+                [&](platform::FilePanels& filePanels) {
                     return std::make_unique<editor::PreferencesViewModel>(
                         editor::PreferencesViewModel::Dependencies{
-                            engine, *defaults, loop, launch.workspace, *desktop.loginItems});
+                            engine, *defaults, loop, launch.workspace, *desktop.loginItems,
+                            editor::SupportReportExportModel::Dependencies{
+                                engine, *defaults, notifications, filePanels, *desktop.fileManager,
+                                clock, [&] { return editor::readMachineFacts(setupProbes); }}});
                 },
                 &checkForUpdates};
             quickWindows.reset(

@@ -29,8 +29,10 @@ struct QuickWindowsContext {
     std::function<void()> editorClosing;
     platform::Clipboard& clipboard;
     editor::SpeechManager& speech;
-    // The Preferences window's view model.
-    std::function<std::unique_ptr<editor::PreferencesViewModel>()> makePreferences;
+    // The Preferences window's view model, for a window whose save panels
+    // are `filePanels`.
+    std::function<std::unique_ptr<editor::PreferencesViewModel>(platform::FilePanels& filePanels)>
+        makePreferences;
     // The "Check for Updates..." item's view model, for the editor's menu.
     QObject* checkForUpdates = nullptr;
 };

@@ -96,7 +96,10 @@ public:
                           [&speech = context.speech] { speech.stopVoiceWake(); }),
           editor_(qml_, &editorPanels_,
                   [this, makeEditor = context.makeEditor] { return makeEditor(editorPanels_); }),
-          preferences_(qml_, context.makePreferences) {
+          preferences_(qml_, &preferencesPanels_,
+                       [this, makePreferences = context.makePreferences] {
+                           return makePreferences(preferencesPanels_);
+                       }) {
         editor_.onClosing = context.editorClosing;
     }
 
@@ -119,9 +122,11 @@ private:
     platform::OnDemandQmlEngine qml_;
     editor::SpeechClipboardPanelManager clipboardPanel_;
     editor::VoiceWakePanelManager voiceWakePanel_;
-    // The editor window's panels, shown by the window itself.
+    // The editor's and the Preferences window's panels, each shown by its
+    // window.
     platform::QuickFilePanels editorPanels_;
     editor::EditorWindowHost editor_;
+    platform::QuickFilePanels preferencesPanels_;
     editor::PreferencesWindowHost preferences_;
 };
 

@@ -36,7 +36,8 @@ void BM_PreferencesFirstFrame(benchmark::State& state) {
     Session session;
     session.seams.defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, state.range(0));
     for (auto _ : state) {
-        PreferencesWindowHost host(bench::editorQml(), [&] { return session.preferences(); });
+        PreferencesWindowHost host(bench::editorQml(), nullptr,
+                                   [&] { return session.preferences(); });
         host.open();
         benchmark::DoNotOptimize(host.window()->grabWindow());
     }

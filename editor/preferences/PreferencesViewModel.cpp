@@ -33,6 +33,11 @@ PreferencesViewModel::PreferencesViewModel(Dependencies dependencies, QObject* p
              &general_, &commands_, &shortcuts_, &menus_, &palettes_}) {
         connect(&bridge_, &EngineBridge::dataStoreChanged, pane, &PrefsPaneModel::changed);
     }
+    if (d_.supportReport) {
+        auto report = *d_.supportReport;
+        report.handlesRequests = true;
+        supportReport_ = std::make_unique<SupportReportExportModel>(std::move(report));
+    }
 }
 
 PreferencesViewModel::~PreferencesViewModel() = default;

@@ -13,6 +13,7 @@
 #include "editor/preferences/ShortcutsPrefsModel.h"
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EngineBridge.h"
+#include "editor/support/SupportReportExportModel.h"
 #include "platform/settings/UserDefaultsWatch.h"
 #include "platform/system/LoginItems.h"
 #include "platform/time/MainQueue.h"
@@ -24,7 +25,9 @@ namespace qivra::editor {
 // "qvSelectedPreferencesTab" each time (and followed when anything in the
 // process writes it), the two bars that write it, the footer's help, and
 // the panes, all editing the engine store's preferences through one
-// binding. Never writes back a route it only read. Main thread only.
+// binding. Never writes back a route it only read. The General pane holds
+// the support-report button, which takes the application's requests to
+// export a report. Main thread only.
 class PreferencesViewModel final : public QObject {
     Q_OBJECT
     // [{title, icon}] of the six primary tabs.
@@ -47,6 +50,8 @@ class PreferencesViewModel final : public QObject {
     Q_PROPERTY(ShortcutsPrefsModel* shortcuts READ shortcuts CONSTANT)
     Q_PROPERTY(MenusPrefsModel* menus READ menus CONSTANT)
     Q_PROPERTY(PalettesPrefsModel* palettes READ palettes CONSTANT)
+    // The General pane's support report; null when the program gave none.
+    Q_PROPERTY(SupportReportExportModel* supportReport READ supportReport CONSTANT)
 
 public:
     struct Dependencies {
@@ -55,6 +60,9 @@ public:
         platform::MainQueue& main;
         platform::Workspace& workspace;
         platform::LoginItems& loginItems;
+        // The support report's seams, its panels the window's; it always
+        // handles the application's requests.
+        std::optional<SupportReportExportModel::Dependencies> supportReport = std::nullopt;
     };
 
     explicit PreferencesViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -87,6 +95,7 @@ public:
     ShortcutsPrefsModel* shortcuts() { return &shortcuts_; }
     MenusPrefsModel* menus() { return &menus_; }
     PalettesPrefsModel* palettes() { return &palettes_; }
+    SupportReportExportModel* supportReport() { return supportReport_.get(); }
 
 Q_SIGNALS:
     void routeChanged();
@@ -105,6 +114,7 @@ private:
     ShortcutsPrefsModel shortcuts_;
     MenusPrefsModel menus_;
     PalettesPrefsModel palettes_;
+    std::unique_ptr<SupportReportExportModel> supportReport_;
     // Last: it calls into the above.
     platform::UserDefaultsWatch routeWatch_;
     std::optional<PreferencesPane> shownPane_;

@@ -8,9 +8,12 @@
 
 namespace qivra::editor {
 
-PreferencesWindowHost::PreferencesWindowHost(platform::QmlEngineSource qml,
+PreferencesWindowHost::PreferencesWindowHost(platform::QmlEngineSource qml, QObject* filePanels,
                                              ViewModelFactory makeViewModel, QObject* parent)
-    : QObject(parent), qml_(qml), makeViewModel_(std::move(makeViewModel)) {}
+    : QObject(parent),
+      qml_(qml),
+      filePanels_(filePanels),
+      makeViewModel_(std::move(makeViewModel)) {}
 
 PreferencesWindowHost::~PreferencesWindowHost() {
     delete window_.data();
@@ -23,8 +26,9 @@ void PreferencesWindowHost::open() {
         try {
             window_ = makeQuickWindow(
                 *engine_, QUrl(QStringLiteral("qrc:/Qivra/Editor/PreferencesWindow.qml")),
-                {{"prefs", QVariant::fromValue(viewModel_.get())}}, nullptr,
-                "The Preferences window");
+                {{"prefs", QVariant::fromValue(viewModel_.get())},
+                 {"filePanels", QVariant::fromValue(filePanels_)}},
+                nullptr, "The Preferences window");
         } catch (...) {
             viewModel_.reset();
             engine_.reset();

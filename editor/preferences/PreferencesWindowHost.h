@@ -24,9 +24,11 @@ class PreferencesWindowHost final : public QObject {
 public:
     using ViewModelFactory = std::function<std::unique_ptr<PreferencesViewModel>()>;
 
-    // The engines of `qml` must know the image provider "symbol".
-    PreferencesWindowHost(platform::QmlEngineSource qml, ViewModelFactory makeViewModel,
-                          QObject* parent = nullptr);
+    // The engines of `qml` must know the image provider "symbol";
+    // `filePanels` is the backend the window shows file panels for (a
+    // QuickFilePanels), or null.
+    PreferencesWindowHost(platform::QmlEngineSource qml, QObject* filePanels,
+                          ViewModelFactory makeViewModel, QObject* parent = nullptr);
     ~PreferencesWindowHost() override;
 
     void open();
@@ -41,6 +43,7 @@ private:
     void drop();
 
     platform::QmlEngineSource qml_;
+    QObject* filePanels_;
     ViewModelFactory makeViewModel_;
     std::shared_ptr<QQmlEngine> engine_;
     std::unique_ptr<PreferencesViewModel> viewModel_;

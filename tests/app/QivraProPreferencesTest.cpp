@@ -4,6 +4,8 @@
 
 #include <X11/keysym.h>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "platform/files/AtomicFile.h"
@@ -29,6 +31,27 @@ std::vector<std::string> preferencesWindows() {
     return ids;
 }
 
+// The user opens "Preferences…", the last but one item of the bolt's menu
+// in the tray; the ids of the Preferences windows once one shows.
+std::vector<std::string> openPreferencesFromTray(testing::XTestKeys& user) {
+    std::vector<testing::DockedIcon> icons;
+    if (!testing::eventually([&] {
+            icons = testing::dockedIcons("qivra-pro");
+            return !icons.empty();
+        })) {
+        return {};
+    }
+    user.click(icons.front().x + 8, icons.front().y + 8, 3);
+    if (!testing::eventually([] { return testing::openMenus("qivra-pro") == 1; })) return {};
+    commandOutput("xdotool key Up Up Return");
+    std::vector<std::string> windows;
+    testing::eventually([&] {
+        windows = preferencesWindows();
+        return windows.size() == 1;
+    });
+    return windows;
+}
+
 // A user opens Preferences from the tray, makes Qivra Pro start at login
 // and stop again, sets how new shortcuts repeat and where new palettes
 // show, and goes back to their work: the store on disk holds the settings.
@@ -44,20 +67,8 @@ TEST(QivraProPreferences, AUserSetsStartAtLoginAndTheDefaultsFromTheTray) {
     testing::AtspiButtons screenReader;
     testing::XTestKeys user;
 
-    // The bolt's menu ends with "Preferences…" and "Quit Qivra Pro".
-    std::vector<testing::DockedIcon> icons;
-    ASSERT_TRUE(testing::eventually([&] {
-        icons = testing::dockedIcons("qivra-pro");
-        return !icons.empty();
-    }));
-    user.click(icons.front().x + 8, icons.front().y + 8, 3);
-    ASSERT_TRUE(testing::eventually([] { return testing::openMenus("qivra-pro") == 1; }));
-    commandOutput("xdotool key Up Up Return");
-    std::vector<std::string> windows;
-    ASSERT_TRUE(testing::eventually([&] {
-        windows = preferencesWindows();
-        return windows.size() == 1;
-    })) << commandOutput("wmctrl -l");
+    const auto windows = openPreferencesFromTray(user);
+    ASSERT_EQ(windows.size(), 1u) << commandOutput("wmctrl -l");
     EXPECT_TRUE(testing::eventually([&] {
         const std::string root = commandOutput("xprop -root _NET_ACTIVE_WINDOW");
         const auto hash = root.find("# ");
@@ -163,6 +174,75 @@ TEST(QivraProPreferences, AUserSetsStartAtLoginAndTheDefaultsFromTheTray) {
         << stored.defaultShortcutRepeatCount << ", "
         << stored.paletteLocation.value_or("no location") << "; " << app->activityLog();
     EXPECT_FALSE(stored.launchAtStartup);
+    EXPECT_TRUE(app->process().running());
+}
+
+// A user asked for a support report opens Preferences from the tray,
+// "Export Support Report…" on General, "Save Report…", and saves it in a
+// folder of theirs through the real file dialog: the report is theirs alone
+// (0600) and records the nine facts of the machine. AT-SPI names and XTEST
+// only.
+TEST(QivraProPreferences, AUserSavesASupportReportFromGeneral) {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::AccessibilityBus bus(10);
+    ASSERT_TRUE(bus.ready());
+    const auto folder = home.path() / "reports";
+    std::filesystem::create_directories(folder);
+    const auto app = desktop.startQivraPro(
+        QIVRA_PRO, DataStore{}, {}, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    const pid_t pid = app->process().pid();
+    testing::AtspiButtons screenReader;
+    testing::XTestKeys user;
+    const auto click = [&](const std::string& name, std::optional<AtspiRole> role) {
+        const auto point = screenReader.settledCentreOf(pid, name, role);
+        EXPECT_TRUE(point) << "no \"" << name << "\" on the accessibility bus";
+        if (point) user.click(point->x, point->y, 1);
+        return point.has_value();
+    };
+
+    ASSERT_EQ(openPreferencesFromTray(user).size(), 1u) << commandOutput("wmctrl -l");
+    // The button ends the General page: the user scrolls down to it.
+    const auto page = screenReader.settledCentreOf(pid, "Launch Qivra at startup", std::nullopt);
+    ASSERT_TRUE(page) << "the General page";
+    // The footer's version label, under which the page scrolls.
+    const auto version = screenReader.nameStartingWith(pid, "v. ");
+    ASSERT_TRUE(version) << "the footer";
+    EXPECT_TRUE(testing::eventually([&] {
+        const auto button =
+            screenReader.settledCentreOf(pid, "Export Support Report…", ATSPI_ROLE_PUSH_BUTTON);
+        const auto footer = screenReader.settledCentreOf(pid, *version, ATSPI_ROLE_LABEL);
+        if (button && footer && button->y + 30 < footer->y) return true;
+        user.click(page->x, page->y, 5);  // one more turn of the wheel
+        return false;
+    })) << "the page scrolls to the button";
+    ASSERT_TRUE(click("Export Support Report…", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_TRUE(click("Save Report…", ATSPI_ROLE_PUSH_BUTTON));
+    // The real dialog: a click on its title gives it the keys, Ctrl+L its
+    // path field, where the user types where the report goes.
+    const auto file = folder / "Qivra-Support-Report.json";
+    ASSERT_TRUE(click("Save Support Report", ATSPI_ROLE_LABEL)) << "the file dialog";
+    user.chord({XK_Control_L, XK_l});
+    user.type(file.string());
+    user.chord({XK_Return});
+    ASSERT_TRUE(testing::eventually([&] { return std::filesystem::exists(file); }))
+        << app->activityLog();
+    ASSERT_TRUE(screenReader.settledCentreOf(pid, "Done", ATSPI_ROLE_PUSH_BUTTON))
+        << "the sheet shows the saved report";
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const auto report = nlohmann::json::parse(platform::readWholeFile(file).value_or("{}"));
+    ASSERT_TRUE(report.contains("environment"));
+    const nlohmann::json& environment = report["environment"];
+    std::set<std::string> keys;
+    for (auto entry = environment.begin(); entry != environment.end(); ++entry)
+        keys.insert(entry.key());
+    EXPECT_EQ(keys, (std::set<std::string>{"accessibilityGranted", "appBuild", "appVersion",
+                                           "architecture", "capsLockOn", "engineRunning",
+                                           "keyboardLayoutID", "keyboardMonitoring", "os"}));
+    EXPECT_EQ(environment.value("accessibilityGranted", ""), "true")
+        << "the session's accessibility bus answers";
     EXPECT_TRUE(app->process().running());
 }
 

@@ -2,9 +2,12 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <chrono>
 
 #include "editor/preferences/PreferencesViewModel.h"
 #include "editor/preferences/PreferencesWindowHost.h"
+#include "platform/sim/SimFileManager.h"
+#include "platform/sim/SimFilePanels.h"
 #include "platform/sim/SimLoginItems.h"
 #include "tests/editor/QmlWindows.h"
 #include "tests/engine/EngineSession.h"
@@ -27,9 +30,12 @@ protected:
         store.preferences.menuImageInBar = false;
         store.preferences.menuNameInBar = false;
         startEngine(store);
-        host = std::make_unique<PreferencesWindowHost>(qml.engine(), [this] {
-            return std::make_unique<PreferencesViewModel>(
-                PreferencesViewModel::Dependencies{engine, defaults, loop, workspace, loginItems});
+        host = std::make_unique<PreferencesWindowHost>(qml.engine(), nullptr, [this] {
+            return std::make_unique<PreferencesViewModel>(PreferencesViewModel::Dependencies{
+                engine, defaults, loop, workspace, loginItems,
+                SupportReportExportModel::Dependencies{engine, defaults, notifications, panels,
+                                                       fileManager, loop,
+                                                       [] { return SupportMachineFacts{}; }}});
         });
         qml.open(*host);
         settle();
@@ -49,6 +55,8 @@ protected:
     }
 
     platform::SimLoginItems loginItems;
+    platform::SimFilePanels panels;
+    platform::SimFileManager fileManager;
     testing::QmlWindows qml;
     std::unique_ptr<PreferencesWindowHost> host;
 };
@@ -78,6 +86,38 @@ TEST_F(PreferencesScreenshotTest, EveryPaneBothSheetsAndTheLoginAlert) {
     show(6, "preferences-speech");
     ASSERT_NE(item("standInText"), nullptr);
     EXPECT_EQ(item("standInText")->property("text").toString(), "This pane is not available yet.");
+
+    defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, 0);
+    settle();
+    auto* reportButton = item("supportReportSlot");
+    ASSERT_NE(reportButton, nullptr);
+    ASSERT_NE(reportButton->property("item").value<QQuickItem*>(), nullptr)
+        << "General shows the support-report button";
+    auto* button = reportButton->property("item").value<QQuickItem*>();
+    EXPECT_EQ(button->property("text").toString(), "Export Support Report…");
+    // The page's end, where the button shows.
+    auto* flickable = item("prefsScroll")->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(flickable, nullptr);
+    flickable->setProperty("contentY",
+                           flickable->property("contentHeight").toReal() - flickable->height());
+    settle();
+    const QRectF shown = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    EXPECT_TRUE(QRectF(QPointF(0, 0), window.size()).contains(shown))
+        << shown.x() << "," << shown.y();
+    testing::QmlWindows::screenshot(window, "preferences-general-support");
+    host->viewModel()->supportReport()->present();
+    settle();
+    auto* save = item("saveReport");
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->isVisible());
+    testing::QmlWindows::screenshot(window, "preferences-support-sheet");
+    host->viewModel()->supportReport()->dismiss();
+    // Until the sheet has faded out, so that it stays out of the next pictures.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (save->isVisible() && std::chrono::steady_clock::now() < deadline)
+        settle();
+    EXPECT_FALSE(save->isVisible());
+    flickable->setProperty("contentY", 0);
 
     show(2, "preferences-shortcuts");
     EXPECT_EQ(item("shortcutSummary")->property("text").toString(), "Run 3 times, pause 0.5 s");

@@ -9,9 +9,12 @@
 #include "editor/shell/AppVersion.h"
 #include "editor/shell/ManualLinks.h"
 #include "editor/shell/SettingsWindowRouter.h"
+#include "editor/support/SupportReportRequest.h"
 #include "engine/ReportRetention.h"
 #include "platform/log/SystemLog.h"
 #include "platform/sim/SimAppWindows.h"
+#include "platform/sim/SimFileManager.h"
+#include "platform/sim/SimFilePanels.h"
 #include "platform/sim/SimLoginItems.h"
 #include "tests/engine/EngineSession.h"
 
@@ -498,6 +501,91 @@ TEST_F(PreferencesWindowTest, TheCommandSheetWritesAllFiveAndMarksTheResultCodes
     EXPECT_EQ(stored().defaultCommandRepeatCount, -1) << "until stopped keeps no count";
     pane.openCommandDefaults();
     EXPECT_EQ(pane.openedCommandSheet()->countText(), "1");
+}
+
+// The support-report command, with the Preferences window closed, open on
+// General or open on another pane: the General pane's sheet opens once and
+// the stored request is gone. The window is played as its QML does: made
+// by the router's opener, the report button calling `appeared` each time
+// the General pane comes on screen.
+TEST_F(PreferencesWindowTest, TheSupportReportCommandOpensTheSheetOnce) {
+    startEngine({});
+    platform::SimAppWindows windows;
+    platform::SimFilePanels panels;
+    platform::SimFileManager fileManager;
+    SettingsWindowRouter router(defaults, windows);
+    EXPECT_EQ(PreferencesViewModel({engine, defaults, loop, workspace, loginItems}).supportReport(),
+              nullptr)
+        << "no report without its seams";
+
+    struct Case {
+        const char* name;
+        bool windowOpen;
+        int route;
+        bool givenHandlesRequests;
+    };
+    const Case cases[] = {{"closed", false, 0, true},
+                          {"open on General", true, 0, true},
+                          {"open on Menus", true, 3, true},
+                          {"closed, seams without requests", false, 3, false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        prefs.reset();
+        defaults.remove(SupportReportExportModel::pendingKey);
+        defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, row.route);
+        int openings = 0;
+        bool generalShown = false;
+        const auto showPane = [&] {
+            const bool general = prefs->pane() == "general";
+            if (general && !generalShown) prefs->supportReport()->appeared();
+            generalShown = general;
+        };
+        const auto showWindow = [&] {
+            if (prefs) return;
+            prefs = std::make_unique<PreferencesViewModel>(PreferencesViewModel::Dependencies{
+                engine, defaults, loop, workspace, loginItems,
+                SupportReportExportModel::Dependencies{
+                    engine, defaults, notifications, panels, fileManager, loop,
+                    [] { return SupportMachineFacts{}; }, row.givenHandlesRequests}});
+            auto* report = prefs->supportReport();
+            ASSERT_NE(report, nullptr);
+            QObject::connect(report, &SupportReportExportModel::changed,
+                             [&, report, shown = false]() mutable {
+                                 if (report->sheetShown() && !shown) ++openings;
+                                 shown = report->sheetShown();
+                             });
+            QObject::connect(prefs.get(), &PreferencesViewModel::routeChanged, showPane);
+            showPane();
+        };
+        router.install([&](PreferencesTab) { showWindow(); });
+        if (row.windowOpen) showWindow();
+        EXPECT_EQ(openings, 0);
+
+        requestSupportReport(defaults, router, notifications);
+        loop.runUntilIdle();
+        ASSERT_NE(prefs, nullptr);
+        EXPECT_EQ(prefs->pane(), "general");
+        EXPECT_TRUE(prefs->supportReport()->sheetShown());
+        EXPECT_EQ(openings, 1);
+        EXPECT_FALSE(defaults.value(SupportReportExportModel::pendingKey).has_value());
+
+        // Closed, then General shown again and the request posted again:
+        // the request was taken.
+        prefs->supportReport()->dismiss();
+        prefs->choosePrimaryTab(primaryIndex("Palettes"));
+        loop.runUntilIdle();
+        prefs->choosePrimaryTab(primaryIndex("General"));
+        loop.runUntilIdle();
+        notifications.post(SupportReportExportModel::requestedNotification);
+        EXPECT_FALSE(prefs->supportReport()->sheetShown());
+        EXPECT_EQ(openings, 1);
+
+        // A second command opens it once more.
+        requestSupportReport(defaults, router, notifications);
+        loop.runUntilIdle();
+        EXPECT_EQ(openings, 2);
+        prefs.reset();  // before what its connections hold
+    }
 }
 
 }  // namespace

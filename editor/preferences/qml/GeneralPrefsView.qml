@@ -123,7 +123,6 @@ ColumnLayout {
         // The support-report button's place.
         Loader {
             objectName: "supportReportSlot"
-            Layout.fillWidth: true
             sourceComponent: page.supportReportButton
         }
     }

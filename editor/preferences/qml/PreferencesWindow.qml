@@ -4,13 +4,15 @@ import QtQuick.Layouts
 
 // The Preferences window over a PreferencesViewModel (`prefs`): the top
 // tab bar, the sub-tab bar of General and Speech, the pane in a scrolling
-// area and the footer.
+// area and the footer. `filePanels` is the QuickFilePanels backend the
+// window shows file panels for (else null).
 ApplicationWindow {
     id: window
 
     required property var prefs
+    property var filePanels: null
     // Where the General page puts the support-report button.
-    property Component supportReportButton: null
+    property Component supportReportButton: prefs.supportReport ? supportReportComponent : null
 
     title: qsTr("Preferences")
     width: 600
@@ -97,9 +99,15 @@ ApplicationWindow {
     }
     Component { id: standInPane; PrefsStandInPane { title: window.prefs.paneTitle } }
 
+    Component {
+        id: supportReportComponent
+        SupportReportExportButton { model: window.prefs.supportReport }
+    }
+
     // Made when the first alert shows.
     StagedLoader {
         wanted: window.prefs.alerts.visible
         sourceComponent: AlertDialog { model: window.prefs.alerts }
     }
+    FilePanelHost { panels: window.filePanels }
 }
