@@ -18,12 +18,10 @@ struct AppPreferenceKeys {
     // Absent or not a Boolean counts as on.
     static constexpr std::string_view explainHotkeyEnabled = "qvExplainViaQivraHotkeyEnabled";
     static constexpr std::string_view selectedPreferencesTab = "qvSelectedPreferencesTab";
-    static constexpr std::string_view pendingSupportReport = "qvPendingSupportReport";
 
     static constexpr std::string_view dockVisibilityDidChange = "qvDockVisibilityDidChange";
     static constexpr std::string_view guidePreferenceDidChange = "qvGuidePreferenceDidChange";
     static constexpr std::string_view guideSetupRequested = "qvGuideSetupRequested";
-    static constexpr std::string_view supportReportRequested = "qvSupportReportRequested";
 };
 
 struct AppPreferenceDefaults {
