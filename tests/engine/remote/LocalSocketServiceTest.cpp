@@ -21,12 +21,16 @@ using testing::ClientSocket;
 constexpr const char* rejectionLine =
     "[MCPApproval] Rejected approval connection from another user";
 
-// Polls `done` for up to five seconds.
+// Polls `done` for up to five seconds; true once it held. It is not asked
+// again after it held: a restart may briefly leave no socket behind a
+// connection that already succeeded.
 template <class F>
 bool eventually(F done) {
-    for (int i = 0; i < 5000 && !done(); ++i)
+    for (int i = 0; i < 5000; ++i) {
+        if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return done();
+    }
+    return false;
 }
 
 struct stat statOf(const fs::path& path) {
