@@ -108,7 +108,7 @@ std::vector<CatalogueCategory> menuCategories() {
                  {Item{"Toggle DND", "toggle"}, Item{"Enable DND", "enable"},
                   Item{"Disable DND", "disable"}, Item{"Set Focus by Name", "setByName"}}));
     table.push_back(
-        category("System Settings", "PreferenceShortcut",
+        category("Desktop Settings", "PreferenceShortcut",
                  {Item{"Open Settings Pane", "openPane"}, Item{"Show Settings Menu", "menu"},
                   Item{"Open Third-Party Pane", "thirdParty"}}));
     table.push_back(

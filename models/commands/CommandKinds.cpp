@@ -41,7 +41,7 @@ const std::vector<CommandKind>& commandKinds() {
         {"SoundShortcut", "Sound", "speaker.wave.2", "Play a sound or change the volume.", ""},
         {"SpeechAction", "Speech", "waveform", "Speak text, listen, or set the voice.", ""},
         {"FocusModeAction", "Focus Mode", "moon", "Turn Do Not Disturb on or off.", ""},
-        {"PreferenceShortcut", "System Settings", "gearshape",
+        {"PreferenceShortcut", "Desktop Settings", "gearshape",
          "Open a page of the desktop's settings.", ""},
         {"SystemShortcut", "System", "desktopcomputer",
          "Restart, shut down, sleep, log out or lock the screen.", ""},
