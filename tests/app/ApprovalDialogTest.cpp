@@ -86,10 +86,26 @@ TEST_F(ApprovalDialogTest, TheRunningApplicationAsksTheUserOnTop) {
     };
     testing::XTestKeys user;
 
+    // Whether the alert is in front and has the keyboard: the window manager
+    // made it active and, inside it, Qt gave "Deny", the default button, the
+    // focus. Only then does a key reach it rather than the window before it.
+    testing::AtspiButtons screenReader;
+    const auto alertHasTheKeyboard = [&] {
+        return topmostActiveTitle() == title &&
+               screenReader.hasState(app.process().pid(), "Deny", ATSPI_ROLE_PUSH_BUTTON,
+                                     ATSPI_STATE_FOCUSED);
+    };
+    // The user's answer, or a failure rather than a test that waits for ever
+    // when the answer never reached the alert.
+    const auto answer = [](std::future<mcp::ApprovalOutcome>& asked) {
+        EXPECT_EQ(asked.wait_for(std::chrono::seconds(60)), std::future_status::ready)
+            << "the alert did not answer";
+        return asked.get();
+    };
+
     // Escape closes the alert: denied.
     auto first = ask();
-    ASSERT_TRUE(testing::eventually([&] { return topmostActiveTitle() == title; }))
-        << topmostActiveTitle();
+    ASSERT_TRUE(testing::eventually(alertHasTheKeyboard)) << topmostActiveTitle();
     {
         // What the user sees, for a look.
         testing::QtTestApp<QGuiApplication> qt;
@@ -97,20 +113,19 @@ TEST_F(ApprovalDialogTest, TheRunningApplicationAsksTheUserOnTop) {
                                                              "/approval-dialog.png");
     }
     user.chord({XK_Escape});
-    const auto denied = first.get();
+    const auto denied = answer(first);
     EXPECT_FALSE(denied.approved);
     EXPECT_EQ(denied.reason, "denied by user");
 
     // A click on "Allow Once": approved once.
     auto second = ask();
-    testing::AtspiButtons screenReader;
-    std::optional<testing::AtspiButtons::Point> allowOnce;
-    ASSERT_TRUE(testing::eventually([&] {
-        allowOnce = screenReader.centreOf(app.process().pid(), "Allow Once");
-        return allowOnce && topmostActiveTitle() == title;
-    }));
+    ASSERT_TRUE(testing::eventually(alertHasTheKeyboard)) << topmostActiveTitle();
+    // Where the button stays once the window manager has placed the alert.
+    const auto allowOnce =
+        screenReader.settledCentreOf(app.process().pid(), "Allow Once", ATSPI_ROLE_PUSH_BUTTON);
+    ASSERT_TRUE(allowOnce);
     user.click(allowOnce->x, allowOnce->y);
-    const auto approved = second.get();
+    const auto approved = answer(second);
     EXPECT_TRUE(approved.approved);
     EXPECT_EQ(approved.reason, "approved once");
     EXPECT_EQ(approved.code, "OK");
