@@ -15,7 +15,7 @@ GENERATOR := -G Ninja -DCMAKE_BUILD_TYPE=Release \
 PHASE := bash scripts/phase
 export QIVRA_PHASE_LOG := $(abspath $(BUILD_DIR))/phase-times.txt
 
-.PHONY: all setup build run test fuzz bench format clean install uninstall deb
+.PHONY: all setup build run test fuzz bench format clean install uninstall deb readme-images
 
 all: build
 
@@ -74,6 +74,12 @@ deb: build
 
 format:
 	bash scripts/format
+
+# The README's picture of the editor, drawn offscreen by the screenshot test.
+readme-images: build
+	env QIVRA_PLATFORM=sim TZ=UTC LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+		$(BUILD_DIR)/tests/editor/EditorTests --gtest_filter=EditorWindowScreenshotTest.ThePictureInTheReadme
+	cp $(BUILD_DIR)/screenshots/readme-editor.png docs/images/editor.png
 
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -15,6 +17,7 @@
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TrayDesktop.h"
 
 #include "tests/support/XTestKeys.h"
 
@@ -181,6 +184,90 @@ TEST_F(QivraProShortcutEditingTest, AUserMakesAHotkeyTypeTextEntirelyInTheEditor
     ASSERT_EQ(store.shortcuts[0].launchers.size(), 1u);
     EXPECT_TRUE(store.shortcuts[0].launchers[0].isActive);
 
+    focusField();
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    EXPECT_EQ(desktop.textOnce("Hello"), "Hello");
+}
+
+// The names the README's first-shortcut steps ask a user to click, in
+// their order.
+std::vector<std::string> readmeFirstShortcutSteps() {
+    std::ifstream in(QIVRA_README);
+    const std::string readme((std::istreambuf_iterator<char>(in)), {});
+    const auto start = readme.find("\n## Your first shortcut\n");
+    const std::string steps = readme.substr(start, readme.find("\n## ", start + 1) - start);
+    std::vector<std::string> names;
+    for (auto open = steps.find("**"); open != std::string::npos;
+         open = steps.find("**", open + 1)) {
+        const auto close = steps.find("**", open + 2);
+        names.push_back(steps.substr(open + 2, close - open - 2));
+        open = close;
+    }
+    return names;
+}
+
+// A new user follows the README from the tray icon to a hotkey that types:
+// each name it puts in bold is clicked in turn, with what the step says to
+// type or press in between.
+TEST_F(QivraProShortcutEditingTest, ANewUserMakesTheReadmesFirstShortcut) {
+    ASSERT_TRUE(bus.ready());
+    app = desktop.startQivraPro(QIVRA_PRO, DataStore{}, {},
+                                {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    // The tray menu is a popup, which Qt keeps off the accessibility tree:
+    // the user opens it from the icon and picks "Open Editor" with the keys,
+    // the fourth entry from the bottom (above "Open Manual", "Preferences…"
+    // and "Quit").
+    const std::map<std::string, std::function<void()>> instead = {
+        {"Open Editor", [&] {
+             std::vector<testing::DockedIcon> icons;
+             ASSERT_TRUE(testing::eventually([&] {
+                 icons = testing::dockedIcons("qivra-pro");
+                 return !icons.empty();
+             }));
+             user.click(icons.front().x + 8, icons.front().y + 8);
+             ASSERT_TRUE(testing::eventually([] { return testing::openMenus("qivra-pro") == 1; }));
+             for (int i = 0; i < 4; ++i)
+                 user.chord({XK_Up});
+             user.chord({XK_Return});
+         }}};
+    const std::map<std::string, std::function<void()>> after = {
+        {"Add Command",
+         [&] {
+             ASSERT_TRUE(testing::eventually([&] {
+                 return screenReader.hasState(app->process().pid(), "Search commands",
+                                              ATSPI_ROLE_TEXT, ATSPI_STATE_FOCUSED);
+             }));
+             typeWord("type");
+         }},
+        {"Text to type", [&] { typeWord("Hello"); }},
+        {"Record", [&] {
+             user.chord({XK_Control_L, XK_Alt_L, XK_k});
+             ASSERT_TRUE(testing::eventually([&] {
+                 return recorderText() == "Hotkey: Ctrl+Alt+K";
+             })) << recorderText();
+         }}};
+    const std::map<std::string, AtspiRole> roles = {{"Type Text", ATSPI_ROLE_PUSH_BUTTON}};
+
+    const auto steps = readmeFirstShortcutSteps();
+    ASSERT_GE(steps.size(), 5u);
+    for (const auto& name : steps) {
+        SCOPED_TRACE(name);
+        const auto role = roles.find(name);
+        if (instead.contains(name)) {
+            ASSERT_NO_FATAL_FAILURE(instead.at(name)());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(
+                click(name, role == roles.end() ? std::nullopt : std::optional(role->second)));
+        }
+        if (after.contains(name)) {
+            ASSERT_NO_FATAL_FAILURE(after.at(name)());
+        }
+    }
+
+    DataStore store;
+    ASSERT_TRUE(savedAs(store, [](const DataStore& s) {
+        return s.launchers.size() == 1 && s.actions.size() == 1;
+    })) << app->activityLog();
     focusField();
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
     EXPECT_EQ(desktop.textOnce("Hello"), "Hello");

@@ -110,6 +110,31 @@ TEST_F(EditorWindowScreenshotTest, ClosingDropsTheStateAndReopeningStartsAfresh)
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
+// The picture at the top of the README (`make readme-images` copies it to
+// docs/images/): a shortcut that types a signature, selected, among others.
+TEST_F(EditorWindowScreenshotTest, ThePictureInTheReadme) {
+    DataStore store = fixtureStore();
+    const EntityID signature = store.nextShortcut();
+    store.shortcuts.push_back(Shortcut{.id = signature, .name = "Type My Signature"});
+    store.linkAction({store.nextAction(),
+                      "Signature",
+                      "KeyboardShortcut",
+                      {{"text", AnyCodable("Kind regards,\nAlex")}}},
+                     signature);
+    store.linkLauncher({store.nextLauncher(), HotkeyTrigger{.keycode = 1, .modifiers = 0x180000}},
+                       signature);
+    const EntityID tidy = store.nextShortcut();
+    store.shortcuts.push_back(Shortcut{.id = tidy, .name = "Tidy Downloads"});
+    store.linkAction({store.nextAction(), "Move old files", "CommandShortcut", {}}, tidy);
+    auto& window = OpenEditorWindowFixture::openWindow(store);
+    host->viewModel()->shortcutList()->select(signature.rawValue);
+    settle();
+    ASSERT_NE(item("shortcutNameField"), nullptr);
+    EXPECT_EQ(item("shortcutNameField")->property("text").toString(), "Type My Signature");
+    testing::QmlWindows::screenshot(window, "readme-editor");
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
 // The import preview without and with powerful commands, the earlier data's
 // report, and the log pane with entries, without matches and under the
 // failure banner.
