@@ -29,6 +29,27 @@ bool isLink(const std::string& argument) {
            (argument.compare(0, colon, "qivra") == 0 || argument.compare(0, colon, "Qivra") == 0);
 }
 
+// Options Qt's application object takes itself, with one dash or two and
+// perhaps "=value": a session manager restores a program with "-session ID",
+// and users pass "-display" or "-style". They start the application, which
+// hands them to Qt.
+bool isQtOption(const std::string& argument) {
+    static constexpr std::string_view options[] = {
+        "session",     "display",       "name",
+        "platform",    "platformtheme", "platformpluginpath",
+        "plugin",      "style",         "stylesheet",
+        "reverse",     "qmljsdebugger", "qwindowgeometry",
+        "qwindowicon", "qwindowtitle",  "title",
+        "geometry",    "sync",          "visual",
+        "ncols",       "cmap",          "nograb",
+        "dograb",      "widgetcount"};
+    std::string_view name = argument;
+    if (!name.starts_with('-')) return false;
+    name.remove_prefix(name.starts_with("--") ? 2 : 1);
+    name = name.substr(0, name.find('='));
+    return std::find(std::begin(options), std::end(options), name) != std::end(options);
+}
+
 nlohmann::json withToken(nlohmann::json arguments, const platform::Environment& environment) {
     if (const auto token = environment("QIVRA_RUN_TOKEN")) arguments["token"] = *token;
     return arguments;
@@ -59,6 +80,8 @@ std::string helpText() {
         "Usage: qivra-pro                 start Qivra Pro (or bring the running one forward)\n"
         "       qivra-pro VERB [ARGUMENTS]\n"
         "       qivra-pro qivra://LINK    open a qivra:// link, as clicking it would\n"
+        "       qivra-pro -session ID     start with Qt's own options (-session, -display,\n"
+        "                                 -platform, -style...), as a session manager may\n"
         "\n"
         "Verbs (sent to the running Qivra Pro, which is started when needed):\n";
     for (const auto& row : verbTable) {
@@ -98,6 +121,7 @@ std::optional<VerbRequest> parseVerb(const std::vector<std::string>& arguments,
     };
     if (isLink(verb))
         return VerbRequest{VerbCall{ProductBus::linkInterface, "OpenURL", "s", verb}, {}};
+    if (isQtOption(verb)) return std::nullopt;
     if (std::none_of(std::begin(verbTable), std::end(verbTable),
                      [&](const VerbUsage& row) { return row.verb == verb; }))
         return usage("unknown option \"" + verb + "\"; qivra-pro --help lists the verbs.");

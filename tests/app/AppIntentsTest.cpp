@@ -325,6 +325,27 @@ TEST(VerbsTest, TheHelpListsEveryVerbTheCommandLineTakesAndNoOther) {
     }
 }
 
+// Qt's own options, as a session manager restoring the program or a user
+// choosing a display passes them, start the application with them.
+TEST(VerbsTest, QtsOwnOptionsStartTheApplication) {
+    const platform::Environment none = [](std::string_view) { return std::nullopt; };
+    for (const std::vector<std::string>& qt :
+         std::vector<std::vector<std::string>>{{"-session", "10d2a7f3c4"},
+                                               {"--display", ":1"},
+                                               {"-style=Fusion"},
+                                               {"-qmljsdebugger=port:3768,block"},
+                                               {"-reverse"}}) {
+        std::vector<std::string> args = {"qivra-pro"};
+        args.insert(args.end(), qt.begin(), qt.end());
+        EXPECT_EQ(parseVerb(args, none), std::nullopt) << qt[0];
+    }
+    for (const char* unknown : {"-sessions", "--stylish", "-"}) {
+        const auto request = parseVerb({"qivra-pro", unknown}, none);
+        ASSERT_TRUE(request) << unknown;
+        EXPECT_TRUE(request->usageError.starts_with("unknown option")) << unknown;
+    }
+}
+
 TEST(VerbsTest, WithNoCopyRunningTheAskingVerbsSaySoAndOthersStartOneFirst) {
     platform::SimBusDaemon daemon;
     platform::SimSessionBus bus(daemon);
