@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <iostream>
+#include <iterator>
 #include <string_view>
 #include <system_error>
 
@@ -11,6 +12,7 @@
 #include "engine/sharing/SkillCatalogue.h"
 #include "platform/files/InstanceLock.h"
 #include "platform/files/PrivateFolder.h"
+#include "platform/linux/SecretStoreFactory.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/paths/AppPaths.h"
 #include "share/SupportEnvironment.h"
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     try {
         const platform::AppPaths paths = platform::AppPaths::fromEnvironment();
         const fs::path liveStore = paths.localDataFolder() / "DataStore.json";
+        const fs::path channelFile = paths.channelFolder() / "ChannelStore.json";
         // The application's own lock, held until the command ends: while
         // another process holds it the live store is the application's, and
         // while this one does the application cannot start and save over
@@ -44,18 +47,28 @@ int main(int argc, char** argv) {
         const auto lock = platform::InstanceLock::acquire(paths.instanceLockFile());
         const bool applicationRunning = lock.outcome() == platform::InstanceLock::Outcome::busy;
         platform::SystemClock clock;
+        std::unique_ptr<platform::SecretStore> keyring;
         // The registry can be moved (a mirror, a test server); the packages'
         // digests still decide what installs.
         const auto registry = platform::processEnvironment()("QIVRA_SKILL_REGISTRY");
         const ShareCommands commands({
             clock,
-            [&](const fs::path& store) { return applicationRunning && sameFile(store, liveStore); },
+            [&](const fs::path& store) {
+                return applicationRunning &&
+                       (sameFile(store, liveStore) || sameFile(store, channelFile));
+            },
             [&] { return share::supportEnvironment(applicationRunning); },
             paths.skillsFolder(),
             registry.value_or(std::string(SkillCatalogue::defaultRegistry())),
             [](const std::optional<fs::path>& caFile) -> std::unique_ptr<platform::HttpClient> {
                 return std::make_unique<platform::CurlHttpClient>(caFile);
             },
+            channelFile,
+            [&]() -> platform::SecretStore& {
+                if (!keyring) keyring = platform::makeSecretStore(platform::selectedBackend());
+                return *keyring;
+            },
+            [] { return std::string(std::istreambuf_iterator<char>(std::cin), {}); },
         });
         const auto outcome = commands.run({argv + 1, argv + argc});
         std::cout << outcome.out << std::flush;

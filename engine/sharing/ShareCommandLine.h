@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sharing/ShareCommands.h"
 #include "models/store/DataStore.h"
 
 namespace qivra::share {
@@ -17,6 +18,19 @@ class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Runs one command; usage mistakes get the usage, other failures their text.
+template <class Command>
+ShareCommands::Outcome guarded(const Command& command) {
+    try {
+        return command();
+    } catch (const UsageError& error) {
+        return {ShareCommands::usageStatus, "",
+                std::string(error.what()) + "\n" + ShareCommands::usage()};
+    } catch (const std::exception& error) {
+        return {1, "", std::string(error.what()) + "\n"};
+    }
+}
 
 // The words of a command line: positional arguments and flags with values.
 class Arguments {

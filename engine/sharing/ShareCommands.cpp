@@ -68,10 +68,17 @@ std::string ShareCommands::usage() {
            "[--app-shortcuts A]\n"
            "       qivra-share bridge load PACK\n"
            "       qivra-share bridge install PACK --store STORE\n"
+           "       qivra-share channel TYPE --allow ID,... [--prefix TEXT] [--token-stdin]\n"
+           "       qivra-share channel TYPE --off\n"
            "       qivra-share --help | --version\n"
            "\n"
            "STORE is a DataStore.json; the application's own is\n"
            "~/.local/share/Qivra2/DataStore.json, which is refused while Qivra Pro runs.\n"
+           "\n"
+           "channel switches a remote channel (telegram, slack, discord, teams) on for\n"
+           "the senders named, or off, in ~/.local/share/Qivra/ChannelStore.json while\n"
+           "Qivra Pro is not running; --token-stdin reads the bot token from standard\n"
+           "input into the desktop keyring.\n"
            "\n"
            "Exit status: 0 done, 1 the command failed, 2 the command line is wrong.\n"
            "Environment: QIVRA_SKILL_REGISTRY, another skill registry (a mirror).\n";
@@ -83,8 +90,9 @@ ShareCommands::Outcome ShareCommands::run(const std::vector<std::string>& words)
     if (command == "--help" && words.size() == 1) return {0, usage(), ""};
     if (command == "skill") return runSkill({words.begin() + 1, words.end()});
     if (command == "bridge") return runBridge({words.begin() + 1, words.end()});
+    if (command == "channel") return runChannel({words.begin() + 1, words.end()});
     const Date now = d_.clock.now();
-    try {
+    return share::guarded([&]() -> Outcome {
         const Arguments arguments({words.begin() + 1, words.end()}, {"--store", "--shortcuts"});
         const auto& positional = arguments.positional();
         auto expectCount = [&](std::size_t count) { arguments.expectCount(count, command); };
@@ -183,11 +191,7 @@ ShareCommands::Outcome ShareCommands::run(const std::vector<std::string>& words)
                     ""};
         }
         return {usageStatus, "", "Unknown command " + command + ".\n" + usage()};
-    } catch (const UsageError& error) {
-        return {usageStatus, "", std::string(error.what()) + "\n" + usage()};
-    } catch (const std::exception& error) {
-        return {1, "", std::string(error.what()) + "\n"};
-    }
+    });
 }
 
 }  // namespace qivra

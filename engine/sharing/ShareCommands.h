@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/net/HttpClient.h"
+#include "platform/secrets/SecretStore.h"
 #include "platform/time/Clock.h"
 
 namespace qivra {
@@ -32,6 +33,12 @@ public:
         std::function<std::unique_ptr<platform::HttpClient>(
             const std::optional<std::filesystem::path>& caFile)>
             httpClient;
+        // ChannelStore.json, and the keyring its tokens go to (made when a
+        // command needs it, so others never wait for a keyring).
+        std::filesystem::path channelFile;
+        std::function<platform::SecretStore&()> secretStore;
+        // All of standard input, for a secret that must not be an argument.
+        std::function<std::string()> standardInput;
     };
 
     struct Outcome {
@@ -52,6 +59,7 @@ public:
 private:
     Outcome runSkill(const std::vector<std::string>& arguments) const;
     Outcome runBridge(const std::vector<std::string>& arguments) const;
+    Outcome runChannel(const std::vector<std::string>& arguments) const;
 
     Dependencies d_;
 };

@@ -48,24 +48,11 @@ public:
     }
 };
 
-// Runs one command; usage mistakes get the usage, other failures their text.
-template <class Command>
-ShareCommands::Outcome guarded(const Command& command) {
-    try {
-        return command();
-    } catch (const UsageError& error) {
-        return {ShareCommands::usageStatus, "",
-                std::string(error.what()) + "\n" + ShareCommands::usage()};
-    } catch (const std::exception& error) {
-        return {1, "", std::string(error.what()) + "\n"};
-    }
-}
-
 }  // namespace
 
 ShareCommands::Outcome ShareCommands::runSkill(const std::vector<std::string>& words) const {
     const std::string command = "skill " + (words.empty() ? std::string() : words.front());
-    return guarded([&]() -> Outcome {
+    return share::guarded([&]() -> Outcome {
         if (words.empty()) throw UsageError("skill needs a command.");
         const Arguments arguments({words.begin() + 1, words.end()},
                                   {"--store", "--ids", "--meta", "--ca-file"});
@@ -166,7 +153,7 @@ ShareCommands::Outcome ShareCommands::runSkill(const std::vector<std::string>& w
 
 ShareCommands::Outcome ShareCommands::runBridge(const std::vector<std::string>& words) const {
     const std::string command = "bridge " + (words.empty() ? std::string() : words.front());
-    return guarded([&]() -> Outcome {
+    return share::guarded([&]() -> Outcome {
         if (words.empty()) throw UsageError("bridge needs a command.");
         const Arguments arguments({words.begin() + 1, words.end()},
                                   {"--store", "--manifest", "--prompt", "--app-shortcuts"});

@@ -3,10 +3,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "engine/remote/ChannelStoreFile.h"
 #include "engine/sharing/ImportExport.h"
 #include "engine/sharing/ShareCommands.h"
 #include "models/json/Iso8601.h"
 #include "platform/files/InstanceLock.h"
+#include "platform/sim/SimulatedSecretStore.h"
 #include "tests/engine/sharing/SharingTestSupport.h"
 #include "tests/engine/sharing/SkillTestSupport.h"
 #include "tests/support/CommandOutput.h"
@@ -33,7 +35,9 @@ protected:
                  return std::map<std::string, std::string>{{"architecture", "test"}};
              },
              file("Skills"), "https://registry.test",
-             [](const std::optional<fs::path>&) { return std::make_unique<FailingHttp>(); }});
+             [](const std::optional<fs::path>&) { return std::make_unique<FailingHttp>(); },
+             file("ChannelStore.json"), [this]() -> platform::SecretStore& { return keyring; },
+             [this] { return standardInput; }});
         return commands.run(words);
     }
     fs::path file(const std::string& name) const { return folder_ / name; }
@@ -43,6 +47,8 @@ protected:
     }
 
     fs::path busyStore;
+    platform::SimulatedSecretStore keyring;
+    std::string standardInput;
 
 private:
     FixedClock clock_;
@@ -190,6 +196,85 @@ TEST(QivraShareProgramTest, ImportWaitsUntilTheApplicationQuit) {
     application.release();
     EXPECT_EQ(testing::commandOutput(import), "Imported 1 shortcuts, 1 actions\nexit 0\n");
     EXPECT_EQ(DataStore::decodeDocument(fileText(live)).shortcuts.size(), 2u);
+}
+
+// A user switches Telegram on from a terminal: the token goes from standard
+// input to the keyring, the file keeps the marker and the other channels;
+// bad senders, a missing token, a refusing keyring, an unreadable file and a
+// running application change nothing.
+TEST_F(ShareCommandsTest, ChannelSwitchesAChatChannelOnWithItsTokenInTheKeyringAndOff) {
+    const std::string account = "channel-telegram-api-token";
+    const auto settings = [&] { return ChannelStoreFile::load(file("ChannelStore.json")); };
+    const auto telegram = [&] { return settings().configs[2]; };
+
+    struct Refused {
+        std::vector<std::string> words;
+        std::string input;
+        int status;
+        std::string error;
+    };
+    for (const auto& c : std::vector<Refused>{
+             {{"channel", "telegram", "--allow", "@alex", "--token-stdin"},
+              "123:AA",
+              2,
+              "Telegram senders are numeric user ids, not \"@alex\"."},
+             {{"channel", "telegram", "--allow", "1,,2"}, "", 2, "--allow has an empty sender"},
+             {{"channel", "telegram", "--allow", "1"}, "", 1, "needs its bot token"},
+             {{"channel", "telegram", "--allow", "1", "--token-stdin"},
+              " \n",
+              1,
+              "No token came on standard input."},
+             {{"channel", "iMessage", "--allow", "1"}, "", 1, "iMessage has no channel on Linux."},
+             {{"channel", "fax", "--off"}, "", 2, "channel takes telegram"},
+             {{"channel", "telegram"}, "", 2, "either --allow ID,... or --off"},
+             {{"channel", "telegram", "--off", "--token-stdin"}, "", 2, "takes no other option"}}) {
+        standardInput = c.input;
+        const auto outcome = run(c.words);
+        EXPECT_EQ(outcome.status, c.status) << c.error;
+        EXPECT_NE(outcome.err.find(c.error), std::string::npos) << outcome.err;
+        EXPECT_FALSE(fs::exists(file("ChannelStore.json"))) << c.error;
+        EXPECT_EQ(keyring.itemCount(), 0u) << c.error;
+    }
+
+    keyring.setFailing(true);
+    standardInput = "123:AA\n";
+    EXPECT_NE(run({"channel", "telegram", "--allow", "42", "--token-stdin"})
+                  .err.find("The desktop keyring did not keep the token, so nothing was changed."),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(file("ChannelStore.json")));
+    keyring.setFailing(false);
+
+    const auto on = run({"channel", "telegram", "--allow", "42,77", "--token-stdin"});
+    EXPECT_EQ(on.status, 0) << on.err;
+    EXPECT_EQ(on.out,
+              "The telegram channel is on for 2 senders, heard after \"!qivra \". Start Qivra "
+              "Pro to use it.\n");
+    EXPECT_EQ(keyring.item("com.halvane.qivrapro", account), "123:AA");
+    EXPECT_EQ(fileText(file("ChannelStore.json")).find("123:AA"), std::string::npos);
+    EXPECT_TRUE(settings().isGloballyEnabled);
+    EXPECT_TRUE(telegram().isEnabled);
+    EXPECT_EQ(telegram().allowedSenders, (std::vector<std::string>{"42", "77"}));
+    EXPECT_EQ(telegram().apiToken, "<keychain>");
+    EXPECT_EQ(settings().configs.size(), ChannelConfig::defaults().size());
+
+    // The stored token serves a later change of senders; the application
+    // running refuses any change.
+    EXPECT_EQ(run({"channel", "telegram", "--allow", "42", "--prefix", "!go "}).status, 0);
+    EXPECT_EQ(telegram().triggerPrefix, "!go ");
+    const std::string before = fileText(file("ChannelStore.json"));
+    busyStore = file("ChannelStore.json");
+    EXPECT_NE(run({"channel", "telegram", "--off"}).err.find("quit it first"), std::string::npos);
+    EXPECT_EQ(fileText(file("ChannelStore.json")), before);
+    busyStore.clear();
+    EXPECT_EQ(run({"channel", "telegram", "--off"}).out, "The telegram channel is off.\n");
+    EXPECT_FALSE(telegram().isEnabled);
+    EXPECT_EQ(keyring.item("com.halvane.qivrapro", account), "123:AA");
+
+    // A file it cannot read is left as it is, never replaced by defaults.
+    write("ChannelStore.json", "{\"configs\": [");
+    EXPECT_NE(run({"channel", "slack", "--allow", "U1"}).err.find("was left as it is"),
+              std::string::npos);
+    EXPECT_EQ(fileText(file("ChannelStore.json")), "{\"configs\": [");
 }
 
 TEST_F(ShareCommandsTest, SkillCommandsExportInstallListAndUninstall) {

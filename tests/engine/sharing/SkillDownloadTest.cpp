@@ -198,12 +198,17 @@ TEST_F(SkillDownloadTest, OnlyHttpsCatalogueEntriesAreRequested) {
 
 TEST_F(SkillDownloadTest, TheShareCommandDownloadsTheRealCataloguePackages) {
     FixedClock clock;
-    const ShareCommands commands({clock, [](const fs::path&) { return false; },
-                                  [] { return std::map<std::string, std::string>{}; }, skills(),
+    const ShareCommands commands({clock,
+                                  [](const fs::path&) { return false; },
+                                  [] { return std::map<std::string, std::string>{}; },
+                                  skills(),
                                   server_.base(),
                                   [](const std::optional<fs::path>& caFile) {
                                       return std::make_unique<platform::CurlHttpClient>(caFile);
-                                  }});
+                                  },
+                                  {},
+                                  {},
+                                  {}});
     const std::string store = (folder_.path() / "DataStore.json").string();
     const std::string ca = server_.certificate().string();
     const SkillCatalogue catalogue = SkillCatalogue::builtIn(server_.base());
