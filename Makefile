@@ -52,7 +52,7 @@ fuzz: setup
 	bash scripts/fuzz-smoke $(FUZZ_DIR)
 
 bench: setup
-	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQIVRA_BENCH=ON -DQIVRA_TESTS=OFF
+	cmake -S . -B $(BENCH_DIR) $(GENERATOR) -DQIVRA_BENCH=ON -DQIVRA_TESTS=OFF
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	bash scripts/run-benchmarks $(BENCH_DIR)
 
