@@ -74,7 +74,7 @@ public:
         static constexpr const char* engine = "engine";
     };
 
-    static constexpr const char* onboardingKey = "hasCompletedOnboarding";
+    static constexpr std::string_view onboardingKey = AppPreferenceKeys::hasCompletedOnboarding;
     static constexpr const char* openEditorAtLaunchKey = "qvOpenEditorAtLaunch";
     static constexpr const char* openEditorRequested = "qvOpenEditorRequested";
     static constexpr platform::Duration trayHostWait = std::chrono::seconds(5);
