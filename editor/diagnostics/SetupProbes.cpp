@@ -29,8 +29,12 @@ DiagnosticReadings probeDiagnostics(const SetupProbes& probes) {
 std::array<std::function<PermissionReading()>, 5> permissionProbes(const SetupProbes& probes) {
     using platform::SpeechAuthorization;
     const auto* p = &probes;
-    return {[p] { return PermissionReading{p->accessibility.isTrusted(), {}}; },
-            [p] { return PermissionReading{p->desktop.canCaptureScreen(), {}}; },
+    return {[p] {
+                return PermissionReading{p->accessibility.isTrusted(), {}};
+            },
+            [p] {
+                return PermissionReading{p->desktop.canCaptureScreen(), {}};
+            },
             [p] {
                 if (!p->speech) return PermissionReading{false, {}};
                 return PermissionReading{p->speech->microphone() == SpeechAuthorization::authorized,
@@ -40,9 +44,8 @@ std::array<std::function<PermissionReading()>, 5> permissionProbes(const SetupPr
                 if (!p->speech) return PermissionReading{false, noSpeechText};
                 const bool granted =
                     p->speech->speechRecognition() == SpeechAuthorization::authorized;
-                return PermissionReading{granted,
-                                         granted ? std::string()
-                                                 : p->speech->speechRecognitionRemedy()};
+                return PermissionReading{
+                    granted, granted ? std::string() : p->speech->speechRecognitionRemedy()};
             },
             [p] {
                 return PermissionReading{

@@ -16,9 +16,9 @@ QVariantMap legacyMigrationReportData(const LegacyMigrationDetail& detail) {
                                  {"reason", QString::fromStdString(item.reason)}});
     const bool allImported = detail.skipped.empty();
     return {{"summary", QString::fromStdString(detail.fullSummary())},
-            {"heading",
-             allImported ? QString()
-                         : QString::fromStdString(skippedItemsHeading(detail.skippedCount()))},
+            {"heading", allImported
+                            ? QString()
+                            : QString::fromStdString(skippedItemsHeading(detail.skippedCount()))},
             {"allImported", allImported},
             {"items", items}};
 }

@@ -138,9 +138,8 @@ void OnboardingModel::applyLaunchAtLogin(bool launch) {
     // A failure is logged there; the switch keeps the user's choice.
     editor::setLaunchAtLogin(d_.loginItems, launch);
     if (const auto engine = d_.engine.lock())
-        engine->dataStore.edit([launch](DataStore& store) {
-            store.preferences.launchAtStartup = launch;
-        });
+        engine->dataStore.edit(
+            [launch](DataStore& store) { store.preferences.launchAtStartup = launch; });
 }
 
 }  // namespace qivra::editor

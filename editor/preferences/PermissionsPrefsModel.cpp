@@ -19,8 +19,9 @@ struct RowText {
 constexpr std::array<RowText, PermissionsPrefsModel::rowCount> rowTexts{{
     {"Accessibility", "Reading and working other applications' controls (AT-SPI)",
      "Turn On Accessibility", nullptr},
-    {"Screen Capture", "Screenshots: any X11 program may read the screen; Wayland does not allow it",
-     nullptr, "Needs an X11 session"},
+    {"Screen Capture",
+     "Screenshots: any X11 program may read the screen; Wayland does not allow it", nullptr,
+     "Needs an X11 session"},
     {"Microphone", "Speech input from the sound server's (PulseAudio) source",
      "Open Sound Settings", nullptr},
     {"Speech Recognition", "On-device voice commands", nullptr, nullptr},
@@ -63,14 +64,14 @@ void PermissionsPrefsModel::probe(Then then) {
         // Still under way from an earlier round: its answer serves this one.
         if (running) continue;
         running = true;
-        d_.loop.async([this, alive, row, running = running_, probe = d_.probes[row],
-                       &loop = d_.loop] {
-            auto reading = probe ? probe() : PermissionReading{};
-            loop.post([this, alive, row, running, reading = std::move(reading)]() mutable {
-                (*running)[row] = false;
-                if (alive.lock()) take(row, std::move(reading));
+        d_.loop.async(
+            [this, alive, row, running = running_, probe = d_.probes[row], &loop = d_.loop] {
+                auto reading = probe ? probe() : PermissionReading{};
+                loop.post([this, alive, row, running, reading = std::move(reading)]() mutable {
+                    (*running)[row] = false;
+                    if (alive.lock()) take(row, std::move(reading));
+                });
             });
-        });
     }
     roundTimeout_ = d_.loop.postAfter(probeTimeout, [this, alive, round] {
         if (!alive.lock() || round != round_) return;
@@ -140,12 +141,13 @@ void PermissionsPrefsModel::pass(std::uint64_t sequence, int number) {
             self.endSequence();
             return;
         }
-        self.d_.loop.postAfter(requestInterval, self.step(sequence, [sequence, number](auto& model) {
-            if (number >= requestPasses)
-                model.endSequence();
-            else
-                model.pass(sequence, number + 1);
-        }));
+        self.d_.loop.postAfter(requestInterval,
+                               self.step(sequence, [sequence, number](auto& model) {
+                                   if (number >= requestPasses)
+                                       model.endSequence();
+                                   else
+                                       model.pass(sequence, number + 1);
+                               }));
     }));
 }
 

@@ -57,8 +57,7 @@ public:
     };
 
     // `alerts` says which settings could not be opened.
-    PermissionsPrefsModel(Dependencies dependencies, AlertModel& alerts,
-                          QObject* parent = nullptr);
+    PermissionsPrefsModel(Dependencies dependencies, AlertModel& alerts, QObject* parent = nullptr);
     ~PermissionsPrefsModel() override;
 
     // The tab came on screen (reads every row) or went away (ends a request

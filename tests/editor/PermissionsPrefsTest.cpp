@@ -31,13 +31,13 @@ protected:
                 return PermissionReading{granted[row].load(), row == 3 ? "Install a model." : ""};
             };
         return std::make_unique<PermissionsPrefsModel>(
-            PermissionsPrefsModel::Dependencies{
-                loop, probes, [this] { ++screenRequests; }, [this] { ++accessibilityRequests; },
-                [this](std::function<void()> done) {
-                    ++speechChecks;
-                    speechAnswer = std::move(done);
-                },
-                helper},
+            PermissionsPrefsModel::Dependencies{loop, probes, [this] { ++screenRequests; },
+                                                [this] { ++accessibilityRequests; },
+                                                [this](std::function<void()> done) {
+                                                    ++speechChecks;
+                                                    speechAnswer = std::move(done);
+                                                },
+                                                helper},
             alerts);
     }
     void set(Row row, bool on) { granted[static_cast<std::size_t>(row)] = on; }
@@ -114,7 +114,8 @@ TEST_F(PermissionsPrefsTest, AGrantedRowShowsNothingToDoAndAMissingOneItsLinuxRe
     }
 }
 
-TEST_F(PermissionsPrefsTest, OnlyAccessibilityMissingAsksForItAfterTheSpeechCheckThenReadsEachSecond) {
+TEST_F(PermissionsPrefsTest,
+       OnlyAccessibilityMissingAsksForItAfterTheSpeechCheckThenReadsEachSecond) {
     set(Row::accessibility, false);
     auto model = make();
     model->appeared();
