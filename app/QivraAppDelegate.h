@@ -10,6 +10,7 @@
 #include "app/StepList.h"
 #include "engine/LegacyAppDetector.h"
 #include "engine/QVEngine.h"
+#include "models/preferences/AppPreferenceKeys.h"
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/bus/SessionBus.h"
 #include "platform/notifications/NotificationCenter.h"

@@ -212,7 +212,7 @@ TEST_F(OnboardingTest, TheCoachPageKeepsStoredSpeechChoicesAndFillsOnlyMissingOn
 }
 
 // The login page: the session's state as it shows, then the user's choice.
-struct LoginCase {
+struct LoginPageCase {
     std::string name;
     LoginItemStatus session;
     bool engine;
@@ -223,7 +223,7 @@ struct LoginCase {
 };
 
 TEST_F(OnboardingTest, TheLoginPageShowsTheAutostartStateAndWritesTheEntryAndTheStore) {
-    const std::vector<LoginCase> cases{
+    const std::vector<LoginPageCase> cases{
         {"registered, turned off", LoginItemStatus::enabled, true, true,
          LoginItemStatus::notRegistered, false},
         {"not registered, turned on", LoginItemStatus::notRegistered, true, false,
@@ -235,11 +235,15 @@ TEST_F(OnboardingTest, TheLoginPageShowsTheAutostartStateAndWritesTheEntryAndThe
         SCOPED_TRACE(c.name);
         loginItems.setStatus(c.session);
         if (!engine) startEngine({});
-        engine->dataStore.edit([](DataStore& store) { store.preferences.launchAtStartup = true; });
+        // Without an engine the store starts where no write of the page would leave it.
+        engine->dataStore.edit(
+            [&](DataStore& store) { store.preferences.launchAtStartup = c.engine; });
         auto model = make({}, c.engine);
         goTo(*model, OnboardingModel::login);
         EXPECT_EQ(model->launchAtLogin(), c.shown);
-        if (c.engine) EXPECT_EQ(engine->dataStore->preferences.launchAtStartup, c.shown);
+        if (c.engine) {
+            EXPECT_EQ(engine->dataStore->preferences.launchAtStartup, c.shown);
+        }
 
         const bool before = engine->dataStore->preferences.launchAtStartup;
         model->setLaunchAtLogin(!c.shown);

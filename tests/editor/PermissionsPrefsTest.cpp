@@ -207,7 +207,9 @@ TEST_F(PermissionsPrefsTest, ATabGoneDuringTheSequenceStopsItAndNothingIsTouched
         loop.advanceBy(20s);
         EXPECT_EQ(accessibilityRequests, 0);
         EXPECT_EQ(totalProbeCalls(), calls) << "no reading after the tab went";
-        if (model) EXPECT_FALSE(model->isRequesting());
+        if (model) {
+            EXPECT_FALSE(model->isRequesting());
+        }
     }
 }
 
@@ -222,14 +224,19 @@ TEST_F(PermissionsPrefsTest, AProbeThatDoesNotAnswerCountsAsNotGrantedAndIsNotAs
     EXPECT_FALSE(model->granted(Row::secretService));
     EXPECT_TRUE(model->granted(Row::accessibility));
 
-    // Still silent: the next reading does not start it again.
+    // Still silent: the next readings do not start it again.
+    model->refresh();
+    loop.advanceBy(PermissionsPrefsModel::probeTimeout);
+    EXPECT_EQ(model->roundsCompleted(), 2);
+    EXPECT_FALSE(model->granted(Row::secretService));
+    loop.advanceBy(3s);
     model->refresh();
     loop.runUntilIdle();
     EXPECT_EQ(probeCalls[static_cast<std::size_t>(Row::secretService)], 1);
-    EXPECT_EQ(probeCalls[static_cast<std::size_t>(Row::accessibility)], 2);
-    // Its late answer serves the round under way.
-    loop.advanceBy(10s);
-    EXPECT_EQ(model->roundsCompleted(), 2);
+    EXPECT_EQ(probeCalls[static_cast<std::size_t>(Row::accessibility)], 3);
+    // Its late answer (10 s after it started) serves the round under way.
+    loop.advanceBy(1s);
+    EXPECT_EQ(model->roundsCompleted(), 3);
     EXPECT_TRUE(model->granted(Row::secretService));
 }
 

@@ -94,6 +94,8 @@ protected:
     platform::SimSettingsOpener settings;
     platform::SimClipboard clipboard{loop};
     PermissionHelper helper{{fileManager, clipboard, settings, "/usr/bin/qivra-pro", std::nullopt}};
+    // Before the QML that shows it, so it goes after.
+    std::unique_ptr<OnboardingModel> onboarding;
     testing::QmlWindows qml;
     std::unique_ptr<PreferencesWindowHost> host;
 };
@@ -142,8 +144,11 @@ TEST_F(PermissionsScreenshotTest, TheFourOnboardingPagesAndTheReportWithThreeSki
         counts, {{"action", "Open in Safari", "Needs Safari, which Linux does not have", 4},
                  {"action", "Eject Disk", "No Linux counterpart for this command", 9},
                  {"shortcut", "Dock Magnify", "Its only command was skipped", 3}});
-    OnboardingModel model({loop, defaults, loginItems, engine, [] { return true; }, [] {}, [] {}},
-                          detail);
+    onboarding = std::make_unique<OnboardingModel>(
+        OnboardingModel::Dependencies{
+            loop, defaults, loginItems, engine, [] { return true; }, [] {}, [] {}},
+        detail);
+    auto& model = *onboarding;
     qml.context().setContextProperty("onboarding", &model);
     QQuickWindow* window = qml.load("OnboardingHarness.qml");
     ASSERT_NE(window, nullptr) << qml.warnings().join("\n").toStdString();

@@ -35,48 +35,60 @@ ColumnLayout {
         spacing: 10
 
         PrefsHeading { text: qsTr("Permissions") }
+        // Made once: the rows' values change, never their number or their
+        // height (the remedy line has its room whether it shows or not), so
+        // a reading never lays the page out again.
         Repeater {
-            model: page.model.rows
-            RowLayout {
+            model: page.model.rows.length
+            delegate: Item {
+                id: permissionRow
+                required property int index
+                readonly property var modelData: page.model.rows[index]
                 objectName: "permissionRow"
                 Layout.fillWidth: true
-                spacing: 10
+                implicitHeight: 48
                 Accessible.role: Accessible.StaticText
                 Accessible.name: modelData.title + (modelData.granted ? qsTr(": granted") : qsTr(": not granted"))
 
                 Image {
-                    Layout.alignment: Qt.AlignVCenter
+                    anchors.verticalCenter: parent.verticalCenter
                     sourceSize: Qt.size(18, 18)
-                    source: "image://symbol/" + (modelData.granted ? "checkmark.circle.fill" : "xmark.circle")
-                            + "?color=" + encodeURIComponent(modelData.granted ? page.granted : page.missing)
+                    source: "image://symbol/" + (permissionRow.modelData.granted ? "checkmark.circle.fill" : "xmark.circle")
+                            + "?color=" + encodeURIComponent(permissionRow.modelData.granted ? page.granted : page.missing)
                 }
-                ColumnLayout {
-                    Layout.fillWidth: true
+                Column {
+                    id: texts
+                    x: 28
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - x - (rowButton.visible ? rowButton.width + 10 : 0)
                     spacing: 1
-                    Label { text: modelData.title }
+                    Label { width: parent.width; text: permissionRow.modelData.title; elide: Text.ElideRight }
                     Label {
-                        Layout.fillWidth: true
-                        text: modelData.description
-                        wrapMode: Text.WordWrap
+                        width: parent.width
+                        text: permissionRow.modelData.description
+                        elide: Text.ElideRight
                         font.pixelSize: 11
                         color: page.palette.placeholderText
                     }
                     Label {
-                        Layout.fillWidth: true
-                        visible: modelData.remedy !== ""
-                        text: modelData.remedy
+                        width: parent.width
+                        visible: permissionRow.modelData.remedy !== ""
+                        text: permissionRow.modelData.remedy
                         textFormat: Text.PlainText
-                        wrapMode: Text.WordWrap
+                        elide: Text.ElideRight
                         font.pixelSize: 11
                         color: page.missing
                     }
                 }
                 Button {
-                    visible: modelData.action !== ""
-                    text: modelData.action
+                    id: rowButton
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: permissionRow.modelData.action !== ""
+                    text: permissionRow.modelData.action
                     font.pixelSize: 11
                     Accessible.name: text
-                    onClicked: page.model.act(index)
+                    onClicked: page.model.act(permissionRow.index)
                 }
             }
         }
@@ -132,14 +144,13 @@ ColumnLayout {
 
         MenuSeparator { Layout.fillWidth: true }
         PrefsHeading { text: qsTr("Diagnostics") }
+        // The checks scroll on their own: sized by their content, they
+        // would lay this page out again from inside its own layout pass.
         Loader {
             Layout.fillWidth: true
-            Layout.preferredHeight: item ? item.contentHeight : 0
+            Layout.preferredHeight: 480
             active: page.diagnostics !== null
-            sourceComponent: DiagnosticsView {
-                model: page.diagnostics
-                ScrollBar.vertical.policy: ScrollBar.AlwaysOff
-            }
+            sourceComponent: DiagnosticsView { model: page.diagnostics }
         }
 
         MenuSeparator { Layout.fillWidth: true }
