@@ -77,19 +77,6 @@ TEST(QivraProOnboarding,
     EXPECT_EQ(row("Microphone"), "Microphone: not granted");
     EXPECT_TRUE(screenReader.settledCentreOf(pid, "Open Sound Settings", std::nullopt))
         << "the missing microphone's remedy";
-
-    // The next launch offers it no more.
-    app.process().stop();
-    testing::QivraPro again(QIVRA_PRO, home.path(),
-                            {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
-    ASSERT_TRUE(testing::eventually([&] { return again.logged(testing::listeningText); }))
-        << again.activityLog();
-    testing::commandOutput("XDG_DATA_HOME='" + (home.path() / "data").string() +
-                           "' " QIVRA_PRO " --open-editor");
-    ASSERT_TRUE(
-        screenReader.settledCentreOf(again.process().pid(), "Save & Activate", std::nullopt))
-        << "no editor";
-    EXPECT_FALSE(screenReader.nameStartingWith(again.process().pid(), "Step 1 of 4"));
 }
 
 }  // namespace

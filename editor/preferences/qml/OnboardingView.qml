@@ -64,13 +64,15 @@ Item {
         }
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: view.palette.mid }
 
-        StackLayout {
+        // The four pages, one shown at a time.
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            currentIndex: view.model.currentStep
 
             // Welcome.
             ColumnLayout {
+                anchors.fill: parent
+                visible: view.model.currentStep === 0
                 spacing: 20
                 Item { Layout.fillHeight: true }
                 Symbol { name: "keyboard.fill"; size: 72 }
@@ -107,6 +109,8 @@ Item {
 
             // Accessibility.
             ColumnLayout {
+                anchors.fill: parent
+                visible: view.model.currentStep === 1
                 spacing: 20
                 Item { Layout.fillHeight: true }
                 Symbol {
@@ -148,6 +152,8 @@ Item {
 
             // AI coach.
             ColumnLayout {
+                anchors.fill: parent
+                visible: view.model.currentStep === 2
                 spacing: 16
                 Item { Layout.fillHeight: true }
                 Symbol { name: "sparkles" }
@@ -158,8 +164,9 @@ Item {
                 }
                 Button {
                     Layout.alignment: Qt.AlignHCenter
-                    text: qsTr("Check Microphone & Speech Recognition")
-                    Accessible.name: text
+                    // "&&": a lone "&" would mark a mnemonic.
+                    text: qsTr("Check Microphone && Speech Recognition")
+                    Accessible.name: qsTr("Check Microphone & Speech Recognition")
                     onClicked: view.model.checkSpeech()
                 }
                 Label {
@@ -182,6 +189,8 @@ Item {
 
             // Start at login.
             ColumnLayout {
+                anchors.fill: parent
+                visible: view.model.currentStep === 3
                 spacing: 20
                 Item { Layout.fillHeight: true }
                 Symbol { name: "power" }
