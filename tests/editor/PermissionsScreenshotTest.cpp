@@ -145,8 +145,8 @@ TEST_F(PermissionsScreenshotTest, TheFourOnboardingPagesAndTheReportWithThreeSki
                  {"action", "Eject Disk", "No Linux counterpart for this command", 9},
                  {"shortcut", "Dock Magnify", "Its only command was skipped", 3}});
     onboarding = std::make_unique<OnboardingModel>(
-        OnboardingModel::Dependencies{
-            loop, defaults, loginItems, engine, [] { return true; }, [] {}, [] {}},
+        OnboardingModel::Dependencies{loop, defaults, loginItems, engine, [] { return true; },
+                                      [] {}, [] {}},
         detail);
     auto& model = *onboarding;
     qml.context().setContextProperty("onboarding", &model);
