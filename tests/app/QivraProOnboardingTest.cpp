@@ -14,8 +14,8 @@ namespace {
 
 // A new user starts Qivra Pro for the first time: the introduction shows on
 // the editor, they go through it and choose to start at login; then the
-// Permissions pane tells what this session allows (the accessibility bus
-// and an X display, no sound server). Controls are found by their
+// Permissions pane tells what this session allows (the accessibility bus,
+// an X display and an unlocked keyring, no sound server). Controls are found by their
 // accessible names and worked with XTEST only.
 TEST(QivraProOnboarding,
      AFirstLaunchWalksThroughTheIntroductionAndThePermissionsPaneReadsTheSession) {
@@ -75,6 +75,7 @@ TEST(QivraProOnboarding,
     EXPECT_EQ(row("Accessibility"), "Accessibility: granted");
     EXPECT_EQ(row("Screen Capture"), "Screen Capture: granted");
     EXPECT_EQ(row("Microphone"), "Microphone: not granted");
+    EXPECT_EQ(row("Secret Service"), "Secret Service: granted") << "the unlocked keyring";
     EXPECT_TRUE(screenReader.settledCentreOf(pid, "Open Sound Settings", std::nullopt))
         << "the missing microphone's remedy";
 }
