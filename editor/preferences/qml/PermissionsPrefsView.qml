@@ -144,8 +144,7 @@ ColumnLayout {
 
         MenuSeparator { Layout.fillWidth: true }
         PrefsHeading { text: qsTr("Diagnostics") }
-        // The checks scroll on their own: sized by their content, they
-        // would lay this page out again from inside its own layout pass.
+        // The checks scroll on their own, at a fixed height.
         Loader {
             Layout.fillWidth: true
             Layout.preferredHeight: 480
@@ -158,7 +157,7 @@ ColumnLayout {
         Button {
             objectName: "openSecurity"
             text: qsTr("Per-tool settings and audit log\u2026")
-            Accessible.name: qsTr("Per-tool settings and audit log")
+            Accessible.name: text
             Accessible.description: qsTr("Open the editor's MCP security pane")
             onClicked: page.openSecurity()
         }
