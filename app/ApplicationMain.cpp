@@ -549,7 +549,11 @@ int runApplication(app::Launch& launch) {
                                           *desktop.desktopPermissions,
                                           *desktop.keyboardLayout,
                                           platform::operatingSystemDescription(),
-                                          platform::machineArchitecture()};
+                                          platform::machineArchitecture(),
+                                          secrets};
+    const auto requestAccessibility = [&uiObservation] {
+        uiObservation.requestAccessibilityPermission();
+    };
     // The mouse form's location picker covers the displays with it.
     platform::QtLocationOverlay locationOverlay;
     const auto makeEditor = [&](platform::FilePanels& filePanels) {
@@ -584,6 +588,10 @@ int runApplication(app::Launch& launch) {
         dependencies.forms.settings = desktop.settings.get();
         dependencies.forms.shortcuts = systemShortcuts.get();
         dependencies.forms.background = &loop;
+        dependencies.onboarding.emplace(editor::OnboardingModel::Dependencies{
+            loop, *defaults, *desktop.loginItems, engine,
+            [&setupProbes] { return setupProbes.accessibility.isTrusted(); }, requestAccessibility,
+            [&speechManager] { speechManager.requestPermissions(); }});
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     };
     // Updates: a package manager's copy gets them from there, any other copy
@@ -619,12 +627,40 @@ int runApplication(app::Launch& launch) {
                 *desktop.clipboard,
                 speechManager,
                 [&](platform::FilePanels& filePanels) {
-                    return std::make_unique<editor::PreferencesViewModel>(
-                        editor::PreferencesViewModel::Dependencies{
-                            engine, *defaults, loop, launch.workspace, *desktop.loginItems,
-                            editor::SupportReportExportModel::Dependencies{
-                                engine, *defaults, notifications, filePanels, *desktop.fileManager,
-                                clock, [&] { return editor::readMachineFacts(setupProbes); }}});
+                    const editor::SupportReportExportModel::Dependencies report{
+                        engine,
+                        *defaults,
+                        notifications,
+                        filePanels,
+                        *desktop.fileManager,
+                        clock,
+                        [&] { return editor::readMachineFacts(setupProbes); }};
+                    editor::PreferencesViewModel::Dependencies dependencies{
+                        engine, *defaults, loop, launch.workspace, *desktop.loginItems, report};
+                    dependencies.permissions.emplace(editor::PermissionsPrefsModel::Dependencies{
+                        loop, editor::permissionProbes(setupProbes),
+                        [&uiObservation] { uiObservation.requestScreenRecordingPermission(); },
+                        requestAccessibility,
+                        [&speechManager](std::function<void()> done) {
+                            speechManager.ensureListeningPermissions(
+                                true, [done = std::move(done)](bool) { done(); });
+                        },
+                        permissionHelper});
+                    dependencies.diagnostics.emplace(editor::DiagnosticsModel::Dependencies{
+                        engine,
+                        loop,
+                        *defaults,
+                        [&setupProbes] { return editor::probeDiagnostics(setupProbes); },
+                        *desktop.settings,
+                        requestAccessibility,
+                        [&speechManager] { return *speechManager.pushToTalkActive; },
+                        [&speechManager] { return *speechManager.voiceWakeActive; },
+                        {permissionHelper.currentAppURL().parent_path(),
+                         platform::AppPaths::homeFolder()},
+                        paths.localDataFolder(),
+                        report});
+                    dependencies.notifications = &notifications;
+                    return std::make_unique<editor::PreferencesViewModel>(std::move(dependencies));
                 },
                 &checkForUpdates};
             quickWindows.reset(

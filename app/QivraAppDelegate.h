@@ -10,6 +10,7 @@
 #include "app/StepList.h"
 #include "engine/LegacyAppDetector.h"
 #include "engine/QVEngine.h"
+#include "models/preferences/AppPreferenceKeys.h"
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/bus/SessionBus.h"
 #include "platform/notifications/NotificationCenter.h"
@@ -74,7 +75,7 @@ public:
         static constexpr const char* engine = "engine";
     };
 
-    static constexpr const char* onboardingKey = "hasCompletedOnboarding";
+    static constexpr std::string_view onboardingKey = AppPreferenceKeys::hasCompletedOnboarding;
     static constexpr const char* openEditorAtLaunchKey = "qvOpenEditorAtLaunch";
     static constexpr const char* openEditorRequested = "qvOpenEditorRequested";
     static constexpr platform::Duration trayHostWait = std::chrono::seconds(5);

@@ -250,6 +250,11 @@ public:
     // Raised while an editor recorder captures a hotkey: the matcher and
     // push-to-talk then let every key through (any thread).
     HotkeyRecordingState& hotkeyRecording() { return hotkeyRecording_; }
+    // The migration of the earlier product's data made as this launch
+    // loaded the store, else none.
+    const std::optional<LegacyMigrationDetail>& lastMigrationDetail() const {
+        return persistence_.lastMigrationDetail;
+    }
     // The last user application, which the plugins receive (any thread).
     const TypingTargetContext& typingTarget() const { return typingTarget_; }
     // The application the user last worked in, as the plugins remember it

@@ -2,6 +2,12 @@
 
 namespace qivra::editor {
 
+namespace {
+
+constexpr const char* noSpeechText = "Speech is not available in this program.";
+
+}  // namespace
+
 DiagnosticReadings probeDiagnostics(const SetupProbes& probes) {
     using platform::SpeechAuthorization;
     DiagnosticReadings readings;
@@ -14,11 +20,37 @@ DiagnosticReadings probeDiagnostics(const SetupProbes& probes) {
         if (!readings.speechRecognitionGranted)
             readings.speechRecognitionRemedy = speech->speechRecognitionRemedy();
     } else {
-        readings.microphoneRemedy = readings.speechRecognitionRemedy =
-            "Speech is not available in this program.";
+        readings.microphoneRemedy = readings.speechRecognitionRemedy = noSpeechText;
     }
     readings.screenCaptureGranted = probes.desktop.canCaptureScreen();
     return readings;
+}
+
+std::array<std::function<PermissionReading()>, 5> permissionProbes(const SetupProbes& probes) {
+    using platform::SpeechAuthorization;
+    const auto* p = &probes;
+    return {[p] {
+                return PermissionReading{p->accessibility.isTrusted(), {}};
+            },
+            [p] {
+                return PermissionReading{p->desktop.canCaptureScreen(), {}};
+            },
+            [p] {
+                if (!p->speech) return PermissionReading{false, {}};
+                return PermissionReading{p->speech->microphone() == SpeechAuthorization::authorized,
+                                         {}};
+            },
+            [p] {
+                if (!p->speech) return PermissionReading{false, noSpeechText};
+                const bool granted =
+                    p->speech->speechRecognition() == SpeechAuthorization::authorized;
+                return PermissionReading{
+                    granted, granted ? std::string() : p->speech->speechRecognitionRemedy()};
+            },
+            [p] {
+                return PermissionReading{
+                    p->keyring && p->keyring->access() == platform::KeyringAccess::open, {}};
+            }};
 }
 
 SupportMachineFacts readMachineFacts(const SetupProbes& probes) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 
 #include "editor/diagnostics/DiagnosticChecks.h"
@@ -8,6 +10,7 @@
 #include "platform/accessibility/Accessibility.h"
 #include "platform/accessibility/DesktopPermissions.h"
 #include "platform/keyboard/KeyboardLayout.h"
+#include "platform/secrets/SecretStore.h"
 #include "platform/speech/SpeechPermissionProbe.h"
 
 namespace qivra::editor {
@@ -23,7 +26,22 @@ struct SetupProbes {
     // The system's description and architecture (Linux: os-release, uname).
     std::string operatingSystem;
     std::string architecture;
+    // The keyring the product keeps secrets in; none: no keyring.
+    platform::SecretStore* keyring = nullptr;
 };
+
+// One permission as read: granted, else what the user can do (may be empty).
+struct PermissionReading {
+    bool granted = false;
+    std::string remedy;
+};
+
+// The Permissions tab's five readings, in its row order (accessibility,
+// screen capture, microphone, speech recognition, the keyring), each a
+// probe of its own so that one that does not answer holds up no other.
+// Each may wait on a bus or the display: on a worker. `probes` must
+// outlive the functions.
+std::array<std::function<PermissionReading()>, 5> permissionProbes(const SetupProbes& probes);
 
 // May wait on the session's buses and the display: on a worker.
 DiagnosticReadings probeDiagnostics(const SetupProbes& probes);

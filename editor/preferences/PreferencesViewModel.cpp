@@ -1,6 +1,7 @@
 #include "editor/preferences/PreferencesViewModel.h"
 
 #include "editor/shell/AppVersion.h"
+#include "editor/shell/EditorNotifications.h"
 #include "editor/shell/ManualLinks.h"
 
 namespace qivra::editor {
@@ -38,6 +39,11 @@ PreferencesViewModel::PreferencesViewModel(Dependencies dependencies, QObject* p
         report.handlesRequests = true;
         supportReport_ = std::make_unique<SupportReportExportModel>(std::move(report));
     }
+    if (d_.permissions)
+        permissions_ = std::make_unique<PermissionsPrefsModel>(*d_.permissions, alerts_);
+    if (d_.diagnostics) diagnostics_ = std::make_unique<DiagnosticsModel>(*d_.diagnostics);
+    // Made after the first showPane: the Permissions page may be the first.
+    if (currentPane() == PreferencesPane::permissions && permissions_) permissions_->appeared();
 }
 
 PreferencesViewModel::~PreferencesViewModel() = default;
@@ -104,8 +110,10 @@ QString PreferencesViewModel::productDomain() const {
 void PreferencesViewModel::showPane() {
     const auto pane = currentPane();
     if (pane == shownPane_) return;
+    if (shownPane_ == PreferencesPane::permissions && permissions_) permissions_->disappeared();
     shownPane_ = pane;
     if (pane == PreferencesPane::general) general_.appeared();
+    if (pane == PreferencesPane::permissions && permissions_) permissions_->appeared();
 }
 
 void PreferencesViewModel::store(PreferencesTab route) {
@@ -132,6 +140,12 @@ void PreferencesViewModel::openHelp() {
 
 void PreferencesViewModel::openProductPage() {
     ManualLinks::open(d_.workspace, ManualLinks::productPage());
+}
+
+void PreferencesViewModel::openSecurityPane() {
+    if (d_.notifications)
+        d_.notifications->post(EditorNotifications::openEditorRequested,
+                               {{"auxSection", "security"}});
 }
 
 }  // namespace qivra::editor

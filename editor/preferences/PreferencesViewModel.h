@@ -6,14 +6,17 @@
 #include <QVariantList>
 #include <memory>
 
+#include "editor/diagnostics/DiagnosticsModel.h"
 #include "editor/preferences/GeneralPrefsModel.h"
 #include "editor/preferences/MenusPrefsModel.h"
 #include "editor/preferences/PalettesPrefsModel.h"
+#include "editor/preferences/PermissionsPrefsModel.h"
 #include "editor/preferences/PreferencesRouting.h"
 #include "editor/preferences/ShortcutsPrefsModel.h"
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EngineBridge.h"
 #include "editor/support/SupportReportExportModel.h"
+#include "platform/notifications/NotificationCenter.h"
 #include "platform/settings/UserDefaultsWatch.h"
 #include "platform/system/LoginItems.h"
 #include "platform/time/MainQueue.h"
@@ -52,6 +55,10 @@ class PreferencesViewModel final : public QObject {
     Q_PROPERTY(PalettesPrefsModel* palettes READ palettes CONSTANT)
     // The General pane's support report; null when the program gave none.
     Q_PROPERTY(SupportReportExportModel* supportReport READ supportReport CONSTANT)
+    // The Permissions pane's rows and setup checks; null when the program
+    // gave no seams for them.
+    Q_PROPERTY(PermissionsPrefsModel* permissions READ permissions CONSTANT)
+    Q_PROPERTY(DiagnosticsModel* diagnostics READ diagnostics CONSTANT)
 
 public:
     struct Dependencies {
@@ -63,6 +70,10 @@ public:
         // The support report's seams, its panels the window's; it always
         // handles the application's requests.
         std::optional<SupportReportExportModel::Dependencies> supportReport = std::nullopt;
+        std::optional<PermissionsPrefsModel::Dependencies> permissions = std::nullopt;
+        std::optional<DiagnosticsModel::Dependencies> diagnostics = std::nullopt;
+        // Where the editor is asked to open; none: nowhere.
+        platform::NotificationCenter* notifications = nullptr;
     };
 
     explicit PreferencesViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -88,6 +99,8 @@ public:
     // Opens the manual chapter of the shown primary tab.
     Q_INVOKABLE void openHelp();
     Q_INVOKABLE void openProductPage();
+    // The editor's MCP security pane, through "qvOpenEditorRequested".
+    Q_INVOKABLE void openSecurityPane();
 
     AlertModel* alerts() { return &alerts_; }
     GeneralPrefsModel* general() { return &general_; }
@@ -96,6 +109,8 @@ public:
     MenusPrefsModel* menus() { return &menus_; }
     PalettesPrefsModel* palettes() { return &palettes_; }
     SupportReportExportModel* supportReport() { return supportReport_.get(); }
+    PermissionsPrefsModel* permissions() { return permissions_.get(); }
+    DiagnosticsModel* diagnostics() { return diagnostics_.get(); }
 
 Q_SIGNALS:
     void routeChanged();
@@ -103,7 +118,8 @@ Q_SIGNALS:
 private:
     void store(PreferencesTab route);
     // The route names a pane other than the one shown: the General page
-    // takes the session's start-at-login state as it comes on screen.
+    // takes the session's start-at-login state as it comes on screen, the
+    // Permissions page reads its rows, and ends its requests as it goes.
     void showPane();
 
     Dependencies d_;
@@ -115,6 +131,8 @@ private:
     MenusPrefsModel menus_;
     PalettesPrefsModel palettes_;
     std::unique_ptr<SupportReportExportModel> supportReport_;
+    std::unique_ptr<PermissionsPrefsModel> permissions_;
+    std::unique_ptr<DiagnosticsModel> diagnostics_;
     // Last: it calls into the above.
     platform::UserDefaultsWatch routeWatch_;
     std::optional<PreferencesPane> shownPane_;

@@ -166,7 +166,19 @@ void EditorViewModel::appeared() {
     guidance_->publishEditorObservation();
     guidance_->refreshRadarNotice();
     consumePendingDeepLink();
+    offerOnboarding();
     Q_EMIT changed();
+}
+
+void EditorViewModel::offerOnboarding() {
+    auto& defaults = deps_.defaults;
+    if (!deps_.onboarding || onboarding_ ||
+        defaults.boolValue(AppPreferenceKeys::hasCompletedOnboarding))
+        return;
+    // Stored before it shows: a crash or a quit never offers it twice.
+    defaults.setValue(AppPreferenceKeys::hasCompletedOnboarding, true);
+    onboarding_ =
+        std::make_unique<OnboardingModel>(*deps_.onboarding, deps_.engine->lastMigrationDetail());
 }
 
 // --- state ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "editor/menus/MenuListViewModel.h"
 #include "editor/palettes/PaletteDetailViewModel.h"
 #include "editor/palettes/PaletteListViewModel.h"
+#include "editor/preferences/OnboardingModel.h"
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EditingSheet.h"
 #include "editor/shell/EditorCoachGuidance.h"
@@ -129,6 +130,11 @@ class EditorViewModel final : public QObject {
     Q_PROPERTY(QVariantMap importPreview READ importPreview NOTIFY changed)
     // The report of the last import of the earlier product's data.
     Q_PROPERTY(bool showLegacyMigrationReport READ showLegacyMigrationReport NOTIFY changed)
+    // The report sheet's content (LegacyMigrationReportView's `report`).
+    Q_PROPERTY(QVariantMap legacyMigrationReport READ legacyMigrationReport NOTIFY changed)
+    // The first-run introduction once this window offered it (its
+    // `isPresented` says whether it shows), else null.
+    Q_PROPERTY(OnboardingModel* onboarding READ onboarding NOTIFY changed)
     Q_PROPERTY(QString legacyMigrationSummary READ legacyMigrationSummary NOTIFY changed)
     Q_PROPERTY(AlertModel* alerts READ alerts CONSTANT)
     Q_PROPERTY(SheetPresentation* contextSheet READ contextSheet CONSTANT)
@@ -175,13 +181,17 @@ public:
         // What the command forms read besides the above (the script host, the
         // location picker's overlay and displays); each may be absent.
         FormSeams forms = {};
+        // The first-run introduction's seams; none: this window never offers it.
+        std::optional<OnboardingModel::Dependencies> onboarding = std::nullopt;
     };
 
     explicit EditorViewModel(Dependencies dependencies, QObject* parent = nullptr);
     ~EditorViewModel() override;
 
     // The window came up: installs the preferences opener, reads the guide,
-    // refreshes the guidance and takes a pending editor link.
+    // refreshes the guidance and takes a pending editor link. The first
+    // time in this profile (no "hasCompletedOnboarding"), it stores the
+    // flag at once and offers the introduction with this launch's migration.
     Q_INVOKABLE void appeared();
 
     // --- state -----------------------------------------------------------------
@@ -261,6 +271,8 @@ public:
     QVariantMap importPreview() const;
     bool showLegacyMigrationReport() const { return showLegacyReport_; }
     QString legacyMigrationSummary() const;
+    QVariantMap legacyMigrationReport() const;
+    OnboardingModel* onboarding() const { return onboarding_.get(); }
 
     // --- sidebar ----------------------------------------------------------------------
     QAbstractListModel* sidebarRows() { return &sidebarRows_; }
@@ -325,6 +337,7 @@ private:
     void reloadGuide();
     void rebuildSidebar();
     ApplicationIconLookup sidebarIcon() const;
+    void offerOnboarding();
     // Runs `task` on the next main-queue turn while this window exists.
     void later(std::function<void()> task);
     void laterAfter(platform::Duration delay, std::function<void()> task);
@@ -354,6 +367,7 @@ private:
     QString importMessage_;
     bool showImportPreview_ = false;
     bool showLegacyReport_ = false;
+    std::unique_ptr<OnboardingModel> onboarding_;
     std::unique_ptr<LogViewModel> logView_;
     bool dropTargeted_ = false;
     std::set<ContextType> expandedGroups_;

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "editor/preferences/LegacyMigrationReportData.h"
 #include "editor/shell/BundleExport.h"
 #include "editor/shell/EditorNotifications.h"
 #include "editor/shell/EditorViewModel.h"
@@ -168,6 +169,11 @@ QVariantMap EditorViewModel::importPreview() const {
     const auto& pending = deps_.data.pendingImport();
     if (!pending) return {};
     return importPreviewData(pending->preview, pending->files.size(), pending->notImportable());
+}
+
+QVariantMap EditorViewModel::legacyMigrationReport() const {
+    const auto& detail = deps_.data.legacyMigrationDetail();
+    return detail ? legacyMigrationReportData(*detail) : QVariantMap();
 }
 
 QString EditorViewModel::legacyMigrationSummary() const {

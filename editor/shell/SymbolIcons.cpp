@@ -25,6 +25,7 @@ const std::vector<Row>& table() {
         // workspace tabs and search
         {"magnifyingglass", "system-search-symbolic"},
         {"keyboard", "input-keyboard-symbolic"},
+        {"keyboard.fill", "input-keyboard-symbolic"},
         {"keyboard.badge.ellipsis", "preferences-desktop-keyboard-shortcuts-symbolic"},
         {"filemenu.and.cursorarrow", "open-menu-symbolic"},
         {"menubar.rectangle", "open-menu-symbolic"},
@@ -46,6 +47,8 @@ const std::vector<Row>& table() {
         {"shield.checkered", "security-high-symbolic"},
         {"checkmark.shield.fill", "security-high-symbolic"},
         {"xmark.shield.fill", "security-low-symbolic"},
+        {"shield.lefthalf.filled", "security-medium-symbolic"},
+        {"arrow.down.circle.fill", "go-down-symbolic"},
         // engine and toolbar
         {"bolt.fill", "system-run-symbolic"},
         {"bolt.circle.fill", "system-run-symbolic"},

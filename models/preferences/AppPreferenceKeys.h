@@ -18,6 +18,8 @@ struct AppPreferenceKeys {
     // Absent or not a Boolean counts as on.
     static constexpr std::string_view explainHotkeyEnabled = "qvExplainViaQivraHotkeyEnabled";
     static constexpr std::string_view selectedPreferencesTab = "qvSelectedPreferencesTab";
+    // Set as the first-run introduction is first offered.
+    static constexpr std::string_view hasCompletedOnboarding = "hasCompletedOnboarding";
 
     static constexpr std::string_view dockVisibilityDidChange = "qvDockVisibilityDidChange";
     static constexpr std::string_view guidePreferenceDidChange = "qvGuidePreferenceDidChange";

@@ -37,6 +37,7 @@ protected:
             KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()),
             [this] { ++preferencesShown; }};
         dependencies.pointerHelp = &pointerHelp;
+        if (withOnboarding) dependencies.onboarding.emplace(*withOnboarding);
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     }
     // Starts the engine on `store` and opens the window on it.
@@ -72,6 +73,8 @@ protected:
     platform::QtRecorderKeys recorderKeys;
     PointerHelpCenter pointerHelp;
     int preferencesShown = 0;
+    // The introduction's seams; none: the window never offers it.
+    std::optional<editor::OnboardingModel::Dependencies> withOnboarding;
     std::vector<platform::NotificationCenter::Registration> registrations;
     // Last, so it goes first: it observes the seams above.
     std::unique_ptr<editor::EditorViewModel> view;

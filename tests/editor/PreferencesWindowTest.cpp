@@ -13,9 +13,11 @@
 #include "engine/ReportRetention.h"
 #include "platform/log/SystemLog.h"
 #include "platform/sim/SimAppWindows.h"
+#include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimFileManager.h"
 #include "platform/sim/SimFilePanels.h"
 #include "platform/sim/SimLoginItems.h"
+#include "platform/sim/SimSettingsOpener.h"
 #include "tests/engine/EngineSession.h"
 
 namespace qivra::editor {
@@ -586,6 +588,53 @@ TEST_F(PreferencesWindowTest, TheSupportReportCommandOpensTheSheetOnce) {
         EXPECT_EQ(openings, 2);
         prefs.reset();  // before what its connections hold
     }
+}
+
+// The Permissions pane reads its rows as it comes on screen, and a request
+// under way ends when another pane replaces it.
+TEST_F(PreferencesWindowTest, ThePermissionsPaneReadsAsItShowsAndItsRequestsEndAsItGoes) {
+    startEngine({});
+    int readings = 0;
+    int speechChecks = 0;
+    std::function<void()> speechAnswer;
+    platform::SimFileManager fileManager;
+    platform::SimClipboard clipboard{loop};
+    platform::SimSettingsOpener settings;
+    PermissionHelper helper{{fileManager, clipboard, settings, "/usr/bin/qivra-pro", std::nullopt}};
+    std::array<std::function<PermissionReading()>, PermissionsPrefsModel::rowCount> probes;
+    for (auto& probe : probes)
+        probe = [&readings] {
+            ++readings;
+            return PermissionReading{false, {}};
+        };
+    PreferencesViewModel::Dependencies dependencies{engine, defaults, loop, workspace, loginItems};
+    dependencies.permissions.emplace(
+        PermissionsPrefsModel::Dependencies{loop, probes, [] {}, [] {},
+                                            [&](std::function<void()> done) {
+                                                ++speechChecks;
+                                                speechAnswer = std::move(done);
+                                            },
+                                            helper});
+    prefs = std::make_unique<PreferencesViewModel>(std::move(dependencies));
+    auto& permissions = *prefs->permissions();
+    loop.runUntilIdle();
+    EXPECT_EQ(readings, 0) << "General shows";
+
+    prefs->choosePrimaryTab(primaryIndex("Permissions"));
+    loop.runUntilIdle();
+    EXPECT_EQ(readings, 5) << "each row once";
+    permissions.requestPermissions();
+    loop.runUntilIdle();
+    ASSERT_EQ(speechChecks, 1);
+    ASSERT_TRUE(permissions.isRequesting());
+
+    prefs->choosePrimaryTab(primaryIndex("General"));
+    loop.runUntilIdle();
+    EXPECT_FALSE(permissions.isRequesting());
+    const int before = readings;
+    speechAnswer();
+    loop.advanceBy(std::chrono::seconds(20));
+    EXPECT_EQ(readings, before) << "nothing read once the pane went";
 }
 
 }  // namespace

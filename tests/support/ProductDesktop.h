@@ -47,16 +47,27 @@ bool eventually(F done, int seconds = 30) {
 inline constexpr const char* listeningText =
     "The keyboard listener is enabled and Accessibility permission is available.";
 
+// Whose profile qivra-pro starts on: a returning user's has been through
+// the first-run introduction (the stored flag, as the program writes it);
+// a first launch has no settings at all.
+enum class Profile { returningUser, firstLaunch };
+
 // qivra-pro (the program at `program`) on the data folders below `home`.
 class QivraPro {
 public:
     // Its standard error goes to `errorFile` when one is given; `arguments`
-    // follow the program's name.
+    // follow the program's name. A returning user's profile gets the
+    // introduction's flag unless its settings file exists already.
     QivraPro(const std::string& program, const std::filesystem::path& home,
              const std::vector<std::string>& environment = {},
              const std::filesystem::path& errorFile = {},
-             const std::vector<std::string>& arguments = {})
+             const std::vector<std::string>& arguments = {},
+             Profile profile = Profile::returningUser)
         : home_(home) {
+        if (profile == Profile::returningUser && !std::filesystem::exists(settingsFile(home))) {
+            std::filesystem::create_directories(settingsFile(home).parent_path());
+            std::ofstream(settingsFile(home)) << "[General]\nhasCompletedOnboarding=true\n";
+        }
         std::filesystem::create_directories(home / "runtime");
         std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
         std::vector<std::string> overrides{"XDG_DATA_HOME=" + (home / "data").string(),
@@ -72,6 +83,10 @@ public:
 
     static std::filesystem::path dataFolder(const std::filesystem::path& home) {
         return home / "data/Qivra2";
+    }
+    // The user defaults.
+    static std::filesystem::path settingsFile(const std::filesystem::path& home) {
+        return home / "config/QivraPro/QivraPro.conf";
     }
     std::string activityLog() const {
         return platform::readWholeFile(dataFolder(home_) / "ActivityReport.json").value_or("");
@@ -217,10 +232,9 @@ public:
                                             const std::string& settings = {},
                                             const std::vector<std::string>& environment = {},
                                             const std::filesystem::path& errorFile = {}) {
-        std::filesystem::create_directories(home_ / "config/QivraPro");
-        std::ofstream(home_ / "config/QivraPro/QivraPro.conf")
-            << "[General]\nhasCompletedOnboarding=true\n"
-            << settings;
+        std::filesystem::create_directories(QivraPro::settingsFile(home_).parent_path());
+        std::ofstream(QivraPro::settingsFile(home_)) << "[General]\nhasCompletedOnboarding=true\n"
+                                                     << settings;
         std::filesystem::create_directories(QivraPro::dataFolder(home_));
         platform::writeFileAtomically(QivraPro::dataFolder(home_) / "DataStore.json",
                                       Json(store).dump(2));

@@ -64,6 +64,7 @@ ApplicationWindow {
                     case "menus": return menusPane
                     case "palettes": return palettesPane
                     case "about": return aboutPane
+                    case "permissions": return window.prefs.permissions ? permissionsPane : standInPane
                     default: return standInPane
                     }
                 }
@@ -95,6 +96,14 @@ ApplicationWindow {
             version: window.prefs.aboutVersion
             domain: window.prefs.productDomain
             onOpenPage: window.prefs.openProductPage()
+        }
+    }
+    Component {
+        id: permissionsPane
+        PermissionsPrefsView {
+            model: window.prefs.permissions
+            diagnostics: window.prefs.diagnostics
+            onOpenSecurity: window.prefs.openSecurityPane()
         }
     }
     Component { id: standInPane; PrefsStandInPane { title: window.prefs.paneTitle } }

@@ -139,11 +139,24 @@ EditorWindowFrame {
     ModalSheet {
         objectName: "legacyMigrationSheet"
         shown: window.editor.showLegacyMigrationReport
-        width: 420 + 2 * padding
+        width: 560 + 2 * padding
+        height: 360 + 2 * padding
         onDismissed: window.editor.dismissLegacyMigrationReport()
-        contentItem: LegacyMigrationReportSheet {
-            summary: window.editor.legacyMigrationSummary
+        contentItem: LegacyMigrationReportView {
+            report: window.editor.legacyMigrationReport
             onClosed: window.editor.dismissLegacyMigrationReport()
+        }
+    }
+    // The first-run introduction, made when the window first shows it.
+    StagedLoader {
+        wanted: window.editor.onboarding !== null
+        sourceComponent: ModalSheet {
+            objectName: "onboardingSheet"
+            shown: window.editor.onboarding !== null && window.editor.onboarding.isPresented
+            width: 550 + 2 * padding
+            height: 480 + 2 * padding
+            onDismissed: window.editor.onboarding.getStarted()
+            contentItem: OnboardingView { model: window.editor.onboarding }
         }
     }
 

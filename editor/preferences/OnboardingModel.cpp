@@ -1,0 +1,145 @@
+#include "editor/preferences/OnboardingModel.h"
+
+#include "coach/core/AppleIntelligenceInfo.h"
+#include "editor/preferences/LaunchAtLogin.h"
+#include "editor/preferences/LegacyMigrationReportData.h"
+#include "editor/speech/SpeechSettings.h"
+
+namespace qivra::editor {
+
+OnboardingModel::OnboardingModel(Dependencies dependencies,
+                                 std::optional<LegacyMigrationDetail> migration, QObject* parent)
+    : QObject(parent), d_(std::move(dependencies)), migration_(std::move(migration)) {
+    show(welcome);
+}
+
+OnboardingModel::~OnboardingModel() = default;
+
+QString OnboardingModel::stepText() const {
+    return QStringLiteral("Step %1 of 4").arg(step_ + 1);
+}
+
+QString OnboardingModel::forwardTitle() const {
+    return step_ < login ? QStringLiteral("Next") : QStringLiteral("Get Started");
+}
+
+QString OnboardingModel::importLine() const {
+    if (!migration_ || !migration_->report.hasContent()) return {};
+    return QStringLiteral("Imported your existing Qivra setup: ") +
+           QString::fromStdString(migration_->fullSummary());
+}
+
+QString OnboardingModel::skippedButtonTitle() const {
+    if (importLine().isEmpty() || migration_->skippedCount() < 1) return {};
+    return QStringLiteral("View skipped items (%1)\u2026").arg(migration_->skippedCount());
+}
+
+QVariantMap OnboardingModel::migrationReport() const {
+    return migration_ ? legacyMigrationReportData(*migration_) : QVariantMap();
+}
+
+QString OnboardingModel::coachAvailabilityNote() const {
+    return QString::fromUtf8(tovira::AppleIntelligenceInfo::availabilityNote);
+}
+
+void OnboardingModel::back() {
+    if (step_ > welcome) show(step_ - 1);
+}
+
+void OnboardingModel::next() {
+    if (step_ < login) show(step_ + 1);
+}
+
+void OnboardingModel::getStarted() {
+    if (!presented_) return;
+    presented_ = false;
+    Q_EMIT changed();
+    Q_EMIT finished();
+}
+
+void OnboardingModel::advance() {
+    if (step_ < login)
+        next();
+    else
+        getStarted();
+}
+
+void OnboardingModel::viewSkippedItems() {
+    if (skippedButtonTitle().isEmpty() || showReport_) return;
+    showReport_ = true;
+    Q_EMIT changed();
+}
+
+void OnboardingModel::closeMigrationReport() {
+    if (!showReport_) return;
+    showReport_ = false;
+    Q_EMIT changed();
+}
+
+void OnboardingModel::turnOnAccessibility() {
+    if (d_.requestAccessibility) d_.requestAccessibility();
+}
+
+void OnboardingModel::checkAccessAgain() {
+    readAccess();
+}
+
+void OnboardingModel::applicationActivated() {
+    if (presented_ && step_ == accessibility) readAccess();
+}
+
+void OnboardingModel::checkSpeech() {
+    if (d_.requestSpeechPermissions) d_.requestSpeechPermissions();
+}
+
+void OnboardingModel::show(int step) {
+    step_ = step;
+    switch (step) {
+        case accessibility:
+            readAccess();
+            break;
+        case coach:
+            speech_settings::applyLaunchDefaults(d_.defaults);
+            break;
+        case login: {
+            // The switch shows the session's state; a difference counts as a change.
+            const bool registered = d_.loginItems.status() == platform::LoginItemStatus::enabled;
+            if (registered != launchAtLogin_) applyLaunchAtLogin(registered);
+            break;
+        }
+        default:
+            break;
+    }
+    Q_EMIT changed();
+}
+
+void OnboardingModel::readAccess() {
+    if (!d_.accessibilityTrusted) return;
+    // The bus may be slow to answer: never on the main thread.
+    d_.loop.async([this, alive = std::weak_ptr<bool>(alive_), trusted = d_.accessibilityTrusted,
+                   &loop = d_.loop] {
+        const bool access = trusted();
+        loop.post([this, alive, access] {
+            if (!alive.lock() || access == hasAccess_) return;
+            hasAccess_ = access;
+            Q_EMIT changed();
+        });
+    });
+}
+
+void OnboardingModel::setLaunchAtLogin(bool launch) {
+    if (launch == launchAtLogin_) return;
+    applyLaunchAtLogin(launch);
+    Q_EMIT changed();
+}
+
+void OnboardingModel::applyLaunchAtLogin(bool launch) {
+    launchAtLogin_ = launch;
+    // A failure is logged there; the switch keeps the user's choice.
+    editor::setLaunchAtLogin(d_.loginItems, launch);
+    if (const auto engine = d_.engine.lock())
+        engine->dataStore.edit(
+            [launch](DataStore& store) { store.preferences.launchAtStartup = launch; });
+}
+
+}  // namespace qivra::editor

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include "platform/files/AtomicFile.h"
+#include "tests/support/AccessibilityBus.h"
+#include "tests/support/AtspiButtons.h"
+#include "tests/support/ProductDesktop.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/XTestKeys.h"
+
+namespace qivra {
+namespace {
+
+// A new user starts Qivra Pro for the first time: the introduction shows on
+// the editor, they go through it and choose to start at login; then the
+// Permissions pane tells what this session allows (the accessibility bus,
+// an X display and an unlocked keyring, no sound server). Controls are found by their
+// accessible names and worked with XTEST only.
+TEST(QivraProOnboarding,
+     AFirstLaunchWalksThroughTheIntroductionAndThePermissionsPaneReadsTheSession) {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::AccessibilityBus bus(10);
+    ASSERT_TRUE(bus.ready());
+    testing::QivraPro app(QIVRA_PRO, home.path(),
+                          {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"}, {}, {},
+                          testing::Profile::firstLaunch);
+    const pid_t pid = app.process().pid();
+    testing::AtspiButtons screenReader;
+    testing::XTestKeys user;
+    const auto click = [&](const std::string& name) {
+        const auto point = screenReader.settledCentreOf(pid, name, std::nullopt);
+        if (point) user.click(point->x, point->y, 1);
+        return point.has_value();
+    };
+
+    ASSERT_TRUE(screenReader.settledCentreOf(pid, "Next", std::nullopt))
+        << "no introduction on the first launch";
+    const auto settings = testing::QivraPro::settingsFile(home.path());
+    EXPECT_NE(platform::readWholeFile(settings).value_or("").find("hasCompletedOnboarding=true"),
+              std::string::npos)
+        << "stored as it shows";
+    for (int page = 2; page <= 4; ++page) {
+        ASSERT_TRUE(click("Next"));
+        ASSERT_TRUE(testing::eventually([&] {
+            return screenReader.nameStartingWith(pid, "Step " + std::to_string(page) + " of 4")
+                .has_value();
+        })) << "page "
+            << page;
+    }
+    const auto entry = home.path() / "config" / "autostart" / "qivra-pro.desktop";
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    ASSERT_TRUE(click("Start Qivra Pro at login"));
+    ASSERT_TRUE(testing::eventually([&] { return std::filesystem::exists(entry); }));
+    ASSERT_TRUE(click("Get Started"));
+    ASSERT_TRUE(testing::eventually([&] {
+        return !screenReader.settledCentreOf(pid, "Get Started", std::nullopt, 1).has_value();
+    })) << "the introduction closed";
+    EXPECT_TRUE(std::filesystem::exists(entry));
+
+    // Preferences (Ctrl+, in the editor), the Permissions pane.
+    user.chord({XK_Control_L, XK_comma});
+    ASSERT_TRUE(click("Permissions")) << "no Preferences window";
+    const auto row = [&](const std::string& title) {
+        std::optional<std::string> found;
+        testing::eventually([&] {
+            found = screenReader.nameStartingWith(pid, title + ": ");
+            return found.has_value();
+        });
+        return found.value_or("no row " + title);
+    };
+    EXPECT_TRUE(
+        testing::eventually([&] { return row("Accessibility") == "Accessibility: granted"; }));
+    EXPECT_EQ(row("Accessibility"), "Accessibility: granted");
+    EXPECT_EQ(row("Screen Capture"), "Screen Capture: granted");
+    EXPECT_EQ(row("Microphone"), "Microphone: not granted");
+    EXPECT_EQ(row("Secret Service"), "Secret Service: granted") << "the unlocked keyring";
+    EXPECT_TRUE(screenReader.settledCentreOf(pid, "Open Sound Settings", std::nullopt))
+        << "the missing microphone's remedy";
+}
+
+}  // namespace
+}  // namespace qivra
