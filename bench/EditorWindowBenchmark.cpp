@@ -144,7 +144,7 @@ void BM_MenusTabFirstFrame(benchmark::State& state) {
         "    required property var list; required property var detail\n"
         "    MenuListView { anchors.fill: parent; list: shown.list; detail: shown.detail } }\n";
     for (auto _ : state) {
-        QQmlComponent component(&qml());
+        QQmlComponent component(&bench::editorQml());
         // Beside the module's files, which it uses by name.
         component.setData(source, QUrl("qrc:/Qivra/Editor/MenusTabBenchmark.qml"));
         std::unique_ptr<QObject> made(component.createWithInitialProperties(
