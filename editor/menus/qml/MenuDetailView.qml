@@ -243,8 +243,10 @@ ColumnLayout {
                     ]
                 }
 
+                // As tall as its boxes, however long the entries beside it.
                 ColumnLayout {
                     Layout.fillWidth: true
+                    Layout.fillHeight: false
                     Layout.preferredWidth: 2
                     Layout.alignment: Qt.AlignTop
                     spacing: 8

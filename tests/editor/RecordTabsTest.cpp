@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include "editor/menus/MenuListViewModel.h"
+#include "editor/palettes/PaletteListViewModel.h"
+#include "editor/shell/EditorNavigation.h"
+#include "tests/editor/OpenEditorWindow.h"
+
+namespace qivra::editor {
+namespace {
+
+// Two menus after the main menu and two palettes.
+DataStore recordsStore() {
+    DataStore store;
+    store.ensureMainMenu();
+    for (const char* name : {"Tools", "Mail"})
+        store.menus.push_back(store.makeMenu(name, {}));
+    for (const char* name : {"Board", "Keys"})
+        store.palettes.push_back(store.makePalette(name, {}));
+    return store;
+}
+
+// The Menus and Palettes tabs of the whole editor window, offscreen: made
+// when first chosen, the table and the shown record's name first, its
+// editor between frames; rows answer the pointer.
+class RecordTabsTest : public testing::OpenEditorWindowFixture {
+protected:
+    enum LoaderStatus { null = 0, ready = 1, loading = 2 };
+    static int status(QQuickItem* loader) { return loader->property("status").toInt(); }
+    // The centre of row `index` of the list named `rows`, in the window.
+    QPoint rowCentre(const QString& rows, int index) {
+        QQuickItem* row = nullptr;
+        QMetaObject::invokeMethod(item(rows), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row),
+                                  Q_ARG(int, index));
+        if (!row) return {};
+        return row->mapToScene(QPointF(row->width() * 0.6, row->height() / 2)).toPoint();
+    }
+};
+
+TEST_F(RecordTabsTest, ATabIsMadeWhenFirstChosenAndItsRecordsEditorBetweenFrames) {
+    const struct {
+        MainTab tab;
+        const char* workspace;
+        const char* rows;
+        const char* nameField;
+        const char* body;
+        const char* firstName;
+        const char* secondName;
+    } cases[] = {
+        {MainTab::menus, "menusWorkspace", "menuRows", "menuNameField", "menuDetailBody", "Tools",
+         "Mail"},
+        {MainTab::palettes, "palettesWorkspace", "paletteRows", "paletteNameField",
+         "paletteDetailBody", "Board", "Keys"},
+    };
+    auto& window = openWindow(recordsStore());
+    auto& view = *host->viewModel();
+    const auto& store = *engine->dataStore;
+    view.menuList()->select(store.menus[1].id.rawValue);
+    view.paletteList()->select(store.palettes[0].id.rawValue);
+    const auto selected = [&](MainTab tab) {
+        return tab == MainTab::menus ? view.menuList()->selectedIDValue()
+                                     : view.paletteList()->selectedIDValue();
+    };
+    // Row 0 of the menus is the main menu.
+    const auto rowOf = [](MainTab tab, int record) {
+        return tab == MainTab::menus ? record + 1 : record;
+    };
+    const auto idOf = [&](MainTab tab, int record) -> qint64 {
+        return tab == MainTab::menus ? store.menus[static_cast<std::size_t>(record + 1)].id.rawValue
+                                     : store.palettes[static_cast<std::size_t>(record)].id.rawValue;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.workspace);
+        auto* workspace = item(c.workspace);
+        ASSERT_NE(workspace, nullptr);
+        EXPECT_EQ(status(workspace), null) << "nothing of a tab not yet chosen";
+
+        view.setSelectedTab(static_cast<int>(c.tab));
+        EXPECT_EQ(status(workspace), loading) << "made between frames, not in the choosing turn";
+        settle();
+        ASSERT_EQ(status(workspace), ready);
+        EXPECT_TRUE(workspace->isVisible());
+        auto* name = item(c.nameField);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->property("text").toString(), c.firstName);
+        auto* body = item(c.body);
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(status(body), ready);
+        EXPECT_TRUE(body->isVisible());
+
+        // A click selects the row under it; a right click selects its row
+        // before its menu opens.
+        QTest::mouseClick(&window, Qt::LeftButton, {}, rowCentre(c.rows, rowOf(c.tab, 1)));
+        settle();
+        EXPECT_EQ(selected(c.tab), idOf(c.tab, 1));
+        EXPECT_EQ(name->property("text").toString(), c.secondName);
+        QTest::mouseClick(&window, Qt::RightButton, {}, rowCentre(c.rows, rowOf(c.tab, 0)));
+        settle();
+        EXPECT_EQ(selected(c.tab), idOf(c.tab, 0));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        settle();
+    }
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+}  // namespace
+}  // namespace qivra::editor
