@@ -42,17 +42,22 @@ DataStore largeStore() {
     return store;
 }
 
-// 500 menus of 50 entries each (commands, shortcuts, a submenu and
-// separators), or `count` menus of a few entries.
-DataStore menuStore(int count, int entries) {
-    DataStore store;
-    store.ensureMainMenu();
+// 50 shortcuts and 50 commands, identifiers 1 to 50, for entries to name.
+void addEntryTargets(DataStore& store) {
     for (int i = 0; i < 50; ++i) {
         store.shortcuts.push_back(
             Shortcut{.id = store.nextShortcut(), .name = "Shortcut " + std::to_string(i)});
         store.actions.push_back(
             {store.nextAction(), "Command " + std::to_string(i), "MessageShortcut"});
     }
+}
+
+// 500 menus of 50 entries each (commands, shortcuts, a submenu and
+// separators), or `count` menus of a few entries.
+DataStore menuStore(int count, int entries) {
+    DataStore store;
+    store.ensureMainMenu();
+    addEntryTargets(store);
     for (int m = 0; m < count; ++m) {
         std::vector<MenuItem> items;
         for (int e = 0; e < entries; ++e) {
@@ -72,12 +77,7 @@ DataStore menuStore(int count, int entries) {
 // `count` palettes of `items` buttons each, on shortcuts and commands.
 DataStore paletteStore(int count, int items) {
     DataStore store;
-    for (int i = 0; i < 50; ++i) {
-        store.shortcuts.push_back(
-            Shortcut{.id = store.nextShortcut(), .name = "Shortcut " + std::to_string(i)});
-        store.actions.push_back(
-            {store.nextAction(), "Command " + std::to_string(i), "MessageShortcut"});
-    }
+    addEntryTargets(store);
     for (int p = 0; p < count; ++p) {
         std::vector<PaletteItem> buttons;
         for (int b = 0; b < items; ++b) {

@@ -132,74 +132,48 @@ ColumnLayout {
                     }
                     Repeater {
                         model: view.detail.items
-                        Rectangle {
+                        EntryRow {
                             id: itemRow
                             required property var modelData
                             required property int index
                             Layout.fillWidth: true
-                            implicitHeight: itemContent.implicitHeight + 6
-                            color: modelData.selected ? Qt.rgba(view.palette.highlight.r, view.palette.highlight.g, view.palette.highlight.b, 0.15) : "transparent"
-                            Accessible.role: Accessible.ListItem
-                            Accessible.name: modelData.title
+                            active: modelData.active
+                            selected: modelData.selected
+                            title: modelData.title
+                            titleColor: view.colorOf(modelData.titleColor)
+                            italic: modelData.italic
+                            laneWidth: 28
                             Accessible.description: modelData.help
-                            Accessible.onPressAction: view.detail.selectItem(index)
+                            onPicked: view.detail.selectItem(index)
+                            onFlipped: view.detail.toggleItemActive(index)
+                            onActivated: view.detail.editItemCommand(index)
+                            onMenuRequested: {
+                                const index = itemRow.index
+                                entries.fill(rowMenu, view.detail.itemMenu(index).map(title => title === "-" ? { kind: "divider" } : { kind: "entry", title: title }),
+                                             picked => view.detail.runItemMenu(index, picked.title))
+                                rowMenu.popup()
+                            }
                             HoverHandler {
                                 onHoveredChanged: if (hovered) rowHelp.show(itemRow.modelData.help, 800)
                                                   else rowHelp.hide()
                             }
-                            TapHandler {
-                                onDoubleTapped: view.detail.editItemCommand(itemRow.index)
-                                onTapped: view.detail.selectItem(itemRow.index)
-                            }
-                            TapHandler {
-                                acceptedButtons: Qt.RightButton
-                                onTapped: {
-                                    const index = itemRow.index
-                                    entries.fill(rowMenu, view.detail.itemMenu(index).map(title => title === "-" ? { kind: "divider" } : { kind: "entry", title: title }),
-                                                 picked => view.detail.runItemMenu(index, picked.title))
-                                    rowMenu.popup()
-                                }
-                            }
-                            RowLayout {
-                                id: itemContent
-                                anchors.fill: parent
-                                anchors.leftMargin: 4
-                                anchors.rightMargin: 4
-                                spacing: 0
-                                ActiveBox {
-                                    active: itemRow.modelData.active
-                                    title: itemRow.modelData.title
-                                    onFlipped: view.detail.toggleItemActive(itemRow.index)
-                                }
-                                Item {
-                                    Layout.preferredWidth: 28
-                                    implicitHeight: 14
-                                    Label {
-                                        anchors.centerIn: parent
-                                        visible: itemRow.modelData.badgeText !== ""
-                                        text: itemRow.modelData.badgeText
-                                        font.pixelSize: 11
-                                        font.bold: itemRow.modelData.badgeText !== "─"
-                                        color: view.colorOf(itemRow.modelData.badgeColor)
-                                    }
-                                    Image {
-                                        anchors.centerIn: parent
-                                        visible: itemRow.modelData.badgeSymbol !== ""
-                                        sourceSize: Qt.size(10, 10)
-                                        source: itemRow.modelData.badgeSymbol === "" ? ""
-                                                : "image://symbol/" + itemRow.modelData.badgeSymbol + "?color=green"
-                                    }
-                                }
-                                Label {
-                                    Layout.fillWidth: true
-                                    text: itemRow.modelData.title
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
+                            lane: [
+                                Text {
+                                    anchors.centerIn: parent
+                                    visible: itemRow.modelData.badgeText !== ""
+                                    text: itemRow.modelData.badgeText
                                     font.pixelSize: 11
-                                    font.italic: itemRow.modelData.italic
-                                    color: view.colorOf(itemRow.modelData.titleColor)
+                                    font.bold: itemRow.modelData.badgeText !== "─"
+                                    color: view.colorOf(itemRow.modelData.badgeColor)
+                                },
+                                Image {
+                                    anchors.centerIn: parent
+                                    visible: itemRow.modelData.badgeSymbol !== ""
+                                    sourceSize: Qt.size(10, 10)
+                                    source: itemRow.modelData.badgeSymbol === "" ? ""
+                                            : "image://symbol/" + itemRow.modelData.badgeSymbol + "?color=green"
                                 }
-                            }
+                            ]
                         }
                     }
                     Item { Layout.fillHeight: true }

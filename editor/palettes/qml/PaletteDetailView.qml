@@ -75,54 +75,37 @@ ColumnLayout {
                     }
                     Repeater {
                         model: view.detail.items
-                        Rectangle {
+                        EntryRow {
                             id: itemRow
                             required property var modelData
                             required property int index
                             Layout.fillWidth: true
-                            implicitHeight: itemContent.implicitHeight + 6
-                            color: modelData.selected ? Qt.rgba(view.palette.highlight.r, view.palette.highlight.g, view.palette.highlight.b, 0.15) : "transparent"
-                            Accessible.role: Accessible.ListItem
-                            Accessible.name: modelData.title
-                            Accessible.onPressAction: view.detail.selectItem(index)
-                            TapHandler {
-                                onDoubleTapped: view.detail.activateItem(itemRow.index)
-                                onTapped: view.detail.selectItem(itemRow.index)
-                            }
-                            RowLayout {
-                                id: itemContent
-                                anchors.fill: parent
-                                anchors.leftMargin: 4
-                                anchors.rightMargin: 4
-                                spacing: 0
-                                ActiveBox {
-                                    active: itemRow.modelData.active
-                                    title: itemRow.modelData.title
-                                    onFlipped: view.detail.toggleItemActive(itemRow.index)
-                                }
-                                Label {
-                                    Layout.preferredWidth: 28
+                            active: modelData.active
+                            selected: modelData.selected
+                            title: modelData.title
+                            titleColor: view.colorOf(modelData.titleColor)
+                            laneWidth: modelData.appIcon !== "" ? 44 : 28
+                            onPicked: view.detail.selectItem(index)
+                            onFlipped: view.detail.toggleItemActive(index)
+                            onActivated: view.detail.activateItem(index)
+                            lane: [
+                                Text {
+                                    width: 28
+                                    anchors.verticalCenter: parent.verticalCenter
                                     horizontalAlignment: Text.AlignHCenter
                                     text: itemRow.modelData.badgeText
                                     font.pixelSize: 11
                                     font.bold: true
                                     color: view.colorOf(itemRow.modelData.badgeColor)
-                                }
+                                },
                                 Image {
                                     visible: itemRow.modelData.appIcon !== ""
-                                    Layout.rightMargin: 4
+                                    x: 28
+                                    anchors.verticalCenter: parent.verticalCenter
                                     sourceSize: Qt.size(12, 12)
                                     source: visible ? "image://symbol/icon:" + encodeURIComponent(itemRow.modelData.appIcon) : ""
                                 }
-                                Label {
-                                    Layout.fillWidth: true
-                                    text: itemRow.modelData.title
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
-                                    font.pixelSize: 11
-                                    color: view.colorOf(itemRow.modelData.titleColor)
-                                }
-                            }
+                            ]
                         }
                     }
                     Item { Layout.fillHeight: true }
