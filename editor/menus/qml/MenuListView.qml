@@ -56,7 +56,7 @@ SplitView {
                 anchors.verticalCenter: parent.verticalCenter
                 sourceSize: Qt.size(12, 12)
                 source: "image://symbol/" + (row.isMain ? "menubar.dock.rectangle" : "filemenu.and.cursorarrow")
-                        + "?color=" + encodeURIComponent(row.isMain ? "green" : row.palette.highlight)
+                        + "?color=" + encodeURIComponent(row.isMain ? "green" : table.palette.highlight)
             }
             Text {
                 x: table.cellX[1]
@@ -65,14 +65,14 @@ SplitView {
                 text: row.name
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: row.palette.text
+                color: table.palette.text
             }
             Image {
                 visible: row.inBar
                 x: table.cellX[2]
                 anchors.verticalCenter: parent.verticalCenter
                 sourceSize: Qt.size(11, 11)
-                source: visible ? "image://symbol/menubar.rectangle?color=" + encodeURIComponent(row.palette.highlight) : ""
+                source: visible ? "image://symbol/menubar.rectangle?color=" + encodeURIComponent(table.palette.highlight) : ""
             }
             Text {
                 visible: !row.inBar
@@ -80,7 +80,7 @@ SplitView {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "—"
                 font.pixelSize: 11
-                color: row.palette.text
+                color: table.palette.text
                 opacity: 0.3
             }
             Image {
@@ -98,7 +98,7 @@ SplitView {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 11
-                color: row.palette.placeholderText
+                color: table.palette.placeholderText
             }
             Text {
                 x: table.cellX[4]
@@ -108,14 +108,14 @@ SplitView {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 11
-                color: row.palette.placeholderText
+                color: table.palette.placeholderText
             }
             Text {
                 x: table.cellX[5]
                 anchors.verticalCenter: parent.verticalCenter
                 text: "—"
                 font.pixelSize: 11
-                color: row.palette.text
+                color: table.palette.text
                 opacity: 0.3
             }
         }

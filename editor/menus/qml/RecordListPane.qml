@@ -83,6 +83,8 @@ ColumnLayout {
         clip: true
         model: pane.list
         cacheBuffer: 0
+        readonly property color selectedTint: Qt.rgba(palette.highlight.r, palette.highlight.g, palette.highlight.b, 0.15)
+        readonly property color evenTint: Qt.rgba(palette.mid.r, palette.mid.g, palette.mid.b, 0.08)
         boundsBehavior: Flickable.StopAtBounds
         Accessible.role: Accessible.List
         Accessible.name: pane.rowsTitle

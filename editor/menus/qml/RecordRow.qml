@@ -13,9 +13,8 @@ Rectangle {
 
     width: ListView.view.width
     height: 24
-    color: isSelected ? Qt.rgba(palette.highlight.r, palette.highlight.g, palette.highlight.b, 0.15)
-                      : rowIndex % 2 ? Qt.rgba(palette.mid.r, palette.mid.g, palette.mid.b, 0.08)
-                                     : "transparent"
+    // The list's tints: one palette for every row.
+    color: isSelected ? ListView.view.selectedTint : rowIndex % 2 ? ListView.view.evenTint : "transparent"
     Accessible.role: Accessible.ListItem
     Accessible.name: title
     Accessible.selectable: true

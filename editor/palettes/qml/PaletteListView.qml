@@ -50,7 +50,7 @@ SplitView {
                 x: table.cellX[0]
                 anchors.verticalCenter: parent.verticalCenter
                 sourceSize: Qt.size(12, 12)
-                source: "image://symbol/square.grid.3x3?color=" + encodeURIComponent(row.palette.highlight)
+                source: "image://symbol/square.grid.3x3?color=" + encodeURIComponent(table.palette.highlight)
             }
             Text {
                 x: table.cellX[1]
@@ -59,7 +59,7 @@ SplitView {
                 text: row.name
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: row.palette.text
+                color: table.palette.text
             }
             Image {
                 id: launcherSymbol
@@ -76,7 +76,7 @@ SplitView {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 11
-                color: row.palette.placeholderText
+                color: table.palette.placeholderText
             }
             Text {
                 x: table.cellX[3]
@@ -86,14 +86,14 @@ SplitView {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 11
-                color: row.palette.placeholderText
+                color: table.palette.placeholderText
             }
             Text {
                 x: table.cellX[4]
                 anchors.verticalCenter: parent.verticalCenter
                 text: "—"
                 font.pixelSize: 11
-                color: row.palette.text
+                color: table.palette.text
                 opacity: 0.3
             }
         }
