@@ -5,7 +5,9 @@
 // same run. The Menus tab on 500 menus of 50 entries: its first frame
 // against the same empty window (goal: at most 3 times), and a search
 // keystroke over 5,000 menus against one pass of the search over their
-// names (goal: at most 2 times).
+// names (goal: at most 2 times). The Palettes tab on 500 palettes of 50
+// items: its first frame against the same empty window (goal: at most 3
+// times).
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include "bench/RecordCopy.h"
 #include "editor/shell/EditorViewModel.h"
 #include "editor/shell/EditorWindowHost.h"
+#include "editor/shell/QuickWindowMaking.h"
 #include "models/text/LocalizedContains.h"
 
 namespace qivra::editor {
@@ -39,17 +42,22 @@ DataStore largeStore() {
     return store;
 }
 
-// 500 menus of 50 entries each (commands, shortcuts, a submenu and
-// separators), or `count` menus of a few entries.
-DataStore menuStore(int count, int entries) {
-    DataStore store;
-    store.ensureMainMenu();
+// 50 shortcuts and 50 commands, identifiers 1 to 50, for entries to name.
+void addEntryTargets(DataStore& store) {
     for (int i = 0; i < 50; ++i) {
         store.shortcuts.push_back(
             Shortcut{.id = store.nextShortcut(), .name = "Shortcut " + std::to_string(i)});
         store.actions.push_back(
             {store.nextAction(), "Command " + std::to_string(i), "MessageShortcut"});
     }
+}
+
+// 500 menus of 50 entries each (commands, shortcuts, a submenu and
+// separators), or `count` menus of a few entries.
+DataStore menuStore(int count, int entries) {
+    DataStore store;
+    store.ensureMainMenu();
+    addEntryTargets(store);
     for (int m = 0; m < count; ++m) {
         std::vector<MenuItem> items;
         for (int e = 0; e < entries; ++e) {
@@ -62,6 +70,27 @@ DataStore menuStore(int count, int entries) {
         }
         items.push_back({MenuItemType::submenu, true, MenuItemParams::submenuRef(EntityID(1))});
         store.menus.push_back(store.makeMenu("Menu " + std::to_string(m), std::move(items)));
+    }
+    return store;
+}
+
+// `count` palettes of `items` buttons each, on shortcuts and commands.
+DataStore paletteStore(int count, int items) {
+    DataStore store;
+    addEntryTargets(store);
+    for (int p = 0; p < count; ++p) {
+        std::vector<PaletteItem> buttons;
+        for (int b = 0; b < items; ++b) {
+            const EntityID target(static_cast<std::uint32_t>(b % 50 + 1));
+            buttons.push_back(b % 2 ? PaletteItem{PaletteItemType::action,
+                                                  true,
+                                                  {PaletteItemParams::Case::actionRef, target}}
+                                    : PaletteItem{PaletteItemType::shortcut,
+                                                  true,
+                                                  {PaletteItemParams::Case::shortcutRef, target}});
+        }
+        store.palettes.push_back(
+            store.makePalette("Palette " + std::to_string(p), std::move(buttons)));
     }
     return store;
 }
@@ -132,31 +161,49 @@ void BM_ShortcutListFilterPerKeystroke(benchmark::State& state) {
     }
 }
 
-// The Menus tab alone in a window of the editor's size, one menu of 50
-// entries shown under the table, until its first frame.
-void BM_MenusTabFirstFrame(benchmark::State& state) {
-    bench::EditorSession session(menuStore(500, 49));
-    const auto window = session.viewModel();
-    window->menuList()->select(session.engine->dataStore->menus[250].id.rawValue);
+// A tab's view (`view`: MenuListView, PaletteListView) alone in a window of
+// the editor's size over the given list and detail, until its first frame:
+// the table's visible rows and the shown record's name.
+void tabFirstFrames(benchmark::State& state, const QByteArray& view, QObject* list,
+                    QObject* detail) {
     const QByteArray source =
         "import QtQuick\nimport QtQuick.Controls\n"
-        "ApplicationWindow { id: shown; width: 1100; height: 700; visible: true\n"
-        "    required property var list; required property var detail\n"
-        "    MenuListView { anchors.fill: parent; list: shown.list; detail: shown.detail } }\n";
+        "ApplicationWindow { id: shown; width: 1100; height: 700; "
+        "visible: true\n"
+        "    required property var list; required property var detail\n    " +
+        view + " { anchors.fill: parent; list: shown.list; detail: shown.detail } }\n";
     for (auto _ : state) {
-        QQmlComponent component(&qml());
+        QQmlComponent component(&bench::editorQml());
         // Beside the module's files, which it uses by name.
-        component.setData(source, QUrl("qrc:/Qivra/Editor/MenusTabBenchmark.qml"));
-        std::unique_ptr<QObject> made(component.createWithInitialProperties(
-            {{"list", QVariant::fromValue<QObject*>(window->menuList())},
-             {"detail", QVariant::fromValue<QObject*>(window->menuDetail())}}));
-        auto* shown = qobject_cast<QQuickWindow*>(made.get());
-        if (!shown) {
-            state.SkipWithError(component.errorString().toStdString().c_str());
+        component.setData(source, QUrl("qrc:/Qivra/Editor/TabBenchmark.qml"));
+        std::unique_ptr<QQuickWindow> shown;
+        try {
+            shown.reset(makeQuickWindow(
+                component,
+                {{"list", QVariant::fromValue(list)}, {"detail", QVariant::fromValue(detail)}},
+                nullptr, "The tab"));
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
             return;
         }
         benchmark::DoNotOptimize(shown->grabWindow());
     }
+}
+
+// The Menus tab on 500 menus of 50 entries, one of them shown.
+void BM_MenusTabFirstFrame(benchmark::State& state) {
+    bench::EditorSession session(menuStore(500, 49));
+    const auto window = session.viewModel();
+    window->menuList()->select(session.engine->dataStore->menus[250].id.rawValue);
+    tabFirstFrames(state, "MenuListView", window->menuList(), window->menuDetail());
+}
+
+// The Palettes tab on 500 palettes of 50 items, one of them shown.
+void BM_PalettesTabFirstFrame(benchmark::State& state) {
+    bench::EditorSession session(paletteStore(500, 50));
+    const auto window = session.viewModel();
+    window->paletteList()->select(session.engine->dataStore->palettes[250].id.rawValue);
+    tabFirstFrames(state, "PaletteListView", window->paletteList(), window->paletteDetail());
 }
 
 // The baseline: one pass of the search over 5,000 menus' names.
@@ -186,6 +233,7 @@ void BM_MenuListSearchPerKeystroke(benchmark::State& state) {
 
 BENCHMARK(BM_EmptyApplicationWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenusTabFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PalettesTabFirstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContainsPassOverMenuNames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuListSearchPerKeystroke)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditorWindowFirstFrame)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -12,8 +13,14 @@ namespace qivra::editor {
 // The window the QML at `url` makes in `engine` (in `context` when given),
 // with `properties` set before it completes; throws std::runtime_error
 // saying that `what` could not be made, with QML's errors, when it makes
-// none. Main thread.
+// none. An engine without an incubation controller takes the window's, so
+// that its asynchronous loaders make their parts between frames (they are
+// made at once without one); it loses it when that window goes, and the
+// next window made gives it another. Main thread.
 QQuickWindow* makeQuickWindow(QQmlEngine& engine, const QUrl& url, const QVariantMap& properties,
+                              QQmlContext* context, const std::string& what);
+// The same for a component already given its source.
+QQuickWindow* makeQuickWindow(QQmlComponent& component, const QVariantMap& properties,
                               QQmlContext* context, const std::string& what);
 
 }  // namespace qivra::editor

@@ -47,19 +47,26 @@ ColumnLayout {
             background: Item {}
             TapHandler {
                 acceptedButtons: Qt.RightButton
-                onTapped: imageMenu.popup()
-            }
-            Menu {
-                id: imageMenu
-                MenuItem {
-                    text: qsTr("Choose Image…")
-                    onTriggered: view.detail.chooseImage()
+                onTapped: {
+                    imageMenu.wanted = true
+                    imageMenu.item.popup()
                 }
-                MenuItem {
-                    text: qsTr("Remove Image")
-                    visible: view.detail.hasImage
-                    height: visible ? implicitHeight : 0
-                    onTriggered: view.detail.removeImage()
+            }
+            // Made on its first opening, at once.
+            StagedLoader {
+                id: imageMenu
+                asynchronous: false
+                sourceComponent: Menu {
+                    MenuItem {
+                        text: qsTr("Choose Image…")
+                        onTriggered: view.detail.chooseImage()
+                    }
+                    MenuItem {
+                        text: qsTr("Remove Image")
+                        visible: view.detail.hasImage
+                        height: visible ? implicitHeight : 0
+                        onTriggered: view.detail.removeImage()
+                    }
                 }
             }
         }
@@ -87,216 +94,215 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
     }
 
-    RowLayout {
-        Layout.leftMargin: 12
-        Layout.rightMargin: 12
+    // The entries, contexts, launchers and display options: made between
+    // frames once a menu is shown, so the tab's first frame holds the table
+    // and the menu's name.
+    StagedLoader {
+        objectName: "menuDetailBody"
         Layout.fillWidth: true
-        spacing: 12
+        wanted: view.detail.exists
+        sourceComponent: ColumnLayout {
+            spacing: 12
+            RowLayout {
+                Layout.leftMargin: 12
+                Layout.rightMargin: 12
+                Layout.fillWidth: true
+                spacing: 12
 
-        TitledListBox {
-            Layout.fillWidth: true
-            Layout.preferredWidth: 3
-            Layout.alignment: Qt.AlignTop
-            title: qsTr("Menu Items")
-            ItemsListHeader {
-                Layout.fillWidth: true
-                Layout.margins: 2
-                Layout.leftMargin: 4
-            }
-            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: view.palette.mid }
-            Label {
-                visible: view.detail.items.length === 0
-                Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
-                topPadding: 8
-                bottomPadding: 8
-                text: qsTr("No items - add shortcuts")
-                font.pixelSize: 11
-                color: view.palette.placeholderText
-            }
-            Repeater {
-                model: view.detail.items
-                Rectangle {
-                    id: itemRow
-                    required property var modelData
-                    required property int index
+                TitledListBox {
                     Layout.fillWidth: true
-                    implicitHeight: itemContent.implicitHeight + 6
-                    color: modelData.selected ? Qt.rgba(view.palette.highlight.r, view.palette.highlight.g, view.palette.highlight.b, 0.15) : "transparent"
-                    Accessible.role: Accessible.ListItem
-                    Accessible.name: modelData.title
-                    Accessible.description: modelData.help
-                    Accessible.onPressAction: view.detail.selectItem(index)
-                    HoverHandler {
-                        onHoveredChanged: if (hovered) rowHelp.show(itemRow.modelData.help, 800)
-                                          else rowHelp.hide()
+                    Layout.preferredWidth: 3
+                    Layout.alignment: Qt.AlignTop
+                    title: qsTr("Menu Items")
+                    ItemsListHeader {
+                        Layout.fillWidth: true
+                        Layout.margins: 2
+                        Layout.leftMargin: 4
                     }
-                    TapHandler {
-                        onDoubleTapped: view.detail.editItemCommand(itemRow.index)
-                        onTapped: view.detail.selectItem(itemRow.index)
+                    Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: view.palette.mid }
+                    Label {
+                        visible: view.detail.items.length === 0
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        topPadding: 8
+                        bottomPadding: 8
+                        text: qsTr("No items - add shortcuts")
+                        font.pixelSize: 11
+                        color: view.palette.placeholderText
                     }
-                    TapHandler {
-                        acceptedButtons: Qt.RightButton
-                        onTapped: {
-                            const index = itemRow.index
-                            entries.fill(rowMenu, view.detail.itemMenu(index).map(title => title === "-" ? { kind: "divider" } : { kind: "entry", title: title }),
-                                         picked => view.detail.runItemMenu(index, picked.title))
-                            rowMenu.popup()
-                        }
-                    }
-                    RowLayout {
-                        id: itemContent
-                        anchors.fill: parent
-                        anchors.leftMargin: 4
-                        anchors.rightMargin: 4
-                        spacing: 0
-                        ActiveBox {
-                            active: itemRow.modelData.active
-                            title: itemRow.modelData.title
-                            onFlipped: view.detail.toggleItemActive(itemRow.index)
-                        }
-                        Item {
-                            Layout.preferredWidth: 28
-                            implicitHeight: 14
-                            Label {
-                                anchors.centerIn: parent
-                                visible: itemRow.modelData.badgeText !== ""
-                                text: itemRow.modelData.badgeText
-                                font.pixelSize: 11
-                                font.bold: itemRow.modelData.badgeText !== "─"
-                                color: view.colorOf(itemRow.modelData.badgeColor)
-                            }
-                            Image {
-                                anchors.centerIn: parent
-                                visible: itemRow.modelData.badgeSymbol !== ""
-                                sourceSize: Qt.size(10, 10)
-                                source: itemRow.modelData.badgeSymbol === "" ? ""
-                                        : "image://symbol/" + itemRow.modelData.badgeSymbol + "?color=green"
-                            }
-                        }
-                        Label {
+                    Repeater {
+                        model: view.detail.items
+                        EntryRow {
+                            id: itemRow
+                            required property var modelData
+                            required property int index
                             Layout.fillWidth: true
-                            text: itemRow.modelData.title
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            font.pixelSize: 11
-                            font.italic: itemRow.modelData.italic
-                            color: view.colorOf(itemRow.modelData.titleColor)
+                            active: modelData.active
+                            selected: modelData.selected
+                            title: modelData.title
+                            titleColor: view.colorOf(modelData.titleColor)
+                            italic: modelData.italic
+                            laneWidth: 28
+                            Accessible.description: modelData.help
+                            onPicked: view.detail.selectItem(index)
+                            onFlipped: view.detail.toggleItemActive(index)
+                            onActivated: view.detail.editItemCommand(index)
+                            onMenuRequested: {
+                                const index = itemRow.index
+                                entries.fill(rowMenu, view.detail.itemMenu(index).map(title => title === "-" ? { kind: "divider" } : { kind: "entry", title: title }),
+                                             picked => view.detail.runItemMenu(index, picked.title))
+                                rowMenu.popup()
+                            }
+                            HoverHandler {
+                                onHoveredChanged: if (hovered) rowHelp.show(itemRow.modelData.help, 800)
+                                                  else rowHelp.hide()
+                            }
+                            lane: [
+                                Text {
+                                    anchors.centerIn: parent
+                                    visible: itemRow.modelData.badgeText !== ""
+                                    text: itemRow.modelData.badgeText
+                                    font.pixelSize: 11
+                                    font.bold: itemRow.modelData.badgeText !== "─"
+                                    color: view.colorOf(itemRow.modelData.badgeColor)
+                                },
+                                Image {
+                                    anchors.centerIn: parent
+                                    visible: itemRow.modelData.badgeSymbol !== ""
+                                    sourceSize: Qt.size(10, 10)
+                                    source: itemRow.modelData.badgeSymbol === "" ? ""
+                                            : "image://symbol/" + itemRow.modelData.badgeSymbol + "?color=green"
+                                }
+                            ]
                         }
                     }
+                    Item { Layout.fillHeight: true }
+                    footer: [
+                        ToolButton {
+                            id: addItemButton
+                            objectName: "addMenuItemButton"
+                            implicitWidth: 22
+                            implicitHeight: 22
+                            icon.source: "image://symbol/plus?color=" + encodeURIComponent(view.palette.windowText)
+                            display: AbstractButton.IconOnly
+                            text: qsTr("Add a menu item")
+                            Accessible.name: qsTr("Add a menu item")
+                            ToolTip.visible: hovered
+                            ToolTip.text: text
+                            onClicked: {
+                                entries.fill(addItemMenu, view.detail.addItemMenu(), view.addPicked)
+                                addItemMenu.popup(addItemButton, 0, addItemButton.height)
+                            }
+                        },
+                        ListFooterButton {
+                            glyph: "remove"
+                            compact: true
+                            helpText: qsTr("Remove selected item")
+                            enabled: view.detail.removeItemEnabled
+                            onClicked: view.detail.removeSelectedItem()
+                        },
+                        Item { Layout.fillWidth: true },
+                        MoveButton {
+                            symbol: "chevron.up"
+                            helpText: qsTr("Move up")
+                            enabled: view.detail.moveUpEnabled
+                            onClicked: view.detail.moveSelectedItem(-1)
+                        },
+                        MoveButton {
+                            symbol: "chevron.down"
+                            helpText: qsTr("Move down")
+                            enabled: view.detail.moveDownEnabled
+                            onClicked: view.detail.moveSelectedItem(1)
+                        }
+                    ]
                 }
-            }
-            Item { Layout.fillHeight: true }
-            footer: [
-                ToolButton {
-                    id: addItemButton
-                    objectName: "addMenuItemButton"
-                    implicitWidth: 22
-                    implicitHeight: 22
-                    icon.source: "image://symbol/plus?color=" + encodeURIComponent(view.palette.windowText)
-                    display: AbstractButton.IconOnly
-                    text: qsTr("Add a menu item")
-                    Accessible.name: qsTr("Add a menu item")
-                    ToolTip.visible: hovered
-                    ToolTip.text: text
-                    onClicked: {
-                        entries.fill(addItemMenu, view.detail.addItemMenu(), view.addPicked)
-                        addItemMenu.popup(addItemButton, 0, addItemButton.height)
-                    }
-                },
-                ListFooterButton {
-                    glyph: "remove"
-                    compact: true
-                    helpText: qsTr("Remove selected item")
-                    enabled: view.detail.removeItemEnabled
-                    onClicked: view.detail.removeSelectedItem()
-                },
-                Item { Layout.fillWidth: true },
-                MoveButton {
-                    symbol: "chevron.up"
-                    helpText: qsTr("Move up")
-                    enabled: view.detail.moveUpEnabled
-                    onClicked: view.detail.moveSelectedItem(-1)
-                },
-                MoveButton {
-                    symbol: "chevron.down"
-                    helpText: qsTr("Move down")
-                    enabled: view.detail.moveDownEnabled
-                    onClicked: view.detail.moveSelectedItem(1)
-                }
-            ]
-        }
 
-        ColumnLayout {
-            Layout.fillWidth: true
-            Layout.preferredWidth: 2
-            Layout.alignment: Qt.AlignTop
-            spacing: 8
-            ReferenceListBox {
-                Layout.fillWidth: true
-                title: qsTr("Contexts")
-                emptyText: qsTr("Active everywhere")
-                rows: view.detail.contexts
-                onSelected: index => view.detail.selectContext(index)
-                onToggled: index => view.detail.toggleContextActive(index)
-                footer: [
-                    ContextPickerButton {
-                        entries: () => view.detail.contextPickerEntries()
-                        onPicked: id => view.detail.addMenuContext(id)
-                    },
-                    ListFooterButton {
-                        glyph: "remove"
-                        compact: true
-                        helpText: qsTr("Remove selected context")
-                        enabled: view.detail.removeContextEnabled
-                        onClicked: view.detail.removeSelectedContext()
-                    },
-                    Item { Layout.fillWidth: true }
-                ]
+                // As tall as its boxes, however long the entries beside it.
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: false
+                    Layout.preferredWidth: 2
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 8
+                    ReferenceListBox {
+                        Layout.fillWidth: true
+                        title: qsTr("Contexts")
+                        emptyText: qsTr("Active everywhere")
+                        rows: view.detail.contexts
+                        onSelected: index => view.detail.selectContext(index)
+                        onToggled: index => view.detail.toggleContextActive(index)
+                        footer: [
+                            ContextPickerButton {
+                                entries: () => view.detail.contextPickerEntries()
+                                onPicked: id => view.detail.addMenuContext(id)
+                            },
+                            ListFooterButton {
+                                glyph: "remove"
+                                compact: true
+                                helpText: qsTr("Remove selected context")
+                                enabled: view.detail.removeContextEnabled
+                                onClicked: view.detail.removeSelectedContext()
+                            },
+                            Item { Layout.fillWidth: true }
+                        ]
+                    }
+                    ReferenceListBox {
+                        Layout.fillWidth: true
+                        title: qsTr("Launchers")
+                        emptyText: qsTr("No launchers")
+                        rows: view.detail.launchers
+                        onSelected: index => view.detail.selectLauncher(index)
+                        onToggled: index => view.detail.toggleLauncherActive(index)
+                        footer: [
+                            ToolButton {
+                                id: addLauncherButton
+                                objectName: "addLauncherButton"
+                                implicitWidth: 22
+                                implicitHeight: 22
+                                icon.source: "image://symbol/plus?color=" + encodeURIComponent(view.palette.windowText)
+                                display: AbstractButton.IconOnly
+                                text: qsTr("Add a launcher")
+                                Accessible.name: qsTr("Add a launcher")
+                                ToolTip.visible: hovered
+                                ToolTip.text: text
+                                onClicked: {
+                                    entries.fill(launcherMenu, view.detail.launcherMenu,
+                                                 row => view.detail.addLauncherEntry(row.kind === "hotkey" ? -1 : row.key))
+                                    launcherMenu.popup(addLauncherButton, 0, addLauncherButton.height)
+                                }
+                            },
+                            ListFooterButton {
+                                glyph: "remove"
+                                compact: true
+                                helpText: qsTr("Remove selected launcher")
+                                enabled: view.detail.removeLauncherEnabled
+                                onClicked: view.detail.removeSelectedLauncher()
+                            },
+                            Item { Layout.fillWidth: true }
+                        ]
+                    }
+                }
             }
-            ReferenceListBox {
-                Layout.fillWidth: true
-                title: qsTr("Launchers")
-                emptyText: qsTr("No launchers")
-                rows: view.detail.launchers
-                onSelected: index => view.detail.selectLauncher(index)
-                onToggled: index => view.detail.toggleLauncherActive(index)
-                footer: [
-                    ToolButton {
-                        id: addLauncherButton
-                        objectName: "addLauncherButton"
-                        implicitWidth: 22
-                        implicitHeight: 22
-                        icon.source: "image://symbol/plus?color=" + encodeURIComponent(view.palette.windowText)
-                        display: AbstractButton.IconOnly
-                        text: qsTr("Add a launcher")
-                        Accessible.name: qsTr("Add a launcher")
-                        ToolTip.visible: hovered
-                        ToolTip.text: text
-                        onClicked: {
-                            entries.fill(launcherMenu, view.detail.launcherMenu,
-                                         row => view.detail.addLauncherEntry(row.kind === "hotkey" ? -1 : row.key))
-                            launcherMenu.popup(addLauncherButton, 0, addLauncherButton.height)
-                        }
-                    },
-                    ListFooterButton {
-                        glyph: "remove"
-                        compact: true
-                        helpText: qsTr("Remove selected launcher")
-                        enabled: view.detail.removeLauncherEnabled
-                        onClicked: view.detail.removeSelectedLauncher()
-                    },
-                    Item { Layout.fillWidth: true }
-                ]
+
+            MenuDisplayOptions {
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.bottomMargin: 12
+                detail: view.detail
             }
+
+            EntryMenus { id: entries }
+            Menu { id: rowMenu }
+            Menu { id: addItemMenu }
+            Menu { id: launcherMenu }
+            // One hover help for every row of the entries.
+            ToolTip { id: rowHelp }
         }
     }
-
-    MenuDisplayOptions {
-        Layout.leftMargin: 16
-        Layout.rightMargin: 16
-        Layout.bottomMargin: 12
-        detail: view.detail
+    // Made when a sheet first opens, and kept.
+    StagedLoader {
+        wanted: view.detail.sheet.open
+        sourceComponent: MenuSheets { detail: view.detail }
     }
 
     function addPicked(row) {
@@ -306,23 +312,6 @@ ColumnLayout {
         case "shortcut": view.detail.addShortcutItem(row.key); break
         case "submenuRef": view.detail.addSubmenuItem(row.key); break
         case "entry": view.detail.addCommandItem(row.key); break
-        }
-    }
-
-    EntryMenus { id: entries }
-    Menu { id: rowMenu }
-    Menu { id: addItemMenu }
-    Menu { id: launcherMenu }
-    // One hover help for every row of the entries.
-    ToolTip { id: rowHelp }
-    // Made when a sheet first opens, and kept.
-    Loader {
-        id: sheets
-        active: false
-        sourceComponent: MenuSheets { detail: view.detail }
-        Connections {
-            target: view.detail.sheet
-            function onChanged() { if (view.detail.sheet.open) sheets.active = true }
         }
     }
 }

@@ -13,183 +13,110 @@ SplitView {
 
     orientation: Qt.Vertical
 
-    // The columns' widths, shared by the header and the rows; the name
-    // takes what is left.
-    readonly property var widths: [24, 200, 48, 130, 180, 60]
-
-    ColumnLayout {
+    RecordListPane {
+        id: table
         SplitView.minimumHeight: 200
         SplitView.preferredHeight: 200
-        spacing: 0
+        list: view.list
+        columns: [["", 24], [qsTr("Name"), 0], [qsTr("In tray"), 48], [qsTr("Launchers"), 130],
+                  [qsTr("Items"), 180], [qsTr("Used By"), 60]]
+        rowsName: "menuRows"
+        rowsTitle: qsTr("Menus")
+        addName: "addMenuButton"
+        addHelp: qsTr("Add menu")
+        deleteName: "deleteMenuButton"
+        deleteHelp: qsTr("Delete menu")
+        onAddClicked: view.list.newMenu()
+        onDeleteClicked: view.list.deleteSelected()
+        onRowMenuRequested: (recordID, row, x, y) => {
+            rowMenu.wanted = true
+            const menu = rowMenu.item
+            menu.menuID = recordID
+            entries.fill(menu, view.list.rowMenu(recordID).map(title => ({ kind: "entry", title: title })),
+                         picked => view.list.runRowMenu(menu.menuID, picked.title))
+            menu.popup(row, x, y)
+        }
 
-        RowLayout {
-            id: columns
-            Layout.fillWidth: true
-            Layout.leftMargin: 8
-            Layout.rightMargin: 4
-            spacing: 0
-            Repeater {
-                model: ["", qsTr("Name"), qsTr("In tray"), qsTr("Launchers"), qsTr("Items"), qsTr("Used By")]
-                Label {
-                    required property string modelData
-                    required property int index
-                    Layout.preferredWidth: view.widths[index]
-                    Layout.minimumWidth: index === 1 ? 140 : view.widths[index]
-                    Layout.maximumWidth: index === 1 ? Infinity : view.widths[index]
-                    Layout.fillWidth: index === 1
-                    elide: Text.ElideRight
-                    text: modelData
-                    font.pixelSize: 11
-                    font.bold: true
-                    color: view.palette.placeholderText
-                    topPadding: 4
-                    bottomPadding: 4
-                }
+        delegate: RecordRow {
+            id: row
+            required property var menuID
+            required property string name
+            required property bool isMain
+            required property bool inBar
+            required property string launcherSummary
+            required property string itemSummary
+            required property bool selected
+            required property int index
+            recordID: menuID
+            title: name
+            isSelected: selected
+            rowIndex: index
+            Image {
+                x: table.cellX[0]
+                anchors.verticalCenter: parent.verticalCenter
+                sourceSize: Qt.size(12, 12)
+                source: "image://symbol/" + (row.isMain ? "menubar.dock.rectangle" : "filemenu.and.cursorarrow")
+                        + "?color=" + encodeURIComponent(row.isMain ? "green" : table.palette.highlight)
             }
-        }
-        ListView {
-            id: rows
-            objectName: "menuRows"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            clip: true
-            model: view.list
-            Accessible.role: Accessible.List
-            Accessible.name: qsTr("Menus")
-            delegate: ItemDelegate {
-                id: row
-                required property var menuID
-                required property string name
-                required property bool isMain
-                required property bool inBar
-                required property string launcherSummary
-                required property string itemSummary
-                required property bool selected
-                required property int index
-                width: rows.width
-                highlighted: selected
-                padding: 4
-                leftPadding: 8
-                Accessible.name: name
-                Accessible.onPressAction: view.list.select(menuID)
-                background: Rectangle {
-                    color: row.selected ? Qt.rgba(row.palette.highlight.r, row.palette.highlight.g, row.palette.highlight.b, 0.15)
-                                        : row.index % 2 ? Qt.rgba(row.palette.mid.r, row.palette.mid.g, row.palette.mid.b, 0.08)
-                                                        : "transparent"
-                }
-                TapHandler {
-                    onTapped: view.list.select(row.menuID)
-                }
-                TapHandler {
-                    acceptedButtons: Qt.RightButton
-                    onTapped: {
-                        view.list.select(row.menuID)
-                        rowMenu.menuID = row.menuID
-                        entries.fill(rowMenu, view.list.rowMenu(row.menuID).map(title => ({ kind: "entry", title: title })),
-                                     picked => view.list.runRowMenu(rowMenu.menuID, picked.title))
-                        rowMenu.popup()
-                    }
-                }
-                contentItem: RowLayout {
-                    spacing: 0
-                    Image {
-                        Layout.preferredWidth: view.widths[0]
-                        Layout.maximumWidth: view.widths[0]
-                        fillMode: Image.Pad
-                        sourceSize: Qt.size(12, 12)
-                        source: "image://symbol/" + (row.isMain ? "menubar.dock.rectangle" : "filemenu.and.cursorarrow")
-                                + "?color=" + encodeURIComponent(row.isMain ? "green" : row.palette.highlight)
-                    }
-                    Label {
-                        Layout.preferredWidth: view.widths[1]
-                        Layout.minimumWidth: 140
-                        Layout.fillWidth: true
-                        text: row.name
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                    }
-                    Item {
-                        Layout.preferredWidth: view.widths[2]
-                        Layout.maximumWidth: view.widths[2]
-                        implicitHeight: 14
-                        Image {
-                            visible: row.inBar
-                            anchors.verticalCenter: parent.verticalCenter
-                            sourceSize: Qt.size(11, 11)
-                            source: "image://symbol/menubar.rectangle?color=" + encodeURIComponent(row.palette.highlight)
-                        }
-                        Label {
-                            visible: !row.inBar
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "—"
-                            font.pixelSize: 11
-                            opacity: 0.3
-                        }
-                    }
-                    RowLayout {
-                        Layout.preferredWidth: view.widths[3]
-                        Layout.maximumWidth: view.widths[3]
-                        spacing: 4
-                        Image {
-                            sourceSize: Qt.size(10, 10)
-                            source: "image://symbol/keyboard.badge.ellipsis?color=purple"
-                        }
-                        Label {
-                            Layout.fillWidth: true
-                            text: row.launcherSummary
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            font.pixelSize: 11
-                            color: row.palette.placeholderText
-                        }
-                    }
-                    Label {
-                        Layout.preferredWidth: view.widths[4]
-                        Layout.maximumWidth: view.widths[4]
-                        text: row.itemSummary
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font.pixelSize: 11
-                        color: row.palette.placeholderText
-                    }
-                    Label {
-                        Layout.preferredWidth: view.widths[5]
-                        Layout.maximumWidth: view.widths[5]
-                        text: "—"
-                        font.pixelSize: 11
-                        opacity: 0.3
-                    }
-                }
+            Text {
+                x: table.cellX[1]
+                width: table.cellWidth(1)
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.name
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: table.palette.text
             }
-        }
-        Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: footer.implicitHeight + 12
-            color: view.palette.window
-            RowLayout {
-                id: footer
-                anchors.fill: parent
-                anchors.leftMargin: 8
-                anchors.rightMargin: 8
-                ListFooterButton {
-                    objectName: "addMenuButton"
-                    glyph: "add"
-                    helpText: qsTr("Add menu")
-                    onClicked: view.list.newMenu()
-                }
-                ListFooterButton {
-                    objectName: "deleteMenuButton"
-                    glyph: "remove"
-                    helpText: qsTr("Delete menu")
-                    enabled: view.list.removeEnabled
-                    onClicked: view.list.deleteSelected()
-                }
-                Item { Layout.fillWidth: true }
-                Label {
-                    text: view.list.countText
-                    font.pixelSize: 11
-                    color: view.palette.placeholderText
-                }
+            Image {
+                visible: row.inBar
+                x: table.cellX[2]
+                anchors.verticalCenter: parent.verticalCenter
+                sourceSize: Qt.size(11, 11)
+                source: visible ? "image://symbol/menubar.rectangle?color=" + encodeURIComponent(table.palette.highlight) : ""
+            }
+            Text {
+                visible: !row.inBar
+                x: table.cellX[2]
+                anchors.verticalCenter: parent.verticalCenter
+                text: "—"
+                font.pixelSize: 11
+                color: table.palette.text
+                opacity: 0.3
+            }
+            Image {
+                id: launcherSymbol
+                x: table.cellX[3]
+                anchors.verticalCenter: parent.verticalCenter
+                sourceSize: Qt.size(10, 10)
+                source: "image://symbol/keyboard.badge.ellipsis?color=purple"
+            }
+            Text {
+                x: launcherSymbol.x + 14
+                width: table.cellWidth(3) - 14
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.launcherSummary
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pixelSize: 11
+                color: table.palette.placeholderText
+            }
+            Text {
+                x: table.cellX[4]
+                width: table.cellWidth(4)
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.itemSummary
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pixelSize: 11
+                color: table.palette.placeholderText
+            }
+            Text {
+                x: table.cellX[5]
+                anchors.verticalCenter: parent.verticalCenter
+                text: "—"
+                font.pixelSize: 11
+                color: table.palette.text
+                opacity: 0.3
             }
         }
     }
@@ -205,11 +132,15 @@ SplitView {
                 detail: view.detail
             }
         }
+        // Made on its first opening, at once.
+        StagedLoader {
+            id: rowMenu
+            asynchronous: false
+            sourceComponent: Menu {
+                property var menuID: -1
+            }
+        }
     }
 
     EntryMenus { id: entries }
-    Menu {
-        id: rowMenu
-        property var menuID: -1
-    }
 }

@@ -30,60 +30,43 @@ TitledListBox {
         font.pixelSize: 11
         color: box.palette.placeholderText
     }
-    // One row menu for every row.
-    Menu {
+    // One row menu for every row, made on its first opening, at once.
+    StagedLoader {
         id: toggleMenu
-        property int index: -1
-        MenuItem {
-            text: qsTr("Toggle Active")
-            onTriggered: box.toggled(toggleMenu.index)
+        asynchronous: false
+        sourceComponent: Menu {
+            property int index: -1
+            MenuItem {
+                text: qsTr("Toggle Active")
+                onTriggered: box.toggled(toggleMenu.item.index)
+            }
         }
     }
     Repeater {
         model: box.rows
-        Rectangle {
+        EntryRow {
             id: row
             required property var modelData
             required property int index
+            readonly property string symbol: modelData.symbol || ""
             Layout.fillWidth: true
-            implicitHeight: content.implicitHeight + 6
-            color: modelData.selected ? Qt.rgba(box.palette.highlight.r, box.palette.highlight.g, box.palette.highlight.b, 0.15) : "transparent"
-            Accessible.role: Accessible.ListItem
-            Accessible.name: modelData.title
-            Accessible.onPressAction: box.selected(index)
-            TapHandler { onTapped: box.selected(row.index) }
-            TapHandler {
-                acceptedButtons: Qt.RightButton
-                onTapped: {
-                    toggleMenu.index = row.index
-                    toggleMenu.popup()
-                }
+            active: modelData.active
+            selected: modelData.selected
+            title: modelData.title
+            titleColor: modelData.unknown ? "red" : box.palette.text
+            laneWidth: symbol !== "" ? 14 : 0
+            onPicked: box.selected(index)
+            onFlipped: box.toggled(index)
+            onMenuRequested: {
+                toggleMenu.wanted = true
+                toggleMenu.item.index = row.index
+                toggleMenu.item.popup()
             }
-            RowLayout {
-                id: content
-                anchors.fill: parent
-                anchors.leftMargin: 4
-                anchors.rightMargin: 4
-                spacing: 0
-                ActiveBox {
-                    active: row.modelData.active
-                    title: row.modelData.title
-                    onFlipped: box.toggled(row.index)
-                }
-                Image {
-                    visible: (row.modelData.symbol || "") !== ""
-                    Layout.rightMargin: 4
-                    sourceSize: Qt.size(10, 10)
-                    source: visible ? "image://symbol/" + row.modelData.symbol + "?color=purple" : ""
-                }
-                Label {
-                    Layout.fillWidth: true
-                    text: row.modelData.title
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font.pixelSize: 11
-                    color: row.modelData.unknown ? "red" : box.palette.text
-                }
+            lane: Image {
+                visible: row.symbol !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                sourceSize: Qt.size(10, 10)
+                source: visible ? "image://symbol/" + row.symbol + "?color=purple" : ""
             }
         }
     }

@@ -37,221 +37,208 @@ ColumnLayout {
         }
     }
 
-    RowLayout {
-        Layout.leftMargin: 12
-        Layout.rightMargin: 12
+    // The buttons, contexts, launchers, look and place: made between frames
+    // once a palette is shown, so the tab's first frame holds the table and
+    // the palette's name.
+    StagedLoader {
+        objectName: "paletteDetailBody"
         Layout.fillWidth: true
-        spacing: 12
+        wanted: view.detail.exists
+        sourceComponent: ColumnLayout {
+            spacing: 12
+            RowLayout {
+                Layout.leftMargin: 12
+                Layout.rightMargin: 12
+                Layout.fillWidth: true
+                spacing: 12
 
-        TitledListBox {
-            Layout.fillWidth: true
-            Layout.preferredWidth: 3
-            Layout.alignment: Qt.AlignTop
-            title: qsTr("Button Items")
-            ItemsListHeader {
-                Layout.fillWidth: true
-                Layout.margins: 2
-                Layout.leftMargin: 4
-            }
-            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: view.palette.mid }
-            Label {
-                visible: view.detail.items.length === 0
-                Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
-                topPadding: 8
-                bottomPadding: 8
-                text: qsTr("No items - add shortcuts or commands")
-                font.pixelSize: 11
-                color: view.palette.placeholderText
-            }
-            Repeater {
-                model: view.detail.items
-                Rectangle {
-                    id: itemRow
-                    required property var modelData
-                    required property int index
+                TitledListBox {
                     Layout.fillWidth: true
-                    implicitHeight: itemContent.implicitHeight + 6
-                    color: modelData.selected ? Qt.rgba(view.palette.highlight.r, view.palette.highlight.g, view.palette.highlight.b, 0.15) : "transparent"
-                    Accessible.role: Accessible.ListItem
-                    Accessible.name: modelData.title
-                    Accessible.onPressAction: view.detail.selectItem(index)
-                    TapHandler {
-                        onDoubleTapped: view.detail.activateItem(itemRow.index)
-                        onTapped: view.detail.selectItem(itemRow.index)
+                    Layout.preferredWidth: 3
+                    Layout.alignment: Qt.AlignTop
+                    title: qsTr("Button Items")
+                    ItemsListHeader {
+                        Layout.fillWidth: true
+                        Layout.margins: 2
+                        Layout.leftMargin: 4
                     }
-                    RowLayout {
-                        id: itemContent
-                        anchors.fill: parent
-                        anchors.leftMargin: 4
-                        anchors.rightMargin: 4
-                        spacing: 0
-                        ActiveBox {
-                            active: itemRow.modelData.active
-                            title: itemRow.modelData.title
-                            onFlipped: view.detail.toggleItemActive(itemRow.index)
-                        }
-                        Label {
-                            Layout.preferredWidth: 28
-                            horizontalAlignment: Text.AlignHCenter
-                            text: itemRow.modelData.badgeText
-                            font.pixelSize: 11
-                            font.bold: true
-                            color: view.colorOf(itemRow.modelData.badgeColor)
-                        }
-                        Image {
-                            visible: itemRow.modelData.appIcon !== ""
-                            Layout.rightMargin: 4
-                            sourceSize: Qt.size(12, 12)
-                            source: visible ? "image://symbol/icon:" + encodeURIComponent(itemRow.modelData.appIcon) : ""
-                        }
-                        Label {
+                    Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: view.palette.mid }
+                    Label {
+                        visible: view.detail.items.length === 0
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        topPadding: 8
+                        bottomPadding: 8
+                        text: qsTr("No items - add shortcuts or commands")
+                        font.pixelSize: 11
+                        color: view.palette.placeholderText
+                    }
+                    Repeater {
+                        model: view.detail.items
+                        EntryRow {
+                            id: itemRow
+                            required property var modelData
+                            required property int index
                             Layout.fillWidth: true
-                            text: itemRow.modelData.title
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            font.pixelSize: 11
-                            color: view.colorOf(itemRow.modelData.titleColor)
+                            active: modelData.active
+                            selected: modelData.selected
+                            title: modelData.title
+                            titleColor: view.colorOf(modelData.titleColor)
+                            laneWidth: modelData.appIcon !== "" ? 44 : 28
+                            onPicked: view.detail.selectItem(index)
+                            onFlipped: view.detail.toggleItemActive(index)
+                            onActivated: view.detail.activateItem(index)
+                            lane: [
+                                Text {
+                                    width: 28
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    horizontalAlignment: Text.AlignHCenter
+                                    text: itemRow.modelData.badgeText
+                                    font.pixelSize: 11
+                                    font.bold: true
+                                    color: view.colorOf(itemRow.modelData.badgeColor)
+                                },
+                                Image {
+                                    visible: itemRow.modelData.appIcon !== ""
+                                    x: 28
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    sourceSize: Qt.size(12, 12)
+                                    source: visible ? "image://symbol/icon:" + encodeURIComponent(itemRow.modelData.appIcon) : ""
+                                }
+                            ]
                         }
+                    }
+                    Item { Layout.fillHeight: true }
+                    footer: [
+                        ToolButton {
+                            id: addItemButton
+                            objectName: "addPaletteItemButton"
+                            implicitWidth: 22
+                            implicitHeight: 22
+                            icon.source: "image://symbol/plus?color=" + encodeURIComponent(view.palette.windowText)
+                            display: AbstractButton.IconOnly
+                            text: qsTr("Add a command to this palette")
+                            Accessible.name: text
+                            ToolTip.visible: hovered
+                            ToolTip.text: text
+                            onClicked: {
+                                entries.fill(addItemMenu, view.detail.addItemMenu(), view.addPicked)
+                                addItemMenu.popup(addItemButton, 0, addItemButton.height)
+                            }
+                        },
+                        ListFooterButton {
+                            glyph: "remove"
+                            compact: true
+                            helpText: qsTr("Remove selected item")
+                            enabled: view.detail.removeItemEnabled
+                            onClicked: view.detail.removeSelectedItem()
+                        },
+                        Item { Layout.fillWidth: true }
+                    ]
+                }
+
+                // As tall as its boxes, however long the entries beside it.
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: false
+                    Layout.preferredWidth: 2
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 8
+                    ReferenceListBox {
+                        Layout.fillWidth: true
+                        title: qsTr("Contexts")
+                        emptyText: qsTr("Active everywhere")
+                        rows: view.detail.contexts
+                        onSelected: index => view.detail.selectContext(index)
+                        onToggled: index => view.detail.toggleContextActive(index)
+                        footer: [
+                            ContextPickerButton {
+                                entries: () => view.detail.contextPickerEntries()
+                                onPicked: id => view.detail.attachContext(id)
+                            },
+                            ListFooterButton {
+                                glyph: "remove"
+                                compact: true
+                                helpText: qsTr("Remove selected context")
+                                enabled: view.detail.removeContextEnabled
+                                onClicked: view.detail.removeSelectedContext()
+                            },
+                            Item { Layout.fillWidth: true }
+                        ]
+                    }
+                    ReferenceListBox {
+                        Layout.fillWidth: true
+                        title: qsTr("Launchers")
+                        emptyText: qsTr("No launchers")
+                        rows: view.detail.launchers
+                        onSelected: index => view.detail.selectLauncher(index)
+                        onToggled: index => view.detail.toggleLauncherActive(index)
+                        footer: [
+                            ToolButton {
+                                id: addLauncherButton
+                                objectName: "addPaletteLauncherButton"
+                                implicitWidth: 22
+                                implicitHeight: 22
+                                icon.source: "image://symbol/plus?color=" + encodeURIComponent(view.palette.windowText)
+                                display: AbstractButton.IconOnly
+                                text: qsTr("Add a launcher")
+                                Accessible.name: text
+                                ToolTip.visible: hovered
+                                ToolTip.text: text
+                                onClicked: {
+                                    entries.fill(launcherMenu, view.detail.launcherMenu,
+                                                 row => view.detail.addLauncherEntry(row.kind === "hotkey" ? -1 : row.key))
+                                    launcherMenu.popup(addLauncherButton, 0, addLauncherButton.height)
+                                }
+                            },
+                            ListFooterButton {
+                                glyph: "remove"
+                                compact: true
+                                helpText: qsTr("Remove selected launcher")
+                                enabled: view.detail.removeLauncherEnabled
+                                onClicked: view.detail.removeSelectedLauncher()
+                            },
+                            Item { Layout.fillWidth: true }
+                        ]
                     }
                 }
             }
-            Item { Layout.fillHeight: true }
-            footer: [
-                ToolButton {
-                    id: addItemButton
-                    objectName: "addPaletteItemButton"
-                    implicitWidth: 22
-                    implicitHeight: 22
-                    icon.source: "image://symbol/plus?color=" + encodeURIComponent(view.palette.windowText)
-                    display: AbstractButton.IconOnly
-                    text: qsTr("Add a command to this palette")
-                    Accessible.name: text
-                    ToolTip.visible: hovered
-                    ToolTip.text: text
-                    onClicked: {
-                        entries.fill(addItemMenu, view.detail.addItemMenu(), view.addPicked)
-                        addItemMenu.popup(addItemButton, 0, addItemButton.height)
-                    }
-                },
-                ListFooterButton {
-                    glyph: "remove"
-                    compact: true
-                    helpText: qsTr("Remove selected item")
-                    enabled: view.detail.removeItemEnabled
-                    onClicked: view.detail.removeSelectedItem()
-                },
-                Item { Layout.fillWidth: true }
-            ]
-        }
 
-        ColumnLayout {
-            Layout.fillWidth: true
-            Layout.preferredWidth: 2
-            Layout.alignment: Qt.AlignTop
-            spacing: 8
-            ReferenceListBox {
+            PaletteDisplayOptions {
+                Layout.leftMargin: 12
+                Layout.rightMargin: 12
+                Layout.bottomMargin: 12
                 Layout.fillWidth: true
-                title: qsTr("Contexts")
-                emptyText: qsTr("Active everywhere")
-                rows: view.detail.contexts
-                onSelected: index => view.detail.selectContext(index)
-                onToggled: index => view.detail.toggleContextActive(index)
-                footer: [
-                    ContextPickerButton {
-                        entries: () => view.detail.contextPickerEntries()
-                        onPicked: id => view.detail.attachContext(id)
-                    },
-                    ListFooterButton {
-                        glyph: "remove"
-                        compact: true
-                        helpText: qsTr("Remove selected context")
-                        enabled: view.detail.removeContextEnabled
-                        onClicked: view.detail.removeSelectedContext()
-                    },
-                    Item { Layout.fillWidth: true }
-                ]
+                detail: view.detail
             }
-            ReferenceListBox {
-                Layout.fillWidth: true
-                title: qsTr("Launchers")
-                emptyText: qsTr("No launchers")
-                rows: view.detail.launchers
-                onSelected: index => view.detail.selectLauncher(index)
-                onToggled: index => view.detail.toggleLauncherActive(index)
-                footer: [
-                    ToolButton {
-                        id: addLauncherButton
-                        objectName: "addPaletteLauncherButton"
-                        implicitWidth: 22
-                        implicitHeight: 22
-                        icon.source: "image://symbol/plus?color=" + encodeURIComponent(view.palette.windowText)
-                        display: AbstractButton.IconOnly
-                        text: qsTr("Add a launcher")
-                        Accessible.name: text
-                        ToolTip.visible: hovered
-                        ToolTip.text: text
-                        onClicked: {
-                            entries.fill(launcherMenu, view.detail.launcherMenu,
-                                         row => view.detail.addLauncherEntry(row.kind === "hotkey" ? -1 : row.key))
-                            launcherMenu.popup(addLauncherButton, 0, addLauncherButton.height)
-                        }
-                    },
-                    ListFooterButton {
-                        glyph: "remove"
-                        compact: true
-                        helpText: qsTr("Remove selected launcher")
-                        enabled: view.detail.removeLauncherEnabled
-                        onClicked: view.detail.removeSelectedLauncher()
-                    },
-                    Item { Layout.fillWidth: true }
-                ]
-            }
+
+            EntryMenus { id: entries }
+            Menu { id: addItemMenu }
+            Menu { id: launcherMenu }
         }
     }
-
-    PaletteDisplayOptions {
-        Layout.leftMargin: 12
-        Layout.rightMargin: 12
-        Layout.bottomMargin: 12
-        Layout.fillWidth: true
-        detail: view.detail
+    // Made when first asked for, at once, and kept.
+    StagedLoader {
+        asynchronous: false
+        wanted: view.detail.pickerShown
+        sourceComponent: LocationPickerWindow {
+            detail: view.detail
+            hostScreen: view.Window.window ? view.Window.window.screen : Qt.application.screens[0]
+        }
+    }
+    // Made when a sheet first opens, and kept.
+    StagedLoader {
+        wanted: view.detail.sheet.open
+        sourceComponent: MenuSheets {
+            detail: view.detail
+            forPalette: true
+        }
     }
 
     function addPicked(row) {
         switch (row.kind) {
         case "shortcut": view.detail.addShortcutItem(row.key); break
         case "entry": view.detail.addCommandItem(row.key); break
-        }
-    }
-
-    // Made when first asked for, and kept.
-    Loader {
-        id: pickerLoader
-        active: false
-        sourceComponent: LocationPickerWindow {
-            detail: view.detail
-            hostScreen: view.Window.window ? view.Window.window.screen : Qt.application.screens[0]
-        }
-        Connections {
-            target: view.detail
-            function onPickerChanged() { if (view.detail.pickerShown) pickerLoader.active = true }
-        }
-    }
-    EntryMenus { id: entries }
-    Menu { id: addItemMenu }
-    Menu { id: launcherMenu }
-    // Made when a sheet first opens, and kept.
-    Loader {
-        id: sheets
-        active: false
-        sourceComponent: MenuSheets {
-            detail: view.detail
-            forPalette: true
-        }
-        Connections {
-            target: view.detail.sheet
-            function onChanged() { if (view.detail.sheet.open) sheets.active = true }
         }
     }
 }

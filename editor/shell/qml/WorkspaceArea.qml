@@ -112,19 +112,26 @@ ColumnLayout {
                 SplitView.fillWidth: true
             }
         }
-        MenuListView {
+        // The other tabs are made when first chosen, between frames.
+        StagedLoader {
             objectName: "menusWorkspace"
             anchors.fill: parent
-            visible: area.editor.selectedTab === 1
-            list: area.editor.menuList
-            detail: area.editor.menuDetail
+            wanted: area.editor.selectedTab === 1
+            visible: wanted
+            sourceComponent: MenuListView {
+                list: area.editor.menuList
+                detail: area.editor.menuDetail
+            }
         }
-        PaletteListView {
+        StagedLoader {
             objectName: "palettesWorkspace"
             anchors.fill: parent
-            visible: area.editor.selectedTab === 2
-            list: area.editor.paletteList
-            detail: area.editor.paletteDetail
+            wanted: area.editor.selectedTab === 2
+            visible: wanted
+            sourceComponent: PaletteListView {
+                list: area.editor.paletteList
+                detail: area.editor.paletteDetail
+            }
         }
     }
 }
