@@ -5,13 +5,13 @@
 #include "editor/action-editors/CommandCodes.h"
 #include "models/commands/CommandNaming.h"
 #include "platform/time/LocalCalendar.h"
-#include "tests/engine/EngineSession.h"
+#include "tests/editor/QtEngineSession.h"
 
 namespace qivra::editor {
 namespace {
 
 // A form on one typing command of an engine on simulated seams.
-class ActionDataModelTest : public testing::EngineSession {
+class ActionDataModelTest : public testing::QtEngineSession {
 protected:
     static constexpr EntityID commandID = 1;
 

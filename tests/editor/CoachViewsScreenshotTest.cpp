@@ -43,7 +43,7 @@ TEST_F(CoachViewsScreenshotTest, TheRadarBannerAndItsPoster) {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
-class DoctorScreenshotTest : public testing::EngineSession {
+class DoctorScreenshotTest : public testing::QtEngineSession {
 protected:
     std::unique_ptr<DiagnosticsModel> make() {
         return std::make_unique<DiagnosticsModel>(DiagnosticsModel::Dependencies{

@@ -21,8 +21,8 @@
 #include "plugins/files-system/NetworkCredentialStore.h"
 #include "plugins/input-text-scripts/AIActionKeyStore.h"
 #include "plugins/input-text-scripts/SecretMarker.h"
+#include "tests/editor/QtEngineSession.h"
 #include "tests/editor/ShownForms.h"
-#include "tests/engine/EngineSession.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::editor {
@@ -720,7 +720,7 @@ public:
 
 // The Shortcuts names arrive from a worker on the main queue; the last to
 // arrive wins, and one arriving after the form went is dropped.
-class ShortcutsNamesTest : public testing::EngineSession {};
+class ShortcutsNamesTest : public testing::QtEngineSession {};
 
 TEST_F(ShortcutsNamesTest, ComeBackOnTheMainQueueAndTheLastWins) {
     platform::SimSystemShortcutsRunner program;
@@ -950,7 +950,7 @@ TEST(CommandFormTablesTest, GenericForm) {
 }
 
 // The forms on an engine with simulated seams and keyring.
-class CommandFormEditingTest : public testing::EngineSession {
+class CommandFormEditingTest : public testing::QtEngineSession {
 protected:
     static constexpr EntityID commandID = 1;
 

@@ -17,7 +17,7 @@
 #include "platform/sim/SimSettingsOpener.h"
 #include "platform/sim/SimSystemShortcutsRunner.h"
 #include "tests/editor/QmlWindows.h"
-#include "tests/engine/EngineSession.h"
+#include "tests/editor/QtEngineSession.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::editor {
@@ -328,7 +328,7 @@ const std::vector<Fixture>& fixtures() {
 
 // Every command form on a fixture store, rendered offscreen into the build
 // tree's screenshots/ for a person to look at; loading warns of nothing.
-class CommandFormsScreenshotTest : public testing::EngineSession {
+class CommandFormsScreenshotTest : public testing::QtEngineSession {
 protected:
     AlertModel alerts;
     platform::QtRecorderKeys recorderKeys;

@@ -11,7 +11,7 @@
 #include "platform/sim/SimSpeechPermissionProbe.h"
 #include "platform/sim/SimSpeechTools.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
-#include "tests/engine/EngineSession.h"
+#include "tests/editor/QtEngineSession.h"
 
 namespace qivra::editor {
 namespace {
@@ -21,7 +21,7 @@ void touch(const std::filesystem::path& file) {
     std::ofstream(file) << "#!/bin/sh\n";
 }
 
-class DiagnosticsTest : public testing::EngineSession {
+class DiagnosticsTest : public testing::QtEngineSession {
 protected:
     DiagnosticsTest() { readings = granted(); }
 

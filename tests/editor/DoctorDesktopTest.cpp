@@ -19,7 +19,7 @@
 #include "platform/sim/SimSettingsOpener.h"
 #include "platform/sim/SimSpeechTools.h"
 #include "tests/editor/QmlWindows.h"
-#include "tests/engine/EngineSession.h"
+#include "tests/editor/QtEngineSession.h"
 #include "tests/support/Openbox.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/XTestPointer.h"
@@ -29,7 +29,7 @@ namespace {
 
 // The setup checks over this session's own backends: an X display with the
 // accessibility bus, and no sound server.
-class DoctorDesktopTest : public testing::EngineSession {
+class DoctorDesktopTest : public testing::QtEngineSession {
 protected:
     DoctorDesktopTest() {
         setenv("PULSE_SERVER", ("unix:" + (root / "none").string()).c_str(), 1);

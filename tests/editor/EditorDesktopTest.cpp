@@ -14,7 +14,7 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/qt/QuickFilePanels.h"
 #include "tests/editor/QmlWindows.h"
-#include "tests/engine/EngineSession.h"
+#include "tests/editor/QtEngineSession.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Openbox.h"
 #include "tests/support/ProductDesktop.h"
@@ -48,7 +48,7 @@ QQuickItem* itemWithDelegateText(QQuickItem* root, const QString& text) {
     return nullptr;
 }
 
-class EditorDesktopTest : public testing::EngineSession {
+class EditorDesktopTest : public testing::QtEngineSession {
 protected:
     EditorDesktopTest() {
         testing::ensureGuiApplication();

@@ -9,7 +9,7 @@
 #include "platform/sim/SimAppWindows.h"
 #include "platform/sim/SimFilePanels.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
-#include "tests/engine/EngineSession.h"
+#include "tests/editor/QtEngineSession.h"
 
 namespace qivra::testing {
 
@@ -17,7 +17,7 @@ namespace qivra::testing {
 // data flows, the program's canvas and observation, telling `pointerHelp`
 // what the pointer is over. `preferencesShown` counts the Preferences
 // windows asked for.
-class EditorWindowFixture : public EngineSession {
+class EditorWindowFixture : public QtEngineSession {
 protected:
     std::unique_ptr<editor::EditorViewModel> makeViewModel() {
         if (!data) data = std::make_unique<editor::EditorDataFlows>(engine, legacy, loop);

@@ -15,7 +15,7 @@
 #include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimSettingsOpener.h"
 #include "tests/editor/QmlWindows.h"
-#include "tests/engine/EngineSession.h"
+#include "tests/editor/QtEngineSession.h"
 
 namespace qivra::editor {
 namespace {
@@ -25,7 +25,7 @@ using Row = PermissionsPrefsModel::Row;
 // The Permissions pane in the whole Preferences window, offscreen, its
 // rows read from `granted`, then the first-run introduction and the legacy
 // report in windows of their own.
-class PermissionsScreenshotTest : public testing::EngineSession {
+class PermissionsScreenshotTest : public testing::QtEngineSession {
 protected:
     PermissionsScreenshotTest() {
         for (auto& row : granted)

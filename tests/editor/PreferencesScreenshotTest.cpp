@@ -10,14 +10,14 @@
 #include "platform/sim/SimFilePanels.h"
 #include "platform/sim/SimLoginItems.h"
 #include "tests/editor/QmlWindows.h"
-#include "tests/engine/EngineSession.h"
+#include "tests/editor/QtEngineSession.h"
 
 namespace qivra::editor {
 namespace {
 
 // The whole Preferences window, offscreen, on a store whose preferences
 // differ from the defaults here and there.
-class PreferencesScreenshotTest : public testing::EngineSession {
+class PreferencesScreenshotTest : public testing::QtEngineSession {
 protected:
     QQuickWindow& openWindow() {
         testing::ensureGuiApplication();

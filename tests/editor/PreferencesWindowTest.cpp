@@ -18,7 +18,7 @@
 #include "platform/sim/SimFilePanels.h"
 #include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimSettingsOpener.h"
-#include "tests/engine/EngineSession.h"
+#include "tests/editor/QtEngineSession.h"
 
 namespace qivra::editor {
 namespace {
@@ -28,7 +28,7 @@ using Json = nlohmann::json;
 
 // The Preferences window's view model on a real engine with simulated
 // seams, its route in the simulated user defaults.
-class PreferencesWindowTest : public testing::EngineSession {
+class PreferencesWindowTest : public testing::QtEngineSession {
 protected:
     PreferencesViewModel& open(const DataStore& store = {}) {
         startEngine(store);

@@ -8,14 +8,14 @@
 #include "editor/shell/EditingSheet.h"
 #include "platform/sim/SimFilePanels.h"
 #include "tests/editor/QmlWindows.h"
-#include "tests/engine/EngineSession.h"
+#include "tests/editor/QtEngineSession.h"
 
 namespace qivra::editor {
 namespace {
 
 // The components and the stand-in form, rendered offscreen into the build
 // tree's screenshots/ for a person to look at; loading them warns of nothing.
-class QmlScreenshotTest : public testing::EngineSession {
+class QmlScreenshotTest : public testing::QtEngineSession {
 protected:
     // The windows go first, before the objects they show.
     AlertModel alerts;

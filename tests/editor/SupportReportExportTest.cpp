@@ -8,14 +8,14 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/sim/SimFileManager.h"
 #include "platform/sim/SimFilePanels.h"
-#include "tests/engine/EngineSession.h"
+#include "tests/editor/QtEngineSession.h"
 
 namespace qivra::editor {
 namespace {
 
 using Model = SupportReportExportModel;
 
-class SupportReportExportTest : public testing::EngineSession {
+class SupportReportExportTest : public testing::QtEngineSession {
 protected:
     SupportReportExportTest() {
         DataStore store;

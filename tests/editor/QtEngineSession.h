@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "tests/engine/EngineSession.h"
+
+namespace qivra::testing {
+
+// An engine session for Qt view models. Models and windows a test closes go
+// to deleteLater, and may hold the engine until they are deleted: they are
+// deleted here, once the test's own members are gone and before the
+// engine's seams are, so none outlives the test into the next one.
+class QtEngineSession : public EngineSession {
+protected:
+    ~QtEngineSession() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+}  // namespace qivra::testing
