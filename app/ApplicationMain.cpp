@@ -37,6 +37,7 @@
 #include "editor/shell/EditorViewModel.h"
 #include "editor/shell/ManualLinks.h"
 #include "editor/shell/SymbolIcons.h"
+#include "editor/speech/AudioDeviceCenter.h"
 #include "editor/speech/CloudSpeech.h"
 #include "editor/speech/PermissionHelper.h"
 #include "editor/speech/SpeechManager.h"
@@ -532,6 +533,9 @@ int runApplication(app::Launch& launch) {
         if (showVoiceWakePanel) showVoiceWakePanel(visible);
     };
     editor::SpeechManager speechManager(std::move(speechDependencies));
+    // The session's microphones and speakers, for the Speech area and the
+    // Audio pane.
+    editor::AudioDeviceCenter audioDevices(*speech.devices, loop);
 
     app::EditorWindowPolicy editorWindows(*desktop.windows, loop, *defaults);
     const auto openManual = [&] {
@@ -584,6 +588,14 @@ int runApplication(app::Launch& launch) {
         dependencies.forms.settings = desktop.settings.get();
         dependencies.forms.shortcuts = systemShortcuts.get();
         dependencies.forms.background = &loop;
+        dependencies.speech.emplace(editor::SpeechPanelModel::Dependencies{
+            speechManager, *defaults, editor::preferencesBinding(engine),
+            [&settingsRouter](PreferencesTab tab) { settingsRouter.open(tab); },
+            [&sync] { return sync.loadSpeechDictionary(); },
+            [&sync](const std::vector<editor::SpeechCorrection>& entries) {
+                return sync.saveSpeechDictionary(entries);
+            },
+            &audioDevices});
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     };
     // Updates: a package manager's copy gets them from there, any other copy
@@ -624,7 +636,9 @@ int runApplication(app::Launch& launch) {
                             engine, *defaults, loop, launch.workspace, *desktop.loginItems,
                             editor::SupportReportExportModel::Dependencies{
                                 engine, *defaults, notifications, filePanels, *desktop.fileManager,
-                                clock, [&] { return editor::readMachineFacts(setupProbes); }}});
+                                clock, [&] { return editor::readMachineFacts(setupProbes); }},
+                            editor::PreferencesViewModel::Dependencies::SpeechPanes{
+                                speechManager, audioDevices, *secrets, desktop.settings.get()}});
                 },
                 &checkForUpdates};
             quickWindows.reset(

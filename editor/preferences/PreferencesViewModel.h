@@ -13,6 +13,8 @@
 #include "editor/preferences/ShortcutsPrefsModel.h"
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EngineBridge.h"
+#include "editor/speech/AudioPreferencesModel.h"
+#include "editor/speech/SpeechPreferencesModel.h"
 #include "editor/support/SupportReportExportModel.h"
 #include "platform/settings/UserDefaultsWatch.h"
 #include "platform/system/LoginItems.h"
@@ -52,6 +54,9 @@ class PreferencesViewModel final : public QObject {
     Q_PROPERTY(PalettesPrefsModel* palettes READ palettes CONSTANT)
     // The General pane's support report; null when the program gave none.
     Q_PROPERTY(SupportReportExportModel* supportReport READ supportReport CONSTANT)
+    // The Speech and Audio panes; null when the program gave no speech.
+    Q_PROPERTY(SpeechPreferencesModel* speech READ speech CONSTANT)
+    Q_PROPERTY(AudioPreferencesModel* audio READ audio CONSTANT)
 
 public:
     struct Dependencies {
@@ -63,6 +68,15 @@ public:
         // The support report's seams, its panels the window's; it always
         // handles the application's requests.
         std::optional<SupportReportExportModel::Dependencies> supportReport = std::nullopt;
+        // The Speech and Audio panes' services; none: their stand-ins show.
+        struct SpeechPanes {
+            SpeechManager& speech;
+            AudioDeviceCenter& devices;
+            platform::SecretStore& secrets;
+            // The desktop's sound page; none: the Audio pane says it cannot open.
+            platform::SettingsOpener* settings = nullptr;
+        };
+        std::optional<SpeechPanes> speech = std::nullopt;
     };
 
     explicit PreferencesViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -96,6 +110,8 @@ public:
     MenusPrefsModel* menus() { return &menus_; }
     PalettesPrefsModel* palettes() { return &palettes_; }
     SupportReportExportModel* supportReport() { return supportReport_.get(); }
+    SpeechPreferencesModel* speech() { return speech_.get(); }
+    AudioPreferencesModel* audio() { return audio_.get(); }
 
 Q_SIGNALS:
     void routeChanged();
@@ -115,6 +131,8 @@ private:
     MenusPrefsModel menus_;
     PalettesPrefsModel palettes_;
     std::unique_ptr<SupportReportExportModel> supportReport_;
+    std::unique_ptr<SpeechPreferencesModel> speech_;
+    std::unique_ptr<AudioPreferencesModel> audio_;
     // Last: it calls into the above.
     platform::UserDefaultsWatch routeWatch_;
     std::optional<PreferencesPane> shownPane_;

@@ -27,6 +27,7 @@
 #include "editor/shell/SidebarRows.h"
 #include "editor/shortcuts/ShortcutDetailViewModel.h"
 #include "editor/shortcuts/ShortcutListViewModel.h"
+#include "editor/speech/SpeechPanelModel.h"
 #include "engine/EditorDeepLink.h"
 #include "engine/PointerHelpCenter.h"
 #include "platform/keyboard/RecorderKeys.h"
@@ -123,6 +124,8 @@ class EditorViewModel final : public QObject {
     Q_PROPERTY(QString pendingCoachPrompt READ pendingCoachPrompt NOTIFY changed)
     // The log pane's list while the log is displayed, else null.
     Q_PROPERTY(LogViewModel* logView READ logView NOTIFY logViewChanged)
+    // The Speech area, kept while the window lives; null without speech.
+    Q_PROPERTY(SpeechPanelModel* speech READ speech CONSTANT)
     // The import preview sheet: shown while files wait for Import or Cancel;
     // importPreviewData() of them.
     Q_PROPERTY(bool showImportPreview READ showImportPreview NOTIFY changed)
@@ -175,6 +178,8 @@ public:
         // What the command forms read besides the above (the script host, the
         // location picker's overlay and displays); each may be absent.
         FormSeams forms = {};
+        // The Speech area's services; none: the area shows its placeholder.
+        std::optional<SpeechPanelModel::Dependencies> speech = std::nullopt;
     };
 
     explicit EditorViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -291,6 +296,7 @@ public:
     Q_INVOKABLE void askCoachAboutFailure();
     Q_INVOKABLE void dismissFailureBanner();
     LogViewModel* logView() const { return logView_.get(); }
+    SpeechPanelModel* speech() const { return speech_.get(); }
     AlertModel* alerts() { return &alerts_; }
     SheetPresentation* contextSheet() { return &contextSheet_; }
     ContextDetailSheetModel* contextSheetModel() const { return contextSheetModel_.get(); }
@@ -355,6 +361,7 @@ private:
     bool showImportPreview_ = false;
     bool showLegacyReport_ = false;
     std::unique_ptr<LogViewModel> logView_;
+    std::unique_ptr<SpeechPanelModel> speech_;
     bool dropTargeted_ = false;
     std::set<ContextType> expandedGroups_;
     std::unique_ptr<ShortcutListViewModel> shortcutList_;
