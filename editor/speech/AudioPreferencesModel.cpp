@@ -11,7 +11,7 @@ namespace {
 QVariantList pickerRows(const std::vector<AudioDeviceInfo>& devices) {
     QVariantList rows;
     for (const auto& device : devices)
-        rows.push_back(QVariantMap{{"label", QString::fromStdString(device.name)},
+        rows.push_back(QVariantMap{{"text", QString::fromStdString(device.name)},
                                    {"value", static_cast<qulonglong>(device.id)}});
     return rows;
 }

@@ -20,7 +20,7 @@ namespace qivra::editor {
 // last answer. Main thread only.
 class AudioPreferencesModel final : public QObject {
     Q_OBJECT
-    // [{label, value}] of each picker; the value is the device's id.
+    // [{text, value}] of each picker; the value is the device's id.
     Q_PROPERTY(QVariantList outputs READ outputs NOTIFY changed)
     Q_PROPERTY(QVariantList inputs READ inputs NOTIFY changed)
     // The picker's row of the default device, -1 when it is not listed.

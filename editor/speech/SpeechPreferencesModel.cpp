@@ -29,7 +29,7 @@ using Choice = std::pair<const char*, const char*>;  // label, stored value
 QVariantList choices(std::initializer_list<Choice> list) {
     QVariantList out;
     for (const auto& [label, value] : list)
-        out.push_back(QVariantMap{{"label", QObject::tr(label)}, {"value", QString(value)}});
+        out.push_back(QVariantMap{{"text", QObject::tr(label)}, {"value", QString(value)}});
     return out;
 }
 
@@ -137,7 +137,7 @@ QVariantList SpeechPreferencesModel::inputMethods() {
 QVariantList SpeechPreferencesModel::hotkeys() {
     QVariantList out;
     for (const auto& preset : HotkeyPreset::presets())
-        out.push_back(QVariantMap{{"label", QString::fromStdString(preset.label)},
+        out.push_back(QVariantMap{{"text", QString::fromStdString(preset.label)},
                                   {"value", QString::fromStdString(preset.id)}});
     return out;
 }
@@ -146,7 +146,7 @@ QVariantList SpeechPreferencesModel::voices() const {
     QVariantList out;
     for (const auto& voice : *d_.speech.availableVoices)
         out.push_back(
-            QVariantMap{{"label", QString::fromStdString(voice.name + " (" + voice.language + ")")},
+            QVariantMap{{"text", QString::fromStdString(voice.name + " (" + voice.language + ")")},
                         {"value", QString::fromStdString(voice.name)}});
     return out;
 }

@@ -25,7 +25,7 @@ class SpeechPreferencesModel final : public QObject {
     Q_OBJECT
     // The record's speech fields by their stored names.
     Q_PROPERTY(QVariantMap values READ values NOTIFY changed)
-    // [{label, value}] of each picker, in order.
+    // [{text, value}] of each picker, in order.
     Q_PROPERTY(QVariantList ttsProviders READ ttsProviders CONSTANT)
     Q_PROPERTY(QVariantList sttProviders READ sttProviders CONSTANT)
     Q_PROPERTY(QVariantList languages READ languages CONSTANT)

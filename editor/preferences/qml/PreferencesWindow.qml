@@ -64,6 +64,8 @@ ApplicationWindow {
                     case "menus": return menusPane
                     case "palettes": return palettesPane
                     case "about": return aboutPane
+                    case "speech": return window.prefs.speech ? speechPane : standInPane
+                    case "audio": return window.prefs.audio ? audioPane : standInPane
                     default: return standInPane
                     }
                 }
@@ -97,6 +99,8 @@ ApplicationWindow {
             onOpenPage: window.prefs.openProductPage()
         }
     }
+    Component { id: speechPane; SpeechSoundPrefsView { model: window.prefs.speech } }
+    Component { id: audioPane; AudioPrefsView { model: window.prefs.audio } }
     Component { id: standInPane; PrefsStandInPane { title: window.prefs.paneTitle } }
 
     Component {
