@@ -41,14 +41,28 @@ SpeechConversationModel::~SpeechConversationModel() {
 }
 
 void SpeechConversationModel::follow(const std::vector<SpeechMessage>& now) {
-    // Removals first, last to first, each run of rows in one step; then the
-    // rows left are in `now` in the same order, and what is missing goes in.
-    std::unordered_set<platform::Uuid> kept;
-    bool rowsArePrefix = now.size() >= ids_.size();
-    for (std::size_t row = 0; rowsArePrefix && row < ids_.size(); ++row)
-        rowsArePrefix = ids_[row] == now[row].id;
-    if (!rowsArePrefix) {
-        kept.reserve(now.size());
+    // Removals first, then the rows left are in `now` in the same order and
+    // what is missing goes in. The usual changes (appends, the cap dropping
+    // the oldest) are told apart without a lookup table.
+    const auto keptFrom = [&](std::size_t first) {
+        if (now.size() + first < ids_.size()) return false;
+        for (std::size_t row = first; row < ids_.size(); ++row)
+            if (ids_[row] != now[row - first].id) return false;
+        return true;
+    };
+    std::size_t dropped = 0;
+    if (!now.empty())
+        while (dropped < ids_.size() && ids_[dropped] != now.front().id)
+            ++dropped;
+    if (now.empty() || dropped == ids_.size()) dropped = ids_.size();
+    if (keptFrom(dropped)) {
+        if (dropped > 0) {
+            beginRemoveRows({}, 0, static_cast<int>(dropped) - 1);
+            ids_.erase(ids_.begin(), ids_.begin() + static_cast<std::ptrdiff_t>(dropped));
+            endRemoveRows();
+        }
+    } else {
+        std::unordered_set<platform::Uuid> kept(now.size());
         for (const auto& message : now)
             kept.insert(message.id);
         for (int last = static_cast<int>(ids_.size()) - 1; last >= 0;) {

@@ -20,9 +20,17 @@ Frame {
             Accessible.name: qsTr("Speech Dictionary")
             onClicked: group.model.expanded = !group.model.expanded
         }
-        ColumnLayout {
-            visible: group.model.expanded
+        Loader {
             Layout.fillWidth: true
+            active: group.model.expanded
+            visible: active
+            sourceComponent: contents
+        }
+    }
+
+    Component {
+        id: contents
+        ColumnLayout {
             spacing: 10
             Label {
                 Layout.fillWidth: true

@@ -28,6 +28,13 @@ Rectangle {
     // Each showing reads permissions, the dictionary, devices and the
     // listen duration again.
     Component.onCompleted: if (visible) view.model.shown()
+
+    // Menus are made when first opened (at once) and kept: the area's
+    // first frame carries none of them.
+    function popUp(loader, button) {
+        loader.wanted = true
+        loader.item.popup(button, 0, button.height)
+    }
     onVisibleChanged: if (visible) view.model.shown()
     Connections {
         target: Qt.application
@@ -112,12 +119,14 @@ Rectangle {
                     radius: 6
                     color: Qt.rgba(view.palette.text.r, view.palette.text.g, view.palette.text.b, 0.06)
                 }
-                ToolTip.visible: hovered && !hotkeyMenu.visible
+                ToolTip.visible: hovered && !pressed
                 ToolTip.text: qsTr("System-wide speech hotkey. Use this menu to enable or disable the hotkey, or open Speech settings to change it.")
                 ToolTip.delay: 600
-                onClicked: hotkeyMenu.popup(hotkeyButton, 0, hotkeyButton.height)
-                Menu {
+                onClicked: view.popUp(hotkeyMenu, hotkeyButton)
+                StagedLoader {
                     id: hotkeyMenu
+                    asynchronous: false
+                    sourceComponent: Menu {
                     MenuItem {
                         text: view.model.pushToTalkActive ? qsTr("Disable hotkey") : qsTr("Enable hotkey")
                         onTriggered: view.model.toggleHotkey()
@@ -126,6 +135,7 @@ Rectangle {
                     MenuItem {
                         text: qsTr("Speech settings…")
                         onTriggered: view.model.openPreferences("speech")
+                    }
                     }
                 }
             }
@@ -175,26 +185,33 @@ Rectangle {
                     onClicked: view.model.chooseMode("coach")
                 }
             }
-            Switch {
-                objectName: "speakRepliesSwitch"
-                visible: view.model.interactionMode === "coach"
-                checked: view.model.speakCoachReplies
-                onToggled: view.model.setSpeakCoachReplies(checked)
-                Accessible.name: qsTr("Speak coach replies")
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("When Coach mode is on, speak the coach's reply back to you.")
-                ToolTip.delay: 600
+            // Only in Coach mode, made when first shown.
+            Loader {
+                active: view.model.interactionMode === "coach"
+                visible: active
+                sourceComponent: Switch {
+                    objectName: "speakRepliesSwitch"
+                    checked: view.model.speakCoachReplies
+                    onToggled: view.model.setSpeakCoachReplies(checked)
+                    Accessible.name: qsTr("Speak coach replies")
+                    ToolTip.visible: hovered
+                    ToolTip.text: qsTr("When Coach mode is on, speak the coach's reply back to you.")
+                    ToolTip.delay: 600
+                }
             }
-            Button {
-                objectName: "missingPermissionsButton"
-                visible: view.model.missingPermissions !== ""
-                text: view.model.missingPermissions
-                font.pixelSize: 11
-                Accessible.name: qsTr("Missing permissions: %1").arg(view.model.missingPermissions)
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("Open the Permissions page to review current microphone, speech recognition, accessibility, and screen recording access.")
-                ToolTip.delay: 600
-                onClicked: view.model.openPreferences("permissions")
+            Loader {
+                active: view.model.missingPermissions !== ""
+                visible: active
+                sourceComponent: Button {
+                    objectName: "missingPermissionsButton"
+                    text: view.model.missingPermissions
+                    font.pixelSize: 11
+                    Accessible.name: qsTr("Missing permissions: %1").arg(view.model.missingPermissions)
+                    ToolTip.visible: hovered
+                    ToolTip.text: qsTr("Open the Permissions page to review current microphone, speech recognition, accessibility, and screen recording access.")
+                    ToolTip.delay: 600
+                    onClicked: view.model.openPreferences("permissions")
+                }
             }
             ToolButton {
                 id: actionsButton
@@ -202,15 +219,18 @@ Rectangle {
                 Layout.preferredWidth: 24
                 icon.source: "image://symbol/ellipsis.circle"
                 Accessible.name: qsTr("Speech actions")
-                onClicked: actionsMenu.popup(actionsButton, 0, actionsButton.height)
-                Menu {
+                onClicked: view.popUp(actionsMenu, actionsButton)
+                StagedLoader {
                     id: actionsMenu
+                    asynchronous: false
+                    sourceComponent: Menu {
                     MenuItem { text: qsTr("Clear Conversation"); onTriggered: view.model.clearConversation() }
                     MenuSeparator {}
                     MenuItem { text: qsTr("Audio Preferences…"); onTriggered: view.model.openPreferences("audio") }
                     MenuItem { text: qsTr("Speech Preferences…"); onTriggered: view.model.openPreferences("speech") }
                     MenuSeparator {}
                     MenuItem { text: qsTr("Request Permissions"); onTriggered: view.model.requestPermissions() }
+                    }
                 }
             }
         }
@@ -229,21 +249,23 @@ Rectangle {
             Accessible.name: qsTr("Speech conversation")
             ScrollBar.vertical: ScrollBar {}
             onCountChanged: if (count > 0) Qt.callLater(log.positionViewAtEnd)
+            // Plain items: the rows a list shows in its first frame.
             delegate: Item {
                 id: row
                 required property string role
                 required property string text
                 required property string time
+                readonly property bool human: role === "human"
                 width: log.width
-                implicitHeight: row.role === "system" ? systemLine.implicitHeight : bubble.implicitHeight
-                Label {
+                implicitHeight: role === "system" ? systemLine.implicitHeight : bubble.height
+                Text {
                     id: systemLine
                     visible: row.role === "system"
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: Math.min(implicitWidth, parent.width - 24)
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: row.text
+                    text: row.role === "system" ? row.text : ""
                     textFormat: Text.PlainText
                     font.pixelSize: 11
                     color: view.palette.placeholderText
@@ -251,35 +273,34 @@ Rectangle {
                 Rectangle {
                     id: bubble
                     visible: row.role !== "system"
-                    readonly property bool human: row.role === "human"
-                    x: human ? parent.width - width - 12 : 12
-                    width: Math.min(bubbleColumn.implicitWidth + 20, parent.width - 84)
-                    implicitHeight: bubbleColumn.implicitHeight + 20
+                    x: row.human ? parent.width - width - 12 : 12
+                    width: Math.min(Math.max(body.implicitWidth, stamp.implicitWidth) + 20, parent.width - 84)
+                    height: body.height + stamp.height + 22
                     radius: 12
-                    color: human ? Qt.rgba(0.15, 0.64, 0.41, 0.15) : Qt.rgba(0.11, 0.44, 0.85, 0.10)
-                    ColumnLayout {
-                        id: bubbleColumn
-                        anchors.fill: parent
-                        anchors.margins: 10
-                        spacing: 2
-                        TextEdit {
-                            Layout.fillWidth: true
-                            Layout.alignment: bubble.human ? Qt.AlignRight : Qt.AlignLeft
-                            readOnly: true
-                            selectByMouse: true
-                            wrapMode: TextEdit.Wrap
-                            textFormat: TextEdit.PlainText
-                            horizontalAlignment: bubble.human ? TextEdit.AlignRight : TextEdit.AlignLeft
-                            text: row.text
-                            color: view.palette.text
-                            Accessible.name: row.text
-                        }
-                        Label {
-                            Layout.alignment: bubble.human ? Qt.AlignRight : Qt.AlignLeft
-                            text: row.time
-                            font.pixelSize: 9
-                            color: view.palette.placeholderText
-                        }
+                    color: row.human ? Qt.rgba(0.15, 0.64, 0.41, 0.15) : Qt.rgba(0.11, 0.44, 0.85, 0.10)
+                    TextEdit {
+                        id: body
+                        x: 10
+                        y: 10
+                        width: bubble.width - 20
+                        readOnly: true
+                        selectByMouse: true
+                        wrapMode: TextEdit.Wrap
+                        textFormat: TextEdit.PlainText
+                        horizontalAlignment: row.human ? TextEdit.AlignRight : TextEdit.AlignLeft
+                        text: row.role === "system" ? "" : row.text
+                        color: view.palette.text
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    Text {
+                        id: stamp
+                        anchors.top: body.bottom
+                        anchors.topMargin: 2
+                        x: row.human ? bubble.width - width - 10 : 10
+                        text: row.time
+                        font.pixelSize: 9
+                        color: view.palette.placeholderText
                     }
                 }
             }

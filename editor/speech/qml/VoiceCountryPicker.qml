@@ -32,9 +32,16 @@ Button {
             source: "image://symbol/chevron.up.chevron.down?color=" + encodeURIComponent(picker.palette.placeholderText)
         }
     }
-    onClicked: countries.popup(picker, 0, picker.height)
+    // Made when first opened, at once, and kept.
+    onClicked: {
+        countriesMenu.wanted = true
+        countriesMenu.item.popup(picker, 0, picker.height)
+    }
 
-    Menu {
+    StagedLoader {
+        id: countriesMenu
+        asynchronous: false
+        sourceComponent: Menu {
         id: countries
         Instantiator {
             model: picker.model.menus
@@ -83,5 +90,6 @@ Button {
             onObjectAdded: (index, item) => countries.insertMenu(index, item)
             onObjectRemoved: (index, item) => countries.removeMenu(item)
         }
+    }
     }
 }
