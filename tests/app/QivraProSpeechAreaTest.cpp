@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "platform/files/AtomicFile.h"
+#include "tests/support/AccessibilityBus.h"
+#include "tests/support/AtspiButtons.h"
+#include "tests/support/MonitorRecording.h"
+#include "tests/support/ProductDesktop.h"
+#include "tests/support/PulseServer.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/XTestKeys.h"
+
+namespace qivra {
+namespace {
+
+// A user talks to Qivra from the editor's Speech area: a typed sentence is
+// spoken on the private sound server's speaker and joins the conversation,
+// and a correction saved in the speech dictionary reaches its file. Every
+// control is found by its accessible name and used with XTEST only.
+class QivraProSpeechAreaTest : public ::testing::Test {
+protected:
+    pid_t pid() { return app->process().pid(); }
+
+    void click(const std::string& name, std::optional<AtspiRole> role = std::nullopt) {
+        const auto point = screenReader.settledCentreOf(pid(), name, role);
+        ASSERT_TRUE(point) << "no \"" << name << "\" settled on the accessibility bus\n"
+                           << app->activityLog();
+        user.click(point->x, point->y);
+    }
+    void typeInto(const std::string& name, const std::string& text) {
+        click(name, ATSPI_ROLE_TEXT);
+        ASSERT_TRUE(testing::eventually(
+            [&] {
+                return screenReader.hasState(pid(), name, ATSPI_ROLE_TEXT, ATSPI_STATE_FOCUSED);
+            },
+            20))
+            << "\"" << name << "\" took no focus";
+        user.type(text);
+        EXPECT_TRUE(testing::eventually(
+            [&] { return screenReader.textOf(pid(), name, ATSPI_ROLE_TEXT).value_or("") == text; },
+            20))
+            << screenReader.textOf(pid(), name, ATSPI_ROLE_TEXT).value_or("(no field)");
+    }
+    std::string dictionaryFile() const {
+        return platform::readWholeFile(testing::QivraPro::dataFolder(home.path()) /
+                                       "SpeechDictionary.json")
+            .value_or("");
+    }
+
+    testing::PulseServer sound;
+    testing::TempFolder home;
+    testing::AccessibilityBus bus;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::AtspiButtons screenReader;
+    testing::XTestKeys user;
+    std::unique_ptr<testing::QivraPro> app;
+};
+
+TEST_F(QivraProSpeechAreaTest, ATypedSentenceIsSpokenAndACorrectionIsSaved) {
+    ASSERT_TRUE(bus.ready());
+    testing::MonitorRecording speaker(home / "monitor.raw");
+    ASSERT_TRUE(speaker.started());
+    app = desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n",
+                                {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+
+    ASSERT_NO_FATAL_FAILURE(click("Speech"));
+    ASSERT_NO_FATAL_FAILURE(typeInto("Text to speak", "Hello there"));
+    ASSERT_NO_FATAL_FAILURE(click("Speak", ATSPI_ROLE_PUSH_BUTTON));
+    EXPECT_TRUE(testing::eventually([&] { return speaker.audible() > 0.25; }))
+        << speaker.audible() << "\n"
+        << app->activityLog();
+    // The sentence joins the conversation as Qivra's line; the field is empty.
+    EXPECT_TRUE(screenReader.settledCentreOf(pid(), "Hello there", std::nullopt).has_value());
+    EXPECT_TRUE(testing::eventually([&] {
+        return screenReader.textOf(pid(), "Text to speak", ATSPI_ROLE_TEXT).value_or("-").empty();
+    }));
+
+    ASSERT_NO_FATAL_FAILURE(click("Speech Dictionary", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_NO_FATAL_FAILURE(click("Add Correction", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_NO_FATAL_FAILURE(typeInto("Heard phrase 1", "hello world"));
+    ASSERT_NO_FATAL_FAILURE(typeInto("Replacement 1", "Hi all"));
+    ASSERT_NO_FATAL_FAILURE(click("Save Dictionary", ATSPI_ROLE_PUSH_BUTTON));
+    EXPECT_TRUE(testing::eventually([&] {
+        return dictionaryFile() == R"([{"pattern":"hello world","replacement":"Hi all"}])";
+    })) << dictionaryFile();
+}
+
+}  // namespace
+}  // namespace qivra
