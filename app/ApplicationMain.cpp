@@ -445,9 +445,11 @@ int runApplication(app::Launch& launch) {
                                              tovira::CoachSettingsStore::sharedKeychainService,
                                              tovira::CoachSettingsStore::sharedKeychainAccount);
     const editor::CloudSpeechServices cloudSpeech{
-        *defaults, *secrets, http, [&loop, &coachSettings](tovira::CoachConfig::Provider provider) {
+        *defaults, *secrets, http,
+        [&loop, &coachSettings](tovira::CoachConfig::Provider provider) {
             return loop.callOnMain([&] { return coachSettings.savedAPIKey(provider); });
-        }};
+        },
+        editor::CloudSpeechHosts::fromDefaults(*defaults)};
     // The whisper route's models, recorder and transcriber; the cloud routes
     // record through it too.
     editor::WhisperManager whisperManager(

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+#include <fstream>
+#include <iterator>
+
 #include "platform/files/AtomicFile.h"
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/AtspiButtons.h"
+#include "tests/support/CommandOutput.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MonitorRecording.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/PulseServer.h"
@@ -82,6 +88,60 @@ TEST_F(QivraProSpeechAreaTest, ATypedSentenceIsSpokenAndACorrectionIsSaved) {
     EXPECT_TRUE(testing::eventually([&] {
         return dictionaryFile() == R"([{"pattern":"hello world","replacement":"Hi all"}])";
     })) << dictionaryFile();
+}
+
+// Every file below `folder` that holds `text`, but the keyring's own.
+std::vector<std::string> filesHolding(const std::filesystem::path& folder,
+                                      const std::string& text) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             folder, std::filesystem::directory_options::skip_permission_denied)) {
+        if (!entry.is_regular_file() ||
+            entry.path().string().find("/keyrings/") != std::string::npos)
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string contents((std::istreambuf_iterator<char>(in)), {});
+        if (contents.find(text) != std::string::npos) found.push_back(entry.path().string());
+    }
+    return found;
+}
+
+// The user picks ElevenLabs in the Speech pane, gives a voice ID and the
+// key, saves the key and presses "Test": the service (a loopback server in
+// its place) gets the voice and the key from the keyring; the key is in no
+// file the product wrote.
+TEST_F(QivraProSpeechAreaTest, TheElevenLabsKeyGoesToTheKeyringAndTheService) {
+    ASSERT_TRUE(bus.ready());
+    testing::LoopbackHttpServer service;
+    service.respond(500, "{}");
+    app = desktop.startQivraPro(
+        QIVRA_PRO, DataStore{},
+        "qvOpenEditorAtLaunch=true\nspeechElevenLabsHost=" + service.baseURL() + "\n",
+        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+
+    ASSERT_NO_FATAL_FAILURE(click("Speech"));
+    ASSERT_NO_FATAL_FAILURE(click("Speech actions", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_NO_FATAL_FAILURE(click("Speech Preferences…"));
+    ASSERT_NO_FATAL_FAILURE(click("Text-to-speech provider"));
+    ASSERT_NO_FATAL_FAILURE(click("ElevenLabs"));
+    ASSERT_NO_FATAL_FAILURE(typeInto("ElevenLabs voice ID", "abc123"));
+    // The key field comes next in the focus chain.
+    user.chord({XK_Tab});
+    user.type("el-secret");
+    ASSERT_NO_FATAL_FAILURE(click("Save ElevenLabs key", ATSPI_ROLE_PUSH_BUTTON));
+    EXPECT_TRUE(testing::eventually([&] {
+        return testing::commandOutput(
+                   "secret-tool lookup service com.halvane.qivrapro account "
+                   "speech-elevenlabs-api-key") == "el-secret";
+    }));
+    ASSERT_NO_FATAL_FAILURE(click("Test", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_TRUE(testing::eventually([&] { return !service.requests().empty(); }, 20))
+        << app->activityLog();
+    const auto request = service.requests().front();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, "/v1/text-to-speech/abc123");
+    EXPECT_EQ(service.lastHeader("xi-api-key"), "el-secret");
+    EXPECT_EQ(filesHolding(home.path(), "el-secret"), std::vector<std::string>{});
 }
 
 }  // namespace
