@@ -5,10 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQuickWindow>
-
 #include "bench/QuickBenchmarkMain.h"
 #include "bench/QuickWindowBaseline.h"
 #include "editor/speech/SpeechPanelModel.h"
@@ -56,19 +52,8 @@ void BM_SpeechAreaFirstFrame(benchmark::State& state) {
         "import QtQuick\nimport QtQuick.Controls\nimport \"qrc:/Qivra/Editor\"\n"
         "ApplicationWindow { width: 1100; height: 700; visible: true\n"
         "  SpeechView { anchors.fill: parent; model: speechPanel } }\n";
-    for (auto _ : state) {
-        QQmlContext context(bench::editorQml().rootContext());
-        context.setContextProperty("speechPanel", &conversation.panel);
-        QQmlComponent component(&bench::editorQml());
-        component.setData(source, QUrl());
-        std::unique_ptr<QObject> made(component.create(&context));
-        auto* window = qobject_cast<QQuickWindow*>(made.get());
-        if (!window) {
-            state.SkipWithError(component.errorString().toStdString().c_str());
-            return;
-        }
-        benchmark::DoNotOptimize(window->grabWindow());
-    }
+    for (auto _ : state)
+        if (!bench::drawWindowOnce(state, source, "speechPanel", &conversation.panel)) return;
 }
 
 void BM_MessageListCopy(benchmark::State& state) {

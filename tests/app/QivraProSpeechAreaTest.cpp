@@ -144,5 +144,24 @@ TEST_F(QivraProSpeechAreaTest, TheElevenLabsKeyGoesToTheKeyringAndTheService) {
     EXPECT_EQ(filesHolding(home.path(), "el-secret"), std::vector<std::string>{});
 }
 
+// The user opens the Audio pane from the Speech area's microphone button and
+// picks the second speaker: the sound server's default sink becomes it.
+TEST_F(QivraProSpeechAreaTest, TheOutputDeviceChosenInTheAudioPaneIsTheSessionDefault) {
+    ASSERT_TRUE(bus.ready());
+    ASSERT_EQ(testing::commandOutput("pactl set-default-sink first && pactl get-default-sink"),
+              "first\n");
+    app = desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n",
+                                {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    ASSERT_NO_FATAL_FAILURE(click("Speech"));
+    ASSERT_TRUE(testing::eventually(
+        [&] { return screenReader.nameStartingWith(pid(), "Microphone: ").has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(click(*screenReader.nameStartingWith(pid(), "Microphone: ")));
+    ASSERT_NO_FATAL_FAILURE(click("Output Device", ATSPI_ROLE_COMBO_BOX));
+    ASSERT_NO_FATAL_FAILURE(click("Second"));
+    EXPECT_TRUE(testing::eventually(
+        [&] { return testing::commandOutput("pactl get-default-sink") == "second\n"; }, 20))
+        << testing::commandOutput("pactl get-default-sink");
+}
+
 }  // namespace
 }  // namespace qivra
