@@ -13,6 +13,7 @@
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/PulseServer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TinyWhisperModel.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
@@ -161,6 +162,47 @@ TEST_F(QivraProSpeechAreaTest, TheOutputDeviceChosenInTheAudioPaneIsTheSessionDe
     EXPECT_TRUE(testing::eventually(
         [&] { return testing::commandOutput("pactl get-default-sink") == "second\n"; }, 20))
         << testing::commandOutput("pactl get-default-sink");
+}
+
+// The user picks "Whisper (Local)" and the model size "Tiny" in the Speech
+// pane, then holds "Hold to talk" while the microphone hears a sentence:
+// the model server (a loopback stand-in) is asked for the tiny model.
+TEST_F(QivraProSpeechAreaTest, HoldingToTalkWithTheTinyModelLoadsTheTinyModel) {
+    ASSERT_TRUE(bus.ready());
+    testing::LoopbackHttpServer models;
+    models.respond(200, testing::tinyWhisperModelBytes(), "application/octet-stream");
+    app = desktop.startQivraPro(QIVRA_PRO, DataStore{},
+                                "qvOpenEditorAtLaunch=true\nwhisperModelBaseURL=" +
+                                    models.baseURL() + "/\n",
+                                {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    ASSERT_NO_FATAL_FAILURE(click("Speech"));
+    ASSERT_NO_FATAL_FAILURE(click("Speech actions", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_NO_FATAL_FAILURE(click("Speech Preferences…"));
+    ASSERT_NO_FATAL_FAILURE(click("Speech-to-text provider", ATSPI_ROLE_COMBO_BOX));
+    ASSERT_NO_FATAL_FAILURE(click("Whisper (Local)"));
+    ASSERT_NO_FATAL_FAILURE(click("Model size", ATSPI_ROLE_COMBO_BOX));
+    ASSERT_NO_FATAL_FAILURE(click("Tiny (fast, less accurate)"));
+    // The Preferences window goes; the Speech area is in front again.
+    user.chord({XK_Alt_L, XK_F4});
+
+    const auto hold = screenReader.settledCentreOf(pid(), "Hold to talk", ATSPI_ROLE_PUSH_BUTTON);
+    ASSERT_TRUE(hold);
+    user.pressButton(hold->x, hold->y);
+    {
+        std::ifstream wav(QIVRA_SPEECH_AUDIO "/hello-world.wav", std::ios::binary);
+        const std::string audio((std::istreambuf_iterator<char>(wav)), {});
+        std::ofstream microphone(sound.pipe(), std::ios::binary);
+        microphone.write(audio.data() + 44, std::streamsize(audio.size() - 44));
+    }
+    const bool served = testing::eventually(
+        [&] {
+            for (const auto& request : models.requests())
+                if (request.path == "/ggml-tiny.bin") return true;
+            return false;
+        },
+        30);
+    user.releaseButton();
+    EXPECT_TRUE(served) << app->activityLog();
 }
 
 }  // namespace
