@@ -47,6 +47,12 @@ protected:
             20))
             << screenReader.textOf(pid(), name, ATSPI_ROLE_TEXT).value_or("(no field)");
     }
+    // The preferences in the data file as it stands.
+    Preferences savedPreferences() const {
+        const auto document =
+            platform::readWholeFile(testing::QivraPro::dataFolder(home.path()) / "DataStore.json");
+        return DataStore::decodeDocument(document.value_or("{}")).preferences;
+    }
     std::string dictionaryFile() const {
         return platform::readWholeFile(testing::QivraPro::dataFolder(home.path()) /
                                        "SpeechDictionary.json")
@@ -142,6 +148,13 @@ TEST_F(QivraProSpeechAreaTest, TheElevenLabsKeyGoesToTheKeyringAndTheService) {
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.path, "/v1/text-to-speech/abc123");
     EXPECT_EQ(service.lastHeader("xi-api-key"), "el-secret");
+
+    user.chord({XK_Alt_L, XK_F4});
+    ASSERT_NO_FATAL_FAILURE(click("Save & Activate", ATSPI_ROLE_PUSH_BUTTON));
+    EXPECT_TRUE(testing::eventually([&] {
+        const auto preferences = savedPreferences();
+        return preferences.ttsProvider == "elevenlabs" && preferences.elevenLabsVoiceID == "abc123";
+    })) << savedPreferences().ttsProvider;
     EXPECT_EQ(filesHolding(home.path(), "el-secret"), std::vector<std::string>{});
 }
 
@@ -171,10 +184,10 @@ TEST_F(QivraProSpeechAreaTest, HoldingToTalkWithTheTinyModelLoadsTheTinyModel) {
     ASSERT_TRUE(bus.ready());
     testing::LoopbackHttpServer models;
     models.respond(200, testing::tinyWhisperModelBytes(), "application/octet-stream");
-    app = desktop.startQivraPro(QIVRA_PRO, DataStore{},
-                                "qvOpenEditorAtLaunch=true\nwhisperModelBaseURL=" +
-                                    models.baseURL() + "/\n",
-                                {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    app = desktop.startQivraPro(
+        QIVRA_PRO, DataStore{},
+        "qvOpenEditorAtLaunch=true\nwhisperModelBaseURL=" + models.baseURL() + "/\n",
+        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     ASSERT_NO_FATAL_FAILURE(click("Speech"));
     ASSERT_NO_FATAL_FAILURE(click("Speech actions", ATSPI_ROLE_PUSH_BUTTON));
     ASSERT_NO_FATAL_FAILURE(click("Speech Preferences…"));
@@ -203,6 +216,13 @@ TEST_F(QivraProSpeechAreaTest, HoldingToTalkWithTheTinyModelLoadsTheTinyModel) {
         30);
     user.releaseButton();
     EXPECT_TRUE(served) << app->activityLog();
+
+    // The choices were made in the engine's store; Save & Activate writes them.
+    ASSERT_NO_FATAL_FAILURE(click("Save & Activate", ATSPI_ROLE_PUSH_BUTTON));
+    EXPECT_TRUE(testing::eventually([&] {
+        const Preferences preferences = savedPreferences();
+        return preferences.sttProvider == "whisper-local" && preferences.whisperModelSize == "tiny";
+    })) << savedPreferences().sttProvider;
 }
 
 }  // namespace
