@@ -3,6 +3,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "editor/speech/AudioPreferencesModel.h"
 #include "editor/speech/SpeechPanelModel.h"
@@ -127,6 +128,41 @@ TEST(SpeechViewsScreenshot, TheSpeechAreaIdleListeningInCoachModeAndWithItsDicti
     f.settle();
     f.shot("speech-area-dictionary");
     EXPECT_TRUE(f.qml.warnings().isEmpty()) << f.qml.warnings().join("\n").toStdString();
+}
+
+// The item below `root` whose "text" reads `text`.
+QQuickItem* itemWithText(QQuickItem* root, const QString& text) {
+    if (!root) return nullptr;
+    if (root->isVisible() && root->property("text").toString() == text) return root;
+    for (auto* child : root->childItems())
+        if (auto* found = itemWithText(child, text)) return found;
+    return nullptr;
+}
+
+TEST(SpeechViewsScreenshot, TheVoiceMenuSplitsAnEnglishCountry) {
+    SpeechViews f;
+    f.show("area");
+    auto* picker = f.item("voicePicker");
+    ASSERT_NE(picker, nullptr);
+    const auto centre = [&](QQuickItem* item) {
+        return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint();
+    };
+    QTest::mouseClick(f.window, Qt::LeftButton, {}, centre(picker));
+    f.settle();
+    // The user's own region comes first; the fixture's English voices are
+    // American and British.
+    const QString us = QString::fromStdString(SystemVoice{"", "", "en-US", ""}.countryName());
+    auto* country = itemWithText(f.window->contentItem(), us);
+    ASSERT_NE(country, nullptr) << us.toStdString();
+    QTest::mouseClick(f.window, Qt::LeftButton, {}, centre(country));
+    f.settle();
+    auto* newer = itemWithText(f.window->contentItem(), "New Voices");
+    ASSERT_NE(newer, nullptr);
+    EXPECT_NE(itemWithText(f.window->contentItem(), "Old Voices"), nullptr);
+    QTest::mouseMove(f.window, centre(newer));
+    QTest::mouseClick(f.window, Qt::LeftButton, {}, centre(newer));
+    f.settle();
+    qivra::testing::QmlWindows::screenshot(*f.window, "speech-area-voice-menu");
 }
 
 TEST(SpeechViewsScreenshot, TheSpeechPanePerProviderAndWithVoiceWake) {
