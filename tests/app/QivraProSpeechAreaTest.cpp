@@ -6,6 +6,7 @@
 
 #include "platform/files/AtomicFile.h"
 #include "tests/support/AccessibilityBus.h"
+#include "tests/support/AccessibleUser.h"
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -28,24 +29,10 @@ protected:
     pid_t pid() { return app->process().pid(); }
 
     void click(const std::string& name, std::optional<AtspiRole> role = std::nullopt) {
-        const auto point = screenReader.settledCentreOf(pid(), name, role);
-        ASSERT_TRUE(point) << "no \"" << name << "\" settled on the accessibility bus\n"
-                           << app->activityLog();
-        user.click(point->x, point->y);
+        ASSERT_TRUE(user.click(pid(), name, role)) << app->activityLog();
     }
     void typeInto(const std::string& name, const std::string& text) {
-        click(name, ATSPI_ROLE_TEXT);
-        ASSERT_TRUE(testing::eventually(
-            [&] {
-                return screenReader.hasState(pid(), name, ATSPI_ROLE_TEXT, ATSPI_STATE_FOCUSED);
-            },
-            20))
-            << "\"" << name << "\" took no focus";
-        user.type(text);
-        EXPECT_TRUE(testing::eventually(
-            [&] { return screenReader.textOf(pid(), name, ATSPI_ROLE_TEXT).value_or("") == text; },
-            20))
-            << screenReader.textOf(pid(), name, ATSPI_ROLE_TEXT).value_or("(no field)");
+        ASSERT_TRUE(user.typeInto(pid(), name, text, text));
     }
     // The preferences in the data file as it stands.
     Preferences savedPreferences() const {
@@ -63,8 +50,8 @@ protected:
     testing::TempFolder home;
     testing::AccessibilityBus bus;
     testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
-    testing::AtspiButtons screenReader;
-    testing::XTestKeys user;
+    testing::AccessibleUser user;
+    testing::AtspiButtons& screenReader = user.screenReader;
     std::unique_ptr<testing::QivraPro> app;
 };
 
@@ -133,8 +120,8 @@ TEST_F(QivraProSpeechAreaTest, TheElevenLabsKeyGoesToTheKeyringAndTheService) {
     ASSERT_NO_FATAL_FAILURE(click("ElevenLabs"));
     ASSERT_NO_FATAL_FAILURE(typeInto("ElevenLabs voice ID", "abc123"));
     // The key field comes next in the focus chain.
-    user.chord({XK_Tab});
-    user.type("el-secret");
+    user.keys.chord({XK_Tab});
+    user.keys.type("el-secret");
     ASSERT_NO_FATAL_FAILURE(click("Save ElevenLabs key", ATSPI_ROLE_PUSH_BUTTON));
     EXPECT_TRUE(testing::eventually([&] {
         return testing::commandOutput(
@@ -149,7 +136,7 @@ TEST_F(QivraProSpeechAreaTest, TheElevenLabsKeyGoesToTheKeyringAndTheService) {
     EXPECT_EQ(request.path, "/v1/text-to-speech/abc123");
     EXPECT_EQ(service.lastHeader("xi-api-key"), "el-secret");
 
-    user.chord({XK_Alt_L, XK_F4});
+    user.keys.chord({XK_Alt_L, XK_F4});
     ASSERT_NO_FATAL_FAILURE(click("Save & Activate", ATSPI_ROLE_PUSH_BUTTON));
     EXPECT_TRUE(testing::eventually([&] {
         const auto preferences = savedPreferences();
@@ -196,11 +183,11 @@ TEST_F(QivraProSpeechAreaTest, HoldingToTalkWithTheTinyModelLoadsTheTinyModel) {
     ASSERT_NO_FATAL_FAILURE(click("Model size", ATSPI_ROLE_COMBO_BOX));
     ASSERT_NO_FATAL_FAILURE(click("Tiny (fast, less accurate)"));
     // The Preferences window goes; the Speech area is in front again.
-    user.chord({XK_Alt_L, XK_F4});
+    user.keys.chord({XK_Alt_L, XK_F4});
 
     const auto hold = screenReader.settledCentreOf(pid(), "Hold to talk", ATSPI_ROLE_PUSH_BUTTON);
     ASSERT_TRUE(hold);
-    user.pressButton(hold->x, hold->y);
+    user.keys.pressButton(hold->x, hold->y);
     {
         std::ifstream wav(QIVRA_SPEECH_AUDIO "/hello-world.wav", std::ios::binary);
         const std::string audio((std::istreambuf_iterator<char>(wav)), {});
@@ -214,7 +201,7 @@ TEST_F(QivraProSpeechAreaTest, HoldingToTalkWithTheTinyModelLoadsTheTinyModel) {
             return false;
         },
         30);
-    user.releaseButton();
+    user.keys.releaseButton();
     EXPECT_TRUE(served) << app->activityLog();
 
     // The choices were made in the engine's store; Save & Activate writes them.
