@@ -37,6 +37,7 @@
 #include "editor/shell/EditorViewModel.h"
 #include "editor/shell/ManualLinks.h"
 #include "editor/shell/SymbolIcons.h"
+#include "editor/speech/AudioDeviceCenter.h"
 #include "editor/speech/CloudSpeech.h"
 #include "editor/speech/PermissionHelper.h"
 #include "editor/speech/SpeechManager.h"
@@ -444,9 +445,11 @@ int runApplication(app::Launch& launch) {
                                              tovira::CoachSettingsStore::sharedKeychainService,
                                              tovira::CoachSettingsStore::sharedKeychainAccount);
     const editor::CloudSpeechServices cloudSpeech{
-        *defaults, *secrets, http, [&loop, &coachSettings](tovira::CoachConfig::Provider provider) {
+        *defaults, *secrets, http,
+        [&loop, &coachSettings](tovira::CoachConfig::Provider provider) {
             return loop.callOnMain([&] { return coachSettings.savedAPIKey(provider); });
-        }};
+        },
+        editor::CloudSpeechHosts::fromDefaults(*defaults)};
     // The whisper route's models, recorder and transcriber; the cloud routes
     // record through it too.
     editor::WhisperManager whisperManager(
@@ -532,6 +535,9 @@ int runApplication(app::Launch& launch) {
         if (showVoiceWakePanel) showVoiceWakePanel(visible);
     };
     editor::SpeechManager speechManager(std::move(speechDependencies));
+    // The session's microphones and speakers, for the Speech area and the
+    // Audio pane.
+    editor::AudioDeviceCenter audioDevices(*speech.devices, loop);
 
     app::EditorWindowPolicy editorWindows(*desktop.windows, loop, *defaults);
     const auto openManual = [&] {
@@ -592,6 +598,14 @@ int runApplication(app::Launch& launch) {
             loop, *defaults, *desktop.loginItems, engine,
             [&setupProbes] { return setupProbes.accessibility.isTrusted(); }, requestAccessibility,
             [&speechManager] { speechManager.requestPermissions(); }});
+        dependencies.speech.emplace(editor::SpeechPanelModel::Dependencies{
+            speechManager, *defaults, editor::preferencesBinding(engine),
+            [&settingsRouter](PreferencesTab tab) { settingsRouter.open(tab); },
+            [&sync] { return sync.loadSpeechDictionary(); },
+            [&sync](const std::vector<editor::SpeechCorrection>& entries) {
+                return sync.saveSpeechDictionary(entries);
+            },
+            &audioDevices});
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     };
     // Updates: a package manager's copy gets them from there, any other copy
@@ -660,6 +674,9 @@ int runApplication(app::Launch& launch) {
                         paths.localDataFolder(),
                         report});
                     dependencies.notifications = &notifications;
+                    dependencies.speech.emplace(
+                        editor::PreferencesViewModel::Dependencies::SpeechPanes{
+                            speechManager, audioDevices, *secrets, desktop.settings.get()});
                     return std::make_unique<editor::PreferencesViewModel>(std::move(dependencies));
                 },
                 &checkForUpdates};

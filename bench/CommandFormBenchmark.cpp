@@ -13,6 +13,7 @@
 #include <QQuickWindow>
 
 #include "bench/QuickBenchmarkMain.h"
+#include "bench/QuickWindowBaseline.h"
 #include "editor/action-editors/ActionDataModel.h"
 #include "editor/shell/SymbolImageProvider.h"
 #include "platform/files/AtomicFile.h"
@@ -86,17 +87,7 @@ void firstFrame(benchmark::State& state, EntityID command) {
     for (auto _ : state) {
         ActionDataModel model(session.engine, command, session.seams.loop,
                               FormSeams{.clock = &session.seams.loop});
-        QQmlContext context(bench::editorQml().rootContext());
-        context.setContextProperty("command", &model);
-        QQmlComponent component(&bench::editorQml());
-        component.setData(source, QUrl());
-        std::unique_ptr<QObject> made(component.create(&context));
-        auto* window = qobject_cast<QQuickWindow*>(made.get());
-        if (!window) {
-            state.SkipWithError(component.errorString().toStdString().c_str());
-            return;
-        }
-        benchmark::DoNotOptimize(window->grabWindow());
+        if (!bench::drawWindowOnce(state, source, "command", &model)) return;
     }
 }
 

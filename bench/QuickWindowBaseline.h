@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQuickWindow>
 #include <memory>
 
@@ -28,6 +29,25 @@ inline void emptyApplicationWindowFrames(benchmark::State& state, int width, int
         }
         benchmark::DoNotOptimize(window->grabWindow());
     }
+}
+
+// One frame of the window `source` describes, made with `object` as the
+// context property `name` and drawn; false, with the run skipped, when the
+// window does not load.
+inline bool drawWindowOnce(benchmark::State& state, const QByteArray& source, const char* name,
+                           QObject* object) {
+    QQmlContext context(editorQml().rootContext());
+    context.setContextProperty(QString::fromUtf8(name), object);
+    QQmlComponent component(&editorQml());
+    component.setData(source, QUrl());
+    std::unique_ptr<QObject> made(component.create(&context));
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    if (!window) {
+        state.SkipWithError(component.errorString().toStdString().c_str());
+        return false;
+    }
+    benchmark::DoNotOptimize(window->grabWindow());
+    return true;
 }
 
 }  // namespace qivra::bench

@@ -81,16 +81,19 @@ std::vector<CloudSyncManager::SpeechCorrection> CloudSyncManager::loadSpeechDict
     return pairs;
 }
 
-void CloudSyncManager::saveSpeechDictionary(const std::vector<SpeechCorrection>& entries) const {
+std::optional<std::string> CloudSyncManager::saveSpeechDictionary(
+    const std::vector<SpeechCorrection>& entries) const {
     nlohmann::ordered_json json = nlohmann::ordered_json::array();
     for (const auto& [pattern, replacement] : entries) {
         json.push_back(SpeechCorrectionEntry{pattern, replacement});
     }
     try {
         platform::writeFileAtomically(speechDictionaryURL(), json.dump());
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // The previous dictionary stays; speech keeps working with it.
+        return error.what();
     }
+    return std::nullopt;
 }
 
 void CloudSyncManager::startMonitoring() {

@@ -48,7 +48,10 @@ public:
     void ensureDirectoriesExist();
 
     std::vector<SpeechCorrection> loadSpeechDictionary() const;
-    void saveSpeechDictionary(const std::vector<SpeechCorrection>& entries) const;
+    // Writes the whole dictionary atomically; why it could not, else nothing
+    // (the previous file then stays as it was).
+    std::optional<std::string> saveSpeechDictionary(
+        const std::vector<SpeechCorrection>& entries) const;
 
     void startMonitoring();
     void stopMonitoring();

@@ -58,13 +58,14 @@ public:
         std::forward<Edit>(change)(value_);
         stream_.send(value_);
     }
-    // The stream of this property's values after each change.
-    Signal<T>& stream() { return stream_; }
+    // The stream of this property's values after each change. Watching
+    // changes nothing, so a read-only holder may subscribe too.
+    Signal<T>& stream() const { return stream_; }
 
 private:
     const Signal<>& objectWillChange_;
     T value_;
-    Signal<T> stream_;
+    mutable Signal<T> stream_;
 };
 
 }  // namespace qivra

@@ -41,7 +41,9 @@ void SecretFieldModel::commit() {
         message_.clear();
     } else {
         onShowing_ = key;
-        message_ = tr("The keyring could not keep the key, so it stays in this command.");
+        message_ = texts_.refused.isEmpty()
+                       ? tr("The keyring could not keep the key, so it stays in this command.")
+                       : texts_.refused;
     }
     secret_.set(onShowing_);
     Q_EMIT changed();

@@ -20,7 +20,8 @@ namespace qivra::editor {
 // With a keeper (the keyring) the typed text stays here until commit()
 // (Return, focus leaving, the form closing): the keeper then stores it and
 // the entry gets `marker`; when the keeper refuses, the entry gets the typed
-// text and `message` says so. Either way the field is empty again.
+// text (which a binding over the keyring alone drops) and `message` says
+// so. Either way the field is empty again.
 //
 // The placeholder is `savedText` while the stored secret is the one found on
 // showing (or the one just committed), else `emptyText`. Main thread only.
@@ -40,6 +41,9 @@ public:
     struct Texts {
         QString saved;
         QString empty;
+        // What `message` says when the keeper refused; none: the command's
+        // text (the key stays in the command).
+        QString refused = {};
     };
 
     // Reads the value found on showing now.

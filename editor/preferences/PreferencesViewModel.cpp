@@ -34,6 +34,15 @@ PreferencesViewModel::PreferencesViewModel(Dependencies dependencies, QObject* p
              &general_, &commands_, &shortcuts_, &menus_, &palettes_}) {
         connect(&bridge_, &EngineBridge::dataStoreChanged, pane, &PrefsPaneModel::changed);
     }
+    if (d_.speech) {
+        speech_ = std::make_unique<SpeechPreferencesModel>(SpeechPreferencesModel::Dependencies{
+            preferencesBinding(d_.engine), d_.speech->speech, d_.defaults, d_.speech->secrets});
+        connect(&bridge_, &EngineBridge::dataStoreChanged, speech_.get(),
+                &SpeechPreferencesModel::changed);
+        audio_ = std::make_unique<AudioPreferencesModel>(AudioPreferencesModel::Dependencies{
+            d_.speech->devices, d_.speech->speech, d_.speech->settings,
+            [this](PreferencesTab tab) { store(tab); }});
+    }
     if (d_.supportReport) {
         auto report = *d_.supportReport;
         report.handlesRequests = true;

@@ -15,6 +15,8 @@
 #include "editor/preferences/ShortcutsPrefsModel.h"
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EngineBridge.h"
+#include "editor/speech/AudioPreferencesModel.h"
+#include "editor/speech/SpeechPreferencesModel.h"
 #include "editor/support/SupportReportExportModel.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/settings/UserDefaultsWatch.h"
@@ -59,6 +61,9 @@ class PreferencesViewModel final : public QObject {
     // gave no seams for them.
     Q_PROPERTY(PermissionsPrefsModel* permissions READ permissions CONSTANT)
     Q_PROPERTY(DiagnosticsModel* diagnostics READ diagnostics CONSTANT)
+    // The Speech and Audio panes; null when the program gave no speech.
+    Q_PROPERTY(SpeechPreferencesModel* speech READ speech CONSTANT)
+    Q_PROPERTY(AudioPreferencesModel* audio READ audio CONSTANT)
 
 public:
     struct Dependencies {
@@ -74,6 +79,15 @@ public:
         std::optional<DiagnosticsModel::Dependencies> diagnostics = std::nullopt;
         // Where the editor is asked to open; none: nowhere.
         platform::NotificationCenter* notifications = nullptr;
+        // The Speech and Audio panes' services; none: their stand-ins show.
+        struct SpeechPanes {
+            SpeechManager& speech;
+            AudioDeviceCenter& devices;
+            platform::SecretStore& secrets;
+            // The desktop's sound page; none: the Audio pane says it cannot open.
+            platform::SettingsOpener* settings = nullptr;
+        };
+        std::optional<SpeechPanes> speech = std::nullopt;
     };
 
     explicit PreferencesViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -111,6 +125,8 @@ public:
     SupportReportExportModel* supportReport() { return supportReport_.get(); }
     PermissionsPrefsModel* permissions() { return permissions_.get(); }
     DiagnosticsModel* diagnostics() { return diagnostics_.get(); }
+    SpeechPreferencesModel* speech() { return speech_.get(); }
+    AudioPreferencesModel* audio() { return audio_.get(); }
 
 Q_SIGNALS:
     void routeChanged();
@@ -133,6 +149,8 @@ private:
     std::unique_ptr<SupportReportExportModel> supportReport_;
     std::unique_ptr<PermissionsPrefsModel> permissions_;
     std::unique_ptr<DiagnosticsModel> diagnostics_;
+    std::unique_ptr<SpeechPreferencesModel> speech_;
+    std::unique_ptr<AudioPreferencesModel> audio_;
     // Last: it calls into the above.
     platform::UserDefaultsWatch routeWatch_;
     std::optional<PreferencesPane> shownPane_;

@@ -69,6 +69,7 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
     });
     makeMenuViews();
     makePaletteViews();
+    if (deps_.speech) speech_ = std::make_unique<SpeechPanelModel>(*deps_.speech);
     connect(this, &EditorViewModel::changed, this, &EditorViewModel::syncShortcutViews);
     syncShortcutViews();
     connect(&bridge_, &EngineBridge::dataStoreChanged, this, [this] {

@@ -28,6 +28,7 @@
 #include "editor/shell/SidebarRows.h"
 #include "editor/shortcuts/ShortcutDetailViewModel.h"
 #include "editor/shortcuts/ShortcutListViewModel.h"
+#include "editor/speech/SpeechPanelModel.h"
 #include "engine/EditorDeepLink.h"
 #include "engine/PointerHelpCenter.h"
 #include "platform/keyboard/RecorderKeys.h"
@@ -124,6 +125,8 @@ class EditorViewModel final : public QObject {
     Q_PROPERTY(QString pendingCoachPrompt READ pendingCoachPrompt NOTIFY changed)
     // The log pane's list while the log is displayed, else null.
     Q_PROPERTY(LogViewModel* logView READ logView NOTIFY logViewChanged)
+    // The Speech area, kept while the window lives; null without speech.
+    Q_PROPERTY(SpeechPanelModel* speech READ speech CONSTANT)
     // The import preview sheet: shown while files wait for Import or Cancel;
     // importPreviewData() of them.
     Q_PROPERTY(bool showImportPreview READ showImportPreview NOTIFY changed)
@@ -183,6 +186,8 @@ public:
         FormSeams forms = {};
         // The first-run introduction's seams; none: this window never offers it.
         std::optional<OnboardingModel::Dependencies> onboarding = std::nullopt;
+        // The Speech area's services; none: the area shows its placeholder.
+        std::optional<SpeechPanelModel::Dependencies> speech = std::nullopt;
     };
 
     explicit EditorViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -303,6 +308,7 @@ public:
     Q_INVOKABLE void askCoachAboutFailure();
     Q_INVOKABLE void dismissFailureBanner();
     LogViewModel* logView() const { return logView_.get(); }
+    SpeechPanelModel* speech() const { return speech_.get(); }
     AlertModel* alerts() { return &alerts_; }
     SheetPresentation* contextSheet() { return &contextSheet_; }
     ContextDetailSheetModel* contextSheetModel() const { return contextSheetModel_.get(); }
@@ -369,6 +375,7 @@ private:
     bool showLegacyReport_ = false;
     std::unique_ptr<OnboardingModel> onboarding_;
     std::unique_ptr<LogViewModel> logView_;
+    std::unique_ptr<SpeechPanelModel> speech_;
     bool dropTargeted_ = false;
     std::set<ContextType> expandedGroups_;
     std::unique_ptr<ShortcutListViewModel> shortcutList_;

@@ -1,5 +1,7 @@
 #include "editor/speech/CloudSpeech.h"
 
+#include "editor/speech/SpeechSettings.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -12,6 +14,16 @@
 #include "platform/text/Utf8.h"
 
 namespace qivra::editor {
+
+CloudSpeechHosts CloudSpeechHosts::fromDefaults(const platform::UserDefaults& defaults) {
+    CloudSpeechHosts hosts;
+    for (auto [key, host] :
+         {std::pair{openAIKey, &hosts.openAI}, std::pair{elevenLabsKey, &hosts.elevenLabs},
+          std::pair{metaKey, &hosts.meta}, std::pair{geminiKey, &hosts.gemini}})
+        if (auto stored = speech_settings::storedText(defaults, key); stored && !stored->empty())
+            *host = std::move(*stored);
+    return hosts;
+}
 
 namespace {
 

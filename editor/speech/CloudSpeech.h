@@ -21,6 +21,15 @@ struct CloudSpeechHosts {
     std::string elevenLabs = "https://api.elevenlabs.io";
     std::string meta = "https://api.meta.ai";
     std::string gemini = "https://generativelanguage.googleapis.com";
+
+    // The user-defaults keys that move a service elsewhere (a proxy, a test
+    // server), as "whisperModelBaseURL" moves the model downloads.
+    static constexpr const char* openAIKey = "speechOpenAIHost";
+    static constexpr const char* elevenLabsKey = "speechElevenLabsHost";
+    static constexpr const char* metaKey = "speechMetaHost";
+    static constexpr const char* geminiKey = "speechGeminiHost";
+    // Each host from its key when that holds text, else the service's own.
+    static CloudSpeechHosts fromDefaults(const platform::UserDefaults& defaults);
 };
 
 // What the cloud speech requests read and send through. The functions below

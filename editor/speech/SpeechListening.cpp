@@ -54,28 +54,36 @@ void SpeechManager::startListening(const std::string& language, double duration)
             requestPermissions();
             // After the request's own line: this one says what happens next.
             setStatus("Allow Microphone and Speech Recognition, then Qivra will start listening.");
-            return waitForListeningPermissions(language, duration, 1);
+            pendingStart_ = ++pendingStartTicket_;
+            return waitForListeningPermissions(language, duration, pendingStart_, 1);
         }
     }
+    pendingStart_ = 0;
     if (*microphoneTestActive) stopMicrophoneTest();
     if (*isSpeaking) stopSpeaking();
-    const auto route = currentProvider(d_.defaults);
-    if (route == SpeechSTTProvider::whisperLocal) return startWhisperListening(duration);
-    if (isCloud(route)) return startCloudListening(duration);
-    if (route == SpeechSTTProvider::custom)
+    // The run ends through the route it started with, whatever the setting
+    // says by then.
+    listeningRoute_ = currentProvider(d_.defaults);
+    if (listeningRoute_ == SpeechSTTProvider::whisperLocal) return startWhisperListening(duration);
+    if (isCloud(listeningRoute_)) return startCloudListening(duration);
+    if (listeningRoute_ == SpeechSTTProvider::custom)
         warnProviderFallbackOnce("STT", "Custom Endpoint", "Apple");
     startPlatformRecognition(language, duration);
 }
 
 void SpeechManager::waitForListeningPermissions(const std::string& language, double duration,
-                                                int check) {
-    after(0.4, [language, duration, check](SpeechManager& self) {
+                                                std::uint64_t ticket, int check) {
+    after(0.4, [language, duration, ticket, check](SpeechManager& self) {
+        // Abandoned (a hold released) or replaced by a later start.
+        if (self.pendingStart_ != ticket) return;
         self.micPermission.set(self.d_.permissions.microphone());
         self.speechPermission.set(self.d_.permissions.speechRecognition());
         self.pruneResolvedPermissionMessages();
         if (*self.micPermission == SpeechAuthorization::denied ||
-            *self.speechPermission == SpeechAuthorization::denied)
+            *self.speechPermission == SpeechAuthorization::denied) {
+            self.pendingStart_ = 0;
             return;
+        }
         const auto provider = currentProvider(self.d_.defaults);
         const bool micReady = *self.micPermission == SpeechAuthorization::authorized;
         const bool ready =
@@ -83,7 +91,9 @@ void SpeechManager::waitForListeningPermissions(const std::string& language, dou
                 ? micReady && *self.speechPermission == SpeechAuthorization::authorized
                 : micReady;
         if (ready) return self.startListening(language, duration);
-        if (check < 20) self.waitForListeningPermissions(language, duration, check + 1);
+        if (check < 20)
+            return self.waitForListeningPermissions(language, duration, ticket, check + 1);
+        self.pendingStart_ = 0;
     });
 }
 
@@ -196,9 +206,8 @@ void SpeechManager::handleRecognitionUpdate(std::uint64_t run,
 
 void SpeechManager::stopListening() {
     if (!*isListening) return;
-    const auto provider = currentProvider(d_.defaults);
-    if (provider == SpeechSTTProvider::whisperLocal) return finishWhisperListening();
-    if (isCloud(provider)) return finishCloudListening();
+    if (listeningRoute_ == SpeechSTTProvider::whisperLocal) return finishWhisperListening();
+    if (isCloud(listeningRoute_)) return finishCloudListening();
     isListening.set(false);
     isProcessingTranscription.set(true);
     if (recognition_) recognition_->endAudio();
@@ -287,7 +296,7 @@ void SpeechManager::finishWhisperListening() {
 }
 
 void SpeechManager::startCloudListening(double duration) {
-    const std::string name(sttProviderDisplayName(currentProvider(d_.defaults)));
+    const std::string name(sttProviderDisplayName(listeningRoute_));
     const std::uint64_t run = beginListeningRun("🎤 Listening (" + name + ")...");
     const RouteFailure failed = [](SpeechManager& self, const std::string& message) {
         self.setStatus("❌ Listen error: " + message);
@@ -303,7 +312,7 @@ void SpeechManager::finishCloudListening() {
     if (!*isListening) return;
     isListening.set(false);
     isProcessingTranscription.set(true);
-    const auto provider = currentProvider(d_.defaults).value_or(SpeechSTTProvider::apple);
+    const auto provider = listeningRoute_.value_or(SpeechSTTProvider::apple);
     const std::string name(sttProviderDisplayName(provider));
     setStatus("Transcribing with " + name + "...");
     const auto failed = [name](SpeechManager& self, const std::string& message) {

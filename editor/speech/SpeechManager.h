@@ -12,6 +12,7 @@
 #include "editor/speech/PermissionHelper.h"
 #include "editor/speech/PushToTalkDetector.h"
 #include "editor/speech/SpeechCorrections.h"
+#include "editor/speech/SpeechProviders.h"
 #include "editor/speech/SpeechSettings.h"
 #include "editor/speech/SpeechTypes.h"
 #include "editor/speech/SystemSpeechOutputBackend.h"
@@ -213,8 +214,15 @@ public:
     void startPushToTalk();
     void stopPushToTalk();
     void togglePushToTalkDictation();
+    // The press and release of a hold-to-talk control. A release before the
+    // listening began (permissions still awaited) abandons that start.
     void beginHoldToTalk();
     void endHoldToTalk();
+    // True from a hold's press to its release.
+    bool holdToTalkPressed() const { return holdToTalkPressed_; }
+    // A start waits for permissions; cancelling abandons it.
+    bool hasPendingListeningStart() const { return pendingStart_ != 0; }
+    void cancelPendingListeningStart() { pendingStart_ = 0; }
     // At launch: push-to-talk again when it was on and may run without asking.
     void restoreHotkeyIfNeeded();
     // When the application becomes active: push-to-talk once trust arrived.
@@ -245,7 +253,10 @@ private:
 
     // Listening (SpeechListening.cpp).
     struct RecognitionRun;
-    void waitForListeningPermissions(const std::string& language, double duration, int check);
+    // Starts listening once the permissions asked for have arrived, while
+    // `ticket` is still the pending start.
+    void waitForListeningPermissions(const std::string& language, double duration,
+                                     std::uint64_t ticket, int check);
     void warnProviderFallbackOnce(const std::string& kind, const std::string& provider,
                                   const std::string& fallback);
     void startPlatformRecognition(const std::string& language, double duration);
@@ -320,6 +331,12 @@ private:
 
     // Listening.
     std::uint64_t listeningRun_ = 0;
+    // The route the current (or last) run took.
+    std::optional<SpeechSTTProvider> listeningRoute_;
+    // The start waiting for permissions (0: none), and the last ticket given.
+    std::uint64_t pendingStart_ = 0;
+    std::uint64_t pendingStartTicket_ = 0;
+    bool holdToTalkPressed_ = false;
     std::shared_ptr<RecognitionRun> recognition_;
     std::set<std::string> warnedProviderFallbacks_;
     std::shared_ptr<MicrophoneStream> microphoneTest_;

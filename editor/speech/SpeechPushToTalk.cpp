@@ -92,11 +92,14 @@ void SpeechManager::togglePushToTalkDictation() {
 }
 
 void SpeechManager::beginHoldToTalk() {
+    holdToTalkPressed_ = true;
     startListening("en-US", 120);
 }
 
 void SpeechManager::endHoldToTalk() {
-    if (*isListening) stopListening();
+    holdToTalkPressed_ = false;
+    if (*isListening) return stopListening();
+    cancelPendingListeningStart();
 }
 
 void SpeechManager::restoreHotkeyIfNeeded() {

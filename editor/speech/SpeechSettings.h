@@ -23,6 +23,10 @@ inline constexpr const char* ttsProvider = "ttsProvider";
 inline constexpr const char* sttProvider = "sttProvider";
 inline constexpr const char* listenOnDevice = "listenOnDevice";
 inline constexpr const char* inputMethod = "speechInputMethod";
+inline constexpr const char* listenLanguage = "listenLanguage";
+inline constexpr const char* listenDuration = "listenDuration";
+inline constexpr const char* whisperModelPath = "whisperModelPath";
+inline constexpr const char* whisperModelSize = "whisperModelSize";
 inline constexpr const char* voiceWakeEnabled = "voiceWakeEnabled";
 inline constexpr const char* voiceWakePhrase = "voiceWakePhrase";
 

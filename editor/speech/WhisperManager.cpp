@@ -1,5 +1,7 @@
 #include "editor/speech/WhisperManager.h"
 
+#include "editor/speech/SpeechSettings.h"
+#include "models/preferences/Preferences.h"
 #include "platform/audio/CaptureConversion.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/random/Uuid.h"
@@ -132,6 +134,10 @@ void WhisperManager::loadModel(const std::string& id, Completion done) {
     const fs::path file = modelFile(id);
     std::error_code ignored;
     if (!fs::exists(file, ignored)) return done(failure(WhisperError::Kind::modelNotDownloaded));
+    loadFile(file, id, std::move(done));
+}
+
+void WhisperManager::loadFile(const fs::path& file, const std::string& id, Completion done) {
     const std::string previousStatus = *statusMessage;
     statusMessage.set("Loading " + id + " model...");
     const auto post = poster();
@@ -140,12 +146,13 @@ void WhisperManager::loadModel(const std::string& id, Completion done) {
         std::shared_ptr<platform::WhisperModelInstance> instance;
         if (auto* model = std::get_if<std::unique_ptr<platform::WhisperModelInstance>>(&loaded))
             instance = std::move(*model);
-        post([instance, id, previousStatus, done](WhisperManager& self) {
+        post([instance, file, id, previousStatus, done](WhisperManager& self) {
             if (!instance) {
                 self.statusMessage.set(previousStatus);
                 return done(Failure{platform::whisperModelLoadFailure});
             }
             self.whisperInstance_ = instance;
+            self.loadedFile_ = file;
             self.isModelLoaded.set(true);
             self.selectedModelID.set(id);
             self.statusMessage.set("Whisper " + id + " ready");
@@ -155,8 +162,23 @@ void WhisperManager::loadModel(const std::string& id, Completion done) {
 }
 
 void WhisperManager::ensureModelReady(Completion done) {
-    if (*isModelLoaded && whisperInstance_) return done(std::nullopt);
-    const std::string id = *selectedModelID;
+    // A model file the user named is loaded as it is: never downloaded.
+    const std::string path =
+        speech_settings::storedText(d_.defaults, speech_settings::whisperModelPath).value_or("");
+    if (!path.empty()) {
+        const fs::path file(path);
+        if (*isModelLoaded && whisperInstance_ && loadedFile_ == file) return done(std::nullopt);
+        std::error_code ignored;
+        if (!fs::is_regular_file(file, ignored))
+            return done(Failure{platform::whisperModelLoadFailure});
+        return loadFile(file, file.stem().string(), std::move(done));
+    }
+    const std::string id = Preferences::whisperModelID(
+        speech_settings::storedText(d_.defaults, speech_settings::whisperModelSize)
+            .value_or(*selectedModelID));
+    if (*isModelLoaded && whisperInstance_ && loadedFile_ == modelFile(id))
+        return done(std::nullopt);
+    selectedModelID.set(id);
     if (isModelDownloaded(id)) return loadModel(id, std::move(done));
     downloadModel(id, [this, id, done = std::move(done)](std::optional<Failure> failed) {
         if (failed) return done(failed);
@@ -172,6 +194,7 @@ void WhisperManager::deleteModel(const std::string& id) {
 
 void WhisperManager::releaseModel() {
     whisperInstance_.reset();
+    loadedFile_.clear();
     isModelLoaded.set(false);
     if (!*isTranscribing) statusMessage.set("");
 }

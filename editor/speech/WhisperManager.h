@@ -74,8 +74,11 @@ public:
     void downloadModel(const std::string& id, Completion done);
     // Loads on a worker; a failure changes nothing.
     void loadModel(const std::string& id, Completion done);
-    // At once when a model is loaded; else downloads (when missing) and
-    // loads the selected model.
+    // The model the user defaults name, loaded: the file "whisperModelPath"
+    // names as it is (never downloaded), else the catalogue model
+    // "whisperModelSize" names ("base" for an unknown size), downloaded when
+    // missing. At once when that model is the one loaded; a model loaded
+    // for other settings is replaced.
     void ensureModelReady(Completion done);
     void deleteModel(const std::string& id);
     // Frees the loaded model (a transcription under way keeps it until it
@@ -99,10 +102,14 @@ private:
     // Runs `task` on the main queue while the manager lives.
     std::function<void(std::function<void(WhisperManager&)>)> poster() const;
     void capture(std::shared_ptr<CaptureSession> session, Completion done);
+    // Loads `file` on a worker as the model `id`; a failure changes nothing.
+    void loadFile(const std::filesystem::path& file, const std::string& id, Completion done);
 
     Dependencies d_;
     const std::filesystem::path modelsDirectory_;
     std::shared_ptr<platform::WhisperModelInstance> whisperInstance_;
+    // The file the loaded model came from; empty while none is loaded.
+    std::filesystem::path loadedFile_;
     std::shared_ptr<CaptureSession> capture_;
     std::shared_ptr<WhisperManager*> self_ = std::make_shared<WhisperManager*>(this);
 };

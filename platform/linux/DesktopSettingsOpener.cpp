@@ -34,7 +34,7 @@ struct PanePanel {
     std::string_view kde, kdeTitle;
 };
 
-constexpr std::array<PanePanel, 25> panePanels{{
+constexpr std::array<PanePanel, 26> panePanels{{
     {"com.apple.wifi-settings-extension", "wifi", "Wi-Fi", "kcm_networkmanagement", "Connections"},
     {"com.apple.BluetoothSettings", "bluetooth", "Bluetooth", "kcm_bluetooth", "Bluetooth"},
     {"com.apple.Network-Settings.extension", "network", "Network", "kcm_networkmanagement",
@@ -57,6 +57,7 @@ constexpr std::array<PanePanel, 25> panePanels{{
     {"com.apple.Notifications-Settings.extension", "notifications", "Notifications",
      "kcm_notifications", "Notifications"},
     {"com.apple.Sound-Settings.extension", "sound", "Sound", "kcm_pulseaudio", "Audio"},
+    {"com.apple.preference.sound", "sound", "Sound", "kcm_pulseaudio", "Audio"},
     {"com.apple.Focus-Settings.extension", "notifications", "Notifications", "kcm_notifications",
      "Notifications"},
     {"com.apple.Lock-Screen-Settings.extension", "privacy", "Privacy", "kcm_screenlocker",

@@ -3,6 +3,7 @@
 #include <X11/keysym.h>
 #include "platform/files/AtomicFile.h"
 #include "tests/support/AccessibilityBus.h"
+#include "tests/support/AccessibleUser.h"
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -26,30 +27,13 @@ class QivraProWebRequestFormTest : public ::testing::Test {
 protected:
     pid_t pid() { return app->process().pid(); }
 
-    // Clicks the element named `name` once it shows and stays where it is
-    // (a sheet grows into place).
     void click(const std::string& name, std::optional<AtspiRole> role = std::nullopt) {
-        const auto point = screenReader.settledCentreOf(pid(), name, role);
-        ASSERT_TRUE(point) << "no \"" << name << "\" settled on the accessibility bus";
-        user.click(point->x, point->y);
+        ASSERT_TRUE(user.click(pid(), name, role));
     }
-    // Clicks the text field named `name`, waits for its focus, and types `text`
-    // until the field reads `shown`.
     void typeInto(const std::string& name, const std::string& text, const std::string& shown) {
-        click(name, ATSPI_ROLE_TEXT);
-        ASSERT_TRUE(testing::eventually(
-            [&] {
-                return screenReader.hasState(pid(), name, ATSPI_ROLE_TEXT, ATSPI_STATE_FOCUSED);
-            },
-            20))
-            << "\"" << name << "\" took no focus";
-        user.type(text);
-        EXPECT_TRUE(testing::eventually([&] { return fieldText(name) == shown; }, 20))
-            << fieldText(name);
+        ASSERT_TRUE(user.typeInto(pid(), name, text, shown));
     }
-    std::string fieldText(const std::string& name) {
-        return screenReader.textOf(pid(), name, ATSPI_ROLE_TEXT).value_or("(no field)");
-    }
+    std::string fieldText(const std::string& name) { return user.fieldText(pid(), name); }
     std::string savedDocument() const {
         return platform::readWholeFile(testing::QivraPro::dataFolder(home.path()) /
                                        "DataStore.json")
@@ -59,8 +43,8 @@ protected:
     testing::TempFolder home;
     testing::AccessibilityBus bus;
     testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
-    testing::AtspiButtons screenReader;
-    testing::XTestKeys user;
+    testing::AccessibleUser user;
+    testing::AtspiButtons& screenReader = user.screenReader;
     testing::LoopbackHttpServer server;
     std::unique_ptr<testing::QivraPro> app;
 };
@@ -108,7 +92,7 @@ TEST_F(QivraProWebRequestFormTest, AnAuthorizationTokenTypedInTheFormLivesOnlyIn
               "Bearer t0k3n");
 
     // The hotkey sends the token from the keyring.
-    user.chord({XK_Control_L, XK_Alt_L, XK_j});
+    user.keys.chord({XK_Control_L, XK_Alt_L, XK_j});
     ASSERT_TRUE(testing::eventually([&] { return server.requests().size() == 1; }, 20))
         << app->activityLog();
     const auto request = server.requests().front();

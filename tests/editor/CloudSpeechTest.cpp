@@ -35,6 +35,19 @@ std::uint16_t u16At(const std::string& bytes, std::size_t offset) {
     return value;
 }
 
+TEST(CloudSpeechHosts, TheDefaultsMoveOnlyTheServicesTheyName) {
+    platform::InMemoryUserDefaults defaults;
+    EXPECT_EQ(CloudSpeechHosts::fromDefaults(defaults).elevenLabs, "https://api.elevenlabs.io");
+    defaults.setValue(CloudSpeechHosts::elevenLabsKey, std::string("http://127.0.0.1:9000"));
+    defaults.setValue(CloudSpeechHosts::metaKey, std::string(""));
+    defaults.setValue(CloudSpeechHosts::geminiKey, 42);
+    const auto hosts = CloudSpeechHosts::fromDefaults(defaults);
+    EXPECT_EQ(hosts.elevenLabs, "http://127.0.0.1:9000");
+    EXPECT_EQ(hosts.meta, CloudSpeechHosts{}.meta) << "empty text moves nothing";
+    EXPECT_EQ(hosts.gemini, CloudSpeechHosts{}.gemini) << "a number is not a host";
+    EXPECT_EQ(hosts.openAI, CloudSpeechHosts{}.openAI);
+}
+
 TEST(CloudSpeechBodies, WavDataScalesTruncatesAndWritesTheHeader) {
     const std::vector<float> samples{1.5f, -1.5f, 0.5f, -1.0f, std::nanf("")};
     const auto wav = wavData(samples, 16000);

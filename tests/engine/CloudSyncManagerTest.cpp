@@ -83,12 +83,22 @@ TEST_F(CloudSyncManagerTest, ContainerHoldingADataStoreGetsNothingCopied) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+TEST_F(CloudSyncManagerTest, ASpeechDictionaryThatCannotBeWrittenSaysWhy) {
+    auto manager = makeManager();
+    // A folder where the file belongs: the atomic rename cannot replace it.
+    fs::create_directories(manager->speechDictionaryURL() / "held");
+    const auto failure = manager->saveSpeechDictionary({{"jason", "JSON"}});
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_FALSE(failure->empty());
+    EXPECT_TRUE(fs::is_directory(manager->speechDictionaryURL() / "held"));
+}
+
 TEST_F(CloudSyncManagerTest, SpeechDictionaryRoundTripAndStrictDecoding) {
     auto manager = makeManager();
-    manager->saveSpeechDictionary({});
+    EXPECT_EQ(manager->saveSpeechDictionary({}), std::nullopt);
     EXPECT_EQ(readWholeFile(manager->speechDictionaryURL()), "[]");
 
-    manager->saveSpeechDictionary({{"cue tea", "Qt"}, {"jason", "JSON"}});
+    EXPECT_EQ(manager->saveSpeechDictionary({{"cue tea", "Qt"}, {"jason", "JSON"}}), std::nullopt);
     EXPECT_EQ(
         readWholeFile(manager->speechDictionaryURL()),
         R"([{"pattern":"cue tea","replacement":"Qt"},{"pattern":"jason","replacement":"JSON"}])");

@@ -63,6 +63,8 @@ TEST(DesktopSettingsOpener, FindsEachDesktopsPageForAnchorsAndPanes) {
          true,
          {"gnome-control-center", "background"}},
         {"GNOME", "com.apple.preference.printfax", true, {"gnome-control-center", "printers"}},
+        {"GNOME", "com.apple.preference.sound", true, {"gnome-control-center", "sound"}},
+        {"KDE", "com.apple.preference.sound", true, {"systemsettings", "kcm_pulseaudio"}},
         {"GNOME", "", true, {"gnome-control-center"}},
         {"KDE", "", true, {"systemsettings"}},
         {"GNOME", "com.apple.Passwords-Settings.extension", true, {}},

@@ -39,8 +39,17 @@ XTestKeys::~XTestKeys() {
 }
 
 void XTestKeys::click(int x, int y, unsigned button) {
+    pressButton(x, y, button);
+    releaseButton(button);
+}
+
+void XTestKeys::pressButton(int x, int y, unsigned button) {
     XTestFakeMotionEvent(x_->display, -1, x, y, CurrentTime);
     XTestFakeButtonEvent(x_->display, button, True, CurrentTime);
+    XSync(x_->display, False);
+}
+
+void XTestKeys::releaseButton(unsigned button) {
     XTestFakeButtonEvent(x_->display, button, False, CurrentTime);
     XSync(x_->display, False);
 }

@@ -41,6 +41,9 @@ public:
     // A click at the screen point (x, y): the left button, or `button`
     // (3 is the right one).
     void click(int x, int y, unsigned button = 1);
+    // A button pressed at (x, y) and held until releaseButton().
+    void pressButton(int x, int y, unsigned button = 1);
+    void releaseButton(unsigned button = 1);
 
 private:
     void fake(KeySym keysym, bool down);

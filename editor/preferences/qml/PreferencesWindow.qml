@@ -65,6 +65,8 @@ ApplicationWindow {
                     case "palettes": return palettesPane
                     case "about": return aboutPane
                     case "permissions": return window.prefs.permissions ? permissionsPane : standInPane
+                    case "speech": return window.prefs.speech ? speechPane : standInPane
+                    case "audio": return window.prefs.audio ? audioPane : standInPane
                     default: return standInPane
                     }
                 }
@@ -106,6 +108,8 @@ ApplicationWindow {
             onOpenSecurity: window.prefs.openSecurityPane()
         }
     }
+    Component { id: speechPane; SpeechSoundPrefsView { model: window.prefs.speech } }
+    Component { id: audioPane; AudioPrefsView { model: window.prefs.audio } }
     Component { id: standInPane; PrefsStandInPane { title: window.prefs.paneTitle } }
 
     Component {

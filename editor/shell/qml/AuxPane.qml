@@ -4,8 +4,8 @@ import QtQuick.Layouts
 
 // The pane of the displayed auxiliary area: the speech header strip or the
 // banner slot, the log's failure banner while the engine holds a coach
-// prompt, and the area's content: the activity log, else a placeholder
-// until the area's view is part of the editor.
+// prompt, and the area's content: the activity log, the canvas, the Speech
+// area, else a placeholder until the area's view is part of the editor.
 ColumnLayout {
     id: pane
 
@@ -95,8 +95,16 @@ ColumnLayout {
             visible: pane.section === "canvas"
             canvas: pane.editor.guidance.canvas
         }
+        StagedLoader {
+            objectName: "speechArea"
+            anchors.fill: parent
+            visible: pane.section === "speech"
+            wanted: pane.section === "speech" && pane.editor.speech !== null
+            sourceComponent: SpeechView { model: pane.editor.speech }
+        }
         EmptyState {
             visible: pane.section !== "canvas" && pane.section !== "log"
+                     && !(pane.section === "speech" && pane.editor.speech !== null)
             anchors.centerIn: parent
             symbol: ({"log": "list.bullet.rectangle", "coach": "sparkles", "speech": "waveform.circle",
                       "teach": "figure.walk.motion", "canvas": "paintbrush.pointed",

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "tests/support/AtspiButtons.h"
+#include "tests/support/ProductDesktop.h"
+#include "tests/support/XTestKeys.h"
+
+namespace qivra::testing {
+
+// A user of the application with `pid` who finds its controls as a screen
+// reader names them and works them with XTEST only: clicks an element once
+// it shows and stays where it is (a sheet grows into place), and types into
+// a text field once it has the focus, until the field reads what it should.
+class AccessibleUser {
+public:
+    AtspiButtons screenReader;
+    XTestKeys keys;
+
+    ::testing::AssertionResult click(pid_t pid, const std::string& name,
+                                     std::optional<AtspiRole> role = std::nullopt) {
+        const auto point = screenReader.settledCentreOf(pid, name, role);
+        if (!point)
+            return ::testing::AssertionFailure()
+                   << "no \"" << name << "\" settled on the accessibility bus";
+        keys.click(point->x, point->y);
+        return ::testing::AssertionSuccess();
+    }
+    ::testing::AssertionResult typeInto(pid_t pid, const std::string& name, const std::string& text,
+                                        const std::string& shown) {
+        if (auto clicked = click(pid, name, ATSPI_ROLE_TEXT); !clicked) return clicked;
+        if (!eventually(
+                [&] {
+                    return screenReader.hasState(pid, name, ATSPI_ROLE_TEXT, ATSPI_STATE_FOCUSED);
+                },
+                20))
+            return ::testing::AssertionFailure() << "\"" << name << "\" took no focus";
+        keys.type(text);
+        if (!eventually([&] { return fieldText(pid, name) == shown; }, 20))
+            return ::testing::AssertionFailure()
+                   << "\"" << name << "\" reads \"" << fieldText(pid, name) << "\"";
+        return ::testing::AssertionSuccess();
+    }
+    std::string fieldText(pid_t pid, const std::string& name) {
+        return screenReader.textOf(pid, name, ATSPI_ROLE_TEXT).value_or("(no field)");
+    }
+};
+
+}  // namespace qivra::testing
