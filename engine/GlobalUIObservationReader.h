@@ -40,6 +40,10 @@ public:
     explicit GlobalUIObservationReader(Seams seams) : s_(seams) {}
 
     std::optional<GlobalUIObservation> observeCurrentElement();
+    // The element at `point` alone, without the focused element as a
+    // fallback: what a click at `point` went to. Leaves the last
+    // observation as it was.
+    std::optional<GlobalUIObservation> observeElementAt(platform::ScreenPoint point);
 
 private:
     std::optional<GlobalUIObservation> observe(platform::ScreenPoint pointer);

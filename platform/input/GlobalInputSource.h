@@ -25,14 +25,14 @@ struct GlobalInput {
     Kind kind = Kind::keyDown;
     // buttonDown: which button, and where the pointer was on the desktop.
     Button button = Button::left;
-    ScreenPoint position;
+    ScreenPoint position{};
     // keyDown: the key, the modifiers held, what it typed with them (Shift
     // and the layout applied; control characters such as "\r" included) and
     // what the key types without any.
     std::uint16_t keyCode = 0;
     std::uint64_t flags = 0;
-    std::string characters;
-    std::string charactersIgnoringModifiers;
+    std::string characters{};
+    std::string charactersIgnoringModifiers{};
 
     bool operator==(const GlobalInput&) const = default;
 };

@@ -1,0 +1,336 @@
+#include "editor/teach-skills/TeachRecorder.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "coach/core/CoachPromptBudget.h"
+#include "coach/core/LLMClient.h"
+#include "editor/teach-skills/TeachAnalysis.h"
+#include "platform/text/CaseInsensitive.h"
+
+namespace qivra::editor {
+
+namespace {
+
+using Kind = platform::GlobalInput::Kind;
+using Type = TeachEvent::EventType;
+
+// Control, Option or Command: Shift alone makes a key typed text.
+constexpr std::uint64_t comboModifiers = 0x1C0000;
+
+std::string escapedTyping(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\r' || c == '\n')
+            escaped += "\\n";
+        else if (c == '\t')
+            escaped += "\\t";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+}  // namespace
+
+TeachRecorder::TeachRecorder(Seams seams)
+    : s_(std::move(seams)),
+      ownBundleIdentifier_(s_.workspace.ownBundleIdentifier()),
+      reader_(s_.lookup),
+      lookups_(s_.workers) {}
+
+TeachRecorder::~TeachRecorder() {
+    stopListening();
+}
+
+void TeachRecorder::startRecording() {
+    if (*isRecording || !s_.input.status().available) return;
+    ++generation_;
+    pending_.clear();
+    events.set({});
+    analysisState.set({});
+    suggestion.set(std::nullopt);
+    keystrokeBuffer_.clear();
+    keystrokeBufferApp_.clear();
+    keystrokeBufferStart_.reset();
+    lastScroll_.reset();
+    inSecureRun_ = false;
+    if (!s_.input.start([this](const platform::GlobalInput& input) { hear(input); })) return;
+    isRecording.set(true);
+    observer_ = s_.workspace.addApplicationObserver(
+        [this](const platform::ApplicationEvent& event) { activated(event); });
+    const auto front = s_.workspace.frontmostApplication();
+    if (!front || isOwn(front->bundleIdentifier)) return;
+    lastAppName_ = front->localizedName;
+    TeachEvent event;
+    event.timestamp = s_.clock.now();
+    event.type = Type::appSwitch;
+    event.appName = front->localizedName.value_or("Unknown");
+    event.bundleIdentifier = front->bundleIdentifier;
+    append(std::move(event));
+}
+
+void TeachRecorder::stopRecording() {
+    stopListening();
+    // Input that came before the stop is recorded, a click whose element is
+    // still being looked up without its element.
+    ++generation_;
+    while (!pending_.empty()) {
+        Step step = std::move(pending_.front());
+        pending_.pop_front();
+        handle(step);
+    }
+    flushTypedText();
+    if (*isRecording) isRecording.set(false);
+    std::vector<TeachEvent> trimmed = *events;
+    const auto before = trimmed.size();
+    while (!trimmed.empty() && trimmed.back().type == Type::appSwitch &&
+           (isOwn(trimmed.back().bundleIdentifier) ||
+            platform::lowercased(trimmed.back().appName).find("qivra") != std::string::npos))
+        trimmed.pop_back();
+    if (trimmed.size() != before) events.set(std::move(trimmed));
+}
+
+void TeachRecorder::stopListening() {
+    s_.input.stop();
+    if (observer_) s_.workspace.removeApplicationObserver(*std::exchange(observer_, std::nullopt));
+}
+
+void TeachRecorder::clear() {
+    events.set({});
+    analysisState.set({});
+    suggestion.set(std::nullopt);
+}
+
+void TeachRecorder::hear(const platform::GlobalInput& input) {
+    if (!*isRecording) return;
+    Step step;
+    step.input = input;
+    enqueue(std::move(step));
+}
+
+void TeachRecorder::activated(const platform::ApplicationEvent& event) {
+    if (!*isRecording || event.kind != platform::ApplicationEvent::Kind::Activated) return;
+    Step step;
+    step.kind = Step::Kind::activation;
+    step.application = event.application;
+    enqueue(std::move(step));
+}
+
+void TeachRecorder::enqueue(Step step) {
+    step.time = s_.clock.now();
+    step.monotonic = s_.monotonic.now();
+    const bool lookUp = step.kind == Step::Kind::input && step.input.kind == Kind::buttonDown &&
+                        step.input.button != platform::GlobalInput::Button::other;
+    step.ready = !lookUp;
+    const platform::ScreenPoint point = step.input.position;
+    pending_.push_back(std::move(step));
+    if (lookUp) {
+        Step* waiting = &pending_.back();
+        lookups_.async(
+            [this, waiting, point, generation = generation_, alive = std::weak_ptr<int>(alive_)] {
+                auto element = reader_.observeElementAt(point);
+                s_.main.post([this, waiting, generation, alive, element = std::move(element)] {
+                    if (!alive.lock() || generation != generation_) return;
+                    waiting->element = element;
+                    waiting->ready = true;
+                    drain();
+                });
+            });
+    }
+    drain();
+}
+
+void TeachRecorder::drain() {
+    while (!pending_.empty() && pending_.front().ready) {
+        Step step = std::move(pending_.front());
+        pending_.pop_front();
+        handle(step);
+    }
+}
+
+void TeachRecorder::handle(Step& step) {
+    if (step.kind == Step::Kind::activation) {
+        inSecureRun_ = false;
+        return activation(step);
+    }
+    if (step.input.kind == Kind::secureKey) return secureKey(step);
+    inSecureRun_ = false;
+    switch (step.input.kind) {
+        case Kind::buttonDown:
+            if (step.input.button == platform::GlobalInput::Button::other) return;
+            return click(step, step.input.button == platform::GlobalInput::Button::right);
+        case Kind::keyDown:
+            return key(step);
+        case Kind::scroll:
+            return scroll(step);
+        case Kind::secureKey:
+            return;
+    }
+}
+
+void TeachRecorder::click(const Step& step, bool right) {
+    flushTypedText();
+    const auto [app, bundle] = front();
+    TeachEvent event;
+    event.timestamp = step.time;
+    event.type = right ? Type::rightClick : Type::click;
+    event.appName = app;
+    event.bundleIdentifier = bundle;
+    event.point = step.input.position;
+    if (const auto& element = step.element) {
+        event.windowTitle = element->windowTitle;
+        event.elementRole = element->role;
+        event.elementTitle = element->title;
+        event.elementDescription = element->elementDescription;
+        event.elementIdentifier = element->identifier;
+        event.elementPath = element->path;
+    }
+    append(std::move(event));
+}
+
+void TeachRecorder::key(const Step& step) {
+    const auto& input = step.input;
+    if (input.flags & comboModifiers) {
+        flushTypedText();
+        const auto [app, bundle] = front();
+        TeachEvent event;
+        event.timestamp = step.time;
+        event.type = Type::keyCombo;
+        event.appName = app;
+        event.bundleIdentifier = bundle;
+        event.keyString =
+            input.charactersIgnoringModifiers.empty() ? "?" : input.charactersIgnoringModifiers;
+        event.modifiers = modifierSymbols(input.flags);
+        return append(std::move(event));
+    }
+    if (input.characters.empty()) return;
+    const auto app = front().first;
+    if (keystrokeBufferApp_ != app) {
+        flushTypedText();
+        keystrokeBufferApp_ = app;
+    }
+    if (keystrokeBuffer_.empty()) keystrokeBufferStart_ = step.time;
+    keystrokeBuffer_ += input.characters;
+}
+
+void TeachRecorder::secureKey(const Step& step) {
+    if (inSecureRun_) return;
+    inSecureRun_ = true;
+    flushTypedText();
+    TeachEvent event;
+    event.timestamp = step.time;
+    event.type = Type::typedText;
+    event.appName = front().first;
+    event.keyString = secureText;
+    append(std::move(event));
+}
+
+void TeachRecorder::scroll(const Step& step) {
+    if (lastScroll_ && step.monotonic - *lastScroll_ < platform::seconds(scrollThrottleSeconds))
+        return;
+    lastScroll_ = step.monotonic;
+    flushTypedText();
+    const auto [app, bundle] = front();
+    TeachEvent event;
+    event.timestamp = step.time;
+    event.type = Type::scroll;
+    event.appName = app;
+    event.bundleIdentifier = bundle;
+    append(std::move(event));
+}
+
+void TeachRecorder::activation(const Step& step) {
+    flushTypedText();
+    if (!step.application) return;
+    const std::string name = step.application->localizedName.value_or("Unknown");
+    if (lastAppName_ == name) return;
+    lastAppName_ = name;
+    if (isOwn(step.application->bundleIdentifier)) return;
+    TeachEvent event;
+    event.timestamp = step.time;
+    event.type = Type::appSwitch;
+    event.appName = name;
+    event.bundleIdentifier = step.application->bundleIdentifier;
+    append(std::move(event));
+}
+
+void TeachRecorder::flushTypedText() {
+    if (keystrokeBuffer_.empty()) return;
+    TeachEvent event;
+    event.timestamp = keystrokeBufferStart_.value_or(s_.clock.now());
+    event.type = Type::typedText;
+    event.appName = std::exchange(keystrokeBufferApp_, {});
+    event.keyString = escapedTyping(std::exchange(keystrokeBuffer_, {}));
+    keystrokeBufferStart_.reset();
+    append(std::move(event));
+}
+
+void TeachRecorder::append(TeachEvent event) {
+    events.edit([&](std::vector<TeachEvent>& list) { list.push_back(std::move(event)); });
+}
+
+std::pair<std::string, std::optional<std::string>> TeachRecorder::front() const {
+    const auto application = s_.workspace.frontmostApplication();
+    if (!application) return {"Unknown", std::nullopt};
+    return {application->localizedName.value_or("Unknown"), application->bundleIdentifier};
+}
+
+bool TeachRecorder::isOwn(const std::optional<std::string>& bundleIdentifier) const {
+    return bundleIdentifier && bundleIdentifier == ownBundleIdentifier_;
+}
+
+std::string TeachRecorder::buildPrompt() const {
+    return teachPrompt(*events, s_.dates);
+}
+
+void TeachRecorder::analyze() {
+    if (analysisState->phase == TeachAnalysisState::Phase::analyzing) return;
+    if (events->empty()) return analysisState.set(TeachAnalysisState::error(noEventsMessage));
+    const tovira::CoachConfig config = s_.coachConfig();
+    if (!hasUsableProvider(config))
+        return analysisState.set(TeachAnalysisState::error(noProviderMessage));
+    analysisState.set({TeachAnalysisState::Phase::analyzing, {}});
+    auto messages = tovira::CoachPromptBudget::budgetMessages(
+        {tovira::LLMMessage{"user", buildPrompt()}}, config.provider);
+    s_.model.completeAsync(
+        s_.workers, s_.main, std::move(messages), config, teachModel(config),
+        [this, alive = std::weak_ptr<int>(alive_)](std::string reply, std::exception_ptr error) {
+            if (alive.lock()) finishAnalysis(std::move(reply), error);
+        });
+}
+
+void TeachRecorder::finishAnalysis(std::string reply, std::exception_ptr error) {
+    if (error)
+        return analysisState.set(
+            TeachAnalysisState::error(tovira::LLMClient::failureMessage(error)));
+    auto parsed = parseSuggestion(reply);
+    if (!parsed) return analysisState.set(TeachAnalysisState::error(unparsableMessage));
+    suggestion.set(std::move(parsed));
+    analysisState.set({TeachAnalysisState::Phase::complete, {}});
+}
+
+std::optional<std::string> TeachRecorder::createShortcut(DataStore& store) const {
+    if (!*suggestion) return std::nullopt;
+    // On a copy, which shares the records: a full counter throws before
+    // `store` changed.
+    DataStore edited = store;
+    Shortcut shortcut;
+    for (const auto& proposed : (*suggestion)->actions) {
+        Action action;
+        action.id = edited.nextAction();
+        action.name = proposed.name;
+        action.pluginClass = proposed.pluginType;
+        action.data = proposed.data;
+        shortcut.actions.push_back(ActionReference{.actionID = action.id, .isActive = true});
+        edited.actions.push_back(std::move(action));
+    }
+    shortcut.id = edited.nextShortcut();
+    shortcut.name = (*suggestion)->name;
+    edited.shortcuts.push_back(std::move(shortcut));
+    store = std::move(edited);
+    return (*suggestion)->name;
+}
+
+}  // namespace qivra::editor
