@@ -39,6 +39,13 @@ std::optional<GlobalUIObservation> GlobalUIObservationReader::observeElementAt(
     return observed;
 }
 
+bool GlobalUIObservationReader::focusIsSecure() {
+    deadline_ = s_.monotonic.now() + budget;
+    const AXElement focused = focusedElement();
+    return focused &&
+           platform::isSecureElement(text(focused, "AXRole"), text(focused, "AXSubrole"));
+}
+
 std::optional<GlobalUIObservation> GlobalUIObservationReader::observe(
     platform::ScreenPoint pointer) {
     if (const auto pid = applicationUnderPointer(pointer)) {

@@ -44,6 +44,9 @@ public:
     // fallback: what a click at `point` went to. Leaves the last
     // observation as it was.
     std::optional<GlobalUIObservation> observeElementAt(platform::ScreenPoint point);
+    // Whether the front application's focused element is a password field;
+    // false when it cannot be told.
+    bool focusIsSecure();
 
 private:
     std::optional<GlobalUIObservation> observe(platform::ScreenPoint pointer);

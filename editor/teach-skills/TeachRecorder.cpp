@@ -56,6 +56,8 @@ void TeachRecorder::startRecording() {
     keystrokeBufferStart_.reset();
     lastScroll_.reset();
     inSecureRun_ = false;
+    focusMayHaveMoved_ = true;
+    focusSecure_ = true;
     if (!s_.input.start([this](const platform::GlobalInput& input) { hear(input); })) return;
     isRecording.set(true);
     observer_ = s_.workspace.addApplicationObserver(
@@ -121,23 +123,45 @@ void TeachRecorder::activated(const platform::ApplicationEvent& event) {
 void TeachRecorder::enqueue(Step step) {
     step.time = s_.clock.now();
     step.monotonic = s_.monotonic.now();
-    const bool lookUp = step.kind == Step::Kind::input && step.input.kind == Kind::buttonDown &&
-                        step.input.button != platform::GlobalInput::Button::other;
-    step.ready = !lookUp;
-    const platform::ScreenPoint point = step.input.position;
+    if (const auto front = s_.workspace.frontmostApplication()) {
+        step.appName = front->localizedName.value_or("Unknown");
+        step.bundleIdentifier = front->bundleIdentifier;
+    } else {
+        step.appName = "Unknown";
+    }
+    const auto& input = step.input;
+    const bool isInput = step.kind == Step::Kind::input;
+    const bool click = isInput && input.kind == Kind::buttonDown &&
+                       input.button != platform::GlobalInput::Button::other;
+    const bool typing = isInput && input.kind == Kind::keyDown && !(input.flags & comboModifiers);
+    const bool readFocus = typing && focusMayHaveMoved_;
+    step.sequence = ++sequence_;
+    focusMayHaveMoved_ = typing ? input.characters.find_first_of("\t\r\n") != std::string::npos
+                                : !isInput || input.kind != Kind::scroll;
+    if (focusMayHaveMoved_) lastFocusMove_ = step.sequence;
+    step.ready = !click && !readFocus;
+    const platform::ScreenPoint point = input.position;
     pending_.push_back(std::move(step));
-    if (lookUp) {
+    if (click || readFocus) {
         Step* waiting = &pending_.back();
-        lookups_.async(
-            [this, waiting, point, generation = generation_, alive = std::weak_ptr<int>(alive_)] {
-                auto element = reader_.observeElementAt(point);
-                s_.main.post([this, waiting, generation, alive, element = std::move(element)] {
-                    if (!alive.lock() || generation != generation_) return;
-                    waiting->element = element;
-                    waiting->ready = true;
-                    drain();
-                });
+        lookups_.async([this, waiting, point, click, generation = generation_,
+                        alive = std::weak_ptr<int>(alive_)] {
+            std::optional<GlobalUIObservation> element;
+            std::optional<bool> secure;
+            if (click)
+                element = reader_.observeElementAt(point);
+            else
+                secure = reader_.focusIsSecure();
+            s_.main.post([this, waiting, generation, alive, element = std::move(element), secure] {
+                if (!alive.lock() || generation != generation_) return;
+                waiting->element = element;
+                // The focus read after input that may have moved it tells
+                // nothing of this key's: it counts as secure.
+                if (secure) waiting->secureFocus = *secure || lastFocusMove_ > waiting->sequence;
+                waiting->ready = true;
+                drain();
             });
+        });
     }
     drain();
 }
@@ -151,16 +175,21 @@ void TeachRecorder::drain() {
 }
 
 void TeachRecorder::handle(Step& step) {
-    if (step.kind == Step::Kind::activation) {
-        inSecureRun_ = false;
-        return activation(step);
-    }
-    if (step.input.kind == Kind::secureKey) return secureKey(step);
+    const auto& input = step.input;
+    const bool typing = input.kind == Kind::keyDown && !(input.flags & comboModifiers);
+    if (step.kind == Step::Kind::input && typing)
+        // A key whose focus read has not come (the recording stopped
+        // meanwhile) counts as secure.
+        focusSecure_ = step.ready ? step.secureFocus.value_or(focusSecure_) : true;
+    const bool secure = step.kind == Step::Kind::input &&
+                        (input.kind == Kind::secureKey || (typing && focusSecure_));
+    if (secure) return secureKey(step);
     inSecureRun_ = false;
-    switch (step.input.kind) {
+    if (step.kind == Step::Kind::activation) return activation(step);
+    switch (input.kind) {
         case Kind::buttonDown:
-            if (step.input.button == platform::GlobalInput::Button::other) return;
-            return click(step, step.input.button == platform::GlobalInput::Button::right);
+            if (input.button == platform::GlobalInput::Button::other) return;
+            return click(step, input.button == platform::GlobalInput::Button::right);
         case Kind::keyDown:
             return key(step);
         case Kind::scroll:
@@ -172,12 +201,11 @@ void TeachRecorder::handle(Step& step) {
 
 void TeachRecorder::click(const Step& step, bool right) {
     flushTypedText();
-    const auto [app, bundle] = front();
     TeachEvent event;
     event.timestamp = step.time;
     event.type = right ? Type::rightClick : Type::click;
-    event.appName = app;
-    event.bundleIdentifier = bundle;
+    event.appName = step.appName;
+    event.bundleIdentifier = step.bundleIdentifier;
     event.point = step.input.position;
     if (const auto& element = step.element) {
         event.windowTitle = element->windowTitle;
@@ -194,22 +222,20 @@ void TeachRecorder::key(const Step& step) {
     const auto& input = step.input;
     if (input.flags & comboModifiers) {
         flushTypedText();
-        const auto [app, bundle] = front();
         TeachEvent event;
         event.timestamp = step.time;
         event.type = Type::keyCombo;
-        event.appName = app;
-        event.bundleIdentifier = bundle;
+        event.appName = step.appName;
+        event.bundleIdentifier = step.bundleIdentifier;
         event.keyString =
             input.charactersIgnoringModifiers.empty() ? "?" : input.charactersIgnoringModifiers;
         event.modifiers = modifierSymbols(input.flags);
         return append(std::move(event));
     }
     if (input.characters.empty()) return;
-    const auto app = front().first;
-    if (keystrokeBufferApp_ != app) {
+    if (keystrokeBufferApp_ != step.appName) {
         flushTypedText();
-        keystrokeBufferApp_ = app;
+        keystrokeBufferApp_ = step.appName;
     }
     if (keystrokeBuffer_.empty()) keystrokeBufferStart_ = step.time;
     keystrokeBuffer_ += input.characters;
@@ -222,7 +248,7 @@ void TeachRecorder::secureKey(const Step& step) {
     TeachEvent event;
     event.timestamp = step.time;
     event.type = Type::typedText;
-    event.appName = front().first;
+    event.appName = step.appName;
     event.keyString = secureText;
     append(std::move(event));
 }
@@ -232,12 +258,11 @@ void TeachRecorder::scroll(const Step& step) {
         return;
     lastScroll_ = step.monotonic;
     flushTypedText();
-    const auto [app, bundle] = front();
     TeachEvent event;
     event.timestamp = step.time;
     event.type = Type::scroll;
-    event.appName = app;
-    event.bundleIdentifier = bundle;
+    event.appName = step.appName;
+    event.bundleIdentifier = step.bundleIdentifier;
     append(std::move(event));
 }
 
@@ -269,12 +294,6 @@ void TeachRecorder::flushTypedText() {
 
 void TeachRecorder::append(TeachEvent event) {
     events.edit([&](std::vector<TeachEvent>& list) { list.push_back(std::move(event)); });
-}
-
-std::pair<std::string, std::optional<std::string>> TeachRecorder::front() const {
-    const auto application = s_.workspace.frontmostApplication();
-    if (!application) return {"Unknown", std::nullopt};
-    return {application->localizedName.value_or("Unknown"), application->bundleIdentifier};
 }
 
 bool TeachRecorder::isOwn(const std::optional<std::string>& bundleIdentifier) const {

@@ -28,10 +28,18 @@ namespace qivra::editor {
 // adds the proposal to a store. One per process, made by the application
 // and handed to every editor window, so a recording outlives its window.
 //
+// A key typed while a password field has the focus never becomes text: a
+// run of such keys is one "[secure text]" event. Whether the focus is in a
+// password field is read before the first key after anything that may move
+// the focus (a click, a switch, a key combination, Tab or Return); until it
+// is known, or when such input came before the answer did, a key counts as
+// secure.
+//
 // Threads: every operation and published value belongs to the main thread.
-// A click's element is looked up on a worker of its own; the model is asked
-// on the coach's workers. Events are appended in the order their input
-// arrived: input behind a click waits for the click's lookup.
+// Clicks' elements and the focus are looked up on a worker of the
+// recorder's own; the model is asked on the coach's workers. Events are
+// appended in the order their input arrived: input behind a look-up waits
+// for it.
 class TeachRecorder {
 public:
     struct Seams {
@@ -106,9 +114,16 @@ private:
         std::optional<platform::RunningApplication> application;
         platform::TimePoint time;
         platform::MonotonicTime monotonic;
-        // A click's element, once looked up.
+        // The application in front as the input came: its name ("Unknown"
+        // for none) and identifier.
+        std::string appName;
+        std::optional<std::string> bundleIdentifier;
+        // A click's element, or for a key whether the focus is in a
+        // password field, once looked up.
         bool ready = true;
         std::optional<GlobalUIObservation> element;
+        std::optional<bool> secureFocus;
+        std::uint64_t sequence = 0;
     };
 
     void hear(const platform::GlobalInput& input);
@@ -124,8 +139,6 @@ private:
     void activation(const Step& step);
     void flushTypedText();
     void append(TeachEvent event);
-    // The front application's name ("Unknown" for none) and identifier.
-    std::pair<std::string, std::optional<std::string>> front() const;
     bool isOwn(const std::optional<std::string>& bundleIdentifier) const;
     void finishAnalysis(std::string reply, std::exception_ptr error);
     void stopListening();
@@ -142,6 +155,12 @@ private:
     std::optional<platform::TimePoint> keystrokeBufferStart_;
     // Whether the last input was a secure key, whose run is one event.
     bool inSecureRun_ = false;
+    // Whether the focus may have moved since it was last read (as input is
+    // enqueued), and whether it was in a password field (as it is handled).
+    bool focusMayHaveMoved_ = true;
+    bool focusSecure_ = true;
+    // Input counted as it is enqueued, and the last that may have moved the focus.
+    std::uint64_t sequence_ = 0, lastFocusMove_ = 0;
     std::optional<platform::MonotonicTime> lastScroll_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     GlobalUIObservationReader reader_;

@@ -278,8 +278,8 @@ TEST(TeachAnalysisTest, APasswordReachesNeitherTheEventsNorTheModel) {
     rig.server.respond(200, reply(proposal));
     rig.recorder.startRecording();
     rig.click(30, 110);  // the password field
-    for (int i = 0; i < 3; ++i)
-        rig.secureKey();
+    rig.type(TeachRig::secret);
+    rig.click(250, 110);
     rig.type("ok");
     rig.settle();
     rig.recorder.stopRecording();
@@ -289,6 +289,7 @@ TEST(TeachAnalysisTest, APasswordReachesNeitherTheEventsNorTheModel) {
                           platform::seconds(60)));
     const std::string sent = rig.server.requests().at(0).body;
     EXPECT_NE(sent.find("Typed Text: \\\"[secure text]\\\" in Alpha"), std::string::npos);
+    EXPECT_NE(sent.find("Typed Text: \\\"ok\\\" in Alpha"), std::string::npos);
     EXPECT_EQ(sent.find(TeachRig::secret), std::string::npos);
     for (const auto& recorded : *rig.recorder.events)
         EXPECT_NE(recorded.keyString, TeachRig::secret);

@@ -39,6 +39,7 @@ TEST(TeachRecorderTest, TurnsInputIntoEventsInTheOrderItCame) {
         {"Shift is typing; Ctrl, Super and Ctrl+Shift make combinations",
          [](TeachRig& rig) {
              rig.key("A", TeachRig::shift, TeachRig::keyA, "a");
+             rig.settle();
              rig.key("a", TeachRig::command);
              rig.key("a", TeachRig::control);
              rig.key("S", TeachRig::command | TeachRig::shift, TeachRig::keyS, "s");
@@ -71,6 +72,28 @@ TEST(TeachRecorderTest, TurnsInputIntoEventsInTheOrderItCame) {
          },
          {"Switch to Alpha", "Type \"[secure text]\" in Alpha", "Click on \"Search\" in Alpha",
           "Type \"[secure text]\" in Alpha"}},
+        {"typing into a password field, then into a text field",
+         [](TeachRig& rig) {
+             rig.type("a");
+             rig.click(30, 110);
+             rig.type("pw1\r");
+             rig.type("pw2");
+             rig.click(250, 110);
+             rig.type("ok");
+         },
+         {"Switch to Alpha", "Type \"a\" in Alpha", "Click on \"AXTextField\" in Alpha",
+          "Type \"[secure text]\" in Alpha", "Click on \"Search\" in Alpha",
+          "Type \"ok\" in Alpha"}},
+        {"a password typed and a text field clicked before the focus was read",
+         [](TeachRig& rig) {
+             rig.click(30, 110);
+             for (const char* key : {"p", "w", "1"})
+                 rig.key(key);
+             rig.click(250, 110, Button::left, false);
+             rig.type("ok");
+         },
+         {"Switch to Alpha", "Click on \"AXTextField\" in Alpha", "Type \"[secure text]\" in Alpha",
+          "Click on \"Search\" in Alpha", "Type \"ok\" in Alpha"}},
         {"the same application activated twice",
          [](TeachRig& rig) {
              rig.desktop.workspace->bringToFront(TeachRig::beta);
@@ -89,14 +112,14 @@ TEST(TeachRecorderTest, TurnsInputIntoEventsInTheOrderItCame) {
              rig.click(250, 110, Button::other);
          },
          {"Switch to Alpha", "Right Click on \"unknown element\" in Alpha"}},
-        {"a key while a click's element is still looked up",
+        {"input while a click's element and the focus are still looked up",
          [](TeachRig& rig) {
              rig.click(250, 110);
-             rig.type("z");
-             rig.click(250, 110);
+             rig.key("z");
+             rig.scroll();
          },
          {"Switch to Alpha", "Click on \"Search\" in Alpha", "Type \"z\" in Alpha",
-          "Click on \"Search\" in Alpha"}},
+          "Scroll in Alpha"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,6 +187,7 @@ TEST(TeachRecorderTest, StoppingTrimsSwitchesToThisProductAndDropsLaterInput) {
     TeachRig rig;
     rig.recorder.startRecording();
     rig.type("hi");
+    rig.settle();
     rig.desktop.workspace->launch({"org.example.Other", "qivra pro helper", std::nullopt, 600});
     rig.desktop.workspace->bringToFront(600);
     rig.desktop.workspace->bringToFront(TeachRig::ownPid);
@@ -182,10 +206,12 @@ TEST(TeachRecorderTest, ClearKeepsRecordingAndKeysTypedBefore) {
     TeachRig rig;
     rig.recorder.startRecording();
     rig.type("ab");
+    rig.settle();
     rig.recorder.clear();
     EXPECT_TRUE(*rig.recorder.isRecording);
     EXPECT_TRUE(rig.recorder.events->empty());
     rig.type("c");
+    rig.settle();
     rig.recorder.stopRecording();
     EXPECT_EQ(rig.summaries(), (Strings{"Type \"abc\" in Alpha"}));
 }

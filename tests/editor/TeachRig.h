@@ -84,13 +84,21 @@ struct TeachRig {
         input.characters = std::move(characters);
         input_.deliver(input);
     }
+    // Keys typed at a person's pace: each one's look-ups done before the next.
     void type(const std::string& text) {
-        for (const char c : text)
+        for (const char c : text) {
             key(std::string(1, c));
+            settle();
+        }
     }
     void secureKey() { input_.deliver({.kind = platform::GlobalInput::Kind::secureKey}); }
+    // A click the application under it also takes (a text field takes the
+    // focus), made once what came before was looked up, unless `paused` is false.
     void click(double x, double y,
-               platform::GlobalInput::Button button = platform::GlobalInput::Button::left) {
+               platform::GlobalInput::Button button = platform::GlobalInput::Button::left,
+               bool paused = true) {
+        if (paused) settle();
+        if (button == platform::GlobalInput::Button::left) desktop.accessibility->clickAt({x, y});
         platform::GlobalInput input;
         input.kind = platform::GlobalInput::Kind::buttonDown;
         input.button = button;
