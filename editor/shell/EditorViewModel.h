@@ -27,6 +27,7 @@
 #include "editor/shell/SidebarRows.h"
 #include "editor/shortcuts/ShortcutDetailViewModel.h"
 #include "editor/shortcuts/ShortcutListViewModel.h"
+#include "editor/teach-skills/TeachViewModel.h"
 #include "engine/EditorDeepLink.h"
 #include "engine/PointerHelpCenter.h"
 #include "platform/keyboard/RecorderKeys.h"
@@ -123,6 +124,8 @@ class EditorViewModel final : public QObject {
     Q_PROPERTY(QString pendingCoachPrompt READ pendingCoachPrompt NOTIFY changed)
     // The log pane's list while the log is displayed, else null.
     Q_PROPERTY(LogViewModel* logView READ logView NOTIFY logViewChanged)
+    // The Teach area; null without a recorder.
+    Q_PROPERTY(TeachViewModel* teach READ teach CONSTANT)
     // The import preview sheet: shown while files wait for Import or Cancel;
     // importPreviewData() of them.
     Q_PROPERTY(bool showImportPreview READ showImportPreview NOTIFY changed)
@@ -175,6 +178,9 @@ public:
         // What the command forms read besides the above (the script host, the
         // location picker's overlay and displays); each may be absent.
         FormSeams forms = {};
+        // The Teach area's recorder and trust; none: the area says it is
+        // not available.
+        std::optional<TeachServices> teach = std::nullopt;
     };
 
     explicit EditorViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -291,6 +297,7 @@ public:
     Q_INVOKABLE void askCoachAboutFailure();
     Q_INVOKABLE void dismissFailureBanner();
     LogViewModel* logView() const { return logView_.get(); }
+    TeachViewModel* teach() const { return teach_.get(); }
     AlertModel* alerts() { return &alerts_; }
     SheetPresentation* contextSheet() { return &contextSheet_; }
     ContextDetailSheetModel* contextSheetModel() const { return contextSheetModel_.get(); }
@@ -355,6 +362,7 @@ private:
     bool showImportPreview_ = false;
     bool showLegacyReport_ = false;
     std::unique_ptr<LogViewModel> logView_;
+    std::unique_ptr<TeachViewModel> teach_;
     bool dropTargeted_ = false;
     std::set<ContextType> expandedGroups_;
     std::unique_ptr<ShortcutListViewModel> shortcutList_;

@@ -181,9 +181,7 @@ void TeachRecorder::handle(Step& step) {
         // A key whose focus read has not come (the recording stopped
         // meanwhile) counts as secure.
         focusSecure_ = step.ready ? step.secureFocus.value_or(focusSecure_) : true;
-    const bool secure = step.kind == Step::Kind::input &&
-                        (input.kind == Kind::secureKey || (typing && focusSecure_));
-    if (secure) return secureKey(step);
+    if (step.kind == Step::Kind::input && typing && focusSecure_) return secureKey(step);
     inSecureRun_ = false;
     if (step.kind == Step::Kind::activation) return activation(step);
     switch (input.kind) {
@@ -194,8 +192,6 @@ void TeachRecorder::handle(Step& step) {
             return key(step);
         case Kind::scroll:
             return scroll(step);
-        case Kind::secureKey:
-            return;
     }
 }
 

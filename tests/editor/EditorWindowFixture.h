@@ -37,6 +37,7 @@ protected:
             KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()),
             [this] { ++preferencesShown; }};
         dependencies.pointerHelp = &pointerHelp;
+        if (teach) dependencies.teach.emplace(*teach);
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     }
     // Starts the engine on `store` and opens the window on it.
@@ -71,6 +72,8 @@ protected:
     platform::SimFilePanels panels;
     platform::QtRecorderKeys recorderKeys;
     PointerHelpCenter pointerHelp;
+    // The Teach area's recorder; none: the area is not available.
+    std::optional<editor::TeachServices> teach;
     int preferencesShown = 0;
     std::vector<platform::NotificationCenter::Registration> registrations;
     // Last, so it goes first: it observes the seams above.

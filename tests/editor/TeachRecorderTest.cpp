@@ -55,23 +55,15 @@ TEST(TeachRecorderTest, TurnsInputIntoEventsInTheOrderItCame) {
              }
          },
          {"Switch to Alpha", "Scroll in Alpha", "Scroll in Alpha"}},
-        {"a password typed between plain text",
-         [](TeachRig& rig) {
-             rig.type("x");
-             for (int i = 0; i < 3; ++i)
-                 rig.secureKey();
-             rig.type("ok");
-         },
-         {"Switch to Alpha", "Type \"x\" in Alpha", "Type \"[secure text]\" in Alpha",
-          "Type \"ok\" in Alpha"}},
         {"two password runs with a click between",
          [](TeachRig& rig) {
-             rig.secureKey();
-             rig.click(250, 110);
-             rig.secureKey();
+             rig.click(30, 110);
+             rig.type("pw");
+             rig.click(30, 110);
+             rig.type("pw");
          },
-         {"Switch to Alpha", "Type \"[secure text]\" in Alpha", "Click on \"Search\" in Alpha",
-          "Type \"[secure text]\" in Alpha"}},
+         {"Switch to Alpha", "Click on \"AXTextField\" in Alpha", "Type \"[secure text]\" in Alpha",
+          "Click on \"AXTextField\" in Alpha", "Type \"[secure text]\" in Alpha"}},
         {"typing into a password field, then into a text field",
          [](TeachRig& rig) {
              rig.type("a");

@@ -91,7 +91,6 @@ struct TeachRig {
             settle();
         }
     }
-    void secureKey() { input_.deliver({.kind = platform::GlobalInput::Kind::secureKey}); }
     // A click the application under it also takes (a text field takes the
     // focus), made once what came before was looked up, unless `paused` is false.
     void click(double x, double y,

@@ -95,8 +95,14 @@ ColumnLayout {
             visible: pane.section === "canvas"
             canvas: pane.editor.guidance.canvas
         }
+        Loader {
+            anchors.fill: parent
+            active: pane.section === "teach" && pane.editor.teach !== null
+            sourceComponent: TeachView { teach: pane.editor.teach }
+        }
         EmptyState {
             visible: pane.section !== "canvas" && pane.section !== "log"
+                     && !(pane.section === "teach" && pane.editor.teach !== null)
             anchors.centerIn: parent
             symbol: ({"log": "list.bullet.rectangle", "coach": "sparkles", "speech": "waveform.circle",
                       "teach": "figure.walk.motion", "canvas": "paintbrush.pointed",
