@@ -12,14 +12,7 @@ namespace qivra::platform {
 // One piece of the user's input to another application, as a listener on the
 // whole desktop hears it. Key codes and flags are the product's (KeyEvent.h).
 struct GlobalInput {
-    enum class Kind {
-        buttonDown,
-        keyDown,
-        // A key typed while a password field has the focus or the session is
-        // locked: which key it was is not told.
-        secureKey,
-        scroll,
-    };
+    enum class Kind { buttonDown, keyDown, scroll };
     enum class Button { left, right, other };
 
     Kind kind = Kind::keyDown;
@@ -40,7 +33,9 @@ struct GlobalInput {
 // Hears button presses, key presses and scrolling meant for other
 // applications while started, without taking them from anyone. Input to the
 // product's own windows is not reported: clicks over them and keys while one
-// has the focus. Main thread only; the handler is called there, once per
+// has the focus. What a key typed is reported whatever has the focus: the
+// listener keeps it out of anything stored or sent while a password field
+// has it. Main thread only; the handler is called there, once per
 // input, in the order the input arrived.
 class GlobalInputSource {
 public:

@@ -48,12 +48,10 @@ std::string utf8Of(KeySym keysym) {
 // group).
 class X11GlobalInputSource::Session {
 public:
-    Session(std::unique_ptr<X11Connection> connection, Handler handler,
-            const SecureEntry& secureEntry)
+    Session(std::unique_ptr<X11Connection> connection, Handler handler)
         : connection_(std::move(connection)),
           display_(connection_->display()),
           handler_(std::move(handler)),
-          secureEntry_(secureEntry),
           ownPid_(getpid()) {}
 
     ~Session() {
@@ -149,15 +147,11 @@ private:
         // Modifier presses are part of the key they come with.
         if (table_->modifierOf(keycode) || !keyCode || focusIsOwn()) return;
         GlobalInput input;
+        input.kind = GlobalInput::Kind::keyDown;
         input.keyCode = *keyCode;
         input.flags = table_->flagsFor(state, keyCode);
-        if (secureEntry_ && secureEntry_()) {
-            input.kind = GlobalInput::Kind::secureKey;
-        } else {
-            input.kind = GlobalInput::Kind::keyDown;
-            input.characters = typed(keycode, state);
-            input.charactersIgnoringModifiers = typed(keycode, 0);
-        }
+        input.characters = typed(keycode, state);
+        input.charactersIgnoringModifiers = typed(keycode, 0);
         deliver(input);
     }
 
@@ -252,7 +246,6 @@ private:
     std::unique_ptr<X11Connection> connection_;
     Display* display_;
     Handler handler_;
-    const SecureEntry& secureEntry_;
     const std::int32_t ownPid_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<QSocketNotifier> notifier_;
@@ -264,8 +257,8 @@ private:
     std::set<KeyCode> down_;
 };
 
-X11GlobalInputSource::X11GlobalInputSource(Environment environment, SecureEntry secureEntry)
-    : environment_(std::move(environment)), secureEntry_(std::move(secureEntry)) {}
+X11GlobalInputSource::X11GlobalInputSource(Environment environment)
+    : environment_(std::move(environment)) {}
 
 X11GlobalInputSource::~X11GlobalInputSource() = default;
 
@@ -282,8 +275,7 @@ bool X11GlobalInputSource::start(Handler handler) {
     stop();
     auto connection = X11Connection::open(environment_);
     if (!connection) return false;
-    auto session =
-        std::make_unique<Session>(std::move(connection), std::move(handler), secureEntry_);
+    auto session = std::make_unique<Session>(std::move(connection), std::move(handler));
     if (!session->listen()) return false;
     session_ = std::move(session);
     return true;

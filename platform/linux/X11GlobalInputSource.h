@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "platform/Environment.h"
@@ -21,13 +20,7 @@ class X11Connection;
 // _NET_WM_PID is ours, and a key while the focus is in one, is dropped.
 class X11GlobalInputSource final : public GlobalInputSource {
 public:
-    // Whether a key pressed now goes to a password field or a locked
-    // session, answered from memory on the main thread; such a key is
-    // reported as a secure key without characters. None: never.
-    using SecureEntry = std::function<bool()>;
-
-    explicit X11GlobalInputSource(Environment environment = processEnvironment(),
-                                  SecureEntry secureEntry = {});
+    explicit X11GlobalInputSource(Environment environment = processEnvironment());
     ~X11GlobalInputSource() override;
 
     SeamStatus status() const override;
@@ -38,7 +31,6 @@ private:
     class Session;
 
     const Environment environment_;
-    const SecureEntry secureEntry_;
     std::unique_ptr<Session> session_;
 };
 

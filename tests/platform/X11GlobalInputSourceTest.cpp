@@ -23,7 +23,7 @@ namespace {
 using Kind = GlobalInput::Kind;
 using testing::QtTestApp;
 
-constexpr std::uint16_t keyA = 0, keyS = 1, keyP = 35, keyReturn = 36;
+constexpr std::uint16_t keyA = 0, keyS = 1, keyReturn = 36;
 constexpr std::uint64_t command = 0x100000, control = 0x40000, shift = 0x20000;
 
 // One mapped window on the test's display, claimed by the process `pid`
@@ -156,21 +156,6 @@ TEST_F(X11GlobalInputSourceTest, InputToThisProcesssWindowsIsLeftOut) {
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0].kind, Kind::buttonDown);
     EXPECT_EQ(heard[1].characters, "y");
-}
-
-TEST_F(X11GlobalInputSourceTest, ASecureKeyTellsNothingOfWhatItTyped) {
-    bool secure = true;
-    X11GlobalInputSource guarded(testing::fakeEnvironment({{"DISPLAY", server.display()}}),
-                                 [&secure] { return secure; });
-    std::vector<GlobalInput> guardedHeard;
-    ASSERT_TRUE(guarded.start([&](const GlobalInput& input) { guardedHeard.push_back(input); }));
-    user.chord({XK_Shift_L, XK_p});
-    QtTestApp<QCoreApplication>::spinUntil([&] { return !guardedHeard.empty(); });
-    secure = false;
-    user.chord({XK_o});
-    QtTestApp<QCoreApplication>::spinUntil([&] { return guardedHeard.size() == 2; });
-    EXPECT_EQ(guardedHeard[0], (GlobalInput{Kind::secureKey, {}, {}, keyP, shift, "", ""}));
-    EXPECT_EQ(guardedHeard[1].characters, "o");
 }
 
 TEST_F(X11GlobalInputSourceTest, NothingIsHeardOnceStopped) {
