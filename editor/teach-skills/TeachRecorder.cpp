@@ -32,6 +32,17 @@ std::string escapedTyping(const std::string& text) {
     return escaped;
 }
 
+// An event of `type` with its time and application; the rest left empty.
+TeachEvent eventOf(Type type, platform::TimePoint time, std::string appName,
+                   std::optional<std::string> bundleIdentifier = std::nullopt) {
+    TeachEvent event;
+    event.timestamp = time;
+    event.type = type;
+    event.appName = std::move(appName);
+    event.bundleIdentifier = std::move(bundleIdentifier);
+    return event;
+}
+
 }  // namespace
 
 TeachRecorder::TeachRecorder(Seams seams)
@@ -65,12 +76,8 @@ void TeachRecorder::startRecording() {
     const auto front = s_.workspace.frontmostApplication();
     if (!front || isOwn(front->bundleIdentifier)) return;
     lastAppName_ = front->localizedName;
-    TeachEvent event;
-    event.timestamp = s_.clock.now();
-    event.type = Type::appSwitch;
-    event.appName = front->localizedName.value_or("Unknown");
-    event.bundleIdentifier = front->bundleIdentifier;
-    append(std::move(event));
+    append(eventOf(Type::appSwitch, s_.clock.now(), front->localizedName.value_or("Unknown"),
+                   front->bundleIdentifier));
 }
 
 void TeachRecorder::stopRecording() {
@@ -197,11 +204,8 @@ void TeachRecorder::handle(Step& step) {
 
 void TeachRecorder::click(const Step& step, bool right) {
     flushTypedText();
-    TeachEvent event;
-    event.timestamp = step.time;
-    event.type = right ? Type::rightClick : Type::click;
-    event.appName = step.appName;
-    event.bundleIdentifier = step.bundleIdentifier;
+    TeachEvent event = eventOf(right ? Type::rightClick : Type::click, step.time, step.appName,
+                               step.bundleIdentifier);
     event.point = step.input.position;
     if (const auto& element = step.element) {
         event.windowTitle = element->windowTitle;
@@ -218,11 +222,7 @@ void TeachRecorder::key(const Step& step) {
     const auto& input = step.input;
     if (input.flags & comboModifiers) {
         flushTypedText();
-        TeachEvent event;
-        event.timestamp = step.time;
-        event.type = Type::keyCombo;
-        event.appName = step.appName;
-        event.bundleIdentifier = step.bundleIdentifier;
+        TeachEvent event = eventOf(Type::keyCombo, step.time, step.appName, step.bundleIdentifier);
         event.keyString =
             input.charactersIgnoringModifiers.empty() ? "?" : input.charactersIgnoringModifiers;
         event.modifiers = modifierSymbols(input.flags);
@@ -241,10 +241,7 @@ void TeachRecorder::secureKey(const Step& step) {
     if (inSecureRun_) return;
     inSecureRun_ = true;
     flushTypedText();
-    TeachEvent event;
-    event.timestamp = step.time;
-    event.type = Type::typedText;
-    event.appName = step.appName;
+    TeachEvent event = eventOf(Type::typedText, step.time, step.appName);
     event.keyString = secureText;
     append(std::move(event));
 }
@@ -254,12 +251,7 @@ void TeachRecorder::scroll(const Step& step) {
         return;
     lastScroll_ = step.monotonic;
     flushTypedText();
-    TeachEvent event;
-    event.timestamp = step.time;
-    event.type = Type::scroll;
-    event.appName = step.appName;
-    event.bundleIdentifier = step.bundleIdentifier;
-    append(std::move(event));
+    append(eventOf(Type::scroll, step.time, step.appName, step.bundleIdentifier));
 }
 
 void TeachRecorder::activation(const Step& step) {
@@ -269,20 +261,13 @@ void TeachRecorder::activation(const Step& step) {
     if (lastAppName_ == name) return;
     lastAppName_ = name;
     if (isOwn(step.application->bundleIdentifier)) return;
-    TeachEvent event;
-    event.timestamp = step.time;
-    event.type = Type::appSwitch;
-    event.appName = name;
-    event.bundleIdentifier = step.application->bundleIdentifier;
-    append(std::move(event));
+    append(eventOf(Type::appSwitch, step.time, name, step.application->bundleIdentifier));
 }
 
 void TeachRecorder::flushTypedText() {
     if (keystrokeBuffer_.empty()) return;
-    TeachEvent event;
-    event.timestamp = keystrokeBufferStart_.value_or(s_.clock.now());
-    event.type = Type::typedText;
-    event.appName = std::exchange(keystrokeBufferApp_, {});
+    TeachEvent event = eventOf(Type::typedText, keystrokeBufferStart_.value_or(s_.clock.now()),
+                               std::exchange(keystrokeBufferApp_, {}));
     event.keyString = escapedTyping(std::exchange(keystrokeBuffer_, {}));
     keystrokeBufferStart_.reset();
     append(std::move(event));

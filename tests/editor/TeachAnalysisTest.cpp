@@ -184,10 +184,6 @@ TeachAnalysisState analyzed(TeachRig& rig) {
     return *rig.recorder.analysisState;
 }
 
-std::string reply(const std::string& content) {
-    return nlohmann::json{{"choices", {{{"message", {{"content", content}}}}}}}.dump();
-}
-
 const std::string proposal =
     R"({"name": "Save it", "actions": [{"pluginType": "KeyShortcut", "name": "Save"}]})";
 
@@ -200,7 +196,7 @@ TEST(TeachAnalysisTest, AnAnalysisEndsInASuggestionOrTheMessageThatSaysWhyNot) {
     };
     const std::vector<Case> cases{
         {"a usable reply",
-         [](TeachRig& rig) { rig.server.respond(200, reply(proposal)); },
+         [](TeachRig& rig) { rig.model.proposes(proposal); },
          {Phase::complete, {}},
          1},
         {"nothing recorded",
@@ -220,7 +216,7 @@ TEST(TeachAnalysisTest, AnAnalysisEndsInASuggestionOrTheMessageThatSaysWhyNot) {
          },
          TeachAnalysisState::error(TeachRecorder::noProviderMessage), 0},
         {"a reply that is no proposal",
-         [](TeachRig& rig) { rig.server.respond(200, reply("Sorry, I cannot help.")); },
+         [](TeachRig& rig) { rig.model.proposes("Sorry, I cannot help."); },
          TeachAnalysisState::error(TeachRecorder::unparsableMessage), 1},
         {"a server that fails",
          [](TeachRig& rig) {
@@ -245,7 +241,7 @@ TEST(TeachAnalysisTest, AnAnalysisEndsInASuggestionOrTheMessageThatSaysWhyNot) {
 TEST(TeachAnalysisTest, OneRequestAtATimeWithTheTeachModelAndThePromptAsOneMessage) {
     TeachRig rig;
     rig.config.model = "gpt-4o";
-    rig.server.respond(200, reply(proposal));
+    rig.model.proposes(proposal);
     rig.recorder.startRecording();
     rig.type("hello");
     rig.recorder.stopRecording();
@@ -275,7 +271,7 @@ TEST(TeachAnalysisTest, OneRequestAtATimeWithTheTeachModelAndThePromptAsOneMessa
 
 TEST(TeachAnalysisTest, APasswordReachesNeitherTheEventsNorTheModel) {
     TeachRig rig;
-    rig.server.respond(200, reply(proposal));
+    rig.model.proposes(proposal);
     rig.recorder.startRecording();
     rig.click(30, 110);  // the password field
     rig.type(TeachRig::secret);

@@ -223,13 +223,9 @@ constexpr const char* threeCommands = R"({"name": "Open Mail", "actions": [
     {"pluginType": "PauseShortcut", "name": "Wait", "data": {"duration": 0.5}},
     {"pluginType": "KeyShortcut", "name": "New", "data": {"keycode": 45, "modifiers": 1048576}}]})";
 
-std::string openAIReply(const std::string& content) {
-    return nlohmann::json{{"choices", {{{"message", {{"content", content}}}}}}}.dump();
-}
-
 // A recorder whose model proposed `reply`.
 void suggest(TeachRig& rig, const std::string& reply) {
-    rig.server.respond(200, openAIReply(reply));
+    rig.model.proposes(reply);
     rig.recorder.startRecording();
     rig.recorder.stopRecording();
     rig.recorder.analyze();

@@ -3,15 +3,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "coach/core/LLMClient.h"
-#include "coach/core/UnsupportedOnDeviceRuntime.h"
 #include "editor/teach-skills/TeachRecorder.h"
-#include "platform/net/CurlHttpClient.h"
 #include "platform/sim/SimGlobalInputSource.h"
 #include "platform/sim/SimPointerSynth.h"
 #include "platform/sim/VirtualTimeLoop.h"
+#include "tests/editor/TeachModelServer.h"
 #include "tests/support/LoopMonotonicClock.h"
-#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/SimDesktop.h"
 
 namespace qivra::editor {
@@ -62,17 +59,6 @@ struct TeachRig {
                  {{{"id", 1}, {"pid", alpha}, {"title", "Main"}, {"frame", {0, 0, 800, 600}}}}}};
     }
 
-    TeachRig() {
-        config.provider = tovira::CoachConfig::Provider::openai;
-        config.apiKey = "sk-test";
-    }
-
-    static tovira::LLMClientOptions hosts(const std::string& url) {
-        tovira::LLMClientOptions options;
-        options.hosts = {url, url, url, url};
-        return options;
-    }
-
     // A key that types `characters`; `ignoring` is what it types alone.
     void key(std::string characters, std::uint64_t flags = 0, std::uint16_t code = keyA,
              std::string ignoring = {}) {
@@ -120,22 +106,13 @@ struct TeachRig {
     test::SimDesktop desktop{fixture(), &loop};
     platform::SimGlobalInputSource input_;
     platform::SimPointerSynth pointer{loop};
-    testing::LoopbackHttpServer server;
-    platform::CurlHttpClient http;
-    tovira::UnsupportedOnDeviceRuntime runtime;
-    tovira::LLMClient client{http, runtime, hosts(server.baseURL())};
-    tovira::CoachConfig config;
-    TeachRecorder recorder{
-        {input_,
-         *desktop.workspace,
-         {*desktop.accessibility, *desktop.workspace, *desktop.windows, pointer, loop, monotonic},
-         loop,
-         monotonic,
-         loop,
-         loop,
-         client,
-         [this] { return config; },
-         {"en_US", "UTC"}}};
+    TeachModelServer model;
+    testing::LoopbackHttpServer& server = model.server;
+    tovira::CoachConfig& config = model.config;
+    TeachRecorder recorder{model.seams(
+        input_, *desktop.workspace,
+        {*desktop.accessibility, *desktop.workspace, *desktop.windows, pointer, loop, monotonic},
+        loop, monotonic)};
 };
 
 }  // namespace qivra::editor

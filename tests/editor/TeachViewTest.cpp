@@ -2,73 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "coach/core/LLMClient.h"
-#include "coach/core/UnsupportedOnDeviceRuntime.h"
-#include "platform/net/CurlHttpClient.h"
-#include "platform/sim/SimGlobalInputSource.h"
-#include "tests/editor/OpenEditorWindow.h"
-#include "tests/support/LoopMonotonicClock.h"
-#include "tests/support/LoopbackHttpServer.h"
+#include "tests/editor/TeachWindowFixture.h"
 
 namespace qivra::editor {
 namespace {
 
 using Phase = TeachAnalysisState::Phase;
 
-constexpr const char* threeCommands = R"({"name": "Open Mail", "actions": [
-    {"pluginType": "ApplicationShortcut", "name": "Open", "data": {"actionType": 1}},
-    {"pluginType": "PauseShortcut", "name": "Wait", "data": {"duration": 0.5}},
-    {"pluginType": "KeyShortcut", "name": "New", "data": {"keycode": 45}}]})";
-
-// The editor window with its Teach area, on the session's simulated desktop;
-// the coach's model is a loopback server.
-class TeachViewTest : public testing::OpenEditorWindowFixture {
-protected:
-    TeachViewTest() {
-        config.provider = tovira::CoachConfig::Provider::openai;
-        config.apiKey = "sk-test";
-        teach.emplace(TeachServices{recorder, uiObservation});
-        server.respond(
-            200, nlohmann::json{{"choices", {{{"message", {{"content", threeCommands}}}}}}}.dump());
-    }
-    ~TeachViewTest() override {
-        // The views observe the recorder below.
-        host.reset();
-        view.reset();
-    }
-    static tovira::LLMClientOptions hosts(const std::string& url) {
-        tovira::LLMClientOptions options;
-        options.hosts = {url, url, url, url};
-        return options;
-    }
-    // Records what is in front, then asks the model.
-    void recordAndAnalyze(TeachViewModel& model) {
-        model.startRecording();
-        model.stopRecording();
-        model.analyze();
-        ASSERT_TRUE(loop.runUntil([&] { return model.analysisPhase() != "analyzing"; },
-                                  platform::seconds(60)));
-    }
-
-    testing::LoopMonotonicClock monotonic{loop};
-    platform::SimGlobalInputSource input;
-    testing::LoopbackHttpServer server;
-    platform::CurlHttpClient http;
-    tovira::UnsupportedOnDeviceRuntime runtime;
-    tovira::LLMClient client{http, runtime, hosts(server.baseURL())};
-    tovira::CoachConfig config;
-    TeachRecorder recorder{{input,
-                            workspace,
-                            {accessibility, workspace, testing::SimulatedEngineSeams::windows,
-                             pointer, loop, monotonic},
-                            loop,
-                            monotonic,
-                            loop,
-                            loop,
-                            client,
-                            [this] { return config; },
-                            {"en_US", "UTC"}}};
-};
+using TeachViewTest = testing::TeachWindowFixture;
 
 TEST_F(TeachViewTest, SectionsFollowTheRecordingWithTheirCounts) {
     auto& model = *open().teach();

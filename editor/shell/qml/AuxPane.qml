@@ -105,7 +105,8 @@ ColumnLayout {
                      && !(pane.section === "teach" && pane.editor.teach !== null)
             anchors.centerIn: parent
             symbol: ({"log": "list.bullet.rectangle", "coach": "sparkles", "speech": "waveform.circle",
-                      "teach": "figure.walk.motion", "canvas": "paintbrush.pointed",
+                      "teach": "figure.walk.motion", "skills": "puzzlepiece.extension.fill",
+                      "canvas": "paintbrush.pointed",
                       "security": "shield.checkered"})[pane.section] || "tray.full"
             title: pane.help.title || ""
             message: (pane.help.summary || "") + "\n" + qsTr("This area is not available yet.")
