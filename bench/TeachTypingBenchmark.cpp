@@ -3,12 +3,11 @@
 // (XInput 2.2 raw events, each key's focus and characters looked up)
 // against nobody listening, in the same run: median of 5 rounds each.
 // Goal: at most 1.2x. Runs under scripts/desktop-session.
-#include <time.h>
-
 #include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -30,12 +29,6 @@ using namespace qivra;
 
 constexpr std::size_t characters = 2000;
 constexpr int rounds = 5;
-
-long long monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
-}
 
 // The listener on a thread of its own with Qt's loop, as the application's
 // main thread runs it; counts the keys it heard.
@@ -75,10 +68,10 @@ double typeOnce(testing::XTestKeys& user, const testing::FieldDesktop& desktop,
     user.chord({XK_Control_L, XK_a});
     user.chord({XK_BackSpace});
     if (!desktop.textOnce("", 5).empty()) throw std::runtime_error("the field does not clear");
-    const long long start = monotonicNanoseconds();
+    const auto start = std::chrono::steady_clock::now();
     user.type(text);
     if (desktop.textOnce(text, 120) != text) throw std::runtime_error("the field lost keys");
-    return (monotonicNanoseconds() - start) / 1e9;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 double median(std::vector<double> values) {
