@@ -121,3 +121,50 @@ TEST_F(TeachViewTest, TheAreaShowsEachSectionAndItsButtonsWork) {
 
 }  // namespace
 }  // namespace qivra::editor
+
+namespace qivra::editor {
+namespace {
+
+// The area's other states at 1100×700, for a person to look at: untrusted,
+// the live list, the error box and the created alert.
+TEST_F(TeachViewTest, ScreenshotsOfTheOtherStates) {
+    auto& window = openWindow({});
+    host->viewModel()->selectSidebarKey("teach");
+    accessibility.setTrusted(false);
+    uiObservation.refresh();
+    settle();
+    const auto shown = [&](const char* name) {
+        auto* found = item(name);
+        return found && found->isVisible();
+    };
+    EXPECT_TRUE(shown("accessibilityNotice"));
+    EXPECT_FALSE(item("startRecording")->isEnabled());
+    qml.screenshot(window, "teach-idle-untrusted");
+
+    accessibility.setTrusted(true);
+    uiObservation.refresh();
+    settle();
+    auto& area = *host->viewModel()->teach();
+    area.startRecording();
+    settle();
+    qml.screenshot(window, "teach-recording");
+
+    area.stopRecording();
+    modelServer.config.apiKey.clear();
+    area.analyze();
+    settle();
+    EXPECT_TRUE(shown("analysisError"));
+    qml.screenshot(window, "teach-error");
+
+    modelServer.config.apiKey = "sk-test";
+    area.analyze();
+    ASSERT_TRUE(
+        loop.runUntil([&] { return area.analysisPhase() == "complete"; }, platform::seconds(60)));
+    area.createShortcut();
+    settle();
+    qml.screenshot(window, "teach-created-alert");
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+}  // namespace
+}  // namespace qivra::editor
