@@ -61,6 +61,7 @@
 #include "platform/linux/EspeakSynthesizer.h"
 #include "platform/linux/EventTapFactory.h"
 #include "platform/linux/GioVolumeMounter.h"
+#include "platform/linux/GlobalInputSourceFactory.h"
 #include "platform/linux/KeySynthFactory.h"
 #include "platform/linux/LinuxDesktopPermissions.h"
 #include "platform/linux/LinuxScriptHost.h"
@@ -155,6 +156,7 @@ struct DesktopSeams {
                  platform::OnDemand<platform::PanelHost>::Make paletteWindows)
         : eventTap(platform::makeEventTap(backend, ownKeys)),
           explainTap(platform::makeEventTap(backend, ownKeys)),
+          globalInput(platform::makeGlobalInputSource(backend)),
           keySynth(platform::makeKeySynth(backend, loop, ownKeys)),
           pointer(platform::makePointerSynth(backend, loop)),
           sounds(platform::makeSoundPlayer(backend)) {
@@ -224,6 +226,8 @@ struct DesktopSeams {
     std::unique_ptr<platform::EventTap> eventTap;
     // The explain hotkey's own tap: it claims no key, only observes.
     std::unique_ptr<platform::EventTap> explainTap;
+    // What the user does in other applications while a teach recording runs.
+    std::unique_ptr<platform::GlobalInputSource> globalInput;
     std::unique_ptr<platform::KeySynth> keySynth;
     std::unique_ptr<platform::PointerSynth> pointer;
     std::unique_ptr<platform::PopupMenuPresenter> popupMenus;
@@ -489,6 +493,17 @@ int runApplication(app::Launch& launch) {
          &editorObservations},
         {coachTools.executor(), agentTrace, uiObservation, speech.permissions.get(),
          launch.workspace.ownBundleIdentifier()});
+    // The one teach recorder: a recording outlives the editor window.
+    editor::TeachRecorder teachRecorder({*desktop.globalInput,
+                                         launch.workspace,
+                                         {*desktop.accessibility, launch.workspace,
+                                          *desktop.windowServer, *desktop.pointer, loop, monotonic},
+                                         clock,
+                                         monotonic,
+                                         loop,
+                                         loop,
+                                         productCoach.client(),
+                                         [&coachSettings] { return coachSettings.config(); }});
     // The speech panels, shown through the Qt Quick windows below.
     std::function<void(editor::ClipboardStaging)> presentClipboardStaging;
     std::function<void(bool)> showVoiceWakePanel;
@@ -606,6 +621,7 @@ int runApplication(app::Launch& launch) {
                 return sync.saveSpeechDictionary(entries);
             },
             &audioDevices});
+        dependencies.teach.emplace(editor::TeachServices{teachRecorder, uiObservation});
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     };
     // Updates: a package manager's copy gets them from there, any other copy

@@ -26,6 +26,26 @@ std::optional<GlobalUIObservation> GlobalUIObservationReader::observeCurrentElem
     return last_;
 }
 
+std::optional<GlobalUIObservation> GlobalUIObservationReader::observeElementAt(
+    platform::ScreenPoint point) {
+    deadline_ = s_.monotonic.now() + budget;
+    const auto pid = applicationUnderPointer(point);
+    if (!pid || !s_.accessibility.answers(*pid)) return std::nullopt;
+    const AXElement under = elementUnderPointer(*pid, point);
+    if (!under) return std::nullopt;
+    const std::int32_t lastPid = lastPid_;
+    auto observed = makeObservation(under, GlobalUIObservation::Source::pointer, point);
+    lastPid_ = lastPid;
+    return observed;
+}
+
+bool GlobalUIObservationReader::focusIsSecure() {
+    deadline_ = s_.monotonic.now() + budget;
+    const AXElement focused = focusedElement();
+    return focused &&
+           platform::isSecureElement(text(focused, "AXRole"), text(focused, "AXSubrole"));
+}
+
 std::optional<GlobalUIObservation> GlobalUIObservationReader::observe(
     platform::ScreenPoint pointer) {
     if (const auto pid = applicationUnderPointer(pointer)) {

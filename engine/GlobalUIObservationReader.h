@@ -40,6 +40,13 @@ public:
     explicit GlobalUIObservationReader(Seams seams) : s_(seams) {}
 
     std::optional<GlobalUIObservation> observeCurrentElement();
+    // The element at `point` alone, without the focused element as a
+    // fallback: what a click at `point` went to. Leaves the last
+    // observation as it was.
+    std::optional<GlobalUIObservation> observeElementAt(platform::ScreenPoint point);
+    // Whether the front application's focused element is a password field;
+    // false when it cannot be told.
+    bool focusIsSecure();
 
 private:
     std::optional<GlobalUIObservation> observe(platform::ScreenPoint pointer);

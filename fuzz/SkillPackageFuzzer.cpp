@@ -80,12 +80,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SkillManager manager({root / "Skills", clock, http, SkillCatalogue({})});
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     DataStore store = original;
+    std::optional<ImportPreview> preview;
+    try {
+        preview = SkillManager::previewPackage(bytes);
+    } catch (const std::exception&) {
+    }
     std::optional<Skill> installed;
     try {
         installed = manager.installSkill(bytes, store);
     } catch (const std::exception&) {
         check(store == original);
     }
+    // A package the preview refuses is never installed.
+    check(preview || !installed);
     if (installed) {
         manager.uninstallSkill(installed->id, store);
         check(store.actions == original.actions && store.shortcuts == original.shortcuts &&

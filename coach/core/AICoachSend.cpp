@@ -17,19 +17,6 @@ namespace {
 constexpr const char* customEndpointMessage =
     "Custom API requires an endpoint URL (OpenAI-compatible /v1/chat/completions).";
 
-std::string describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const nlohmann::json::exception&) {
-        // A reply that is not JSON at all.
-        return CoachLLMError::invalidResponse().what();
-    } catch (const std::exception& other) {
-        return other.what();
-    } catch (...) {
-        return CoachLLMError::invalidResponse().what();
-    }
-}
-
 std::string titleFrom(const std::string& question) {
     std::string title = graphemePrefix(question, AICoach::titleCharacters);
     if (hasMoreGraphemesThan(question, AICoach::titleCharacters)) title += "...";
@@ -168,7 +155,7 @@ void AICoach::finishModelRequest(const std::shared_ptr<LLMTask>& task,
                                  std::string reply, std::exception_ptr error) {
     if (error) {
         if (!task->cancelled) {
-            setError(describe(error));
+            setError(LLMClient::failureMessage(error));
             setThinking(false);
         }
         saveConversations();

@@ -1,5 +1,7 @@
 #include "coach/core/LLMClient.h"
 
+#include <nlohmann/json.hpp>
+
 #include "coach/core/AppleFoundationModelClient.h"
 #include "coach/core/AppleIntelligenceInfo.h"
 #include "coach/core/CoachText.h"
@@ -124,6 +126,19 @@ std::string LLMClient::complete(const std::vector<LLMMessage>& messages, const C
                                          graphemePrefix(text, errorBodyCharacters));
     }
     return readDialectReply(dialect, response.body);
+}
+
+std::string LLMClient::failureMessage(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const nlohmann::json::exception&) {
+        // A reply that is not JSON at all.
+        return CoachLLMError::invalidResponse().what();
+    } catch (const std::exception& other) {
+        return other.what();
+    } catch (...) {
+        return CoachLLMError::invalidResponse().what();
+    }
 }
 
 std::stop_source LLMClient::completeAsync(platform::BackgroundQueue& workers,

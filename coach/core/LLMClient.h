@@ -64,6 +64,10 @@ public:
     // an endpoint, apple without one, or an endpoint that is no http(s) URL.
     std::optional<std::string> endpointURL(const CoachConfig& config) const;
 
+    // The words a person reads for a failed complete(): the error's own
+    // message, or the invalid-response one for a reply that is not JSON.
+    static std::string failureMessage(const std::exception_ptr& error);
+
     // Stands in for the API key where a provider's error body repeats it.
     static constexpr const char* redactedKey = "[API key]";
     static constexpr const char* keyOverPlainHTTPMessage =

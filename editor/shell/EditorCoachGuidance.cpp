@@ -34,6 +34,8 @@ std::optional<CoachRadarDestination> destinationOf(AuxSection area) {
             return CoachRadarDestination::speech;
         case AuxSection::teach:
             return CoachRadarDestination::teach;
+        case AuxSection::skills:
+            return std::nullopt;
         case AuxSection::canvas:
             return CoachRadarDestination::canvas;
         case AuxSection::security:

@@ -6,8 +6,8 @@ namespace qivra::editor {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> auxNames{"log",   "coach",  "speech",
-                                                   "teach", "canvas", "security"};
+constexpr std::array<std::string_view, 7> auxNames{"log",    "coach",  "speech",  "teach",
+                                                   "skills", "canvas", "security"};
 
 }  // namespace
 
@@ -26,7 +26,7 @@ std::optional<AuxSection> auxSectionNamed(std::string_view name) {
     return std::nullopt;
 }
 
-// The six area rows follow `context` in the order of the areas.
+// The seven area rows follow `context` in the order of the areas.
 SidebarSelection SidebarSelection::area(AuxSection section) {
     return SidebarSelection(
         static_cast<Case>(static_cast<int>(Case::log) + static_cast<int>(section)));

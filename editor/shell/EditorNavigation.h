@@ -17,7 +17,7 @@ enum class MainTab : int { shortcuts = 0, menus = 1, palettes = 2 };
 std::optional<MainTab> mainTabFromRaw(int raw);
 
 // The auxiliary area shown beside the workspace.
-enum class AuxSection { log, coach, speech, teach, canvas, security };
+enum class AuxSection { log, coach, speech, teach, skills, canvas, security };
 std::string_view auxSectionName(AuxSection section);
 // The case with that exact name ("log" ... "security"), else nothing.
 std::optional<AuxSection> auxSectionNamed(std::string_view name);
@@ -35,6 +35,7 @@ public:
         coach,
         speech,
         teach,
+        skills,
         canvas,
         security
     };

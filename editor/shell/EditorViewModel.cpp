@@ -40,6 +40,9 @@ std::size_t sumOverShown(const DataStore& store, const std::vector<EntityID>& sh
 
 EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
     : QObject(parent), deps_(std::move(dependencies)), bridge_(deps_.engine) {
+    if (deps_.teach)
+        teach_ = std::make_unique<TeachViewModel>(*deps_.teach, deps_.engine, alerts_,
+                                                  deps_.notifications, deps_.router);
     guidance_ = std::make_unique<EditorCoachGuidance>(*this, deps_.engine, deps_.defaults,
                                                       deps_.queue, deps_.guidance);
     connect(guidance_.get(), &EditorCoachGuidance::changed, this, &EditorViewModel::changed);

@@ -29,6 +29,7 @@
 #include "editor/shortcuts/ShortcutDetailViewModel.h"
 #include "editor/shortcuts/ShortcutListViewModel.h"
 #include "editor/speech/SpeechPanelModel.h"
+#include "editor/teach-skills/TeachViewModel.h"
 #include "engine/EditorDeepLink.h"
 #include "engine/PointerHelpCenter.h"
 #include "platform/keyboard/RecorderKeys.h"
@@ -127,6 +128,8 @@ class EditorViewModel final : public QObject {
     Q_PROPERTY(LogViewModel* logView READ logView NOTIFY logViewChanged)
     // The Speech area, kept while the window lives; null without speech.
     Q_PROPERTY(SpeechPanelModel* speech READ speech CONSTANT)
+    // The Teach area; null without a recorder.
+    Q_PROPERTY(TeachViewModel* teach READ teach CONSTANT)
     // The import preview sheet: shown while files wait for Import or Cancel;
     // importPreviewData() of them.
     Q_PROPERTY(bool showImportPreview READ showImportPreview NOTIFY changed)
@@ -188,6 +191,9 @@ public:
         std::optional<OnboardingModel::Dependencies> onboarding = std::nullopt;
         // The Speech area's services; none: the area shows its placeholder.
         std::optional<SpeechPanelModel::Dependencies> speech = std::nullopt;
+        // The Teach area's recorder and trust; none: the area says it is
+        // not available.
+        std::optional<TeachServices> teach = std::nullopt;
     };
 
     explicit EditorViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -309,6 +315,7 @@ public:
     Q_INVOKABLE void dismissFailureBanner();
     LogViewModel* logView() const { return logView_.get(); }
     SpeechPanelModel* speech() const { return speech_.get(); }
+    TeachViewModel* teach() const { return teach_.get(); }
     AlertModel* alerts() { return &alerts_; }
     SheetPresentation* contextSheet() { return &contextSheet_; }
     ContextDetailSheetModel* contextSheetModel() const { return contextSheetModel_.get(); }
@@ -376,6 +383,7 @@ private:
     std::unique_ptr<OnboardingModel> onboarding_;
     std::unique_ptr<LogViewModel> logView_;
     std::unique_ptr<SpeechPanelModel> speech_;
+    std::unique_ptr<TeachViewModel> teach_;
     bool dropTargeted_ = false;
     std::set<ContextType> expandedGroups_;
     std::unique_ptr<ShortcutListViewModel> shortcutList_;

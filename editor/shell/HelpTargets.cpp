@@ -39,7 +39,7 @@ const HelpTarget& workspaceHelpTarget(MainTab tab) {
 }
 
 const HelpTarget& auxHelpTarget(AuxSection section) {
-    static const std::array<HelpTarget, 6> targets{
+    static const std::array<HelpTarget, 7> targets{
         area("log", "Activity Log", "This area shows what Qivra ran and where things failed.",
              "Use the log to confirm whether a shortcut actually fired.",
              "Use it to inspect failures, timing issues, and missing permissions.",
@@ -62,6 +62,12 @@ const HelpTarget& auxHelpTarget(AuxSection section) {
              "AI analyzes your clicks, keystrokes, and app switches to suggest the right action "
              "plugins.",
              "Explain how Teach by Demonstration works in Qivra"),
+        area("skills", "Skills", "Install curated automation packages or create your own.",
+             "A skill is a package of shortcuts with the commands, launchers and contexts they "
+             "use.",
+             "Installed skills can be removed again; your own shortcuts can be exported as a "
+             "skill.",
+             "Explain what Qivra skills are and how to install or create one"),
         area("canvas", "AI Canvas", "Canvas is the guide's poster board and whiteboard.",
              "Use Canvas for posters, checklists, visual routes, and progress updates.",
              "This area is useful when the guide needs to show more than plain text.",

@@ -29,12 +29,14 @@ struct SystemRow {
     std::optional<PreferencesTab> tab;
 };
 
-constexpr std::array<SystemRow, 6> systemRows{{
+constexpr std::array<SystemRow, 7> systemRows{{
     {AuxSection::log, "Activity Log", "list.bullet.rectangle",
      "View shortcut execution history and errors", std::nullopt},
     {AuxSection::coach, "AI Coach", "sparkles", "", PreferencesTab::coach},
     {AuxSection::speech, "Speech", "waveform.circle", "", PreferencesTab::speech},
     {AuxSection::teach, "Teach", "figure.walk.motion", "", PreferencesTab::general},
+    {AuxSection::skills, "Skills", "puzzlepiece.extension.fill",
+     "Install curated automation packages or create your own.", std::nullopt},
     {AuxSection::canvas, "AI Canvas", "paintbrush.pointed",
      "Visual workflow builder for complex automations", std::nullopt},
     {AuxSection::security, "Security", "shield.checkered",

@@ -145,6 +145,15 @@ const std::vector<Row>& table() {
         {"text.bubble", "chat-message-new-symbolic"},
         {"macwindow", "focus-windows-symbolic"},
         {"arrow.triangle.branch", "media-playlist-shuffle-symbolic"},
+        // teaching by demonstration and the skills
+        {"record.circle.fill", "media-record-symbolic"},
+        {"cursorarrow.click", "input-mouse-symbolic"},
+        {"cursorarrow.click.2", "input-mouse-symbolic"},
+        {"text.cursor", "insert-text-symbolic"},
+        {"app.badge.checkmark", "view-app-grid-symbolic"},
+        {"scroll", "input-touchpad-symbolic"},
+        {"arrow.clockwise", "view-refresh-symbolic"},
+        {"puzzlepiece.extension.fill", "application-x-addon-symbolic"},
     };
     return rows;
 }

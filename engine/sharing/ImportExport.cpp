@@ -146,18 +146,7 @@ std::optional<ExportBundle> ImportExport::readDocument(std::string_view bytes, D
 ImportPreview ImportExport::previewBundle(std::string_view bytes, Date now) {
     const auto bundle = readDocument(bytes, now);
     if (!bundle) throw ImportError(ImportError::Case::unsupportedFormat);
-    ImportPreview preview;
-    auto count = [](const auto& list) { return static_cast<std::int64_t>(list.size()); };
-    preview.shortcuts = count(bundle->shortcuts);
-    preview.actions = count(bundle->actions);
-    preview.launchers = count(bundle->launchers);
-    preview.contexts = count(bundle->contexts);
-    preview.menus = count(bundle->menus);
-    preview.palettes = count(bundle->palettes);
-    for (const auto& action : bundle->actions)
-        if (dangerousPluginClasses().contains(action.pluginClass))
-            preview.dangerousActions.push_back({action.name, action.pluginClass});
-    return preview;
+    return previewOf(*bundle);
 }
 
 ImportPreview ImportExport::previewBundles(const std::vector<std::string>& documents, Date now) {

@@ -90,6 +90,22 @@ public:
 
     // The command classes flagged by the preview.
     static const std::set<std::string>& dangerousPluginClasses();
+    // The preview of records: their counts, and `actions` of those classes.
+    template <class Records>
+    static ImportPreview previewOf(const Records& records) {
+        ImportPreview preview;
+        const auto count = [](const auto& list) { return static_cast<std::int64_t>(list.size()); };
+        preview.shortcuts = count(records.shortcuts);
+        preview.actions = count(records.actions);
+        preview.launchers = count(records.launchers);
+        preview.contexts = count(records.contexts);
+        if constexpr (requires { records.menus; }) preview.menus = count(records.menus);
+        if constexpr (requires { records.palettes; }) preview.palettes = count(records.palettes);
+        for (const auto& action : records.actions)
+            if (dangerousPluginClasses().contains(action.pluginClass))
+                preview.dangerousActions.push_back({action.name, action.pluginClass});
+        return preview;
+    }
     // Throws ImportError::Case::unsupportedFormat.
     static ImportPreview previewBundle(std::string_view bytes, Date now);
     static ImportPreview previewBundles(const std::vector<std::string>& documents, Date now);

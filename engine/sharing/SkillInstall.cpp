@@ -62,6 +62,10 @@ void removeListed(RecordTable<Record>& records, const std::vector<EntityID>& ids
 
 }  // namespace
 
+ImportPreview SkillManager::previewPackage(std::string_view bytes) {
+    return ImportExport::previewOf(readPackage(bytes));
+}
+
 Skill SkillManager::readPackage(std::string_view bytes) {
     if (bytes.size() > maxPackageBytes) throw SkillError::invalidSkillData();
     return coding::decodeValue<Skill>(coding::parseJson(bytes));

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/sharing/ImportExport.h"
 #include "engine/sharing/SkillCatalogue.h"
 #include "engine/sharing/SkillError.h"
 #include "models/skills/Skill.h"
@@ -88,6 +89,9 @@ public:
     // A package's skill; throws the reader's DecodingError, or
     // SkillError::invalidSkillData when larger than maxPackageBytes.
     static Skill readPackage(std::string_view bytes);
+    // What installing the package would add, and its commands that run
+    // shell commands, scripts or AI requests; throws as readPackage.
+    static ImportPreview previewPackage(std::string_view bytes);
 
     // An identifier that may name a folder: 1 to 200 of [A-Za-z0-9._-],
     // not starting with ".".

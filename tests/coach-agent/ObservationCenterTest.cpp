@@ -7,6 +7,7 @@
 #include "platform/sim/SimSpeechTools.h"
 #include "platform/sim/VirtualTimeLoop.h"
 #include "tests/coach-agent/HangingAccessibility.h"
+#include "tests/support/LoopMonotonicClock.h"
 #include "tests/support/SimDesktop.h"
 #include "tests/support/TempFolder.h"
 
@@ -63,20 +64,7 @@ json desktopFixture() {
               {{"id", 1}, {"pid", textEdit}, {"title", "Untitled"}, {"frame", {0, 0, 800, 600}}}}}};
 }
 
-// The loop's virtual time as monotonic time, so a poll's budget runs on it.
-class LoopTime final : public platform::MonotonicClock {
-public:
-    explicit LoopTime(const platform::Clock& clock) : clock_(clock), start_(clock.now()) {}
-    platform::MonotonicTime now() const override {
-        return platform::MonotonicTime{} +
-               std::chrono::duration_cast<std::chrono::steady_clock::duration>(clock_.now() -
-                                                                               start_);
-    }
-
-private:
-    const platform::Clock& clock_;
-    platform::TimePoint start_;
-};
+using LoopTime = testing::LoopMonotonicClock;
 
 class ObservationCenterTest : public ::testing::Test {
 protected:

@@ -38,6 +38,7 @@ protected:
             [this] { ++preferencesShown; }};
         dependencies.pointerHelp = &pointerHelp;
         if (withOnboarding) dependencies.onboarding.emplace(*withOnboarding);
+        if (teach) dependencies.teach.emplace(*teach);
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     }
     // Starts the engine on `store` and opens the window on it.
@@ -72,6 +73,8 @@ protected:
     platform::SimFilePanels panels;
     platform::QtRecorderKeys recorderKeys;
     PointerHelpCenter pointerHelp;
+    // The Teach area's recorder; none: the area is not available.
+    std::optional<editor::TeachServices> teach;
     int preferencesShown = 0;
     // The introduction's seams; none: the window never offers it.
     std::optional<editor::OnboardingModel::Dependencies> withOnboarding;

@@ -248,10 +248,11 @@ TEST_F(EditorWindowTest, TheSidebarListsContextsByTypeInStoreOrder) {
     std::vector<std::string> titles;
     for (const auto& row : static_cast<SidebarListModel*>(window.sidebarRows())->rows())
         titles.push_back(row.title);
-    EXPECT_EQ(titles, (std::vector<std::string>{
-                          "Contexts", "Show All Items", "Universal (all contexts)",
-                          "Application in Front (2)", "Application Running (1)", "u", "System",
-                          "Activity Log", "AI Coach", "Speech", "Teach", "AI Canvas", "Security"}))
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Contexts", "Show All Items", "Universal (all contexts)",
+                                        "Application in Front (2)", "Application Running (1)", "u",
+                                        "System", "Activity Log", "AI Coach", "Speech", "Teach",
+                                        "Skills", "AI Canvas", "Security"}))
         << "groups start collapsed";
     window.toggleGroup(static_cast<int>(ContextType::appActivated));
     const auto& rows = static_cast<SidebarListModel*>(window.sidebarRows())->rows();

@@ -14,7 +14,7 @@
 #include "engine/protocol/BridgeToolDefinitions.h"
 #include "mcp/ToolCatalogue.h"
 #include "platform/files/AtomicFile.h"
-#include "tests/editor/OpenEditorWindow.h"
+#include "tests/editor/TeachWindowFixture.h"
 
 namespace qivra::editor {
 namespace {
@@ -47,10 +47,8 @@ std::vector<ManualBlock> manualBlocks() {
 
 // --- the manual's steps against the editor ---------------------------------------------
 
-class ManualStepsTest : public testing::OpenEditorWindowFixture {
+class ManualStepsTest : public testing::TeachWindowFixture {
 protected:
-    ~ManualStepsTest() override { host.reset(); }
-
     // The accessible names of the window's shown items, sheets and popups
     // included (they live in the window's overlay).
     void collectNames() {
@@ -161,6 +159,17 @@ TEST_F(ManualStepsTest, EveryClickStepNamesAControlTheEditorShows) {
         QMetaObject::invokeMethod(menu, "close");
         settle();
     }
+    // The Teach area idle, recording, and with a suggestion.
+    model().selectSidebarKey("teach");
+    uiObservation.refresh();
+    settle();
+    collectNames();
+    model().teach()->startRecording();
+    settle();
+    collectNames();
+    recordAndAnalyze(*model().teach());
+    settle();
+    collectNames();
 
     const std::regex click(R"([Cc]lick \*\*([^*]+)\*\*)");
     int checked = 0;

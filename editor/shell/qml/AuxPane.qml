@@ -102,12 +102,19 @@ ColumnLayout {
             wanted: pane.section === "speech" && pane.editor.speech !== null
             sourceComponent: SpeechView { model: pane.editor.speech }
         }
+        Loader {
+            anchors.fill: parent
+            active: pane.section === "teach" && pane.editor.teach !== null
+            sourceComponent: TeachView { teach: pane.editor.teach }
+        }
         EmptyState {
             visible: pane.section !== "canvas" && pane.section !== "log"
                      && !(pane.section === "speech" && pane.editor.speech !== null)
+                     && !(pane.section === "teach" && pane.editor.teach !== null)
             anchors.centerIn: parent
             symbol: ({"log": "list.bullet.rectangle", "coach": "sparkles", "speech": "waveform.circle",
-                      "teach": "figure.walk.motion", "canvas": "paintbrush.pointed",
+                      "teach": "figure.walk.motion", "skills": "puzzlepiece.extension.fill",
+                      "canvas": "paintbrush.pointed",
                       "security": "shield.checkered"})[pane.section] || "tray.full"
             title: pane.help.title || ""
             message: (pane.help.summary || "") + "\n" + qsTr("This area is not available yet.")

@@ -137,6 +137,28 @@ TEST_F(SkillManagerTest, InstallNumbersFromEachCounterAndWritesTheFolder) {
     EXPECT_EQ(skillFolderNames(), std::set<std::string>{"com.example.three"});
 }
 
+TEST_F(SkillManagerTest, APreviewCountsThePackageAndNamesItsPowerfulCommands) {
+    DataStore source;
+    Action clean = command(5, "Clean");
+    clean.pluginClass = "CommandShortcut";
+    source.actions = {command(6, "Type"), clean};
+    source.launchers = {hotkeyLauncher(5)};
+    source.shortcuts = {shortcut(5, "S", {6, 5}, {5}, {})};
+    const ImportPreview preview =
+        SkillManager::previewPackage(packageText(packageWith("com.example.clean", source, {5})));
+    EXPECT_EQ(preview.shortcuts, 1);
+    EXPECT_EQ(preview.actions, 2);
+    EXPECT_EQ(preview.launchers, 1);
+    EXPECT_EQ(preview.contexts, 0);
+    EXPECT_EQ(preview.dangerousActions,
+              (std::vector<ImportPreview::DangerousAction>{{"Clean", "CommandShortcut"}}));
+    // Reading a preview writes nothing.
+    EXPECT_TRUE(skillFolderNames().empty());
+    EXPECT_THROW(SkillManager::previewPackage("not a package"), std::exception);
+    EXPECT_THROW(SkillManager::previewPackage(std::string(SkillManager::maxPackageBytes + 1, ' ')),
+                 SkillError);
+}
+
 TEST_F(SkillManagerTest, ReferencesOutsideThePackageAreDroppedAndTheLaterTwinWins) {
     DataStore store = storeWithSkills();  // holds an unrelated command 1
     Skill package = emptySkill("com.example.refs");

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/editor/TeachWindowFixture.h"
+
+namespace qivra::editor {
+namespace {
+
+using Phase = TeachAnalysisState::Phase;
+
+using TeachViewTest = testing::TeachWindowFixture;
+
+TEST_F(TeachViewTest, SectionsFollowTheRecordingWithTheirCounts) {
+    auto& model = *open().teach();
+    struct Step {
+        std::function<void()> act;
+        const char* section;
+        const char* count;
+        const char* progress;
+    };
+    for (const auto& step : std::vector<Step>{
+             {[] {}, "idle", "0 events captured", "Recording 0 events..."},
+             {[&] { model.startRecording(); }, "recording", "1 events captured",
+              "Recording 1 events..."},
+             {[&] { model.stopRecording(); }, "recorded", "1 events captured",
+              "Recording 1 events..."},
+             {[&] { model.clear(); }, "idle", "0 events captured", "Recording 0 events..."},
+         }) {
+        step.act();
+        EXPECT_EQ(model.section().toStdString(), step.section);
+        EXPECT_EQ(model.countText().toStdString(), step.count);
+        EXPECT_EQ(model.progressText().toStdString(), step.progress);
+        EXPECT_EQ(model.events()->rowCount(), model.eventCount());
+    }
+    input.setAvailable(false);
+    EXPECT_EQ(model.inputProblem(), "Recording needs an X11 session.");
+    EXPECT_FALSE(model.canStart());
+}
+
+TEST_F(TeachViewTest, CreateAddsTheShortcutInOneSaveAndOffersSaveAndActivate) {
+    DataStore store;
+    store.nextActionID = 10;
+    store.nextShortcutID = 4;
+    auto& model = *open(store).teach();
+    const auto saveAndActivate = record("qvSaveAndActivateRequested");
+    recordAndAnalyze(model);
+    ASSERT_EQ(model.analysisPhase(), "complete") << model.errorMessage().toStdString();
+    EXPECT_EQ(model.suggestionName(), "Open Mail");
+    EXPECT_EQ(model.suggestionActions().size(), 3);
+    EXPECT_EQ(model.suggestionActions()[1].toMap()["number"], "2.");
+
+    model.createShortcut();
+    loop.runUntilIdle();
+    EXPECT_EQ(engine->dataStore->nextActionID, 13u);
+    EXPECT_EQ(engine->dataStore->nextShortcutID, 5u);
+    EXPECT_EQ(storedStore().shortcuts.size(), 1u);
+    EXPECT_EQ(storedStore().shortcuts[0].id.rawValue, 4u);
+    auto& alerts = *view->alerts();
+    ASSERT_TRUE(alerts.visible());
+    EXPECT_EQ(alerts.title(), "Shortcut Created");
+    EXPECT_EQ(alerts.message(),
+              "\"Open Mail\" has been added. Use Save & Activate to make it live.");
+    EXPECT_EQ(alerts.buttons(), (QStringList{"Open Shortcuts", "OK"}));
+    alerts.answer(0);
+    EXPECT_EQ(saveAndActivate->size(), 1u);
+
+    // Again: a second shortcut of the same name; OK asks for nothing.
+    model.createShortcut();
+    loop.runUntilIdle();
+    view->alerts()->answer(1);
+    EXPECT_EQ(storedStore().shortcuts.size(), 2u);
+    EXPECT_EQ(saveAndActivate->size(), 1u);
+}
+
+TEST_F(TeachViewTest, AFullCounterChangesNothingAndSaysWhy) {
+    DataStore store;
+    store.nextShortcutID = 4294967295u;
+    auto& model = *open(store).teach();
+    recordAndAnalyze(model);
+    const std::string before = storedDocument();
+    model.createShortcut();
+    loop.runUntilIdle();
+    EXPECT_TRUE(engine->dataStore->actions.empty());
+    EXPECT_EQ(engine->dataStore->nextActionID, 1u);
+    EXPECT_EQ(storedDocument(), before);
+    ASSERT_TRUE(view->alerts()->visible());
+    EXPECT_EQ(view->alerts()->title(), "Nothing Was Created");
+}
+
+TEST_F(TeachViewTest, TheAreaShowsEachSectionAndItsButtonsWork) {
+    auto& window = openWindow({});
+    host->viewModel()->selectSidebarKey("teach");
+    uiObservation.refresh();
+    settle();
+    const auto shown = [&](const char* name) {
+        auto* found = item(name);
+        return found && found->isVisible();
+    };
+    ASSERT_TRUE(shown("startRecording")) << qml.warnings().join("\n").toStdString();
+    EXPECT_TRUE(item("startRecording")->isEnabled());
+    EXPECT_FALSE(shown("accessibilityNotice"));
+    qml.screenshot(window, "teach-idle");
+
+    QMetaObject::invokeMethod(item("startRecording"), "clicked");
+    settle();
+    EXPECT_TRUE(shown("recordingBar"));
+    EXPECT_TRUE(shown("teachEvents"));
+    QMetaObject::invokeMethod(item("stopRecording"), "clicked");
+    settle();
+    EXPECT_TRUE(shown("analyze"));
+    QMetaObject::invokeMethod(item("analyze"), "clicked");
+    ASSERT_TRUE(loop.runUntil([&] { return recorder.analysisState->phase == Phase::complete; },
+                              platform::seconds(60)));
+    settle();
+    EXPECT_TRUE(shown("suggestionCard"));
+    EXPECT_EQ(item("suggestionName")->property("text").toString(), "Open Mail");
+    qml.screenshot(window, "teach-card");
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+}  // namespace
+}  // namespace qivra::editor
+
+namespace qivra::editor {
+namespace {
+
+// The area's other states at 1100×700, for a person to look at: untrusted,
+// the live list, the error box and the created alert.
+TEST_F(TeachViewTest, ScreenshotsOfTheOtherStates) {
+    auto& window = openWindow({});
+    host->viewModel()->selectSidebarKey("teach");
+    accessibility.setTrusted(false);
+    uiObservation.refresh();
+    settle();
+    const auto shown = [&](const char* name) {
+        auto* found = item(name);
+        return found && found->isVisible();
+    };
+    EXPECT_TRUE(shown("accessibilityNotice"));
+    EXPECT_FALSE(item("startRecording")->isEnabled());
+    qml.screenshot(window, "teach-idle-untrusted");
+
+    accessibility.setTrusted(true);
+    uiObservation.refresh();
+    settle();
+    auto& area = *host->viewModel()->teach();
+    area.startRecording();
+    settle();
+    qml.screenshot(window, "teach-recording");
+
+    area.stopRecording();
+    modelServer.config.apiKey.clear();
+    area.analyze();
+    settle();
+    EXPECT_TRUE(shown("analysisError"));
+    qml.screenshot(window, "teach-error");
+
+    modelServer.config.apiKey = "sk-test";
+    area.analyze();
+    ASSERT_TRUE(
+        loop.runUntil([&] { return area.analysisPhase() == "complete"; }, platform::seconds(60)));
+    area.createShortcut();
+    settle();
+    qml.screenshot(window, "teach-created-alert");
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+}  // namespace
+}  // namespace qivra::editor
