@@ -16,6 +16,7 @@
 #include "editor/menus/MenuListViewModel.h"
 #include "editor/palettes/PaletteDetailViewModel.h"
 #include "editor/palettes/PaletteListViewModel.h"
+#include "editor/preferences/SecurityViewModel.h"
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EditingSheet.h"
 #include "editor/shell/EditorCoachGuidance.h"
@@ -123,6 +124,9 @@ class EditorViewModel final : public QObject {
     Q_PROPERTY(QString pendingCoachPrompt READ pendingCoachPrompt NOTIFY changed)
     // The log pane's list while the log is displayed, else null.
     Q_PROPERTY(LogViewModel* logView READ logView NOTIFY logViewChanged)
+    // The security area's tools and audit log while it is displayed, else
+    // null (also in a program without a security manager).
+    Q_PROPERTY(SecurityViewModel* securityView READ securityView NOTIFY securityViewChanged)
     // The import preview sheet: shown while files wait for Import or Cancel;
     // importPreviewData() of them.
     Q_PROPERTY(bool showImportPreview READ showImportPreview NOTIFY changed)
@@ -175,6 +179,9 @@ public:
         // What the command forms read besides the above (the script host, the
         // location picker's overlay and displays); each may be absent.
         FormSeams forms = {};
+        // The program's MCP tool policy, which the security area shows; none:
+        // the area shows nothing.
+        SecurityManager* security = nullptr;
     };
 
     explicit EditorViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -291,6 +298,7 @@ public:
     Q_INVOKABLE void askCoachAboutFailure();
     Q_INVOKABLE void dismissFailureBanner();
     LogViewModel* logView() const { return logView_.get(); }
+    SecurityViewModel* securityView() const { return securityView_.get(); }
     AlertModel* alerts() { return &alerts_; }
     SheetPresentation* contextSheet() { return &contextSheet_; }
     ContextDetailSheetModel* contextSheetModel() const { return contextSheetModel_.get(); }
@@ -309,6 +317,7 @@ Q_SIGNALS:
     void changed();
     void contextSheetModelChanged();
     void logViewChanged();
+    void securityViewChanged();
 
 private:
     // The command forms' seams: the given ones and this editor's own.
@@ -318,10 +327,13 @@ private:
     void showImportResult(const std::string& message);
     // What the data commands show their outcomes in: this window while it exists.
     EditorDataCommands::Window dataWindow();
-    // The log pane's list follows the displayed area.
-    void syncLogView();
+    // The log pane's list and the security area's model follow the
+    // displayed area.
+    void syncAuxViews();
     void showIdentifierExhausted(const IdentifierExhausted& error);
-    void handleOpenEditorRequested(const platform::UserInfo& info);
+    // The editor's own request, or the area one named before it opened.
+    void handleOpenEditorRequested();
+    void showRequestedArea();
     void reloadGuide();
     void rebuildSidebar();
     ApplicationIconLookup sidebarIcon() const;
@@ -355,6 +367,7 @@ private:
     bool showImportPreview_ = false;
     bool showLegacyReport_ = false;
     std::unique_ptr<LogViewModel> logView_;
+    std::unique_ptr<SecurityViewModel> securityView_;
     bool dropTargeted_ = false;
     std::set<ContextType> expandedGroups_;
     std::unique_ptr<ShortcutListViewModel> shortcutList_;

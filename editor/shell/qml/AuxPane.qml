@@ -4,8 +4,9 @@ import QtQuick.Layouts
 
 // The pane of the displayed auxiliary area: the speech header strip or the
 // banner slot, the log's failure banner while the engine holds a coach
-// prompt, and the area's content: the activity log, else a placeholder
-// until the area's view is part of the editor.
+// prompt, and the area's content: the activity log, the MCP security view
+// (made while it shows), else a placeholder until the area's view is part of
+// the editor.
 ColumnLayout {
     id: pane
 
@@ -95,8 +96,16 @@ ColumnLayout {
             visible: pane.section === "canvas"
             canvas: pane.editor.guidance.canvas
         }
+        Loader {
+            anchors.fill: parent
+            active: pane.section === "security" && pane.editor.securityView !== null
+            sourceComponent: SecurityView {
+                security: pane.editor.securityView
+            }
+        }
         EmptyState {
             visible: pane.section !== "canvas" && pane.section !== "log"
+                     && !(pane.section === "security" && pane.editor.securityView !== null)
             anchors.centerIn: parent
             symbol: ({"log": "list.bullet.rectangle", "coach": "sparkles", "speech": "waveform.circle",
                       "teach": "figure.walk.motion", "canvas": "paintbrush.pointed",
