@@ -4,6 +4,7 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/linux/SecretStoreFactory.h"
+#include "platform/paths/AppPaths.h"
 #include "tests/mcp/MCPTestSupport.h"
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/AtspiButtons.h"
@@ -87,11 +88,18 @@ TEST(QivraProSecurityTest, LockdownRefusesAClientsClickAndTheAuditLogShowsIt) {
     // Nobody tells the area: it reads the log every 5 s while it shows (the
     // unit tests hold it to that on virtual time); here the deadline also
     // covers the screen reader's walk of the window on a loaded machine.
-    const std::string row = "click, denied, [POLICY_DENIED]";
-    EXPECT_TRUE(testing::eventually([&] { return shows(row, ATSPI_ROLE_LIST_ITEM); }, 10))
+    // A row reads "tool, result, parameters"; the call named x and y.
+    std::optional<std::string> row;
+    EXPECT_TRUE(testing::eventually(
+        [&] {
+            row = screenReader.nameStartingWith(pid, "click, denied, ");
+            return row.has_value();
+        },
+        10))
         << platform::readWholeFile(paths.supportFolder() / "mcp-audit.jsonl").value_or("no log");
+    EXPECT_EQ(row, "click, denied, x, y [POLICY_DENIED]");
     EXPECT_TRUE(shows("denied"));
-    EXPECT_TRUE(shows("[POLICY_DENIED]"));
+    EXPECT_TRUE(shows("x, y [POLICY_DENIED]"));
 }
 
 }  // namespace
