@@ -34,22 +34,121 @@ std::size_t auditBreakEndingAt(std::string_view text, std::size_t i) {
     }
 }
 
-const std::string* auditTextMember(const Json& object, const char* key) {
-    const auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get_ptr<const std::string*>()
-                                                       : nullptr;
-}
+// The members of one line that the view reads, gathered as the parser
+// meets them, without building the document: only the top-level object's
+// "tool", "decision", "code", "ts", "agent" (strings) and "args" (an array
+// of strings). A later member of the same name replaces an earlier one, as
+// in a parsed document; anything nested deeper is passed over.
+class AuditLineReader final : public nlohmann::json_sax<Json> {
+public:
+    std::optional<std::string> tool, decision, code, ts, agent;
+    std::optional<std::vector<std::string>> args;
 
-std::string auditArgumentsText(const Json& object) {
-    const auto found = object.find("args");
-    if (found == object.end() || !found->is_array()) return {};
-    std::string text;
-    for (const auto& name : *found) {
-        if (!name.is_string()) return {};
-        if (!text.empty()) text += ", ";
-        text += name.get_ref<const std::string&>();
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool string(string_t& text) override {
+        if (depth_ == 2 && inArgs_) {
+            if (args) args->push_back(std::move(text));
+            return true;
+        }
+        if (depth_ != 1) return depth_ > 0;
+        if (auto* field = fieldOf(key_)) *field = std::move(text);
+        return true;
     }
-    return text;
+    bool start_object(std::size_t) override { return open(); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override {
+        if (depth_ == 0) return false;  // a line that is an array
+        const bool argsList = depth_ == 1 && key_ == "args";
+        open();
+        if (argsList) {
+            args.emplace();
+            inArgs_ = true;
+        }
+        return true;
+    }
+    bool end_array() override {
+        if (depth_ == 2) inArgs_ = false;
+        return close();
+    }
+    bool key(string_t& name) override {
+        if (depth_ != 1) return true;
+        key_ = std::move(name);
+        if (auto* field = fieldOf(key_)) field->reset();
+        if (key_ == "args") args.reset();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+    // Whether the line was an object.
+    bool wasObject() const { return sawObject_; }
+
+private:
+    std::optional<std::string>* fieldOf(const std::string& name) {
+        if (name == "tool") return &tool;
+        if (name == "decision") return &decision;
+        if (name == "code") return &code;
+        if (name == "ts") return &ts;
+        if (name == "agent") return &agent;
+        return nullptr;
+    }
+    // A value that is no string: at the top it is not an object; inside
+    // "args" it spoils the list.
+    bool value() {
+        if (depth_ == 2 && inArgs_) args.reset();
+        return depth_ > 0;
+    }
+    bool open() {
+        if (depth_ == 0) {
+            if (sawObject_) return false;
+            sawObject_ = true;
+        } else if (inArgs_ && depth_ == 2) {
+            args.reset();  // an element that is no string
+        }
+        ++depth_;
+        return true;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+
+    std::size_t depth_ = 0;
+    bool sawObject_ = false;
+    bool inArgs_ = false;
+    std::string key_;
+};
+
+// The entry of one line, without its identifier.
+std::optional<AuditEntry> auditFields(std::string_view line, platform::TimePoint readAt) {
+    AuditLineReader reader;
+    // A top-level array or scalar is refused by the reader's first event.
+    if (!Json::sax_parse(line, &reader) || !reader.wasObject()) return std::nullopt;
+    if (!reader.tool || !reader.decision) return std::nullopt;
+
+    AuditEntry entry;
+    entry.toolName = std::move(*reader.tool);
+    entry.result = *reader.decision == "allowed" ? AuditResult::allowed() : AuditResult::denied();
+    if (reader.args) {
+        for (const auto& name : *reader.args) {
+            if (!entry.parameters.empty()) entry.parameters += ", ";
+            entry.parameters += name;
+        }
+    }
+    if (reader.code) {
+        if (!entry.parameters.empty()) entry.parameters += ' ';
+        entry.parameters += "[" + *reader.code + "]";
+    }
+    const auto stamped = reader.ts ? parseIso8601WithFraction(*reader.ts) : std::nullopt;
+    entry.timestamp = stamped.value_or(readAt);
+    if (reader.agent) entry.agent = std::move(*reader.agent);
+    return entry;
 }
 
 // Reads [offset, offset + length) of `fd`; false on a read error.
@@ -71,31 +170,36 @@ bool readFileRange(int fd, std::size_t offset, std::size_t length, std::string& 
 }  // namespace
 
 std::optional<AuditEntry> parseAuditLine(std::string_view line, platform::TimePoint readAt) {
-    Json object;
-    try {
-        object = coding::parseJson(line);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    if (!object.is_object()) return std::nullopt;
-    const auto* tool = auditTextMember(object, "tool");
-    const auto* decision = auditTextMember(object, "decision");
-    if (!tool || !decision) return std::nullopt;
-
-    AuditEntry entry;
-    entry.id = platform::Uuid::random();
-    entry.toolName = *tool;
-    entry.result = *decision == "allowed" ? AuditResult::allowed() : AuditResult::denied();
-    entry.parameters = auditArgumentsText(object);
-    if (const auto* code = auditTextMember(object, "code")) {
-        if (!entry.parameters.empty()) entry.parameters += ' ';
-        entry.parameters += "[" + *code + "]";
-    }
-    const auto* ts = auditTextMember(object, "ts");
-    const auto stamped = ts ? parseIso8601WithFraction(*ts) : std::nullopt;
-    entry.timestamp = stamped.value_or(readAt);
-    if (const auto* agent = auditTextMember(object, "agent")) entry.agent = *agent;
+    auto entry = auditFields(line, readAt);
+    if (entry) entry->id = platform::Uuid::random();
     return entry;
+}
+
+namespace {
+
+template <class Lines>
+std::vector<AuditEntry> newestEntriesOf(const Lines& lines, platform::TimePoint readAt) {
+    std::vector<AuditEntry> entries;
+    entries.reserve(lines.size());
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        if (auto entry = auditFields(*line, readAt)) entries.push_back(std::move(*entry));
+    // One read of the random source for all of them.
+    auto ids = platform::Uuid::random(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i].id = ids[i];
+    return entries;
+}
+
+}  // namespace
+
+std::vector<AuditEntry> newestAuditEntries(const std::vector<std::string>& lines,
+                                           platform::TimePoint readAt) {
+    return newestEntriesOf(lines, readAt);
+}
+
+std::vector<AuditEntry> newestAuditEntries(const std::vector<std::string_view>& lines,
+                                           platform::TimePoint readAt) {
+    return newestEntriesOf(lines, readAt);
 }
 
 std::vector<std::string_view> lastAuditLines(std::string_view text, bool startsMidLine,
@@ -127,7 +231,7 @@ std::optional<std::vector<std::string>> readAuditTail(const std::filesystem::pat
     // Most lines are far shorter than this; a window too small for `count`
     // lines grows fourfold, so the bytes read stay within a few times
     // those that hold them.
-    std::size_t window = std::min<std::size_t>(64 << 10, maxBytes);
+    std::size_t window = std::min<std::size_t>(128 << 10, maxBytes);
     std::string text;
     for (;;) {
         const std::size_t start = size > window ? size - window : 0;

@@ -63,13 +63,9 @@ std::optional<std::vector<std::string>> readAuditTail(const std::filesystem::pat
 
 // The entries of `lines` (file order), newest first; lines that give none
 // are dropped.
-template <class Lines>
-std::vector<AuditEntry> newestAuditEntries(const Lines& lines, platform::TimePoint readAt) {
-    std::vector<AuditEntry> entries;
-    entries.reserve(lines.size());
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
-        if (auto entry = parseAuditLine(*line, readAt)) entries.push_back(std::move(*entry));
-    return entries;
-}
+std::vector<AuditEntry> newestAuditEntries(const std::vector<std::string>& lines,
+                                           platform::TimePoint readAt);
+std::vector<AuditEntry> newestAuditEntries(const std::vector<std::string_view>& lines,
+                                           platform::TimePoint readAt);
 
 }  // namespace qivra::editor

@@ -45,7 +45,7 @@ TEST(QivraProSecurityTest, LockdownRefusesAClientsClickAndTheAuditLogShowsIt) {
     ASSERT_TRUE(click("Security"));
     ASSERT_TRUE(testing::eventually([&] { return shows("MCP Security"); }, 20))
         << "the area shows its view";
-    ASSERT_TRUE(click("Level:", ATSPI_ROLE_COMBO_BOX));
+    ASSERT_TRUE(click("Level of every tool", ATSPI_ROLE_COMBO_BOX));
     ASSERT_TRUE(click("Lockdown"));
     Json stored;
     ASSERT_TRUE(testing::eventually([&] {

@@ -42,6 +42,10 @@ TEST(MCPAuditReadingTest, EachLineGivesAnEntryOnlyWithStringToolAndDecision) {
          R"("extra":[[[]]]})",
          true, AuditResult::allowed(), "", "", stamped},
         {R"({"decision":"allowed"})", false},
+        // A later member replaces an earlier one, as in a parsed document.
+        {R"({"decision":"allowed","tool":"click","tool":1})", false},
+        {R"({"args":["a"],"decision":"allowed","tool":"click","args":7,"code":1})", true,
+         AuditResult::allowed()},
         {R"({"decision":1,"tool":"click"})", false},
         {R"({"tool":"click"})", false},
         {R"(["decision","tool"])", false},
@@ -62,11 +66,17 @@ TEST(MCPAuditReadingTest, EachLineGivesAnEntryOnlyWithStringToolAndDecision) {
     }
 }
 
-TEST(MCPAuditReadingTest, DeepNestingIsSkippedNotRecursedInto) {
-    const std::string deep =
-        "{\"decision\":\"allowed\",\"tool\":\"t\",\"x\":" + std::string(100'000, '[') +
-        std::string(100'000, ']') + "}";
-    EXPECT_FALSE(parseAuditLine(deep, readAt));
+// Nesting of any depth is passed over, never recursed into (the reader
+// builds no document); only a broken one loses the line.
+TEST(MCPAuditReadingTest, DeepNestingIsPassedOver) {
+    const std::string nested = std::string(100'000, '[') + std::string(100'000, ']');
+    const auto entry = parseAuditLine(
+        R"({"decision":"allowed","tool":"t","x":)" + nested + R"(,"args":[)" + nested + "]}",
+        readAt);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->parameters, "") << "an argument that is no string spoils the list";
+    EXPECT_FALSE(parseAuditLine(
+        R"({"decision":"allowed","tool":"t","x":)" + std::string(100'000, '[') + "}", readAt));
 }
 
 TEST(MCPAuditReadingTest, LinesEndAtEveryLineBreakAndEmptyLinesAreDropped) {

@@ -72,7 +72,7 @@ ColumnLayout {
                     font.pixelSize: 11
                     model: view.security ? view.security.levelNames : []
                     currentIndex: view.security ? view.security.globalLevel : -1
-                    Accessible.name: qsTr("Level:")
+                    Accessible.name: qsTr("Level of every tool")
                     Accessible.description: view.security ? view.security.presetHelp : ""
                     ToolTip.visible: hovered
                     ToolTip.text: view.security ? view.security.presetHelp : ""
