@@ -88,10 +88,10 @@ void SecurityManager::applyPolicyFile() {
     if (const auto level = securityLevelNamed(record->globalLevel)) globalLevel_ = *level;
     for (const auto& [name, raw] : record->tools) {
         const auto level = accessLevelNamed(raw);
-        if (!level) continue;
-        const auto tool = std::find_if(permissions_.begin(), permissions_.end(),
-                                       [&](const auto& entry) { return entry.toolName == name; });
-        if (tool != permissions_.end()) tool->accessLevel = *level;
+        const auto tool = std::find_if(
+            permissions_.begin(), permissions_.end(),
+            [&toolName = name](const auto& entry) { return entry.toolName == toolName; });
+        if (level && tool != permissions_.end()) tool->accessLevel = *level;
     }
 }
 

@@ -54,6 +54,21 @@ TEST_F(SecurityViewsScreenshotTest, TheAreaWithAFixturePolicyAndEveryResult) {
     testing::QmlWindows::screenshot(*window, "security-view");
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 
+    // A tool's button makes its menu; "Deny" sets that tool alone.
+    auto* root = window->contentItem()->parentItem() ? window->contentItem()->parentItem()
+                                                     : window->contentItem();
+    auto* click = testing::QmlWindows::findItem(root, "toolLevel:screenshot");
+    ASSERT_NE(click, nullptr);
+    QMetaObject::invokeMethod(click, "clicked");
+    testing::QmlWindows::settle();
+    auto* deny = testing::QmlWindows::findItem(root, "toolLevelDeny");
+    ASSERT_NE(deny, nullptr) << "the menu opened";
+    QMetaObject::invokeMethod(deny, "triggered");
+    testing::QmlWindows::settle();
+    EXPECT_EQ(storedPolicy()["tools"]["screenshot"], "deny");
+    EXPECT_EQ(storedPolicy()["tools"]["read_screen"], "always");
+    EXPECT_EQ(click->property("text").toString(), "Deny");
+
     model->clearAuditLog();
     auto* empty = testing::QmlWindows::findItem(window->contentItem(), "auditEmpty");
     ASSERT_NE(empty, nullptr);

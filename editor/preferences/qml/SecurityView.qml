@@ -12,6 +12,40 @@ ColumnLayout {
 
     spacing: 0
 
+    // A tool level's symbol in its colour: Always Allow, Ask Each Time, Deny.
+    function levelSymbol(level) {
+        return "image://symbol/" + ["checkmark.shield.fill", "questionmark.circle.fill", "xmark.shield.fill"][level]
+                + "?color=" + encodeURIComponent(["#26a269", "#e66100", "#c01c28"][level])
+    }
+
+    Component {
+        id: levelMenu
+        Menu {
+            id: menu
+            property int row: -1
+            onClosed: menu.destroy()
+            MenuItem {
+                text: view.security ? view.security.accessLevelNames[0] : ""
+                icon.source: view.levelSymbol(0)
+                icon.color: "transparent"
+                onTriggered: view.security.chooseToolLevel(menu.row, 0)
+            }
+            MenuItem {
+                text: view.security ? view.security.accessLevelNames[1] : ""
+                icon.source: view.levelSymbol(1)
+                icon.color: "transparent"
+                onTriggered: view.security.chooseToolLevel(menu.row, 1)
+            }
+            MenuItem {
+                objectName: "toolLevelDeny"
+                text: view.security ? view.security.accessLevelNames[2] : ""
+                icon.source: view.levelSymbol(2)
+                icon.color: "transparent"
+                onTriggered: view.security.chooseToolLevel(menu.row, 2)
+            }
+        }
+    }
+
     ToolBar {
         Layout.fillWidth: true
         topPadding: 8
@@ -89,6 +123,9 @@ ColumnLayout {
                 Layout.fillHeight: true
                 clip: true
                 model: view.security ? view.security.tools : null
+                // Only the rows in sight are made: the area's first frame is
+                // what the user waits for.
+                cacheBuffer: 0
                 ScrollBar.vertical: ScrollBar {}
                 section.property: "category"
                 section.delegate: Label {
@@ -137,29 +174,19 @@ ColumnLayout {
                                 elide: Text.ElideRight
                             }
                         }
-                        ComboBox {
-                            id: toolPicker
+                        // A button that makes its menu when pressed: a row in
+                        // sight costs no pop-up until the user wants one.
+                        Button {
+                            id: levelButton
+                            objectName: "toolLevel:" + toolRow.toolName
                             Layout.preferredWidth: 140
                             font.pixelSize: 11
-                            model: view.security ? view.security.accessLevelNames : []
-                            currentIndex: toolRow.level
+                            text: view.security ? view.security.accessLevelNames[toolRow.level] : ""
+                            icon.source: view.levelSymbol(toolRow.level)
+                            icon.color: "transparent"
+                            Accessible.role: Accessible.ComboBox
                             Accessible.name: qsTr("Level of %1").arg(toolRow.toolName)
-                            onActivated: index => {
-                                view.security.chooseToolLevel(toolRow.index, index)
-                                toolPicker.currentIndex = Qt.binding(() => toolRow.level)
-                            }
-                            delegate: ItemDelegate {
-                                required property int index
-                                required property string modelData
-                                width: ListView.view.width
-                                text: modelData
-                                font.pixelSize: 11
-                                highlighted: toolPicker.highlightedIndex === index
-                                icon.source: "image://symbol/" + ["checkmark.shield.fill", "questionmark.circle.fill",
-                                                                   "xmark.shield.fill"][index]
-                                             + "?color=" + encodeURIComponent(["#26a269", "#e66100", "#c01c28"][index])
-                                icon.color: "transparent"
-                            }
+                            onClicked: levelMenu.createObject(levelButton, {row: toolRow.index}).popup()
                         }
                     }
                 }
@@ -226,6 +253,7 @@ ColumnLayout {
                     visible: view.security !== null && !view.security.auditEmpty
                     clip: true
                     model: view.security ? view.security.audit : null
+                    cacheBuffer: 0
                     ScrollBar.vertical: ScrollBar {}
                     delegate: Item {
                         id: auditRow
