@@ -33,6 +33,7 @@
 #include "coach-agent/ResidentHelpResolver.h"
 #include "coach/core/CoachSettingsStore.h"
 #include "editor/diagnostics/SetupProbes.h"
+#include "editor/preferences/SecurityManager.h"
 #include "editor/shell/EditorDataFlows.h"
 #include "editor/shell/EditorViewModel.h"
 #include "editor/shell/ManualLinks.h"
@@ -464,6 +465,9 @@ int runApplication(app::Launch& launch) {
     // closed on the main thread as it ends. The coach's own tool calls ask
     // through it in this process.
     remote::MCPApprovalService approval(paths, *desktop.alerts, loop, notifications, loop);
+    // The MCP tool policy and audit log as the editor's security area and the
+    // policy picker show them.
+    editor::SecurityManager mcpSecurity({paths, loop, *desktop.alerts});
     // The Zov Eziva agent's MCP tools, in-process: the user's policy, the
     // approval prompt here, audit lines that name "qivra-coach"; and the
     // trace of what it did.
@@ -622,6 +626,7 @@ int runApplication(app::Launch& launch) {
             },
             &audioDevices});
         dependencies.teach.emplace(editor::TeachServices{teachRecorder, uiObservation});
+        dependencies.security = &mcpSecurity;
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     };
     // Updates: a package manager's copy gets them from there, any other copy

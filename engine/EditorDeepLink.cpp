@@ -137,6 +137,17 @@ EditorGuideProgress EditorGuideState::progress(bool hasLauncher, bool isConfigur
             "Use the highlighted + in Launchers to add the hotkey trigger."};
 }
 
+EditorDeepLinkCenter::EditorDeepLinkCenter(platform::NotificationCenter& notifications)
+    : notifications_(notifications),
+      areaObserver_(notifications.observe(
+          std::string(qvOpenEditorRequested), [this](const platform::UserInfo& info) {
+              pendingArea_ = platform::textValue(info, "auxSection");
+          })) {}
+
+std::optional<std::string> EditorDeepLinkCenter::takePendingArea() {
+    return std::exchange(pendingArea_, std::nullopt);
+}
+
 std::optional<EditorDeepLinkCommand> EditorDeepLinkCenter::takePendingCommand() {
     auto command = std::move(pending_);
     pending_.reset();

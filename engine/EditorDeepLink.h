@@ -9,7 +9,8 @@
 
 namespace qivra {
 
-// Posted (no user information) when a link asks for the editor.
+// Posted when something asks for the editor; an optional text "auxSection"
+// names the area to show ("log", "security").
 inline constexpr std::string_view qvOpenEditorRequested = "qvOpenEditorRequested";
 // Posted when the editor's running guide starts or ends.
 inline constexpr std::string_view qvEditorGuideUpdated = "qvEditorGuideUpdated";
@@ -58,17 +59,22 @@ struct EditorGuideState {
                                         bool hasRecordedHotkey);
 };
 
-// The editor's pending link command and running guide. One per process, made
-// by the program and handed to the engine and the editor; main thread only.
+// The editor's pending link command, the area the last request for the
+// editor named, and the running guide. One per process, made by the program
+// before any editor and handed to the engine and the editor; main thread only.
 class EditorDeepLinkCenter {
 public:
-    explicit EditorDeepLinkCenter(platform::NotificationCenter& notifications)
-        : notifications_(notifications) {}
+    explicit EditorDeepLinkCenter(platform::NotificationCenter& notifications);
+    EditorDeepLinkCenter(const EditorDeepLinkCenter&) = delete;
+    EditorDeepLinkCenter& operator=(const EditorDeepLinkCenter&) = delete;
 
     const std::optional<EditorDeepLinkCommand>& pendingCommand() const { return pending_; }
     const std::optional<EditorGuideState>& activeGuide() const { return guide_; }
     void queue(std::optional<EditorDeepLinkCommand> command) { pending_ = std::move(command); }
     std::optional<EditorDeepLinkCommand> takePendingCommand();
+    // The "auxSection" of the last qvOpenEditorRequested, until an editor
+    // takes it: one open shows it, and so does one that opens on the request.
+    std::optional<std::string> takePendingArea();
     // Posts qvEditorGuideUpdated every time.
     void activateGuide(EditorGuideState state);
     // Ends the guide of `shortcutID` (posting); another shortcut's id changes nothing.
@@ -77,6 +83,8 @@ public:
 private:
     platform::NotificationCenter& notifications_;
     std::optional<EditorDeepLinkCommand> pending_;
+    std::optional<std::string> pendingArea_;
+    platform::NotificationCenter::Registration areaObserver_;
     std::optional<EditorGuideState> guide_;
 };
 

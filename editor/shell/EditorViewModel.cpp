@@ -88,9 +88,9 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
     promptSubscription_ = deps_.engine->pendingCoachPrompt.stream().subscribe(
         [this](const auto&) { Q_EMIT changed(); });
     auto& center = deps_.notifications;
-    observers_.push_back(center.observe(
-        EditorNotifications::openEditorRequested,
-        [this](const platform::UserInfo& info) { handleOpenEditorRequested(info); }));
+    observers_.push_back(
+        center.observe(EditorNotifications::openEditorRequested,
+                       [this](const platform::UserInfo&) { handleOpenEditorRequested(); }));
     observers_.push_back(center.observe(EditorNotifications::editorGuideUpdated,
                                         [this](const platform::UserInfo&) { reloadGuide(); }));
     observers_.push_back(center.observe(EditorNotifications::saveAndActivateRequested,
@@ -169,6 +169,7 @@ void EditorViewModel::appeared() {
     guide_ = deps_.links.activeGuide();
     guidance_->publishEditorObservation();
     guidance_->refreshRadarNotice();
+    showRequestedArea();
     consumePendingDeepLink();
     offerOnboarding();
     Q_EMIT changed();
@@ -194,7 +195,7 @@ const DataStore& EditorViewModel::store() const {
 void EditorViewModel::syncShortcutViews() {
     shortcutList_->setFilter(searchText_, footerContextID());
     shortcutList_->setShown(tab_ == MainTab::shortcuts && !displayedAux_);
-    syncLogView();
+    syncAuxViews();
     menuList_->setFilter(searchText_, footerContextID());
     menuList_->setShown(tab_ == MainTab::menus && !displayedAux_);
     paletteList_->setFilter(searchText_, footerContextID());
@@ -375,13 +376,17 @@ void EditorViewModel::exportSupportReport() {
     if (deps_.exportSupportReport) deps_.exportSupportReport();
 }
 
-void EditorViewModel::handleOpenEditorRequested(const platform::UserInfo& info) {
-    const auto area = platform::textValue(info, "auxSection");
+void EditorViewModel::handleOpenEditorRequested() {
+    showRequestedArea();
+    consumePendingDeepLink();
+}
+
+void EditorViewModel::showRequestedArea() {
+    const auto area = deps_.links.takePendingArea();
     if (area == "security")
         select(SidebarSelection::area(AuxSection::security));
     else if (area == "log")
         select(SidebarSelection::area(AuxSection::log));
-    consumePendingDeepLink();
 }
 
 void EditorViewModel::reloadGuide() {
@@ -460,20 +465,39 @@ void EditorViewModel::dismissFailureBanner() {
     deps_.engine->pendingCoachPrompt.set(std::nullopt);
 }
 
-void EditorViewModel::syncLogView() {
-    const bool shown = displayedAux_ == AuxSection::log;
-    if (shown == (logView_ != nullptr)) return;
-    // A new pane starts with an empty search and the switch off.
+namespace {
+
+// Keeps `view` while `shown`: made when first shown, dropped on the next
+// turn once hidden (QML may still read it this turn). True when it changed.
+template <class View, class Make>
+bool followShown(std::unique_ptr<View>& view, bool shown, QObject* owner, Make make) {
+    if (shown == (view != nullptr)) return false;
     if (shown) {
-        logView_ = std::make_unique<LogViewModel>(deps_.engine);
-        Q_EMIT logViewChanged();
-        return;
+        view = make();
+        return true;
     }
-    // Dropped on the next turn: QML may still read it this turn.
-    LogViewModel* gone = logView_.release();
-    gone->setParent(this);
+    View* gone = view.release();
+    gone->setParent(owner);
     gone->deleteLater();
-    Q_EMIT logViewChanged();
+    return true;
+}
+
+}  // namespace
+
+void EditorViewModel::syncAuxViews() {
+    // A new pane starts with an empty search and the switch off.
+    if (followShown(logView_, displayedAux_ == AuxSection::log, this,
+                    [this] { return std::make_unique<LogViewModel>(deps_.engine); }))
+        Q_EMIT logViewChanged();
+    const bool securityShown = displayedAux_ == AuxSection::security && deps_.security;
+    // A hidden area reads no more files, though its model lives to the next turn.
+    if (securityView_ && !securityShown) securityView_->stopFollowing();
+    if (followShown(securityView_, securityShown, this, [this] {
+            return std::make_unique<SecurityViewModel>(
+                SecurityViewModel::Dependencies{*deps_.security, deps_.queue, deps_.notifications},
+                SecurityViewModel::Refresh::whileShown);
+        }))
+        Q_EMIT securityViewChanged();
 }
 
 }  // namespace qivra::editor

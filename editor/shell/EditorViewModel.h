@@ -17,6 +17,7 @@
 #include "editor/palettes/PaletteDetailViewModel.h"
 #include "editor/palettes/PaletteListViewModel.h"
 #include "editor/preferences/OnboardingModel.h"
+#include "editor/preferences/SecurityViewModel.h"
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EditingSheet.h"
 #include "editor/shell/EditorCoachGuidance.h"
@@ -130,6 +131,9 @@ class EditorViewModel final : public QObject {
     Q_PROPERTY(SpeechPanelModel* speech READ speech CONSTANT)
     // The Teach area; null without a recorder.
     Q_PROPERTY(TeachViewModel* teach READ teach CONSTANT)
+    // The security area's tools and audit log while it is displayed, else
+    // null (also in a program without a security manager).
+    Q_PROPERTY(SecurityViewModel* securityView READ securityView NOTIFY securityViewChanged)
     // The import preview sheet: shown while files wait for Import or Cancel;
     // importPreviewData() of them.
     Q_PROPERTY(bool showImportPreview READ showImportPreview NOTIFY changed)
@@ -194,6 +198,9 @@ public:
         // The Teach area's recorder and trust; none: the area says it is
         // not available.
         std::optional<TeachServices> teach = std::nullopt;
+        // The program's MCP tool policy, which the security area shows; none:
+        // the area shows nothing.
+        SecurityManager* security = nullptr;
     };
 
     explicit EditorViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -316,6 +323,7 @@ public:
     LogViewModel* logView() const { return logView_.get(); }
     SpeechPanelModel* speech() const { return speech_.get(); }
     TeachViewModel* teach() const { return teach_.get(); }
+    SecurityViewModel* securityView() const { return securityView_.get(); }
     AlertModel* alerts() { return &alerts_; }
     SheetPresentation* contextSheet() { return &contextSheet_; }
     ContextDetailSheetModel* contextSheetModel() const { return contextSheetModel_.get(); }
@@ -334,6 +342,7 @@ Q_SIGNALS:
     void changed();
     void contextSheetModelChanged();
     void logViewChanged();
+    void securityViewChanged();
 
 private:
     // The command forms' seams: the given ones and this editor's own.
@@ -343,10 +352,13 @@ private:
     void showImportResult(const std::string& message);
     // What the data commands show their outcomes in: this window while it exists.
     EditorDataCommands::Window dataWindow();
-    // The log pane's list follows the displayed area.
-    void syncLogView();
+    // The log pane's list and the security area's model follow the
+    // displayed area.
+    void syncAuxViews();
     void showIdentifierExhausted(const IdentifierExhausted& error);
-    void handleOpenEditorRequested(const platform::UserInfo& info);
+    // The editor's own request, or the area one named before it opened.
+    void handleOpenEditorRequested();
+    void showRequestedArea();
     void reloadGuide();
     void rebuildSidebar();
     ApplicationIconLookup sidebarIcon() const;
@@ -384,6 +396,7 @@ private:
     std::unique_ptr<LogViewModel> logView_;
     std::unique_ptr<SpeechPanelModel> speech_;
     std::unique_ptr<TeachViewModel> teach_;
+    std::unique_ptr<SecurityViewModel> securityView_;
     bool dropTargeted_ = false;
     std::set<ContextType> expandedGroups_;
     std::unique_ptr<ShortcutListViewModel> shortcutList_;

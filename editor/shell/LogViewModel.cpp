@@ -1,26 +1,9 @@
 #include "editor/shell/LogViewModel.h"
 
-#include <QDateTime>
-#include <QLocale>
-#include <QTimeZone>
-
+#include "editor/shell/TimeOfDay.h"
 #include "platform/text/CaseInsensitive.h"
 
 namespace qivra::editor {
-
-namespace {
-
-// The time of day as the locale writes it, with seconds and without a zone.
-QString timeOfDay(platform::TimePoint date) {
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
-    const QTime time = QDateTime::fromMSecsSinceEpoch(ms).time();
-    QString format = QLocale().timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return QLocale().toString(time, format.trimmed());
-}
-
-}  // namespace
 
 LogViewModel::LogViewModel(std::shared_ptr<QVEngine> engine, QObject* parent)
     : QAbstractListModel(parent), engine_(std::move(engine)) {

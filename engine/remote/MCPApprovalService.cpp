@@ -10,7 +10,6 @@
 
 #include "engine/remote/MCPPolicyStore.h"
 #include "platform/files/FileDescriptor.h"
-#include "platform/files/KeepAside.h"
 #include "platform/log/SystemLog.h"
 #include "platform/text/Graphemes.h"
 #include "platform/text/Trim.h"
@@ -253,18 +252,12 @@ bool MCPApprovalService::confirmAlwaysAllow(const std::string& tool, std::stop_t
 }
 
 MCPApprovalService::Answer MCPApprovalService::allowAlways(const std::string& tool) {
-    const fs::path file = MCPPolicyStore::policyURL(paths_);
-    auto store = MCPPolicyStore::load(paths_);
     try {
-        if (!store) {
-            // The user's hand edits that no longer decode are kept, not replaced.
-            std::error_code missing;
-            if (fs::exists(fs::symlink_status(file, missing)))
-                platform::keepAside(file, clock_.now());
-            store = MCPPolicyStore{"balanced", {}, std::nullopt, std::nullopt};
-        }
-        store->tools[tool] = "always";
-        store->save(paths_);
+        // The user's hand edits that no longer decode are kept, not replaced.
+        std::optional<fs::path> keptAside;
+        auto store = MCPPolicyStore::loadForChange(paths_, clock_.now(), keptAside);
+        store.tools[tool] = "always";
+        store.save(paths_);
     } catch (const std::exception& error) {
         // The user allowed this call; only the lasting rule could not be kept.
         platform::systemLog(std::string("[MCPApproval] Could not record the tool as always "

@@ -1,6 +1,7 @@
 #include "engine/remote/MCPPolicyStore.h"
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/KeepAside.h"
 
 namespace qivra::remote {
 
@@ -43,6 +44,16 @@ std::optional<MCPPolicyStore> MCPPolicyStore::decode(std::string_view bytes) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+MCPPolicyStore MCPPolicyStore::loadForChange(const platform::AppPaths& paths,
+                                             platform::TimePoint now,
+                                             std::optional<fs::path>& keptAside) {
+    if (auto stored = load(paths)) return std::move(*stored);
+    const fs::path file = policyURL(paths);
+    std::error_code missing;
+    if (fs::exists(fs::symlink_status(file, missing))) keptAside = platform::keepAside(file, now);
+    return MCPPolicyStore{"balanced", {}, std::nullopt, std::nullopt};
 }
 
 void MCPPolicyStore::save(const platform::AppPaths& paths) const {

@@ -9,6 +9,7 @@
 
 #include "models/json/Coding.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/time/Clock.h"
 
 namespace qivra::remote {
 
@@ -39,6 +40,13 @@ struct MCPPolicyStore {
     // missing or null optional member counts as absent; unknown members are
     // ignored; any wrong type makes the whole document unreadable.
     static std::optional<MCPPolicyStore> decode(std::string_view bytes);
+
+    // The record a writer changes: the file's; a new one at "balanced" with
+    // no tools when there is no file. A file that exists but does not
+    // decode is kept aside first, never replaced, and its new path set in
+    // `keptAside`. Throws std::system_error when it cannot be kept aside.
+    static MCPPolicyStore loadForChange(const platform::AppPaths& paths, platform::TimePoint now,
+                                        std::optional<std::filesystem::path>& keptAside);
 
     // Writes the store as compact JSON with mode 0600, by atomic
     // replacement. Throws std::system_error when it cannot.

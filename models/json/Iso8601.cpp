@@ -66,4 +66,24 @@ std::optional<system_clock::time_point> parseIso8601(std::string_view text) {
     return time_point_cast<system_clock::duration>(at);
 }
 
+std::optional<system_clock::time_point> parseIso8601WithFraction(std::string_view text) {
+    constexpr std::size_t point = 19;
+    if (text.size() <= point || text[point] != '.') return std::nullopt;
+    std::size_t end = point + 1;
+    nanoseconds fraction{0};
+    long long scale = 100'000'000;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+        if (end - point > 9) return std::nullopt;
+        fraction += nanoseconds((text[end] - '0') * scale);
+        scale /= 10;
+        ++end;
+    }
+    if (end == point + 1) return std::nullopt;
+    std::string whole(text.substr(0, point));
+    whole.append(text.substr(end));
+    const auto seconds = parseIso8601(whole);
+    if (!seconds || *seconds > system_clock::time_point::max() - fraction) return std::nullopt;
+    return *seconds + duration_cast<system_clock::duration>(fraction);
+}
+
 }  // namespace qivra

@@ -16,4 +16,10 @@ std::string iso8601String(std::chrono::system_clock::time_point time);
 // for a date the clock cannot hold (before 1678 or after 2262).
 std::optional<std::chrono::system_clock::time_point> parseIso8601(std::string_view text);
 
+// The same form with fractional seconds, as the MCP server stamps its lines
+// ("2025-03-04T05:06:07.089Z"): one to nine digits after the seconds, which
+// this form requires.
+std::optional<std::chrono::system_clock::time_point> parseIso8601WithFraction(
+    std::string_view text);
+
 }  // namespace qivra

@@ -13,14 +13,29 @@ bool hyphenAfter(std::size_t byteIndex) {
     return byteIndex == 3 || byteIndex == 5 || byteIndex == 7 || byteIndex == 9;
 }
 
+// Random bytes marked as a version 4 identifier.
+Uuid version4(Uuid::Bytes bytes) {
+    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
+    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    return Uuid(bytes);
+}
+
 }  // namespace
 
 Uuid Uuid::random() {
     Bytes bytes;
     fillSecureRandom(std::as_writable_bytes(std::span(bytes)));
-    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
-    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-    return Uuid(bytes);
+    return version4(bytes);
+}
+
+std::vector<Uuid> Uuid::random(std::size_t count) {
+    std::vector<Bytes> bytes(count);
+    fillSecureRandom(std::as_writable_bytes(std::span(bytes)));
+    std::vector<Uuid> ids;
+    ids.reserve(count);
+    for (const auto& one : bytes)
+        ids.push_back(version4(one));
+    return ids;
 }
 
 std::optional<Uuid> Uuid::fromString(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -24,6 +25,8 @@ public:
 
     // A new version 4 (random) identifier from the cryptographic random source.
     static Uuid random();
+    // `count` new identifiers from one read of that source.
+    static std::vector<Uuid> random(std::size_t count);
     // Reads the standard text form in either case; nothing for anything else.
     static std::optional<Uuid> fromString(std::string_view text);
 

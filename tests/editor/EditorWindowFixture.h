@@ -39,6 +39,7 @@ protected:
         dependencies.pointerHelp = &pointerHelp;
         if (withOnboarding) dependencies.onboarding.emplace(*withOnboarding);
         if (teach) dependencies.teach.emplace(*teach);
+        dependencies.security = security;
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     }
     // Starts the engine on `store` and opens the window on it.
@@ -67,6 +68,8 @@ protected:
     EditorObservationCenter observations;
     // The coach whose answers may go on the canvas; none: no lessons.
     tovira::AICoach* coach = nullptr;
+    // The MCP policy the security area shows; none: the area shows nothing.
+    editor::SecurityManager* security = nullptr;
     // The earlier product's data, looked for under the session's folder.
     LegacyPlistReader legacy{LegacyFolders{root / "legacy" / "Qivra", root / "legacy" / "Tarnik"}};
     std::unique_ptr<editor::EditorDataFlows> data;

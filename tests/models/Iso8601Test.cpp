@@ -45,5 +45,29 @@ TEST(Iso8601Test, RejectsOtherForms) {
     }
 }
 
+TEST(Iso8601Test, TheFractionalFormNeedsOneToNineDigitsAfterTheSeconds) {
+    const auto whole = sys_days(2025y / March / 4) + 5h + 6min + 7s;
+    struct Case {
+        const char* text;
+        std::optional<system_clock::time_point> time;
+    };
+    const std::vector<Case> cases{
+        {"2025-03-04T05:06:07.089Z", whole + 89ms},
+        {"2025-03-04T05:06:07.5Z", whole + 500ms},
+        {"2025-03-04T07:06:07.123456789+02:00", whole + 123456789ns},
+        {"2025-03-04T05:06:07Z", std::nullopt},
+        {"2025-03-04T05:06:07.Z", std::nullopt},
+        {"2025-03-04T05:06:07.1234567890Z", std::nullopt},
+        {"2025-03-04T05:06:07.08x9Z", std::nullopt},
+        {"2025-03-04T05:06:07.089", std::nullopt},
+        {"2025-02-30T05:06:07.089Z", std::nullopt},
+        {"2262-04-11T23:47:16.999999999Z", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseIso8601WithFraction(c.text), c.time);
+    }
+}
+
 }  // namespace
 }  // namespace qivra

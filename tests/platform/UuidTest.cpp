@@ -19,6 +19,14 @@ TEST(UuidTest, RandomIdentifiersAreVersion4AndDistinct) {
         EXPECT_TRUE(std::regex_match(uuid.uuidString(), form)) << uuid.uuidString();
         EXPECT_TRUE(seen.insert(uuid).second);
     }
+    // Made together, from one read of the source.
+    const auto batch = Uuid::random(200);
+    ASSERT_EQ(batch.size(), 200u);
+    for (const auto& uuid : batch) {
+        EXPECT_TRUE(std::regex_match(uuid.uuidString(), form)) << uuid.uuidString();
+        EXPECT_TRUE(seen.insert(uuid).second);
+    }
+    EXPECT_TRUE(Uuid::random(0).empty());
 }
 
 TEST(UuidTest, TextFormRoundTripsInEitherCase) {

@@ -5,7 +5,8 @@ import QtQuick.Layouts
 // The pane of the displayed auxiliary area: the speech header strip or the
 // banner slot, the log's failure banner while the engine holds a coach
 // prompt, and the area's content: the activity log, the canvas, the Speech
-// area, else a placeholder until the area's view is part of the editor.
+// and Teach areas, the MCP security view (made while it shows), else a
+// placeholder until the area's view is part of the editor.
 ColumnLayout {
     id: pane
 
@@ -107,10 +108,18 @@ ColumnLayout {
             active: pane.section === "teach" && pane.editor.teach !== null
             sourceComponent: TeachView { teach: pane.editor.teach }
         }
+        Loader {
+            anchors.fill: parent
+            active: pane.section === "security" && pane.editor.securityView !== null
+            sourceComponent: SecurityView {
+                security: pane.editor.securityView
+            }
+        }
         EmptyState {
             visible: pane.section !== "canvas" && pane.section !== "log"
                      && !(pane.section === "speech" && pane.editor.speech !== null)
                      && !(pane.section === "teach" && pane.editor.teach !== null)
+                     && !(pane.section === "security" && pane.editor.securityView !== null)
             anchors.centerIn: parent
             symbol: ({"log": "list.bullet.rectangle", "coach": "sparkles", "speech": "waveform.circle",
                       "teach": "figure.walk.motion", "skills": "puzzlepiece.extension.fill",

@@ -1,0 +1,338 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The editor's security area over a SecurityViewModel (`security`): every
+// MCP tool with its level, grouped by category, beside the newest calls of
+// the audit log. Every change is saved at once.
+ColumnLayout {
+    id: view
+
+    required property var security
+
+    spacing: 0
+
+    // A tool level's symbol in its colour: Always Allow, Ask Each Time, Deny.
+    function levelSymbol(level) {
+        return "image://symbol/" + ["checkmark.shield.fill", "questionmark.circle.fill", "xmark.shield.fill"][level]
+                + "?color=" + encodeURIComponent(["#26a269", "#e66100", "#c01c28"][level])
+    }
+
+    Component {
+        id: levelMenu
+        Menu {
+            id: menu
+            property int row: -1
+            onClosed: menu.destroy()
+            MenuItem {
+                text: view.security ? view.security.accessLevelNames[0] : ""
+                icon.source: view.levelSymbol(0)
+                icon.color: "transparent"
+                onTriggered: view.security.chooseToolLevel(menu.row, 0)
+            }
+            MenuItem {
+                text: view.security ? view.security.accessLevelNames[1] : ""
+                icon.source: view.levelSymbol(1)
+                icon.color: "transparent"
+                onTriggered: view.security.chooseToolLevel(menu.row, 1)
+            }
+            MenuItem {
+                objectName: "toolLevelDeny"
+                text: view.security ? view.security.accessLevelNames[2] : ""
+                icon.source: view.levelSymbol(2)
+                icon.color: "transparent"
+                onTriggered: view.security.chooseToolLevel(menu.row, 2)
+            }
+        }
+    }
+
+    ToolBar {
+        Layout.fillWidth: true
+        topPadding: 8
+        bottomPadding: 8
+        leftPadding: 12
+        rightPadding: 12
+        RowLayout {
+            anchors.fill: parent
+            spacing: 8
+            Image {
+                sourceSize: Qt.size(18, 18)
+                source: "image://symbol/shield.checkered?color=" + encodeURIComponent("#1c71d8")
+            }
+            Label {
+                text: qsTr("MCP Security")
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+            }
+            Item { Layout.fillWidth: true }
+        }
+    }
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: 1
+        color: view.palette.mid
+    }
+    SplitView {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        orientation: Qt.Horizontal
+
+        ColumnLayout {
+            SplitView.minimumWidth: 300
+            SplitView.fillWidth: true
+            spacing: 0
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 12
+                Layout.rightMargin: 12
+                Layout.topMargin: 6
+                Layout.bottomMargin: 6
+                Label {
+                    text: qsTr("Tool Permissions")
+                    font.pixelSize: 12
+                    font.bold: true
+                }
+                Item { Layout.fillWidth: true }
+                Label {
+                    text: qsTr("Level:")
+                    font.pixelSize: 11
+                    color: view.palette.placeholderText
+                }
+                ComboBox {
+                    id: presetPicker
+                    objectName: "securityLevelPicker"
+                    Layout.preferredWidth: 140
+                    font.pixelSize: 11
+                    model: view.security ? view.security.levelNames : []
+                    currentIndex: view.security ? view.security.globalLevel : -1
+                    Accessible.name: qsTr("Level of every tool")
+                    Accessible.description: view.security ? view.security.presetHelp : ""
+                    ToolTip.visible: hovered
+                    ToolTip.text: view.security ? view.security.presetHelp : ""
+                    onActivated: index => {
+                        view.security.chooseLevel(index)
+                        presetPicker.currentIndex = Qt.binding(() => view.security ? view.security.globalLevel : -1)
+                    }
+                }
+            }
+            ListView {
+                id: tools
+                objectName: "securityToolList"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                model: view.security ? view.security.tools : null
+                // Only the rows in sight are made: the area's first frame is
+                // what the user waits for.
+                cacheBuffer: 0
+                ScrollBar.vertical: ScrollBar {}
+                section.property: "category"
+                section.delegate: Label {
+                    required property string section
+                    width: ListView.view.width
+                    leftPadding: 12
+                    topPadding: 8
+                    bottomPadding: 4
+                    text: section
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    color: view.palette.placeholderText
+                }
+                delegate: Item {
+                    id: toolRow
+                    required property int index
+                    required property string toolName
+                    required property string toolDescription
+                    required property int level
+
+                    width: ListView.view.width
+                    implicitHeight: toolLine.implicitHeight + 8
+                    RowLayout {
+                        id: toolLine
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.leftMargin: 12
+                        anchors.rightMargin: 12
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            Label {
+                                Layout.fillWidth: true
+                                text: toolRow.toolName
+                                textFormat: Text.PlainText
+                                font.family: "monospace"
+                                elide: Text.ElideRight
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: toolRow.toolDescription
+                                textFormat: Text.PlainText
+                                font.pixelSize: 11
+                                color: view.palette.placeholderText
+                                elide: Text.ElideRight
+                            }
+                        }
+                        // A button that makes its menu when pressed: a row in
+                        // sight costs no pop-up until the user wants one.
+                        Button {
+                            id: levelButton
+                            objectName: "toolLevel:" + toolRow.toolName
+                            Layout.preferredWidth: 140
+                            font.pixelSize: 11
+                            text: view.security ? view.security.accessLevelNames[toolRow.level] : ""
+                            icon.source: view.levelSymbol(toolRow.level)
+                            icon.color: "transparent"
+                            Accessible.role: Accessible.ComboBox
+                            Accessible.name: qsTr("Level of %1").arg(toolRow.toolName)
+                            onClicked: levelMenu.createObject(levelButton, {row: toolRow.index}).popup()
+                        }
+                    }
+                }
+            }
+        }
+
+        ColumnLayout {
+            SplitView.minimumWidth: 200
+            SplitView.preferredWidth: 380
+            spacing: 0
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 12
+                Layout.rightMargin: 12
+                Layout.topMargin: 6
+                Layout.bottomMargin: 6
+                Label {
+                    text: qsTr("Audit Log")
+                    font.pixelSize: 12
+                    font.bold: true
+                }
+                Item { Layout.fillWidth: true }
+                Label {
+                    objectName: "auditCount"
+                    text: view.security ? view.security.auditCountText : ""
+                    font.pixelSize: 11
+                    color: view.palette.placeholderText
+                }
+                Button {
+                    objectName: "auditClear"
+                    text: qsTr("Clear")
+                    flat: true
+                    font.pixelSize: 11
+                    Accessible.name: qsTr("Clear the audit log")
+                    onClicked: view.security.clearAuditLog()
+                }
+            }
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                ColumnLayout {
+                    objectName: "auditEmpty"
+                    visible: view.security !== null && view.security.auditEmpty
+                    anchors.centerIn: parent
+                    width: parent.width
+                    spacing: 4
+                    Label {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: qsTr("No MCP activity yet")
+                        color: view.palette.placeholderText
+                    }
+                    Label {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: qsTr("Actions will appear here as the AI uses tools")
+                        font.pixelSize: 11
+                        color: view.palette.mid
+                    }
+                }
+                ListView {
+                    objectName: "auditList"
+                    anchors.fill: parent
+                    visible: view.security !== null && !view.security.auditEmpty
+                    clip: true
+                    model: view.security ? view.security.audit : null
+                    cacheBuffer: 0
+                    ScrollBar.vertical: ScrollBar {}
+                    delegate: Item {
+                        id: auditRow
+                        required property string toolName
+                        required property string agent
+                        required property string time
+                        required property string parameters
+                        required property string resultText
+                        required property string resultColor
+
+                        width: ListView.view.width
+                        implicitHeight: auditLine.implicitHeight + 8
+                        Accessible.role: Accessible.ListItem
+                        Accessible.name: toolName + ", " + resultText
+                                         + (parameters !== "" ? ", " + parameters : "")
+                        RowLayout {
+                            id: auditLine
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            anchors.leftMargin: 12
+                            anchors.rightMargin: 12
+                            spacing: 8
+                            Rectangle {
+                                implicitWidth: 6
+                                implicitHeight: 6
+                                radius: 3
+                                color: auditRow.resultColor
+                            }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 1
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    Label {
+                                        text: auditRow.toolName
+                                        textFormat: Text.PlainText
+                                        font.family: "monospace"
+                                        font.pixelSize: 11
+                                        font.bold: true
+                                        elide: Text.ElideRight
+                                        Layout.maximumWidth: 220
+                                    }
+                                    Label {
+                                        visible: auditRow.agent !== ""
+                                        text: auditRow.agent
+                                        textFormat: Text.PlainText
+                                        font.pixelSize: 10
+                                        color: view.palette.placeholderText
+                                        elide: Text.ElideRight
+                                        Layout.maximumWidth: 140
+                                    }
+                                    Item { Layout.fillWidth: true }
+                                    Label {
+                                        text: auditRow.time
+                                        font.pixelSize: 10
+                                        color: view.palette.mid
+                                    }
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    visible: auditRow.parameters !== ""
+                                    text: auditRow.parameters
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 10
+                                    color: view.palette.placeholderText
+                                    maximumLineCount: 1
+                                    elide: Text.ElideRight
+                                }
+                                Label {
+                                    text: auditRow.resultText
+                                    font.pixelSize: 10
+                                    color: auditRow.resultColor
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
