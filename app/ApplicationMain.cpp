@@ -21,6 +21,7 @@
 #include "app/PlaceholderWindows.h"
 #include "app/ProductBus.h"
 #include "app/ProductCoach.h"
+#include "app/ProductCoachBranding.h"
 #include "app/ProgramModule.h"
 #include "app/QivraAppDelegate.h"
 #include "app/QuickWindows.h"
@@ -28,6 +29,7 @@
 #include "coach-agent/CoachToolHost.h"
 #include "coach-agent/ResidentHelpResolver.h"
 #include "coach/core/CoachSettingsStore.h"
+#include "coach/views/CoachWorkspaceModel.h"
 #include "editor/shell/EditorViewModel.h"
 #include "editor/shell/ManualLinks.h"
 #include "editor/shell/SymbolIcons.h"
@@ -568,7 +570,22 @@ int runApplication(app::Launch& launch) {
                         engine->commitPendingEditsAndPersist();
                     });
                 },
-                *desktop.clipboard, speechManager};
+                *desktop.clipboard, speechManager,
+                // The AI Coach area: the product's coach, its texts, the
+                // coach tab of the preferences and the online guide.
+                [&]() -> std::unique_ptr<QObject> {
+                    tovira::CoachWorkspaceHost host{
+                        app::productCoachBranding(),
+                        [&] { settingsRouter.open(PreferencesTab::coach); },
+                        [&] {
+                            editor::ManualLinks::open(launch.workspace,
+                                                      editor::ManualLinks::base());
+                        },
+                        {},
+                        {}};
+                    return std::make_unique<tovira::CoachWorkspaceModel>(
+                        productCoach.coach(), std::move(host), loop, loop, launch.workspace);
+                }};
             quickWindows.reset(
                 windowsModule.entry<app::MakeQuickWindows>(app::makeQuickWindowsSymbol)(context));
         }

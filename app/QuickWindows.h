@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include <QObject>
+
 #include "editor/shell/EditorViewModel.h"
 #include "editor/speech/SpeechManager.h"
 #include "platform/clipboard/Clipboard.h"
@@ -27,6 +29,9 @@ struct QuickWindowsContext {
     std::function<void()> editorClosing;
     platform::Clipboard& clipboard;
     editor::SpeechManager& speech;
+    // The editor's AI Coach area: a CoachWorkspaceModel over the product's
+    // coach, made with each editor window.
+    std::function<std::unique_ptr<QObject>()> makeCoachWorkspace = {};
 };
 
 // The windows, made once and kept until the application ends. Main thread.

@@ -92,6 +92,7 @@ public:
           editor_(qml_, &editorPanels_,
                   [this, makeEditor = context.makeEditor] { return makeEditor(editorPanels_); }) {
         editor_.onClosing = context.editorClosing;
+        editor_.makeCoachWorkspace = context.makeCoachWorkspace;
     }
 
     void openEditor() override { editor_.open(); }

@@ -83,6 +83,25 @@ struct FailedSearches {
     bool bracket = false;
 };
 
+// The start of the backtick run of exactly `run` ticks that closes a code
+// span opened before `from`, or npos.
+std::size_t findCodeSpanEnd(std::string_view s, std::size_t from, std::size_t run,
+                            FailedSearches& failed) {
+    const bool cached = run < failed.codeSpan.size();
+    if (cached && failed.codeSpan[run]) return std::string_view::npos;
+    for (std::size_t j = from; j < s.size();) {
+        if (s[j] != '`') {
+            ++j;
+            continue;
+        }
+        const std::size_t length = runLength(s, j);
+        if (length == run) return j;
+        j += length;
+    }
+    if (cached) failed.codeSpan[run] = true;
+    return std::string_view::npos;
+}
+
 class Parser {
 public:
     explicit Parser(Output& out) : out_(out) {}
@@ -149,23 +168,6 @@ public:
     }
 
 private:
-    static std::size_t findCodeSpanEnd(std::string_view s, std::size_t from, std::size_t run,
-                                       FailedSearches& failed) {
-        const bool cached = run < failed.codeSpan.size();
-        if (cached && failed.codeSpan[run]) return std::string_view::npos;
-        for (std::size_t j = from; j < s.size();) {
-            if (s[j] != '`') {
-                ++j;
-                continue;
-            }
-            const std::size_t length = runLength(s, j);
-            if (length == run) return j;
-            j += length;
-        }
-        if (cached) failed.codeSpan[run] = true;
-        return std::string_view::npos;
-    }
-
     // The position after "[text](address)" when it is a link that may be
     // shown; a well-formed link to another scheme is kept literally, as
     // written. npos when this is no link at all.

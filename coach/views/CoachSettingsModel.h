@@ -102,7 +102,7 @@ public:
     // The form left the screen.
     Q_INVOKABLE void left() { commitDraftKey(); }
 
-signals:
+Q_SIGNALS:
     void changed();
     void draftKeyChanged();
 

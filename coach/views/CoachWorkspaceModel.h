@@ -119,7 +119,7 @@ public:
     // A link of a reply: only http, https and mailto addresses are opened.
     Q_INVOKABLE bool openLink(const QString& url);
 
-signals:
+Q_SIGNALS:
     void conversationsChanged();
     void messageInputChanged();
     void sendStateChanged();

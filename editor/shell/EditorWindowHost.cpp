@@ -34,6 +34,10 @@ void EditorWindowHost::open() {
         context->setContextProperty(
             "browserPanels",
             new BrowsePanels(viewModel_->filePanels(), viewModel_->applicationsFolder(), context));
+        // The coach area's workspace lives with the window's context.
+        QObject* coachWorkspace = makeCoachWorkspace ? makeCoachWorkspace().release() : nullptr;
+        if (coachWorkspace) coachWorkspace->setParent(context);
+        context->setContextProperty("coachWorkspace", coachWorkspace);
         // Qt 6.4 crashes making a component that failed to load: ask first.
         QObject* made = component.isReady()
                             ? component.createWithInitialProperties(

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 // The pane of the displayed auxiliary area: the speech header strip or the
 // banner slot, the log's failure banner while the engine holds a coach
 // prompt, and the area's content (a placeholder until its view is part of
-// the editor).
+// the editor; the AI Coach area shows the coach's workspace).
 ColumnLayout {
     id: pane
 
@@ -61,7 +61,17 @@ ColumnLayout {
             editor: pane.editor
             identifier: pane.help.identifier || ""
         }
+        // The AI Coach area: the coach library's workspace over the
+        // window's coach workspace model.
+        Loader {
+            objectName: "coachWorkspaceSlot"
+            anchors.fill: parent
+            active: pane.section === "coach" && typeof coachWorkspace !== "undefined" && coachWorkspace !== null
+            Component.onCompleted: setSource("qrc:/Tovira/Coach/CoachWorkspaceView.qml",
+                                             {"workspace": Qt.binding(() => coachWorkspace)})
+        }
         EmptyState {
+            visible: !(pane.section === "coach" && typeof coachWorkspace !== "undefined" && coachWorkspace !== null)
             anchors.centerIn: parent
             symbol: ({"log": "list.bullet.rectangle", "coach": "sparkles", "speech": "waveform.circle",
                       "teach": "figure.walk.motion", "canvas": "paintbrush.pointed",
