@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <stdexcept>
 
+#include "coach/views/CoachViews.h"
 #include "editor/action-editors/BrowsePanels.h"
 #include "editor/shell/EditorViewModel.h"
 
@@ -38,6 +39,8 @@ void EditorWindowHost::open() {
         QObject* coachWorkspace = makeCoachWorkspace ? makeCoachWorkspace().release() : nullptr;
         if (coachWorkspace) coachWorkspace->setParent(context);
         context->setContextProperty("coachWorkspace", coachWorkspace);
+        context->setContextProperty("coachWorkspaceView",
+                                    tovira::coachViewUrl(QStringLiteral("CoachWorkspaceView.qml")));
         // Qt 6.4 crashes making a component that failed to load: ask first.
         QObject* made = component.isReady()
                             ? component.createWithInitialProperties(

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -12,6 +13,7 @@
 #include "coach/core/AICoach.h"
 #include "coach/core/StaticCoachContextProvider.h"
 #include "coach/views/CoachSettingsModel.h"
+#include "coach/views/CoachViews.h"
 #include "coach/views/CoachWorkspaceModel.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/sim/SimWorkspace.h"
@@ -39,6 +41,16 @@ public:
         return image;
     }
 };
+
+// Saves what `window` shows to the build tree's screenshots/<name>.png.
+void screenshot(QQuickWindow& window, const QString& name) {
+    QCoreApplication::processEvents();
+    const QString folder = QStringLiteral(QIVRA_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    const QImage image = window.grabWindow();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
 
 QStringList warnings;
 void collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -72,8 +84,7 @@ protected:
 
     // Makes the view in a window and lets it lay out.
     std::unique_ptr<QObject> make(const char* file, const char* property, QObject* model) {
-        QQmlComponent component(&engine,
-                                QUrl(QStringLiteral("qrc:/Tovira/Coach/") + QLatin1String(file)));
+        QQmlComponent component(&engine, coachViewUrl(QLatin1String(file)));
         EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
         if (!component.isReady()) return nullptr;
         std::unique_ptr<QObject> view(component.createWithInitialProperties(
@@ -158,6 +169,7 @@ TEST_F(CoachViewsQmlTest, TheWorkspaceShowsEveryKindOfMessageWithoutAWarning) {
     QCoreApplication::processEvents();
     texts(qobject_cast<QQuickItem*>(view.get()), shown);
     ASSERT_EQ(model.messages()->rowCount(), 6);
+    screenshot(window, QStringLiteral("coach-conversation"));
     EXPECT_GE(canvasCalls, 1) << "the lesson's poster opens in the canvas as it appears";
     for (const char* expected :
          {"Message", "Send", "Tovira needs an API key", "Open Settings", "Dismiss",
@@ -182,6 +194,15 @@ TEST_F(CoachViewsQmlTest, TheSettingsFormNeverShowsASavedKey) {
         << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("API key")))
         << shown.join(QLatin1Char('|')).toStdString();
+    screenshot(window, QStringLiteral("coach-settings-openai"));
+    const auto& providers = CoachConfig::selectableProviders();
+    for (const auto provider : {CoachConfig::Provider::local, CoachConfig::Provider::custom,
+                                CoachConfig::Provider::apple}) {
+        model.chooseProvider(static_cast<int>(
+            std::find(providers.begin(), providers.end(), provider) - providers.begin()));
+        screenshot(window,
+                   QStringLiteral("coach-settings-") + QString::fromUtf8(storageID(provider)));
+    }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 

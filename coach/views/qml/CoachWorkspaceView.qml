@@ -107,7 +107,7 @@ SplitView {
             Layout.fillWidth: true
             Layout.fillHeight: true
             spacing: 16
-            Item { Layout.fillHeight: true }
+            Item { Layout.fillHeight: true; Layout.fillWidth: true }
             CoachSymbol { Layout.alignment: Qt.AlignHCenter; name: "sparkles"; tint: "#1c71d8"; size: 48 }
             Label { Layout.alignment: Qt.AlignHCenter; text: root.workspace.title; textFormat: Text.PlainText; font.bold: true; font.pixelSize: 20 }
             Label {

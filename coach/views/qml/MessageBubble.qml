@@ -38,7 +38,8 @@ RowLayout {
         Layout.maximumWidth: 580
         Loader {
             Layout.alignment: bubble.leading ? Qt.AlignLeft : Qt.AlignRight
-            Layout.fillWidth: true
+            // Text bubbles take their text's width; cards and replies the row's.
+            Layout.fillWidth: bubble.contentKind !== "user"
             sourceComponent: bubble.contentKind === "lesson" ? lessonContent
                            : bubble.contentKind === "card" ? cardContent
                            : bubble.contentKind === "assistant" ? assistantContent : userContent

@@ -67,8 +67,8 @@ ColumnLayout {
             objectName: "coachWorkspaceSlot"
             anchors.fill: parent
             active: pane.section === "coach" && typeof coachWorkspace !== "undefined" && coachWorkspace !== null
-            Component.onCompleted: setSource("qrc:/Tovira/Coach/CoachWorkspaceView.qml",
-                                             {"workspace": Qt.binding(() => coachWorkspace)})
+            Component.onCompleted: if (typeof coachWorkspaceView !== "undefined")
+                                       setSource(coachWorkspaceView, {"workspace": Qt.binding(() => coachWorkspace)})
         }
         EmptyState {
             visible: !(pane.section === "coach" && typeof coachWorkspace !== "undefined" && coachWorkspace !== null)
