@@ -15,14 +15,8 @@
 #include "coach/views/CoachSettingsModel.h"
 #include "coach/views/CoachViews.h"
 #include "coach/views/CoachWorkspaceModel.h"
-#include "platform/net/CurlHttpClient.h"
-#include "platform/sim/SimWorkspace.h"
-#include "platform/sim/SimulatedSecretStore.h"
-#include "platform/sim/VirtualTimeLoop.h"
-#include "platform/time/ThreadWorkers.h"
-#include "tests/coach/SimulatedOnDeviceRuntime.h"
+#include "tests/coach/CoachServices.h"
 #include "tests/support/QtTestApp.h"
-#include "tests/support/TempFolder.h"
 
 namespace tovira {
 namespace {
@@ -103,16 +97,7 @@ protected:
     QtMessageHandler previous = nullptr;
     QQmlEngine engine;
     QQuickWindow window;
-    qivra::testing::TempFolder temp;
-    platform::SimulatedSecretStore secrets;
-    CoachSettingsStore settings{secrets, temp / "coach", PlatformVersion{}, "com.halvane.tovira",
-                                "coach-api-key"};
-    platform::VirtualTimeLoop loop;
-    platform::ThreadWorkers workers;
-    platform::SimWorkspace workspace;
-    platform::CurlHttpClient http;
-    testing::SimulatedOnDeviceRuntime runtime;
-    LLMClient client{http, runtime, LLMClientOptions{}};
+    testing::CoachServices s;
     // Local answers of every kind, so the chat shows each without a model.
     static std::optional<CoachLocalActionResult> localAnswer(const std::string& question) {
         CoachLocalActionResult result;
@@ -142,7 +127,7 @@ protected:
         return result;
     }
 
-    AICoach coach{AICoach::Services{settings, client, loop, workers, loop},
+    AICoach coach{AICoach::Services{s.settings, s.client, s.loop, s.workers, s.loop},
                   std::make_shared<StaticCoachContextProvider>("Qivra", "S", "A manual."), "qivra",
                   &CoachViewsQmlTest::localAnswer};
 };
@@ -153,7 +138,7 @@ TEST_F(CoachViewsQmlTest, TheWorkspaceShowsEveryKindOfMessageWithoutAWarning) {
     host.openSettings = [] {};
     int canvasCalls = 0;
     host.openInCanvas = [&](const CoachLesson&) { ++canvasCalls; };
-    CoachWorkspaceModel model(coach, std::move(host), loop, loop, workspace);
+    CoachWorkspaceModel model(coach, std::move(host), s.loop, s.loop, s.workspace);
     model.newConversation();
     auto view = make("CoachWorkspaceView.qml", "workspace", &model);
     ASSERT_TRUE(view);
@@ -161,7 +146,7 @@ TEST_F(CoachViewsQmlTest, TheWorkspaceShowsEveryKindOfMessageWithoutAWarning) {
     QStringList shown;
     for (const char* question : {"steps", "lesson", "card"}) {
         model.chooseSuggestion(QString::fromLatin1(question));
-        loop.runUntilIdle();
+        s.loop.runUntilIdle();
         QCoreApplication::processEvents();
         texts(qobject_cast<QQuickItem*>(view.get()), shown);
     }
@@ -182,9 +167,9 @@ TEST_F(CoachViewsQmlTest, TheWorkspaceShowsEveryKindOfMessageWithoutAWarning) {
 }
 
 TEST_F(CoachViewsQmlTest, TheSettingsFormNeverShowsASavedKey) {
-    settings.selectProvider(CoachConfig::Provider::openai);
-    settings.setApiKey("sk-SENTINEL");
-    CoachSettingsModel model(settings);
+    s.settings.selectProvider(CoachConfig::Provider::openai);
+    s.settings.setApiKey("sk-SENTINEL");
+    CoachSettingsModel model(s.settings);
     auto view = make("CoachSettingsView.qml", "settings", &model);
     ASSERT_TRUE(view);
     QStringList shown;

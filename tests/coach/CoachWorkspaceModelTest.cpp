@@ -5,14 +5,8 @@
 #include "coach/core/AICoach.h"
 #include "coach/core/StaticCoachContextProvider.h"
 #include "coach/views/CoachWorkspaceModel.h"
-#include "platform/net/CurlHttpClient.h"
-#include "platform/sim/SimWorkspace.h"
-#include "platform/sim/SimulatedSecretStore.h"
-#include "platform/sim/VirtualTimeLoop.h"
-#include "platform/time/ThreadWorkers.h"
-#include "tests/coach/SimulatedOnDeviceRuntime.h"
+#include "tests/coach/CoachServices.h"
 #include "tests/support/LoopbackHttpServer.h"
-#include "tests/support/TempFolder.h"
 
 namespace tovira {
 namespace {
@@ -25,29 +19,22 @@ protected:
     CoachWorkspaceModelTest() {
         server.respond(200,
                        R"({"choices":[{"message":{"content":"Here is **how**: run `make`."}}]})");
-        settings.selectProvider(Provider::openai);
-        settings.setCustomEndpoint(server.baseURL() + "/v1/chat/completions");
-    }
-
-    LLMClientOptions options() {
-        LLMClientOptions result;
-        result.hosts = {server.baseURL(), server.baseURL(), server.baseURL(), server.baseURL()};
-        result.requestTimeout = platform::seconds(20);
-        result.ollamaTimeout = platform::seconds(20);
-        return result;
+        s.settings.selectProvider(Provider::openai);
+        s.settings.setCustomEndpoint(server.baseURL() + "/v1/chat/completions");
     }
 
     std::unique_ptr<CoachWorkspaceModel> makeModel(CoachWorkspaceHost host = {}) {
         host.branding.title = "Tovira";
         host.branding.suggestions = {"How do I connect an AI to control my computer?"};
-        return std::make_unique<CoachWorkspaceModel>(coach, std::move(host), loop, loop, workspace);
+        return std::make_unique<CoachWorkspaceModel>(coach, std::move(host), s.loop, s.loop,
+                                                     s.workspace);
     }
 
     // Runs the main queue until `done` holds; the model request runs on a
     // real worker thread.
     bool pumpUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 20000 && !done(); ++i) {
-            loop.runUntilIdle();
+            s.loop.runUntilIdle();
             if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
@@ -61,18 +48,9 @@ protected:
         return texts;
     }
 
-    qivra::testing::TempFolder temp;
-    platform::SimulatedSecretStore secrets;
-    CoachSettingsStore settings{secrets, temp / "coach", PlatformVersion{}, "com.halvane.tovira",
-                                "coach-api-key"};
-    platform::VirtualTimeLoop loop;
-    platform::ThreadWorkers workers;
-    platform::SimWorkspace workspace;
     qivra::testing::LoopbackHttpServer server;
-    platform::CurlHttpClient http;
-    testing::SimulatedOnDeviceRuntime runtime;
-    LLMClient client{http, runtime, options()};
-    AICoach coach{AICoach::Services{settings, client, loop, workers, loop},
+    testing::CoachServices s{testing::loopbackOptions(server.baseURL())};
+    AICoach coach{AICoach::Services{s.settings, s.client, s.loop, s.workers, s.loop},
                   std::make_shared<StaticCoachContextProvider>("Qivra", "S", "A manual."), "qivra"};
 };
 
@@ -102,7 +80,7 @@ TEST_F(CoachWorkspaceModelTest, TheSendActionTrimsEmptiesTheFieldFirstAndSendsOn
         model->send();
         EXPECT_EQ(model->messageInput().toStdString(), c.left) << c.typed;
         EXPECT_TRUE(sent.empty()) << "the send waits for the main queue";
-        loop.runUntilIdle();
+        s.loop.runUntilIdle();
         if (c.sentText) {
             EXPECT_EQ(sent, std::vector<std::string>{c.sentText});
         } else {
@@ -115,12 +93,12 @@ TEST_F(CoachWorkspaceModelTest, TheSendActionTrimsEmptiesTheFieldFirstAndSendsOn
 
     model->chooseSuggestion(QStringLiteral(" How do I connect an AI to control my computer? "));
     EXPECT_TRUE(model->messageInput().isEmpty());
-    loop.runUntilIdle();
+    s.loop.runUntilIdle();
     EXPECT_EQ(sent, std::vector<std::string>{"How do I connect an AI to control my computer?"});
 }
 
 TEST_F(CoachWorkspaceModelTest, ReturnSendsWhileThinkingThoughSendIsDisabledAndTheReplyIsInserted) {
-    settings.setApiKey("sk-test");
+    s.settings.setApiKey("sk-test");
     auto model = makeModel();
     model->newConversation();
     QSignalSpy inserted(model->messages(), &QAbstractItemModel::rowsInserted);
@@ -140,7 +118,7 @@ TEST_F(CoachWorkspaceModelTest, ReturnSendsWhileThinkingThoughSendIsDisabledAndT
     EXPECT_TRUE(thinkingScroll);
 
     model->send();  // Return
-    loop.runUntilIdle();
+    s.loop.runUntilIdle();
     EXPECT_TRUE(model->messageInput().isEmpty());
     server.stopHanging();
     server.release();
@@ -174,7 +152,7 @@ TEST_F(CoachWorkspaceModelTest, ConversationsStartSelectAndDelete) {
     EXPECT_EQ(model->currentConversationIndex(), 0);
     EXPECT_TRUE(model->showsWelcome());
 
-    loop.advanceBy(platform::seconds(300));
+    s.loop.advanceBy(platform::seconds(300));
     EXPECT_EQ(model->conversations()[0].toMap()["updated"].toString(),
               QStringLiteral("5 min. ago"));
 
@@ -220,27 +198,27 @@ TEST_F(CoachWorkspaceModelTest,
     {
         // Ready before the view: no banner.
         coach.preloadManual();
-        loop.runUntilIdle();
+        s.loop.runUntilIdle();
         ASSERT_TRUE(coach.manualReady());
         auto model = makeModel();
         model->appeared();
-        loop.runUntilIdle();
+        s.loop.runUntilIdle();
         EXPECT_TRUE(model->banner().isEmpty());
     }
-    AICoach fresh{AICoach::Services{settings, client, loop, workers, loop},
+    AICoach fresh{AICoach::Services{s.settings, s.client, s.loop, s.workers, s.loop},
                   std::make_shared<StaticCoachContextProvider>("Qivra", "S", "A manual."), "other"};
-    CoachWorkspaceModel model(fresh, {}, loop, loop, workspace);
+    CoachWorkspaceModel model(fresh, {}, s.loop, s.loop, s.workspace);
     std::vector<QString> banners;
     QObject::connect(&model, &CoachWorkspaceModel::bannerChanged,
                      [&] { banners.push_back(model.banner()); });
     model.appeared();
-    loop.runUntilIdle();
+    s.loop.runUntilIdle();
     ASSERT_TRUE(fresh.manualReady());
     EXPECT_EQ(model.banner(), QStringLiteral("ready"));
     EXPECT_NE(std::find(banners.begin(), banners.end(), QStringLiteral("loading")), banners.end());
-    loop.advanceBy(std::chrono::milliseconds(2999));
+    s.loop.advanceBy(std::chrono::milliseconds(2999));
     EXPECT_EQ(model.banner(), QStringLiteral("ready"));
-    loop.advanceBy(std::chrono::milliseconds(1));
+    s.loop.advanceBy(std::chrono::milliseconds(1));
     EXPECT_TRUE(model.banner().isEmpty());
 }
 
@@ -249,7 +227,7 @@ TEST_F(CoachWorkspaceModelTest, OnlyWebAndMailLinksReachTheUrlOpener) {
     EXPECT_TRUE(model->openLink(QStringLiteral("https://example.org/a")));
     EXPECT_FALSE(model->openLink(QStringLiteral("file:///etc/passwd")));
     EXPECT_FALSE(model->openLink(QStringLiteral("javascript:alert(1)")));
-    EXPECT_EQ(workspace.openedURLs(), std::vector<std::string>{"https://example.org/a"});
+    EXPECT_EQ(s.workspace.openedURLs(), std::vector<std::string>{"https://example.org/a"});
 }
 
 }  // namespace
