@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 
 #include "bench/EditorSession.h"
+#include "bench/EmptyWindowPeer.h"
 #include "bench/QuickBenchmarkMain.h"
 #include "editor/shell/EditorViewModel.h"
 #include "editor/shell/EditorWindowHost.h"
@@ -51,19 +52,13 @@ QQmlApplicationEngine& qml() {
 }
 
 void BM_EmptyApplicationWindow(benchmark::State& state) {
-    const QByteArray source =
-        "import QtQuick\nimport QtQuick.Controls\n"
-        "ApplicationWindow { width: 1100; height: 700; visible: true }\n";
     for (auto _ : state) {
-        QQmlComponent component(&qml());
-        component.setData(source, QUrl());
-        std::unique_ptr<QObject> made(component.create());
-        auto* window = qobject_cast<QQuickWindow*>(made.get());
-        if (!window) {
+        const QImage frame = bench::emptyApplicationWindowFrame(qml());
+        if (frame.isNull()) {
             state.SkipWithError("the window did not load");
             return;
         }
-        benchmark::DoNotOptimize(window->grabWindow());
+        benchmark::DoNotOptimize(frame);
     }
 }
 
