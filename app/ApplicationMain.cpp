@@ -22,6 +22,7 @@
 #include "app/MenuEntries.h"
 #include "app/ProductBus.h"
 #include "app/ProductCoach.h"
+#include "app/ProductCoachBranding.h"
 #include "app/ProgramModule.h"
 #include "app/QivraAppDelegate.h"
 #include "app/QuickWindows.h"
@@ -32,6 +33,7 @@
 #include "coach-agent/CoachToolHost.h"
 #include "coach-agent/ResidentHelpResolver.h"
 #include "coach/core/CoachSettingsStore.h"
+#include "coach/views/CoachWorkspaceModel.h"
 #include "editor/diagnostics/SetupProbes.h"
 #include "editor/shell/EditorDataFlows.h"
 #include "editor/shell/EditorViewModel.h"
@@ -616,8 +618,7 @@ int runApplication(app::Launch& launch) {
                         engine->commitPendingEditsAndPersist();
                     });
                 },
-                *desktop.clipboard,
-                speechManager,
+                *desktop.clipboard, speechManager,
                 [&](platform::FilePanels& filePanels) {
                     return std::make_unique<editor::PreferencesViewModel>(
                         editor::PreferencesViewModel::Dependencies{
@@ -626,7 +627,22 @@ int runApplication(app::Launch& launch) {
                                 engine, *defaults, notifications, filePanels, *desktop.fileManager,
                                 clock, [&] { return editor::readMachineFacts(setupProbes); }}});
                 },
-                &checkForUpdates};
+                &checkForUpdates,
+                // The AI Coach area: the product's coach, its texts, the
+                // coach tab of the preferences and the online guide.
+                [&]() -> std::unique_ptr<QObject> {
+                    tovira::CoachWorkspaceHost host{
+                        app::productCoachBranding(),
+                        [&] { settingsRouter.open(PreferencesTab::coach); },
+                        [&] {
+                            editor::ManualLinks::open(launch.workspace,
+                                                      editor::ManualLinks::base());
+                        },
+                        {},
+                        {}};
+                    return std::make_unique<tovira::CoachWorkspaceModel>(
+                        productCoach.coach(), std::move(host), loop, loop, launch.workspace);
+                }};
             quickWindows.reset(
                 windowsModule.entry<app::MakeQuickWindows>(app::makeQuickWindowsSymbol)(context));
         }

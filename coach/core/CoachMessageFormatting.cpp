@@ -1,6 +1,7 @@
 #include "coach/core/CoachMessageFormatting.h"
 
 #include <unicode/regex.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <array>
@@ -56,6 +57,23 @@ UnicodeString replacing(const UnicodeString& text, std::string_view pattern,
 
 UnicodeString trimmed(const UnicodeString& text) {
     return unicode(trimmedWhitespace(utf8(text)));
+}
+
+// What "\s*\**$" removes: the asterisks that end the text and the white
+// space ([\t\n\f\r\p{Z}], as ICU reads \s) before them. A scan from the end
+// rather than the pattern, which ICU tries at every position of a long reply.
+UnicodeString withoutTrailingAsterisks(const UnicodeString& text) {
+    int32_t end = text.length();
+    while (end > 0 && text.charAt(end - 1) == u'*')
+        --end;
+    while (end > 0) {
+        const UChar32 c = text.char32At(end - 1);
+        const bool space = c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r' ||
+                           (U_GET_GC_MASK(c) & U_GC_Z_MASK) != 0;
+        if (!space) break;
+        end -= U16_LENGTH(c);
+    }
+    return UnicodeString(text, 0, end);
 }
 
 // Drops the lines that hold nothing but "#" marks, spaces and tabs (and at
@@ -144,7 +162,7 @@ std::string normalize(std::string_view text) {
 std::string cleanDisplayMarkdown(std::string_view text) {
     UnicodeString result = trimmed(unicode(text));
     result = replacing(result, "^\\**\\s*#+\\s*", "");
-    result = replacing(result, "\\s*\\**$", "");
+    result = withoutTrailingAsterisks(result);
     result = replacing(result, "^\\*\\*(.+?)\\*\\*$", "$1");
     result = replacing(result, "^[-*]\\s+", "");
     result.findAndReplace(unicode("**"), UnicodeString());

@@ -4,8 +4,9 @@ import QtQuick.Layouts
 
 // The pane of the displayed auxiliary area: the speech header strip or the
 // banner slot, the log's failure banner while the engine holds a coach
-// prompt, and the area's content: the activity log, else a placeholder
-// until the area's view is part of the editor.
+// prompt, and the area's content: the activity log, the canvas, the
+// coach's workspace, else a placeholder until the area's view is part of
+// the editor.
 ColumnLayout {
     id: pane
 
@@ -95,8 +96,18 @@ ColumnLayout {
             visible: pane.section === "canvas"
             canvas: pane.editor.guidance.canvas
         }
+        // The AI Coach area: the coach library's workspace over the
+        // window's coach workspace model.
+        Loader {
+            objectName: "coachWorkspaceSlot"
+            anchors.fill: parent
+            active: pane.section === "coach" && typeof coachWorkspace !== "undefined" && coachWorkspace !== null
+            Component.onCompleted: if (typeof coachWorkspaceView !== "undefined")
+                                       setSource(coachWorkspaceView, {"workspace": Qt.binding(() => coachWorkspace)})
+        }
         EmptyState {
-            visible: pane.section !== "canvas" && pane.section !== "log"
+            visible: pane.section !== "canvas" && pane.section !== "log" &&
+                     !(pane.section === "coach" && typeof coachWorkspace !== "undefined" && coachWorkspace !== null)
             anchors.centerIn: parent
             symbol: ({"log": "list.bullet.rectangle", "coach": "sparkles", "speech": "waveform.circle",
                       "teach": "figure.walk.motion", "canvas": "paintbrush.pointed",
