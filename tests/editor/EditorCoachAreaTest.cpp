@@ -83,6 +83,12 @@ TEST_F(EditorCoachAreaTest, TheAICoachAreaShowsTheCoachWorkspaceAndStartsAConver
     host->viewModel()->selectSidebarKey("log");
     settle();
     EXPECT_EQ(item("coachWorkspaceSlot")->property("status").toInt(), 0);
+    // And back: the workspace is there again, with its conversation.
+    host->viewModel()->selectSidebarKey("coach");
+    settle();
+    EXPECT_EQ(item("coachWorkspaceSlot")->property("status").toInt(), 1);
+    ASSERT_NE(item("coachMessageField"), nullptr);
+    EXPECT_TRUE(item("coachMessageField")->isVisible());
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
