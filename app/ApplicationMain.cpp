@@ -625,7 +625,10 @@ int runApplication(app::Launch& launch) {
                             engine, *defaults, loop, launch.workspace, *desktop.loginItems,
                             editor::SupportReportExportModel::Dependencies{
                                 engine, *defaults, notifications, filePanels, *desktop.fileManager,
-                                clock, [&] { return editor::readMachineFacts(setupProbes); }}});
+                                clock, [&] { return editor::readMachineFacts(setupProbes); }},
+                            editor::CoachPrefsModel::Services{coachSettings, productCoach.manuals(),
+                                                              agentTrace, *desktop.clipboard,
+                                                              notifications, filePanels}});
                 },
                 &checkForUpdates,
                 // The AI Coach area: the product's coach, its texts, the

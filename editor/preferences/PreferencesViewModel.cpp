@@ -38,6 +38,11 @@ PreferencesViewModel::PreferencesViewModel(Dependencies dependencies, QObject* p
         report.handlesRequests = true;
         supportReport_ = std::make_unique<SupportReportExportModel>(std::move(report));
     }
+    if (d_.coach) {
+        coach_ = std::make_unique<CoachPrefsModel>(
+            *d_.coach, CoachPrefsModel::Window{d_.defaults, alerts_,
+                                               [this] { store(PreferencesTab::permissions); }});
+    }
 }
 
 PreferencesViewModel::~PreferencesViewModel() = default;

@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <memory>
 
+#include "editor/preferences/CoachPrefsModel.h"
 #include "editor/preferences/GeneralPrefsModel.h"
 #include "editor/preferences/MenusPrefsModel.h"
 #include "editor/preferences/PalettesPrefsModel.h"
@@ -52,6 +53,8 @@ class PreferencesViewModel final : public QObject {
     Q_PROPERTY(PalettesPrefsModel* palettes READ palettes CONSTANT)
     // The General pane's support report; null when the program gave none.
     Q_PROPERTY(SupportReportExportModel* supportReport READ supportReport CONSTANT)
+    // The AI Coach pane; null when the program gave no coach.
+    Q_PROPERTY(CoachPrefsModel* coach READ coach CONSTANT)
 
 public:
     struct Dependencies {
@@ -63,6 +66,8 @@ public:
         // The support report's seams, its panels the window's; it always
         // handles the application's requests.
         std::optional<SupportReportExportModel::Dependencies> supportReport = std::nullopt;
+        // The coach's settings, manuals and guide trace, its panels the window's.
+        std::optional<CoachPrefsModel::Services> coach = std::nullopt;
     };
 
     explicit PreferencesViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -96,6 +101,7 @@ public:
     MenusPrefsModel* menus() { return &menus_; }
     PalettesPrefsModel* palettes() { return &palettes_; }
     SupportReportExportModel* supportReport() { return supportReport_.get(); }
+    CoachPrefsModel* coach() { return coach_.get(); }
 
 Q_SIGNALS:
     void routeChanged();
@@ -115,6 +121,7 @@ private:
     MenusPrefsModel menus_;
     PalettesPrefsModel palettes_;
     std::unique_ptr<SupportReportExportModel> supportReport_;
+    std::unique_ptr<CoachPrefsModel> coach_;
     // Last: it calls into the above.
     platform::UserDefaultsWatch routeWatch_;
     std::optional<PreferencesPane> shownPane_;

@@ -64,6 +64,7 @@ ApplicationWindow {
                     case "menus": return menusPane
                     case "palettes": return palettesPane
                     case "about": return aboutPane
+                    case "coach": return window.prefs.coach ? coachPane : standInPane
                     default: return standInPane
                     }
                 }
@@ -97,6 +98,7 @@ ApplicationWindow {
             onOpenPage: window.prefs.openProductPage()
         }
     }
+    Component { id: coachPane; CoachPrefsView { model: window.prefs.coach } }
     Component { id: standInPane; PrefsStandInPane { title: window.prefs.paneTitle } }
 
     Component {
