@@ -13,6 +13,9 @@ ColumnLayout {
     Loader {
         objectName: "coachSettingsForm"
         Layout.fillWidth: true
+        Layout.leftMargin: 24
+        Layout.rightMargin: 24
+        Layout.topMargin: 12
         Layout.preferredHeight: item ? item.contentHeight : 0
         Component.onCompleted: setSource("qrc:/Tovira/Coach/CoachSettingsView.qml",
                                          {"settings": page.model.settings, "embedInPreferences": true})

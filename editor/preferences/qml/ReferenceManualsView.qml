@@ -26,19 +26,20 @@ ColumnLayout {
     Repeater {
         model: view.model.rows
         delegate: Pane {
+            id: manualRow
             required property var modelData
             required property int index
             Layout.fillWidth: true
             padding: 8
             background: Rectangle { radius: 8; color: Qt.rgba(0.5, 0.5, 0.5, 0.06) }
             RowLayout {
-                width: parent.width
+                width: manualRow.availableWidth
                 ColumnLayout {
-                    Layout.fillWidth: true
                     spacing: 2
                     Label { text: modelData.title; textFormat: Text.PlainText; font.weight: Font.Medium }
                     Label { text: modelData.sourceLabel; textFormat: Text.PlainText; font.pixelSize: 11; opacity: 0.7 }
                 }
+                Item { Layout.fillWidth: true }
                 ToolButton {
                     icon.source: "image://symbol/trash?color=" + encodeURIComponent("#c01c28")
                     Accessible.name: qsTr("Remove manual %1").arg(modelData.title)
