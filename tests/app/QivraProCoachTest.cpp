@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/files/AtomicFile.h"
+#include "tests/support/AccessibilityBus.h"
+#include "tests/support/AtspiButtons.h"
+#include "tests/support/CommandOutput.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ProductDesktop.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/XTestKeys.h"
+
+namespace qivra {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The coach's stored conversations, wherever under the data folder they are.
+std::optional<nlohmann::json> storedConversations(const fs::path& home) {
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(home / "data", error), end; entry != end;
+         entry.increment(error)) {
+        if (entry->path().filename() != "qivra-conversations.json") continue;
+        const auto text = platform::readWholeFile(entry->path());
+        if (!text) return std::nullopt;
+        return nlohmann::json::parse(*text, nullptr, false);
+    }
+    return std::nullopt;
+}
+
+// A user on an empty store gives the coach an OpenAI key and a loopback
+// endpoint in Preferences › AI Coach, then asks the coach in the editor's
+// AI Coach area: the key lives in the keyring and the field never shows
+// it, the server gets one chat-completions request with the key and the
+// question, and the reply reads as plain text to a screen reader. Every
+// control is found by its accessible name and used with XTEST only.
+class QivraProCoachTest : public ::testing::Test {
+protected:
+    pid_t pid() { return app->process().pid(); }
+
+    void click(const std::string& name, std::optional<AtspiRole> role = std::nullopt) {
+        const auto point = screenReader.settledCentreOf(pid(), name, role);
+        ASSERT_TRUE(point) << "no \"" << name << "\" settled on the accessibility bus";
+        user.click(point->x, point->y);
+    }
+    void typeInto(const std::string& name, const std::string& text) {
+        click(name, ATSPI_ROLE_TEXT);
+        ASSERT_TRUE(testing::eventually(
+            [&] {
+                return screenReader.hasState(pid(), name, ATSPI_ROLE_TEXT, ATSPI_STATE_FOCUSED);
+            },
+            20))
+            << "\"" << name << "\" took no focus";
+        user.type(text);
+        EXPECT_TRUE(testing::eventually([&] { return fieldText(name) == text; }, 20))
+            << fieldText(name);
+    }
+    std::string fieldText(const std::string& name) {
+        return screenReader.textOf(pid(), name, ATSPI_ROLE_TEXT).value_or("(no field)");
+    }
+
+    testing::TempFolder home;
+    testing::AccessibilityBus bus;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::AtspiButtons screenReader;
+    testing::XTestKeys user;
+    testing::LoopbackHttpServer server;
+    std::unique_ptr<testing::QivraPro> app;
+};
+
+TEST_F(QivraProCoachTest, AUserSavesAKeyAndAsksTheCoachWhoAnswersInPlainWords) {
+    ASSERT_TRUE(bus.ready());
+    server.respond(
+        200,
+        nlohmann::json{
+            {"choices",
+             {{{"message", {{"role", "assistant"}, {"content", "Here is **how**: run `make`."}}}}}}}
+            .dump());
+    // Preferences opens on the AI Coach tab.
+    app = desktop.startQivraPro(QIVRA_PRO, DataStore{},
+                                "qvOpenEditorAtLaunch=true\nqvSelectedPreferencesTab=7\n",
+                                {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    ASSERT_TRUE(testing::eventually([&] { return screenReader.firstWindowActive(pid()); }))
+        << "the editor window is active";
+    const std::string endpoint = server.baseURL() + "/v1/chat/completions";
+
+    user.chord({XK_Control_L, XK_comma});
+    ASSERT_TRUE(screenReader.settledCentreOf(pid(), "AI Provider", std::nullopt))
+        << "the AI Coach tab";
+    ASSERT_NO_FATAL_FAILURE(click("Advanced endpoint"));
+    ASSERT_NO_FATAL_FAILURE(typeInto("Custom Endpoint (optional)", endpoint));
+    // The key is typed shown, so the user sees what was typed now.
+    ASSERT_NO_FATAL_FAILURE(click("Show key", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_NO_FATAL_FAILURE(typeInto("API key", "sk-test"));
+    ASSERT_NO_FATAL_FAILURE(click("Save Key", ATSPI_ROLE_PUSH_BUTTON));
+    EXPECT_TRUE(testing::eventually([&] {
+        return testing::commandOutput(
+                   "secret-tool lookup service com.halvane.tovira account "
+                   "coach-api-key.openai") == "sk-test";
+    })) << "the keyring holds the key";
+    EXPECT_TRUE(testing::eventually([&] { return fieldText("API key").empty(); }))
+        << "the field is emptied: " << fieldText("API key");
+    EXPECT_TRUE(screenReader.centreOf(pid(), "Saved", std::nullopt)) << "the saved mark";
+
+    // Closed through the window manager, the editor's AI Coach area.
+    user.chord({XK_Alt_L, XK_F4});
+    ASSERT_TRUE(testing::eventually([&] {
+        return !screenReader.centreOf(pid(), "AI Provider", std::nullopt);
+    })) << "Preferences closed";
+    ASSERT_NO_FATAL_FAILURE(click("AI Coach"));
+    ASSERT_NO_FATAL_FAILURE(click("Start a Conversation", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_NO_FATAL_FAILURE(typeInto("Message", "How do I build?"));
+    user.chord({XK_Return});
+    ASSERT_TRUE(testing::eventually([&] { return !server.requests().empty(); }, 30))
+        << app->activityLog();
+    const auto request = server.requests().front();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, "/v1/chat/completions");
+    EXPECT_EQ(server.lastHeader("Authorization"), "Bearer sk-test");
+    EXPECT_NE(request.body.find("How do I build?"), std::string::npos);
+
+    EXPECT_TRUE(screenReader.settledCentreOf(pid(), "Here is how: run make.", std::nullopt))
+        << "the reply's plain text";
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_TRUE(testing::eventually([&] {
+        const auto stored = storedConversations(home.path());
+        if (!stored || !stored->is_array() || stored->empty()) return false;
+        const auto& messages = stored->front().value("messages", nlohmann::json::array());
+        return messages.size() == 2 && messages[0].value("content", "") == "How do I build?" &&
+               messages[1].value("content", "") == "Here is **how**: run `make`.";
+    })) << storedConversations(home.path()).value_or(nlohmann::json()).dump();
+    EXPECT_EQ(app->activityLog().find("sk-test"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qivra
