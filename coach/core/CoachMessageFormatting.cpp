@@ -5,7 +5,9 @@
 #include <unicode/unistr.h>
 
 #include <array>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "coach/core/CoachText.h"
 
@@ -36,10 +38,32 @@ std::string utf8(const UnicodeString& text) {
     return out;
 }
 
-std::unique_ptr<icu::RegexMatcher> matcher(const UnicodeString& pattern,
-                                           const UnicodeString& text) {
+// The pattern compiled once: compiling costs far more than matching a
+// reply, and a conversation formats every reply it shows. The patterns are
+// this file's few constants. Compiled patterns are immutable, so matchers
+// of one may run on several threads.
+const icu::RegexPattern* compiled(std::string_view pattern) {
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<icu::RegexPattern>, std::less<>> patterns;
+    std::lock_guard lock(mutex);
+    auto found = patterns.find(pattern);
+    if (found == patterns.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        UParseError parseError;
+        std::unique_ptr<icu::RegexPattern> made(
+            icu::RegexPattern::compile(unicode(pattern), 0, parseError, status));
+        if (U_FAILURE(status)) made.reset();
+        found = patterns.emplace(std::string(pattern), std::move(made)).first;
+    }
+    return found->second.get();
+}
+
+// A matcher over `text`, which must outlive it.
+std::unique_ptr<icu::RegexMatcher> matcher(std::string_view pattern, const UnicodeString& text) {
+    const icu::RegexPattern* regex = compiled(pattern);
+    if (!regex) return nullptr;
     UErrorCode status = U_ZERO_ERROR;
-    auto result = std::make_unique<icu::RegexMatcher>(pattern, text, 0, status);
+    std::unique_ptr<icu::RegexMatcher> result(regex->matcher(text, status));
     if (U_FAILURE(status)) return nullptr;
     result->setTimeLimit(matchTimeLimit, status);
     return result;
@@ -48,7 +72,7 @@ std::unique_ptr<icu::RegexMatcher> matcher(const UnicodeString& pattern,
 // Every match of `pattern` replaced by `replacement` ($1, $2 name groups).
 UnicodeString replacing(const UnicodeString& text, std::string_view pattern,
                         std::string_view replacement) {
-    auto regex = matcher(unicode(pattern), text);
+    auto regex = matcher(pattern, text);
     if (!regex) return text;
     UErrorCode status = U_ZERO_ERROR;
     UnicodeString result = regex->replaceAll(unicode(replacement), status);
@@ -181,7 +205,7 @@ std::vector<std::string> blocks(std::string_view text) {
 
 std::optional<ProceduralContent> parseProceduralContent(std::string_view text) {
     const UnicodeString source = normalized(text);
-    auto regex = matcher(unicode("(?i)Step\\s+(\\d+)\\s*:\\s*"), source);
+    auto regex = matcher("(?i)Step\\s+(\\d+)\\s*:\\s*", source);
     if (!regex) return std::nullopt;
     std::vector<std::pair<int32_t, int32_t>> markers;  // start, end of each match
     UErrorCode status = U_ZERO_ERROR;
