@@ -9,6 +9,7 @@
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/NamedControls.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XTestKeys.h"
@@ -41,27 +42,6 @@ class QivraProCoachTest : public ::testing::Test {
 protected:
     pid_t pid() { return app->process().pid(); }
 
-    void click(const std::string& name, std::optional<AtspiRole> role = std::nullopt) {
-        const auto point = screenReader.settledCentreOf(pid(), name, role);
-        ASSERT_TRUE(point) << "no \"" << name << "\" settled on the accessibility bus";
-        user.click(point->x, point->y);
-    }
-    void typeInto(const std::string& name, const std::string& text) {
-        click(name, ATSPI_ROLE_TEXT);
-        ASSERT_TRUE(testing::eventually(
-            [&] {
-                return screenReader.hasState(pid(), name, ATSPI_ROLE_TEXT, ATSPI_STATE_FOCUSED);
-            },
-            20))
-            << "\"" << name << "\" took no focus";
-        user.type(text);
-        EXPECT_TRUE(testing::eventually([&] { return fieldText(name) == text; }, 20))
-            << fieldText(name);
-    }
-    std::string fieldText(const std::string& name) {
-        return screenReader.textOf(pid(), name, ATSPI_ROLE_TEXT).value_or("(no field)");
-    }
-
     testing::TempFolder home;
     testing::AccessibilityBus bus;
     testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
@@ -69,6 +49,7 @@ protected:
     testing::XTestKeys user;
     testing::LoopbackHttpServer server;
     std::unique_ptr<testing::QivraPro> app;
+    testing::NamedControls controls{screenReader, user, [this] { return pid(); }};
 };
 
 TEST_F(QivraProCoachTest, AUserSavesAKeyAndAsksTheCoachWhoAnswersInPlainWords) {
@@ -90,19 +71,19 @@ TEST_F(QivraProCoachTest, AUserSavesAKeyAndAsksTheCoachWhoAnswersInPlainWords) {
     user.chord({XK_Control_L, XK_comma});
     ASSERT_TRUE(screenReader.settledCentreOf(pid(), "AI Provider", std::nullopt))
         << "the AI Coach tab";
-    ASSERT_NO_FATAL_FAILURE(click("Advanced endpoint"));
-    ASSERT_NO_FATAL_FAILURE(typeInto("Custom Endpoint (optional)", endpoint));
+    ASSERT_NO_FATAL_FAILURE(controls.click("Advanced endpoint"));
+    ASSERT_NO_FATAL_FAILURE(controls.typeInto("Custom Endpoint (optional)", endpoint, endpoint));
     // The key is typed shown, so the user sees what was typed now.
-    ASSERT_NO_FATAL_FAILURE(click("Show key", ATSPI_ROLE_PUSH_BUTTON));
-    ASSERT_NO_FATAL_FAILURE(typeInto("API key", "sk-test"));
-    ASSERT_NO_FATAL_FAILURE(click("Save Key", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_NO_FATAL_FAILURE(controls.click("Show key", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_NO_FATAL_FAILURE(controls.typeInto("API key", "sk-test", "sk-test"));
+    ASSERT_NO_FATAL_FAILURE(controls.click("Save Key", ATSPI_ROLE_PUSH_BUTTON));
     EXPECT_TRUE(testing::eventually([&] {
         return testing::commandOutput(
                    "secret-tool lookup service com.halvane.tovira account "
                    "coach-api-key.openai") == "sk-test";
     })) << "the keyring holds the key";
-    EXPECT_TRUE(testing::eventually([&] { return fieldText("API key").empty(); }))
-        << "the field is emptied: " << fieldText("API key");
+    EXPECT_TRUE(testing::eventually([&] { return controls.fieldText("API key").empty(); }))
+        << "the field is emptied: " << controls.fieldText("API key");
     EXPECT_TRUE(screenReader.centreOf(pid(), "Saved", std::nullopt)) << "the saved mark";
 
     // Closed through the window manager, the editor's AI Coach area.
@@ -110,9 +91,9 @@ TEST_F(QivraProCoachTest, AUserSavesAKeyAndAsksTheCoachWhoAnswersInPlainWords) {
     ASSERT_TRUE(testing::eventually([&] {
         return !screenReader.centreOf(pid(), "AI Provider", std::nullopt);
     })) << "Preferences closed";
-    ASSERT_NO_FATAL_FAILURE(click("AI Coach"));
-    ASSERT_NO_FATAL_FAILURE(click("Start a Conversation", ATSPI_ROLE_PUSH_BUTTON));
-    ASSERT_NO_FATAL_FAILURE(typeInto("Message", "How do I build?"));
+    ASSERT_NO_FATAL_FAILURE(controls.click("AI Coach"));
+    ASSERT_NO_FATAL_FAILURE(controls.click("Start a Conversation", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_NO_FATAL_FAILURE(controls.typeInto("Message", "How do I build?", "How do I build?"));
     user.chord({XK_Return});
     ASSERT_TRUE(testing::eventually([&] { return !server.requests().empty(); }, 30))
         << app->activityLog();

@@ -6,6 +6,7 @@
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/NamedControls.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XTestKeys.h"
@@ -26,30 +27,6 @@ class QivraProWebRequestFormTest : public ::testing::Test {
 protected:
     pid_t pid() { return app->process().pid(); }
 
-    // Clicks the element named `name` once it shows and stays where it is
-    // (a sheet grows into place).
-    void click(const std::string& name, std::optional<AtspiRole> role = std::nullopt) {
-        const auto point = screenReader.settledCentreOf(pid(), name, role);
-        ASSERT_TRUE(point) << "no \"" << name << "\" settled on the accessibility bus";
-        user.click(point->x, point->y);
-    }
-    // Clicks the text field named `name`, waits for its focus, and types `text`
-    // until the field reads `shown`.
-    void typeInto(const std::string& name, const std::string& text, const std::string& shown) {
-        click(name, ATSPI_ROLE_TEXT);
-        ASSERT_TRUE(testing::eventually(
-            [&] {
-                return screenReader.hasState(pid(), name, ATSPI_ROLE_TEXT, ATSPI_STATE_FOCUSED);
-            },
-            20))
-            << "\"" << name << "\" took no focus";
-        user.type(text);
-        EXPECT_TRUE(testing::eventually([&] { return fieldText(name) == shown; }, 20))
-            << fieldText(name);
-    }
-    std::string fieldText(const std::string& name) {
-        return screenReader.textOf(pid(), name, ATSPI_ROLE_TEXT).value_or("(no field)");
-    }
     std::string savedDocument() const {
         return platform::readWholeFile(testing::QivraPro::dataFolder(home.path()) /
                                        "DataStore.json")
@@ -63,6 +40,7 @@ protected:
     testing::XTestKeys user;
     testing::LoopbackHttpServer server;
     std::unique_ptr<testing::QivraPro> app;
+    testing::NamedControls controls{screenReader, user, [this] { return pid(); }};
 };
 
 TEST_F(QivraProWebRequestFormTest, AnAuthorizationTokenTypedInTheFormLivesOnlyInTheKeyring) {
@@ -75,16 +53,16 @@ TEST_F(QivraProWebRequestFormTest, AnAuthorizationTokenTypedInTheFormLivesOnlyIn
     const std::string url = server.baseURL() + "/items";
     const std::string headers = R"({"Authorization": "Bearer t0k3n"})";
 
-    ASSERT_NO_FATAL_FAILURE(click("Greeting"));
-    ASSERT_NO_FATAL_FAILURE(click("Edit: Greet", ATSPI_ROLE_PUSH_BUTTON));
-    ASSERT_NO_FATAL_FAILURE(typeInto("URL", url, url));
-    ASSERT_NO_FATAL_FAILURE(click("POST"));
+    ASSERT_NO_FATAL_FAILURE(controls.click("Greeting"));
+    ASSERT_NO_FATAL_FAILURE(controls.click("Edit: Greet", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_NO_FATAL_FAILURE(controls.typeInto("URL", url, url));
+    ASSERT_NO_FATAL_FAILURE(controls.click("POST"));
     ASSERT_TRUE(testing::eventually([&] {
         return screenReader.hasState(pid(), "POST", std::nullopt, ATSPI_STATE_CHECKED);
     })) << "POST is not checked";
     EXPECT_FALSE(screenReader.hasState(pid(), "GET", std::nullopt, ATSPI_STATE_CHECKED));
-    ASSERT_NO_FATAL_FAILURE(typeInto("Headers (JSON)", headers, headers));
-    ASSERT_NO_FATAL_FAILURE(click("OK", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_NO_FATAL_FAILURE(controls.typeInto("Headers (JSON)", headers, headers));
+    ASSERT_NO_FATAL_FAILURE(controls.click("OK", ATSPI_ROLE_PUSH_BUTTON));
 
     // Saved with the marker in the header's place; the token is in the keyring.
     const auto saved = [&] {
@@ -117,11 +95,11 @@ TEST_F(QivraProWebRequestFormTest, AnAuthorizationTokenTypedInTheFormLivesOnlyIn
     EXPECT_EQ(server.lastHeader("Authorization"), "Bearer t0k3n");
 
     // Shown again, the field reads the marker, never the token.
-    ASSERT_NO_FATAL_FAILURE(click("Edit: " + command.name, ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_NO_FATAL_FAILURE(controls.click("Edit: " + command.name, ATSPI_ROLE_PUSH_BUTTON));
     EXPECT_TRUE(testing::eventually([&] {
-        return fieldText("Headers (JSON)") == R"({"Authorization":"<keychain>"})";
-    })) << fieldText("Headers (JSON)");
-    EXPECT_EQ(fieldText("URL"), url);
+        return controls.fieldText("Headers (JSON)") == R"({"Authorization":"<keychain>"})";
+    })) << controls.fieldText("Headers (JSON)");
+    EXPECT_EQ(controls.fieldText("URL"), url);
 }
 
 }  // namespace
