@@ -20,19 +20,13 @@
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimulatedSecretStore.h"
 #include "platform/sim/VirtualTimeLoop.h"
+#include "tests/support/OfflineHttp.h"
 #include "tests/support/TempFolder.h"
 
 namespace tovira {
 namespace {
 
 namespace platform = qivra::platform;
-
-class OfflineHttp final : public platform::HttpClient {
-public:
-    platform::HttpResponse send(const platform::HttpRequest&, std::stop_token) override {
-        throw platform::HttpError(platform::HttpError::Kind::transport, "offline");
-    }
-};
 
 // A coach whose one conversation holds 200 messages, read from its file.
 struct Session {
@@ -66,7 +60,7 @@ struct Session {
                                 "coach-api-key"};
     platform::VirtualTimeLoop loop;
     platform::SimWorkspace workspace;
-    OfflineHttp http;
+    qivra::testing::OfflineHttp http;
     UnsupportedOnDeviceRuntime onDevice;
     LLMClient client{http, onDevice, LLMClientOptions{}};
     std::unique_ptr<AICoach> coach;

@@ -11,18 +11,11 @@
 #include "platform/net/HttpClient.h"
 #include "platform/sim/SimulatedSecretStore.h"
 #include "tests/editor/OpenEditorWindow.h"
+#include "tests/support/OfflineHttp.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::editor {
 namespace {
-
-// No network here: the area is drawn, nothing is asked.
-class OfflineHttp final : public platform::HttpClient {
-public:
-    platform::HttpResponse send(const platform::HttpRequest&, std::stop_token) override {
-        throw platform::HttpError(platform::HttpError::Kind::transport, "offline");
-    }
-};
 
 class EditorCoachAreaTest : public testing::OpenEditorWindowFixture {
 protected:
@@ -51,7 +44,8 @@ protected:
     platform::SimulatedSecretStore secrets;
     tovira::CoachSettingsStore coachSettings{secrets, temp / "coach", tovira::PlatformVersion{},
                                              "com.halvane.tovira", "coach-api-key"};
-    OfflineHttp http;
+    // No network here: the area is drawn, nothing is asked.
+    testing::OfflineHttp http;
     tovira::UnsupportedOnDeviceRuntime onDevice;
     tovira::LLMClient client{http, onDevice, tovira::LLMClientOptions{}};
     tovira::AICoach coach{

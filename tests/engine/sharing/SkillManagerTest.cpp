@@ -61,7 +61,7 @@ protected:
         return SkillManager::readPackage(manager().exportAsSkill(ids, meta, from));
     }
 
-    FailingHttp http_;
+    OfflineHttp http_;
 
 private:
     TempFolder folder_{"qivra-skills"};
