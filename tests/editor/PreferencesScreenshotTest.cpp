@@ -108,6 +108,10 @@ TEST_F(PreferencesScreenshotTest, EveryPaneBothSheetsAndTheLoginAlert) {
     settle();
     testing::QmlWindows::screenshot(window, "preferences-coach-two-manuals");
     coachPage->setProperty("contentY", 0);
+    // "Permissions…" shows the Permissions tab.
+    host->viewModel()->coach()->zovEziva()->openPermissions();
+    settle();
+    EXPECT_EQ(host->viewModel()->pane(), "permissions");
 
     show(6, "preferences-speech");
     ASSERT_NE(item("standInText"), nullptr);
