@@ -626,9 +626,10 @@ int runApplication(app::Launch& launch) {
                             editor::SupportReportExportModel::Dependencies{
                                 engine, *defaults, notifications, filePanels, *desktop.fileManager,
                                 clock, [&] { return editor::readMachineFacts(setupProbes); }},
-                            editor::CoachPrefsModel::Services{coachSettings, productCoach.manuals(),
-                                                              agentTrace, *desktop.clipboard,
-                                                              notifications, filePanels}});
+                            editor::CoachPrefsModel::Services{
+                                coachSettings, productCoach.onDeviceRuntime(),
+                                productCoach.manuals(), agentTrace, *desktop.clipboard,
+                                notifications, filePanels}});
                 },
                 &checkForUpdates,
                 // The AI Coach area: the product's coach, its texts, the

@@ -72,6 +72,7 @@ public:
     tovira::AICoach& coach() { return coach_; }
     // The reference manuals the user gave the coach.
     CoachManualLibrary& manuals() { return manuals_; }
+    tovira::OnDeviceModelRuntime& onDeviceRuntime() { return onDevice_; }
     // A question keeps the observation polling for `observationSpan`; when
     // it was not polling, the question waits for its first poll, so "what
     // is this?" knows what the pointer rests on.

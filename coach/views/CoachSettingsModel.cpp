@@ -14,9 +14,11 @@ QString qt(std::string_view text) {
 
 }  // namespace
 
-CoachSettingsModel::CoachSettingsModel(CoachSettingsStore& settings, QObject* parent)
+CoachSettingsModel::CoachSettingsModel(CoachSettingsStore& settings, OnDeviceModelRuntime& onDevice,
+                                       QObject* parent)
     : QObject(parent),
       settings_(settings),
+      onDeviceStatus_(onDevice),
       observer_(settings.addObserver([this](CoachSettingsStore::Field) { emit changed(); })) {}
 
 CoachSettingsModel::~CoachSettingsModel() {
@@ -200,6 +202,7 @@ void CoachSettingsModel::chooseProvider(int row) {
     commitDraftKey();
     settings_.selectProvider(all[static_cast<std::size_t>(row)]);
     useCustomModel_ = false;
+    if (settings_.provider() == Provider::apple) onDeviceStatus_.checkAgain();
     emit changed();
 }
 
@@ -207,6 +210,7 @@ void CoachSettingsModel::loadFromStore() {
     setDraftKey(QString());
     const bool hasModel = !QString::fromStdString(settings_.model()).trimmed().isEmpty();
     useCustomModel_ = settings_.provider() != Provider::custom && presetIndex() < 0 && hasModel;
+    onDeviceStatus_.checkAgain();
     emit changed();
 }
 

@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 #include "coach/core/CoachSettingsStore.h"
+#include "coach/views/OnDeviceStatusPanelModel.h"
 
 namespace tovira {
 
@@ -18,7 +19,7 @@ namespace tovira {
 // means "no change" to every commit (Save Key, a provider switch, leaving);
 // only Clear deletes a saved key. No text of this model ever holds the key.
 //
-// Main thread only; `settings` outlives the model.
+// Main thread only; `settings` and `onDevice` outlive the model.
 class CoachSettingsModel final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QStringList providerRows READ providerRows NOTIFY changed)
@@ -43,11 +44,15 @@ class CoachSettingsModel final : public QObject {
     Q_PROPERTY(double temperature READ temperature WRITE setTemperature NOTIFY changed)
     Q_PROPERTY(QString temperatureText READ temperatureText NOTIFY changed)
     Q_PROPERTY(int maxTokens READ maxTokens WRITE setMaxTokens NOTIFY changed)
+    // The on-device provider's panel, checked as the form shows and when
+    // that provider is picked.
+    Q_PROPERTY(OnDeviceStatusPanelModel* onDeviceStatus READ onDeviceStatus CONSTANT)
 
 public:
     static constexpr const char* keySavedMark = "  \u00b7  key saved";
 
-    explicit CoachSettingsModel(CoachSettingsStore& settings, QObject* parent = nullptr);
+    CoachSettingsModel(CoachSettingsStore& settings, OnDeviceModelRuntime& onDevice,
+                       QObject* parent = nullptr);
     ~CoachSettingsModel() override;
 
     // The provider menu's text for `provider`: its menu label, marked
@@ -83,6 +88,7 @@ public:
     int maxTokens() const { return settings_.maxTokens(); }
     // 256 to 8192 in steps of 256.
     void setMaxTokens(int maxTokens);
+    OnDeviceStatusPanelModel* onDeviceStatus() { return &onDeviceStatus_; }
 
     // Stores a typed key for the selected provider and empties the field;
     // a blank field, or the key already stored, changes nothing.
@@ -108,6 +114,7 @@ Q_SIGNALS:
 
 private:
     CoachSettingsStore& settings_;
+    OnDeviceStatusPanelModel onDeviceStatus_;
     QString draftKey_;
     bool showKey_ = false;
     bool useCustomModel_ = false;

@@ -26,6 +26,8 @@ public:
     // What the program hands over; all outlive the model.
     struct Services {
         tovira::CoachSettingsStore& settings;
+        // The platform's on-device model, for the settings form's panel.
+        tovira::OnDeviceModelRuntime& onDevice;
         CoachManualLibrary& manuals;
         const CoachAgentTraceRecorder& trace;
         platform::Clipboard& clipboard;

@@ -2,6 +2,7 @@
 
 #include <QMetaProperty>
 
+#include "coach/core/UnsupportedOnDeviceRuntime.h"
 #include "coach/views/CoachSettingsModel.h"
 #include "platform/sim/SimulatedSecretStore.h"
 #include "tests/support/TempFolder.h"
@@ -37,7 +38,8 @@ protected:
     qivra::platform::SimulatedSecretStore secrets;
     CoachSettingsStore settings{secrets, temp / "coach", PlatformVersion{}, "com.halvane.tovira",
                                 "coach-api-key"};
-    CoachSettingsModel model{settings};
+    UnsupportedOnDeviceRuntime onDevice;
+    CoachSettingsModel model{settings, onDevice};
 };
 
 TEST_F(CoachSettingsModelTest, TheKeyIsWriteOnlyAndOnlyClearDeletesIt) {

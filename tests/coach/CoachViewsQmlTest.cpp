@@ -12,6 +12,7 @@
 
 #include "coach/core/AICoach.h"
 #include "coach/core/StaticCoachContextProvider.h"
+#include "coach/core/UnsupportedOnDeviceRuntime.h"
 #include "coach/views/CoachSettingsModel.h"
 #include "coach/views/CoachViews.h"
 #include "coach/views/CoachWorkspaceModel.h"
@@ -169,7 +170,8 @@ TEST_F(CoachViewsQmlTest, TheWorkspaceShowsEveryKindOfMessageWithoutAWarning) {
 TEST_F(CoachViewsQmlTest, TheSettingsFormNeverShowsASavedKey) {
     s.settings.selectProvider(CoachConfig::Provider::openai);
     s.settings.setApiKey("sk-SENTINEL");
-    CoachSettingsModel model(s.settings);
+    UnsupportedOnDeviceRuntime onDevice;
+    CoachSettingsModel model(s.settings, onDevice);
     auto view = make("CoachSettingsView.qml", "settings", &model);
     ASSERT_TRUE(view);
     QStringList shown;

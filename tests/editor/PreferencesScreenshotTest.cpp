@@ -4,6 +4,7 @@
 #include <QQuickWindow>
 #include <chrono>
 
+#include "coach/core/UnsupportedOnDeviceRuntime.h"
 #include "editor/preferences/PreferencesViewModel.h"
 #include "editor/preferences/PreferencesWindowHost.h"
 #include "platform/files/AtomicFile.h"
@@ -38,8 +39,8 @@ protected:
                 SupportReportExportModel::Dependencies{engine, defaults, notifications, panels,
                                                        fileManager, loop,
                                                        [] { return SupportMachineFacts{}; }},
-                CoachPrefsModel::Services{coachSettings, manuals, trace, clipboard, notifications,
-                                          panels}});
+                CoachPrefsModel::Services{coachSettings, onDevice, manuals, trace, clipboard,
+                                          notifications, panels}});
         });
         qml.open(*host);
         settle();
@@ -60,6 +61,7 @@ protected:
 
     platform::SimLoginItems loginItems;
     platform::SimFilePanels panels;
+    tovira::UnsupportedOnDeviceRuntime onDevice;
     tovira::CoachSettingsStore coachSettings{keyring, root / "coach", tovira::PlatformVersion{},
                                              "com.halvane.tovira", "coach-api-key"};
     platform::SimApplicationCatalog applications{{}};

@@ -50,21 +50,10 @@ ScrollView {
                 width: parent.width
                 spacing: 8
 
-                // Apple: the on-device model is not on Linux.
-                Pane {
+                OnDeviceStatusPanel {
                     visible: root.settings.detailsKind === "apple"
                     Layout.fillWidth: true
-                    padding: 12
-                    background: Rectangle { radius: 10; color: Qt.rgba(0.11, 0.44, 0.85, 0.06) }
-                    ColumnLayout {
-                        width: parent.width
-                        spacing: 10
-                        Label { text: qsTr("Apple Intelligence"); font.bold: true }
-                        Label {
-                            text: qsTr("On-device models are not available on Linux. Choose another provider.")
-                            color: "#e66100"; wrapMode: Text.Wrap; Layout.fillWidth: true
-                        }
-                    }
+                    panel: root.settings.onDeviceStatus
                 }
 
                 Label {
