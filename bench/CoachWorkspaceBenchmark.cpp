@@ -20,7 +20,7 @@
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimulatedSecretStore.h"
 #include "platform/sim/VirtualTimeLoop.h"
-#include "tests/support/OfflineHttp.h"
+#include "tests/support/FailingHttp.h"
 #include "tests/support/TempFolder.h"
 
 namespace tovira {
@@ -60,7 +60,7 @@ struct Session {
                                 "coach-api-key"};
     platform::VirtualTimeLoop loop;
     platform::SimWorkspace workspace;
-    qivra::testing::OfflineHttp http;
+    qivra::testing::FailingHttp http;
     UnsupportedOnDeviceRuntime onDevice;
     LLMClient client{http, onDevice, LLMClientOptions{}};
     std::unique_ptr<AICoach> coach;

@@ -11,7 +11,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/sim/SimulatedSecretStore.h"
 #include "tests/editor/OpenEditorWindow.h"
-#include "tests/support/OfflineHttp.h"
+#include "tests/support/FailingHttp.h"
 #include "tests/support/TempFolder.h"
 
 namespace qivra::editor {
@@ -45,7 +45,7 @@ protected:
     tovira::CoachSettingsStore coachSettings{secrets, temp / "coach", tovira::PlatformVersion{},
                                              "com.halvane.tovira", "coach-api-key"};
     // No network here: the area is drawn, nothing is asked.
-    testing::OfflineHttp http;
+    testing::FailingHttp http;
     tovira::UnsupportedOnDeviceRuntime onDevice;
     tovira::LLMClient client{http, onDevice, tovira::LLMClientOptions{}};
     tovira::AICoach coach{

@@ -6,7 +6,7 @@
 #include "models/preferences/AppPreferenceKeys.h"
 #include "platform/net/HttpClient.h"
 #include "tests/editor/EditorWindowFixture.h"
-#include "tests/support/OfflineHttp.h"
+#include "tests/support/FailingHttp.h"
 
 namespace qivra::editor {
 namespace {
@@ -39,7 +39,7 @@ protected:
     }
 
     // Never reached: every question gets the answer the test scripted.
-    testing::OfflineHttp http;
+    testing::FailingHttp http;
     tovira::UnsupportedOnDeviceRuntime onDevice;
     tovira::LLMClient client{http, onDevice};
     tovira::CoachSettingsStore coachSettings{keyring, root / "coach", {26, 0}, "qivra", "coach"};

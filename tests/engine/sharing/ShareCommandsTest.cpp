@@ -33,7 +33,7 @@ protected:
                  return std::map<std::string, std::string>{{"architecture", "test"}};
              },
              file("Skills"), "https://registry.test",
-             [](const std::optional<fs::path>&) { return std::make_unique<OfflineHttp>(); }});
+             [](const std::optional<fs::path>&) { return std::make_unique<FailingHttp>(); }});
         return commands.run(words);
     }
     fs::path file(const std::string& name) const { return folder_ / name; }

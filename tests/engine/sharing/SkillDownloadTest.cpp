@@ -173,7 +173,7 @@ TEST_F(SkillDownloadTest, OtherStatusesBadBodiesAndDigestsFailWithoutChanges) {
 }
 
 TEST_F(SkillDownloadTest, OnlyHttpsCatalogueEntriesAreRequested) {
-    OfflineHttp http;
+    FailingHttp http;
     for (const std::string url : {"http://127.0.0.1/x", "file:///etc/passwd", "", "https://"}) {
         const SkillManifest manifest = entry(url.empty() ? "https:" : url);
         SkillManifest asked = manifest;

@@ -61,7 +61,7 @@ protected:
         return SkillManager::readPackage(manager().exportAsSkill(ids, meta, from));
     }
 
-    OfflineHttp http_;
+    FailingHttp http_;
 
 private:
     TempFolder folder_{"qivra-skills"};

@@ -9,7 +9,7 @@
 #include "engine/sharing/SkillManager.h"
 #include "models/json/Iso8601.h"
 #include "tests/engine/sharing/SharingTestSupport.h"
-#include "tests/support/OfflineHttp.h"
+#include "tests/support/FailingHttp.h"
 
 namespace qivra::testing {
 

@@ -6,8 +6,9 @@
 
 namespace qivra::testing {
 
-// No network: every request fails as a transport error, and is counted.
-class OfflineHttp final : public platform::HttpClient {
+// No network: every request fails as a transport error ("offline"), and is
+// counted.
+class FailingHttp final : public platform::HttpClient {
 public:
     platform::HttpResponse send(const platform::HttpRequest&, std::stop_token) override {
         ++requests;
