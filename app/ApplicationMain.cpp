@@ -22,6 +22,7 @@
 #include "app/MenuEntries.h"
 #include "app/ProductBus.h"
 #include "app/ProductCoach.h"
+#include "app/ProductCoachBranding.h"
 #include "app/ProgramModule.h"
 #include "app/QivraAppDelegate.h"
 #include "app/QuickWindows.h"
@@ -32,6 +33,7 @@
 #include "coach-agent/CoachToolHost.h"
 #include "coach-agent/ResidentHelpResolver.h"
 #include "coach/core/CoachSettingsStore.h"
+#include "coach/views/CoachWorkspaceModel.h"
 #include "editor/diagnostics/SetupProbes.h"
 #include "editor/preferences/SecurityManager.h"
 #include "editor/shell/EditorDataFlows.h"
@@ -659,8 +661,7 @@ int runApplication(app::Launch& launch) {
                         engine->commitPendingEditsAndPersist();
                     });
                 },
-                *desktop.clipboard,
-                speechManager,
+                *desktop.clipboard, speechManager,
                 [&](platform::FilePanels& filePanels) {
                     const editor::SupportReportExportModel::Dependencies report{
                         engine,
@@ -695,12 +696,30 @@ int runApplication(app::Launch& launch) {
                         paths.localDataFolder(),
                         report});
                     dependencies.notifications = &notifications;
+                    dependencies.coach.emplace(editor::CoachPrefsModel::Services{
+                        coachSettings, productCoach.onDeviceRuntime(), productCoach.manuals(),
+                        agentTrace, *desktop.clipboard, notifications, filePanels});
                     dependencies.speech.emplace(
                         editor::PreferencesViewModel::Dependencies::SpeechPanes{
                             speechManager, audioDevices, *secrets, desktop.settings.get()});
                     return std::make_unique<editor::PreferencesViewModel>(std::move(dependencies));
                 },
-                &checkForUpdates};
+                &checkForUpdates,
+                // The AI Coach area: the product's coach, its texts, the
+                // coach tab of the preferences and the online guide.
+                [&]() -> std::unique_ptr<QObject> {
+                    tovira::CoachWorkspaceHost host{
+                        app::productCoachBranding(),
+                        [&] { settingsRouter.open(PreferencesTab::coach); },
+                        [&] {
+                            editor::ManualLinks::open(launch.workspace,
+                                                      editor::ManualLinks::base());
+                        },
+                        {},
+                        {}};
+                    return std::make_unique<tovira::CoachWorkspaceModel>(
+                        productCoach.coach(), std::move(host), loop, loop, launch.workspace);
+                }};
             quickWindows.reset(
                 windowsModule.entry<app::MakeQuickWindows>(app::makeQuickWindowsSymbol)(context));
         }

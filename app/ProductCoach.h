@@ -72,6 +72,9 @@ public:
     tovira::AICoach& coach() { return coach_; }
     // The client that asks the coach's provider, for other askers of it.
     const tovira::LLMClient& client() const { return client_; }
+    // The reference manuals the user gave the coach.
+    CoachManualLibrary& manuals() { return manuals_; }
+    tovira::OnDeviceModelRuntime& onDeviceRuntime() { return onDevice_; }
     // A question keeps the observation polling for `observationSpan`; when
     // it was not polling, the question waits for its first poll, so "what
     // is this?" knows what the pointer rests on.

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include <QObject>
+
 #include "app/guide/GuideOverlayWindow.h"
 #include "editor/preferences/PreferencesViewModel.h"
 #include "editor/shell/EditorViewModel.h"
@@ -35,6 +37,9 @@ struct QuickWindowsContext {
         makePreferences;
     // The "Check for Updates..." item's view model, for the editor's menu.
     QObject* checkForUpdates = nullptr;
+    // The editor's AI Coach area: a CoachWorkspaceModel over the product's
+    // coach, made with each editor window.
+    std::function<std::unique_ptr<QObject>()> makeCoachWorkspace = {};
 };
 
 // The windows, made once and kept until the application ends. Main thread.

@@ -101,6 +101,7 @@ public:
                            return makePreferences(preferencesPanels_);
                        }) {
         editor_.onClosing = context.editorClosing;
+        editor_.makeCoachWorkspace = context.makeCoachWorkspace;
     }
 
     void openEditor() override { editor_.open(); }

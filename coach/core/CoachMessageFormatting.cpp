@@ -1,6 +1,7 @@
 #include "coach/core/CoachMessageFormatting.h"
 
 #include <unicode/regex.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <array>
@@ -35,19 +36,33 @@ std::string utf8(const UnicodeString& text) {
     return out;
 }
 
-std::unique_ptr<icu::RegexMatcher> matcher(const UnicodeString& pattern,
-                                           const UnicodeString& text) {
+// A compiled pattern. Compiling costs far more than matching a reply, and a
+// conversation formats every reply it shows, so each pattern of this file is
+// compiled once, into a constant; compiled patterns are immutable, so
+// matchers of one may run on several threads. Null when it did not compile.
+using Pattern = std::shared_ptr<const icu::RegexPattern>;
+
+Pattern compile(std::string_view pattern) {
     UErrorCode status = U_ZERO_ERROR;
-    auto result = std::make_unique<icu::RegexMatcher>(pattern, text, 0, status);
+    UParseError parseError;
+    Pattern made(icu::RegexPattern::compile(unicode(pattern), 0, parseError, status));
+    return U_FAILURE(status) ? nullptr : made;
+}
+
+// A matcher over `text`, which must outlive it.
+std::unique_ptr<icu::RegexMatcher> matcher(const Pattern& pattern, const UnicodeString& text) {
+    if (!pattern) return nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> result(pattern->matcher(text, status));
     if (U_FAILURE(status)) return nullptr;
     result->setTimeLimit(matchTimeLimit, status);
     return result;
 }
 
 // Every match of `pattern` replaced by `replacement` ($1, $2 name groups).
-UnicodeString replacing(const UnicodeString& text, std::string_view pattern,
+UnicodeString replacing(const UnicodeString& text, const Pattern& pattern,
                         std::string_view replacement) {
-    auto regex = matcher(unicode(pattern), text);
+    auto regex = matcher(pattern, text);
     if (!regex) return text;
     UErrorCode status = U_ZERO_ERROR;
     UnicodeString result = regex->replaceAll(unicode(replacement), status);
@@ -56,6 +71,23 @@ UnicodeString replacing(const UnicodeString& text, std::string_view pattern,
 
 UnicodeString trimmed(const UnicodeString& text) {
     return unicode(trimmedWhitespace(utf8(text)));
+}
+
+// What "\s*\**$" removes: the asterisks that end the text and the white
+// space ([\t\n\f\r\p{Z}], as ICU reads \s) before them. A scan from the end
+// rather than the pattern, which ICU tries at every position of a long reply.
+UnicodeString withoutTrailingAsterisks(const UnicodeString& text) {
+    int32_t end = text.length();
+    while (end > 0 && text.charAt(end - 1) == u'*')
+        --end;
+    while (end > 0) {
+        const UChar32 c = text.char32At(end - 1);
+        const bool space = c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r' ||
+                           (U_GET_GC_MASK(c) & U_GC_Z_MASK) != 0;
+        if (!space) break;
+        end -= U16_LENGTH(c);
+    }
+    return UnicodeString(text, 0, end);
 }
 
 // Drops the lines that hold nothing but "#" marks, spaces and tabs (and at
@@ -113,13 +145,19 @@ UnicodeString normalized(std::string_view text) {
     result.findAndReplace(unicode("\r\n"), unicode("\n"));
     result = trimmed(result);
     result = withoutHashOnlyLines(result);
-    result = replacing(result, "(?i)(Step\\s+\\d+\\s*:)([A-Za-z])", "$1\n\n$2");
-    result = replacing(result, "(?<!\\n)(Step\\s+\\d+\\s*:)", "\n\n$1\n");
-    result = replacing(result, "(?<!\\n)(\\d+\\.\\s)", "\n\n$1");
-    result = replacing(result, "([:.!?])(Step\\s+\\d+)", "$1\n\n$2");
-    result = replacing(result, actionPhrasePattern(), "\n$1");
+    static const Pattern stepBeforeText = compile("(?i)(Step\\s+\\d+\\s*:)([A-Za-z])");
+    static const Pattern stepInLine = compile("(?<!\\n)(Step\\s+\\d+\\s*:)");
+    static const Pattern numberInLine = compile("(?<!\\n)(\\d+\\.\\s)");
+    static const Pattern stepAfterSentence = compile("([:.!?])(Step\\s+\\d+)");
+    static const Pattern actionPhrase = compile(actionPhrasePattern());
+    static const Pattern blankLines = compile("\\n{3,}");
+    result = replacing(result, stepBeforeText, "$1\n\n$2");
+    result = replacing(result, stepInLine, "\n\n$1\n");
+    result = replacing(result, numberInLine, "\n\n$1");
+    result = replacing(result, stepAfterSentence, "$1\n\n$2");
+    result = replacing(result, actionPhrase, "\n$1");
     result = withoutHashOnlyLines(result);
-    result = replacing(result, "\\n{3,}", "\n\n");
+    result = replacing(result, blankLines, "\n\n");
     return trimmed(result);
 }
 
@@ -143,10 +181,13 @@ std::string normalize(std::string_view text) {
 
 std::string cleanDisplayMarkdown(std::string_view text) {
     UnicodeString result = trimmed(unicode(text));
-    result = replacing(result, "^\\**\\s*#+\\s*", "");
-    result = replacing(result, "\\s*\\**$", "");
-    result = replacing(result, "^\\*\\*(.+?)\\*\\*$", "$1");
-    result = replacing(result, "^[-*]\\s+", "");
+    static const Pattern leadingHeading = compile("^\\**\\s*#+\\s*");
+    static const Pattern wholeBold = compile("^\\*\\*(.+?)\\*\\*$");
+    static const Pattern leadingBullet = compile("^[-*]\\s+");
+    result = replacing(result, leadingHeading, "");
+    result = withoutTrailingAsterisks(result);
+    result = replacing(result, wholeBold, "$1");
+    result = replacing(result, leadingBullet, "");
     result.findAndReplace(unicode("**"), UnicodeString());
     result.findAndReplace(unicode("__"), UnicodeString());
     return utf8(trimmed(result));
@@ -163,7 +204,8 @@ std::vector<std::string> blocks(std::string_view text) {
 
 std::optional<ProceduralContent> parseProceduralContent(std::string_view text) {
     const UnicodeString source = normalized(text);
-    auto regex = matcher(unicode("(?i)Step\\s+(\\d+)\\s*:\\s*"), source);
+    static const Pattern stepMarker = compile("(?i)Step\\s+(\\d+)\\s*:\\s*");
+    auto regex = matcher(stepMarker, source);
     if (!regex) return std::nullopt;
     std::vector<std::pair<int32_t, int32_t>> markers;  // start, end of each match
     UErrorCode status = U_ZERO_ERROR;

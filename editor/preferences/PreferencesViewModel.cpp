@@ -53,6 +53,11 @@ PreferencesViewModel::PreferencesViewModel(Dependencies dependencies, QObject* p
     if (d_.diagnostics) diagnostics_ = std::make_unique<DiagnosticsModel>(*d_.diagnostics);
     // Made after the first showPane: the Permissions page may be the first.
     if (currentPane() == PreferencesPane::permissions && permissions_) permissions_->appeared();
+    if (d_.coach) {
+        coach_ = std::make_unique<CoachPrefsModel>(
+            *d_.coach, CoachPrefsModel::Window{d_.defaults, alerts_,
+                                               [this] { store(PreferencesTab::permissions); }});
+    }
 }
 
 PreferencesViewModel::~PreferencesViewModel() = default;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "editor/diagnostics/DiagnosticsModel.h"
+#include "editor/preferences/CoachPrefsModel.h"
 #include "editor/preferences/GeneralPrefsModel.h"
 #include "editor/preferences/MenusPrefsModel.h"
 #include "editor/preferences/PalettesPrefsModel.h"
@@ -64,6 +65,8 @@ class PreferencesViewModel final : public QObject {
     // The Speech and Audio panes; null when the program gave no speech.
     Q_PROPERTY(SpeechPreferencesModel* speech READ speech CONSTANT)
     Q_PROPERTY(AudioPreferencesModel* audio READ audio CONSTANT)
+    // The AI Coach pane; null when the program gave no coach.
+    Q_PROPERTY(CoachPrefsModel* coach READ coach CONSTANT)
 
 public:
     struct Dependencies {
@@ -88,6 +91,8 @@ public:
             platform::SettingsOpener* settings = nullptr;
         };
         std::optional<SpeechPanes> speech = std::nullopt;
+        // The coach's settings, manuals and guide trace, its panels the window's.
+        std::optional<CoachPrefsModel::Services> coach = std::nullopt;
     };
 
     explicit PreferencesViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -127,6 +132,7 @@ public:
     DiagnosticsModel* diagnostics() { return diagnostics_.get(); }
     SpeechPreferencesModel* speech() { return speech_.get(); }
     AudioPreferencesModel* audio() { return audio_.get(); }
+    CoachPrefsModel* coach() { return coach_.get(); }
 
 Q_SIGNALS:
     void routeChanged();
@@ -151,6 +157,7 @@ private:
     std::unique_ptr<DiagnosticsModel> diagnostics_;
     std::unique_ptr<SpeechPreferencesModel> speech_;
     std::unique_ptr<AudioPreferencesModel> audio_;
+    std::unique_ptr<CoachPrefsModel> coach_;
     // Last: it calls into the above.
     platform::UserDefaultsWatch routeWatch_;
     std::optional<PreferencesPane> shownPane_;

@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
+#include "coach/views/CoachViews.h"
 #include "editor/action-editors/BrowsePanels.h"
 #include "editor/shell/EditorViewModel.h"
 #include "editor/shell/QuickWindowMaking.h"
@@ -31,6 +32,12 @@ void EditorWindowHost::open() {
         context->setContextProperty(
             "browserPanels",
             new BrowsePanels(viewModel_->filePanels(), viewModel_->applicationsFolder(), context));
+        // The coach area's workspace lives with the window's context.
+        QObject* coachWorkspace = makeCoachWorkspace ? makeCoachWorkspace().release() : nullptr;
+        if (coachWorkspace) coachWorkspace->setParent(context);
+        context->setContextProperty("coachWorkspace", coachWorkspace);
+        context->setContextProperty("coachWorkspaceView",
+                                    tovira::coachViewUrl(QStringLiteral("CoachWorkspaceView.qml")));
         try {
             window_ = makeQuickWindow(*engine_,
                                       QUrl(QStringLiteral("qrc:/Qivra/Editor/EditorWindow.qml")),

@@ -33,6 +33,9 @@ public:
 
     // Called as the window closes, before it is dropped.
     std::function<void()> onClosing;
+    // The AI Coach area's workspace model, made with each window and kept
+    // as long as it; none: the area says it is not available.
+    std::function<std::unique_ptr<QObject>()> makeCoachWorkspace;
 
     void open();
     // The window while it is open, else null.

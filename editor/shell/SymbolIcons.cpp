@@ -80,6 +80,7 @@ const std::vector<Row>& table() {
         {"questionmark.circle.fill", "help-about-symbolic"},
         {"lightbulb.fill", "dialog-information-symbolic"},
         {"hand.raised.fill", "action-unavailable-symbolic"},
+        {"eye", "view-reveal-symbolic"},
         {"eye.slash", "view-conceal-symbolic"},
         {"star.fill", "starred-symbolic"},
         {"heart.fill", "emote-love-symbolic"},

@@ -129,9 +129,10 @@ TEST(QivraProImportTest, AUserImportsABundleAddsTheStartersAndAsksTheCoachAboutA
     ASSERT_TRUE(click("Activity Log", std::nullopt));
     ASSERT_TRUE(find("A shortcut failed to run.", std::nullopt));
     ASSERT_TRUE(click("Ask Coach", ATSPI_ROLE_PUSH_BUTTON));
-    EXPECT_TRUE(testing::eventually([&] {
-        return screenReader.nameStartingWith(pid, "This is the embedded").has_value();
-    })) << "the coach area";
+    // The coach's workspace, in its start state: no conversation yet.
+    EXPECT_TRUE(find("New Conversation", ATSPI_ROLE_PUSH_BUTTON)) << "the coach area";
+    EXPECT_TRUE(click("Start a Conversation", ATSPI_ROLE_PUSH_BUTTON)) << "the coach area";
+    EXPECT_TRUE(find("Message", std::nullopt)) << "a conversation to type into";
     EXPECT_TRUE(testing::eventually([&] {
         return !screenReader.centreOf(pid, "A shortcut failed to run.", std::nullopt);
     })) << "the banner went";

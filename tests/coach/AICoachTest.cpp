@@ -17,6 +17,7 @@
 #include "platform/sim/SimulatedSecretStore.h"
 #include "platform/sim/VirtualTimeLoop.h"
 #include "platform/time/ThreadWorkers.h"
+#include "tests/coach/CoachServices.h"
 #include "tests/coach/SimulatedOnDeviceRuntime.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempFolder.h"
@@ -64,13 +65,7 @@ protected:
         runtime.version = {26, 0};
     }
 
-    LLMClientOptions options() {
-        LLMClientOptions result;
-        result.hosts = {server.baseURL(), server.baseURL(), server.baseURL(), server.baseURL()};
-        result.requestTimeout = platform::seconds(20);
-        result.ollamaTimeout = platform::seconds(20);
-        return result;
-    }
+    LLMClientOptions options() { return testing::loopbackOptions(server.baseURL()); }
 
     std::unique_ptr<AICoach> makeCoach(std::shared_ptr<CoachContextProvider> provider = nullptr,
                                        AICoach::LocalActionResolver resolver = {},

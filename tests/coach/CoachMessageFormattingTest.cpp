@@ -39,6 +39,9 @@ TEST(CoachMessageFormattingTest, CleanDisplayMarkdownAndBlocks) {
         {"* Item  **", "Item"},
         {"__init__", "init"},
         {"  plain  ", "plain"},
+        // Only the asterisks that end the text go, with the white space before them.
+        {"a * *", "a *"},
+        {"x\u3000\u2028**", "x"},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(cleanDisplayMarkdown(input), expected) << input;

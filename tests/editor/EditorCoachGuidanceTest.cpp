@@ -6,21 +6,13 @@
 #include "models/preferences/AppPreferenceKeys.h"
 #include "platform/net/HttpClient.h"
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/support/FailingHttp.h"
 
 namespace qivra::editor {
 namespace {
 
 using D = CoachRadarDestination;
 using Type = CanvasElement::Type;
-
-// The coach is never reached over the network here: every question gets
-// the answer the test scripted, as the coach's own local answer.
-class NoNetwork final : public platform::HttpClient {
-public:
-    platform::HttpResponse send(const platform::HttpRequest&, std::stop_token) override {
-        throw platform::HttpError(platform::HttpError::Kind::transport, "offline");
-    }
-};
 
 class EditorCoachGuidanceTest : public testing::EditorWindowFixture {
 protected:
@@ -46,7 +38,8 @@ protected:
         return texts;
     }
 
-    NoNetwork http;
+    // Never reached: every question gets the answer the test scripted.
+    testing::FailingHttp http;
     tovira::UnsupportedOnDeviceRuntime onDevice;
     tovira::LLMClient client{http, onDevice};
     tovira::CoachSettingsStore coachSettings{keyring, root / "coach", {26, 0}, "qivra", "coach"};

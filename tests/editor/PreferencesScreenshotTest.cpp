@@ -4,8 +4,11 @@
 #include <QQuickWindow>
 #include <chrono>
 
+#include "coach/core/UnsupportedOnDeviceRuntime.h"
 #include "editor/preferences/PreferencesViewModel.h"
 #include "editor/preferences/PreferencesWindowHost.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/sim/SimApplicationCatalog.h"
 #include "platform/sim/SimFileManager.h"
 #include "platform/sim/SimFilePanels.h"
 #include "platform/sim/SimLoginItems.h"
@@ -35,7 +38,9 @@ protected:
                 engine, defaults, loop, workspace, loginItems,
                 SupportReportExportModel::Dependencies{engine, defaults, notifications, panels,
                                                        fileManager, loop,
-                                                       [] { return SupportMachineFacts{}; }}});
+                                                       [] { return SupportMachineFacts{}; }},
+                CoachPrefsModel::Services{coachSettings, onDevice, manuals, trace, clipboard,
+                                          notifications, panels}});
         });
         qml.open(*host);
         settle();
@@ -56,6 +61,12 @@ protected:
 
     platform::SimLoginItems loginItems;
     platform::SimFilePanels panels;
+    tovira::UnsupportedOnDeviceRuntime onDevice;
+    tovira::CoachSettingsStore coachSettings{keyring, root / "coach", tovira::PlatformVersion{},
+                                             "com.halvane.tovira", "coach-api-key"};
+    platform::SimApplicationCatalog applications{{}};
+    CoachManualLibrary manuals{root / "manuals", notifications, loop, applications};
+    CoachAgentTraceRecorder trace;
     platform::SimFileManager fileManager;
     testing::QmlWindows qml;
     std::unique_ptr<PreferencesWindowHost> host;
@@ -82,6 +93,27 @@ TEST_F(PreferencesScreenshotTest, EveryPaneBothSheetsAndTheLoginAlert) {
               "Version " QIVRA_TEST_PROJECT_VERSION);
     ASSERT_NE(item("appVersionLabel"), nullptr);
     EXPECT_TRUE(item("appVersionLabel")->property("text").toString().startsWith("v. "));
+
+    // The AI Coach pane with two manuals, the newest on top.
+    for (const char* name : {"Notes.md", "Shell Tips.txt"}) {
+        platform::writeFileAtomically(root / name, "Some text.");
+        manuals.addManual(root / name);
+    }
+    show(7, "preferences-coach");
+    ASSERT_NE(item("coachSettingsForm"), nullptr);
+    EXPECT_EQ(item("coachSettingsForm")->property("status").toInt(), 1) << "the form loaded";
+    EXPECT_EQ(host->viewModel()->coach()->manuals()->rows().size(), 2);
+    auto* coachPage = item("prefsScroll")->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(coachPage, nullptr);
+    coachPage->setProperty("contentY",
+                           coachPage->property("contentHeight").toReal() - coachPage->height());
+    settle();
+    testing::QmlWindows::screenshot(window, "preferences-coach-two-manuals");
+    coachPage->setProperty("contentY", 0);
+    // "Permissions…" shows the Permissions tab.
+    host->viewModel()->coach()->zovEziva()->openPermissions();
+    settle();
+    EXPECT_EQ(host->viewModel()->pane(), "permissions");
 
     show(6, "preferences-speech");
     ASSERT_NE(item("standInText"), nullptr);

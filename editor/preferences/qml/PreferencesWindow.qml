@@ -67,6 +67,7 @@ ApplicationWindow {
                     case "permissions": return window.prefs.permissions ? permissionsPane : standInPane
                     case "speech": return window.prefs.speech ? speechPane : standInPane
                     case "audio": return window.prefs.audio ? audioPane : standInPane
+                    case "coach": return window.prefs.coach ? coachPane : standInPane
                     default: return standInPane
                     }
                 }
@@ -110,6 +111,7 @@ ApplicationWindow {
     }
     Component { id: speechPane; SpeechSoundPrefsView { model: window.prefs.speech } }
     Component { id: audioPane; AudioPrefsView { model: window.prefs.audio } }
+    Component { id: coachPane; CoachPrefsView { model: window.prefs.coach } }
     Component { id: standInPane; PrefsStandInPane { title: window.prefs.paneTitle } }
 
     Component {

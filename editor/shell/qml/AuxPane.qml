@@ -4,9 +4,10 @@ import QtQuick.Layouts
 
 // The pane of the displayed auxiliary area: the speech header strip or the
 // banner slot, the log's failure banner while the engine holds a coach
-// prompt, and the area's content: the activity log, the canvas, the Speech
-// and Teach areas, the MCP security view (made while it shows), else a
-// placeholder until the area's view is part of the editor.
+// prompt, and the area's content: the activity log, the canvas, the
+// coach's workspace, the Speech and Teach areas, the MCP security view (made
+// while it shows), else a placeholder until the area's view is part of the
+// editor.
 ColumnLayout {
     id: pane
 
@@ -96,6 +97,15 @@ ColumnLayout {
             visible: pane.section === "canvas"
             canvas: pane.editor.guidance.canvas
         }
+        // The AI Coach area: the coach library's workspace over the
+        // window's coach workspace model.
+        Loader {
+            objectName: "coachWorkspaceSlot"
+            anchors.fill: parent
+            active: pane.section === "coach" && typeof coachWorkspace !== "undefined" && coachWorkspace !== null
+            Component.onCompleted: if (typeof coachWorkspaceView !== "undefined")
+                                       setSource(coachWorkspaceView, {"workspace": Qt.binding(() => coachWorkspace)})
+        }
         StagedLoader {
             objectName: "speechArea"
             anchors.fill: parent
@@ -117,6 +127,7 @@ ColumnLayout {
         }
         EmptyState {
             visible: pane.section !== "canvas" && pane.section !== "log"
+                     && !(pane.section === "coach" && typeof coachWorkspace !== "undefined" && coachWorkspace !== null)
                      && !(pane.section === "speech" && pane.editor.speech !== null)
                      && !(pane.section === "teach" && pane.editor.teach !== null)
                      && !(pane.section === "security" && pane.editor.securityView !== null)

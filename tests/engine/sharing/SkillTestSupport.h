@@ -9,6 +9,7 @@
 #include "engine/sharing/SkillManager.h"
 #include "models/json/Iso8601.h"
 #include "tests/engine/sharing/SharingTestSupport.h"
+#include "tests/support/FailingHttp.h"
 
 namespace qivra::testing {
 
@@ -22,16 +23,6 @@ public:
 
 private:
     platform::Duration fraction_;
-};
-
-// Fails every request, and counts them.
-class FailingHttp final : public platform::HttpClient {
-public:
-    platform::HttpResponse send(const platform::HttpRequest&, std::stop_token) override {
-        ++requests;
-        throw platform::HttpError(platform::HttpError::Kind::transport, "offline");
-    }
-    std::atomic<int> requests = 0;
 };
 
 // A folder of its own per test, removed afterwards.

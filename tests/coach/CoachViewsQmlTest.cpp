@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickImageProvider>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "coach/core/AICoach.h"
+#include "coach/core/StaticCoachContextProvider.h"
+#include "coach/core/UnsupportedOnDeviceRuntime.h"
+#include "coach/views/CoachSettingsModel.h"
+#include "coach/views/CoachViews.h"
+#include "coach/views/CoachWorkspaceModel.h"
+#include "tests/coach/CoachServices.h"
+#include "tests/support/QtTestApp.h"
+
+namespace tovira {
+namespace {
+
+namespace platform = qivra::platform;
+
+// The host's symbols are not the coach's to test: a blank image for each.
+class BlankSymbols final : public QQuickImageProvider {
+public:
+    BlankSymbols() : QQuickImageProvider(QQuickImageProvider::Image) {}
+    QImage requestImage(const QString&, QSize* size, const QSize& requested) override {
+        const QSize made = requested.isValid() ? requested : QSize(16, 16);
+        if (size) *size = made;
+        QImage image(made, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        return image;
+    }
+};
+
+// Saves what `window` shows to the build tree's screenshots/<name>.png.
+void screenshot(QQuickWindow& window, const QString& name) {
+    QCoreApplication::processEvents();
+    const QString folder = QStringLiteral(QIVRA_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    const QImage image = window.grabWindow();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+QStringList warnings;
+void collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg) warnings.append(message);
+}
+
+// Every shown text and accessible name under `item`.
+void texts(QQuickItem* item, QStringList& into) {
+    if (!item->isVisible()) return;
+    for (const char* name : {"text", "placeholderText"}) {
+        const QVariant value = item->property(name);
+        if (value.isValid()) into.append(value.toString());
+    }
+    // Read from the attached property: QAccessible's cache outlives the
+    // objects of an earlier test in this process.
+    const QVariant name =
+        QQmlProperty::read(item, QStringLiteral("Accessible.name"), qmlContext(item));
+    if (name.isValid()) into.append(name.toString());
+    for (QQuickItem* child : item->childItems())
+        texts(child, into);
+}
+
+class CoachViewsQmlTest : public ::testing::Test {
+protected:
+    CoachViewsQmlTest() {
+        engine.addImageProvider(QStringLiteral("symbol"), new BlankSymbols);
+        warnings.clear();
+        previous = qInstallMessageHandler(collect);
+    }
+    ~CoachViewsQmlTest() override { qInstallMessageHandler(previous); }
+
+    // Makes the view in a window and lets it lay out.
+    std::unique_ptr<QObject> make(const char* file, const char* property, QObject* model) {
+        QQmlComponent component(&engine, coachViewUrl(QLatin1String(file)));
+        EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
+        if (!component.isReady()) return nullptr;
+        std::unique_ptr<QObject> view(component.createWithInitialProperties(
+            {{QLatin1String(property), QVariant::fromValue(model)}}));
+        auto* item = qobject_cast<QQuickItem*>(view.get());
+        EXPECT_TRUE(item);
+        item->setParentItem(window.contentItem());
+        item->setSize(QSizeF(1100, 700));
+        window.resize(1100, 700);
+        window.show();
+        QCoreApplication::processEvents();
+        return view;
+    }
+
+    qivra::testing::QtTestApp<QGuiApplication> app;
+    QtMessageHandler previous = nullptr;
+    QQmlEngine engine;
+    QQuickWindow window;
+    testing::CoachServices s;
+    // Local answers of every kind, so the chat shows each without a model.
+    static std::optional<CoachLocalActionResult> localAnswer(const std::string& question) {
+        CoachLocalActionResult result;
+        if (question == "lesson") {
+            CoachLesson lesson;
+            lesson.title = "Set up *speech*";
+            lesson.blocks = {
+                CoachLesson::Block::callout(
+                    {"Tip", "Use **Ctrl+Return**", CoachLesson::Callout::Tone::tip}),
+                CoachLesson::Block::stepGroup({"Open",
+                                               {{"1. Choose:", CoachLesson::Line::Kind::numbered},
+                                                {"Alex", CoachLesson::Line::Kind::bullet}}}),
+                CoachLesson::Block::text("Then `save`.")};
+            lesson.suggestions = {"And then?"};
+            lesson.canvasPoster = CoachLesson::CanvasPoster{"Poster", {"a"}, std::nullopt};
+            result.lesson = lesson;
+        } else if (question == "card") {
+            result.card = CoachCard{
+                CoachCard::Style::warning, "Seen", "", {{"Items", {"*starred*"}}}, {"Next"}};
+        } else if (question == "steps") {
+            result.message =
+                "Do this:\nStep 1: Open [docs](https://example.org)\n1. Pick:\n- a\nStep 2: Save "
+                "<b>";
+        } else {
+            return std::nullopt;
+        }
+        return result;
+    }
+
+    AICoach coach{AICoach::Services{s.settings, s.client, s.loop, s.workers, s.loop},
+                  std::make_shared<StaticCoachContextProvider>("Qivra", "S", "A manual."), "qivra",
+                  &CoachViewsQmlTest::localAnswer};
+};
+
+TEST_F(CoachViewsQmlTest, TheWorkspaceShowsEveryKindOfMessageWithoutAWarning) {
+    CoachWorkspaceHost host;
+    host.branding.title = "Tovira";
+    host.openSettings = [] {};
+    int canvasCalls = 0;
+    host.openInCanvas = [&](const CoachLesson&) { ++canvasCalls; };
+    CoachWorkspaceModel model(coach, std::move(host), s.loop, s.loop, s.workspace);
+    model.newConversation();
+    auto view = make("CoachWorkspaceView.qml", "workspace", &model);
+    ASSERT_TRUE(view);
+    // The chat scrolls to each new reply, so each is seen as it comes.
+    QStringList shown;
+    for (const char* question : {"steps", "lesson", "card"}) {
+        model.chooseSuggestion(QString::fromLatin1(question));
+        s.loop.runUntilIdle();
+        QCoreApplication::processEvents();
+        texts(qobject_cast<QQuickItem*>(view.get()), shown);
+    }
+    coach.setError("NO_API_KEY");
+    QCoreApplication::processEvents();
+    texts(qobject_cast<QQuickItem*>(view.get()), shown);
+    ASSERT_EQ(model.messages()->rowCount(), 6);
+    screenshot(window, QStringLiteral("coach-conversation"));
+    EXPECT_GE(canvasCalls, 1) << "the lesson's poster opens in the canvas as it appears";
+    for (const char* expected :
+         {"Message", "Send", "Tovira needs an API key", "Open Settings", "Dismiss",
+          "Coach Settings", "steps", "Open docs", "1. Pick:", "Save <b>", "Set up *speech*",
+          "*starred*", "AI Canvas", "Next", "And then?"})
+        EXPECT_TRUE(shown.contains(QLatin1String(expected)))
+            << expected << "\n"
+            << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(CoachViewsQmlTest, TheSettingsFormNeverShowsASavedKey) {
+    s.settings.selectProvider(CoachConfig::Provider::openai);
+    s.settings.setApiKey("sk-SENTINEL");
+    UnsupportedOnDeviceRuntime onDevice;
+    CoachSettingsModel model(s.settings, onDevice);
+    auto view = make("CoachSettingsView.qml", "settings", &model);
+    ASSERT_TRUE(view);
+    QStringList shown;
+    texts(qobject_cast<QQuickItem*>(view.get()), shown);
+    EXPECT_FALSE(shown.join(QLatin1Char('\n')).contains(QLatin1String("sk-SENTINEL")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Key saved \u2014 type a new key to replace it")))
+        << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("API key")))
+        << shown.join(QLatin1Char('|')).toStdString();
+    screenshot(window, QStringLiteral("coach-settings-openai"));
+    const auto& providers = CoachConfig::selectableProviders();
+    for (const auto provider : {CoachConfig::Provider::local, CoachConfig::Provider::custom,
+                                CoachConfig::Provider::apple}) {
+        model.chooseProvider(static_cast<int>(
+            std::find(providers.begin(), providers.end(), provider) - providers.begin()));
+        screenshot(window,
+                   QStringLiteral("coach-settings-") + QString::fromUtf8(storageID(provider)));
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+}  // namespace tovira
