@@ -696,6 +696,7 @@ int runApplication(app::Launch& launch) {
                         paths.localDataFolder(),
                         report});
                     dependencies.notifications = &notifications;
+                    dependencies.security = &mcpSecurity;
                     dependencies.coach.emplace(editor::CoachPrefsModel::Services{
                         coachSettings, productCoach.onDeviceRuntime(), productCoach.manuals(),
                         agentTrace, *desktop.clipboard, notifications, filePanels});

@@ -53,6 +53,10 @@ PreferencesViewModel::PreferencesViewModel(Dependencies dependencies, QObject* p
     if (d_.diagnostics) diagnostics_ = std::make_unique<DiagnosticsModel>(*d_.diagnostics);
     // Made after the first showPane: the Permissions page may be the first.
     if (currentPane() == PreferencesPane::permissions && permissions_) permissions_->appeared();
+    if (d_.security && d_.notifications)
+        security_ = std::make_unique<SecurityViewModel>(
+            SecurityViewModel::Dependencies{*d_.security, d_.main, *d_.notifications},
+            SecurityViewModel::Refresh::whenAsked);
     if (d_.coach) {
         coach_ = std::make_unique<CoachPrefsModel>(
             *d_.coach, CoachPrefsModel::Window{d_.defaults, alerts_,
@@ -154,12 +158,6 @@ void PreferencesViewModel::openHelp() {
 
 void PreferencesViewModel::openProductPage() {
     ManualLinks::open(d_.workspace, ManualLinks::productPage());
-}
-
-void PreferencesViewModel::openSecurityPane() {
-    if (d_.notifications)
-        d_.notifications->post(EditorNotifications::openEditorRequested,
-                               {{"auxSection", "security"}});
 }
 
 }  // namespace qivra::editor

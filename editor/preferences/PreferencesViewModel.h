@@ -13,6 +13,7 @@
 #include "editor/preferences/PalettesPrefsModel.h"
 #include "editor/preferences/PermissionsPrefsModel.h"
 #include "editor/preferences/PreferencesRouting.h"
+#include "editor/preferences/SecurityViewModel.h"
 #include "editor/preferences/ShortcutsPrefsModel.h"
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EngineBridge.h"
@@ -65,6 +66,9 @@ class PreferencesViewModel final : public QObject {
     // The Speech and Audio panes; null when the program gave no speech.
     Q_PROPERTY(SpeechPreferencesModel* speech READ speech CONSTANT)
     Q_PROPERTY(AudioPreferencesModel* audio READ audio CONSTANT)
+    // The AI & MCP section's policy picker; null without the program's MCP
+    // policy or a notification center.
+    Q_PROPERTY(SecurityViewModel* security READ security CONSTANT)
     // The AI Coach pane; null when the program gave no coach.
     Q_PROPERTY(CoachPrefsModel* coach READ coach CONSTANT)
 
@@ -93,6 +97,8 @@ public:
         std::optional<SpeechPanes> speech = std::nullopt;
         // The coach's settings, manuals and guide trace, its panels the window's.
         std::optional<CoachPrefsModel::Services> coach = std::nullopt;
+        // The program's MCP policy, for the AI & MCP section's picker.
+        SecurityManager* security = nullptr;
     };
 
     explicit PreferencesViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -119,7 +125,6 @@ public:
     Q_INVOKABLE void openHelp();
     Q_INVOKABLE void openProductPage();
     // The editor's MCP security pane, through "qvOpenEditorRequested".
-    Q_INVOKABLE void openSecurityPane();
 
     AlertModel* alerts() { return &alerts_; }
     GeneralPrefsModel* general() { return &general_; }
@@ -132,6 +137,7 @@ public:
     DiagnosticsModel* diagnostics() { return diagnostics_.get(); }
     SpeechPreferencesModel* speech() { return speech_.get(); }
     AudioPreferencesModel* audio() { return audio_.get(); }
+    SecurityViewModel* security() { return security_.get(); }
     CoachPrefsModel* coach() { return coach_.get(); }
 
 Q_SIGNALS:
@@ -157,6 +163,7 @@ private:
     std::unique_ptr<DiagnosticsModel> diagnostics_;
     std::unique_ptr<SpeechPreferencesModel> speech_;
     std::unique_ptr<AudioPreferencesModel> audio_;
+    std::unique_ptr<SecurityViewModel> security_;
     std::unique_ptr<CoachPrefsModel> coach_;
     // Last: it calls into the above.
     platform::UserDefaultsWatch routeWatch_;

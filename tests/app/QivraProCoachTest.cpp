@@ -6,12 +6,12 @@
 
 #include "platform/files/AtomicFile.h"
 #include "tests/support/AccessibilityBus.h"
+#include "tests/support/AccessibleUser.h"
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/AccessibleUser.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {

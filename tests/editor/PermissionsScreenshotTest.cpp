@@ -72,6 +72,7 @@ protected:
                 "/home/user/.local/share/Qivra2",
                 report});
             dependencies.notifications = &notifications;
+            dependencies.security = &security;
             return std::make_unique<PreferencesViewModel>(std::move(dependencies));
         });
         qml.open(*host);
@@ -94,6 +95,7 @@ protected:
     platform::SimSettingsOpener settings;
     platform::SimClipboard clipboard{loop};
     PermissionHelper helper{{fileManager, clipboard, settings, "/usr/bin/qivra-pro", std::nullopt}};
+    SecurityManager security{{platform::AppPaths::rootedAt(root.path()), loop, alerts}};
     // Before the QML that shows it, so it goes after.
     std::unique_ptr<OnboardingModel> onboarding;
     testing::QmlWindows qml;
@@ -127,7 +129,8 @@ TEST_F(PermissionsScreenshotTest, ThePaneMixedAndAllGranted) {
     std::vector<platform::UserInfo> asked;
     const auto registration = notifications.observe(
         "qvOpenEditorRequested", [&](const platform::UserInfo& info) { asked.push_back(info); });
-    host->viewModel()->openSecurityPane();
+    ASSERT_NE(host->viewModel()->security(), nullptr);
+    host->viewModel()->security()->openEditorSecurity();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(platform::textValue(asked.front(), "auxSection"), "security");
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();

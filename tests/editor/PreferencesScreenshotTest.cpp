@@ -34,13 +34,18 @@ protected:
         store.preferences.menuNameInBar = false;
         startEngine(store);
         host = std::make_unique<PreferencesWindowHost>(qml.engine(), nullptr, [this] {
-            return std::make_unique<PreferencesViewModel>(PreferencesViewModel::Dependencies{
-                engine, defaults, loop, workspace, loginItems,
+            PreferencesViewModel::Dependencies dependencies{
+                engine,
+                defaults,
+                loop,
+                workspace,
+                loginItems,
                 SupportReportExportModel::Dependencies{engine, defaults, notifications, panels,
                                                        fileManager, loop,
-                                                       [] { return SupportMachineFacts{}; }},
-                CoachPrefsModel::Services{coachSettings, onDevice, manuals, trace, clipboard,
-                                          notifications, panels}});
+                                                       [] { return SupportMachineFacts{}; }}};
+            dependencies.coach.emplace(CoachPrefsModel::Services{
+                coachSettings, onDevice, manuals, trace, clipboard, notifications, panels});
+            return std::make_unique<PreferencesViewModel>(std::move(dependencies));
         });
         qml.open(*host);
         settle();

@@ -11,8 +11,8 @@ ColumnLayout {
 
     required property var model
     property var diagnostics: null
-    // Asks for the editor's per-tool MCP settings and audit log.
-    signal openSecurity()
+    // The MCP policy picker's model (SecurityViewModel), or null.
+    property var security: null
 
     spacing: 12
 
@@ -154,12 +154,11 @@ ColumnLayout {
 
         MenuSeparator { Layout.fillWidth: true }
         PrefsHeading { text: qsTr("AI & MCP") }
-        Button {
-            objectName: "openSecurity"
-            text: qsTr("Per-tool settings and audit log\u2026")
-            Accessible.name: text
-            Accessible.description: qsTr("Open the editor's MCP security pane")
-            onClicked: page.openSecurity()
+        MCPGlobalPolicyPicker {
+            Layout.fillWidth: true
+            visible: page.security !== null
+            security: page.security
+            showEditorLink: true
         }
         Item { implicitHeight: 12 }
     }

@@ -106,7 +106,7 @@ ApplicationWindow {
         PermissionsPrefsView {
             model: window.prefs.permissions
             diagnostics: window.prefs.diagnostics
-            onOpenSecurity: window.prefs.openSecurityPane()
+            security: window.prefs.security
         }
     }
     Component { id: speechPane; SpeechSoundPrefsView { model: window.prefs.speech } }
