@@ -105,12 +105,16 @@ private:
     // The route names a pane other than the one shown: the General page
     // takes the session's start-at-login state as it comes on screen.
     void showPane();
+    // Tells each pane which of the settings the store's last change changed.
+    void noteStoreChanged();
 
     Dependencies d_;
     EngineBridge bridge_;
     AlertModel alerts_;
     GeneralPrefsModel general_;
     PrefsPaneModel commands_;
+    // The settings as the panes were last told of them.
+    SharedRecord<Preferences> shownPreferences_;
     ShortcutsPrefsModel shortcuts_;
     MenusPrefsModel menus_;
     PalettesPrefsModel palettes_;

@@ -59,6 +59,44 @@ TEST(PreferencesTest, EveryKeyRoundTripsAndWrongTypesFail) {
     EXPECT_FALSE(readJson<Preferences>(R"({"paletteLocation":null})").paletteLocation);
 }
 
+// Each field changed alone is the one field found changed, at the position
+// its name gives; every field has a position below fieldCount.
+TEST(PreferencesTest, DifferingFieldsNameExactlyTheFieldsChanged) {
+    const Preferences before;
+    EXPECT_TRUE(Preferences::differingFields(before, before).none());
+    std::size_t fields = 0;
+    Preferences::forEachField(before, [&](std::string_view key, const auto&) {
+        SCOPED_TRACE(std::string(key));
+        EXPECT_EQ(Preferences::fieldPosition(key), fields);
+        Preferences after = before;
+        std::size_t at = 0;
+        Preferences::forEachField(after, [&](std::string_view, auto& field) {
+            using Field = std::decay_t<decltype(field)>;
+            if (at++ != fields) return;
+            if constexpr (std::is_same_v<Field, bool>)
+                field = !field;
+            else if constexpr (std::is_same_v<Field, std::string>)
+                field += "x";
+            else if constexpr (std::is_same_v<Field, std::optional<std::string>>)
+                field = "";
+            else
+                field = field + 1;
+        });
+        Preferences::FieldSet expected;
+        expected.set(fields);
+        EXPECT_EQ(Preferences::differingFields(before, after), expected);
+        EXPECT_EQ(Preferences::differingFields(after, before), expected);
+        ++fields;
+    });
+    EXPECT_EQ(fields, Preferences::fieldCount);
+    EXPECT_FALSE(Preferences::fieldPosition("noSuchField"));
+    Preferences several = before;
+    several.menuInBar = false;
+    several.paletteLocation = "1,2";
+    several.paletteDeactivatedDelay = 2;
+    EXPECT_EQ(Preferences::differingFields(before, several).count(), 3u);
+}
+
 TEST(PreferencesTest, NewCommandAndShortcutParameters) {
     Preferences preferences;
     preferences.defaultCommandOnSuccess = 7;
