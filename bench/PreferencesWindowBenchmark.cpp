@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <chrono>
 #include <QQmlIncubationController>
 
 #include "bench/EditorSession.h"
@@ -56,11 +57,15 @@ void BM_PreferencesPaneShown(benchmark::State& state) {
                                    [&] { return session.preferences(); });
         host.open();
         if (!incubation) incubation = bench::editorQml().incubationController();
-        while (incubation && incubation->incubatingObjectCount() > 0)
+        // The window shows its first frame, then makes the pane.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!host.window()->findChild<QObject*>("prefsPane") ||
+               (incubation && incubation->incubatingObjectCount() > 0)) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                state.SkipWithError("the pane was not made");
+                return;
+            }
             QCoreApplication::processEvents();
-        if (!host.window()->findChild<QObject*>("prefsPane")) {
-            state.SkipWithError("the pane was not made");
-            return;
         }
         benchmark::DoNotOptimize(host.window()->grabWindow());
     }

@@ -54,15 +54,19 @@ ApplicationWindow {
             color: window.palette.mid
         }
     }
-    // The pane and its scrolling area are made between frames, after the
-    // window's first, which shows the bars at once; the pane follows as
-    // soon as it is made. Later switches of the pane are immediate.
+    // Whether the window has put its first frame on screen.
+    property bool shown: false
+    onFrameSwapped: shown = true
+
+    // The pane and its scrolling area are made between frames once the
+    // window's first frame, the bars alone, is on screen; the pane follows
+    // as soon as it is made. Later switches of the pane are immediate.
     StagedLoader {
         objectName: "prefsPaneStage"
         anchors.top: subTabBar.bottom
         anchors.bottom: footerRule.top
         width: parent.width
-        wanted: true
+        wanted: window.shown
         sourceComponent: ScrollView {
             id: scroll
             objectName: "prefsScroll"
