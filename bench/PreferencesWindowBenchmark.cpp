@@ -8,8 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <chrono>
 #include <QQmlIncubationController>
+#include <chrono>
 
 #include "bench/EditorSession.h"
 #include "bench/QuickBenchmarkMain.h"
@@ -36,6 +36,11 @@ void BM_EmptyApplicationWindow(benchmark::State& state) {
 
 // The routes of the six primary tabs: General, Palettes, Speech,
 // Permissions, AI Coach, About.
+void primaryTabRoutes(benchmark::internal::Benchmark* benchmark) {
+    for (const int route : {0, 4, 6, 11, 7, 10})
+        benchmark->Arg(route);
+}
+
 void BM_PreferencesFirstFrame(benchmark::State& state) {
     Session session;
     session.seams.defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, state.range(0));
@@ -92,22 +97,8 @@ void BM_SwitchUntilStoreAndGeneralPaneAreCurrent(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EmptyApplicationWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PreferencesFirstFrame)
-    ->Arg(0)
-    ->Arg(4)
-    ->Arg(6)
-    ->Arg(11)
-    ->Arg(7)
-    ->Arg(10)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PreferencesPaneShown)
-    ->Arg(0)
-    ->Arg(4)
-    ->Arg(6)
-    ->Arg(11)
-    ->Arg(7)
-    ->Arg(10)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreferencesFirstFrame)->Apply(primaryTabRoutes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreferencesPaneShown)->Apply(primaryTabRoutes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreferencesRecordCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwitchUntilStoreAndGeneralPaneAreCurrent)->Unit(benchmark::kMicrosecond);
 

@@ -36,19 +36,22 @@ TEST(PreferencesTest, QuietDefaultsMigration) {
     EXPECT_EQ(readJson<Preferences>(R"({"quietDefaultsVersion":4})").quietDefaultsVersion, 4);
 }
 
+// Gives a field of Preferences another value than it has.
+template <class Field>
+void changeField(Field& field) {
+    if constexpr (std::is_same_v<Field, bool>)
+        field = !field;
+    else if constexpr (std::is_same_v<Field, std::string>)
+        field += "x";
+    else if constexpr (std::is_same_v<Field, std::optional<std::string>>)
+        field = field == "3,4" ? "4,3" : "3,4";
+    else
+        field = field + 2;
+}
+
 TEST(PreferencesTest, EveryKeyRoundTripsAndWrongTypesFail) {
     Preferences changed;
-    Preferences::forEachField(changed, [](const char*, auto& field) {
-        using Field = std::decay_t<decltype(field)>;
-        if constexpr (std::is_same_v<Field, bool>)
-            field = !field;
-        else if constexpr (std::is_same_v<Field, std::string>)
-            field += "x";
-        else if constexpr (std::is_same_v<Field, std::optional<std::string>>)
-            field = "3,4";
-        else
-            field = field + 2;
-    });
+    Preferences::forEachField(changed, [](const char*, auto& field) { changeField(field); });
     const Json written = coding::encode(changed);
     EXPECT_EQ(written.size(), 63u);
     EXPECT_EQ(readJson<Preferences>(written.dump()), changed);
@@ -71,16 +74,7 @@ TEST(PreferencesTest, DifferingFieldsNameExactlyTheFieldsChanged) {
         Preferences after = before;
         std::size_t at = 0;
         Preferences::forEachField(after, [&](std::string_view, auto& field) {
-            using Field = std::decay_t<decltype(field)>;
-            if (at++ != fields) return;
-            if constexpr (std::is_same_v<Field, bool>)
-                field = !field;
-            else if constexpr (std::is_same_v<Field, std::string>)
-                field += "x";
-            else if constexpr (std::is_same_v<Field, std::optional<std::string>>)
-                field = "";
-            else
-                field = field + 1;
+            if (at++ == fields) changeField(field);
         });
         Preferences::FieldSet expected;
         expected.set(fields);
