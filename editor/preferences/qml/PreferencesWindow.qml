@@ -54,9 +54,11 @@ ApplicationWindow {
             color: window.palette.mid
         }
     }
-    // Whether the window has put its first frame on screen.
+    // Whether the window has put its first frame on screen: set on the
+    // event loop's next turn, so that nothing of the pane is made while
+    // that frame is still being put out.
     property bool shown: false
-    onFrameSwapped: shown = true
+    onFrameSwapped: if (!shown) Qt.callLater(() => window.shown = true)
 
     // The pane and its scrolling area are made between frames once the
     // window's first frame, the bars alone, is on screen; the pane follows
