@@ -23,7 +23,7 @@ Item {
         color: bar.palette.button
         border.color: bar.palette.mid
 
-        Row {
+        Item {
             anchors.fill: parent
 
             Repeater {
@@ -36,6 +36,7 @@ Item {
                     readonly property bool isMarked: bar.marked === index
 
                     objectName: "prefsSegment_" + modelData
+                    x: index * width
                     width: frame.width / Math.max(1, bar.segments.length)
                     height: frame.height
                     activeFocusOnTab: true
@@ -62,8 +63,11 @@ Item {
                         border.color: bar.palette.highlight
                     }
                     Text {
-                        anchors.centerIn: parent
-                        width: Math.min(implicitWidth, segment.width - 8)
+                        anchors.fill: parent
+                        anchors.leftMargin: 4
+                        anchors.rightMargin: 4
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
                         text: segment.modelData
                         color: segment.isMarked ? bar.palette.highlightedText : bar.palette.buttonText
                         elide: Text.ElideRight

@@ -14,7 +14,8 @@ Rectangle {
 
     color: palette.window
 
-    Row {
+    // Placed by index rather than by a positioner, and sized once.
+    Item {
         id: row
         anchors.fill: parent
         anchors.leftMargin: 4
@@ -32,6 +33,7 @@ Rectangle {
                 readonly property bool isSelected: bar.selected === index
 
                 objectName: "prefsTab_" + modelData.title
+                x: index * width
                 width: row.width / Math.max(1, bar.tabs.length)
                 height: row.height
                 activeFocusOnTab: true
@@ -58,24 +60,28 @@ Rectangle {
                     border.width: tab.activeFocus ? 2 : 0
                     border.color: bar.palette.highlight
                 }
-                Column {
-                    anchors.centerIn: parent
-                    spacing: 2
-                    Image {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        sourceSize: Qt.size(16, 16)
-                        source: "image://symbol/" + tab.modelData.icon + "?color="
-                                + encodeURIComponent(tab.isSelected ? "#ffffff" : bar.palette.windowText)
-                    }
-                    Text {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: Math.min(implicitWidth, tab.width - 4)
-                        text: tab.modelData.title
-                        font.pixelSize: 11
-                        font.weight: tab.isSelected ? Font.DemiBold : Font.Normal
-                        color: tab.isSelected ? "#ffffff" : bar.palette.windowText
-                        elide: Text.ElideRight
-                    }
+                Image {
+                    id: icon
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: (parent.height - 32) / 2
+                    width: 16
+                    height: 16
+                    sourceSize: Qt.size(16, 16)
+                    source: "image://symbol/" + tab.modelData.icon + "?color="
+                            + encodeURIComponent(tab.isSelected ? "#ffffff" : bar.palette.windowText)
+                }
+                Text {
+                    anchors.top: icon.bottom
+                    anchors.topMargin: 2
+                    x: 2
+                    width: tab.width - 4
+                    height: 14
+                    horizontalAlignment: Text.AlignHCenter
+                    text: tab.modelData.title
+                    font.pixelSize: 11
+                    font.weight: tab.isSelected ? Font.DemiBold : Font.Normal
+                    color: tab.isSelected ? "#ffffff" : bar.palette.windowText
+                    elide: Text.ElideRight
                 }
                 MouseArea {
                     anchors.fill: parent
