@@ -141,14 +141,14 @@ std::optional<std::size_t> Preferences::fieldPosition(std::string_view key) {
 }
 
 Preferences::FieldSet Preferences::differingFields(const Preferences& a, const Preferences& b) {
+    // Each field's comparison inlined: the window asks this on every change
+    // of a setting.
     FieldSet differing;
     std::size_t position = 0;
-    forEachFieldOf(
-        [&](std::string_view, const auto& x, const auto& y) {
-            if (!(x == y)) differing.set(position);
-            ++position;
-        },
-        a, b);
+    forEachMember([&](const char*, auto member) __attribute__((always_inline)) {
+        if (!(a.*member == b.*member)) differing[position] = true;
+        ++position;
+    });
     return differing;
 }
 
