@@ -529,7 +529,7 @@ int runApplication(app::Launch& launch) {
         observeForCoachMode,
         [weakEngine]() -> std::optional<double> {
             if (const auto live = weakEngine.lock())
-                return live->dataStore->preferences.speechVolume;
+                return live->dataStore->preferences->speechVolume;
             return std::nullopt;
         },
         editor::speech_settings::builtInUsageDescriptions(),
@@ -647,7 +647,7 @@ int runApplication(app::Launch& launch) {
             editor::ManualLinks::productPage());
     }
     app::UpdaterNotificationForwarder updaterForwarder(
-        *updater, notifications, engine->dataStore->preferences.checkForUpdates);
+        *updater, notifications, engine->dataStore->preferences->checkForUpdates);
     app::CheckForUpdatesViewModel checkForUpdates(*updater, notifications);
     // The editor window and the speech panels: their module is loaded, and
     // they are made, when the first of them shows.

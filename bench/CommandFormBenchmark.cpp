@@ -115,7 +115,7 @@ void BM_SetStringOn5000Commands(benchmark::State& state) {
 void BM_TypingKeystrokeOn5000Commands(benchmark::State& state) {
     Session session(5000);
     session.engine->dataStore.edit(
-        [](DataStore& store) { store.preferences.suggestNameModified = true; });
+        [](DataStore& store) { store.preferences->suggestNameModified = true; });
     ActionDataModel model(session.engine, typingCommand, session.seams.loop,
                           FormSeams{.clock = &session.seams.loop});
     model.formAppeared();

@@ -2,10 +2,14 @@
 // empty ApplicationWindow of its size (goal: at most 3 times), and one
 // switch until the store and the General pane are current against one copy
 // of the same Preferences record (goal: at most 2 times), in the same run.
+// The pane is made between frames after the first: the frame once it shows
+// is measured too.
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QQmlIncubationController>
+#include <chrono>
 
 #include "bench/EditorSession.h"
 #include "bench/QuickBenchmarkMain.h"
@@ -32,6 +36,11 @@ void BM_EmptyApplicationWindow(benchmark::State& state) {
 
 // The routes of the six primary tabs: General, Palettes, Speech,
 // Permissions, AI Coach, About.
+void primaryTabRoutes(benchmark::internal::Benchmark* benchmark) {
+    for (const int route : {0, 4, 6, 11, 7, 10})
+        benchmark->Arg(route);
+}
+
 void BM_PreferencesFirstFrame(benchmark::State& state) {
     Session session;
     session.seams.defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, state.range(0));
@@ -43,10 +52,34 @@ void BM_PreferencesFirstFrame(benchmark::State& state) {
     }
 }
 
+// As above, until the pane made after the first frame shows.
+void BM_PreferencesPaneShown(benchmark::State& state) {
+    Session session;
+    session.seams.defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, state.range(0));
+    QQmlIncubationController* incubation = nullptr;
+    for (auto _ : state) {
+        PreferencesWindowHost host(bench::editorQml(), nullptr,
+                                   [&] { return session.preferences(); });
+        host.open();
+        if (!incubation) incubation = bench::editorQml().incubationController();
+        // The window shows its first frame, then makes the pane.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!host.window()->findChild<QObject*>("prefsPane") ||
+               (incubation && incubation->incubatingObjectCount() > 0)) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                state.SkipWithError("the pane was not made");
+                return;
+            }
+            QCoreApplication::processEvents();
+        }
+        benchmark::DoNotOptimize(host.window()->grabWindow());
+    }
+}
+
 void BM_PreferencesRecordCopy(benchmark::State& state) {
     Session session;
     for (auto _ : state) {
-        Preferences copy = session.engine->dataStore->preferences;
+        Preferences copy = *session.engine->dataStore->preferences;
         benchmark::DoNotOptimize(copy);
     }
 }
@@ -58,20 +91,14 @@ void BM_SwitchUntilStoreAndGeneralPaneAreCurrent(benchmark::State& state) {
     for (auto _ : state) {
         on = !on;
         window->general()->setFlag("dontAnimateWindow", on);
-        benchmark::DoNotOptimize(session.engine->dataStore->preferences.dontAnimateWindow);
+        benchmark::DoNotOptimize(session.engine->dataStore->preferences->dontAnimateWindow);
         benchmark::DoNotOptimize(window->general()->values());
     }
 }
 
 BENCHMARK(BM_EmptyApplicationWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PreferencesFirstFrame)
-    ->Arg(0)
-    ->Arg(4)
-    ->Arg(6)
-    ->Arg(11)
-    ->Arg(7)
-    ->Arg(10)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreferencesFirstFrame)->Apply(primaryTabRoutes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreferencesPaneShown)->Apply(primaryTabRoutes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreferencesRecordCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SwitchUntilStoreAndGeneralPaneAreCurrent)->Unit(benchmark::kMicrosecond);
 

@@ -92,8 +92,8 @@ DataStore benchmarkStore() {
     const EntityID fired = store.nextShortcut();
     store.shortcuts.push_back(Shortcut{.id = fired, .name = "Fired"});
     store.linkLauncher({store.nextLauncher(), HotkeyTrigger{.keycode = 96}}, fired);  // F5
-    store.preferences.soundEnabled = true;
-    store.preferences.soundFeedback = true;
+    store.preferences->soundEnabled = true;
+    store.preferences->soundFeedback = true;
     return store;
 }
 

@@ -263,7 +263,7 @@ std::optional<Palette> PaletteManager::storedPalette(EntityID palette) const {
 
 double PaletteManager::exitDelaySeconds() const {
     const auto store = engine_.store ? engine_.store() : nullptr;
-    const double delay = store ? static_cast<double>(store->preferences.paletteDeactivatedDelay)
+    const double delay = store ? static_cast<double>(store->preferences->paletteDeactivatedDelay)
                                : defaultExitDelaySeconds;
     return std::isfinite(delay) && delay > 0 ? delay : 0.0;
 }

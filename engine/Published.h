@@ -7,7 +7,10 @@
 
 namespace qivra {
 
-// Callbacks called in the order they subscribed. Main thread only.
+// Callbacks called in the order they subscribed. A slot may subscribe or
+// unsubscribe (itself or another) while the signal sends: a slot
+// subscribed then hears from the next send on, and one unsubscribed then is
+// not called again. The signal must outlive its own send. Main thread only.
 template <class... Args>
 class Signal {
 public:
@@ -15,20 +18,51 @@ public:
     using SubscriptionId = std::uint64_t;
 
     SubscriptionId subscribe(Slot slot) {
-        slots_.emplace(++lastId_, std::move(slot));
+        slots_.emplace(++lastId_, Entry{std::move(slot)});
         return lastId_;
     }
-    void unsubscribe(SubscriptionId id) { slots_.erase(id); }
+    void unsubscribe(SubscriptionId id) {
+        const auto found = slots_.find(id);
+        if (found == slots_.end()) return;
+        if (sending_ == 0) {
+            slots_.erase(found);
+        } else {
+            // The send may be in this very slot: it is destroyed once the
+            // outermost send is over.
+            found->second.dropped = true;
+            dropped_ = true;
+        }
+    }
     void send(const Args&... args) const {
-        // A copy, so a slot may subscribe or unsubscribe while it runs.
-        const auto slots = slots_;
-        for (const auto& [id, slot] : slots)
-            slot(args...);
+        // No copy of the slots: a send walks them in place, and the map
+        // keeps every node (and so the walk's place) while one runs.
+        const SubscriptionId last = lastId_;
+        ++sending_;
+        try {
+            for (auto slot = slots_.begin(); slot != slots_.end() && slot->first <= last; ++slot)
+                if (!slot->second.dropped) slot->second.slot(args...);
+        } catch (...) {
+            finishSend();
+            throw;
+        }
+        finishSend();
     }
 
 private:
-    std::map<SubscriptionId, Slot> slots_;
+    void finishSend() const {
+        if (--sending_ != 0 || !dropped_) return;
+        dropped_ = false;
+        std::erase_if(slots_, [](const auto& entry) { return entry.second.dropped; });
+    }
+
+    struct Entry {
+        Slot slot;
+        bool dropped = false;
+    };
+    mutable std::map<SubscriptionId, Entry> slots_;
     SubscriptionId lastId_ = 0;
+    mutable int sending_ = 0;
+    mutable bool dropped_ = false;
 };
 
 // An observable property: every change is announced on its owner's

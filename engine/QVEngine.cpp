@@ -51,7 +51,7 @@ QVEngine::QVEngine(Dependencies dependencies)
       }),
       d_(dependencies),
       activityLog_({d_.loop, d_.loop, d_.loop, [&sync = d_.sync] { return sync.activeDirectory(); },
-                    [this] { return retentionDaysFor(dataStore->preferences.daysSaveReport); }},
+                    [this] { return retentionDaysFor(dataStore->preferences->daysSaveReport); }},
                    objectWillChange),
       persistence_({d_.sync, d_.legacyReader, d_.loop,
                     [this](DataStore& store) { return migrateSecretsToKeychain(store); }}),
@@ -132,8 +132,8 @@ void QVEngine::initialize() {
 
 void QVEngine::migrateResultCodes() {
     if (d_.defaults.boolValue(resultCodesKey)) return;
-    if (dataStore->preferences.defaultCommandOnFailure == 2) {  // messageAndContinue
-        dataStore.edit([](DataStore& store) { store.preferences.defaultCommandOnFailure = 6; });
+    if (dataStore->preferences->defaultCommandOnFailure == 2) {  // messageAndContinue
+        dataStore.edit([](DataStore& store) { store.preferences->defaultCommandOnFailure = 6; });
     }
     d_.defaults.setValue(resultCodesKey, true);
 }
@@ -307,7 +307,8 @@ void QVEngine::fireBootLaunchers() {
 }
 
 void QVEngine::playRunFeedbackSound() {
-    const Preferences& preferences = dataStoreSnapshot()->preferences;
+    const auto snapshot = dataStoreSnapshot();
+    const Preferences& preferences = *snapshot->preferences;
     if (!Preferences::playsShortcutFeedback(preferences.soundEnabled, preferences.soundFeedback))
         return;
     // Opening a sound device may wait for the sound server: never on the
@@ -513,7 +514,7 @@ void QVEngine::reloadFromDisk() {
 
 void QVEngine::appendLog(std::string shortcutName, std::string message, bool isError, bool notify) {
     // May be called from the executor's workers: the snapshot is safe to read there.
-    const bool report = notify && dataStoreSnapshot()->preferences.reportEachItem;
+    const bool report = notify && dataStoreSnapshot()->preferences->reportEachItem;
     activityLog_.append(std::move(shortcutName), std::move(message), isError,
                         report ? weakly([](QVEngine& engine) {
                             if (engine.onShowActivityReport) engine.onShowActivityReport();

@@ -53,7 +53,7 @@ ActionDataModel::ActionDataModel(std::weak_ptr<QVEngine> engine, EntityID action
       follower_(queue, actionBinding(), [weak = engine_]() -> std::optional<bool> {
           auto engine = weak.lock();
           if (!engine) return std::nullopt;
-          return engine->dataStore->preferences.suggestNameModified;
+          return engine->dataStore->preferences->suggestNameModified;
       }) {
     if (auto engine = engine_.lock())
         subscription_ = engine->dataStore.stream().subscribe([this](const DataStore&) {

@@ -132,7 +132,7 @@ void HotkeyTriggerSheetModel::applyRecommendation() {
 }
 
 QString HotkeyTriggerSheetModel::conflictText() const {
-    if (!addEnabled() || !engine_->dataStore->preferences.hotkeyConflictAlert) return {};
+    if (!addEnabled() || !engine_->dataStore->preferences->hotkeyConflictAlert) return {};
     const DataStore& store = *engine_->dataStore;
     std::string names;
     for (const auto& shortcut : store.shortcuts) {

@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 #include <algorithm>
+#include <utility>
 
 #include "models/commands/CommandNaming.h"
 
@@ -251,7 +252,8 @@ EntityID addCommand(DataStore& store, const CatalogueEntry& entry) {
     Action action{.id = id, .pluginClass = entry.pluginClass};
     action.data["subAction"] = AnyCodable(entry.code);
     if (entry.actionType) action.data["actionType"] = AnyCodable(*entry.actionType);
-    action.name = store.preferences.suggestNameNew ? entry.title : CommandNaming::genericName(id);
+    action.name = std::as_const(store.preferences)->suggestNameNew ? entry.title
+                                                                   : CommandNaming::genericName(id);
     store.actions.push_back(std::move(action));
     return id;
 }

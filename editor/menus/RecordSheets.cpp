@@ -13,7 +13,7 @@ RecordSheets::~RecordSheets() = default;
 
 void RecordSheets::present(const QString& kind, const QString& key) {
     sheet_.present(QVariantMap{{"kind", kind}, {"key", key}}, deps_.pointerPosition(),
-                   deps_.engine->dataStore->preferences.dontAnimateWindow);
+                   deps_.engine->dataStore->preferences->dontAnimateWindow);
     Q_EMIT changed();
 }
 

@@ -12,7 +12,7 @@ GeneralPrefsModel::GeneralPrefsModel(PreferencesBinding prefs, Dependencies depe
     : PrefsPaneModel(std::move(prefs),
                      {"launchAtStartup", "checkForUpdates", "dontAnimateWindow", "soundEnabled",
                       "soundFeedback", "reportEachItem"},
-                     {}, parent),
+                     {}, {"daysSaveReport"}, parent),
       d_(std::move(dependencies)) {}
 
 void GeneralPrefsModel::mirrorSession() {

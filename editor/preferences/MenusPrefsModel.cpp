@@ -6,7 +6,7 @@ MenusPrefsModel::MenusPrefsModel(PreferencesBinding prefs, QObject* parent)
     : PrefsPaneModel(
           std::move(prefs),
           {"menuInBar", "menuImageInBar", "menuNameInBar", "menuShowImage", "menuShowCombo"}, {},
-          parent) {}
+          {}, parent) {}
 
 void MenusPrefsModel::setDisplayedInBar(bool displayed) {
     edit([&](Preferences& edited) { edited.setMenuDisplayedInBar(displayed); });

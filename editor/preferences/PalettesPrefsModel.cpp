@@ -27,6 +27,8 @@ PalettesPrefsModel::PalettesPrefsModel(PreferencesBinding prefs, QObject* parent
     : PrefsPaneModel(std::move(prefs), {"paletteShowActive", "paletteTitleOutside"},
                      {"paletteOutsideTransparency", "paletteItemsInWidth", "paletteItemsImageSize",
                       "paletteItemsFontSize"},
+                     {"paletteLocationOrigin", "paletteItemsType", "paletteLocation",
+                      "paletteDeactivatedDelay"},
                      parent) {}
 
 QStringList PalettesPrefsModel::originLabels() const {

@@ -21,6 +21,7 @@ PreferencesViewModel::PreferencesViewModel(Dependencies dependencies, QObject* p
       bridge_(d_.engine),
       general_(preferencesBinding(d_.engine), {d_.engine, d_.defaults, d_.loginItems, alerts_}),
       commands_(preferencesBinding(d_.engine), {"suggestNameNew", "suggestNameModified"}, {}),
+      shownPreferences_(d_.engine->dataStore->preferences),
       shortcuts_(preferencesBinding(d_.engine), d_.defaults),
       menus_(preferencesBinding(d_.engine)),
       palettes_(preferencesBinding(d_.engine)),
@@ -29,11 +30,9 @@ PreferencesViewModel::PreferencesViewModel(Dependencies dependencies, QObject* p
                       showPane();
                       Q_EMIT routeChanged();
                   }) {
+    connect(&bridge_, &EngineBridge::dataStoreChanged, this,
+            &PreferencesViewModel::noteStoreChanged);
     showPane();
-    for (PrefsPaneModel* pane : std::initializer_list<PrefsPaneModel*>{
-             &general_, &commands_, &shortcuts_, &menus_, &palettes_}) {
-        connect(&bridge_, &EngineBridge::dataStoreChanged, pane, &PrefsPaneModel::changed);
-    }
     if (d_.speech) {
         speech_ = std::make_unique<SpeechPreferencesModel>(SpeechPreferencesModel::Dependencies{
             preferencesBinding(d_.engine), d_.speech->speech, d_.defaults, d_.speech->secrets});
@@ -123,6 +122,18 @@ QString PreferencesViewModel::aboutVersion() const {
 
 QString PreferencesViewModel::productDomain() const {
     return QString::fromStdString(ManualLinks::productDomain());
+}
+
+void PreferencesViewModel::noteStoreChanged() {
+    const auto& now = d_.engine->dataStore->preferences;
+    // Most changes of the store leave the settings' block alone.
+    if (sharesBlock(now, shownPreferences_)) return;
+    const auto changed = Preferences::differingFields(*shownPreferences_, *now);
+    shownPreferences_ = now;
+    if (changed.none()) return;
+    for (PrefsPaneModel* pane : std::initializer_list<PrefsPaneModel*>{
+             &general_, &commands_, &shortcuts_, &menus_, &palettes_})
+        pane->noteChanged(changed);
 }
 
 void PreferencesViewModel::showPane() {

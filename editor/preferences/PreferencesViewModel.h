@@ -149,12 +149,16 @@ private:
     // takes the session's start-at-login state as it comes on screen, the
     // Permissions page reads its rows, and ends its requests as it goes.
     void showPane();
+    // Tells each pane which of the settings the store's last change changed.
+    void noteStoreChanged();
 
     Dependencies d_;
     EngineBridge bridge_;
     AlertModel alerts_;
     GeneralPrefsModel general_;
     PrefsPaneModel commands_;
+    // The settings as the panes were last told of them.
+    SharedRecord<Preferences> shownPreferences_;
     ShortcutsPrefsModel shortcuts_;
     MenusPrefsModel menus_;
     PalettesPrefsModel palettes_;

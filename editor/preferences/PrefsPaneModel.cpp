@@ -6,88 +6,77 @@
 namespace qivra::editor {
 
 PreferencesBinding preferencesBinding(std::shared_ptr<QVEngine> engine) {
-    return {[engine]() -> const Preferences& { return engine->dataStore->preferences; },
+    return {[engine]() -> const Preferences& { return *engine->dataStore->preferences; },
             [engine](const std::function<void(Preferences&)>& change) {
-                engine->dataStore.edit([&](DataStore& store) { change(store.preferences); });
+                engine->dataStore.edit([&](DataStore& store) { change(*store.preferences); });
             }};
 }
 
-template <class Field>
-std::vector<QString> PrefsPaneModel::ownedByPosition(
-    const std::set<std::string, std::less<>>& owned) {
-    std::vector<QString> names;
-    const Preferences layout;
-    Preferences::forEachField(layout, [&](std::string_view key, const auto& field) {
-        const bool mine =
-            std::is_same_v<std::decay_t<decltype(field)>, Field> && owned.contains(key);
-        names.push_back(mine ? QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))
-                             : QString());
+PrefsPaneModel::PrefsPaneModel(PreferencesBinding prefs, const FieldNames& flags,
+                               const FieldNames& integers, const FieldNames& alsoShown,
+                               QObject* parent)
+    : QObject(parent), prefs_(std::move(prefs)) {
+    std::size_t position = 0;
+    Preferences::forEachMember([&](std::string_view key, auto member) {
+        using Member = decltype(member);
+        const std::size_t at = position++;
+        bool owned = false;
+        if constexpr (std::is_same_v<Member, bool Preferences::*>)
+            owned = flags.contains(key);
+        else if constexpr (std::is_same_v<Member, std::int64_t Preferences::*>)
+            owned = integers.contains(key);
+        if constexpr (std::is_constructible_v<decltype(Owned::member), Member>) {
+            if (owned) {
+                owned_.push_back({QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())),
+                                  at, member});
+                ownedFields_.set(at);
+            }
+        }
+        if (owned || alsoShown.contains(key)) shownFields_.set(at);
     });
-    return names;
+    stale_ = ownedFields_;
 }
 
-template <class Field>
-std::optional<std::size_t> PrefsPaneModel::positionOf(const QString& name) const {
-    const auto& owned = std::is_same_v<Field, bool> ? flags_ : integers_;
-    for (std::size_t position = 0; position < owned.size(); ++position)
-        if (!owned[position].isNull() && owned[position] == name) return position;
-    return std::nullopt;
+template <class Member>
+const Member* PrefsPaneModel::find(const QString& name) const {
+    for (const Owned& field : owned_)
+        if (const auto* member = std::get_if<Member>(&field.member); member && field.name == name)
+            return member;
+    return nullptr;
 }
-
-PrefsPaneModel::PrefsPaneModel(PreferencesBinding prefs, std::set<std::string, std::less<>> flags,
-                               std::set<std::string, std::less<>> integers, QObject* parent)
-    : QObject(parent),
-      prefs_(std::move(prefs)),
-      flags_(ownedByPosition<bool>(flags)),
-      integers_(ownedByPosition<std::int64_t>(integers)) {}
 
 QVariantMap PrefsPaneModel::values() const {
-    std::size_t position = 0;
-    Preferences::forEachField(prefs(), [&](std::string_view, const auto& field) {
-        using Field = std::decay_t<decltype(field)>;
-        const std::size_t at = position++;
-        QVariant now;
-        if constexpr (std::is_same_v<Field, bool>) {
-            if (flags_[at].isNull()) return;
-            now = field;
-        } else if constexpr (std::is_same_v<Field, std::int64_t>) {
-            if (integers_[at].isNull()) return;
-            now = static_cast<qint64>(field);
-        } else {
-            return;
-        }
-        const QString& name = std::is_same_v<Field, bool> ? flags_[at] : integers_[at];
-        if (const auto kept = std::as_const(values_).find(name);
-            kept == values_.cend() || *kept != now)
-            values_.insert(name, now);
-    });
+    if (stale_.none()) return values_;
+    const Preferences& now = prefs();
+    for (const Owned& field : owned_) {
+        if (!stale_[field.position]) continue;
+        std::visit(
+            [&](auto member) {
+                if constexpr (std::is_same_v<decltype(member), bool Preferences::*>)
+                    values_.insert(field.name, now.*member);
+                else
+                    values_.insert(field.name, static_cast<qint64>(now.*member));
+            },
+            field.member);
+    }
+    stale_.reset();
     return values_;
 }
 
 void PrefsPaneModel::setFlag(const QString& field, bool on) {
-    const auto position = positionOf<bool>(field);
-    if (!position) return;
-    edit([&](Preferences& edited) {
-        std::size_t at = 0;
-        Preferences::forEachField(edited, [&](std::string_view, auto& value) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, bool>)
-                if (at == *position) value = on;
-            ++at;
-        });
-    });
+    if (const auto* member = find<bool Preferences::*>(field))
+        edit([&](Preferences& edited) { edited.** member = on; });
 }
 
 void PrefsPaneModel::setInteger(const QString& field, qint64 number) {
-    const auto position = positionOf<std::int64_t>(field);
-    if (!position) return;
-    edit([&](Preferences& edited) {
-        std::size_t at = 0;
-        Preferences::forEachField(edited, [&](std::string_view, auto& value) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::int64_t>)
-                if (at == *position) value = number;
-            ++at;
-        });
-    });
+    if (const auto* member = find<std::int64_t Preferences::*>(field))
+        edit([&](Preferences& edited) { edited.** member = static_cast<std::int64_t>(number); });
+}
+
+void PrefsPaneModel::noteChanged(const Preferences::FieldSet& changedFields) {
+    if ((changedFields & shownFields_).none()) return;
+    stale_ |= changedFields & ownedFields_;
+    Q_EMIT changed();
 }
 
 }  // namespace qivra::editor

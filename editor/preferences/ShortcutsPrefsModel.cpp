@@ -65,7 +65,11 @@ std::string commandResultSummary(const Preferences& prefs) {
 
 ShortcutsPrefsModel::ShortcutsPrefsModel(PreferencesBinding prefs, platform::UserDefaults& defaults,
                                          QObject* parent)
-    : PrefsPaneModel(prefs, {"copyCommandsOnDuplicate"}, {}, parent),
+    : PrefsPaneModel(prefs, {"copyCommandsOnDuplicate"}, {},
+                     {"defaultShortcutRepeatCount", "defaultShortcutUntilStopped",
+                      "defaultShortcutPause", "defaultCommandRepeatCount", "defaultCommandTimeout",
+                      "defaultCommandOnSuccess", "defaultCommandOnFailure"},
+                     parent),
       binding_(std::move(prefs)),
       defaults_(defaults) {}
 

@@ -286,7 +286,7 @@ void EditorViewModel::openContextSheet(EntityID id) {
     contextSheetModel_ = std::move(model);
     Q_EMIT contextSheetModelChanged();
     contextSheet_.present(QVariant::fromValue(id.rawValue), deps_.pointerPosition(),
-                          store().preferences.dontAnimateWindow);
+                          store().preferences->dontAnimateWindow);
 }
 
 void EditorViewModel::contextSheetClosed() {

@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 #include <algorithm>
+#include <utility>
 
 #include "editor/action-editors/DefaultActionData.h"
 #include "editor/shell/EditorNotifications.h"
@@ -224,7 +225,7 @@ void ShortcutDetailViewModel::saveAndActivate() {
 void ShortcutDetailViewModel::present(const QString& kind, const QString& title) {
     const QVariantMap item{{"kind", kind}, {"title", title}};
     sheet_.present(item, deps_.pointerPosition(),
-                   deps_.engine->dataStore->preferences.dontAnimateWindow);
+                   deps_.engine->dataStore->preferences->dontAnimateWindow);
     Q_EMIT sheetsChanged();
 }
 
@@ -274,8 +275,9 @@ void ShortcutDetailViewModel::addCommand(int kind) {
         deps_.engine->dataStore.edit([&](DataStore& store) {
             Action action{.id = store.nextAction(), .pluginClass = pluginClassName};
             action.data = defaultActionData(pluginClassName);
-            action.name = CommandNaming::nameForNewCommand(
-                action.id, action.pluginClass, action.data, store.preferences.suggestNameNew);
+            action.name =
+                CommandNaming::nameForNewCommand(action.id, action.pluginClass, action.data,
+                                                 std::as_const(store.preferences)->suggestNameNew);
             created = action.id;
             store.linkAction(std::move(action), *shortcutID_);
         });

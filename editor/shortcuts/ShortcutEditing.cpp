@@ -1,6 +1,7 @@
 #include "editor/shortcuts/ShortcutEditing.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "editor/action-editors/DefaultActionData.h"
 #include "models/commands/CommandNaming.h"
@@ -9,8 +10,8 @@ namespace qivra::editor {
 
 EntityID addNewShortcut(DataStore& store) {
     Shortcut shortcut{.id = store.nextShortcut(), .name = "New Shortcut"};
-    shortcut.repeatCount = store.preferences.newShortcutRepeatCount();
-    shortcut.repeatPause = store.preferences.newShortcutRepeatPause();
+    shortcut.repeatCount = std::as_const(store.preferences)->newShortcutRepeatCount();
+    shortcut.repeatPause = std::as_const(store.preferences)->newShortcutRepeatPause();
     store.shortcuts.push_back(shortcut);
     return shortcut.id;
 }
@@ -22,8 +23,9 @@ EntityID addLaunchShortcut(DataStore& store, const std::string& appName) {
     Action action{.id = edited.nextAction(), .pluginClass = "ApplicationShortcut"};
     action.data = defaultActionData(action.pluginClass);
     action.data["appName"] = AnyCodable(appName);
-    action.name = CommandNaming::nameForNewCommand(action.id, action.pluginClass, action.data,
-                                                   edited.preferences.suggestNameNew);
+    action.name =
+        CommandNaming::nameForNewCommand(action.id, action.pluginClass, action.data,
+                                         std::as_const(edited.preferences)->suggestNameNew);
     shortcut.actions.push_back({.actionID = action.id});
     edited.actions.push_back(std::move(action));
     edited.shortcuts.push_back(shortcut);

@@ -49,7 +49,7 @@ std::string ShortcutSupportReport::data(const DataStore& from, bool includeShort
     std::sort(active.begin(), active.end());
     report["activeContextIDs"] = active;
 
-    const Preferences& preferences = from.preferences;
+    const Preferences& preferences = *from.preferences;
     report["preferences"] = {
         {"reportEachItem", preferences.reportEachItem},
         {"soundEnabled", preferences.soundEnabled},

@@ -129,6 +129,29 @@ std::string Preferences::whisperModelID(std::string_view size) {
     return std::find(known.begin(), known.end(), size) != known.end() ? std::string(size) : "base";
 }
 
+std::optional<std::size_t> Preferences::fieldPosition(std::string_view key) {
+    const Preferences layout;
+    std::optional<std::size_t> found;
+    std::size_t position = 0;
+    forEachField(layout, [&](std::string_view name, const auto&) {
+        if (name == key) found = position;
+        ++position;
+    });
+    return found;
+}
+
+Preferences::FieldSet Preferences::differingFields(const Preferences& a, const Preferences& b) {
+    // Each field's comparison inlined: the window asks this on every change
+    // of a setting.
+    FieldSet differing;
+    std::size_t position = 0;
+    forEachMember([&](const char*, auto member) __attribute__((always_inline)) {
+        if (!(a.*member == b.*member)) differing[position] = true;
+        ++position;
+    });
+    return differing;
+}
+
 void to_json(Json& out, const Preferences& preferences) {
     out = Json::object();
     Preferences::forEachField(preferences, [&](const char* key, const auto& field) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "models/commands/ActionReference.h"
 #include "models/json/Coding.h"
@@ -89,7 +93,26 @@ struct Preferences {
 
     // Calls f(key, field) for every field, in declared order.
     template <class Self, class F>
-    static void forEachField(Self& self, F&& f);
+    static void forEachField(Self& self, F&& f) {
+        forEachFieldOf(std::forward<F>(f), self);
+    }
+    // Calls f(key, field of each record) for every field, in declared order.
+    template <class F, class... Self>
+    static void forEachFieldOf(F&& f, Self&... records) {
+        forEachMember([&](const char* key, auto member) { f(key, (records.*member)...); });
+    }
+    // Calls f(key, pointer to the member) for every field, in declared order.
+    template <class F>
+    static void forEachMember(F&& f);
+
+    // How many fields forEachField visits; a field's position is its place
+    // in that order.
+    static constexpr std::size_t fieldCount = 63;
+    using FieldSet = std::bitset<fieldCount>;
+    // The position of the field stored as `key`, if there is one.
+    static std::optional<std::size_t> fieldPosition(std::string_view key);
+    // The positions of the fields whose values differ between `a` and `b`.
+    static FieldSet differingFields(const Preferences& a, const Preferences& b);
 
     void applyQuietDefaultsIfNeeded();
 
@@ -122,71 +145,71 @@ struct Preferences {
 void to_json(Json& out, const Preferences& preferences);
 void from_json(const Json& in, Preferences& preferences);
 
-template <class Self, class F>
-void Preferences::forEachField(Self& self, F&& f) {
-    f("launchAtStartup", self.launchAtStartup);
-    f("checkForUpdates", self.checkForUpdates);
-    f("dontAnimateWindow", self.dontAnimateWindow);
-    f("reportEachItem", self.reportEachItem);
-    f("daysSaveReport", self.daysSaveReport);
-    f("hotkeyConflictAlert", self.hotkeyConflictAlert);
-    f("deactivateKeyCombo", self.deactivateKeyCombo);
-    f("quietDefaultsVersion", self.quietDefaultsVersion);
-    f("suggestNameNew", self.suggestNameNew);
-    f("suggestNameModified", self.suggestNameModified);
-    f("showRunParameters", self.showRunParameters);
-    f("showActionsRunParameters", self.showActionsRunParameters);
-    f("showActionsResultParameters", self.showActionsResultParameters);
-    f("defaultShortcutRepeatCount", self.defaultShortcutRepeatCount);
-    f("defaultShortcutUntilStopped", self.defaultShortcutUntilStopped);
-    f("defaultShortcutPause", self.defaultShortcutPause);
-    f("defaultCommandRepeatCount", self.defaultCommandRepeatCount);
-    f("defaultCommandPause", self.defaultCommandPause);
-    f("defaultCommandTimeout", self.defaultCommandTimeout);
-    f("defaultCommandOnSuccess", self.defaultCommandOnSuccess);
-    f("defaultCommandOnFailure", self.defaultCommandOnFailure);
-    f("copyCommandsOnDuplicate", self.copyCommandsOnDuplicate);
-    f("menuInBar", self.menuInBar);
-    f("menuImageInBar", self.menuImageInBar);
-    f("menuNameInBar", self.menuNameInBar);
-    f("menuShowImage", self.menuShowImage);
-    f("menuShowCombo", self.menuShowCombo);
-    f("speechEnabled", self.speechEnabled);
-    f("speechVoice", self.speechVoice);
-    f("speechRate", self.speechRate);
-    f("speechVolume", self.speechVolume);
-    f("listenLanguage", self.listenLanguage);
-    f("listenDuration", self.listenDuration);
-    f("listenOnDevice", self.listenOnDevice);
-    f("soundEnabled", self.soundEnabled);
-    f("soundFeedback", self.soundFeedback);
-    f("ttsProvider", self.ttsProvider);
-    f("sttProvider", self.sttProvider);
-    f("metaSTTMode", self.metaSTTMode);
-    f("metaSTTKeywords", self.metaSTTKeywords);
-    f("googleSTTMode", self.googleSTTMode);
-    f("whisperModelPath", self.whisperModelPath);
-    f("whisperModelSize", self.whisperModelSize);
-    f("openaiTTSVoice", self.openaiTTSVoice);
-    f("openaiTTSModel", self.openaiTTSModel);
-    f("elevenLabsVoiceID", self.elevenLabsVoiceID);
-    f("customTTSEndpoint", self.customTTSEndpoint);
-    f("customSTTEndpoint", self.customSTTEndpoint);
-    f("speechInputMethod", self.speechInputMethod);
-    f("pushToTalkEnabled", self.pushToTalkEnabled);
-    f("pushToTalkKeyCode", self.pushToTalkKeyCode);
-    f("pushToTalkModifiers", self.pushToTalkModifiers);
-    f("pushToTalkMode", self.pushToTalkMode);
-    f("paletteShowActive", self.paletteShowActive);
-    f("paletteLocationOrigin", self.paletteLocationOrigin);
-    f("paletteLocation", self.paletteLocation);
-    f("paletteTitleOutside", self.paletteTitleOutside);
-    f("paletteOutsideTransparency", self.paletteOutsideTransparency);
-    f("paletteItemsInWidth", self.paletteItemsInWidth);
-    f("paletteItemsType", self.paletteItemsType);
-    f("paletteItemsImageSize", self.paletteItemsImageSize);
-    f("paletteItemsFontSize", self.paletteItemsFontSize);
-    f("paletteDeactivatedDelay", self.paletteDeactivatedDelay);
+template <class F>
+void Preferences::forEachMember(F&& f) {
+    f("launchAtStartup", &Preferences::launchAtStartup);
+    f("checkForUpdates", &Preferences::checkForUpdates);
+    f("dontAnimateWindow", &Preferences::dontAnimateWindow);
+    f("reportEachItem", &Preferences::reportEachItem);
+    f("daysSaveReport", &Preferences::daysSaveReport);
+    f("hotkeyConflictAlert", &Preferences::hotkeyConflictAlert);
+    f("deactivateKeyCombo", &Preferences::deactivateKeyCombo);
+    f("quietDefaultsVersion", &Preferences::quietDefaultsVersion);
+    f("suggestNameNew", &Preferences::suggestNameNew);
+    f("suggestNameModified", &Preferences::suggestNameModified);
+    f("showRunParameters", &Preferences::showRunParameters);
+    f("showActionsRunParameters", &Preferences::showActionsRunParameters);
+    f("showActionsResultParameters", &Preferences::showActionsResultParameters);
+    f("defaultShortcutRepeatCount", &Preferences::defaultShortcutRepeatCount);
+    f("defaultShortcutUntilStopped", &Preferences::defaultShortcutUntilStopped);
+    f("defaultShortcutPause", &Preferences::defaultShortcutPause);
+    f("defaultCommandRepeatCount", &Preferences::defaultCommandRepeatCount);
+    f("defaultCommandPause", &Preferences::defaultCommandPause);
+    f("defaultCommandTimeout", &Preferences::defaultCommandTimeout);
+    f("defaultCommandOnSuccess", &Preferences::defaultCommandOnSuccess);
+    f("defaultCommandOnFailure", &Preferences::defaultCommandOnFailure);
+    f("copyCommandsOnDuplicate", &Preferences::copyCommandsOnDuplicate);
+    f("menuInBar", &Preferences::menuInBar);
+    f("menuImageInBar", &Preferences::menuImageInBar);
+    f("menuNameInBar", &Preferences::menuNameInBar);
+    f("menuShowImage", &Preferences::menuShowImage);
+    f("menuShowCombo", &Preferences::menuShowCombo);
+    f("speechEnabled", &Preferences::speechEnabled);
+    f("speechVoice", &Preferences::speechVoice);
+    f("speechRate", &Preferences::speechRate);
+    f("speechVolume", &Preferences::speechVolume);
+    f("listenLanguage", &Preferences::listenLanguage);
+    f("listenDuration", &Preferences::listenDuration);
+    f("listenOnDevice", &Preferences::listenOnDevice);
+    f("soundEnabled", &Preferences::soundEnabled);
+    f("soundFeedback", &Preferences::soundFeedback);
+    f("ttsProvider", &Preferences::ttsProvider);
+    f("sttProvider", &Preferences::sttProvider);
+    f("metaSTTMode", &Preferences::metaSTTMode);
+    f("metaSTTKeywords", &Preferences::metaSTTKeywords);
+    f("googleSTTMode", &Preferences::googleSTTMode);
+    f("whisperModelPath", &Preferences::whisperModelPath);
+    f("whisperModelSize", &Preferences::whisperModelSize);
+    f("openaiTTSVoice", &Preferences::openaiTTSVoice);
+    f("openaiTTSModel", &Preferences::openaiTTSModel);
+    f("elevenLabsVoiceID", &Preferences::elevenLabsVoiceID);
+    f("customTTSEndpoint", &Preferences::customTTSEndpoint);
+    f("customSTTEndpoint", &Preferences::customSTTEndpoint);
+    f("speechInputMethod", &Preferences::speechInputMethod);
+    f("pushToTalkEnabled", &Preferences::pushToTalkEnabled);
+    f("pushToTalkKeyCode", &Preferences::pushToTalkKeyCode);
+    f("pushToTalkModifiers", &Preferences::pushToTalkModifiers);
+    f("pushToTalkMode", &Preferences::pushToTalkMode);
+    f("paletteShowActive", &Preferences::paletteShowActive);
+    f("paletteLocationOrigin", &Preferences::paletteLocationOrigin);
+    f("paletteLocation", &Preferences::paletteLocation);
+    f("paletteTitleOutside", &Preferences::paletteTitleOutside);
+    f("paletteOutsideTransparency", &Preferences::paletteOutsideTransparency);
+    f("paletteItemsInWidth", &Preferences::paletteItemsInWidth);
+    f("paletteItemsType", &Preferences::paletteItemsType);
+    f("paletteItemsImageSize", &Preferences::paletteItemsImageSize);
+    f("paletteItemsFontSize", &Preferences::paletteItemsFontSize);
+    f("paletteDeactivatedDelay", &Preferences::paletteDeactivatedDelay);
 }
 
 }  // namespace qivra

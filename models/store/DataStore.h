@@ -16,6 +16,7 @@
 #include "models/preferences/Preferences.h"
 #include "models/shortcuts/Shortcut.h"
 #include "models/store/RecordTable.h"
+#include "models/store/SharedRecord.h"
 
 namespace qivra {
 
@@ -36,14 +37,15 @@ struct RunningApplicationInfo {
 // The user's whole document. Identifiers are unique per kind; references are
 // not kept consistent, so every lookup may find nothing.
 struct DataStore {
-    // Copies of the store share the records neither has changed since.
+    // Copies of the store share the records, and the settings, that neither
+    // has changed since.
     RecordTable<Action> actions{};
     RecordTable<Shortcut> shortcuts{};
     RecordTable<Launcher> launchers{};
     RecordTable<Context> contexts{};
     RecordTable<QVMenu> menus{};
     RecordTable<Palette> palettes{};
-    Preferences preferences{};
+    SharedRecord<Preferences> preferences{};
     std::uint32_t nextActionID = 1;
     std::uint32_t nextShortcutID = 1;
     std::uint32_t nextLauncherID = 1;

@@ -47,7 +47,7 @@ QVMenu DataStore::makeMenu(std::string name, std::vector<MenuItem> items) {
     menu.id = nextMenu();
     menu.name = std::move(name);
     menu.items = std::move(items);
-    preferences.applyMenuDefaults(menu);
+    std::as_const(preferences)->applyMenuDefaults(menu);
     menu.imageIsTemplate = true;
     return menu;
 }
@@ -57,7 +57,7 @@ Palette DataStore::makePalette(std::string name, std::vector<PaletteItem> items)
     palette.id = nextPalette();
     palette.name = std::move(name);
     palette.items = std::move(items);
-    preferences.applyPaletteDefaults(palette);
+    std::as_const(preferences)->applyPaletteDefaults(palette);
     return palette;
 }
 
@@ -66,8 +66,8 @@ bool DataStore::linkAction(Action action, EntityID toShortcut) {
     actions.push_back(std::move(action));
     Shortcut* shortcut = store::firstWithID(shortcuts, toShortcut);
     if (shortcut == nullptr) return false;
-    shortcut->actions.push_back(
-        {actionID, true, preferences.commandRunParams(), preferences.commandResultParams()});
+    shortcut->actions.push_back({actionID, true, std::as_const(preferences)->commandRunParams(),
+                                 std::as_const(preferences)->commandResultParams()});
     return true;
 }
 
@@ -104,7 +104,7 @@ std::optional<EntityID> DataStore::duplicateShortcut(EntityID id) {
 
     // Check both counters before changing anything.
     std::size_t commandsToCopy = 0;
-    if (preferences.copyCommandsOnDuplicate)
+    if (std::as_const(preferences)->copyCommandsOnDuplicate)
         for (const auto& reference : copy.actions)
             if (store::firstWithID(std::as_const(actions), reference.actionID)) ++commandsToCopy;
     IdentifierHandOut shortcutIDs(nextShortcutID, shortcuts, "shortcut");
@@ -114,7 +114,7 @@ std::optional<EntityID> DataStore::duplicateShortcut(EntityID id) {
 
     copy.id = shortcutIDs.next();
     copy.name += " Copy";
-    if (preferences.copyCommandsOnDuplicate) {
+    if (std::as_const(preferences)->copyCommandsOnDuplicate) {
         for (auto& reference : copy.actions) {
             const Action* command = store::firstWithID(std::as_const(actions), reference.actionID);
             if (command == nullptr) continue;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -71,6 +72,27 @@ std::optional<bool> panelIsDark(const QRect& place) {
     return luminance / samples < 0.5;
 }
 
+// An XEmbed tray icon is a widget of Qt's own, and Qt gives a widget the
+// second press of a double click only as the double click, which the icon
+// takes for the left button alone (as a DoubleClick activation). So a click
+// on the icon soon after the one that opened its menu (a menu closed at once,
+// or an item chosen quickly) did nothing. Here a double click on the icon is
+// its second click: the press is handed to the icon as a press.
+class TrayIconDoubleClicks final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonDblClick || !watched->isWidgetType() ||
+            !watched->inherits("QSystemTrayIconSys"))
+            return false;
+        const auto* click = static_cast<QMouseEvent*>(event);
+        QMouseEvent press(QEvent::MouseButtonPress, click->position(), click->scenePosition(),
+                          click->globalPosition(), click->button(), click->buttons(),
+                          click->modifiers(), click->pointingDevice());
+        QCoreApplication::sendEvent(watched, &press);
+        return true;
+    }
+};
+
 // Names the Super key as it is printed on Linux keyboards wherever Qt writes
 // a key sequence's native text; every other text is left to Qt.
 class SuperKeyName final : public QTranslator {
@@ -87,8 +109,12 @@ public:
 }  // namespace
 
 QtStatusBar::QtStatusBar(const std::filesystem::path& iconFolder)
-    : keyNames_(std::make_unique<SuperKeyName>()) {
+    : keyNames_(std::make_unique<SuperKeyName>()),
+      doubleClicks_(std::make_unique<TrayIconDoubleClicks>()) {
     QCoreApplication::installTranslator(keyNames_.get());
+    // The icons' widgets come and go with the tray: the application's
+    // filter sees each.
+    QCoreApplication::instance()->installEventFilter(doubleClicks_.get());
     if (iconFolder.empty()) return;
     const auto file = iconFolder / "hicolor/scalable/apps" / (std::string(trayIconName) + ".svg");
     try {
@@ -103,6 +129,8 @@ QtStatusBar::QtStatusBar(const std::filesystem::path& iconFolder)
 }
 
 QtStatusBar::~QtStatusBar() {
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeEventFilter(doubleClicks_.get());
     QCoreApplication::removeTranslator(keyNames_.get());
 }
 

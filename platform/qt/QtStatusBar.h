@@ -7,6 +7,7 @@
 #include "platform/statusbar/StatusBar.h"
 
 class QMenu;
+class QObject;
 class QSystemTrayIcon;
 class QTranslator;
 
@@ -21,7 +22,8 @@ namespace qivra::platform {
 // The bolt goes to a StatusNotifier host by the name of a symbolic icon,
 // which the constructor writes into `iconFolder` (the user's icons folder,
 // XDG_DATA_HOME/icons) so that the host finds it; an XEmbed tray gets a
-// drawn bolt, light or dark after its panel.
+// drawn bolt, light or dark after its panel. A click on an XEmbed icon soon
+// after another is a click of its own, never half of a double click.
 class QtStatusBar final : public StatusBar {
 public:
     explicit QtStatusBar(const std::filesystem::path& iconFolder = {});
@@ -45,6 +47,8 @@ private:
     ItemID nextID_ = 1;
     std::unique_ptr<QMenu> popUp_;
     std::unique_ptr<QTranslator> keyNames_;
+    // Turns a double click on an XEmbed icon into its second click.
+    std::unique_ptr<QObject> doubleClicks_;
 };
 
 }  // namespace qivra::platform

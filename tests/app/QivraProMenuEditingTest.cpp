@@ -27,7 +27,7 @@ TEST(QivraProMenuEditingTest, AUserBuildsATrayMenuOpensItWithItsHotkeyAndDeletes
     ASSERT_TRUE(bus.ready());
     // New menus start without their own tray icon: the user turns it on.
     auto store = testing::typingStore({.keycode = keyK, .modifiers = commandOption}, "hi", false);
-    store.preferences.menuInBar = false;
+    store.preferences->menuInBar = false;
     const auto app =
         desktop.startQivraPro(QIVRA_PRO, store, "qvOpenEditorAtLaunch=true\n",
                               {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});

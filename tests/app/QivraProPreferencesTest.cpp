@@ -164,11 +164,11 @@ TEST(QivraProPreferences, AUserSetsStartAtLoginAndTheDefaultsFromTheTray) {
     user.click(spot->first, spot->second, 1);
     Preferences stored;
     EXPECT_TRUE(testing::eventually([&] {
-        stored = DataStore::decodeDocument(
-                     platform::readWholeFile(testing::QivraPro::dataFolder(home.path()) /
-                                             "DataStore.json")
-                         .value_or("{}"))
-                     .preferences;
+        stored = *DataStore::decodeDocument(
+                      platform::readWholeFile(testing::QivraPro::dataFolder(home.path()) /
+                                              "DataStore.json")
+                          .value_or("{}"))
+                      .preferences;
         return stored.defaultShortcutRepeatCount == 3 && stored.paletteLocation == "100,32";
     })) << "stored "
         << stored.defaultShortcutRepeatCount << ", "

@@ -52,6 +52,43 @@ TEST(QivraProTray, TheBoltAndABarMenuDockAndTheBoltsMenuOpensOnARightClick) {
     EXPECT_TRUE(app->process().running());
 }
 
+// A user closes the bolt's menu and clicks the bolt again at once: the menu
+// opens again, however it was closed and with either button. (A click sent
+// to a window carries no time, so to Qt the second click always comes within
+// the double-click time of the first.)
+TEST(QivraProTray, TheBoltsMenuOpensAgainRightAfterItClosed) {
+    const struct {
+        const char* how;
+        const char* keys;
+        int button;
+    } closings[] = {{"Escape", "Escape", 3},
+                    {"a chosen item", "Up Up Return", 3},
+                    {"Escape, then a left click", "Escape", 1}};
+    testing::TempFolder home;
+    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    const auto app = desktop.startQivraPro(QIVRA_PRO, barMenuStore());
+    ASSERT_TRUE(docked(2)) << commandOutput("xwininfo -root -tree");
+    const std::string icon = testing::dockedIcons("qivra-pro").front().id;
+    const auto click = [&](int button) {
+        std::system(("xdotool click --window " + icon + " " + std::to_string(button)).c_str());
+    };
+    const auto menus = [](int count) {
+        return testing::eventually([&] { return testing::openMenus("qivra-pro") == count; });
+    };
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.how);
+        click(3);
+        ASSERT_TRUE(menus(1));
+        std::system(("xdotool key " + std::string(closing.keys)).c_str());
+        ASSERT_TRUE(menus(0));
+        click(closing.button);
+        EXPECT_TRUE(menus(1)) << "the click after the menu closed was lost";
+        std::system("xdotool key Escape");
+        ASSERT_TRUE(menus(0));
+    }
+    EXPECT_TRUE(app->process().running());
+}
+
 // The panel starts after Qivra Pro (or restarts): the icons dock once it is
 // there, and no editor opens while a tray shows them.
 TEST(QivraProTray, ATrayStartedLaterStillGetsTheIcons) {

@@ -18,7 +18,7 @@ protected:
     void start(bool suggestNames, std::string pluginClass = "KeyboardShortcut",
                ActionData data = {{"actionType", 1}, {"text", "Hi"}}) {
         DataStore store;
-        store.preferences.suggestNameModified = suggestNames;
+        store.preferences->suggestNameModified = suggestNames;
         const EntityID shortcut = store.nextShortcut();
         store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Greeting"});
         store.linkAction(

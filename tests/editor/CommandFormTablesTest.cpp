@@ -956,7 +956,7 @@ protected:
 
     void start(std::string pluginClass, ActionData data) {
         DataStore store;
-        store.preferences.suggestNameModified = false;
+        store.preferences->suggestNameModified = false;
         const EntityID shortcut = store.nextShortcut();
         store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Forms"});
         store.linkAction({store.nextAction(), "Command", std::move(pluginClass), std::move(data)},

@@ -416,9 +416,9 @@ TEST_F(EditorWindowTest, TheItemWordAndHelpFollowTheTab) {
 TEST_F(EditorWindowTest, CreateMakesTheItemOfTheTabInMemoryWithTheUsersDefaults) {
     DataStore store;
     store.nextShortcutID = 7;
-    store.preferences.defaultShortcutUntilStopped = false;
-    store.preferences.defaultShortcutRepeatCount = 3;
-    store.preferences.defaultShortcutPause = 0.5;
+    store.preferences->defaultShortcutUntilStopped = false;
+    store.preferences->defaultShortcutRepeatCount = 3;
+    store.preferences->defaultShortcutPause = 0.5;
     auto& window = open(store);
     const std::string before = storedDocument();
     window.runItemCommand("create");

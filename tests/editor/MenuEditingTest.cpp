@@ -624,7 +624,7 @@ TEST_F(MenuEditingTest, ACatalogueEntryMakesItsCommandAndAnEntryForIt) {
         engine->dataStore.edit([&](DataStore& store) {
             erase_if(store.actions, [](const Action& a) { return a.id == EntityID(7); });
             store.nextActionID = 7;
-            store.preferences.suggestNameNew = c.suggest;
+            store.preferences->suggestNameNew = c.suggest;
             store.menus[1].items = items;
         });
         menusEdited = 0;

@@ -453,7 +453,7 @@ TEST_F(PaletteEditingTest, TheCatalogueAddsCommandsAndShortcutsAtTheEnd) {
         engine->dataStore.edit([&](DataStore& store) {
             erase_if(store.actions, [](const Action& a) { return a.id == EntityID(12); });
             store.nextActionID = 12;
-            store.preferences.suggestNameNew = c.suggest;
+            store.preferences->suggestNameNew = c.suggest;
             store.palettes[0].items = items;
         });
         work.selectItem(0);

@@ -25,13 +25,13 @@ protected:
     QQuickWindow& openWindow() {
         testing::ensureGuiApplication();
         DataStore store;
-        store.preferences.defaultShortcutRepeatCount = 3;
-        store.preferences.defaultShortcutPause = 0.5;
-        store.preferences.paletteLocation = "250,40";
-        store.preferences.paletteOutsideTransparency = 37;
-        store.preferences.menuInBar = false;
-        store.preferences.menuImageInBar = false;
-        store.preferences.menuNameInBar = false;
+        store.preferences->defaultShortcutRepeatCount = 3;
+        store.preferences->defaultShortcutPause = 0.5;
+        store.preferences->paletteLocation = "250,40";
+        store.preferences->paletteOutsideTransparency = 37;
+        store.preferences->menuInBar = false;
+        store.preferences->menuImageInBar = false;
+        store.preferences->menuNameInBar = false;
         startEngine(store);
         host = std::make_unique<PreferencesWindowHost>(qml.engine(), nullptr, [this] {
             PreferencesViewModel::Dependencies dependencies{

@@ -2,6 +2,10 @@
 
 #include <QLocale>
 #include <QSignalSpy>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
 #include <thread>
 #include <variant>
 
@@ -50,7 +54,7 @@ protected:
         ADD_FAILURE() << "no tab " << title.toStdString();
         return -1;
     }
-    const Preferences& stored() const { return engine->dataStore->preferences; }
+    const Preferences& stored() const { return *engine->dataStore->preferences; }
     std::string storedDocument() const {
         return platform::readWholeFile(root / "data" / "Qivra2" / "DataStore.json").value_or("");
     }
@@ -171,17 +175,90 @@ TEST_F(PreferencesWindowTest, APaneEditChangesTheStoreAtOnceAndTheFileAtTheNextS
     open();
     loop.runUntilIdle();
     const std::string before = storedDocument();
-    QSignalSpy redrawn(prefs->shortcuts(), &PrefsPaneModel::changed);
+    QSignalSpy redrawn(prefs->commands(), &PrefsPaneModel::changed);
     prefs->commands()->setFlag("suggestNameNew", false);
     prefs->commands()->setFlag("launchAtStartup", true);  // not the pane's: ignored
     EXPECT_FALSE(stored().suggestNameNew);
     EXPECT_FALSE(stored().launchAtStartup);
-    EXPECT_GE(redrawn.count(), 1) << "every pane follows the store";
+    EXPECT_EQ(redrawn.count(), 1) << "the pane follows the store";
+    EXPECT_EQ(prefs->commands()->values().value("suggestNameNew"), QVariant(false));
     loop.runUntilIdle();
     EXPECT_EQ(storedDocument(), before) << "no save of its own";
     engine->commitPendingEditsAndPersist();
     loop.runUntilIdle();
-    EXPECT_FALSE(DataStore::decodeDocument(storedDocument()).preferences.suggestNameNew);
+    EXPECT_FALSE(DataStore::decodeDocument(storedDocument()).preferences->suggestNameNew);
+}
+
+// A change of the store reaches the panes that show what it changed, and
+// only those; their values follow.
+TEST_F(PreferencesWindowTest, EachPaneHearsOfTheChangesToWhatItShows) {
+    open();
+    loop.runUntilIdle();
+    const struct {
+        const char* change;
+        std::function<void(DataStore&)> edit;
+        std::set<std::string> heard;
+    } cases[] = {
+        {"a name suggestion",
+         [](DataStore& s) { s.preferences->suggestNameNew = false; },
+         {"commands"}},
+        {"window animation",
+         [](DataStore& s) { s.preferences->dontAnimateWindow = false; },
+         {"general"}},
+        {"days to save", [](DataStore& s) { s.preferences->daysSaveReport = 3; }, {"general"}},
+        {"shortcut repetition",
+         [](DataStore& s) { s.preferences->defaultShortcutRepeatCount = 3; },
+         {"shortcuts"}},
+        {"command timeout",
+         [](DataStore& s) { s.preferences->defaultCommandTimeout = 4; },
+         {"shortcuts"}},
+        {"menus in the tray",
+         [](DataStore& s) { s.preferences->setMenuDisplayedInBar(false); },
+         {"menus"}},
+        {"palette place",
+         [](DataStore& s) { s.preferences->paletteLocation = "5,6"; },
+         {"palettes"}},
+        {"palette delay",
+         [](DataStore& s) { s.preferences->paletteDeactivatedDelay = 2; },
+         {"palettes"}},
+        {"sound and the active palette's look",
+         [](DataStore& s) {
+             s.preferences->soundEnabled = true;
+             s.preferences->paletteShowActive = false;
+         },
+         {"general", "palettes"}},
+        {"a voice no pane shows", [](DataStore& s) { s.preferences->speechVoice = "Alex"; }, {}},
+        {"a shortcut",
+         [](DataStore& s) {
+             s.shortcuts.push_back(Shortcut{.id = s.nextShortcut(), .name = "New"});
+         },
+         {}},
+        {"the same settings in a block of their own",
+         [](DataStore& s) { s.preferences = Preferences(*std::as_const(s.preferences)); },
+         {}},
+    };
+    const std::map<std::string, PrefsPaneModel*> panes{{"general", prefs->general()},
+                                                       {"commands", prefs->commands()},
+                                                       {"shortcuts", prefs->shortcuts()},
+                                                       {"menus", prefs->menus()},
+                                                       {"palettes", prefs->palettes()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        std::map<std::string, std::unique_ptr<QSignalSpy>> spies;
+        for (const auto& [name, pane] : panes)
+            spies[name] = std::make_unique<QSignalSpy>(pane, &PrefsPaneModel::changed);
+        engine->dataStore.edit(c.edit);
+        std::set<std::string> heard;
+        for (const auto& [name, spy] : spies)
+            if (spy->count() > 0) heard.insert(name);
+        EXPECT_EQ(heard, c.heard);
+    }
+    EXPECT_EQ(prefs->general()->values().value("dontAnimateWindow"), QVariant(false));
+    EXPECT_EQ(prefs->general()->values().value("soundEnabled"), QVariant(true));
+    EXPECT_EQ(prefs->general()->daysText(), "3");
+    EXPECT_EQ(prefs->menus()->values().value("menuImageInBar"), QVariant(false));
+    EXPECT_EQ(prefs->palettes()->locationX(), "5");
+    EXPECT_EQ(prefs->shortcuts()->shortcutSummary(), "Run 3 times");
 }
 
 // What the session has, what the store says, what the user does, and what
@@ -217,7 +294,7 @@ TEST_F(PreferencesWindowTest, TheLoginSwitchFollowsTheSessionAndChangesIt) {
                                           : platform::LoginItemStatus::notRegistered);
         loginItems.failWith(c.failure);
         engine->dataStore.edit(
-            [&](DataStore& s) { s.preferences.launchAtStartup = c.launchAtStartup; });
+            [&](DataStore& s) { s.preferences->launchAtStartup = c.launchAtStartup; });
         while (prefs->alerts()->visible())
             prefs->alerts()->answer(0);
         prefs->general()->appeared();
@@ -254,7 +331,7 @@ TEST_F(PreferencesWindowTest, TheGeneralPageTakesTheLoginStateWhenItShows) {
         loginItems.setStatus(platform::LoginItemStatus::enabled);
         if (c.route) defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, *c.route);
         startEngine({});
-        engine->dataStore.edit([](DataStore& s) { s.preferences.launchAtStartup = false; });
+        engine->dataStore.edit([](DataStore& s) { s.preferences->launchAtStartup = false; });
         prefs = std::make_unique<PreferencesViewModel>(
             PreferencesViewModel::Dependencies{engine, defaults, loop, workspace, loginItems});
         EXPECT_EQ(stored().launchAtStartup, c.mirroredAtOpen);
@@ -343,7 +420,7 @@ TEST_F(PreferencesWindowTest, PaletteFieldsReadTheLocaleAndLeaveWhatTheyCannotRe
     EXPECT_EQ(palettes.locationX(), "32");
     palettes.commitLocationX("100");
     EXPECT_EQ(stored().paletteLocation, "100,32");
-    engine->dataStore.edit([](DataStore& s) { s.preferences.paletteLocation = "250,40"; });
+    engine->dataStore.edit([](DataStore& s) { s.preferences->paletteLocation = "250,40"; });
     EXPECT_EQ(palettes.locationY(), "40");
     palettes.commitLocationY("60");
     EXPECT_EQ(stored().paletteLocation, "250,60");
@@ -356,8 +433,8 @@ TEST_F(PreferencesWindowTest, PaletteFieldsReadTheLocaleAndLeaveWhatTheyCannotRe
     EXPECT_EQ(palettes.imageSizeLabel(), "128 Pt");
 
     engine->dataStore.edit([](DataStore& s) {
-        s.preferences.paletteLocationOrigin = 9;
-        s.preferences.paletteItemsType = -1;
+        s.preferences->paletteLocationOrigin = 9;
+        s.preferences->paletteItemsType = -1;
     });
     EXPECT_EQ(palettes.originIndex(), -1);
     EXPECT_EQ(palettes.typeIndex(), -1);
@@ -428,7 +505,7 @@ TEST_F(PreferencesWindowTest, SummariesSayWhatNewShortcutsAndCommandsBeginWith) 
         SCOPED_TRACE(c.name);
         engine->dataStore.edit([&](DataStore& s) {
             s.preferences = start;
-            c.set(s.preferences);
+            c.set(*s.preferences);
         });
         EXPECT_EQ(prefs->shortcuts()->shortcutSummary().toStdString(), c.shortcut);
         EXPECT_EQ(prefs->shortcuts()->commandRepetition().toStdString(), c.repetition);
@@ -440,7 +517,7 @@ TEST_F(PreferencesWindowTest, SummariesSayWhatNewShortcutsAndCommandsBeginWith) 
 TEST_F(PreferencesWindowTest, TheRepetitionSheetLoadsOnOpeningAndWritesOnlyOnOK) {
     open();
     auto& pane = *prefs->shortcuts();
-    engine->dataStore.edit([](DataStore& s) { s.preferences.defaultShortcutRepeatCount = 0; });
+    engine->dataStore.edit([](DataStore& s) { s.preferences->defaultShortcutRepeatCount = 0; });
     pane.openShortcutDefaults();
     auto* sheet = pane.openedRepetitionSheet();
     ASSERT_NE(sheet, nullptr);
@@ -472,9 +549,9 @@ TEST_F(PreferencesWindowTest, TheCommandSheetWritesAllFiveAndMarksTheResultCodes
     auto& pane = *prefs->shortcuts();
     defaults.remove(QVEngine::resultCodesKey);
     engine->dataStore.edit([](DataStore& s) {
-        s.preferences.defaultCommandRepeatCount = -1;
-        s.preferences.defaultCommandOnFailure = 9;
-        s.preferences.defaultCommandTimeout = 0.1;
+        s.preferences->defaultCommandRepeatCount = -1;
+        s.preferences->defaultCommandOnFailure = 9;
+        s.preferences->defaultCommandTimeout = 0.1;
     });
     pane.openCommandDefaults();
     auto* sheet = pane.openedCommandSheet();

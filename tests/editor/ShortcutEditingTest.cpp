@@ -238,7 +238,7 @@ TEST_F(ShortcutEditingTest, ExportWritesABundleWhereTheUserChooses) {
 
 TEST_F(ShortcutEditingTest, NewShortcutsTakeTheUsersDefaultsAndAFullCounterRefuses) {
     DataStore store;
-    store.preferences.defaultShortcutUntilStopped = true;
+    store.preferences->defaultShortcutUntilStopped = true;
     auto& window = open(store);
     auto& list = *window.shortcutList();
     list.newShortcut();
@@ -248,9 +248,9 @@ TEST_F(ShortcutEditingTest, NewShortcutsTakeTheUsersDefaultsAndAFullCounterRefus
     EXPECT_EQ(list.detailShortcutID(), engine->dataStore->shortcuts[0].id.rawValue);
 
     engine->dataStore.edit([](DataStore& s) {
-        s.preferences.defaultShortcutUntilStopped = false;
-        s.preferences.defaultShortcutRepeatCount = -3;
-        s.preferences.defaultShortcutPause = -1;
+        s.preferences->defaultShortcutUntilStopped = false;
+        s.preferences->defaultShortcutRepeatCount = -3;
+        s.preferences->defaultShortcutPause = -1;
     });
     list.newShortcut();
     EXPECT_EQ(engine->dataStore->shortcuts[1].repeatCount, 1);
@@ -443,7 +443,7 @@ TEST_F(ShortcutEditingTest, TheHotkeySheetNamesTheShortcutsAChordAlreadyStarts) 
     record(Qt::Key_J);
     EXPECT_EQ(sheet->conflictText(), "") << "a free chord";
     engine->dataStore.edit(
-        [](DataStore& edited) { edited.preferences.hotkeyConflictAlert = false; });
+        [](DataStore& edited) { edited.preferences->hotkeyConflictAlert = false; });
     record(Qt::Key_K);
     EXPECT_EQ(sheet->conflictText(), "") << "the preference is off";
     sheet->add();

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(LauncherFiringTest, SkipsIneligibleShortcutsAndRunsTheRestInStoreOrder) {
     DataStore store;
-    store.preferences.soundEnabled = store.preferences.soundFeedback = true;
+    store.preferences->soundEnabled = store.preferences->soundFeedback = true;
     store.launchers.push_back({EntityID(7), SystemEventType::wake});
     store.contexts.push_back({EntityID(3), "Mail"});
     Shortcut withCommand = shortcut(5, "Second", {{EntityID(7)}});

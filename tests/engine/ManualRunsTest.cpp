@@ -34,7 +34,7 @@ TEST_F(ManualRunsTest, AnUnknownShortcutLeavesOnlyItsDebugLine) {
 
 TEST_F(ManualRunsTest, AKnownShortcutIsLoggedAndRunsAfterTheDelayWithOneTink) {
     DataStore store;
-    store.preferences.soundEnabled = store.preferences.soundFeedback = true;
+    store.preferences->soundEnabled = store.preferences->soundFeedback = true;
     store.actions = {scriptedCommand(10, "Say hi", "output:hi")};
     store.actions[0].data["b"] = AnyCodable(1);
     Shortcut daily = shortcutOf(1, "Daily", {10, 11});
@@ -69,8 +69,8 @@ TEST_F(ManualRunsTest, TheFeedbackSoundNeedsBothPreferences) {
         {true, false, 0}, {false, true, 0}, {true, true, 1}};
     for (const auto& [enabled, feedback, plays] : cases) {
         DataStore store;
-        store.preferences.soundEnabled = enabled;
-        store.preferences.soundFeedback = feedback;
+        store.preferences->soundEnabled = enabled;
+        store.preferences->soundFeedback = feedback;
         store.shortcuts = {shortcutOf(1, "Empty", {})};
         useStore(store);
         sounds.clear();
@@ -214,7 +214,7 @@ TEST_F(ManualRunsTest, AWaitRunFromTheMenuLeavesTheMainLoopFree) {
 TEST_F(ManualRunsTest, ATestStartsAStoppedEngineAndMasksSecretsInItsDump) {
     engine->stop();
     DataStore store;
-    store.preferences.reportEachItem = true;
+    store.preferences->reportEachItem = true;
     useStore(store);
     int reportsShown = 0;
     engine->onShowActivityReport = [&] { ++reportsShown; };

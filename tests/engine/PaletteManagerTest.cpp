@@ -156,7 +156,7 @@ TEST_F(PaletteManagerTest, CollapsesAndFadesAfterTheExitDelayKeepingTheTopLeftCo
     floating.titleOutside = true;
     floating.location = "10,20";
     store.palettes = {floating};
-    store.preferences.paletteDeactivatedDelay = 0.8f;
+    store.preferences->paletteDeactivatedDelay = 0.8f;
     manager->applyContextChanges(store.palettes, {});
     const auto panel = id("Floating");
     const ScreenRect collapsed = panels.frame(panel);
@@ -193,7 +193,7 @@ TEST_F(PaletteManagerTest, ANegativeExitDelayCollapsesAtOnce) {
     Palette floating = palette(1, "Floating", {shortcutItem(12)});
     floating.titleOutside = true;
     store.palettes = {floating};
-    store.preferences.paletteDeactivatedDelay = -3;
+    store.preferences->paletteDeactivatedDelay = -3;
     manager->applyContextChanges(store.palettes, {});
     const auto panel = id("Floating");
     const ScreenRect collapsed = panels.frame(panel);

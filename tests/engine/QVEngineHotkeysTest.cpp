@@ -78,8 +78,8 @@ TEST_F(QVEngineHotkeysTest, CommandKTypesHelloIntoTheFrontApplication) {
 TEST_F(QVEngineHotkeysTest, TheKeyIsAnsweredBeforeAnythingFires) {
     DataStore store = helloStore();
     store.launchers[0].trigger = HotkeyTrigger{.keycode = F5, .modifiers = 0};  // fires on key-down
-    store.preferences.soundEnabled = true;
-    store.preferences.soundFeedback = true;
+    store.preferences->soundEnabled = true;
+    store.preferences->soundFeedback = true;
     startEngine(store);
     const std::size_t linesBefore = debugLines().size();
 

@@ -219,11 +219,11 @@ TEST_F(QVEngineTest, AFailingKeyringKeepsASecretHeaderInTheFileAndSaysSo) {
 
 TEST_F(QVEngineTest, ResultCodeMigrationRunsOncePerInstallation) {
     DataStore store;
-    store.preferences.defaultCommandOnFailure = 2;
+    store.preferences->defaultCommandOnFailure = 2;
     writeStore(store);
-    EXPECT_EQ(makeEngine()->dataStore->preferences.defaultCommandOnFailure, 6);
+    EXPECT_EQ(makeEngine()->dataStore->preferences->defaultCommandOnFailure, 6);
     EXPECT_TRUE(defaults.boolValue("qvShortcutResultCodes"));
-    EXPECT_EQ(makeEngine()->dataStore->preferences.defaultCommandOnFailure, 2)
+    EXPECT_EQ(makeEngine()->dataStore->preferences->defaultCommandOnFailure, 2)
         << "the flag is set: a 2 stays 2";
 }
 

@@ -24,8 +24,8 @@ Action command(std::uint32_t id, std::string name, std::string pluginClass = "Pa
 
 TEST(DataStoreEditingTest, MakeMenuAndPaletteUseThePreferences) {
     DataStore store;
-    store.preferences.menuNameInBar = false;
-    store.preferences.paletteItemsType = 3;
+    store.preferences->menuNameInBar = false;
+    store.preferences->paletteItemsType = 3;
     const QVMenu menu = store.makeMenu("Tools", {});
     EXPECT_EQ(menu.id, EntityID(1));
     EXPECT_EQ(store.nextMenuID, 2u);
@@ -40,15 +40,15 @@ TEST(DataStoreEditingTest, MakeMenuAndPaletteUseThePreferences) {
 TEST(DataStoreEditingTest, LinkingAppendsEvenWithoutAShortcut) {
     DataStore store;
     store.shortcuts.push_back(shortcutWith(1, "S"));
-    store.preferences.defaultCommandRepeatCount = 0;
-    store.preferences.defaultCommandPause = -2.5;
+    store.preferences->defaultCommandRepeatCount = 0;
+    store.preferences->defaultCommandPause = -2.5;
     EXPECT_FALSE(store.linkAction(command(7, "lost"), 9));
     EXPECT_EQ(store.actions.size(), 1u);
     EXPECT_TRUE(store.linkAction(command(8, "kept"), 1));
     const ActionReference& reference = store.shortcuts[0].actions.at(0);
     EXPECT_EQ(reference.actionID, EntityID(8));
     EXPECT_EQ(reference.runParams, (RunParams{-1, 0}));
-    EXPECT_EQ(reference.resultParams, store.preferences.commandResultParams());
+    EXPECT_EQ(reference.resultParams, store.preferences->commandResultParams());
 
     EXPECT_FALSE(store.linkLauncher({3, SystemEventType::boot, std::nullopt}, 9));
     EXPECT_TRUE(store.linkLauncher({4, SystemEventType::wake, std::nullopt}, 1));
@@ -93,7 +93,7 @@ TEST(DataStoreEditingTest, DuplicateCopiesCommandsWhenAsked) {
     EXPECT_EQ(store.shortcut(8), std::nullopt);
     EXPECT_EQ(store.action(9)->name, "seven");
 
-    store.preferences.copyCommandsOnDuplicate = false;
+    store.preferences->copyCommandsOnDuplicate = false;
     const auto shared = store.duplicateShortcut(2);
     EXPECT_EQ(store.shortcuts.back().name, "Open Mail Copy Copy");
     EXPECT_EQ(store.shortcuts.back().actions, copy.actions);

@@ -50,7 +50,7 @@ TEST(DataStoreTest, FixtureWithEveryRecordKindSavesIdentically) {
     // Nothing of the fixture is lost or added.
     EXPECT_EQ(Json::parse(saved), Json::parse(original));
     EXPECT_EQ(first.launchers.size(), 12u);
-    EXPECT_TRUE(first.preferences.soundEnabled);  // version 1 keeps the sound settings
+    EXPECT_TRUE(first.preferences->soundEnabled);  // version 1 keeps the sound settings
 }
 
 TEST(DataStoreTest, TopLevelKeysAreRequiredAndExtrasDropped) {
@@ -166,7 +166,7 @@ TEST(DataStoreTest, NameSearchFindsTheFirstNameHoldingTheTextInAnyCase) {
 
 TEST(DataStoreTest, EmptinessTests) {
     DataStore store;
-    store.preferences.speechRate = 99;
+    store.preferences->speechRate = 99;
     EXPECT_TRUE(store.isEffectivelyEmpty());
     store.contexts.push_back({});
     EXPECT_FALSE(store.isEffectivelyEmpty());

@@ -36,19 +36,22 @@ TEST(PreferencesTest, QuietDefaultsMigration) {
     EXPECT_EQ(readJson<Preferences>(R"({"quietDefaultsVersion":4})").quietDefaultsVersion, 4);
 }
 
+// Gives a field of Preferences another value than it has.
+template <class Field>
+void changeField(Field& field) {
+    if constexpr (std::is_same_v<Field, bool>)
+        field = !field;
+    else if constexpr (std::is_same_v<Field, std::string>)
+        field += "x";
+    else if constexpr (std::is_same_v<Field, std::optional<std::string>>)
+        field = field == "3,4" ? "4,3" : "3,4";
+    else
+        field = field + 2;
+}
+
 TEST(PreferencesTest, EveryKeyRoundTripsAndWrongTypesFail) {
     Preferences changed;
-    Preferences::forEachField(changed, [](const char*, auto& field) {
-        using Field = std::decay_t<decltype(field)>;
-        if constexpr (std::is_same_v<Field, bool>)
-            field = !field;
-        else if constexpr (std::is_same_v<Field, std::string>)
-            field += "x";
-        else if constexpr (std::is_same_v<Field, std::optional<std::string>>)
-            field = "3,4";
-        else
-            field = field + 2;
-    });
+    Preferences::forEachField(changed, [](const char*, auto& field) { changeField(field); });
     const Json written = coding::encode(changed);
     EXPECT_EQ(written.size(), 63u);
     EXPECT_EQ(readJson<Preferences>(written.dump()), changed);
@@ -57,6 +60,35 @@ TEST(PreferencesTest, EveryKeyRoundTripsAndWrongTypesFail) {
     EXPECT_EQ(readFailure<Preferences>(R"({"daysSaveReport":9223372036854775808})"),
               "daysSaveReport: Parsed JSON number <9223372036854775808> does not fit in integer.");
     EXPECT_FALSE(readJson<Preferences>(R"({"paletteLocation":null})").paletteLocation);
+}
+
+// Each field changed alone is the one field found changed, at the position
+// its name gives; every field has a position below fieldCount.
+TEST(PreferencesTest, DifferingFieldsNameExactlyTheFieldsChanged) {
+    const Preferences before;
+    EXPECT_TRUE(Preferences::differingFields(before, before).none());
+    std::size_t fields = 0;
+    Preferences::forEachField(before, [&](std::string_view key, const auto&) {
+        SCOPED_TRACE(std::string(key));
+        EXPECT_EQ(Preferences::fieldPosition(key), fields);
+        Preferences after = before;
+        std::size_t at = 0;
+        Preferences::forEachField(after, [&](std::string_view, auto& field) {
+            if (at++ == fields) changeField(field);
+        });
+        Preferences::FieldSet expected;
+        expected.set(fields);
+        EXPECT_EQ(Preferences::differingFields(before, after), expected);
+        EXPECT_EQ(Preferences::differingFields(after, before), expected);
+        ++fields;
+    });
+    EXPECT_EQ(fields, Preferences::fieldCount);
+    EXPECT_FALSE(Preferences::fieldPosition("noSuchField"));
+    Preferences several = before;
+    several.menuInBar = false;
+    several.paletteLocation = "1,2";
+    several.paletteDeactivatedDelay = 2;
+    EXPECT_EQ(Preferences::differingFields(before, several).count(), 3u);
 }
 
 TEST(PreferencesTest, NewCommandAndShortcutParameters) {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 
 // The Preferences window over a PreferencesViewModel (`prefs`): the top
 // tab bar, the sub-tab bar of General and Speech, the pane in a scrolling
@@ -20,36 +19,59 @@ ApplicationWindow {
     minimumWidth: 600
     minimumHeight: 500
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
+    // Anchored rather than laid out: the window's first frame holds these.
+    PrefsTabBar {
+        id: tabBar
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 56
+        tabs: window.prefs.primaryTabs
+        selected: window.prefs.primaryTab
+        onChosen: index => window.prefs.choosePrimaryTab(index)
+    }
+    Rectangle {
+        id: tabRule
+        anchors.top: tabBar.bottom
+        width: parent.width
+        height: 1
+        color: window.palette.mid
+    }
+    PrefsSubTabBar {
+        id: subTabBar
+        anchors.top: tabRule.bottom
+        width: parent.width
+        height: visible ? implicitHeight + 1 : 0
+        visible: window.prefs.segments.length > 0
+        segments: window.prefs.segments
+        marked: window.prefs.markedSegment
+        onChosen: index => window.prefs.chooseSegment(index)
 
-        PrefsTabBar {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 56
-            tabs: window.prefs.primaryTabs
-            selected: window.prefs.primaryTab
-            onChosen: index => window.prefs.choosePrimaryTab(index)
-        }
-        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: window.palette.mid }
-        PrefsSubTabBar {
-            Layout.fillWidth: true
-            visible: window.prefs.segments.length > 0
-            segments: window.prefs.segments
-            marked: window.prefs.markedSegment
-            onChosen: index => window.prefs.chooseSegment(index)
-        }
         Rectangle {
-            Layout.fillWidth: true
-            implicitHeight: 1
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
             color: window.palette.mid
-            visible: window.prefs.segments.length > 0
         }
-        ScrollView {
+    }
+    // Whether the window has put its first frame on screen: set on the
+    // event loop's next turn, so that nothing of the pane is made while
+    // that frame is still being put out.
+    property bool shown: false
+    onFrameSwapped: if (!shown) Qt.callLater(() => window.shown = true)
+
+    // The pane and its scrolling area are made between frames once the
+    // window's first frame, the bars alone, is on screen; the pane follows
+    // as soon as it is made. Later switches of the pane are immediate.
+    StagedLoader {
+        objectName: "prefsPaneStage"
+        anchors.top: subTabBar.bottom
+        anchors.bottom: footerRule.top
+        width: parent.width
+        wanted: window.shown
+        sourceComponent: ScrollView {
             id: scroll
             objectName: "prefsScroll"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
             contentWidth: availableWidth
             ScrollBar.vertical.policy: ScrollBar.AsNeeded
 
@@ -73,12 +95,20 @@ ApplicationWindow {
                 }
             }
         }
-        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: window.palette.mid }
-        PrefsFooterBar {
-            Layout.fillWidth: true
-            appVersionLabel: window.prefs.appVersionLabel
-            onHelp: window.prefs.openHelp()
-        }
+    }
+    Rectangle {
+        id: footerRule
+        anchors.bottom: footer.top
+        width: parent.width
+        height: 1
+        color: window.palette.mid
+    }
+    PrefsFooterBar {
+        id: footer
+        anchors.bottom: parent.bottom
+        width: parent.width
+        appVersionLabel: window.prefs.appVersionLabel
+        onHelp: window.prefs.openHelp()
     }
 
     Component {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 
 // The Preferences window's footer: the version and the manual button.
 Rectangle {
@@ -12,21 +11,20 @@ Rectangle {
     implicitHeight: 36
     color: palette.window
 
-    RowLayout {
-        anchors.fill: parent
+    Label {
+        objectName: "appVersionLabel"
+        anchors.left: parent.left
         anchors.leftMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        text: footer.appVersionLabel
+        font.pixelSize: 11
+        color: footer.palette.placeholderText
+    }
+    HelpButton {
+        objectName: "prefsHelp"
+        anchors.right: parent.right
         anchors.rightMargin: 16
-        spacing: 8
-        Label {
-            objectName: "appVersionLabel"
-            text: footer.appVersionLabel
-            font.pixelSize: 11
-            color: footer.palette.placeholderText
-        }
-        Item { Layout.fillWidth: true }
-        HelpButton {
-            objectName: "prefsHelp"
-            onClicked: footer.help()
-        }
+        anchors.verticalCenter: parent.verticalCenter
+        onClicked: footer.help()
     }
 }

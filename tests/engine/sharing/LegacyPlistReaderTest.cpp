@@ -105,9 +105,9 @@ TEST(LegacyPlistReaderTest, FullFolderInBothEncodings) {
                   {MenuItemType::shortcut, true, MenuItemParams::shortcutRef(1)}}));
     EXPECT_EQ(store.palettes[0].locationOrigin, OriginType::topLeft);
     EXPECT_EQ(store.palettes[0].itemsType, PaletteItemLayoutType::imageOnly);
-    EXPECT_FALSE(store.preferences.reportEachItem);
-    EXPECT_EQ(store.preferences.daysSaveReport, 3);
-    EXPECT_TRUE(store.preferences.menuNameInBar);
+    EXPECT_FALSE(store.preferences->reportEachItem);
+    EXPECT_EQ(store.preferences->daysSaveReport, 3);
+    EXPECT_TRUE(store.preferences->menuNameInBar);
 }
 
 TEST(LegacyPlistReaderTest, FolderChoiceAndCounts) {
