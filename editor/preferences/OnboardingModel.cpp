@@ -139,7 +139,7 @@ void OnboardingModel::applyLaunchAtLogin(bool launch) {
     editor::setLaunchAtLogin(d_.loginItems, launch);
     if (const auto engine = d_.engine.lock())
         engine->dataStore.edit(
-            [launch](DataStore& store) { store.preferences.launchAtStartup = launch; });
+            [launch](DataStore& store) { store.preferences->launchAtStartup = launch; });
 }
 
 }  // namespace qivra::editor

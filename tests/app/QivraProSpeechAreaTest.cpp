@@ -38,7 +38,7 @@ protected:
     Preferences savedPreferences() const {
         const auto document =
             platform::readWholeFile(testing::QivraPro::dataFolder(home.path()) / "DataStore.json");
-        return DataStore::decodeDocument(document.value_or("{}")).preferences;
+        return *DataStore::decodeDocument(document.value_or("{}")).preferences;
     }
     std::string dictionaryFile() const {
         return platform::readWholeFile(testing::QivraPro::dataFolder(home.path()) /

@@ -237,19 +237,19 @@ TEST_F(OnboardingTest, TheLoginPageShowsTheAutostartStateAndWritesTheEntryAndThe
         if (!engine) startEngine({});
         // Without an engine the store starts where no write of the page would leave it.
         engine->dataStore.edit(
-            [&](DataStore& store) { store.preferences.launchAtStartup = c.engine; });
+            [&](DataStore& store) { store.preferences->launchAtStartup = c.engine; });
         auto model = make({}, c.engine);
         goTo(*model, OnboardingModel::login);
         EXPECT_EQ(model->launchAtLogin(), c.shown);
         if (c.engine) {
-            EXPECT_EQ(engine->dataStore->preferences.launchAtStartup, c.shown);
+            EXPECT_EQ(engine->dataStore->preferences->launchAtStartup, c.shown);
         }
 
-        const bool before = engine->dataStore->preferences.launchAtStartup;
+        const bool before = engine->dataStore->preferences->launchAtStartup;
         model->setLaunchAtLogin(!c.shown);
         EXPECT_EQ(model->launchAtLogin(), !c.shown);
         EXPECT_EQ(loginItems.status(), c.sessionAfter);
-        EXPECT_EQ(engine->dataStore->preferences.launchAtStartup, c.storedAfter.value_or(before));
+        EXPECT_EQ(engine->dataStore->preferences->launchAtStartup, c.storedAfter.value_or(before));
     }
 }
 
