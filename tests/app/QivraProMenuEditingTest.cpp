@@ -52,8 +52,9 @@ TEST(QivraProMenuEditingTest, AUserBuildsATrayMenuOpensItWithItsHotkeyAndDeletes
             platform::readWholeFile(testing::QivraPro::dataFolder(home.path()) / "DataStore.json")
                 .value_or("{}"));
     };
-    const auto tools = [&]() -> std::optional<QVMenu> {
-        for (const auto& menu : stored().menus)
+    // The menu "Tools" of `document`.
+    const auto tools = [&](const DataStore& document) -> std::optional<QVMenu> {
+        for (const auto& menu : document.menus)
             if (menu.name == "Tools") return menu;
         return std::nullopt;
     };
@@ -69,7 +70,8 @@ TEST(QivraProMenuEditingTest, AUserBuildsATrayMenuOpensItWithItsHotkeyAndDeletes
     user.chord({XK_Shift_L, XK_t});
     for (const testing::KeySym key : {XK_o, XK_o, XK_l, XK_s})
         user.chord({key});
-    ASSERT_TRUE(testing::eventually([&] { return tools().has_value(); }, 20)) << "named Tools";
+    ASSERT_TRUE(testing::eventually([&] { return tools(stored()).has_value(); }, 20))
+        << "named Tools";
     ASSERT_TRUE(click("Show menu in the tray", ATSPI_ROLE_CHECK_BOX));
     ASSERT_TRUE(testing::eventually([&] {
         return screenReader.hasState(app->process().pid(), "Show menu in the tray",
@@ -78,7 +80,12 @@ TEST(QivraProMenuEditingTest, AUserBuildsATrayMenuOpensItWithItsHotkeyAndDeletes
     ASSERT_TRUE(click("Add a menu item", ATSPI_ROLE_PUSH_BUTTON));
     ASSERT_TRUE(click("Built-In Items", ATSPI_ROLE_MENU_ITEM));
     ASSERT_TRUE(click("Preferences", ATSPI_ROLE_MENU_ITEM));
-    ASSERT_TRUE(testing::eventually([&] { return tools() && tools()->items.size() == 1; }, 20));
+    ASSERT_TRUE(testing::eventually(
+        [&] {
+            const auto menu = tools(stored());
+            return menu && menu->items.size() == 1;
+        },
+        20));
     ASSERT_TRUE(click("Add a menu item", ATSPI_ROLE_PUSH_BUTTON));
     ASSERT_TRUE(click("Window", ATSPI_ROLE_MENU_ITEM));
     ASSERT_TRUE(click("Zoom Window", ATSPI_ROLE_MENU_ITEM));
@@ -100,8 +107,9 @@ TEST(QivraProMenuEditingTest, AUserBuildsATrayMenuOpensItWithItsHotkeyAndDeletes
     DataStore document;
     ASSERT_TRUE(testing::eventually(
         [&] {
+            // One read for both: the menu and the records it names.
             document = stored();
-            saved = tools();
+            saved = tools(document);
             return saved && saved->items.size() == 2 && saved->launchers.size() == 1;
         },
         20))
@@ -133,7 +141,7 @@ TEST(QivraProMenuEditingTest, AUserBuildsATrayMenuOpensItWithItsHotkeyAndDeletes
     ASSERT_TRUE(click("Delete menu", ATSPI_ROLE_PUSH_BUTTON));
     EXPECT_TRUE(testing::eventually([] { return testing::dockedIcons("qivra-pro").size() == 1; }))
         << "one icon again";
-    EXPECT_TRUE(testing::eventually([&] { return !tools(); }, 20));
+    EXPECT_TRUE(testing::eventually([&] { return !tools(stored()); }, 20));
 }
 
 }  // namespace
