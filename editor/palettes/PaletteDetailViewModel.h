@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "editor/menus/RecordSheets.h"
+#include "editor/menus/ShownRecord.h"
 #include "editor/shell/EngineBridge.h"
 #include "platform/workspace/Workspace.h"
 
@@ -91,9 +92,9 @@ public:
     // The palette shown; none clears the view. Another palette than the one
     // shown starts with no selections and its own location in the fields.
     void show(std::optional<EntityID> paletteID);
-    std::optional<EntityID> paletteID() const { return paletteID_; }
+    std::optional<EntityID> paletteID() const { return shown_.id(); }
 
-    bool exists() const { return current() != nullptr; }
+    bool exists() const { return shown_.current() != nullptr; }
     QString name() const;
     void setName(const QString& name);
     QVariantList items() const;
@@ -196,12 +197,10 @@ Q_SIGNALS:
     void pickerChanged();
 
 private:
-    const Palette* current() const;
+    const Palette* current() const { return shown_.current(); }
     const DataStore& store() const;
-    void editPalette(const std::function<void(Palette&)>& edit);
+    void editPalette(const std::function<void(Palette&)>& edit) { shown_.edit(edit); }
     bool editStore(const std::function<void(DataStore&)>& edit);
-    // Adds to the shown palette inside a store edit.
-    void inShown(DataStore& store, const std::function<void(Palette&)>& edit) const;
     void storeChanged();
     void setNumber(std::int64_t Palette::*field, double value);
     double number(std::int64_t Palette::*field) const;
@@ -210,9 +209,7 @@ private:
     Dependencies deps_;
     EngineBridge bridge_;
     RecordSheets sheets_;
-    std::optional<EntityID> paletteID_;
-    // The palette as last seen, to tell a change of it from other edits.
-    std::optional<Palette> seen_;
+    ShownRecord<Palette> shown_;
     std::optional<int> selectedItem_;
     std::optional<int> selectedContext_;
     std::optional<int> selectedLauncher_;
