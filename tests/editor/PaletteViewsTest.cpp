@@ -75,5 +75,39 @@ TEST_F(PaletteViewsTest, TheTabAddsAPaletteAndItsEditorWritesTheStore) {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
+TEST_F(PaletteViewsTest, TheLocationFieldsTakeOnlyIntegersInTheUsersNumberFormat) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    DataStore store;
+    store.palettes.push_back(store.makePalette("Work", {}));
+    openPalettes(store);
+    host->viewModel()->paletteList()->select(1);
+    settle();
+    const struct {
+        const char* field;
+        const char* typed;
+        QString shown;
+        std::optional<std::string> location;
+    } cases[] = {
+        {"locationXField", "1.250", "1.250", "1250,32"},
+        {"locationXField", "1,5x", "15", "15,32"},
+        {"locationYField", "-7", "-7", "15,-7"},
+        {"locationYField", "e3", "3", "15,3"},
+    };
+    for (const auto& c : cases) {
+        auto* field = item(c.field);
+        ASSERT_NE(field, nullptr) << c.field;
+        field->forceActiveFocus();
+        QMetaObject::invokeMethod(field, "selectAll");
+        for (const char* key = c.typed; *key; ++key)
+            QTest::keyClick(host->window(), *key);
+        settle();
+        EXPECT_EQ(field->property("text").toString(), c.shown) << c.typed;
+        EXPECT_EQ(engine->dataStore->palettes[0].location, c.location) << c.typed;
+    }
+    QLocale::setDefault(before);
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
 }  // namespace
 }  // namespace qivra::editor
