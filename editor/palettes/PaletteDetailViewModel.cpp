@@ -1,5 +1,7 @@
 #include "editor/palettes/PaletteDetailViewModel.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLocale>
 #include <QVariantMap>
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "editor/palettes/LocationPicking.h"
 #include "editor/shell/StoreEditing.h"
 #include "models/palettes/PalettePresentation.h"
+#include "platform/screen/LocationOverlay.h"
 
 namespace qivra::editor {
 
@@ -67,6 +70,19 @@ std::optional<std::string> applicationPath(const Shortcut& shortcut, const DataS
         if (path && !path->empty()) return path;
     }
     return std::nullopt;
+}
+
+// A captured picture as a URL an Image shows; empty for none. BMP: the
+// picture is taken as the picker opens, and PNG would make it wait.
+QString imageUrl(const std::optional<platform::RgbaImage>& image) {
+    if (!image || image->width <= 0 || image->height <= 0) return {};
+    const QImage picture(image->pixels.data(), image->width, image->height, image->width * 4,
+                         QImage::Format_RGBA8888);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "BMP")) return {};
+    return "data:image/bmp;base64," + QString::fromLatin1(bytes.toBase64());
 }
 
 }  // namespace
@@ -449,11 +465,23 @@ void PaletteDetailViewModel::commitLocation() {
 
 void PaletteDetailViewModel::showLocationPicker() {
     if (!current() || pickerShown()) return;
+    if (auto* overlay = deps_.forms.overlay) {
+        const auto screen = deps_.forms.screen ? deps_.forms.screen->mainScreen()
+                                               : std::optional<platform::ScreenInfo>();
+        if (screen) pickerBackdrop_ = imageUrl(overlay->backdrop(screen->frame));
+        overlay->pushCrossCursor();
+    }
     pickerTimeout_ = deps_.loop.postAfter(std::chrono::seconds(30), [this, alive = alive_] {
         if (!*alive) return;
         pickerTimeout_.reset();
-        Q_EMIT pickerChanged();
+        pickerClosed();
     });
+    Q_EMIT pickerChanged();
+}
+
+void PaletteDetailViewModel::pickerClosed() {
+    if (auto* overlay = deps_.forms.overlay) overlay->popCursor();
+    pickerBackdrop_.clear();
     Q_EMIT pickerChanged();
 }
 
@@ -477,7 +505,7 @@ void PaletteDetailViewModel::closeLocationPicker() {
     if (!pickerTimeout_) return;
     deps_.loop.cancel(*pickerTimeout_);
     pickerTimeout_.reset();
-    Q_EMIT pickerChanged();
+    pickerClosed();
 }
 
 }  // namespace qivra::editor

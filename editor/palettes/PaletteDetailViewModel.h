@@ -62,6 +62,9 @@ class PaletteDetailViewModel final : public QObject {
     Q_PROPERTY(QString locYText READ locYText WRITE setLocYText NOTIFY changed)
     // The screen-location picker is up.
     Q_PROPERTY(bool pickerShown READ pickerShown NOTIFY pickerChanged)
+    // While it is up: what it draws beneath its veil (an image URL), empty
+    // where the window system shows what lies below a translucent window.
+    Q_PROPERTY(QString pickerBackdrop READ pickerBackdrop NOTIFY pickerChanged)
     Q_PROPERTY(QVariantList launcherMenu READ launcherMenu CONSTANT)
     // The sheet: item {kind: "edit" | "config-hotkey", key}.
     Q_PROPERTY(SheetPresentation* sheet READ sheet CONSTANT)
@@ -144,8 +147,12 @@ public:
     void loadLocation();
     // Stores "x,y" from the fields.
     void commitLocation();
-    // The picker: up until a click, Escape, or 30 s without either.
+    // The picker: up until a click, Escape, or 30 s without either. With
+    // the form seams' overlay, the cross cursor is pushed when it opens and
+    // popped once when it closes, and the desktop below the main screen is
+    // taken for a backdrop when the window system does not compose.
     bool pickerShown() const { return pickerTimeout_.has_value(); }
+    QString pickerBackdrop() const { return pickerBackdrop_; }
     Q_INVOKABLE void showLocationPicker();
     // A click at (x, y) on the desktop (top-left origin, y down) becomes the
     // location from the palette's corner, measured in the main screen's
@@ -205,6 +212,8 @@ private:
     void setNumber(std::int64_t Palette::*field, double value);
     double number(std::int64_t Palette::*field) const;
     QString appIcon(const PaletteItem& item) const;
+    // The picker closed: pops the cursor and drops the backdrop.
+    void pickerClosed();
 
     Dependencies deps_;
     EngineBridge bridge_;
@@ -216,6 +225,7 @@ private:
     int locX_ = 32;
     int locY_ = 32;
     std::optional<platform::TaskId> pickerTimeout_;
+    QString pickerBackdrop_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
