@@ -19,6 +19,16 @@ protected:
         settle();
         return window;
     }
+    // Keys typed over the whole text of the field `name`.
+    void typeOver(const QString& name, const char* typed) {
+        auto* field = item(name);
+        ASSERT_NE(field, nullptr) << name.toStdString();
+        field->forceActiveFocus();
+        QMetaObject::invokeMethod(field, "selectAll");
+        for (const char* key = typed; *key; ++key)
+            QTest::keyClick(host->window(), *key);
+        settle();
+    }
     void press(const QString& name) {
         auto* button = item(name);
         ASSERT_NE(button, nullptr) << name.toStdString();
@@ -50,13 +60,7 @@ TEST_F(PaletteViewsTest, TheTabAddsAPaletteAndItsEditorWritesTheStore) {
         {"locationYField", "x", "250,40"},
     };
     for (const auto& c : cases) {
-        auto* field = item(c.field);
-        ASSERT_NE(field, nullptr) << c.field;
-        field->forceActiveFocus();
-        QMetaObject::invokeMethod(field, "selectAll");
-        for (const char* key = c.typed; *key; ++key)
-            QTest::keyClick(host->window(), *key);
-        settle();
+        ASSERT_NO_FATAL_FAILURE(typeOver(c.field, c.typed));
         EXPECT_EQ(engine->dataStore->palettes[0].location, c.location) << c.typed;
     }
     press("pickLocationButton");
@@ -95,14 +99,8 @@ TEST_F(PaletteViewsTest, TheLocationFieldsTakeOnlyIntegersInTheUsersNumberFormat
         {"locationYField", "e3", "3", "15,3"},
     };
     for (const auto& c : cases) {
-        auto* field = item(c.field);
-        ASSERT_NE(field, nullptr) << c.field;
-        field->forceActiveFocus();
-        QMetaObject::invokeMethod(field, "selectAll");
-        for (const char* key = c.typed; *key; ++key)
-            QTest::keyClick(host->window(), *key);
-        settle();
-        EXPECT_EQ(field->property("text").toString(), c.shown) << c.typed;
+        ASSERT_NO_FATAL_FAILURE(typeOver(c.field, c.typed));
+        EXPECT_EQ(item(c.field)->property("text").toString(), c.shown) << c.typed;
         EXPECT_EQ(engine->dataStore->palettes[0].location, c.location) << c.typed;
     }
     QLocale::setDefault(before);
