@@ -132,8 +132,8 @@ ColumnLayout {
                                           else rowHelp.hide()
                     }
                     TapHandler {
-                        onDoubleTapped: view.detail.editItemCommand(itemRow.index)
-                        onTapped: view.detail.selectItem(itemRow.index)
+                        onTapped: rowTaps.isDouble(itemRow.index) ? view.detail.editItemCommand(itemRow.index)
+                                                                 : view.detail.selectItem(itemRow.index)
                     }
                     TapHandler {
                         acceptedButtons: Qt.RightButton
@@ -310,6 +310,7 @@ ColumnLayout {
     }
 
     EntryMenus { id: entries }
+    RowTaps { id: rowTaps }
     Menu { id: rowMenu }
     Menu { id: addItemMenu }
     Menu { id: launcherMenu }

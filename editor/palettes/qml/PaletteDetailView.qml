@@ -70,6 +70,7 @@ ColumnLayout {
                     id: itemRow
                     required property var modelData
                     required property int index
+                    objectName: "paletteItemRow" + index
                     Layout.fillWidth: true
                     implicitHeight: itemContent.implicitHeight + 6
                     color: modelData.selected ? Qt.rgba(view.palette.highlight.r, view.palette.highlight.g, view.palette.highlight.b, 0.15) : "transparent"
@@ -77,8 +78,8 @@ ColumnLayout {
                     Accessible.name: modelData.title
                     Accessible.onPressAction: view.detail.selectItem(index)
                     TapHandler {
-                        onDoubleTapped: view.detail.activateItem(itemRow.index)
-                        onTapped: view.detail.selectItem(itemRow.index)
+                        onTapped: rowTaps.isDouble(itemRow.index) ? view.detail.activateItem(itemRow.index)
+                                                                 : view.detail.selectItem(itemRow.index)
                     }
                     RowLayout {
                         id: itemContent
@@ -239,6 +240,7 @@ ColumnLayout {
         }
     }
     EntryMenus { id: entries }
+    RowTaps { id: rowTaps }
     Menu { id: addItemMenu }
     Menu { id: launcherMenu }
     // Made when a sheet first opens, and kept.
