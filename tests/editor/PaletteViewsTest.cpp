@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 
@@ -79,8 +80,8 @@ TEST_F(PaletteViewsTest, TheTabAddsAPaletteAndItsEditorWritesTheStore) {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
-// A row is made anew when the first click selects it: the second click of
-// a double-click still opens the command.
+// The first click of a double-click selects the row, which stays the same
+// row, so the second click opens the command.
 TEST_F(PaletteViewsTest, ADoubleClickOnACommandRowOpensItsCommand) {
     DataStore store;
     const EntityID greet = store.nextAction();
@@ -99,10 +100,14 @@ TEST_F(PaletteViewsTest, ADoubleClickOnACommandRowOpensItsCommand) {
     ASSERT_GT(row->width(), 0);
     // On the name, right of the check box.
     const QPoint name = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    const QPointer<QQuickItem> clicked = row;
     QTest::mouseClick(host->window(), Qt::LeftButton, {}, name);
+    settle();
     EXPECT_EQ(detail.selectedItem(), 0);
     EXPECT_TRUE(detail.sheetKey().isEmpty()) << "one click selects only";
-    QTest::mouseClick(host->window(), Qt::LeftButton, {}, name);
+    EXPECT_TRUE(clicked && item("paletteItemRow0") == clicked)
+        << "the selection keeps the row, which so sees both clicks of a double-click";
+    QTest::mouseDClick(host->window(), Qt::LeftButton, {}, name);
     settle();
     EXPECT_EQ(detail.sheetKey(), "edit-" + QString::number(greet.rawValue));
     EXPECT_EQ(engine->dataStore->palettes[0].items[0].isActive, true) << "the clicks flip nothing";

@@ -9,6 +9,8 @@ ColumnLayout {
     id: view
 
     required property var detail
+    // The entries' rows, read once per change for all rows.
+    readonly property var itemRows: detail.items
 
     spacing: 12
 
@@ -115,10 +117,12 @@ ColumnLayout {
                 color: view.palette.placeholderText
             }
             Repeater {
-                model: view.detail.items
+                // By count: a selection or an edit keeps the rows, so a row
+                // sees both clicks of a double-click.
+                model: view.itemRows.length
                 Rectangle {
                     id: itemRow
-                    required property var modelData
+                    readonly property var modelData: view.itemRows[index] ?? {}
                     required property int index
                     Layout.fillWidth: true
                     implicitHeight: itemContent.implicitHeight + 6
@@ -132,8 +136,8 @@ ColumnLayout {
                                           else rowHelp.hide()
                     }
                     TapHandler {
-                        onTapped: rowTaps.isDouble(itemRow.index) ? view.detail.editItemCommand(itemRow.index)
-                                                                 : view.detail.selectItem(itemRow.index)
+                        onDoubleTapped: view.detail.editItemCommand(itemRow.index)
+                        onTapped: view.detail.selectItem(itemRow.index)
                     }
                     TapHandler {
                         acceptedButtons: Qt.RightButton
@@ -310,7 +314,6 @@ ColumnLayout {
     }
 
     EntryMenus { id: entries }
-    RowTaps { id: rowTaps }
     Menu { id: rowMenu }
     Menu { id: addItemMenu }
     Menu { id: launcherMenu }

@@ -9,6 +9,8 @@ ColumnLayout {
     id: view
 
     required property var detail
+    // The entries' rows, read once per change for all rows.
+    readonly property var itemRows: detail.items
 
     spacing: 12
 
@@ -65,10 +67,12 @@ ColumnLayout {
                 color: view.palette.placeholderText
             }
             Repeater {
-                model: view.detail.items
+                // By count: a selection or an edit keeps the rows, so a row
+                // sees both clicks of a double-click.
+                model: view.itemRows.length
                 Rectangle {
                     id: itemRow
-                    required property var modelData
+                    readonly property var modelData: view.itemRows[index] ?? {}
                     required property int index
                     objectName: "paletteItemRow" + index
                     Layout.fillWidth: true
@@ -78,8 +82,8 @@ ColumnLayout {
                     Accessible.name: modelData.title
                     Accessible.onPressAction: view.detail.selectItem(index)
                     TapHandler {
-                        onTapped: rowTaps.isDouble(itemRow.index) ? view.detail.activateItem(itemRow.index)
-                                                                 : view.detail.selectItem(itemRow.index)
+                        onDoubleTapped: view.detail.activateItem(itemRow.index)
+                        onTapped: view.detail.selectItem(itemRow.index)
                     }
                     RowLayout {
                         id: itemContent
@@ -240,7 +244,6 @@ ColumnLayout {
         }
     }
     EntryMenus { id: entries }
-    RowTaps { id: rowTaps }
     Menu { id: addItemMenu }
     Menu { id: launcherMenu }
     // Made when a sheet first opens, and kept.
