@@ -41,6 +41,8 @@ public:
     // A click at the screen point (x, y): the left button, or `button`
     // (3 is the right one).
     void click(int x, int y, unsigned button = 1);
+    // The pointer to (x, y) on the root window, no button pressed.
+    void move(int x, int y);
 
 private:
     void fake(KeySym keysym, bool down);
