@@ -5,14 +5,14 @@
 #include <QTest>
 
 #include "editor/shell/EditorNavigation.h"
-#include "tests/editor/OpenEditorWindow.h"
+#include "tests/editor/EditorWindowMenus.h"
 
 namespace qivra::editor {
 namespace {
 
 // The Palettes tab of the whole editor window, offscreen, worked through
 // its controls.
-class PaletteViewsTest : public testing::OpenEditorWindowFixture {
+class PaletteViewsTest : public testing::EditorWindowMenusFixture {
 protected:
     QQuickWindow& openPalettes(const DataStore& store) {
         auto& window = openWindow(store);
@@ -28,12 +28,6 @@ protected:
         QMetaObject::invokeMethod(field, "selectAll");
         for (const char* key = typed; *key; ++key)
             QTest::keyClick(host->window(), *key);
-        settle();
-    }
-    void press(const QString& name) {
-        auto* button = item(name);
-        ASSERT_NE(button, nullptr) << name.toStdString();
-        QMetaObject::invokeMethod(button, "clicked");
         settle();
     }
 };
