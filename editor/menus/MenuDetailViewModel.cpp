@@ -9,7 +9,6 @@
 #include <filesystem>
 
 #include "editor/menus/CommandCatalogue.h"
-#include "editor/menus/ContextPicker.h"
 #include "editor/menus/MenuLauncherEntries.h"
 #include "editor/menus/ReferenceRows.h"
 #include "editor/shell/StoreEditing.h"
@@ -121,7 +120,8 @@ MenuDetailViewModel::MenuDetailViewModel(Dependencies dependencies, QObject* par
       deps_(std::move(dependencies)),
       bridge_(deps_.engine),
       sheets_({deps_.engine, deps_.loop, deps_.alerts, deps_.recorderKeys, deps_.keys,
-               deps_.pointerPosition, deps_.forms}) {
+               deps_.pointerPosition, deps_.forms}),
+      shown_(*deps_.engine, &DataStore::menus) {
     connect(&bridge_, &EngineBridge::dataStoreChanged, this, &MenuDetailViewModel::storeChanged);
     connect(&sheets_, &RecordSheets::changed, this, &MenuDetailViewModel::sheetsChanged);
 }
@@ -134,39 +134,15 @@ const DataStore& MenuDetailViewModel::store() const {
     return *deps_.engine->dataStore;
 }
 
-const QVMenu* MenuDetailViewModel::current() const {
-    if (!menuID_) return nullptr;
-    const auto& menus = store().menus;
-    const auto found = std::find_if(menus.begin(), menus.end(),
-                                    [&](const QVMenu& menu) { return menu.id == *menuID_; });
-    return found == menus.end() ? nullptr : &*found;
-}
-
 void MenuDetailViewModel::show(std::optional<EntityID> menuID) {
-    menuID_ = menuID;
-    // The first value of a menu is not a change of it.
-    const auto* menu = current();
-    seen_ = menu ? std::optional<QVMenu>(*menu) : std::nullopt;
+    shown_.show(menuID);
     Q_EMIT changed();
 }
 
 void MenuDetailViewModel::storeChanged() {
-    const auto* menu = current();
-    if (menu && seen_ && seen_->id == menu->id && !(*seen_ == *menu)) deps_.menusEdited();
-    seen_ = menu ? std::optional<QVMenu>(*menu) : std::nullopt;
+    if (shown_.changedSinceSeen()) deps_.menusEdited();
     Q_EMIT changed();
     Q_EMIT sheetsChanged();
-}
-
-void MenuDetailViewModel::editMenu(const std::function<void(QVMenu&)>& edit) {
-    if (!current()) return;
-    deps_.engine->dataStore.edit([&](DataStore& store) {
-        for (auto& menu : store.menus)
-            if (menu.id == *menuID_) {
-                edit(menu);
-                return;
-            }
-    });
 }
 
 bool MenuDetailViewModel::editStore(const std::function<void(DataStore&)>& edit) {
@@ -263,17 +239,13 @@ bool MenuDetailViewModel::moveDownEnabled() const {
 }
 
 void MenuDetailViewModel::selectItem(int index) {
-    const auto* menu = current();
-    if (!menu || !validIndex(index, menu->items.size())) return;
+    if (!shown_.holds(&QVMenu::items, index)) return;
     selectedItem_ = index;
     Q_EMIT changed();
 }
 
 void MenuDetailViewModel::toggleItemActive(int index) {
-    editMenu([&](QVMenu& menu) {
-        if (!validIndex(index, menu.items.size())) return;
-        menu.items[static_cast<std::size_t>(index)].isActive ^= true;
-    });
+    shown_.toggleActive(&QVMenu::items, index);
 }
 
 void MenuDetailViewModel::moveItem(int index, int by) {
@@ -289,14 +261,13 @@ void MenuDetailViewModel::moveItem(int index, int by) {
 }
 
 void MenuDetailViewModel::deleteItem(int index) {
-    const auto* menu = current();
-    if (!menu || !validIndex(index, menu->items.size())) return;
-    selectedItem_.reset();
-    editMenu([&](QVMenu& edited) { edited.items.erase(edited.items.begin() + index); });
+    if (!shown_.holds(&QVMenu::items, index)) return;
+    selectedItem_ = index;
+    removeSelectedItem();
 }
 
 void MenuDetailViewModel::removeSelectedItem() {
-    if (selectedItem_) deleteItem(*selectedItem_);
+    shown_.removeSelected(&QVMenu::items, selectedItem_);
 }
 
 void MenuDetailViewModel::moveSelectedItem(int by) {
@@ -368,7 +339,7 @@ QVariantList MenuDetailViewModel::addItemMenu() const {
     // skips a menu already on its own path.
     QVariantList submenus;
     for (const auto& menu : data.menus)
-        if (menu.id != menuID_)
+        if (menu.id != shown_.id())
             submenus.append(QVariantMap{{"kind", "submenuRef"},
                                         {"title", QString::fromStdString(menu.name)},
                                         {"key", static_cast<qint64>(menu.id.rawValue)}});
@@ -419,15 +390,11 @@ void MenuDetailViewModel::addCommandItem(int key) {
     const auto entries = CommandCatalogue::entries(CatalogueVariant::menu);
     if (!current() || !validIndex(key, entries.size())) return;
     const auto& entry = *entries[static_cast<std::size_t>(key)];
-    const EntityID menuID = *menuID_;
     editStore([&](DataStore& store) {
         const EntityID created = CommandCatalogue::addCommand(store, entry);
-        for (auto& menu : store.menus)
-            if (menu.id == menuID) {
-                menu.items.push_back(
-                    {MenuItemType::action, true, MenuItemParams::actionRef(created)});
-                break;
-            }
+        shown_.editIn(store, [&](QVMenu& menu) {
+            menu.items.push_back({MenuItemType::action, true, MenuItemParams::actionRef(created)});
+        });
     });
 }
 
@@ -440,44 +407,25 @@ QVariantList MenuDetailViewModel::contexts() const {
 }
 
 QVariantList MenuDetailViewModel::contextPickerEntries() const {
-    EntityIDSet used;
-    if (const auto* menu = current())
-        for (const auto& reference : menu->contexts)
-            used.insert(reference.contextID);
-    return ContextPicker::pickerEntries(store().contexts, used);
+    return shown_.contextPickerEntries();
 }
 
 void MenuDetailViewModel::addMenuContext(qint64 id) {
-    if (id < 0) return;
-    const EntityID contextID(static_cast<std::uint32_t>(id));
-    editMenu([&](QVMenu& menu) {
-        if (std::any_of(menu.contexts.begin(), menu.contexts.end(),
-                        [&](const ContextReference& r) { return r.contextID == contextID; }))
-            return;
-        menu.contexts.push_back({contextID, true});
-    });
+    if (id >= 0) shown_.attachContext(EntityID(static_cast<std::uint32_t>(id)));
 }
 
 void MenuDetailViewModel::selectContext(int index) {
-    const auto* menu = current();
-    if (!menu || !validIndex(index, menu->contexts.size())) return;
+    if (!shown_.holds(&QVMenu::contexts, index)) return;
     selectedContext_ = index;
     Q_EMIT changed();
 }
 
 void MenuDetailViewModel::toggleContextActive(int index) {
-    editMenu([&](QVMenu& menu) {
-        if (!validIndex(index, menu.contexts.size())) return;
-        menu.contexts[static_cast<std::size_t>(index)].isActive ^= true;
-    });
+    shown_.toggleActive(&QVMenu::contexts, index);
 }
 
 void MenuDetailViewModel::removeSelectedContext() {
-    const auto* menu = current();
-    if (!menu || !validIndex(selectedContext_, menu->contexts.size())) return;
-    const int index = *selectedContext_;
-    selectedContext_.reset();
-    editMenu([&](QVMenu& edited) { edited.contexts.erase(edited.contexts.begin() + index); });
+    shown_.removeSelected(&QVMenu::contexts, selectedContext_);
 }
 
 // --- launchers --------------------------------------------------------------------------
@@ -495,13 +443,11 @@ QVariantList MenuDetailViewModel::launcherMenu() const {
 
 void MenuDetailViewModel::addLauncherEntry(int key) {
     if (!current()) return;
-    const EntityID menuID = *menuID_;
-    const auto attach = [menuID](DataStore& store, EntityID launcherID) {
-        for (auto& menu : store.menus)
-            if (menu.id == menuID) {
-                menu.launchers.push_back({launcherID, true});
-                return;
-            }
+    // The sheet may add after another menu is shown: the launcher goes to this one.
+    const auto attach = [this, id = *shown_.id()](DataStore& store, EntityID launcherID) {
+        shown_.editIn(store, id, [&](QVMenu& menu) {
+            menu.launchers.push_back({launcherID, true});
+        });
     };
     if (key == -1) return sheets_.addHotkey(attach);
     const auto& triggers = MenuLauncherEntries::fixedTriggers();
@@ -513,25 +459,17 @@ void MenuDetailViewModel::addLauncherEntry(int key) {
 }
 
 void MenuDetailViewModel::selectLauncher(int index) {
-    const auto* menu = current();
-    if (!menu || !validIndex(index, menu->launchers.size())) return;
+    if (!shown_.holds(&QVMenu::launchers, index)) return;
     selectedLauncher_ = index;
     Q_EMIT changed();
 }
 
 void MenuDetailViewModel::toggleLauncherActive(int index) {
-    editMenu([&](QVMenu& menu) {
-        if (!validIndex(index, menu.launchers.size())) return;
-        menu.launchers[static_cast<std::size_t>(index)].isActive ^= true;
-    });
+    shown_.toggleActive(&QVMenu::launchers, index);
 }
 
 void MenuDetailViewModel::removeSelectedLauncher() {
-    const auto* menu = current();
-    if (!menu || !validIndex(selectedLauncher_, menu->launchers.size())) return;
-    const int index = *selectedLauncher_;
-    selectedLauncher_.reset();
-    editMenu([&](QVMenu& edited) { edited.launchers.erase(edited.launchers.begin() + index); });
+    shown_.removeSelected(&QVMenu::launchers, selectedLauncher_);
 }
 
 // --- display options ----------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "editor/action-editors/FormRules.h"
 #include "editor/menus/RecordSheets.h"
+#include "editor/menus/ShownRecord.h"
 #include "editor/shell/EngineBridge.h"
 #include "platform/panels/FilePanels.h"
 
@@ -90,9 +91,9 @@ public:
 
     // The menu shown; none clears the view. The view state stays.
     void show(std::optional<EntityID> menuID);
-    std::optional<EntityID> menuID() const { return menuID_; }
+    std::optional<EntityID> menuID() const { return shown_.id(); }
 
-    bool exists() const { return current() != nullptr; }
+    bool exists() const { return shown_.current() != nullptr; }
     QString name() const;
     void setName(const QString& name);
     bool isMainMenu() const;
@@ -177,10 +178,10 @@ Q_SIGNALS:
     void focusNameRequested();
 
 private:
-    const QVMenu* current() const;
+    const QVMenu* current() const { return shown_.current(); }
     const DataStore& store() const;
     // Runs `edit` on the shown menu when it exists.
-    void editMenu(const std::function<void(QVMenu&)>& edit);
+    void editMenu(const std::function<void(QVMenu&)>& edit) { shown_.edit(edit); }
     // Runs `edit` on the store; a full counter shows its message instead.
     bool editStore(const std::function<void(DataStore&)>& edit);
     void storeChanged();
@@ -190,9 +191,7 @@ private:
     Dependencies deps_;
     EngineBridge bridge_;
     RecordSheets sheets_;
-    std::optional<EntityID> menuID_;
-    // The menu as last seen, to tell a change of it from other edits.
-    std::optional<QVMenu> seen_;
+    ShownRecord<QVMenu> shown_;
     std::optional<int> selectedItem_;
     std::optional<int> selectedContext_;
     std::optional<int> selectedLauncher_;

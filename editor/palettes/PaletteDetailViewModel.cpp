@@ -1,5 +1,7 @@
 #include "editor/palettes/PaletteDetailViewModel.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLocale>
 #include <QVariantMap>
 #include <algorithm>
@@ -7,12 +9,12 @@
 #include <limits>
 
 #include "editor/menus/CommandCatalogue.h"
-#include "editor/menus/ContextPicker.h"
 #include "editor/menus/MenuLauncherEntries.h"
 #include "editor/menus/ReferenceRows.h"
 #include "editor/palettes/LocationPicking.h"
 #include "editor/shell/StoreEditing.h"
 #include "models/palettes/PalettePresentation.h"
+#include "platform/screen/LocationOverlay.h"
 
 namespace qivra::editor {
 
@@ -70,6 +72,19 @@ std::optional<std::string> applicationPath(const Shortcut& shortcut, const DataS
     return std::nullopt;
 }
 
+// A captured picture as a URL an Image shows; empty for none. BMP: the
+// picture is taken as the picker opens, and PNG would make it wait.
+QString imageUrl(const std::optional<platform::RgbaImage>& image) {
+    if (!image || image->width <= 0 || image->height <= 0) return {};
+    const QImage picture(image->pixels.data(), image->width, image->height, image->width * 4,
+                         QImage::Format_RGBA8888);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "BMP")) return {};
+    return "data:image/bmp;base64," + QString::fromLatin1(bytes.toBase64());
+}
+
 }  // namespace
 
 PaletteDetailViewModel::PaletteDetailViewModel(Dependencies dependencies, QObject* parent)
@@ -77,7 +92,8 @@ PaletteDetailViewModel::PaletteDetailViewModel(Dependencies dependencies, QObjec
       deps_(std::move(dependencies)),
       bridge_(deps_.engine),
       sheets_({deps_.engine, deps_.loop, deps_.alerts, deps_.recorderKeys, deps_.keys,
-               deps_.pointerPosition, deps_.forms}) {
+               deps_.pointerPosition, deps_.forms}),
+      shown_(*deps_.engine, &DataStore::palettes) {
     connect(&bridge_, &EngineBridge::dataStoreChanged, this, &PaletteDetailViewModel::storeChanged);
     connect(&sheets_, &RecordSheets::changed, this, &PaletteDetailViewModel::sheetsChanged);
 }
@@ -90,16 +106,8 @@ const DataStore& PaletteDetailViewModel::store() const {
     return *deps_.engine->dataStore;
 }
 
-const Palette* PaletteDetailViewModel::current() const {
-    if (!paletteID_) return nullptr;
-    const auto& palettes = store().palettes;
-    const auto found = std::find_if(palettes.begin(), palettes.end(),
-                                    [&](const Palette& p) { return p.id == *paletteID_; });
-    return found == palettes.end() ? nullptr : &*found;
-}
-
 void PaletteDetailViewModel::show(std::optional<EntityID> paletteID) {
-    if (paletteID != paletteID_) {
+    if (paletteID != shown_.id()) {
         // Positions and fields of one palette mean nothing in another.
         selectedItem_.reset();
         selectedContext_.reset();
@@ -107,32 +115,15 @@ void PaletteDetailViewModel::show(std::optional<EntityID> paletteID) {
         locX_ = 32;
         locY_ = 32;
     }
-    paletteID_ = paletteID;
-    const auto* palette = current();
-    // The first value of a palette is not a change of it.
-    seen_ = palette ? std::optional<Palette>(*palette) : std::nullopt;
+    shown_.show(paletteID);
     loadLocation();
     Q_EMIT changed();
 }
 
 void PaletteDetailViewModel::storeChanged() {
-    const auto* palette = current();
-    if (palette && seen_ && seen_->id == palette->id && !(*seen_ == *palette))
-        deps_.palettesEdited();
-    seen_ = palette ? std::optional<Palette>(*palette) : std::nullopt;
+    if (shown_.changedSinceSeen()) deps_.palettesEdited();
     Q_EMIT changed();
     Q_EMIT sheetsChanged();
-}
-
-void PaletteDetailViewModel::inShown(DataStore& store,
-                                     const std::function<void(Palette&)>& edit) const {
-    for (auto& palette : store.palettes)
-        if (palette.id == *paletteID_) return edit(palette);
-}
-
-void PaletteDetailViewModel::editPalette(const std::function<void(Palette&)>& edit) {
-    if (!current()) return;
-    deps_.engine->dataStore.edit([&](DataStore& store) { inShown(store, edit); });
 }
 
 bool PaletteDetailViewModel::editStore(const std::function<void(DataStore&)>& edit) {
@@ -203,25 +194,17 @@ QVariantList PaletteDetailViewModel::launchers() const {
 // --- items ------------------------------------------------------------------------------
 
 void PaletteDetailViewModel::selectItem(int index) {
-    const auto* palette = current();
-    if (!palette || !validIndex(index, palette->items.size())) return;
+    if (!shown_.holds(&Palette::items, index)) return;
     selectedItem_ = index;
     Q_EMIT changed();
 }
 
 void PaletteDetailViewModel::toggleItemActive(int index) {
-    editPalette([&](Palette& palette) {
-        if (validIndex(index, palette.items.size()))
-            palette.items[static_cast<std::size_t>(index)].isActive ^= true;
-    });
+    shown_.toggleActive(&Palette::items, index);
 }
 
 void PaletteDetailViewModel::removeSelectedItem() {
-    const auto* palette = current();
-    if (!palette || !validIndex(selectedItem_, palette->items.size())) return;
-    const int index = *selectedItem_;
-    selectedItem_.reset();
-    editPalette([&](Palette& edited) { edited.items.erase(edited.items.begin() + index); });
+    shown_.removeSelected(&Palette::items, selectedItem_);
 }
 
 void PaletteDetailViewModel::activateItem(int index) {
@@ -267,7 +250,7 @@ void PaletteDetailViewModel::addCommandItem(int key) {
     const auto& entry = *entries[static_cast<std::size_t>(key)];
     editStore([&](DataStore& store) {
         const EntityID created = CommandCatalogue::addCommand(store, entry);
-        inShown(store, [&](Palette& palette) {
+        shown_.editIn(store, [&](Palette& palette) {
             palette.items.push_back(
                 {PaletteItemType::action, true, {PaletteItemParams::Case::actionRef, created}});
         });
@@ -277,43 +260,25 @@ void PaletteDetailViewModel::addCommandItem(int key) {
 // --- contexts ---------------------------------------------------------------------------
 
 QVariantList PaletteDetailViewModel::contextPickerEntries() const {
-    EntityIDSet used;
-    if (const auto* palette = current())
-        for (const auto& reference : palette->contexts)
-            used.insert(reference.contextID);
-    return ContextPicker::pickerEntries(store().contexts, used);
+    return shown_.contextPickerEntries();
 }
 
 void PaletteDetailViewModel::attachContext(qint64 id) {
-    if (id < 0) return;
-    const EntityID contextID(static_cast<std::uint32_t>(id));
-    editPalette([&](Palette& palette) {
-        if (std::none_of(palette.contexts.begin(), palette.contexts.end(),
-                         [&](const ContextReference& r) { return r.contextID == contextID; }))
-            palette.contexts.push_back({contextID, true});
-    });
+    if (id >= 0) shown_.attachContext(EntityID(static_cast<std::uint32_t>(id)));
 }
 
 void PaletteDetailViewModel::selectContext(int index) {
-    const auto* palette = current();
-    if (!palette || !validIndex(index, palette->contexts.size())) return;
+    if (!shown_.holds(&Palette::contexts, index)) return;
     selectedContext_ = index;
     Q_EMIT changed();
 }
 
 void PaletteDetailViewModel::toggleContextActive(int index) {
-    editPalette([&](Palette& palette) {
-        if (validIndex(index, palette.contexts.size()))
-            palette.contexts[static_cast<std::size_t>(index)].isActive ^= true;
-    });
+    shown_.toggleActive(&Palette::contexts, index);
 }
 
 void PaletteDetailViewModel::removeSelectedContext() {
-    const auto* palette = current();
-    if (!palette || !validIndex(selectedContext_, palette->contexts.size())) return;
-    const int index = *selectedContext_;
-    selectedContext_.reset();
-    editPalette([&](Palette& edited) { edited.contexts.erase(edited.contexts.begin() + index); });
+    shown_.removeSelected(&Palette::contexts, selectedContext_);
 }
 
 // --- launchers --------------------------------------------------------------------------
@@ -324,10 +289,11 @@ QVariantList PaletteDetailViewModel::launcherMenu() const {
 
 void PaletteDetailViewModel::addLauncherEntry(int key) {
     if (!current()) return;
-    const EntityID paletteID = *paletteID_;
-    const auto attach = [paletteID](DataStore& store, EntityID launcherID) {
-        for (auto& palette : store.palettes)
-            if (palette.id == paletteID) return palette.launchers.push_back({launcherID, true});
+    // The sheet may add after another palette is shown: the launcher goes to this one.
+    const auto attach = [this, id = *shown_.id()](DataStore& store, EntityID launcherID) {
+        shown_.editIn(store, id, [&](Palette& palette) {
+            palette.launchers.push_back({launcherID, true});
+        });
     };
     if (key == -1) return sheets_.addHotkey(attach);
     const auto& triggers = MenuLauncherEntries::fixedTriggers();
@@ -339,25 +305,17 @@ void PaletteDetailViewModel::addLauncherEntry(int key) {
 }
 
 void PaletteDetailViewModel::selectLauncher(int index) {
-    const auto* palette = current();
-    if (!palette || !validIndex(index, palette->launchers.size())) return;
+    if (!shown_.holds(&Palette::launchers, index)) return;
     selectedLauncher_ = index;
     Q_EMIT changed();
 }
 
 void PaletteDetailViewModel::toggleLauncherActive(int index) {
-    editPalette([&](Palette& palette) {
-        if (validIndex(index, palette.launchers.size()))
-            palette.launchers[static_cast<std::size_t>(index)].isActive ^= true;
-    });
+    shown_.toggleActive(&Palette::launchers, index);
 }
 
 void PaletteDetailViewModel::removeSelectedLauncher() {
-    const auto* palette = current();
-    if (!palette || !validIndex(selectedLauncher_, palette->launchers.size())) return;
-    const int index = *selectedLauncher_;
-    selectedLauncher_.reset();
-    editPalette([&](Palette& edited) { edited.launchers.erase(edited.launchers.begin() + index); });
+    shown_.removeSelected(&Palette::launchers, selectedLauncher_);
 }
 
 // --- display ----------------------------------------------------------------------------
@@ -507,11 +465,23 @@ void PaletteDetailViewModel::commitLocation() {
 
 void PaletteDetailViewModel::showLocationPicker() {
     if (!current() || pickerShown()) return;
+    if (auto* overlay = deps_.forms.overlay) {
+        const auto screen = deps_.forms.screen ? deps_.forms.screen->mainScreen()
+                                               : std::optional<platform::ScreenInfo>();
+        if (screen) pickerBackdrop_ = imageUrl(overlay->backdrop(screen->frame));
+        overlay->pushCrossCursor();
+    }
     pickerTimeout_ = deps_.loop.postAfter(std::chrono::seconds(30), [this, alive = alive_] {
         if (!*alive) return;
         pickerTimeout_.reset();
-        Q_EMIT pickerChanged();
+        pickerClosed();
     });
+    Q_EMIT pickerChanged();
+}
+
+void PaletteDetailViewModel::pickerClosed() {
+    if (auto* overlay = deps_.forms.overlay) overlay->popCursor();
+    pickerBackdrop_.clear();
     Q_EMIT pickerChanged();
 }
 
@@ -535,7 +505,7 @@ void PaletteDetailViewModel::closeLocationPicker() {
     if (!pickerTimeout_) return;
     deps_.loop.cancel(*pickerTimeout_);
     pickerTimeout_.reset();
-    Q_EMIT pickerChanged();
+    pickerClosed();
 }
 
 }  // namespace qivra::editor

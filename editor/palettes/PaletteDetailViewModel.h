@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "editor/menus/RecordSheets.h"
+#include "editor/menus/ShownRecord.h"
 #include "editor/shell/EngineBridge.h"
 #include "platform/workspace/Workspace.h"
 
@@ -61,6 +62,9 @@ class PaletteDetailViewModel final : public QObject {
     Q_PROPERTY(QString locYText READ locYText WRITE setLocYText NOTIFY changed)
     // The screen-location picker is up.
     Q_PROPERTY(bool pickerShown READ pickerShown NOTIFY pickerChanged)
+    // While it is up: what it draws beneath its veil (an image URL), empty
+    // where the window system shows what lies below a translucent window.
+    Q_PROPERTY(QString pickerBackdrop READ pickerBackdrop NOTIFY pickerChanged)
     Q_PROPERTY(QVariantList launcherMenu READ launcherMenu CONSTANT)
     // The sheet: item {kind: "edit" | "config-hotkey", key}.
     Q_PROPERTY(SheetPresentation* sheet READ sheet CONSTANT)
@@ -91,9 +95,9 @@ public:
     // The palette shown; none clears the view. Another palette than the one
     // shown starts with no selections and its own location in the fields.
     void show(std::optional<EntityID> paletteID);
-    std::optional<EntityID> paletteID() const { return paletteID_; }
+    std::optional<EntityID> paletteID() const { return shown_.id(); }
 
-    bool exists() const { return current() != nullptr; }
+    bool exists() const { return shown_.current() != nullptr; }
     QString name() const;
     void setName(const QString& name);
     QVariantList items() const;
@@ -143,8 +147,12 @@ public:
     void loadLocation();
     // Stores "x,y" from the fields.
     void commitLocation();
-    // The picker: up until a click, Escape, or 30 s without either.
+    // The picker: up until a click, Escape, or 30 s without either. With
+    // the form seams' overlay, the cross cursor is pushed when it opens and
+    // popped once when it closes, and the desktop below the main screen is
+    // taken for a backdrop when the window system does not compose.
     bool pickerShown() const { return pickerTimeout_.has_value(); }
+    QString pickerBackdrop() const { return pickerBackdrop_; }
     Q_INVOKABLE void showLocationPicker();
     // A click at (x, y) on the desktop (top-left origin, y down) becomes the
     // location from the palette's corner, measured in the main screen's
@@ -196,29 +204,28 @@ Q_SIGNALS:
     void pickerChanged();
 
 private:
-    const Palette* current() const;
+    const Palette* current() const { return shown_.current(); }
     const DataStore& store() const;
-    void editPalette(const std::function<void(Palette&)>& edit);
+    void editPalette(const std::function<void(Palette&)>& edit) { shown_.edit(edit); }
     bool editStore(const std::function<void(DataStore&)>& edit);
-    // Adds to the shown palette inside a store edit.
-    void inShown(DataStore& store, const std::function<void(Palette&)>& edit) const;
     void storeChanged();
     void setNumber(std::int64_t Palette::*field, double value);
     double number(std::int64_t Palette::*field) const;
     QString appIcon(const PaletteItem& item) const;
+    // The picker closed: pops the cursor and drops the backdrop.
+    void pickerClosed();
 
     Dependencies deps_;
     EngineBridge bridge_;
     RecordSheets sheets_;
-    std::optional<EntityID> paletteID_;
-    // The palette as last seen, to tell a change of it from other edits.
-    std::optional<Palette> seen_;
+    ShownRecord<Palette> shown_;
     std::optional<int> selectedItem_;
     std::optional<int> selectedContext_;
     std::optional<int> selectedLauncher_;
     int locX_ = 32;
     int locY_ = 32;
     std::optional<platform::TaskId> pickerTimeout_;
+    QString pickerBackdrop_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

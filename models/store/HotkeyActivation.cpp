@@ -33,6 +33,26 @@ bool sameWatchedReferences(const std::vector<LauncherReference>& before,
     }
 }
 
+// Whether the records a table holds may reach other watched launchers after
+// the edit: one with other references to them, or that references one and
+// changed its contexts or (as `sameSwitch` tells) its on-off switch. Blocks
+// both versions share are skipped.
+template <class Record, class SameSwitch>
+bool reachMayDiffer(const RecordTable<Record>& before, const RecordTable<Record>& after,
+                    const Watched& watched, SameSwitch sameSwitch) {
+    if (before.size() != after.size()) return true;
+    return anyUnshared(before, after, [&](std::size_t i) {
+        const Record& was = before[i];
+        const Record& is = after[i];
+        if (was.id != is.id) return true;
+        if (was.launchers != is.launchers &&
+            !sameWatchedReferences(was.launchers, is.launchers, watched))
+            return true;
+        return (!sameSwitch(was, is) || was.contexts != is.contexts) &&
+               referencesWatched(is.launchers, watched);
+    });
+}
+
 }  // namespace
 
 bool HotkeyActivation::hasActiveTarget(EntityID launcherID, const DataStore& dataStore,
@@ -59,18 +79,14 @@ std::set<EntityID> HotkeyActivation::launchersWithActiveTarget(
 
 bool HotkeyActivation::targetsMayDiffer(const DataStore& before, const DataStore& after,
                                         const std::function<bool(EntityID)>& watched) {
-    if (before.menus != after.menus || before.palettes != after.palettes) return true;
-    if (before.shortcuts.size() != after.shortcuts.size()) return true;
-    return anyUnshared(before.shortcuts, after.shortcuts, [&](std::size_t i) {
-        const Shortcut& was = before.shortcuts[i];
-        const Shortcut& is = after.shortcuts[i];
-        if (was.id != is.id) return true;
-        if (was.launchers != is.launchers &&
-            !sameWatchedReferences(was.launchers, is.launchers, watched))
-            return true;
-        return (was.isActive != is.isActive || was.contexts != is.contexts) &&
-               referencesWatched(is.launchers, watched);
-    });
+    if (before.menus != after.menus) return true;
+    // A palette has no switch: its contexts alone make it eligible.
+    const auto noSwitch = [](const Palette&, const Palette&) { return true; };
+    const auto sameSwitch = [](const Shortcut& was, const Shortcut& is) {
+        return was.isActive == is.isActive;
+    };
+    return reachMayDiffer(before.palettes, after.palettes, watched, noSwitch) ||
+           reachMayDiffer(before.shortcuts, after.shortcuts, watched, sameSwitch);
 }
 
 }  // namespace qivra

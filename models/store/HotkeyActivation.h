@@ -20,9 +20,9 @@ public:
                                                         const EntityIDSet& activeContextIDs);
     // Whether an edit from `before` to `after` may have changed which of
     // the `watched` launchers have a target, under any active contexts:
-    // false when no shortcut changed its references to them, nor, while
-    // referencing one, its switch or contexts, and the menus and palettes
-    // are unchanged. Compares without copying, so a store edit learns
+    // false when no shortcut or palette changed its references to them,
+    // nor, while referencing one, its switch or contexts, and the menus are
+    // unchanged. Compares without copying, so a store edit learns
     // cheaply that it left the hotkeys alone.
     static bool targetsMayDiffer(const DataStore& before, const DataStore& after,
                                  const std::function<bool(EntityID)>& watched);

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 namespace qivra::platform {
 
@@ -12,7 +13,8 @@ namespace {
 // One display's part of the overlay.
 class OverlayWindow final : public QRasterWindow {
 public:
-    explicit OverlayWindow(std::function<void()> clicked) : clicked_(std::move(clicked)) {
+    OverlayWindow(std::function<void()> clicked, QImage backdrop)
+        : clicked_(std::move(clicked)), backdrop_(std::move(backdrop)) {
         setFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool |
                  Qt::X11BypassWindowManagerHint);
         setTitle(QStringLiteral("Pick Location"));
@@ -26,6 +28,10 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
+        if (!backdrop_.isNull()) {
+            painter.drawImage(QRect(QPoint(), size()), backdrop_);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
         painter.fillRect(QRect(QPoint(), size()), QtLocationOverlay::veil);
     }
     void mousePressEvent(QMouseEvent* event) override {
@@ -34,18 +40,27 @@ protected:
 
 private:
     std::function<void()> clicked_;
+    QImage backdrop_;
 };
 
 }  // namespace
 
-QtLocationOverlay::QtLocationOverlay() = default;
+QtLocationOverlay::QtLocationOverlay(std::function<bool()> composited)
+    : composited_(std::move(composited)) {}
 QtLocationOverlay::~QtLocationOverlay() = default;
 
 void QtLocationOverlay::show(const std::vector<ScreenRect>& displays,
                              std::function<void()> clicked) {
     windows_.clear();
     for (const auto& display : displays) {
-        auto window = std::make_unique<OverlayWindow>(clicked);
+        // Taken before any window of the overlay covers the display.
+        const auto below = backdrop(display);
+        QImage picture;
+        if (below)
+            picture = QImage(below->pixels.data(), below->width, below->height, below->width * 4,
+                             QImage::Format_RGBA8888)
+                          .copy();
+        auto window = std::make_unique<OverlayWindow>(clicked, std::move(picture));
         window->setGeometry(QRect(static_cast<int>(display.x), static_cast<int>(display.y),
                                   static_cast<int>(display.width),
                                   static_cast<int>(display.height)));
@@ -78,6 +93,28 @@ void QtLocationOverlay::popCursor() {
 ScreenPoint QtLocationOverlay::pointer() const {
     const QPoint at = QCursor::pos();
     return {static_cast<double>(at.x()), static_cast<double>(at.y())};
+}
+
+std::optional<RgbaImage> QtLocationOverlay::backdrop(const ScreenRect& area) const {
+    if (composited_()) return std::nullopt;
+    const QRect wanted(static_cast<int>(area.x), static_cast<int>(area.y),
+                       static_cast<int>(area.width), static_cast<int>(area.height));
+    QScreen* screen = QGuiApplication::screenAt(wanted.center());
+    if (!screen || wanted.isEmpty()) return std::nullopt;
+    // The root window's grab is measured from the screen's own corner.
+    const QPoint from = wanted.topLeft() - screen->geometry().topLeft();
+    const QImage grabbed =
+        screen->grabWindow(0, from.x(), from.y(), wanted.width(), wanted.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGBA8888);
+    if (grabbed.isNull()) return std::nullopt;
+    RgbaImage image{grabbed.width(), grabbed.height(), {}};
+    image.pixels.reserve(static_cast<std::size_t>(grabbed.width()) * grabbed.height() * 4);
+    for (int row = 0; row < grabbed.height(); ++row) {
+        const auto* line = grabbed.constScanLine(row);
+        image.pixels.insert(image.pixels.end(), line, line + grabbed.width() * 4);
+    }
+    return image;
 }
 
 }  // namespace qivra::platform

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/pointer/ScreenPoint.h"
 #include "platform/screen/Screen.h"
+#include "platform/screen/ScreenCapture.h"
 
 namespace qivra::platform {
 
@@ -24,6 +26,11 @@ public:
     virtual void popCursor() = 0;
     // The pointer now, in global coordinates (top-left origin, y down).
     virtual ScreenPoint pointer() const = 0;
+    // What a veil over `area` (global coordinates) draws beneath its black
+    // so that the desktop shows through: nothing where the window system
+    // composes translucent windows; else the pixels there now, taken
+    // before the veil covers them. `show` does this for its own windows.
+    virtual std::optional<RgbaImage> backdrop(const ScreenRect& area) const = 0;
 };
 
 }  // namespace qivra::platform

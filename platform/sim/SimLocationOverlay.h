@@ -5,7 +5,7 @@
 namespace qivra::platform {
 
 // An overlay that records what it shows; a test moves the pointer and
-// clicks with `click`.
+// clicks with `click`, and sets the desktop a veil draws beneath it.
 class SimLocationOverlay final : public LocationOverlay {
 public:
     void show(const std::vector<ScreenRect>& displays, std::function<void()> clicked) override {
@@ -21,6 +21,10 @@ public:
         ++pops;
     }
     ScreenPoint pointer() const override { return at; }
+    std::optional<RgbaImage> backdrop(const ScreenRect& area) const override {
+        backdropAreas.push_back(area);
+        return desktop;
+    }
 
     // A left click at `point` while the overlay is up.
     void click(ScreenPoint point) {
@@ -33,6 +37,10 @@ public:
     int cursorDepth = 0;
     int pops = 0;
     ScreenPoint at;
+    // What `backdrop` answers (none: a compositing window system), and the
+    // areas asked for.
+    std::optional<RgbaImage> desktop;
+    mutable std::vector<ScreenRect> backdropAreas;
 
 private:
     std::function<void()> clicked_;

@@ -10,6 +10,7 @@
 #include "engine/ProcessMonitor.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "tests/app/EditorDesktop.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/QtTestApp.h"
@@ -21,6 +22,7 @@ namespace qivra {
 namespace {
 
 using testing::activeWindowPid;
+using testing::visibleWindowNamed;
 
 using Clock = std::chrono::steady_clock;
 
@@ -39,13 +41,6 @@ std::string windowOf(pid_t pid) {
 bool bringForward(pid_t pid) {
     const std::string window = windowOf(pid);
     return !window.empty() && std::system(("wmctrl -i -a " + window).c_str()) == 0;
-}
-
-// The visible window named exactly `title`, or "".
-std::string visibleWindowNamed(const std::string& title) {
-    std::string id =
-        testing::commandOutput("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
-    return id.substr(0, id.find('\n'));
 }
 
 // A field program's text (TextFieldApp's file: a time line, then the text).
@@ -166,12 +161,7 @@ TEST_F(TwoApplicationsDesktop, APaletteFloatsOverItsApplicationAndTypesIntoIt) {
     EXPECT_LT(Clock::now() - shownFrom, std::chrono::seconds(3));
 
     // A click on its button types into App A, which stays in front.
-    std::istringstream geometry(
-        testing::commandOutput("xdotool getwindowgeometry --shell " + palette_));
-    std::map<std::string, int> at;
-    for (std::string line; std::getline(geometry, line);)
-        if (const auto equals = line.find('='); equals != std::string::npos)
-            at[line.substr(0, equals)] = std::atoi(line.substr(equals + 1).c_str());
+    auto at = testing::windowGeometry(palette_);
     const std::string x = std::to_string(at["X"] + 16), y = std::to_string(at["Y"] + 22 + 16);
     ASSERT_EQ(std::system(("xdotool mousemove --sync " + x + " " + y).c_str()), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -11,6 +11,7 @@
 #include "editor/palettes/PaletteListViewModel.h"
 #include "editor/palettes/PaletteSummaries.h"
 #include "editor/shell/EditorNotifications.h"
+#include "platform/sim/SimLocationOverlay.h"
 #include "platform/sim/SimScreen.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/editor/QmlWindows.h"
@@ -67,7 +68,7 @@ protected:
             PaletteListViewModel::Dependencies{engine, notifications, alerts, keys, counted});
         detail = std::make_unique<PaletteDetailViewModel>(PaletteDetailViewModel::Dependencies{
             engine, loop, alerts, recorderKeys, keys, workspace, [] { return QPointF(); }, counted,
-            FormSeams{.screen = &screen}});
+            FormSeams{.overlay = &overlay, .screen = &screen}});
         QObject::connect(list.get(), &PaletteListViewModel::changed, detail.get(), [this] {
             if (list->selectedID() != detail->paletteID()) detail->show(list->selectedID());
         });
@@ -95,6 +96,7 @@ protected:
     KeyCodeMap keys{std::make_shared<platform::SimulatedKeyboardLayout>()};
     // 800 × 600 usable under a 30-point bar.
     platform::SimScreen screen;
+    platform::SimLocationOverlay overlay;
     int palettesEdited = 0;
     std::unique_ptr<PaletteListViewModel> list;
     std::unique_ptr<PaletteDetailViewModel> detail;
@@ -709,6 +711,59 @@ TEST_F(PaletteEditingTest, ThePickerStoresAClickFromTheCornerOrClosesUnchanged) 
     work.pickLocation(10, 40);
     EXPECT_FALSE(work.pickerShown());
     EXPECT_EQ(*engine->dataStore, before);
+}
+
+TEST_F(PaletteEditingTest, ThePickerHoldsTheCrossCursorAndShowsTheDesktopWhereNothingComposes) {
+    // Red, then blue: what lies below the picker without a compositor.
+    const platform::RgbaImage desktop{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
+    enum class Close { click, escape, timeOut };
+    const struct {
+        std::optional<platform::RgbaImage> desktop;
+        Close close;
+    } cases[] = {{std::nullopt, Close::click},
+                 {desktop, Close::click},
+                 {desktop, Close::escape},
+                 {std::nullopt, Close::timeOut},
+                 {desktop, Close::timeOut}};
+    for (const auto& c : cases) {
+        overlay = {};
+        overlay.desktop = c.desktop;
+        start(paletteStore());
+        auto& work = edit("Work");
+        work.showLocationPicker();
+        work.showLocationPicker();
+        EXPECT_EQ(overlay.cursorDepth, 1) << "pushed once";
+        EXPECT_EQ(overlay.backdropAreas, std::vector{screen.main->frame});
+        const QString url = work.pickerBackdrop();
+        if (c.desktop) {
+            ASSERT_TRUE(url.startsWith("data:image/")) << url.left(40).toStdString();
+            const QImage shown =
+                QImage::fromData(QByteArray::fromBase64(url.section(',', 1).toLatin1()));
+            ASSERT_EQ(shown.size(), QSize(2, 1));
+            EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::red));
+            EXPECT_EQ(shown.pixelColor(1, 0), QColor(Qt::blue));
+        } else {
+            EXPECT_TRUE(url.isEmpty()) << "a compositing desktop shows through";
+        }
+        switch (c.close) {
+            case Close::click:
+                work.pickLocation(300, 230);
+                break;
+            case Close::escape:
+                work.closeLocationPicker();
+                break;
+            case Close::timeOut:
+                loop.advanceBy(std::chrono::seconds(30));
+                break;
+        }
+        EXPECT_FALSE(work.pickerShown());
+        EXPECT_EQ(overlay.cursorDepth, 0);
+        EXPECT_EQ(overlay.pops, 1) << "popped once";
+        EXPECT_TRUE(work.pickerBackdrop().isEmpty()) << "the grab is dropped";
+        work.closeLocationPicker();
+        loop.advanceBy(std::chrono::seconds(31));
+        EXPECT_EQ(overlay.pops, 1) << "nothing pops after the picker closed";
+    }
 }
 
 TEST(LocationPickingTest, APickIsMeasuredFromThePalettesCorner) {

@@ -259,7 +259,8 @@ TEST(HotkeyActivationTest, ShortcutsThenMenusThenPalettes) {
 }
 
 // Only an edit of what decides a watched launcher's target counts: the
-// references to it, and the switch and contexts of a shortcut holding one.
+// references to it, and the switch and contexts of a shortcut holding one,
+// and the contexts of a palette holding one.
 TEST(HotkeyActivationTest, TargetsMayDifferOnlyWhereAWatchedLauncherIsReferenced) {
     DataStore before;
     Shortcut withHotkey = shortcutWith(1, "hotkey");
@@ -270,7 +271,10 @@ TEST(HotkeyActivationTest, TargetsMayDifferOnlyWhereAWatchedLauncherIsReferenced
     QVMenu menu;
     menu.launchers = {{11, true}};
     before.menus = {menu};
-    const auto watched = [](EntityID id) { return id == EntityID(10) || id == EntityID(11); };
+    Palette palette;
+    palette.launchers = {{12, true}};
+    before.palettes = {palette, Palette{}};
+    const auto watched = [](EntityID id) { return id >= EntityID(10) && id <= EntityID(12); };
 
     struct Case {
         const char* edit;
@@ -320,6 +324,25 @@ TEST(HotkeyActivationTest, TargetsMayDifferOnlyWhereAWatchedLauncherIsReferenced
               true},
              {"a menu changed", [](DataStore& s) { s.menus[0].name = "Tools"; }, true},
              {"a palette added", [](DataStore& s) { s.palettes.emplace_back(); }, true},
+             {"the hotkey's palette resized",
+              [](DataStore& s) { s.palettes[0].itemsImageSize = 64; }, false},
+             {"a palette without hotkeys limited",
+              [](DataStore& s) {
+                  s.palettes[1].contexts = {{50, true}};
+              },
+              false},
+             {"the hotkey's palette limited",
+              [](DataStore& s) {
+                  s.palettes[0].contexts = {{50, true}};
+              },
+              true},
+             {"the palette's hotkey reference off",
+              [](DataStore& s) { s.palettes[0].launchers[0].isActive = false; }, true},
+             {"the palette's hotkey referenced again",
+              [](DataStore& s) {
+                  s.palettes[1].launchers.push_back({12, true});
+              },
+              true},
              {"a shortcut added",
               [](DataStore& s) { s.shortcuts.push_back(shortcutWith(3, "new")); }, true},
              {"shortcuts reordered",

@@ -54,6 +54,11 @@ void XTestKeys::releaseButton(unsigned button) {
     XSync(x_->display, False);
 }
 
+void XTestKeys::move(int x, int y) {
+    XTestFakeMotionEvent(x_->display, -1, x, y, CurrentTime);
+    XSync(x_->display, False);
+}
+
 void XTestKeys::type(const std::string& text) {
     for (const char c : text) {
         if (c < 0x20 || c > 0x7e)

@@ -44,6 +44,8 @@ public:
     // A button pressed at (x, y) and held until releaseButton().
     void pressButton(int x, int y, unsigned button = 1);
     void releaseButton(unsigned button = 1);
+    // The pointer to (x, y) on the root window, no button pressed.
+    void move(int x, int y);
 
 private:
     void fake(KeySym keysym, bool down);

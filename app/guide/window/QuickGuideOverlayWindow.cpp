@@ -7,7 +7,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <string>
 // Xlib after Qt: its macros (Bool, Status) break Qt's headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -38,13 +37,6 @@ QuickGuideOverlayWindow::QuickGuideOverlayWindow(platform::QmlEngineSource engin
 
 QuickGuideOverlayWindow::~QuickGuideOverlayWindow() {
     delete window_.data();
-}
-
-bool QuickGuideOverlayWindow::compositorRunning() {
-    Display* display = x11Display();
-    if (!display) return true;  // not X11: the platform composes
-    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
-    return XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False)) != None;
 }
 
 bool QuickGuideOverlayWindow::make() {

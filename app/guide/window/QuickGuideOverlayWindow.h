@@ -8,6 +8,7 @@
 
 #include "app/guide/GuideOverlayWindow.h"
 #include "app/guide/window/GuideOverlayModel.h"
+#include "platform/qt/X11Compositing.h"
 #include "platform/quick/OnDemandQmlEngine.h"
 
 class QQuickWindow;
@@ -24,8 +25,9 @@ namespace qivra::app {
 class QuickGuideOverlayWindow final : public GuideOverlayWindow {
 public:
     // `composited` tells whether a compositing manager runs now.
-    explicit QuickGuideOverlayWindow(platform::QmlEngineSource engine,
-                                     std::function<bool()> composited = compositorRunning);
+    explicit QuickGuideOverlayWindow(
+        platform::QmlEngineSource engine,
+        std::function<bool()> composited = platform::compositorRunning);
     ~QuickGuideOverlayWindow() override;
 
     void present(const GuideOverlayScene& scene) override;
@@ -33,8 +35,6 @@ public:
 
     // For tests and screenshots: the window, once made.
     QQuickWindow* window() const { return window_.data(); }
-    // Whether an X compositing manager owns this screen's selection.
-    static bool compositorRunning();
     // The shape of what `scene` draws, with the panel and card at the
     // sizes the window laid out.
     QRegion drawnShape() const;

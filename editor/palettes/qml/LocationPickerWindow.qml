@@ -4,8 +4,10 @@ import QtQuick.Window
 
 // The window in which a click sets the palette's location: frameless, on
 // top, over the whole of `hostScreen` (the editor window's screen), in
-// translucent black with a crosshair. Escape closes it unchanged; the
-// model closes it after a click or 30 s without one.
+// translucent black with a crosshair. Where the window system does not
+// compose, the model's grab of the screen shows beneath the black. Escape
+// closes it unchanged; the model closes it after a click or 30 s without
+// one.
 Window {
     id: picker
 
@@ -23,6 +25,16 @@ Window {
     visible: detail.pickerShown
     onVisibleChanged: if (visible) requestActivate()
 
+    Image {
+        anchors.fill: parent
+        visible: source != ""
+        source: picker.detail.pickerBackdrop
+        cache: false
+        Rectangle {
+            anchors.fill: parent
+            color: Qt.rgba(0, 0, 0, 0.15)
+        }
+    }
     MouseArea {
         anchors.fill: parent
         cursorShape: Qt.CrossCursor

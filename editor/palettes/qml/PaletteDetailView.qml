@@ -9,6 +9,8 @@ ColumnLayout {
     id: view
 
     required property var detail
+    // The entries' rows, read once per change for all rows.
+    readonly property var itemRows: detail.items
 
     spacing: 12
 
@@ -74,10 +76,13 @@ ColumnLayout {
                         color: view.palette.placeholderText
                     }
                     Repeater {
-                        model: view.detail.items
+                        // By count: a selection or an edit keeps the rows, so a row
+                        // sees both clicks of a double-click.
+                        model: view.itemRows.length
                         EntryRow {
                             id: itemRow
-                            required property var modelData
+                            readonly property var modelData: view.itemRows[index] ?? {}
+                            objectName: "paletteItemRow" + index
                             required property int index
                             Layout.fillWidth: true
                             active: modelData.active

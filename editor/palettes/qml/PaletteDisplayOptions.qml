@@ -53,10 +53,13 @@ ColumnLayout {
             text: sliderRow.valueText
         }
     }
+    // Takes only what can become an integer in the user's number format,
+    // as the model reads it.
     component LocationField: TextField {
         Layout.preferredWidth: 44
         font.pixelSize: 11
         selectByMouse: true
+        validator: IntValidator { locale: Qt.locale().name }
     }
 
     RowLayout {
