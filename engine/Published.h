@@ -3,66 +3,60 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace qivra {
 
 // Callbacks called in the order they subscribed. A slot may subscribe or
 // unsubscribe (itself or another) while the signal sends: a slot
 // subscribed then hears from the next send on, and one unsubscribed then is
-// not called again. The signal must outlive its own send. Main thread only.
+// not called again. A slot may also end the signal's owner, and with it the
+// signal: the send holds the slots it walks, and a destroyed signal calls
+// none of them again. Main thread only.
 template <class... Args>
 class Signal {
 public:
     using Slot = std::function<void(const Args&...)>;
     using SubscriptionId = std::uint64_t;
 
+    Signal() = default;
+    Signal(const Signal&) = delete;
+    Signal& operator=(const Signal&) = delete;
+    ~Signal() {
+        for (auto& [id, entry] : slots_)
+            entry->dropped = true;
+    }
+
     SubscriptionId subscribe(Slot slot) {
-        slots_.emplace(++lastId_, Entry{std::move(slot)});
+        slots_.emplace(++lastId_, std::make_shared<Entry>(Entry{std::move(slot)}));
         return lastId_;
     }
     void unsubscribe(SubscriptionId id) {
         const auto found = slots_.find(id);
         if (found == slots_.end()) return;
-        if (sending_ == 0) {
-            slots_.erase(found);
-        } else {
-            // The send may be in this very slot: it is destroyed once the
-            // outermost send is over.
-            found->second.dropped = true;
-            dropped_ = true;
-        }
+        found->second->dropped = true;
+        slots_.erase(found);
     }
     void send(const Args&... args) const {
-        // No copy of the slots: a send walks them in place, and the map
-        // keeps every node (and so the walk's place) while one runs.
-        const SubscriptionId last = lastId_;
-        ++sending_;
-        try {
-            for (auto slot = slots_.begin(); slot != slots_.end() && slot->first <= last; ++slot)
-                if (!slot->second.dropped) slot->second.slot(args...);
-        } catch (...) {
-            finishSend();
-            throw;
-        }
-        finishSend();
+        // The slots as they are now, held: no copy of a callback, and a slot
+        // unsubscribed (or a signal destroyed) meanwhile is skipped.
+        std::vector<std::shared_ptr<Entry>> current;
+        current.reserve(slots_.size());
+        for (const auto& [id, entry] : slots_)
+            current.push_back(entry);
+        for (const auto& entry : current)
+            if (!entry->dropped) entry->slot(args...);
     }
 
 private:
-    void finishSend() const {
-        if (--sending_ != 0 || !dropped_) return;
-        dropped_ = false;
-        std::erase_if(slots_, [](const auto& entry) { return entry.second.dropped; });
-    }
-
     struct Entry {
         Slot slot;
         bool dropped = false;
     };
-    mutable std::map<SubscriptionId, Entry> slots_;
+    std::map<SubscriptionId, std::shared_ptr<Entry>> slots_;
     SubscriptionId lastId_ = 0;
-    mutable int sending_ = 0;
-    mutable bool dropped_ = false;
 };
 
 // An observable property: every change is announced on its owner's

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <thread>
 
 #include <X11/keysym.h>
 #include "platform/files/AtomicFile.h"
@@ -138,7 +139,10 @@ TEST(QivraProMenuEditingTest, AUserBuildsATrayMenuOpensItWithItsHotkeyAndDeletes
     user.chord({XK_Escape});
     ASSERT_TRUE(testing::eventually([] { return testing::openMenus("qivra-pro") == 0; }));
 
+    testing::commandOutput("import -window root /tmp/before-delete.png");
     ASSERT_TRUE(click("Delete menu", ATSPI_ROLE_PUSH_BUTTON));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    testing::commandOutput("import -window root /tmp/after-delete.png");
     EXPECT_TRUE(testing::eventually([] { return testing::dockedIcons("qivra-pro").size() == 1; }))
         << "one icon again";
     EXPECT_TRUE(testing::eventually([&] { return !tools(stored()); }, 20));

@@ -9,8 +9,6 @@ ColumnLayout {
     id: view
 
     required property var detail
-    // The entries' rows, read once per change for all rows.
-    readonly property var itemRows: detail.items
 
     spacing: 12
 
@@ -133,12 +131,10 @@ ColumnLayout {
                         color: view.palette.placeholderText
                     }
                     Repeater {
-                        // By count: a selection or an edit keeps the rows, so a row
-                        // sees both clicks of a double-click.
-                        model: view.itemRows.length
+                        model: view.detail.items
                         EntryRow {
                             id: itemRow
-                            readonly property var modelData: view.itemRows[index] ?? {}
+                            required property var modelData
                             required property int index
                             Layout.fillWidth: true
                             active: modelData.active
