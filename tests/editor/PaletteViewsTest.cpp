@@ -74,6 +74,42 @@ TEST_F(PaletteViewsTest, TheTabAddsAPaletteAndItsEditorWritesTheStore) {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
+// The first click of a double-click selects the row, which stays the same
+// row, so the second click opens the command.
+TEST_F(PaletteViewsTest, ADoubleClickOnACommandRowOpensItsCommand) {
+    DataStore store;
+    const EntityID greet = store.nextAction();
+    store.actions.push_back({greet, "Say Hi", "MessageShortcut"});
+    store.palettes.push_back(store.makePalette(
+        "Work", {{PaletteItemType::action, true, {PaletteItemParams::Case::actionRef, greet}}}));
+    openPalettes(store);
+    host->viewModel()->paletteList()->select(1);
+    settle();
+    auto& detail = *host->viewModel()->paletteDetail();
+    auto* row = item("paletteItemRow0");
+    ASSERT_NE(row, nullptr);
+    // The lower pane is laid out in stages.
+    for (int turn = 0; turn < 500 && row->width() == 0; ++turn)
+        QTest::qWait(5);
+    ASSERT_GT(row->width(), 0);
+    // On the name, right of the check box.
+    const QPoint name = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    const QPointer<QQuickItem> clicked = row;
+    QTest::mouseClick(host->window(), Qt::LeftButton, {}, name);
+    settle();
+    EXPECT_EQ(detail.selectedItem(), 0);
+    EXPECT_TRUE(detail.sheetKey().isEmpty()) << "one click selects only";
+    EXPECT_TRUE(clicked && item("paletteItemRow0") == clicked)
+        << "the selection keeps the row, which so sees both clicks of a double-click";
+    QTest::mouseDClick(host->window(), Qt::LeftButton, {}, name);
+    settle();
+    EXPECT_EQ(detail.sheetKey(), "edit-" + QString::number(greet.rawValue));
+    EXPECT_EQ(engine->dataStore->palettes[0].items[0].isActive, true) << "the clicks flip nothing";
+    detail.closeSheet();
+    settle();
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
 TEST_F(PaletteViewsTest, TheLocationFieldsTakeOnlyIntegersInTheUsersNumberFormat) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -9,6 +9,8 @@ ColumnLayout {
     id: view
 
     required property var detail
+    // The entries' rows, read once per change for all rows.
+    readonly property var itemRows: detail.items
 
     spacing: 12
 
@@ -130,13 +132,19 @@ ColumnLayout {
                         font.pixelSize: 11
                         color: view.palette.placeholderText
                     }
-                    Repeater {
-                        model: view.detail.items
-                        EntryRow {
+                    // Rows kept by count: a selection or an edit keeps them, so a row
+                    // sees both clicks of a double-click. A list, not a repeater in the
+                    // layout: Qt's layouts must not lose a child mid-arrangement.
+                    ListView {
+                        Layout.fillWidth: true
+                        implicitHeight: contentHeight
+                        interactive: false
+                        model: view.itemRows.length
+                        delegate: EntryRow {
                             id: itemRow
-                            required property var modelData
+                            readonly property var modelData: view.itemRows[index] ?? {}
                             required property int index
-                            Layout.fillWidth: true
+                            width: ListView.view.width
                             active: modelData.active
                             selected: modelData.selected
                             title: modelData.title
