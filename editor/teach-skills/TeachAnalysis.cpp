@@ -197,13 +197,4 @@ std::optional<ShortcutSuggestion> parseSuggestion(std::string_view reply) {
     return suggestion;
 }
 
-std::string modifierSymbols(std::uint64_t flags) {
-    std::string symbols;
-    if (flags & 0x40000) symbols += "\u2303";
-    if (flags & 0x80000) symbols += "\u2325";
-    if (flags & 0x20000) symbols += "\u21E7";
-    if (flags & 0x100000) symbols += "\u2318";
-    return symbols;
-}
-
 }  // namespace qivra::editor

@@ -37,8 +37,4 @@ bool hasUsableProvider(const tovira::CoachConfig& config);
 // follow are refused unread.
 std::optional<ShortcutSuggestion> parseSuggestion(std::string_view reply);
 
-// One symbol per held modifier, in the order ⌃ ⌥ ⇧ ⌘ (the stored flags:
-// Control 0x40000, Option 0x80000, Shift 0x20000, Command 0x100000).
-std::string modifierSymbols(std::uint64_t flags);
-
 }  // namespace qivra::editor

@@ -6,6 +6,8 @@
 #include "coach/core/CoachPromptBudget.h"
 #include "coach/core/LLMClient.h"
 #include "editor/teach-skills/TeachAnalysis.h"
+#include "models/keys/KeyCodeMap.h"
+#include "models/keys/ModifierFlags.h"
 #include "platform/text/CaseInsensitive.h"
 
 namespace qivra::editor {
@@ -225,7 +227,9 @@ void TeachRecorder::key(const Step& step) {
         TeachEvent event = eventOf(Type::keyCombo, step.time, step.appName, step.bundleIdentifier);
         event.keyString =
             input.charactersIgnoringModifiers.empty() ? "?" : input.charactersIgnoringModifiers;
-        event.modifiers = modifierSymbols(input.flags);
+        // As the keys are written on Linux: "Ctrl+Shift+" before the key.
+        event.modifiers =
+            KeyCodeMap::modifierNames(input.flags & (comboModifiers | ModifierFlag::shift)) + "+";
         return append(std::move(event));
     }
     if (input.characters.empty()) return;

@@ -31,7 +31,7 @@ TEST(TeachRecordsTest, SummariesNameTheElementAndShortenLongTyping) {
     auto roleOnly = event(Type::click);
     roleOnly.elementRole = "AXButton";
     auto combo = event(Type::keyCombo, "s");
-    combo.modifiers = "\u2318";
+    combo.modifiers = "Ctrl+";
     const std::string forty(40, 'x');
     struct Case {
         TeachEvent event;
@@ -42,7 +42,7 @@ TEST(TeachRecordsTest, SummariesNameTheElementAndShortenLongTyping) {
              {described, "Right Click on \"Find\" in Alpha"},
              {roleOnly, "Click on \"AXButton\" in Alpha"},
              {event(Type::click), "Click on \"unknown element\" in Alpha"},
-             {combo, "Press \u2318s in Alpha"},
+             {combo, "Press Ctrl+s in Alpha"},
              {event(Type::keyCombo), "Press ? in Alpha"},
              {event(Type::keystroke, "k"), "Press k in Alpha"},
              {event(Type::typedText, forty), "Type \"" + forty + "\" in Alpha"},
@@ -65,12 +65,6 @@ TEST(TeachRecordsTest, EventTypesComeOnlyFromTheirExactNames) {
         EXPECT_EQ(teachEventTypeFromRaw(other), std::nullopt) << other;
     EXPECT_EQ(TeachAnalysisState{}, TeachAnalysisState{});
     EXPECT_NE(TeachAnalysisState::error("a"), TeachAnalysisState::error("b"));
-}
-
-TEST(TeachAnalysisTest, ModifierSymbolsStandInTheirFixedOrder) {
-    EXPECT_EQ(modifierSymbols(0x100000 | 0x20000), "\u21E7\u2318");
-    EXPECT_EQ(modifierSymbols(0x1E0000 | 0x10000 | 0x800000), "\u2303\u2325\u21E7\u2318");
-    EXPECT_EQ(modifierSymbols(0x10000), "");
 }
 
 TEST(TeachAnalysisTest, RepliesGiveASuggestionOnlyWithANameAndAUsableCommand) {
@@ -135,7 +129,7 @@ TEST(TeachAnalysisTest, ThePromptMatchesItsGoldenFile) {
     TeachEvent typed = event(Type::typedText, std::string(100, 't'));
     typed.timestamp = click.timestamp + std::chrono::seconds(1);
     TeachEvent combo = event(Type::keyCombo, "s");
-    combo.modifiers = "\u21E7\u2318";
+    combo.modifiers = "Ctrl+Shift+";
     combo.timestamp = typed.timestamp;
     TeachEvent scroll = event(Type::scroll);
     scroll.timestamp = typed.timestamp;

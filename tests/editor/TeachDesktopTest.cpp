@@ -91,7 +91,7 @@ TEST(TeachDesktopTest, ARecordingOfTheControlsKeepsThePasswordOut) {
                                               "Type \"hello\" in " + name, "Scroll in " + name,
                                               "Click on \"Password\" in " + name,
                                               "Type \"[secure text]\" in " + name,
-                                              "Press \u2318s in " + name}));
+                                              "Press Ctrl+s in " + name}));
     const std::string prompt = recorder.buildPrompt();
     for (const auto& secret : {sentinel, typedSecret}) {
         EXPECT_EQ(prompt.find(secret), std::string::npos) << secret;

@@ -44,8 +44,8 @@ TEST(TeachRecorderTest, TurnsInputIntoEventsInTheOrderItCame) {
              rig.key("a", TeachRig::control);
              rig.key("S", TeachRig::command | TeachRig::shift, TeachRig::keyS, "s");
          },
-         {"Switch to Alpha", "Type \"A\" in Alpha", "Press \u2318a in Alpha",
-          "Press \u2303a in Alpha", "Press \u21E7\u2318s in Alpha"}},
+         {"Switch to Alpha", "Type \"A\" in Alpha", "Press Ctrl+a in Alpha",
+          "Press Super+a in Alpha", "Press Ctrl+Shift+s in Alpha"}},
         {"a key that types nothing", [](TeachRig& rig) { rig.key(""); }, {"Switch to Alpha"}},
         {"scroll ticks at 0, 0.3, 0.6 and 0.9 s",
          [](TeachRig& rig) {
