@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,8 +48,13 @@ void post(platform::X11KeySynth& synth, std::uint16_t key, std::uint64_t flags) 
     synth.post({platform::KeySourceState::hidSystem, key, false, flags, {}});
 }
 
-// Select all, delete; true once the field is empty.
+// Select all, delete; true once the field is empty. A field still reading
+// the keys (and keymap changes) of the last typist would show it empty before
+// it read them, so first a mark is typed and awaited: the field reads in
+// order, and once it shows the mark it has read everything sent before.
 bool clear(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop) {
+    synth.post({platform::KeySourceState::privateState, 0, true, 0, "#"});
+    if (!testing::eventually([&] { return desktop.text().ends_with('#'); }, 60)) return false;
     post(synth, 0, 0x100000);  // Command-A: Ctrl+A
     post(synth, 51, 0);        // Delete: BackSpace
     return desktop.textOnce("", 5).empty();
@@ -95,11 +101,20 @@ bool typeBoth(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop
             std::this_thread::yield();
     });
     if (!clear(synth, desktop)) throw std::runtime_error("the field does not clear");
+    std::optional<platform::PostResult> refused;  // the first character not posted
+    std::size_t refusedAt = 0;
     const Run ours = timeTyping(desktop, text, [&] {
         for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
             const std::string character = text.substr(bounds[i], bounds[i + 1] - bounds[i]);
-            synth.post({platform::KeySourceState::privateState, 0, true, 0, character});
-            synth.post({platform::KeySourceState::privateState, 0, false, 0, character});
+            auto posted =
+                synth.post({platform::KeySourceState::privateState, 0, true, 0, character});
+            if (posted)
+                posted =
+                    synth.post({platform::KeySourceState::privateState, 0, false, 0, character});
+            if (!posted && !refused) {
+                refused = std::move(posted);
+                refusedAt = bounds[i];
+            }
         }
     });
     const double oursRate = characters / ours.seconds, xdotoolRate = characters / xdotool.seconds;
@@ -109,6 +124,7 @@ bool typeBoth(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop
     std::printf("  xdotool --delay 0  %8.0f chars/s  %s\n", xdotoolRate,
                 xdotool.exact ? "exact" : "LOST OR REORDERED");
     std::printf("  ratio              %8.2f\n", oursRate / xdotoolRate);
+    if (refused) std::printf("  ours refused byte %zu: %s\n", refusedAt, refused->reason().c_str());
     if (!ours.exact) {
         const auto differ =
             std::mismatch(text.begin(), text.end(), ours.seen.begin(), ours.seen.end());
