@@ -1,13 +1,14 @@
-// Typing on an X11 desktop: 2,000 characters into our own text field through
-// the product's key synthesizer, against `xdotool type --delay 0` on the same
-// text in the same run; then the time from an injected hotkey press to the
-// first key qivra-pro types. Runs under scripts/desktop-session.
+// Typing on an X11 desktop: the time from an injected hotkey press to the
+// first key qivra-pro types; then 2,000 characters into our own text field
+// through the product's key synthesizer, against `xdotool type --delay 0` on
+// the same text in the same run. Runs under scripts/desktop-session.
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -90,20 +91,14 @@ double percentile(std::vector<double> values, double p) {
     return values[at];
 }
 
-// Types `text` with xdotool and with the synthesizer; whether both were exact.
-bool typeBoth(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop, const char* label,
-              const std::string& text) {
+// Types `text` with the synthesizer, character by character as the
+// type-text command posts it.
+Run typeOurs(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop,
+             const std::string& text, std::optional<platform::PostResult>& refused,
+             std::size_t& refusedAt) {
     const auto bounds = platform::graphemeBoundaries(text);
     if (!clear(synth, desktop)) throw std::runtime_error("the field does not clear");
-    const Run xdotool = timeTyping(desktop, text, [&] {
-        testing::ChildProcess program({"xdotool", "type", "--delay", "0", text});
-        while (program.running())
-            std::this_thread::yield();
-    });
-    if (!clear(synth, desktop)) throw std::runtime_error("the field does not clear");
-    std::optional<platform::PostResult> refused;  // the first character not posted
-    std::size_t refusedAt = 0;
-    const Run ours = timeTyping(desktop, text, [&] {
+    return timeTyping(desktop, text, [&] {
         for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
             const std::string character = text.substr(bounds[i], bounds[i + 1] - bounds[i]);
             auto posted =
@@ -117,6 +112,32 @@ bool typeBoth(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop
             }
         }
     });
+}
+
+Run typeXdotool(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop,
+                const std::string& text) {
+    if (!clear(synth, desktop)) throw std::runtime_error("the field does not clear");
+    return timeTyping(desktop, text, [&] {
+        testing::ChildProcess program({"xdotool", "type", "--delay", "0", text});
+        while (program.running())
+            std::this_thread::yield();
+    });
+}
+
+// Types `text` with the synthesizer, then with xdotool, and prints both;
+// whether ours arrived exactly. The synthesizer is made for the text and gone
+// with its spare codes before xdotool types, so that xdotool finds none of
+// the characters bound and pays no binding of ours.
+bool typeBoth(const testing::FieldDesktop& desktop, const char* label, const std::string& text) {
+    std::optional<platform::PostResult> refused;  // the first character not posted
+    std::size_t refusedAt = 0;
+    const Run ours = [&] {
+        platform::X11KeySynth synth(std::make_shared<platform::OwnKeyEvents>());
+        return typeOurs(synth, desktop, text, refused, refusedAt);
+    }();
+    // Clears the field on the keymap's own keys.
+    platform::X11KeySynth clearing(std::make_shared<platform::OwnKeyEvents>());
+    const Run xdotool = typeXdotool(clearing, desktop, text);
     const double oursRate = characters / ours.seconds, xdotoolRate = characters / xdotool.seconds;
     std::printf("typing %zu characters of %s into a text field\n", characters, label);
     std::printf("  X11KeySynth        %8.0f chars/s  %s\n", oursRate,
@@ -136,23 +157,9 @@ bool typeBoth(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop
     return ours.exact;
 }
 
-int run() {
-    testing::TempFolder home;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+// From each injected Ctrl+Alt+K to the first key qivra-pro types, in ms.
+std::vector<double> hotkeyLatencies(testing::FieldDesktop& desktop) {
     platform::X11KeySynth synth(std::make_shared<platform::OwnKeyEvents>());
-    bool allExact = true;  // everything we typed arrived, in order
-    allExact = typeBoth(synth, desktop, "ASCII prose",
-                        benchmarkText("The quick brown fox jumps over the lazy dog, 42 times! ")) &&
-               allExact;
-    allExact =
-        typeBoth(synth, desktop, "prose with ö and ✓ (outside the US keymap)",
-                 benchmarkText("The quick brown fox jumps over the lazy dög, 42 times! ✓ ")) &&
-        allExact;
-    allExact = typeBoth(synth, desktop, "Greek prose (every letter outside the US keymap)",
-                        benchmarkText("Η γρήγορη καφέ αλεπού πηδά πάνω από τον τεμπέλη σκύλο, "
-                                      "42 φορές! ")) &&
-               allExact;
-
     // Ctrl+Alt+K (Command-Option-K) types one character.
     const auto app = desktop.startQivraPro(
         QIVRA_PRO, testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "x", false));
@@ -170,6 +177,30 @@ int run() {
         if (desktop.textOnce("x", 10) != "x") throw std::runtime_error("the hotkey typed nothing");
         latencies.push_back((desktop.filledAt() - pressed) / 1e6);
     }
+    return latencies;
+}
+
+// The hotkeys are measured first, and each text is typed by the product
+// before xdotool: xdotool binds a key code anew for every character outside
+// the keymap, and the window manager is still reading those keymap changes
+// for a second or more after the field has shown the text. No typist pays
+// for another's.
+int run() {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    const auto latencies = hotkeyLatencies(desktop);
+    bool allExact = true;  // everything we typed arrived, in order
+    allExact = typeBoth(desktop, "ASCII prose",
+                        benchmarkText("The quick brown fox jumps over the lazy dog, 42 times! ")) &&
+               allExact;
+    allExact =
+        typeBoth(desktop, "prose with ö and ✓ (outside the US keymap)",
+                 benchmarkText("The quick brown fox jumps over the lazy dög, 42 times! ✓ ")) &&
+        allExact;
+    allExact = typeBoth(desktop, "Greek prose (every letter outside the US keymap)",
+                        benchmarkText("Η γρήγορη καφέ αλεπού πηδά πάνω από τον τεμπέλη σκύλο, "
+                                      "42 φορές! ")) &&
+               allExact;
     std::printf("hotkey press to first typed key, %d presses\n", latencyRounds);
     std::printf("  median %.2f ms, p99 %.2f ms\n", percentile(latencies, 0.5),
                 percentile(latencies, 0.99));

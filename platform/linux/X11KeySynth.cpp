@@ -80,13 +80,20 @@ struct X11KeySynth::Link {
         XkbQueryExtension(display, nullptr, &xkbEventBase, &error, &major, &minor);
         XkbSelectEvents(display, XkbUseCoreKbd, XkbNewKeyboardNotifyMask | XkbMapNotifyMask,
                         XkbNewKeyboardNotifyMask | XkbMapNotifyMask);
+        // The keyboard's state is followed by its notices, read with the
+        // keymap's, rather than asked for with a round trip per character.
+        constexpr unsigned long stateParts =
+            XkbModifierBaseMask | XkbModifierLockMask | XkbGroupStateMask;
+        XkbSelectEventDetails(display, XkbUseCoreKbd, XkbStateNotify, stateParts, stateParts);
+        XkbGetState(display, XkbUseCoreKbd, &state);
         table = std::make_unique<X11KeyTable>(display);
     }
 
     bool isLive() const { return !connection->isBroken(); }
 
-    // Reads the keymap notices: a new layout or modifier map (not our own
-    // bindings of spare codes) means a new table and spare codes.
+    // Reads the keyboard's notices: its state, and a new layout or modifier
+    // map (not our own bindings of spare codes), which means a new table and
+    // spare codes.
     void followKeymap() {
         bool changed = false;
         while (XPending(display)) {
@@ -94,7 +101,13 @@ struct X11KeySynth::Link {
             XNextEvent(display, &event);
             if (event.type != xkbEventBase) continue;
             const auto& xkb = reinterpret_cast<const XkbEvent&>(event);
-            if (!isOwnBinding(xkb)) changed = true;
+            if (xkb.any.xkb_type == XkbStateNotify) {
+                state.base_mods = static_cast<unsigned char>(xkb.state.base_mods);
+                state.locked_mods = static_cast<unsigned char>(xkb.state.locked_mods);
+                state.group = static_cast<unsigned char>(xkb.state.group);
+            } else if (!isOwnBinding(xkb)) {
+                changed = true;
+            }
         }
         if (!changed) return;
         table = std::make_unique<X11KeyTable>(display);
@@ -321,6 +334,8 @@ struct X11KeySynth::Link {
     Display* display;
     OwnKeyEvents& ownKeys;
     std::unique_ptr<X11KeyTable> table;
+    // The keyboard's modifiers and group as of the last notice read.
+    XkbStateRec state{};
     bool hasXTest = false;
     int xkbEventBase = -1;
     // Keys pressed through post() and not yet released.
@@ -383,11 +398,10 @@ PostResult X11KeySynth::post(const SynthesizedKeyEvent& event) {
     if (!link->hasXTest) return PostResult::failed(noXTest);
     // A text event types its characters on the down half; the up half is done.
     if (!event.text.empty() && !event.keyDown) return PostResult::posted();
-    const bool setAside = event.source == KeySourceState::privateState && event.keyDown;
-    XkbStateRec state{};
-    if (setAside || !event.text.empty()) XkbGetState(link->display, XkbUseCoreKbd, &state);
-    if (setAside) link->setAsideUserModifiers(state);
-    const bool done = event.text.empty() ? link->postKey(event) : link->typeText(event.text, state);
+    if (event.source == KeySourceState::privateState && event.keyDown)
+        link->setAsideUserModifiers(link->state);
+    const bool done =
+        event.text.empty() ? link->postKey(event) : link->typeText(event.text, link->state);
     if (done) return PostResult::posted();
     if (!link->isLive()) return PostResult::failed(displayGone);
     return PostResult::failed(event.text.empty()

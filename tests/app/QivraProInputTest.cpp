@@ -192,6 +192,22 @@ TEST_F(QivraProDesktopTest, TypingIgnoresTheModifiersTheUserStillHolds) {
     EXPECT_EQ(desktop.textOnce(greeting + "x"), greeting + "x");
 }
 
+// Greek, Cyrillic, letters outside the US keymap and ASCII in one text, on
+// the keymap's own keys, spare codes plain and with Shift; typed again after
+// the user locks Caps Lock, which the text must not feel and which stays
+// locked afterwards.
+TEST_F(QivraProDesktopTest, AHotkeyTypesMixedScriptsExactlyWithCapsLockOnOrOff) {
+    const std::string mixed = "Καλημέρα Κόσμε, Привет Мир, wörld ✓ — 42 Times! ";
+    startWith(testing::typingStore({.keycode = keyK, .modifiers = commandOption}, mixed, false));
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    ASSERT_EQ(desktop.textOnce(mixed), mixed) << app->activityLog();
+    user.chord({XK_Caps_Lock});
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    ASSERT_EQ(desktop.textOnce(mixed + mixed), mixed + mixed) << app->activityLog();
+    user.chord({XK_x});
+    EXPECT_EQ(desktop.textOnce(mixed + mixed + "X"), mixed + mixed + "X");
+}
+
 TEST_F(QivraProDesktopTest, ATwoStrokeSequenceTypesOnlyWhenComplete) {
     startWith(
         {.keycode = keyK, .modifiers = commandOption, .sequenceStrokes = {{keyJ, commandOption}}});
