@@ -189,8 +189,8 @@ TEST_F(EditorCoachGuidanceTest, TheBannersPosterPutsTheNoticeOnTheCanvasAndShows
     EXPECT_EQ(types, expected);
     ASSERT_FALSE(notice.posterSteps.empty());
     EXPECT_EQ(canvas.elements()[3].text, "Step 1: " + notice.posterSteps[0]);
-    EXPECT_EQ(canvas.elements().back().identifier, "open-destination:shortcuts");
-    EXPECT_EQ(canvas.elements()[canvas.elements().size() - 2].identifier, "ask-coach:shortcuts");
+    EXPECT_EQ(canvas.elements().back().detail, "open-destination:shortcuts");
+    EXPECT_EQ(canvas.elements()[canvas.elements().size() - 2].detail, "ask-coach:shortcuts");
 
     // The poster's own button leads back.
     canvas.performAction("open-destination:shortcuts");
