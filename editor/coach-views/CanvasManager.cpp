@@ -272,8 +272,8 @@ QVariant CanvasManager::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> CanvasManager::roleNames() const {
-    return {{elementIdRole, "elementId"}, {typeRole, "kind"},     {textRole, "text"},
-            {detailRole, "detail"},       {statusRole, "status"}, {fractionRole, "fraction"},
+    return {{elementIdRole, "elementId"}, {typeRole, "kind"},   {textRole, "text"},
+            {detailRole, "detail"},       {statusRole, "tone"}, {fractionRole, "fraction"},
             {percentRole, "percent"},     {timeRole, "time"}};
 }
 

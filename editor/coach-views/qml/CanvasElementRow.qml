@@ -9,7 +9,7 @@ Loader {
     required property string kind
     required property string text
     required property string detail
-    required property string status
+    required property string tone
     required property real fraction
     required property string percent
     required property string time
@@ -21,7 +21,7 @@ Loader {
                                            "error": "xmark.circle.fill", "working": "gear.badge.checkmark"})
     readonly property var statusColors: ({"info": "#3584e4", "success": "#26a269", "warning": "#e66100",
                                           "error": "#c01c28", "working": "#9141ac"})
-    readonly property color statusColor: statusColors[status] || "#3584e4"
+    readonly property color statusColor: statusColors[tone] || "#3584e4"
 
     sourceComponent: ({"heading": heading, "code": code, "status": statusLine, "image": image,
                        "action": action, "progress": progress, "divider": divider})[kind] || paragraph
@@ -93,8 +93,8 @@ Loader {
         Rectangle {
             implicitHeight: line.implicitHeight + 16
             radius: 8
-            color: Qt.rgba(Qt.color(row.statusColor).r, Qt.color(row.statusColor).g,
-                           Qt.color(row.statusColor).b, 0.08)
+            color: Qt.rgba(row.statusColor.r, row.statusColor.g,
+                           row.statusColor.b, 0.08)
             RowLayout {
                 id: line
                 x: 8
@@ -103,7 +103,7 @@ Loader {
                 spacing: 8
                 Image {
                     sourceSize: Qt.size(15, 15)
-                    source: "image://symbol/" + (row.statusSymbols[row.status] || "info.circle.fill")
+                    source: "image://symbol/" + (row.statusSymbols[row.tone] || "info.circle.fill")
                             + "?color=" + encodeURIComponent(row.statusColor)
                 }
                 Label {
@@ -179,6 +179,7 @@ Loader {
                 }
                 ProgressBar {
                     Layout.fillWidth: true
+                    palette.highlight: "#9141ac"
                     from: 0
                     to: 1
                     value: row.fraction

@@ -16,14 +16,21 @@ Rectangle {
     implicitWidth: embedded ? 280 : 400
     color: palette.base
 
-    // Rows stay lazy; a change of the count shows the last row.
+    // Rows stay lazy; a change of the count shows the last row at the
+    // bottom once the rows are taller than the view.
+    function showLastRow() {
+        if (rows.contentHeight + rows.topMargin + rows.bottomMargin > rows.height)
+            rows.positionViewAtEnd()
+        else
+            rows.positionViewAtBeginning()
+    }
     function shown() { if (visible) model.appeared(); else model.disappeared() }
     onVisibleChanged: shown()
     Component.onCompleted: shown()
     Component.onDestruction: model.disappeared()
     Connections {
         target: view.model
-        function onScrollToEndRequested() { Qt.callLater(rows.positionViewAtEnd) }
+        function onScrollToEndRequested() { Qt.callLater(view.showLastRow) }
     }
 
     ColumnLayout {
@@ -89,62 +96,66 @@ Rectangle {
         }
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: view.palette.mid }
 
-        ColumnLayout {
-            objectName: "canvasEmptyState"
-            visible: view.canvas.count === 0
+        // The rows keep their size while empty, so a scroll is measured
+        // against the height they show in.
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.leftMargin: view.embedded ? 12 : 0
-            Layout.rightMargin: view.embedded ? 12 : 0
-            spacing: 16
-            Item { Layout.fillHeight: true }
-            Image {
-                Layout.alignment: Qt.AlignHCenter
-                sourceSize: view.embedded ? Qt.size(36, 36) : Qt.size(48, 48)
-                source: "image://symbol/paintbrush.pointed?color=" + encodeURIComponent(view.palette.mid)
+            ColumnLayout {
+                objectName: "canvasEmptyState"
+                visible: view.canvas.count === 0
+                anchors.fill: parent
+                anchors.leftMargin: view.embedded ? 12 : 0
+                anchors.rightMargin: view.embedded ? 12 : 0
+                spacing: 16
+                Item { Layout.fillHeight: true }
+                Image {
+                    Layout.alignment: Qt.AlignHCenter
+                    sourceSize: view.embedded ? Qt.size(36, 36) : Qt.size(48, 48)
+                    source: "image://symbol/paintbrush.pointed?color=" + encodeURIComponent(view.palette.mid)
+                }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTr("AI Canvas")
+                    font.pixelSize: view.embedded ? 15 : 20
+                    font.weight: view.embedded ? Font.DemiBold : Font.Normal
+                    color: view.palette.placeholderText
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: view.model.emptyMessage
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    color: view.palette.placeholderText
+                    opacity: 0.8
+                }
+                Button {
+                    objectName: "canvasShowDemo"
+                    visible: !view.embedded
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTr("Show Demo")
+                    Accessible.name: qsTr("Show demo content on the canvas")
+                    onClicked: view.model.showDemo()
+                }
+                Item { Layout.fillHeight: true }
             }
-            Label {
-                Layout.alignment: Qt.AlignHCenter
-                text: qsTr("AI Canvas")
-                font.pixelSize: view.embedded ? 15 : 20
-                font.weight: view.embedded ? Font.DemiBold : Font.Normal
-                color: view.palette.placeholderText
-            }
-            Label {
-                Layout.fillWidth: true
-                text: view.model.emptyMessage
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                color: view.palette.placeholderText
-                opacity: 0.8
-            }
-            Button {
-                objectName: "canvasShowDemo"
-                visible: !view.embedded
-                Layout.alignment: Qt.AlignHCenter
-                text: qsTr("Show Demo")
-                Accessible.name: qsTr("Show demo content on the canvas")
-                onClicked: view.model.showDemo()
-            }
-            Item { Layout.fillHeight: true }
-        }
 
-        ListView {
-            id: rows
-            objectName: "canvasRows"
-            visible: view.canvas.count > 0
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            clip: true
-            model: view.canvas
-            spacing: 8
-            topMargin: 12
-            bottomMargin: 12
-            ScrollBar.vertical: ScrollBar {}
-            delegate: CanvasElementRow {
-                width: rows.width - 24
-                x: 12
-                onActionPressed: identifier => view.canvas.performAction(identifier)
+            ListView {
+                id: rows
+                objectName: "canvasRows"
+                anchors.fill: parent
+                visible: view.canvas.count > 0
+                clip: true
+                model: view.canvas
+                spacing: 8
+                topMargin: 12
+                bottomMargin: 12
+                ScrollBar.vertical: ScrollBar {}
+                delegate: CanvasElementRow {
+                    width: rows.width - 24
+                    x: 12
+                    onActionPressed: identifier => view.canvas.performAction(identifier)
+                }
             }
         }
     }

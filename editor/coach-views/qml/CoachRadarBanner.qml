@@ -18,7 +18,8 @@ Item {
     readonly property bool present: notice.title !== undefined
 
     visible: present
-    implicitWidth: compact ? Math.min(420, stack.implicitWidth) : stack.implicitWidth
+    // Full, it takes the width it is given and asks for no more than the pill.
+    implicitWidth: compact ? Math.min(420, stack.implicitWidth) : 160
     implicitHeight: stack.implicitHeight
     Accessible.role: Accessible.Grouping
     Accessible.name: notice.title || ""
@@ -106,6 +107,7 @@ Item {
             visible: banner.expanded
             Layout.fillWidth: true
             Layout.maximumWidth: banner.compact ? 420 : -1
+            implicitWidth: Math.min(420, card.implicitWidth + 2 * card.pad)
             implicitHeight: card.implicitHeight + 2 * card.pad
             Backdrop { anchors.fill: parent }
             ColumnLayout {

@@ -10,6 +10,7 @@
 #include "platform/sim/SimulatedKeyboardLayout.h"
 #include "platform/sim/SimulatedSecretStore.h"
 #include "tests/coach-agent/ObservedCoachRig.h"
+#include "tests/editor/coach-views/CanvasTexts.h"
 #include "tests/support/FailingHttp.h"
 
 namespace qivra::editor {
@@ -37,12 +38,7 @@ protected:
         return reply;
     }
 
-    std::vector<std::string> canvasTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& element : canvas.elements())
-            texts.push_back(element.text);
-        return texts;
-    }
+    std::vector<std::string> canvasTexts() const { return testing::canvasTexts(canvas); }
 
     testing::FailingHttp http;
     platform::InMemoryUserDefaults defaults;
