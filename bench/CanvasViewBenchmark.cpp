@@ -15,7 +15,7 @@
 namespace qivra::editor {
 namespace {
 
-constexpr int elementCount = 1000;
+const int elementCount = std::getenv("N") ? std::atoi(std::getenv("N")) : 1000;
 
 // 1,000 elements, the eight kinds in turn.
 void fill(CanvasManager& canvas) {

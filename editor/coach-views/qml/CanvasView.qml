@@ -101,43 +101,48 @@ Rectangle {
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            ColumnLayout {
+            // Made only while the canvas is empty.
+            Loader {
                 objectName: "canvasEmptyState"
-                visible: view.canvas.count === 0
+                active: view.canvas.count === 0
+                visible: active
                 anchors.fill: parent
                 anchors.leftMargin: view.embedded ? 12 : 0
                 anchors.rightMargin: view.embedded ? 12 : 0
-                spacing: 16
-                Item { Layout.fillHeight: true }
-                Image {
-                    Layout.alignment: Qt.AlignHCenter
-                    sourceSize: view.embedded ? Qt.size(36, 36) : Qt.size(48, 48)
-                    source: "image://symbol/paintbrush.pointed?color=" + encodeURIComponent(view.palette.mid)
+                sourceComponent: ColumnLayout {
+                    spacing: 16
+                    Item { Layout.fillHeight: true }
+                    Image {
+                        Layout.alignment: Qt.AlignHCenter
+                        sourceSize: view.embedded ? Qt.size(36, 36) : Qt.size(48, 48)
+                        source: "image://symbol/paintbrush.pointed?color=" + encodeURIComponent(view.palette.mid)
+                    }
+                    Label {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: qsTr("AI Canvas")
+                        font.pixelSize: view.embedded ? 15 : 20
+                        font.weight: view.embedded ? Font.DemiBold : Font.Normal
+                        color: view.palette.placeholderText
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: view.model.emptyMessage
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        color: view.palette.placeholderText
+                        opacity: 0.8
+                    }
+                    Button {
+                        objectName: "canvasShowDemo"
+                        visible: !view.embedded
+                        Layout.alignment: Qt.AlignHCenter
+                        text: qsTr("Show Demo")
+                        Accessible.name: qsTr("Show demo content on the canvas")
+                        // Later: the demo removes this button.
+                        onClicked: Qt.callLater(view.model.showDemo)
+                    }
+                    Item { Layout.fillHeight: true }
                 }
-                Label {
-                    Layout.alignment: Qt.AlignHCenter
-                    text: qsTr("AI Canvas")
-                    font.pixelSize: view.embedded ? 15 : 20
-                    font.weight: view.embedded ? Font.DemiBold : Font.Normal
-                    color: view.palette.placeholderText
-                }
-                Label {
-                    Layout.fillWidth: true
-                    text: view.model.emptyMessage
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    color: view.palette.placeholderText
-                    opacity: 0.8
-                }
-                Button {
-                    objectName: "canvasShowDemo"
-                    visible: !view.embedded
-                    Layout.alignment: Qt.AlignHCenter
-                    text: qsTr("Show Demo")
-                    Accessible.name: qsTr("Show demo content on the canvas")
-                    onClicked: view.model.showDemo()
-                }
-                Item { Layout.fillHeight: true }
             }
 
             ListView {
@@ -150,6 +155,8 @@ Rectangle {
                 spacing: 8
                 topMargin: 12
                 bottomMargin: 12
+                // Rows are made as they scroll in, none ahead.
+                cacheBuffer: 0
                 ScrollBar.vertical: ScrollBar {}
                 delegate: CanvasElementRow {
                     width: rows.width - 24
