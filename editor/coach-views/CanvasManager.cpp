@@ -64,7 +64,12 @@ double canvasBarFraction(double value) {
 
 CanvasManager::CanvasManager(platform::NotificationCenter& notifications,
                              const platform::Clock& clock, QObject* parent)
-    : QAbstractListModel(parent), notifications_(notifications), clock_(clock) {}
+    : QAbstractListModel(parent),
+      notifications_(notifications),
+      clock_(clock),
+      locale_(QLocale::system()),
+      // The medium time style: hours, minutes and seconds, no zone.
+      timeFormat_(locale_.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed()) {}
 
 CanvasElement CanvasManager::make(CanvasElement::Type type, std::string text, std::string detail,
                                   CanvasStatusKind status, double value) const {
@@ -257,14 +262,11 @@ QVariant CanvasManager::data(const QModelIndex& index, int role) const {
         case percentRole:
             return QString::number(canvasPercent(element.value)) + QLatin1Char('%');
         case timeRole: {
-            // The medium time style: hours, minutes and seconds, no zone.
-            auto format = QLocale::system().timeFormat(QLocale::LongFormat);
-            format.remove(QLatin1Char('t'));
             const auto moment = QDateTime::fromMSecsSinceEpoch(
                 std::chrono::duration_cast<std::chrono::milliseconds>(
                     element.timestamp.time_since_epoch())
                     .count());
-            return QLocale::system().toString(moment.time(), format.trimmed());
+            return locale_.toString(moment.time(), timeFormat_);
         }
         default:
             return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QLocale>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -154,6 +155,9 @@ private:
     std::vector<CanvasElement> elements_;
     ActionHandler onAction_;
     std::optional<tovira::CoachLesson> lastPosterLesson_;
+    // How rows show their time.
+    const QLocale locale_;
+    const QString timeFormat_;
 };
 
 }  // namespace qivra::editor
