@@ -58,6 +58,25 @@ TEST_F(CoachCanvasScreenshotTest, TheStandaloneCanvasEmptyThenWithTheDemo) {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
+TEST_F(CoachCanvasScreenshotTest, ANewLastRowScrollsALongCanvasToItsEnd) {
+    for (int i = 0; i < 60; ++i)
+        canvas.addText("Line " + std::to_string(i));
+    auto* window = show("standalone");
+    ASSERT_NE(window, nullptr);
+    auto* rows = item(*window, "canvasRows");
+    ASSERT_NE(rows, nullptr);
+    const auto atEnd = [rows] { return rows->property("atYEnd").toBool(); };
+    EXPECT_FALSE(atEnd()) << "shown from the top";
+
+    canvas.addStatus("The new last row", CanvasStatusKind::success);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!atEnd() && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(atEnd());
+    testing::QmlWindows::screenshot(*window, "canvas-standalone-scrolled");
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
 TEST_F(CoachCanvasScreenshotTest, TheEmbeddedCanvasEmpty) {
     auto* window = show("embedded");
     ASSERT_NE(window, nullptr);

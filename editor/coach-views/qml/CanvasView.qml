@@ -19,10 +19,21 @@ Rectangle {
     // Rows stay lazy; a change of the count shows the last row at the
     // bottom once the rows are taller than the view.
     function showLastRow() {
-        if (rows.contentHeight + rows.topMargin + rows.bottomMargin > rows.height)
-            rows.positionViewAtEnd()
-        else
-            rows.positionViewAtBeginning()
+        if (rows.contentHeight + rows.topMargin + rows.bottomMargin <= rows.height)
+            return rows.positionViewAtBeginning()
+        const from = rows.contentY
+        rows.positionViewAtEnd()
+        if (rows.contentY === from) return
+        scroll.to = rows.contentY
+        rows.contentY = from
+        scroll.restart()
+    }
+    NumberAnimation {
+        id: scroll
+        target: rows
+        property: "contentY"
+        duration: 250
+        easing.type: Easing.InOutQuad
     }
     function shown() { if (visible) model.appeared(); else model.disappeared() }
     onVisibleChanged: shown()
