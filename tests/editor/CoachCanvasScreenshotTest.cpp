@@ -4,6 +4,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "editor/coach-views/CanvasViewModel.h"
 #include "editor/coach-views/RadarBannerModel.h"
@@ -55,6 +56,16 @@ TEST_F(CoachCanvasScreenshotTest, TheStandaloneCanvasEmptyThenWithTheDemo) {
     EXPECT_FALSE(item(*window, "canvasEmptyState")->isVisible());
     EXPECT_EQ(item(*window, "canvasCount")->property("text").toString(), "10 items");
     testing::QmlWindows::screenshot(*window, "canvas-standalone-demo");
+
+    // The demo's action button reports its identifier to the handler.
+    std::vector<std::string> pressed;
+    canvas.setOnAction([&](const std::string& identifier) { pressed.push_back(identifier); });
+    auto* action = item(*window, "canvasAction:morning-routine");
+    ASSERT_NE(action, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      action->mapToScene({action->width() / 2, action->height() / 2}).toPoint());
+    testing::QmlWindows::settle();
+    EXPECT_EQ(pressed, std::vector<std::string>{"morning-routine"});
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 

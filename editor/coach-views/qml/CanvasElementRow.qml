@@ -186,6 +186,7 @@ Loader {
             implicitHeight: 30
             Rectangle {
                 id: button
+                objectName: "canvasAction:" + row.detail
                 width: label.implicitWidth + 42
                 height: 28
                 radius: 6
