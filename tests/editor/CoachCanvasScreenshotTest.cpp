@@ -96,6 +96,16 @@ TEST_F(CoachCanvasScreenshotTest, TheEmbeddedCanvasEmpty) {
     EXPECT_FALSE(item(*window, "canvasCopy")->isVisible());
     EXPECT_FALSE(item(*window, "canvasShowDemo")->isVisible());
     testing::QmlWindows::screenshot(*window, "canvas-embedded-empty");
+
+    // Its expand button asks the editor for the canvas area.
+    int reveals = 0;
+    const auto watch = notifications.observe(CanvasManager::showCanvasSection,
+                                             [&](const platform::UserInfo&) { ++reveals; });
+    auto* expand = item(*window, "canvasFullScreen");
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      expand->mapToScene({expand->width() / 2, expand->height() / 2}).toPoint());
+    testing::QmlWindows::settle();
+    EXPECT_EQ(reveals, 1);
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 

@@ -35,6 +35,33 @@ Rectangle {
         duration: 250
         easing.type: Easing.InOutQuad
     }
+    // A borderless symbol button of the bar, named by what it does.
+    component BarButton: Rectangle {
+        id: button
+        property string symbol
+        property string help
+        signal activated()
+        implicitWidth: 26
+        implicitHeight: 26
+        radius: 5
+        color: press.pressed ? Qt.rgba(0.5, 0.5, 0.5, 0.3) : hover.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.15)
+                                                                          : "transparent"
+        Accessible.role: Accessible.Button
+        Accessible.name: help
+        Accessible.onPressAction: activated()
+        Image {
+            anchors.centerIn: parent
+            sourceSize: Qt.size(16, 16)
+            source: "image://symbol/" + button.symbol + "?color=" + encodeURIComponent(view.palette.windowText)
+        }
+        HoverHandler { id: hover }
+        TapHandler { id: press; onTapped: button.activated() }
+        Loader {
+            active: hover.hovered
+            sourceComponent: ToolTip { visible: true; delay: 600; text: button.help }
+        }
+    }
+
     function shown() { if (visible) model.appeared(); else model.disappeared() }
     onVisibleChanged: shown()
     Component.onCompleted: shown()
@@ -48,60 +75,58 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        ToolBar {
+        // The bar: drawn items rather than controls, so that the canvas's
+        // first frame stays light.
+        Rectangle {
             Layout.fillWidth: true
-            leftPadding: view.pad + 2
-            rightPadding: view.pad + 2
-            topPadding: view.embedded ? 6 : 8
-            bottomPadding: view.embedded ? 6 : 8
+            implicitHeight: bar.implicitHeight + 2 * (view.embedded ? 6 : 8)
+            color: view.palette.window
             RowLayout {
+                id: bar
                 anchors.fill: parent
+                anchors.leftMargin: view.pad + 2
+                anchors.rightMargin: view.pad + 2
                 spacing: 8
                 Image {
                     sourceSize: Qt.size(16, 16)
                     source: "image://symbol/paintbrush.pointed.fill?color=" + encodeURIComponent("#9141ac")
                 }
-                Label {
+                Text {
                     objectName: "canvasTitle"
                     Layout.fillWidth: true
                     text: view.canvas.title
                     font.pixelSize: view.embedded ? 13 : 15
                     font.weight: Font.DemiBold
+                    color: view.palette.windowText
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                 }
-                Label {
+                Text {
                     objectName: "canvasCount"
                     visible: !view.embedded
                     text: view.model.countText
                     font.pixelSize: 11
                     color: view.palette.placeholderText
                 }
-                ToolButton {
+                BarButton {
                     objectName: "canvasFullScreen"
                     visible: view.embedded
-                    icon.source: "image://symbol/arrow.up.left.and.arrow.down.right"
-                    Accessible.name: qsTr("Open AI Canvas full screen")
-                    ToolTip.visible: hovered
-                    ToolTip.text: Accessible.name
-                    onClicked: view.model.openFullScreen()
+                    symbol: "arrow.up.left.and.arrow.down.right"
+                    help: qsTr("Open AI Canvas full screen")
+                    onActivated: view.model.openFullScreen()
                 }
-                ToolButton {
+                BarButton {
                     objectName: "canvasClear"
-                    icon.source: "image://symbol/trash"
-                    Accessible.name: qsTr("Clear canvas")
-                    ToolTip.visible: hovered
-                    ToolTip.text: Accessible.name
-                    onClicked: view.model.clear()
+                    symbol: "trash"
+                    help: qsTr("Clear canvas")
+                    onActivated: view.model.clear()
                 }
-                ToolButton {
+                BarButton {
                     objectName: "canvasCopy"
                     visible: !view.embedded
-                    icon.source: "image://symbol/square.and.arrow.up"
-                    Accessible.name: qsTr("Copy canvas content to clipboard")
-                    ToolTip.visible: hovered
-                    ToolTip.text: Accessible.name
-                    onClicked: view.model.copyAsText()
+                    symbol: "square.and.arrow.up"
+                    help: qsTr("Copy canvas content to clipboard")
+                    onActivated: view.model.copyAsText()
                 }
             }
         }
