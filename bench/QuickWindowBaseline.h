@@ -8,8 +8,24 @@
 #include <memory>
 
 #include "bench/QuickBenchmarkMain.h"
+#include "editor/shell/QuickWindowMaking.h"
 
 namespace qivra::bench {
+
+// The window `component` makes, as the program makes its windows (so its
+// staged parts wait for the frames after the first), with `properties` set;
+// null, with the run skipped, when it makes none.
+inline std::unique_ptr<QQuickWindow> makeWindow(benchmark::State& state, QQmlComponent& component,
+                                                const QVariantMap& properties = {},
+                                                QQmlContext* context = nullptr) {
+    try {
+        return std::unique_ptr<QQuickWindow>(
+            editor::makeQuickWindow(component, properties, context, "the window"));
+    } catch (const std::runtime_error& error) {
+        state.SkipWithError(error.what());
+        return nullptr;
+    }
+}
 
 // The peer of a window's first frame: an empty ApplicationWindow of the
 // same size, made and drawn once per iteration.
@@ -21,12 +37,8 @@ inline void emptyApplicationWindowFrames(benchmark::State& state, int width, int
     for (auto _ : state) {
         QQmlComponent component(&editorQml());
         component.setData(source, QUrl());
-        std::unique_ptr<QObject> made(component.create());
-        auto* window = qobject_cast<QQuickWindow*>(made.get());
-        if (!window) {
-            state.SkipWithError("the window did not load");
-            return;
-        }
+        const auto window = makeWindow(state, component);
+        if (!window) return;
         benchmark::DoNotOptimize(window->grabWindow());
     }
 }
@@ -40,12 +52,8 @@ inline bool drawWindowOnce(benchmark::State& state, const QByteArray& source, co
     context.setContextProperty(QString::fromUtf8(name), object);
     QQmlComponent component(&editorQml());
     component.setData(source, QUrl());
-    std::unique_ptr<QObject> made(component.create(&context));
-    auto* window = qobject_cast<QQuickWindow*>(made.get());
-    if (!window) {
-        state.SkipWithError(component.errorString().toStdString().c_str());
-        return false;
-    }
+    const auto window = makeWindow(state, component, {}, &context);
+    if (!window) return false;
     benchmark::DoNotOptimize(window->grabWindow());
     return true;
 }

@@ -82,11 +82,11 @@ void BM_SecurityViewFirstFrame(benchmark::State& state) {
                                 SecurityViewModel::Refresh::whileShown);
         QQmlComponent component(&bench::editorQml());
         component.setData(source, QUrl());
-        std::unique_ptr<QObject> made(component.createWithInitialProperties(
-            {{"security", QVariant::fromValue(static_cast<QObject*>(&model))}}));
-        auto* window = qobject_cast<QQuickWindow*>(made.get());
-        if (!window || model.auditRows().rowCount() != int(maxAuditEntries)) {
-            state.SkipWithError(qPrintable("the view did not load: " + component.errorString()));
+        const auto window = bench::makeWindow(
+            state, component, {{"security", QVariant::fromValue(static_cast<QObject*>(&model))}});
+        if (!window) return;
+        if (model.auditRows().rowCount() != int(maxAuditEntries)) {
+            state.SkipWithError("the model did not read 500 entries");
             return;
         }
         benchmark::DoNotOptimize(window->grabWindow());

@@ -2,11 +2,13 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "editor/shell/EditorWindowHost.h"
 #include "engine/sharing/ImportExport.h"
 #include "tests/editor/OpenEditorWindow.h"
+#include "tests/editor/SpeechFixture.h"
 
 namespace qivra::editor {
 namespace {
@@ -88,6 +90,63 @@ TEST_F(EditorWindowScreenshotTest, EverySidebarEntryTheMenusTabTheBadgeTheDropAn
     settle();
     testing::QmlWindows::screenshot(window, "editor-window-alert");
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+// The Speech area as the editor window shows it, on a fixture conversation
+// (a person's line, an answer and a system line): idle, listening with the
+// words heard so far and the level, and in Coach mode lacking permissions.
+TEST_F(EditorWindowScreenshotTest, TheSpeechAreaInTheWindowIdleListeningAndInCoachMode) {
+    testing::SpeechFixture voice;
+    const auto manager = voice.make();
+    Preferences preferences;
+    speech.emplace(SpeechPanelModel::Dependencies{
+        *manager, voice.defaults,
+        PreferencesBinding{
+            [&]() -> const Preferences& { return preferences; },
+            [&](const std::function<void(Preferences&)>& change) { change(preferences); }},
+        [](PreferencesTab) {}, [&] { return voice.dictionary; },
+        [](const std::vector<SpeechCorrection>&) { return std::optional<std::string>(); }});
+    // The window goes before the manager its area follows.
+    const auto closeFirst = qScopeGuard([&] { host.reset(); });
+    manager->appendMessage({platform::Uuid::random(), SpeechMessage::Role::human,
+                            "Open my project notes", voice.loop.now()});
+    manager->appendMessage({platform::Uuid::random(), SpeechMessage::Role::ai,
+                            "Opening the notes folder now.", voice.loop.now()});
+    manager->addSystemMessage("Hotkey active: tap Ctrl+Alt+Space to start/stop listening.");
+    openWindow();
+    host->viewModel()->selectSidebarKey("speech");
+    const auto settleBoth = [&] {
+        voice.loop.runUntilIdle();
+        settle();
+        voice.loop.runUntilIdle();
+    };
+    settleBoth();
+    auto* area = item("speechArea");
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(area->isVisible());
+    ASSERT_NE(item("speechConversation"), nullptr);
+    EXPECT_EQ(item("speechConversation")->property("count").toInt(), 3);
+    testing::QmlWindows::screenshot(*host->window(), "editor-speech-idle");
+
+    auto* panel = host->viewModel()->speech();
+    panel->press();
+    settleBoth();
+    ASSERT_TRUE(panel->isListening());
+    voice.recognizer.deliver({std::string("open the fold"), false, std::nullopt});
+    manager->audioLevel.set(0.6f);
+    settleBoth();
+    EXPECT_TRUE(item("audioLevelBar")->isVisible());
+    EXPECT_TRUE(item("livePreview")->isVisible());
+    testing::QmlWindows::screenshot(*host->window(), "editor-speech-listening");
+    panel->release();
+
+    voice.permissions.setMicrophone(platform::SpeechAuthorization::denied);
+    voice.accessibility.setTrusted(false);
+    panel->chooseMode("coach");
+    panel->applicationActivated();
+    settleBoth();
+    EXPECT_TRUE(item("missingPermissionsButton")->isVisible());
+    testing::QmlWindows::screenshot(*host->window(), "editor-speech-coach");
 }
 
 TEST_F(EditorWindowScreenshotTest, ClosingDropsTheStateAndReopeningStartsAfresh) {

@@ -278,20 +278,16 @@ Rectangle {
                     height: body.height + stamp.height + 22
                     radius: 12
                     color: row.human ? Qt.rgba(0.15, 0.64, 0.41, 0.15) : Qt.rgba(0.11, 0.44, 0.85, 0.10)
-                    TextEdit {
+                    Text {
                         id: body
                         x: 10
                         y: 10
                         width: bubble.width - 20
-                        readOnly: true
-                        selectByMouse: true
-                        wrapMode: TextEdit.Wrap
-                        textFormat: TextEdit.PlainText
-                        horizontalAlignment: row.human ? TextEdit.AlignRight : TextEdit.AlignLeft
+                        wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
+                        horizontalAlignment: row.human ? Text.AlignRight : Text.AlignLeft
                         text: row.role === "system" ? "" : row.text
                         color: view.palette.text
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
                     }
                     Text {
                         id: stamp
@@ -351,8 +347,18 @@ Rectangle {
             Layout.margins: 12
             spacing: 8
             TypedPromptRow { Layout.fillWidth: true; model: view.model; tint: view.tint }
-            InlineSpeechSettingsRow { Layout.fillWidth: true; model: view.model }
-            SpeechDictionaryGroup { Layout.fillWidth: true; model: view.model.dictionary }
+            // The settings and the dictionary follow a frame later: the
+            // conversation and the typed row are what the area opens for.
+            StagedLoader {
+                Layout.fillWidth: true
+                wanted: true
+                sourceComponent: InlineSpeechSettingsRow { model: view.model }
+            }
+            StagedLoader {
+                Layout.fillWidth: true
+                wanted: true
+                sourceComponent: SpeechDictionaryGroup { model: view.model.dictionary }
+            }
         }
     }
 }
