@@ -39,7 +39,7 @@ DataStore fixtureStore() {
     return store;
 }
 
-class EditorWindowScreenshotTest : public testing::OpenEditorWindowFixture {
+class EditorWindowScreenshotTest : public qivra::testing::OpenEditorWindowFixture {
 protected:
     QQuickWindow& openWindow() { return OpenEditorWindowFixture::openWindow(fixtureStore()); }
 };
@@ -52,7 +52,7 @@ TEST_F(EditorWindowScreenshotTest, EverySidebarEntryTheMenusTabTheBadgeTheDropAn
     model.toggleGroup(static_cast<int>(ContextType::appActivated));
     model.toggleGroup(static_cast<int>(ContextType::appRunning));
     settle();
-    testing::QmlWindows::screenshot(window, "editor-window");
+    qivra::testing::QmlWindows::screenshot(window, "editor-window");
     ASSERT_NE(item("sidebarRow:context:1"), nullptr);
     ASSERT_NE(item("footerContext"), nullptr);
     EXPECT_EQ(item("footerContext")->property("text").toString(), "All Applications");
@@ -61,7 +61,7 @@ TEST_F(EditorWindowScreenshotTest, EverySidebarEntryTheMenusTabTheBadgeTheDropAn
                             "speech", "teach", "canvas", "security"}) {
         model.selectSidebarKey(key);
         settle();
-        testing::QmlWindows::screenshot(window, QString("editor-window-") + key);
+        qivra::testing::QmlWindows::screenshot(window, QString("editor-window-") + key);
     }
     model.selectSidebarKey("context:1");
     settle();
@@ -72,23 +72,23 @@ TEST_F(EditorWindowScreenshotTest, EverySidebarEntryTheMenusTabTheBadgeTheDropAn
     settle();
     ASSERT_NE(item("area.menus"), nullptr);
     EXPECT_EQ(item("searchField")->property("placeholderText").toString(), "Search menus...");
-    testing::QmlWindows::screenshot(window, "editor-window-menus");
+    qivra::testing::QmlWindows::screenshot(window, "editor-window-menus");
 
     links.activateGuide({1, "Mail", std::nullopt});
     settle();
     ASSERT_NE(item("stepBadge"), nullptr);
     EXPECT_TRUE(item("stepBadge")->isVisible());
-    testing::QmlWindows::screenshot(window, "editor-window-step-3");
+    qivra::testing::QmlWindows::screenshot(window, "editor-window-step-3");
 
     model.setDropTargeted(true);
     settle();
     EXPECT_TRUE(item("dropOverlay")->isVisible());
-    testing::QmlWindows::screenshot(window, "editor-window-drop");
+    qivra::testing::QmlWindows::screenshot(window, "editor-window-drop");
     model.setDropTargeted(false);
 
     model.importDataFiles();
     settle();
-    testing::QmlWindows::screenshot(window, "editor-window-alert");
+    qivra::testing::QmlWindows::screenshot(window, "editor-window-alert");
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
@@ -126,7 +126,7 @@ TEST_F(EditorWindowScreenshotTest, TheSpeechAreaInTheWindowIdleListeningAndInCoa
     ASSERT_TRUE(area->isVisible());
     ASSERT_NE(item("speechConversation"), nullptr);
     EXPECT_EQ(item("speechConversation")->property("count").toInt(), 3);
-    testing::QmlWindows::screenshot(*host->window(), "editor-speech-idle");
+    qivra::testing::QmlWindows::screenshot(*host->window(), "editor-speech-idle");
 
     auto* panel = host->viewModel()->speech();
     panel->press();
@@ -137,7 +137,7 @@ TEST_F(EditorWindowScreenshotTest, TheSpeechAreaInTheWindowIdleListeningAndInCoa
     settleBoth();
     EXPECT_TRUE(item("audioLevelBar")->isVisible());
     EXPECT_TRUE(item("livePreview")->isVisible());
-    testing::QmlWindows::screenshot(*host->window(), "editor-speech-listening");
+    qivra::testing::QmlWindows::screenshot(*host->window(), "editor-speech-listening");
     panel->release();
 
     voice.permissions.setMicrophone(platform::SpeechAuthorization::denied);
@@ -146,7 +146,7 @@ TEST_F(EditorWindowScreenshotTest, TheSpeechAreaInTheWindowIdleListeningAndInCoa
     panel->applicationActivated();
     settleBoth();
     EXPECT_TRUE(item("missingPermissionsButton")->isVisible());
-    testing::QmlWindows::screenshot(*host->window(), "editor-speech-coach");
+    qivra::testing::QmlWindows::screenshot(*host->window(), "editor-speech-coach");
 }
 
 TEST_F(EditorWindowScreenshotTest, ClosingDropsTheStateAndReopeningStartsAfresh) {
@@ -190,7 +190,7 @@ TEST_F(EditorWindowScreenshotTest, ThePictureInTheReadme) {
     settle();
     ASSERT_NE(item("shortcutNameField"), nullptr);
     EXPECT_EQ(item("shortcutNameField")->property("text").toString(), "Type My Signature");
-    testing::QmlWindows::screenshot(window, "readme-editor");
+    qivra::testing::QmlWindows::screenshot(window, "readme-editor");
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
@@ -223,7 +223,7 @@ TEST_F(EditorWindowScreenshotTest, ImportPreviewLegacyReportAndTheLogPane) {
         ASSERT_NE(item("importPreviewImport"), nullptr);
         EXPECT_TRUE(item("importPreviewImport")->isVisible());
         EXPECT_EQ(item("importPreviewSafe")->isVisible(), std::string(name) == "plain");
-        testing::QmlWindows::screenshot(window, QString("editor-import-preview-") + name);
+        qivra::testing::QmlWindows::screenshot(window, QString("editor-import-preview-") + name);
         // Escape is the sheet's Cancel.
         QTest::keyClick(&window, Qt::Key_Escape);
         settle();
@@ -250,7 +250,7 @@ TEST_F(EditorWindowScreenshotTest, ImportPreviewLegacyReportAndTheLogPane) {
     ASSERT_NE(item("legacyMigrationSummary"), nullptr);
     EXPECT_EQ(item("legacyMigrationSummary")->property("text").toString(),
               model.legacyMigrationSummary());
-    testing::QmlWindows::screenshot(window, "editor-legacy-report");
+    qivra::testing::QmlWindows::screenshot(window, "editor-legacy-report");
     model.dismissLegacyMigrationReport();
 
     engine->executionLog().set({});
@@ -262,12 +262,12 @@ TEST_F(EditorWindowScreenshotTest, ImportPreviewLegacyReportAndTheLogPane) {
     ASSERT_NE(item("logList"), nullptr);
     EXPECT_EQ(item("logList")->property("count").toInt(), 3);
     EXPECT_EQ(item("logCount")->property("text").toString(), "3 entries");
-    testing::QmlWindows::screenshot(window, "editor-log");
+    qivra::testing::QmlWindows::screenshot(window, "editor-log");
 
     model.logView()->setSearchText("zebra");
     settle();
     EXPECT_TRUE(item("logEmpty")->isVisible());
-    testing::QmlWindows::screenshot(window, "editor-log-no-matches");
+    qivra::testing::QmlWindows::screenshot(window, "editor-log-no-matches");
     model.logView()->setSearchText("");
 
     engine->pendingCoachPrompt.set(
@@ -275,7 +275,7 @@ TEST_F(EditorWindowScreenshotTest, ImportPreviewLegacyReportAndTheLogPane) {
         "seconds.. How can I fix it?");
     settle();
     EXPECT_TRUE(item("failureBanner")->isVisible());
-    testing::QmlWindows::screenshot(window, "editor-log-failure-banner");
+    qivra::testing::QmlWindows::screenshot(window, "editor-log-failure-banner");
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
