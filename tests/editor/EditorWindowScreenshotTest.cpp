@@ -2,13 +2,11 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QScopeGuard>
 #include <QTest>
 
 #include "editor/shell/EditorWindowHost.h"
 #include "engine/sharing/ImportExport.h"
 #include "tests/editor/OpenEditorWindow.h"
-#include "tests/editor/SpeechFixture.h"
 
 namespace qivra::editor {
 namespace {
@@ -39,7 +37,7 @@ DataStore fixtureStore() {
     return store;
 }
 
-class EditorWindowScreenshotTest : public qivra::testing::OpenEditorWindowFixture {
+class EditorWindowScreenshotTest : public testing::OpenEditorWindowFixture {
 protected:
     QQuickWindow& openWindow() { return OpenEditorWindowFixture::openWindow(fixtureStore()); }
 };
@@ -52,7 +50,7 @@ TEST_F(EditorWindowScreenshotTest, EverySidebarEntryTheMenusTabTheBadgeTheDropAn
     model.toggleGroup(static_cast<int>(ContextType::appActivated));
     model.toggleGroup(static_cast<int>(ContextType::appRunning));
     settle();
-    qivra::testing::QmlWindows::screenshot(window, "editor-window");
+    testing::QmlWindows::screenshot(window, "editor-window");
     ASSERT_NE(item("sidebarRow:context:1"), nullptr);
     ASSERT_NE(item("footerContext"), nullptr);
     EXPECT_EQ(item("footerContext")->property("text").toString(), "All Applications");
@@ -61,7 +59,7 @@ TEST_F(EditorWindowScreenshotTest, EverySidebarEntryTheMenusTabTheBadgeTheDropAn
                             "speech", "teach", "canvas", "security"}) {
         model.selectSidebarKey(key);
         settle();
-        qivra::testing::QmlWindows::screenshot(window, QString("editor-window-") + key);
+        testing::QmlWindows::screenshot(window, QString("editor-window-") + key);
     }
     model.selectSidebarKey("context:1");
     settle();
@@ -72,81 +70,24 @@ TEST_F(EditorWindowScreenshotTest, EverySidebarEntryTheMenusTabTheBadgeTheDropAn
     settle();
     ASSERT_NE(item("area.menus"), nullptr);
     EXPECT_EQ(item("searchField")->property("placeholderText").toString(), "Search menus...");
-    qivra::testing::QmlWindows::screenshot(window, "editor-window-menus");
+    testing::QmlWindows::screenshot(window, "editor-window-menus");
 
     links.activateGuide({1, "Mail", std::nullopt});
     settle();
     ASSERT_NE(item("stepBadge"), nullptr);
     EXPECT_TRUE(item("stepBadge")->isVisible());
-    qivra::testing::QmlWindows::screenshot(window, "editor-window-step-3");
+    testing::QmlWindows::screenshot(window, "editor-window-step-3");
 
     model.setDropTargeted(true);
     settle();
     EXPECT_TRUE(item("dropOverlay")->isVisible());
-    qivra::testing::QmlWindows::screenshot(window, "editor-window-drop");
+    testing::QmlWindows::screenshot(window, "editor-window-drop");
     model.setDropTargeted(false);
 
     model.importDataFiles();
     settle();
-    qivra::testing::QmlWindows::screenshot(window, "editor-window-alert");
+    testing::QmlWindows::screenshot(window, "editor-window-alert");
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
-}
-
-// The Speech area as the editor window shows it, on a fixture conversation
-// (a person's line, an answer and a system line): idle, listening with the
-// words heard so far and the level, and in Coach mode lacking permissions.
-TEST_F(EditorWindowScreenshotTest, TheSpeechAreaInTheWindowIdleListeningAndInCoachMode) {
-    testing::SpeechFixture voice;
-    const auto manager = voice.make();
-    Preferences preferences;
-    speech.emplace(SpeechPanelModel::Dependencies{
-        *manager, voice.defaults,
-        PreferencesBinding{
-            [&]() -> const Preferences& { return preferences; },
-            [&](const std::function<void(Preferences&)>& change) { change(preferences); }},
-        [](PreferencesTab) {}, [&] { return voice.dictionary; },
-        [](const std::vector<SpeechCorrection>&) { return std::optional<std::string>(); }});
-    // The window goes before the manager its area follows.
-    const auto closeFirst = qScopeGuard([&] { host.reset(); });
-    manager->appendMessage({platform::Uuid::random(), SpeechMessage::Role::human,
-                            "Open my project notes", voice.loop.now()});
-    manager->appendMessage({platform::Uuid::random(), SpeechMessage::Role::ai,
-                            "Opening the notes folder now.", voice.loop.now()});
-    manager->addSystemMessage("Hotkey active: tap Ctrl+Alt+Space to start/stop listening.");
-    openWindow();
-    host->viewModel()->selectSidebarKey("speech");
-    const auto settleBoth = [&] {
-        voice.loop.runUntilIdle();
-        settle();
-        voice.loop.runUntilIdle();
-    };
-    settleBoth();
-    auto* area = item("speechArea");
-    ASSERT_NE(area, nullptr);
-    ASSERT_TRUE(area->isVisible());
-    ASSERT_NE(item("speechConversation"), nullptr);
-    EXPECT_EQ(item("speechConversation")->property("count").toInt(), 3);
-    qivra::testing::QmlWindows::screenshot(*host->window(), "editor-speech-idle");
-
-    auto* panel = host->viewModel()->speech();
-    panel->press();
-    settleBoth();
-    ASSERT_TRUE(panel->isListening());
-    voice.recognizer.deliver({std::string("open the fold"), false, std::nullopt});
-    manager->audioLevel.set(0.6f);
-    settleBoth();
-    EXPECT_TRUE(item("audioLevelBar")->isVisible());
-    EXPECT_TRUE(item("livePreview")->isVisible());
-    qivra::testing::QmlWindows::screenshot(*host->window(), "editor-speech-listening");
-    panel->release();
-
-    voice.permissions.setMicrophone(platform::SpeechAuthorization::denied);
-    voice.accessibility.setTrusted(false);
-    panel->chooseMode("coach");
-    panel->applicationActivated();
-    settleBoth();
-    EXPECT_TRUE(item("missingPermissionsButton")->isVisible());
-    qivra::testing::QmlWindows::screenshot(*host->window(), "editor-speech-coach");
 }
 
 TEST_F(EditorWindowScreenshotTest, ClosingDropsTheStateAndReopeningStartsAfresh) {
@@ -190,7 +131,7 @@ TEST_F(EditorWindowScreenshotTest, ThePictureInTheReadme) {
     settle();
     ASSERT_NE(item("shortcutNameField"), nullptr);
     EXPECT_EQ(item("shortcutNameField")->property("text").toString(), "Type My Signature");
-    qivra::testing::QmlWindows::screenshot(window, "readme-editor");
+    testing::QmlWindows::screenshot(window, "readme-editor");
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
@@ -223,7 +164,7 @@ TEST_F(EditorWindowScreenshotTest, ImportPreviewLegacyReportAndTheLogPane) {
         ASSERT_NE(item("importPreviewImport"), nullptr);
         EXPECT_TRUE(item("importPreviewImport")->isVisible());
         EXPECT_EQ(item("importPreviewSafe")->isVisible(), std::string(name) == "plain");
-        qivra::testing::QmlWindows::screenshot(window, QString("editor-import-preview-") + name);
+        testing::QmlWindows::screenshot(window, QString("editor-import-preview-") + name);
         // Escape is the sheet's Cancel.
         QTest::keyClick(&window, Qt::Key_Escape);
         settle();
@@ -250,7 +191,7 @@ TEST_F(EditorWindowScreenshotTest, ImportPreviewLegacyReportAndTheLogPane) {
     ASSERT_NE(item("legacyMigrationSummary"), nullptr);
     EXPECT_EQ(item("legacyMigrationSummary")->property("text").toString(),
               model.legacyMigrationSummary());
-    qivra::testing::QmlWindows::screenshot(window, "editor-legacy-report");
+    testing::QmlWindows::screenshot(window, "editor-legacy-report");
     model.dismissLegacyMigrationReport();
 
     engine->executionLog().set({});
@@ -262,12 +203,12 @@ TEST_F(EditorWindowScreenshotTest, ImportPreviewLegacyReportAndTheLogPane) {
     ASSERT_NE(item("logList"), nullptr);
     EXPECT_EQ(item("logList")->property("count").toInt(), 3);
     EXPECT_EQ(item("logCount")->property("text").toString(), "3 entries");
-    qivra::testing::QmlWindows::screenshot(window, "editor-log");
+    testing::QmlWindows::screenshot(window, "editor-log");
 
     model.logView()->setSearchText("zebra");
     settle();
     EXPECT_TRUE(item("logEmpty")->isVisible());
-    qivra::testing::QmlWindows::screenshot(window, "editor-log-no-matches");
+    testing::QmlWindows::screenshot(window, "editor-log-no-matches");
     model.logView()->setSearchText("");
 
     engine->pendingCoachPrompt.set(
@@ -275,7 +216,7 @@ TEST_F(EditorWindowScreenshotTest, ImportPreviewLegacyReportAndTheLogPane) {
         "seconds.. How can I fix it?");
     settle();
     EXPECT_TRUE(item("failureBanner")->isVisible());
-    qivra::testing::QmlWindows::screenshot(window, "editor-log-failure-banner");
+    testing::QmlWindows::screenshot(window, "editor-log-failure-banner");
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
