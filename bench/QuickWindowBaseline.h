@@ -2,9 +2,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlIncubationController>
 #include <QQuickWindow>
+#include <chrono>
 #include <memory>
 
 #include "bench/QuickBenchmarkMain.h"
@@ -43,19 +46,46 @@ inline void emptyApplicationWindowFrames(benchmark::State& state, int width, int
     }
 }
 
-// One frame of the window `source` describes, made with `object` as the
-// context property `name` and drawn; false, with the run skipped, when the
-// window does not load.
+// Runs Qt's loop until the parts the editor's windows stage after their
+// first frame are made; false, with the run skipped, when that takes 10 s.
+inline bool waitForStagedParts(benchmark::State& state) {
+    auto* incubation = editorQml().incubationController();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (incubation && incubation->incubatingObjectCount() > 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            state.SkipWithError("the staged parts were not made");
+            return false;
+        }
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+// Which frames of a window a benchmark draws: the first alone, or also the
+// one after its staged parts are made.
+enum class Frames { first, untilComplete };
+
+// The frames `frames` names of `window`; false, with the run skipped, when
+// the staged parts are not made.
+inline bool drawFrames(benchmark::State& state, QQuickWindow& window, Frames frames) {
+    benchmark::DoNotOptimize(window.grabWindow());
+    if (frames == Frames::first) return true;
+    if (!waitForStagedParts(state)) return false;
+    benchmark::DoNotOptimize(window.grabWindow());
+    return true;
+}
+
+// The window `source` describes, made with `object` as the context
+// property `name` and drawn (`frames`); false, with the run skipped, when
+// the window does not load.
 inline bool drawWindowOnce(benchmark::State& state, const QByteArray& source, const char* name,
-                           QObject* object) {
+                           QObject* object, Frames frames = Frames::first) {
     QQmlContext context(editorQml().rootContext());
     context.setContextProperty(QString::fromUtf8(name), object);
     QQmlComponent component(&editorQml());
     component.setData(source, QUrl());
     const auto window = makeWindow(state, component, {}, &context);
-    if (!window) return false;
-    benchmark::DoNotOptimize(window->grabWindow());
-    return true;
+    return window && drawFrames(state, *window, frames);
 }
 
 }  // namespace qivra::bench

@@ -62,6 +62,8 @@ ColumnLayout {
             anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("MCP Security")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font.pixelSize: 14
             font.weight: Font.DemiBold
             color: view.palette.windowText
@@ -116,112 +118,122 @@ ColumnLayout {
                     }
                 }
             }
-            ListView {
-                id: tools
-                objectName: "securityToolList"
+            // The rows follow the window's first frame, as the log does.
+            StagedLoader {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                clip: true
-                model: view.security ? view.security.tools : null
-                // Only the rows in sight are made: the area's first frame is
-                // what the user waits for.
-                cacheBuffer: 0
-                ScrollBar.vertical: ScrollBar {}
-                section.property: "category"
-                // Rows of plain items, made only while in sight: the area's
-                // first frame is what the user waits for.
-                section.delegate: Text {
-                    required property string section
-                    width: ListView.view.width
-                    leftPadding: 12
-                    topPadding: 8
-                    bottomPadding: 4
-                    text: section
-                    textFormat: Text.PlainText
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
-                    color: view.palette.placeholderText
-                }
-                delegate: Item {
-                    id: toolRow
-                    required property int index
-                    required property string toolName
-                    required property string toolDescription
-                    required property int level
-
-                    width: ListView.view.width
-                    height: Math.max(toolTexts.height, levelButton.height) + 8
-                    Column {
-                        id: toolTexts
-                        anchors.left: parent.left
-                        anchors.right: levelButton.left
-                        anchors.leftMargin: 12
-                        anchors.rightMargin: 8
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 2
-                        Text {
-                            width: parent.width
-                            text: toolRow.toolName
-                            textFormat: Text.PlainText
-                            font.family: "monospace"
-                            color: view.palette.windowText
-                            elide: Text.ElideRight
-                        }
-                        Text {
-                            width: parent.width
-                            text: toolRow.toolDescription
-                            textFormat: Text.PlainText
-                            font.pixelSize: 11
-                            color: view.palette.placeholderText
-                            elide: Text.ElideRight
-                        }
+                wanted: true
+                sourceComponent: ListView {
+                    id: tools
+                    objectName: "securityToolList"
+                    clip: true
+                    model: view.security ? view.security.tools : null
+                    // Only the rows in sight are made: the area's first frame is
+                    // what the user waits for.
+                    cacheBuffer: 0
+                    ScrollBar.vertical: ScrollBar {}
+                    section.property: "category"
+                    // Rows of plain items, made only while in sight: the area's
+                    // first frame is what the user waits for.
+                    section.delegate: Text {
+                        required property string section
+                        width: ListView.view.width
+                        leftPadding: 12
+                        topPadding: 8
+                        bottomPadding: 4
+                        text: section
+                        textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                        color: view.palette.placeholderText
                     }
-                    // The tool's level as a button of plain items that makes
-                    // its menu when pressed: a row in sight costs no control
-                    // and no pop-up until the user wants one.
-                    Rectangle {
-                        id: levelButton
-                        objectName: "toolLevel:" + toolRow.toolName
-                        readonly property string text: view.security ? view.security.accessLevelNames[toolRow.level] : ""
-                        signal clicked()
-                        anchors.right: parent.right
-                        anchors.rightMargin: 12
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 140
-                        height: 26
-                        radius: 3
-                        color: levelArea.pressed ? view.palette.midlight : view.palette.button
-                        border.color: levelButton.activeFocus ? view.palette.highlight : view.palette.mid
-                        activeFocusOnTab: true
-                        Accessible.role: Accessible.ComboBox
-                        Accessible.name: qsTr("Level of %1").arg(toolRow.toolName)
-                        Accessible.description: levelButton.text
-                        Accessible.focusable: true
-                        Accessible.onPressAction: levelButton.clicked()
-                        Keys.onSpacePressed: levelButton.clicked()
-                        Keys.onReturnPressed: levelButton.clicked()
-                        onClicked: levelMenu.createObject(levelButton, {row: toolRow.index}).popup(0, height)
-                        Row {
-                            anchors.centerIn: parent
-                            spacing: 6
-                            Image {
-                                anchors.verticalCenter: parent.verticalCenter
-                                sourceSize: Qt.size(14, 14)
-                                source: view.levelSymbol(toolRow.level)
+                    delegate: Item {
+                        id: toolRow
+                        required property int index
+                        required property string toolName
+                        required property string toolDescription
+                        required property int level
+
+                        width: ListView.view.width
+                        height: Math.max(toolTexts.height, levelButton.height) + 8
+                        Column {
+                            id: toolTexts
+                            anchors.left: parent.left
+                            anchors.right: levelButton.left
+                            anchors.leftMargin: 12
+                            anchors.rightMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 2
+                            Text {
+                                width: parent.width
+                                text: toolRow.toolName
+                                textFormat: Text.PlainText
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
+                                font.family: "monospace"
+                                color: view.palette.windowText
+                                elide: Text.ElideRight
                             }
                             Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: levelButton.text
+                                width: parent.width
+                                text: toolRow.toolDescription
+                                textFormat: Text.PlainText
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                                 font.pixelSize: 11
-                                color: view.palette.buttonText
+                                color: view.palette.placeholderText
+                                elide: Text.ElideRight
                             }
                         }
-                        MouseArea {
-                            id: levelArea
-                            anchors.fill: parent
-                            onClicked: {
-                                levelButton.forceActiveFocus()
-                                levelButton.clicked()
+                        // The tool's level as a button of plain items that makes
+                        // its menu when pressed: a row in sight costs no control
+                        // and no pop-up until the user wants one.
+                        Rectangle {
+                            id: levelButton
+                            objectName: "toolLevel:" + toolRow.toolName
+                            readonly property string text: view.security ? view.security.accessLevelNames[toolRow.level] : ""
+                            signal clicked()
+                            anchors.right: parent.right
+                            anchors.rightMargin: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 140
+                            height: 26
+                            radius: 3
+                            color: levelArea.pressed ? view.palette.midlight : view.palette.button
+                            border.color: levelButton.activeFocus ? view.palette.highlight : view.palette.mid
+                            activeFocusOnTab: true
+                            Accessible.role: Accessible.ComboBox
+                            Accessible.name: qsTr("Level of %1").arg(toolRow.toolName)
+                            Accessible.description: levelButton.text
+                            Accessible.focusable: true
+                            Accessible.onPressAction: levelButton.clicked()
+                            Keys.onSpacePressed: levelButton.clicked()
+                            Keys.onReturnPressed: levelButton.clicked()
+                            onClicked: levelMenu.createObject(levelButton, {row: toolRow.index}).popup(0, height)
+                            Row {
+                                anchors.centerIn: parent
+                                spacing: 6
+                                Image {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    sourceSize: Qt.size(14, 14)
+                                    source: view.levelSymbol(toolRow.level)
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: levelButton.text
+                                    font.pixelSize: 11
+                                    color: view.palette.buttonText
+                                }
+                            }
+                            MouseArea {
+                                id: levelArea
+                                anchors.fill: parent
+                                onClicked: {
+                                    levelButton.forceActiveFocus()
+                                    levelButton.clicked()
+                                }
                             }
                         }
                     }
@@ -290,94 +302,104 @@ ColumnLayout {
                     wanted: true
                     visible: view.security !== null && !view.security.auditEmpty
                     sourceComponent: ListView {
-                    objectName: "auditList"
-                    clip: true
-                    model: view.security ? view.security.audit : null
-                    cacheBuffer: 0
-                    ScrollBar.vertical: ScrollBar {}
-                    delegate: Item {
-                        id: auditRow
-                        required property string toolName
-                        required property string agent
-                        required property string time
-                        required property string parameters
-                        required property string resultText
-                        required property string resultColor
+                        objectName: "auditList"
+                        clip: true
+                        model: view.security ? view.security.audit : null
+                        cacheBuffer: 0
+                        ScrollBar.vertical: ScrollBar {}
+                        delegate: Item {
+                            id: auditRow
+                            required property string toolName
+                            required property string agent
+                            required property string time
+                            required property string parameters
+                            required property string resultText
+                            required property string resultColor
 
-                        width: ListView.view.width
-                        height: auditTexts.height + 8
-                        Accessible.role: Accessible.ListItem
-                        Accessible.name: toolName + ", " + resultText
-                                         + (parameters !== "" ? ", " + parameters : "")
-                        Rectangle {
-                            x: 12
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 6
-                            height: 6
-                            radius: 3
-                            color: auditRow.resultColor
-                        }
-                        Column {
-                            id: auditTexts
-                            anchors.left: parent.left
-                            anchors.right: parent.right
-                            anchors.leftMargin: 26
-                            anchors.rightMargin: 12
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 1
-                            Item {
-                                width: parent.width
-                                height: auditTool.height
-                                Text {
-                                    id: auditTool
-                                    width: Math.min(implicitWidth, 220)
-                                    text: auditRow.toolName
-                                    textFormat: Text.PlainText
-                                    font.family: "monospace"
-                                    font.pixelSize: 11
-                                    font.bold: true
-                                    color: view.palette.windowText
-                                    elide: Text.ElideRight
+                            width: ListView.view.width
+                            height: auditTexts.height + 8
+                            Accessible.role: Accessible.ListItem
+                            Accessible.name: toolName + ", " + resultText
+                                             + (parameters !== "" ? ", " + parameters : "")
+                            Rectangle {
+                                x: 12
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 6
+                                height: 6
+                                radius: 3
+                                color: auditRow.resultColor
+                            }
+                            Column {
+                                id: auditTexts
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                anchors.leftMargin: 26
+                                anchors.rightMargin: 12
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 1
+                                Item {
+                                    width: parent.width
+                                    height: auditTool.height
+                                    Text {
+                                        id: auditTool
+                                        width: Math.min(implicitWidth, 220)
+                                        text: auditRow.toolName
+                                        Accessible.role: Accessible.StaticText
+                                        Accessible.name: text
+                                        textFormat: Text.PlainText
+                                        font.family: "monospace"
+                                        font.pixelSize: 11
+                                        font.bold: true
+                                        color: view.palette.windowText
+                                        elide: Text.ElideRight
+                                    }
+                                    Text {
+                                        anchors.left: auditTool.right
+                                        anchors.leftMargin: 5
+                                        anchors.baseline: auditTool.baseline
+                                        width: Math.min(implicitWidth, 140)
+                                        visible: auditRow.agent !== ""
+                                        text: auditRow.agent
+                                        Accessible.role: Accessible.StaticText
+                                        Accessible.name: text
+                                        textFormat: Text.PlainText
+                                        font.pixelSize: 10
+                                        color: view.palette.placeholderText
+                                        elide: Text.ElideRight
+                                    }
+                                    Text {
+                                        anchors.right: parent.right
+                                        anchors.baseline: auditTool.baseline
+                                        text: auditRow.time
+                                        Accessible.role: Accessible.StaticText
+                                        Accessible.name: text
+                                        textFormat: Text.PlainText
+                                        font.pixelSize: 10
+                                        color: view.palette.mid
+                                    }
                                 }
                                 Text {
-                                    anchors.left: auditTool.right
-                                    anchors.leftMargin: 5
-                                    anchors.baseline: auditTool.baseline
-                                    width: Math.min(implicitWidth, 140)
-                                    visible: auditRow.agent !== ""
-                                    text: auditRow.agent
+                                    width: parent.width
+                                    visible: auditRow.parameters !== ""
+                                    text: auditRow.parameters
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                     textFormat: Text.PlainText
                                     font.pixelSize: 10
                                     color: view.palette.placeholderText
+                                    maximumLineCount: 1
                                     elide: Text.ElideRight
                                 }
                                 Text {
-                                    anchors.right: parent.right
-                                    anchors.baseline: auditTool.baseline
-                                    text: auditRow.time
+                                    text: auditRow.resultText
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                     textFormat: Text.PlainText
                                     font.pixelSize: 10
-                                    color: view.palette.mid
+                                    color: auditRow.resultColor
                                 }
                             }
-                            Text {
-                                width: parent.width
-                                visible: auditRow.parameters !== ""
-                                text: auditRow.parameters
-                                textFormat: Text.PlainText
-                                font.pixelSize: 10
-                                color: view.palette.placeholderText
-                                maximumLineCount: 1
-                                elide: Text.ElideRight
-                            }
-                            Text {
-                                text: auditRow.resultText
-                                textFormat: Text.PlainText
-                                font.pixelSize: 10
-                                color: auditRow.resultColor
-                            }
                         }
-                    }
                     }
                 }
             }

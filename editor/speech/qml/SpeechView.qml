@@ -236,94 +236,103 @@ Rectangle {
         }
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: view.palette.mid }
 
-        ListView {
-            id: log
-            objectName: "speechConversation"
+        // The conversation follows the first frame: the header and the typed
+        // row show at once.
+        StagedLoader {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            spacing: 8
-            topMargin: 8
-            bottomMargin: 8
-            model: view.model.conversation
-            Accessible.name: qsTr("Speech conversation")
-            ScrollBar.vertical: ScrollBar {}
-            onCountChanged: if (count > 0) Qt.callLater(log.positionViewAtEnd)
-            // Plain items: the rows a list shows in its first frame.
-            delegate: Item {
-                id: row
-                required property string role
-                required property string text
-                required property string time
-                readonly property bool human: role === "human"
-                width: log.width
-                implicitHeight: role === "system" ? systemLine.implicitHeight : bubble.height
-                Text {
-                    id: systemLine
-                    visible: row.role === "system"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: Math.min(implicitWidth, parent.width - 24)
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: row.role === "system" ? row.text : ""
-                    textFormat: Text.PlainText
-                    font.pixelSize: 11
-                    color: view.palette.placeholderText
-                }
-                Rectangle {
-                    id: bubble
-                    visible: row.role !== "system"
-                    x: row.human ? parent.width - width - 12 : 12
-                    width: Math.min(Math.max(body.implicitWidth, stamp.implicitWidth) + 20, parent.width - 84)
-                    height: body.height + stamp.height + 22
-                    radius: 12
-                    color: row.human ? Qt.rgba(0.15, 0.64, 0.41, 0.15) : Qt.rgba(0.11, 0.44, 0.85, 0.10)
+            wanted: true
+            sourceComponent: ListView {
+                id: log
+                objectName: "speechConversation"
+                clip: true
+                spacing: 8
+                topMargin: 8
+                bottomMargin: 8
+                model: view.model.conversation
+                Accessible.name: qsTr("Speech conversation")
+                ScrollBar.vertical: ScrollBar {}
+                onCountChanged: if (count > 0) Qt.callLater(log.positionViewAtEnd)
+                // Plain items, made only while in sight.
+                delegate: Item {
+                    id: row
+                    required property string role
+                    required property string text
+                    required property string time
+                    readonly property bool human: role === "human"
+                    width: log.width
+                    implicitHeight: role === "system" ? systemLine.implicitHeight : bubble.height
                     Text {
-                        id: body
-                        x: 10
-                        y: 10
-                        width: bubble.width - 20
+                        id: systemLine
+                        visible: row.role === "system"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(implicitWidth, parent.width - 24)
+                        horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
+                        text: row.role === "system" ? row.text : ""
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         textFormat: Text.PlainText
-                        horizontalAlignment: row.human ? Text.AlignRight : Text.AlignLeft
-                        text: row.role === "system" ? "" : row.text
-                        color: view.palette.text
-                    }
-                    Text {
-                        id: stamp
-                        anchors.top: body.bottom
-                        anchors.topMargin: 2
-                        x: row.human ? bubble.width - width - 10 : 10
-                        text: row.time
-                        font.pixelSize: 9
+                        font.pixelSize: 11
                         color: view.palette.placeholderText
                     }
+                    Rectangle {
+                        id: bubble
+                        visible: row.role !== "system"
+                        x: row.human ? parent.width - width - 12 : 12
+                        width: Math.min(Math.max(body.implicitWidth, stamp.implicitWidth) + 20, parent.width - 84)
+                        height: body.height + stamp.height + 22
+                        radius: 12
+                        color: row.human ? Qt.rgba(0.15, 0.64, 0.41, 0.15) : Qt.rgba(0.11, 0.44, 0.85, 0.10)
+                        Text {
+                            id: body
+                            x: 10
+                            y: 10
+                            width: bubble.width - 20
+                            wrapMode: Text.Wrap
+                            textFormat: Text.PlainText
+                            horizontalAlignment: row.human ? Text.AlignRight : Text.AlignLeft
+                            text: row.role === "system" ? "" : row.text
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                            color: view.palette.text
+                        }
+                        Text {
+                            id: stamp
+                            anchors.top: body.bottom
+                            anchors.topMargin: 2
+                            x: row.human ? bubble.width - width - 10 : 10
+                            text: row.time
+                            font.pixelSize: 9
+                            color: view.palette.placeholderText
+                        }
+                    }
                 }
-            }
-            footer: Item {
-                width: log.width
-                implicitHeight: preview.visible ? preview.implicitHeight + 8 : 0
-                Rectangle {
-                    id: preview
-                    objectName: "livePreview"
-                    visible: view.model.conversation.livePreview !== ""
-                    x: 12
-                    y: 8
-                    width: Math.min(previewText.implicitWidth + 20, parent.width - 84)
-                    implicitHeight: previewText.implicitHeight + 20
-                    radius: 12
-                    color: Qt.rgba(0.15, 0.64, 0.41, 0.08)
-                    border.color: Qt.rgba(0.15, 0.64, 0.41, 0.2)
-                    Label {
-                        id: previewText
-                        anchors.fill: parent
-                        anchors.margins: 10
-                        wrapMode: Text.Wrap
-                        textFormat: Text.PlainText
-                        font.italic: true
-                        opacity: 0.6
-                        text: view.model.conversation.livePreview
-                        onTextChanged: Qt.callLater(log.positionViewAtEnd)
+                footer: Item {
+                    width: log.width
+                    implicitHeight: preview.visible ? preview.implicitHeight + 8 : 0
+                    Rectangle {
+                        id: preview
+                        objectName: "livePreview"
+                        visible: view.model.conversation.livePreview !== ""
+                        x: 12
+                        y: 8
+                        width: Math.min(previewText.implicitWidth + 20, parent.width - 84)
+                        implicitHeight: previewText.implicitHeight + 20
+                        radius: 12
+                        color: Qt.rgba(0.15, 0.64, 0.41, 0.08)
+                        border.color: Qt.rgba(0.15, 0.64, 0.41, 0.2)
+                        Label {
+                            id: previewText
+                            anchors.fill: parent
+                            anchors.margins: 10
+                            wrapMode: Text.Wrap
+                            textFormat: Text.PlainText
+                            font.italic: true
+                            opacity: 0.6
+                            text: view.model.conversation.livePreview
+                            onTextChanged: Qt.callLater(log.positionViewAtEnd)
+                        }
                     }
                 }
             }
