@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QQuickItem>
 #include <QQuickWindow>
-#include <memory>
 #include <optional>
 
 #include "coach/core/UnsupportedOnDeviceRuntime.h"
@@ -12,7 +10,7 @@
 #include "platform/sim/SimFileManager.h"
 #include "platform/sim/SimFilePanels.h"
 #include "platform/sim/SimLoginItems.h"
-#include "tests/editor/QmlWindows.h"
+#include "tests/editor/HostedWindowFixture.h"
 #include "tests/editor/QtEngineSession.h"
 
 namespace qivra::testing {
@@ -20,8 +18,12 @@ namespace qivra::testing {
 // The whole Preferences window, offscreen, on an engine started on a store,
 // with the AI Coach pane's services and, when given, the Speech and Audio
 // panes'.
-class OpenPreferencesWindowFixture : public QtEngineSession {
+class OpenPreferencesWindowFixture
+    : public HostedWindowFixture<QtEngineSession, editor::PreferencesWindowHost> {
 protected:
+    // The window goes before the services below that it shows.
+    ~OpenPreferencesWindowFixture() override { host.reset(); }
+
     QQuickWindow& openWindow(const DataStore& store) {
         ensureGuiApplication();
         startEngine(store);
@@ -44,13 +46,6 @@ protected:
         settle();
         return *host->window();
     }
-    void settle() {
-        loop.runUntilIdle();
-        QmlWindows::settle();
-    }
-    QQuickItem* item(const QString& name) {
-        return QmlWindows::findItem(host->window()->contentItem(), name);
-    }
     // Shows the pane of tab `route` and saves the window as <name>.png.
     void show(int route, const QString& name) {
         defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, route);
@@ -69,8 +64,6 @@ protected:
     platform::SimFileManager fileManager;
     // The Speech and Audio panes' services; none: their stand-ins show.
     std::optional<editor::PreferencesViewModel::Dependencies::SpeechPanes> speechPanes;
-    QmlWindows qml;
-    std::unique_ptr<editor::PreferencesWindowHost> host;
 };
 
 }  // namespace qivra::testing
