@@ -168,22 +168,18 @@ Rectangle {
                 }
             }
             Item { Layout.fillWidth: true }
-            TabBar {
+            PrefsSubTabBar {
                 objectName: "modeSwitch"
                 Layout.preferredWidth: 150
-                currentIndex: view.model.interactionMode === "coach" ? 1 : 0
+                implicitHeight: 28
+                sideMargin: 0
+                endMargin: 0
+                segments: [qsTr("Dictate"), qsTr("Coach")]
+                marked: view.model.interactionMode === "coach" ? 1 : 0
+                segmentHelp: qsTr("Interaction mode: %1. Dictate sends speech into apps. Coach turns speech into a live back-and-forth with the Qivra coach.")
+                Accessible.role: Accessible.PageTabList
                 Accessible.name: qsTr("Interaction mode")
-                Accessible.description: qsTr("Dictate sends speech into apps. Coach turns speech into a live back-and-forth with the Qivra coach.")
-                TabButton {
-                    text: qsTr("Dictate")
-                    Accessible.name: qsTr("Dictate")
-                    onClicked: view.model.chooseMode("dictate")
-                }
-                TabButton {
-                    text: qsTr("Coach")
-                    Accessible.name: qsTr("Coach")
-                    onClicked: view.model.chooseMode("coach")
-                }
+                onChosen: index => view.model.chooseMode(index === 1 ? "coach" : "dictate")
             }
             // Only in Coach mode, made when first shown.
             Loader {
