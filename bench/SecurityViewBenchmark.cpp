@@ -1,7 +1,8 @@
 // The editor's MCP security area: reading the audit log's newest 500 entries
 // from a full 5 MiB file against reading that file whole into memory (goal:
 // at most 2 times), and the area's first frame with 500 entries against an
-// empty ApplicationWindow of its size (goal: at most 3 times), in one run.
+// empty ApplicationWindow of its size (goal: at most 3 times; the frame with
+// its staged lists too is shown beside it), in one run.
 
 #include <benchmark/benchmark.h>
 
@@ -69,8 +70,8 @@ void BM_EmptyApplicationWindow(benchmark::State& state) {
 }
 
 // The area as the editor shows it: its model made (reading both files) and
-// the view drawn once.
-void BM_SecurityViewFirstFrame(benchmark::State& state) {
+// the view drawn once, or until its staged lists show too.
+void securityViewFrames(benchmark::State& state, bench::Frames frames) {
     AuditSession session(fullLog);
     const QByteArray source =
         "import QtQuick\nimport QtQuick.Controls\nimport \"qrc:/Qivra/Editor\"\n"
@@ -82,21 +83,30 @@ void BM_SecurityViewFirstFrame(benchmark::State& state) {
                                 SecurityViewModel::Refresh::whileShown);
         QQmlComponent component(&bench::editorQml());
         component.setData(source, QUrl());
-        std::unique_ptr<QObject> made(component.createWithInitialProperties(
-            {{"security", QVariant::fromValue(static_cast<QObject*>(&model))}}));
-        auto* window = qobject_cast<QQuickWindow*>(made.get());
-        if (!window || model.auditRows().rowCount() != int(maxAuditEntries)) {
-            state.SkipWithError(qPrintable("the view did not load: " + component.errorString()));
+        const auto window = bench::makeWindow(
+            state, component, {{"security", QVariant::fromValue(static_cast<QObject*>(&model))}});
+        if (!window) return;
+        if (model.auditRows().rowCount() != int(maxAuditEntries)) {
+            state.SkipWithError("the model did not read 500 entries");
             return;
         }
-        benchmark::DoNotOptimize(window->grabWindow());
+        if (!bench::drawFrames(state, *window, frames)) return;
     }
+}
+
+void BM_SecurityViewFirstFrame(benchmark::State& state) {
+    securityViewFrames(state, bench::Frames::first);
+}
+
+void BM_SecurityViewComplete(benchmark::State& state) {
+    securityViewFrames(state, bench::Frames::untilComplete);
 }
 
 BENCHMARK(BM_AuditReloadOfFullLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFullLogWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyApplicationWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SecurityViewFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SecurityViewComplete)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qivra::editor

@@ -1,5 +1,6 @@
 // The editor's Speech area: its first frame holding 500 messages against an
-// empty ApplicationWindow of its size (goal: at most 3 times), and one
+// empty ApplicationWindow of its size (goal: at most 3 times; the frame with
+// its staged parts too is shown beside it), and one
 // appended message until the log's rows are current against one copy of the
 // 500-message list (goal: at most 2 times), in the same run.
 
@@ -46,14 +47,25 @@ void BM_EmptyApplicationWindow(benchmark::State& state) {
     bench::emptyApplicationWindowFrames(state, 1100, 700);
 }
 
-void BM_SpeechAreaFirstFrame(benchmark::State& state) {
+// The area's first frame, or until its staged conversation and settings
+// show too.
+void speechAreaFrames(benchmark::State& state, bench::Frames frames) {
     FullConversation conversation;
     const QByteArray source =
         "import QtQuick\nimport QtQuick.Controls\nimport \"qrc:/Qivra/Editor\"\n"
         "ApplicationWindow { width: 1100; height: 700; visible: true\n"
         "  SpeechView { anchors.fill: parent; model: speechPanel } }\n";
     for (auto _ : state)
-        if (!bench::drawWindowOnce(state, source, "speechPanel", &conversation.panel)) return;
+        if (!bench::drawWindowOnce(state, source, "speechPanel", &conversation.panel, frames))
+            return;
+}
+
+void BM_SpeechAreaFirstFrame(benchmark::State& state) {
+    speechAreaFrames(state, bench::Frames::first);
+}
+
+void BM_SpeechAreaComplete(benchmark::State& state) {
+    speechAreaFrames(state, bench::Frames::untilComplete);
 }
 
 void BM_MessageListCopy(benchmark::State& state) {
@@ -77,6 +89,7 @@ void BM_AppendUntilTheLogIsCurrent(benchmark::State& state) {
 
 BENCHMARK(BM_EmptyApplicationWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpeechAreaFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeechAreaComplete)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MessageListCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AppendUntilTheLogIsCurrent)->Unit(benchmark::kMicrosecond);
 

@@ -81,25 +81,25 @@ void SecurityToolListModel::show(const std::vector<MCPToolPermission>& permissio
 }
 
 int SecurityAuditListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
 }
 
 QVariant SecurityAuditListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const auto& row = rows_[static_cast<std::size_t>(index.row())];
+    const auto& entry = entries_[static_cast<std::size_t>(index.row())];
     switch (role) {
         case ToolNameRole:
-            return row.toolName;
+            return oneLine(entry.toolName);
         case AgentRole:
-            return row.agent;
+            return oneLine(entry.agent);
         case TimeRole:
-            return row.time;
+            return timeOfDay(entry.timestamp);
         case ParametersRole:
-            return row.parameters;
+            return oneLine(entry.parameters);
         case ResultTextRole:
-            return row.resultText;
+            return shownResult(entry.result).first;
         case ResultColorRole:
-            return row.resultColor;
+            return shownResult(entry.result).second;
         default:
             return {};
     }
@@ -114,39 +114,36 @@ QHash<int, QByteArray> SecurityAuditListModel::roleNames() const {
             {ResultColorRole, "resultColor"}};
 }
 
-SecurityAuditListModel::Row SecurityAuditListModel::rowOf(const AuditEntry& entry) {
-    Row row{oneLine(entry.toolName),
-            oneLine(entry.agent),
-            timeOfDay(entry.timestamp),
-            oneLine(entry.parameters),
-            {},
-            {}};
-    switch (entry.result.kind) {
+std::pair<QString, QString> SecurityAuditListModel::shownResult(const AuditResult& result) {
+    switch (result.kind) {
         case AuditResult::Kind::allowed:
-            row.resultText = QStringLiteral("allowed");
-            row.resultColor = securityGreen;
-            break;
+            return {QStringLiteral("allowed"), securityGreen};
         case AuditResult::Kind::denied:
-            row.resultText = QStringLiteral("denied");
-            row.resultColor = securityRed;
-            break;
+            return {QStringLiteral("denied"), securityRed};
         case AuditResult::Kind::asked:
-            row.resultText = entry.result.askedEndedAllowed ? QStringLiteral("asked → allowed")
-                                                            : QStringLiteral("asked → denied");
-            row.resultColor = entry.result.askedEndedAllowed ? securityOrange : securityRed;
             break;
     }
-    return row;
+    return {result.askedEndedAllowed ? QStringLiteral("asked → allowed")
+                                     : QStringLiteral("asked → denied"),
+            result.askedEndedAllowed ? securityOrange : securityRed};
 }
 
-void SecurityAuditListModel::show(const std::vector<AuditEntry>& entries) {
-    std::vector<Row> rows;
-    rows.reserve(entries.size());
-    for (const auto& entry : entries)
-        rows.push_back(rowOf(entry));
-    if (rows == rows_) return;
+SecurityAuditListModel::Row SecurityAuditListModel::row(int at) const {
+    const auto text = [&](Role role) { return data(index(at), role).toString(); };
+    return {text(ToolNameRole),   text(AgentRole),      text(TimeRole),
+            text(ParametersRole), text(ResultTextRole), text(ResultColorRole)};
+}
+
+void SecurityAuditListModel::show(std::vector<AuditEntry> entries) {
+    // The identifiers are new at every reading: what a row shows decides.
+    const auto sameShown = [](const AuditEntry& a, const AuditEntry& b) {
+        return a.timestamp == b.timestamp && a.toolName == b.toolName && a.agent == b.agent &&
+               a.parameters == b.parameters && a.result == b.result;
+    };
+    if (std::equal(entries.begin(), entries.end(), entries_.begin(), entries_.end(), sameShown))
+        return;
     beginResetModel();
-    rows_ = std::move(rows);
+    entries_ = std::move(entries);
     endResetModel();
 }
 

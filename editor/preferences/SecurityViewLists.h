@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QString>
+#include <utility>
 #include <vector>
 
 #include "editor/preferences/MCPAuditReading.h"
@@ -53,8 +54,10 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     // Shows `entries`; a list that reads as the shown one changes nothing,
-    // so the rows keep their place while nothing new arrived.
-    void show(const std::vector<AuditEntry>& entries);
+    // so the rows keep their place while nothing new arrived. Each row's
+    // texts are made when the view asks for that row: a view shows a few
+    // of the 500.
+    void show(std::vector<AuditEntry> entries);
 
     struct Row {
         QString toolName;
@@ -65,11 +68,13 @@ public:
         QString resultColor;
         bool operator==(const Row&) const = default;
     };
-    const std::vector<Row>& rows() const { return rows_; }
-    static Row rowOf(const AuditEntry& entry);
+    // Row `at` as the view reads it.
+    Row row(int at) const;
+    // How a call ended, in words and the colour of its dot.
+    static std::pair<QString, QString> shownResult(const AuditResult& result);
 
 private:
-    std::vector<Row> rows_;
+    std::vector<AuditEntry> entries_;
 };
 
 }  // namespace qivra::editor

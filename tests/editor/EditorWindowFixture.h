@@ -39,6 +39,7 @@ protected:
         dependencies.pointerHelp = &pointerHelp;
         if (withOnboarding) dependencies.onboarding.emplace(*withOnboarding);
         if (teach) dependencies.teach.emplace(*teach);
+        if (speech) dependencies.speech.emplace(*speech);
         dependencies.security = security;
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     }
@@ -80,6 +81,8 @@ protected:
     PointerHelpCenter pointerHelp;
     // The Teach area's recorder; none: the area is not available.
     std::optional<editor::TeachServices> teach;
+    // The Speech area's services; none: the area is not available.
+    std::optional<editor::SpeechPanelModel::Dependencies> speech;
     int preferencesShown = 0;
     // The introduction's seams; none: the window never offers it.
     std::optional<editor::OnboardingModel::Dependencies> withOnboarding;

@@ -6,6 +6,7 @@
 
 #include "editor/shell/EditorWindowHost.h"
 #include "engine/sharing/ImportExport.h"
+#include "platform/files/AtomicFile.h"
 #include "tests/editor/OpenEditorWindow.h"
 
 namespace qivra::editor {
@@ -84,8 +85,19 @@ TEST_F(EditorWindowScreenshotTest, EverySidebarEntryTheMenusTabTheBadgeTheDropAn
     testing::QmlWindows::screenshot(window, "editor-window-drop");
     model.setDropTargeted(false);
 
+    // A file that holds no Qivra data: the import says so in the window's
+    // alert, made when it first shows.
+    EXPECT_EQ(item("alertTitle"), nullptr);
+    const auto notData = root / "notes.txt";
+    platform::writeFileAtomically(notData, "Not Qivra data.");
     model.importDataFiles();
     settle();
+    ASSERT_TRUE(panels.choose(notData));
+    loop.runUntil([&] { return item("alertTitle") != nullptr; }, std::chrono::seconds(10));
+    settle();
+    ASSERT_NE(item("alertTitle"), nullptr);
+    EXPECT_TRUE(item("alertTitle")->isVisible());
+    EXPECT_EQ(item("alertTitle")->property("text").toString(), "Import Result");
     testing::QmlWindows::screenshot(window, "editor-window-alert");
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }

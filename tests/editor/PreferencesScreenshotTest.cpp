@@ -4,26 +4,17 @@
 #include <QQuickWindow>
 #include <chrono>
 
-#include "coach/core/UnsupportedOnDeviceRuntime.h"
-#include "editor/preferences/PreferencesViewModel.h"
-#include "editor/preferences/PreferencesWindowHost.h"
 #include "platform/files/AtomicFile.h"
-#include "platform/sim/SimApplicationCatalog.h"
-#include "platform/sim/SimFileManager.h"
-#include "platform/sim/SimFilePanels.h"
-#include "platform/sim/SimLoginItems.h"
-#include "tests/editor/QmlWindows.h"
-#include "tests/editor/QtEngineSession.h"
+#include "tests/editor/OpenPreferencesWindow.h"
 
 namespace qivra::editor {
 namespace {
 
 // The whole Preferences window, offscreen, on a store whose preferences
 // differ from the defaults here and there.
-class PreferencesScreenshotTest : public testing::QtEngineSession {
+class PreferencesScreenshotTest : public testing::OpenPreferencesWindowFixture {
 protected:
     QQuickWindow& openWindow() {
-        testing::ensureGuiApplication();
         DataStore store;
         store.preferences->defaultShortcutRepeatCount = 3;
         store.preferences->defaultShortcutPause = 0.5;
@@ -32,49 +23,8 @@ protected:
         store.preferences->menuInBar = false;
         store.preferences->menuImageInBar = false;
         store.preferences->menuNameInBar = false;
-        startEngine(store);
-        host = std::make_unique<PreferencesWindowHost>(qml.engine(), nullptr, [this] {
-            PreferencesViewModel::Dependencies dependencies{
-                engine,
-                defaults,
-                loop,
-                workspace,
-                loginItems,
-                SupportReportExportModel::Dependencies{engine, defaults, notifications, panels,
-                                                       fileManager, loop,
-                                                       [] { return SupportMachineFacts{}; }}};
-            dependencies.coach.emplace(CoachPrefsModel::Services{
-                coachSettings, onDevice, manuals, trace, clipboard, notifications, panels});
-            return std::make_unique<PreferencesViewModel>(std::move(dependencies));
-        });
-        qml.open(*host);
-        settle();
-        return *host->window();
+        return OpenPreferencesWindowFixture::openWindow(store);
     }
-    void settle() {
-        loop.runUntilIdle();
-        testing::QmlWindows::settle();
-    }
-    QQuickItem* item(const QString& name) {
-        return testing::QmlWindows::findItem(host->window()->contentItem(), name);
-    }
-    void show(int route, const QString& name) {
-        defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, route);
-        settle();
-        testing::QmlWindows::screenshot(*host->window(), name);
-    }
-
-    platform::SimLoginItems loginItems;
-    platform::SimFilePanels panels;
-    tovira::UnsupportedOnDeviceRuntime onDevice;
-    tovira::CoachSettingsStore coachSettings{keyring, root / "coach", tovira::PlatformVersion{},
-                                             "com.halvane.tovira", "coach-api-key"};
-    platform::SimApplicationCatalog applications{{}};
-    CoachManualLibrary manuals{root / "manuals", notifications, loop, applications};
-    CoachAgentTraceRecorder trace;
-    platform::SimFileManager fileManager;
-    testing::QmlWindows qml;
-    std::unique_ptr<PreferencesWindowHost> host;
 };
 
 TEST_F(PreferencesScreenshotTest, EveryPaneBothSheetsAndTheLoginAlert) {

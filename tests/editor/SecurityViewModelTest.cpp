@@ -114,8 +114,11 @@ TEST_F(SecurityViewModelTest, AuditRowsSayHowEachCallEndedOnOneLine) {
         R"({"decision":"denied","tool":"mouse_move","args":{"x":1}})"
         "\n");
     const auto area = viewModel(Refresh::whileShown);
-    const auto& rows = area->auditRows().rows();
-    ASSERT_EQ(rows.size(), 4u);
+    const auto& list = area->auditRows();
+    ASSERT_EQ(list.rowCount(), 4);
+    std::vector<SecurityAuditListModel::Row> rows;
+    for (int i = 0; i < list.rowCount(); ++i)
+        rows.push_back(list.row(i));
     EXPECT_EQ(area->auditCountText(), "4 entries");
     EXPECT_EQ(rows[0].toolName, "mouse_move");
     EXPECT_EQ(rows[0].parameters, "");
@@ -131,18 +134,14 @@ TEST_F(SecurityViewModelTest, AuditRowsSayHowEachCallEndedOnOneLine) {
     // A line without a time shows the moment of reading, anew each time.
     const auto before = rows[0].time;
     loop.advanceBy(std::chrono::seconds(5));
-    EXPECT_NE(area->auditRows().rows()[0].time, before);
+    EXPECT_NE(area->auditRows().row(0).time, before);
 
     // What the view shows of an answered call.
     const std::vector<std::pair<AuditResult, std::pair<QString, QString>>> asked{
         {AuditResult::asked(true), {"asked → allowed", "#e66100"}},
         {AuditResult::asked(false), {"asked → denied", "#c01c28"}}};
-    for (const auto& [result, shown] : asked) {
-        AuditEntry entry;
-        entry.result = result;
-        const auto row = SecurityAuditListModel::rowOf(entry);
-        EXPECT_EQ(std::make_pair(row.resultText, row.resultColor), shown);
-    }
+    for (const auto& [result, shown] : asked)
+        EXPECT_EQ(SecurityAuditListModel::shownResult(result), shown);
 }
 
 TEST_F(SecurityViewModelTest, ClearingWithoutAFileEmptiesTheListAndDoesNothingElse) {
@@ -162,7 +161,7 @@ TEST_F(SecurityViewModelTest, AtMost500EntriesShow) {
     writeAudit(text);
     const auto area = viewModel(Refresh::whileShown);
     EXPECT_EQ(area->auditCountText(), "500 entries");
-    EXPECT_EQ(area->auditRows().rows().front().toolName, "t699");
+    EXPECT_EQ(area->auditRows().row(0).toolName, "t699");
 }
 
 class SecurityRouteTest : public testing::EditorWindowFixture {

@@ -10,6 +10,8 @@
 #include "editor/speech/SpeechPreferencesModel.h"
 #include "platform/sim/SimAudio.h"
 #include "platform/sim/SimulatedSecretStore.h"
+#include "tests/editor/OpenEditorWindow.h"
+#include "tests/editor/OpenPreferencesWindow.h"
 #include "tests/editor/QmlWindows.h"
 #include "tests/editor/SpeechFixture.h"
 
@@ -212,6 +214,90 @@ TEST(SpeechViewsScreenshot, TheAudioPaneWithAMicrophoneTestAndAnError) {
     f.shot("audio-pane");
     f.audio->microphoneTest();
     EXPECT_TRUE(f.qml.warnings().isEmpty()) << f.qml.warnings().join("\n").toStdString();
+}
+
+// The Speech area in the editor window itself, on the fixture conversation.
+class SpeechAreaInTheEditorWindow : public qivra::testing::OpenEditorWindowFixture {
+protected:
+    SpeechAreaInTheEditorWindow() {
+        speech.emplace(SpeechPanelModel::Dependencies{
+            *voice.manager, voice.defaults,
+            PreferencesBinding{
+                [this]() -> const Preferences& { return voice.store; },
+                [this](const std::function<void(Preferences&)>& change) { change(voice.store); }},
+            [](PreferencesTab) {}, [this] { return voice.dictionary; },
+            [](const std::vector<SpeechCorrection>&) { return std::optional<std::string>(); },
+            voice.center.get()});
+    }
+    // The window goes before the speech services its area follows.
+    ~SpeechAreaInTheEditorWindow() override { host.reset(); }
+    void settleBoth() {
+        voice.settle();
+        settle();
+        voice.settle();
+    }
+
+    SpeechViews voice;
+};
+
+TEST_F(SpeechAreaInTheEditorWindow, IdleListeningAndInCoachMode) {
+    openWindow({});
+    host->viewModel()->selectSidebarKey("speech");
+    settleBoth();
+    auto* area = item("speechArea");
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->isVisible());
+    ASSERT_NE(item("speechConversation"), nullptr);
+    // The fixture's three lines and the one the area adds when it first shows.
+    EXPECT_EQ(item("speechConversation")->property("count").toInt(), 4);
+    EXPECT_EQ(voice.manager->messages->size(), 4u);
+    EXPECT_NE(item("voicePicker"), nullptr) << "the inline settings follow the first frame";
+    qivra::testing::QmlWindows::screenshot(*host->window(), "editor-speech-idle");
+
+    auto* panel = host->viewModel()->speech();
+    panel->press();
+    settleBoth();
+    ASSERT_TRUE(panel->isListening());
+    voice.recognizer.deliver({std::string("open the fold"), false, std::nullopt});
+    voice.manager->audioLevel.set(0.6f);
+    settleBoth();
+    EXPECT_TRUE(item("audioLevelBar")->isVisible());
+    EXPECT_TRUE(item("livePreview")->isVisible());
+    qivra::testing::QmlWindows::screenshot(*host->window(), "editor-speech-listening");
+    panel->release();
+
+    voice.permissions.setMicrophone(SpeechAuthorization::denied);
+    voice.accessibility.setTrusted(false);
+    panel->chooseMode("coach");
+    panel->applicationActivated();
+    settleBoth();
+    EXPECT_TRUE(item("missingPermissionsButton")->isVisible());
+    qivra::testing::QmlWindows::screenshot(*host->window(), "editor-speech-coach");
+}
+
+// The Speech and Audio panes in the Preferences window itself.
+class SpeechPanesInThePreferencesWindow : public qivra::testing::OpenPreferencesWindowFixture {
+protected:
+    SpeechPanesInThePreferencesWindow() {
+        speechPanes.emplace(PreferencesViewModel::Dependencies::SpeechPanes{
+            *voice.manager, *voice.center, voice.secrets, &voice.settings});
+    }
+    ~SpeechPanesInThePreferencesWindow() override { host.reset(); }
+
+    SpeechViews voice;
+};
+
+TEST_F(SpeechPanesInThePreferencesWindow, TheSpeechPanePerSynthesizerAndTheAudioPane) {
+    openWindow({});
+    for (const char* tts : {"apple", "elevenlabs"}) {
+        host->viewModel()->speech()->setText("ttsProvider", tts);
+        show(6, QString("preferences-window-speech-") + tts);
+        ASSERT_NE(item("ttsProvider"), nullptr);
+        EXPECT_EQ(item("standInText"), nullptr);
+    }
+    show(5, "preferences-window-audio");
+    EXPECT_EQ(host->viewModel()->pane(), "audio");
+    EXPECT_EQ(item("standInText"), nullptr);
 }
 
 }  // namespace

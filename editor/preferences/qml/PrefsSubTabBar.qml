@@ -1,24 +1,28 @@
 import QtQuick
 
-// The segmented sub-tab bar of General and Speech; `marked` -1 marks none.
-// Drawn with plain items, as the primary tab bar is: it is in the window's
-// first frame.
+// A segmented bar (the sub-tabs of General and Speech, the Speech area's
+// mode switch); `marked` -1 marks none. Drawn with plain items: it is in
+// its window's first frame.
 Item {
     id: bar
 
     property var segments: []
     property int marked: -1
+    // What choosing a segment does, "%1" its name.
+    property string segmentHelp: qsTr("Show the %1 pane")
+    property int sideMargin: 24
+    property int endMargin: 10
     signal chosen(int index)
 
-    implicitHeight: 52
+    implicitHeight: 32 + 2 * endMargin
 
     Rectangle {
         id: frame
         anchors.fill: parent
-        anchors.leftMargin: 24
-        anchors.rightMargin: 24
-        anchors.topMargin: 10
-        anchors.bottomMargin: 10
+        anchors.leftMargin: bar.sideMargin
+        anchors.rightMargin: bar.sideMargin
+        anchors.topMargin: bar.endMargin
+        anchors.bottomMargin: bar.endMargin
         radius: 6
         color: bar.palette.button
         border.color: bar.palette.mid
@@ -42,7 +46,7 @@ Item {
                     activeFocusOnTab: true
                     Accessible.role: Accessible.PageTab
                     Accessible.name: modelData
-                    Accessible.description: qsTr("Show the %1 pane").arg(modelData)
+                    Accessible.description: bar.segmentHelp.arg(modelData)
                     Accessible.selected: isMarked
                     Accessible.onPressAction: bar.chosen(index)
                     Keys.onSpacePressed: bar.chosen(index)

@@ -46,25 +46,27 @@ ColumnLayout {
         }
     }
 
-    ToolBar {
+    Rectangle {
         Layout.fillWidth: true
-        topPadding: 8
-        bottomPadding: 8
-        leftPadding: 12
-        rightPadding: 12
-        RowLayout {
-            anchors.fill: parent
-            spacing: 8
-            Image {
-                sourceSize: Qt.size(18, 18)
-                source: "image://symbol/shield.checkered?color=" + encodeURIComponent("#1c71d8")
-            }
-            Label {
-                text: qsTr("MCP Security")
-                font.pixelSize: 14
-                font.weight: Font.DemiBold
-            }
-            Item { Layout.fillWidth: true }
+        implicitHeight: 38
+        color: view.palette.window
+        Image {
+            id: headerSymbol
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            sourceSize: Qt.size(18, 18)
+            source: "image://symbol/shield.checkered?color=" + encodeURIComponent("#1c71d8")
+        }
+        Text {
+            anchors.left: headerSymbol.right
+            anchors.leftMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("MCP Security")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            color: view.palette.windowText
         }
     }
     Rectangle {
@@ -116,77 +118,123 @@ ColumnLayout {
                     }
                 }
             }
-            ListView {
-                id: tools
-                objectName: "securityToolList"
+            // The rows follow the window's first frame, as the log does.
+            StagedLoader {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                clip: true
-                model: view.security ? view.security.tools : null
-                // Only the rows in sight are made: the area's first frame is
-                // what the user waits for.
-                cacheBuffer: 0
-                ScrollBar.vertical: ScrollBar {}
-                section.property: "category"
-                section.delegate: Label {
-                    required property string section
-                    width: ListView.view.width
-                    leftPadding: 12
-                    topPadding: 8
-                    bottomPadding: 4
-                    text: section
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
-                    color: view.palette.placeholderText
-                }
-                delegate: Item {
-                    id: toolRow
-                    required property int index
-                    required property string toolName
-                    required property string toolDescription
-                    required property int level
+                wanted: true
+                sourceComponent: ListView {
+                    id: tools
+                    objectName: "securityToolList"
+                    clip: true
+                    model: view.security ? view.security.tools : null
+                    // Only the rows in sight are made: the area's first frame is
+                    // what the user waits for.
+                    cacheBuffer: 0
+                    ScrollBar.vertical: ScrollBar {}
+                    section.property: "category"
+                    // Rows of plain items, made only while in sight: the area's
+                    // first frame is what the user waits for.
+                    section.delegate: Text {
+                        required property string section
+                        width: ListView.view.width
+                        leftPadding: 12
+                        topPadding: 8
+                        bottomPadding: 4
+                        text: section
+                        textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                        color: view.palette.placeholderText
+                    }
+                    delegate: Item {
+                        id: toolRow
+                        required property int index
+                        required property string toolName
+                        required property string toolDescription
+                        required property int level
 
-                    width: ListView.view.width
-                    implicitHeight: toolLine.implicitHeight + 8
-                    RowLayout {
-                        id: toolLine
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        anchors.leftMargin: 12
-                        anchors.rightMargin: 12
-                        ColumnLayout {
-                            Layout.fillWidth: true
+                        width: ListView.view.width
+                        height: Math.max(toolTexts.height, levelButton.height) + 8
+                        Column {
+                            id: toolTexts
+                            anchors.left: parent.left
+                            anchors.right: levelButton.left
+                            anchors.leftMargin: 12
+                            anchors.rightMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
                             spacing: 2
-                            Label {
-                                Layout.fillWidth: true
+                            Text {
+                                width: parent.width
                                 text: toolRow.toolName
                                 textFormat: Text.PlainText
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                                 font.family: "monospace"
+                                color: view.palette.windowText
                                 elide: Text.ElideRight
                             }
-                            Label {
-                                Layout.fillWidth: true
+                            Text {
+                                width: parent.width
                                 text: toolRow.toolDescription
                                 textFormat: Text.PlainText
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                                 font.pixelSize: 11
                                 color: view.palette.placeholderText
                                 elide: Text.ElideRight
                             }
                         }
-                        // A button that makes its menu when pressed: a row in
-                        // sight costs no pop-up until the user wants one.
-                        Button {
+                        // The tool's level as a button of plain items that makes
+                        // its menu when pressed: a row in sight costs no control
+                        // and no pop-up until the user wants one.
+                        Rectangle {
                             id: levelButton
                             objectName: "toolLevel:" + toolRow.toolName
-                            Layout.preferredWidth: 140
-                            font.pixelSize: 11
-                            text: view.security ? view.security.accessLevelNames[toolRow.level] : ""
-                            icon.source: view.levelSymbol(toolRow.level)
-                            icon.color: "transparent"
+                            readonly property string text: view.security ? view.security.accessLevelNames[toolRow.level] : ""
+                            signal clicked()
+                            anchors.right: parent.right
+                            anchors.rightMargin: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 140
+                            height: 26
+                            radius: 3
+                            color: levelArea.pressed ? view.palette.midlight : view.palette.button
+                            border.color: levelButton.activeFocus ? view.palette.highlight : view.palette.mid
+                            activeFocusOnTab: true
                             Accessible.role: Accessible.ComboBox
                             Accessible.name: qsTr("Level of %1").arg(toolRow.toolName)
-                            onClicked: levelMenu.createObject(levelButton, {row: toolRow.index}).popup()
+                            Accessible.description: levelButton.text
+                            Accessible.focusable: true
+                            Accessible.onPressAction: levelButton.clicked()
+                            Keys.onSpacePressed: levelButton.clicked()
+                            Keys.onReturnPressed: levelButton.clicked()
+                            onClicked: levelMenu.createObject(levelButton, {row: toolRow.index}).popup(0, height)
+                            Row {
+                                anchors.centerIn: parent
+                                spacing: 6
+                                Image {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    sourceSize: Qt.size(14, 14)
+                                    source: view.levelSymbol(toolRow.level)
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: levelButton.text
+                                    font.pixelSize: 11
+                                    color: view.palette.buttonText
+                                }
+                            }
+                            MouseArea {
+                                id: levelArea
+                                anchors.fill: parent
+                                onClicked: {
+                                    levelButton.forceActiveFocus()
+                                    levelButton.clicked()
+                                }
+                            }
                         }
                     }
                 }
@@ -247,84 +295,106 @@ ColumnLayout {
                         color: view.palette.mid
                     }
                 }
-                ListView {
-                    objectName: "auditList"
+                // The log follows the tools a frame later: the tools are
+                // what the user came to set.
+                StagedLoader {
                     anchors.fill: parent
+                    wanted: true
                     visible: view.security !== null && !view.security.auditEmpty
-                    clip: true
-                    model: view.security ? view.security.audit : null
-                    cacheBuffer: 0
-                    ScrollBar.vertical: ScrollBar {}
-                    delegate: Item {
-                        id: auditRow
-                        required property string toolName
-                        required property string agent
-                        required property string time
-                        required property string parameters
-                        required property string resultText
-                        required property string resultColor
+                    sourceComponent: ListView {
+                        objectName: "auditList"
+                        clip: true
+                        model: view.security ? view.security.audit : null
+                        cacheBuffer: 0
+                        ScrollBar.vertical: ScrollBar {}
+                        delegate: Item {
+                            id: auditRow
+                            required property string toolName
+                            required property string agent
+                            required property string time
+                            required property string parameters
+                            required property string resultText
+                            required property string resultColor
 
-                        width: ListView.view.width
-                        implicitHeight: auditLine.implicitHeight + 8
-                        Accessible.role: Accessible.ListItem
-                        Accessible.name: toolName + ", " + resultText
-                                         + (parameters !== "" ? ", " + parameters : "")
-                        RowLayout {
-                            id: auditLine
-                            anchors.left: parent.left
-                            anchors.right: parent.right
-                            anchors.verticalCenter: parent.verticalCenter
-                            anchors.leftMargin: 12
-                            anchors.rightMargin: 12
-                            spacing: 8
+                            width: ListView.view.width
+                            height: auditTexts.height + 8
+                            Accessible.role: Accessible.ListItem
+                            Accessible.name: toolName + ", " + resultText
+                                             + (parameters !== "" ? ", " + parameters : "")
                             Rectangle {
-                                implicitWidth: 6
-                                implicitHeight: 6
+                                x: 12
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 6
+                                height: 6
                                 radius: 3
                                 color: auditRow.resultColor
                             }
-                            ColumnLayout {
-                                Layout.fillWidth: true
+                            Column {
+                                id: auditTexts
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                anchors.leftMargin: 26
+                                anchors.rightMargin: 12
+                                anchors.verticalCenter: parent.verticalCenter
                                 spacing: 1
-                                RowLayout {
-                                    Layout.fillWidth: true
-                                    Label {
+                                Item {
+                                    width: parent.width
+                                    height: auditTool.height
+                                    Text {
+                                        id: auditTool
+                                        width: Math.min(implicitWidth, 220)
                                         text: auditRow.toolName
+                                        Accessible.role: Accessible.StaticText
+                                        Accessible.name: text
                                         textFormat: Text.PlainText
                                         font.family: "monospace"
                                         font.pixelSize: 11
                                         font.bold: true
+                                        color: view.palette.windowText
                                         elide: Text.ElideRight
-                                        Layout.maximumWidth: 220
                                     }
-                                    Label {
+                                    Text {
+                                        anchors.left: auditTool.right
+                                        anchors.leftMargin: 5
+                                        anchors.baseline: auditTool.baseline
+                                        width: Math.min(implicitWidth, 140)
                                         visible: auditRow.agent !== ""
                                         text: auditRow.agent
+                                        Accessible.role: Accessible.StaticText
+                                        Accessible.name: text
                                         textFormat: Text.PlainText
                                         font.pixelSize: 10
                                         color: view.palette.placeholderText
                                         elide: Text.ElideRight
-                                        Layout.maximumWidth: 140
                                     }
-                                    Item { Layout.fillWidth: true }
-                                    Label {
+                                    Text {
+                                        anchors.right: parent.right
+                                        anchors.baseline: auditTool.baseline
                                         text: auditRow.time
+                                        Accessible.role: Accessible.StaticText
+                                        Accessible.name: text
+                                        textFormat: Text.PlainText
                                         font.pixelSize: 10
                                         color: view.palette.mid
                                     }
                                 }
-                                Label {
-                                    Layout.fillWidth: true
+                                Text {
+                                    width: parent.width
                                     visible: auditRow.parameters !== ""
                                     text: auditRow.parameters
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                     textFormat: Text.PlainText
                                     font.pixelSize: 10
                                     color: view.palette.placeholderText
                                     maximumLineCount: 1
                                     elide: Text.ElideRight
                                 }
-                                Label {
+                                Text {
                                     text: auditRow.resultText
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
+                                    textFormat: Text.PlainText
                                     font.pixelSize: 10
                                     color: auditRow.resultColor
                                 }

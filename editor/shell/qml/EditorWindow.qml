@@ -124,27 +124,35 @@ EditorWindowFrame {
         sourceComponent: DropOverlay { objectName: "dropOverlay" }
     }
 
-    ModalSheet {
-        objectName: "importPreviewSheet"
-        shown: window.editor.showImportPreview
-        width: 480 + 2 * padding
-        height: 360 + 2 * padding
-        onDismissed: window.editor.dismissImportPreview()
-        contentItem: ImportPreviewSheet {
-            preview: window.editor.importPreview
-            onCancelled: window.editor.cancelPendingImport()
-            onConfirmed: window.editor.confirmPendingImport()
+    // The import preview and the earlier data's report, made when first
+    // shown.
+    StagedLoader {
+        wanted: window.editor.showImportPreview
+        sourceComponent: ModalSheet {
+            objectName: "importPreviewSheet"
+            shown: window.editor.showImportPreview
+            width: 480 + 2 * padding
+            height: 360 + 2 * padding
+            onDismissed: window.editor.dismissImportPreview()
+            contentItem: ImportPreviewSheet {
+                preview: window.editor.importPreview
+                onCancelled: window.editor.cancelPendingImport()
+                onConfirmed: window.editor.confirmPendingImport()
+            }
         }
     }
-    ModalSheet {
-        objectName: "legacyMigrationSheet"
-        shown: window.editor.showLegacyMigrationReport
-        width: 560 + 2 * padding
-        height: 360 + 2 * padding
-        onDismissed: window.editor.dismissLegacyMigrationReport()
-        contentItem: LegacyMigrationReportView {
-            report: window.editor.legacyMigrationReport
-            onClosed: window.editor.dismissLegacyMigrationReport()
+    StagedLoader {
+        wanted: window.editor.showLegacyMigrationReport
+        sourceComponent: ModalSheet {
+            objectName: "legacyMigrationSheet"
+            shown: window.editor.showLegacyMigrationReport
+            width: 560 + 2 * padding
+            height: 360 + 2 * padding
+            onDismissed: window.editor.dismissLegacyMigrationReport()
+            contentItem: LegacyMigrationReportView {
+                report: window.editor.legacyMigrationReport
+                onClosed: window.editor.dismissLegacyMigrationReport()
+            }
         }
     }
     // The first-run introduction, made when the window first shows it.

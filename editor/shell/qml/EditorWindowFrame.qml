@@ -16,8 +16,10 @@ ApplicationWindow {
     width: 1100
     height: 700
 
-    AlertDialog {
-        model: window.alerts
+    // Made when the first alert shows.
+    StagedLoader {
+        wanted: window.alerts !== null && window.alerts.visible
+        sourceComponent: AlertDialog { model: window.alerts }
     }
     FilePanelHost {
         panels: window.filePanels

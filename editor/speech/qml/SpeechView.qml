@@ -168,22 +168,18 @@ Rectangle {
                 }
             }
             Item { Layout.fillWidth: true }
-            TabBar {
+            PrefsSubTabBar {
                 objectName: "modeSwitch"
                 Layout.preferredWidth: 150
-                currentIndex: view.model.interactionMode === "coach" ? 1 : 0
+                implicitHeight: 28
+                sideMargin: 0
+                endMargin: 0
+                segments: [qsTr("Dictate"), qsTr("Coach")]
+                marked: view.model.interactionMode === "coach" ? 1 : 0
+                segmentHelp: qsTr("Interaction mode: %1. Dictate sends speech into apps. Coach turns speech into a live back-and-forth with the Qivra coach.")
+                Accessible.role: Accessible.PageTabList
                 Accessible.name: qsTr("Interaction mode")
-                Accessible.description: qsTr("Dictate sends speech into apps. Coach turns speech into a live back-and-forth with the Qivra coach.")
-                TabButton {
-                    text: qsTr("Dictate")
-                    Accessible.name: qsTr("Dictate")
-                    onClicked: view.model.chooseMode("dictate")
-                }
-                TabButton {
-                    text: qsTr("Coach")
-                    Accessible.name: qsTr("Coach")
-                    onClicked: view.model.chooseMode("coach")
-                }
+                onChosen: index => view.model.chooseMode(index === 1 ? "coach" : "dictate")
             }
             // Only in Coach mode, made when first shown.
             Loader {
@@ -236,98 +232,103 @@ Rectangle {
         }
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: view.palette.mid }
 
-        ListView {
-            id: log
-            objectName: "speechConversation"
+        // The conversation follows the first frame: the header and the typed
+        // row show at once.
+        StagedLoader {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            spacing: 8
-            topMargin: 8
-            bottomMargin: 8
-            model: view.model.conversation
-            Accessible.name: qsTr("Speech conversation")
-            ScrollBar.vertical: ScrollBar {}
-            onCountChanged: if (count > 0) Qt.callLater(log.positionViewAtEnd)
-            // Plain items: the rows a list shows in its first frame.
-            delegate: Item {
-                id: row
-                required property string role
-                required property string text
-                required property string time
-                readonly property bool human: role === "human"
-                width: log.width
-                implicitHeight: role === "system" ? systemLine.implicitHeight : bubble.height
-                Text {
-                    id: systemLine
-                    visible: row.role === "system"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: Math.min(implicitWidth, parent.width - 24)
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: row.role === "system" ? row.text : ""
-                    textFormat: Text.PlainText
-                    font.pixelSize: 11
-                    color: view.palette.placeholderText
-                }
-                Rectangle {
-                    id: bubble
-                    visible: row.role !== "system"
-                    x: row.human ? parent.width - width - 12 : 12
-                    width: Math.min(Math.max(body.implicitWidth, stamp.implicitWidth) + 20, parent.width - 84)
-                    height: body.height + stamp.height + 22
-                    radius: 12
-                    color: row.human ? Qt.rgba(0.15, 0.64, 0.41, 0.15) : Qt.rgba(0.11, 0.44, 0.85, 0.10)
-                    TextEdit {
-                        id: body
-                        x: 10
-                        y: 10
-                        width: bubble.width - 20
-                        readOnly: true
-                        selectByMouse: true
-                        wrapMode: TextEdit.Wrap
-                        textFormat: TextEdit.PlainText
-                        horizontalAlignment: row.human ? TextEdit.AlignRight : TextEdit.AlignLeft
-                        text: row.role === "system" ? "" : row.text
-                        color: view.palette.text
+            wanted: true
+            sourceComponent: ListView {
+                id: log
+                objectName: "speechConversation"
+                clip: true
+                spacing: 8
+                topMargin: 8
+                bottomMargin: 8
+                model: view.model.conversation
+                Accessible.name: qsTr("Speech conversation")
+                ScrollBar.vertical: ScrollBar {}
+                onCountChanged: if (count > 0) Qt.callLater(log.positionViewAtEnd)
+                // Plain items, made only while in sight.
+                delegate: Item {
+                    id: row
+                    required property string role
+                    required property string text
+                    required property string time
+                    readonly property bool human: role === "human"
+                    width: log.width
+                    implicitHeight: role === "system" ? systemLine.implicitHeight : bubble.height
+                    Text {
+                        id: systemLine
+                        visible: row.role === "system"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(implicitWidth, parent.width - 24)
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: row.role === "system" ? row.text : ""
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
-                    }
-                    Text {
-                        id: stamp
-                        anchors.top: body.bottom
-                        anchors.topMargin: 2
-                        x: row.human ? bubble.width - width - 10 : 10
-                        text: row.time
-                        font.pixelSize: 9
+                        textFormat: Text.PlainText
+                        font.pixelSize: 11
                         color: view.palette.placeholderText
                     }
+                    Rectangle {
+                        id: bubble
+                        visible: row.role !== "system"
+                        x: row.human ? parent.width - width - 12 : 12
+                        width: Math.min(Math.max(body.implicitWidth, stamp.implicitWidth) + 20, parent.width - 84)
+                        height: body.height + stamp.height + 22
+                        radius: 12
+                        color: row.human ? Qt.rgba(0.15, 0.64, 0.41, 0.15) : Qt.rgba(0.11, 0.44, 0.85, 0.10)
+                        Text {
+                            id: body
+                            x: 10
+                            y: 10
+                            width: bubble.width - 20
+                            wrapMode: Text.Wrap
+                            textFormat: Text.PlainText
+                            horizontalAlignment: row.human ? Text.AlignRight : Text.AlignLeft
+                            text: row.role === "system" ? "" : row.text
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                            color: view.palette.text
+                        }
+                        Text {
+                            id: stamp
+                            anchors.top: body.bottom
+                            anchors.topMargin: 2
+                            x: row.human ? bubble.width - width - 10 : 10
+                            text: row.time
+                            font.pixelSize: 9
+                            color: view.palette.placeholderText
+                        }
+                    }
                 }
-            }
-            footer: Item {
-                width: log.width
-                implicitHeight: preview.visible ? preview.implicitHeight + 8 : 0
-                Rectangle {
-                    id: preview
-                    objectName: "livePreview"
-                    visible: view.model.conversation.livePreview !== ""
-                    x: 12
-                    y: 8
-                    width: Math.min(previewText.implicitWidth + 20, parent.width - 84)
-                    implicitHeight: previewText.implicitHeight + 20
-                    radius: 12
-                    color: Qt.rgba(0.15, 0.64, 0.41, 0.08)
-                    border.color: Qt.rgba(0.15, 0.64, 0.41, 0.2)
-                    Label {
-                        id: previewText
-                        anchors.fill: parent
-                        anchors.margins: 10
-                        wrapMode: Text.Wrap
-                        textFormat: Text.PlainText
-                        font.italic: true
-                        opacity: 0.6
-                        text: view.model.conversation.livePreview
-                        onTextChanged: Qt.callLater(log.positionViewAtEnd)
+                footer: Item {
+                    width: log.width
+                    implicitHeight: preview.visible ? preview.implicitHeight + 8 : 0
+                    Rectangle {
+                        id: preview
+                        objectName: "livePreview"
+                        visible: view.model.conversation.livePreview !== ""
+                        x: 12
+                        y: 8
+                        width: Math.min(previewText.implicitWidth + 20, parent.width - 84)
+                        implicitHeight: previewText.implicitHeight + 20
+                        radius: 12
+                        color: Qt.rgba(0.15, 0.64, 0.41, 0.08)
+                        border.color: Qt.rgba(0.15, 0.64, 0.41, 0.2)
+                        Label {
+                            id: previewText
+                            anchors.fill: parent
+                            anchors.margins: 10
+                            wrapMode: Text.Wrap
+                            textFormat: Text.PlainText
+                            font.italic: true
+                            opacity: 0.6
+                            text: view.model.conversation.livePreview
+                            onTextChanged: Qt.callLater(log.positionViewAtEnd)
+                        }
                     }
                 }
             }
@@ -351,8 +352,18 @@ Rectangle {
             Layout.margins: 12
             spacing: 8
             TypedPromptRow { Layout.fillWidth: true; model: view.model; tint: view.tint }
-            InlineSpeechSettingsRow { Layout.fillWidth: true; model: view.model }
-            SpeechDictionaryGroup { Layout.fillWidth: true; model: view.model.dictionary }
+            // The settings and the dictionary follow a frame later: the
+            // conversation and the typed row are what the area opens for.
+            StagedLoader {
+                Layout.fillWidth: true
+                wanted: true
+                sourceComponent: InlineSpeechSettingsRow { model: view.model }
+            }
+            StagedLoader {
+                Layout.fillWidth: true
+                wanted: true
+                sourceComponent: SpeechDictionaryGroup { model: view.model.dictionary }
+            }
         }
     }
 }
