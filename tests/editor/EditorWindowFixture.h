@@ -39,6 +39,7 @@ protected:
         dependencies.pointerHelp = &pointerHelp;
         if (withOnboarding) dependencies.onboarding.emplace(*withOnboarding);
         if (teach) dependencies.teach.emplace(*teach);
+        if (skills) dependencies.skills.emplace(*skills);
         dependencies.security = security;
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     }
@@ -78,6 +79,8 @@ protected:
     PointerHelpCenter pointerHelp;
     // The Teach area's recorder; none: the area is not available.
     std::optional<editor::TeachServices> teach;
+    // The Skills area's manager; none: the area is not available.
+    std::optional<editor::SkillsServices> skills;
     int preferencesShown = 0;
     // The introduction's seams; none: the window never offers it.
     std::optional<editor::OnboardingModel::Dependencies> withOnboarding;
