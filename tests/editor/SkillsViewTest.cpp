@@ -414,3 +414,89 @@ TEST_F(SkillExportTest, RefusedExportsSayWhyAndKeepTheSheet) {
 
 }  // namespace
 }  // namespace qivra::editor
+
+namespace qivra::editor {
+namespace {
+
+// The area in the window at 1100×700, its buttons pressed as a person
+// would, with a picture of each state for a person to look at.
+TEST_F(SkillsViewTest, TheAreaShowsEachStateAndItsSheets) {
+    DataStore store;
+    store.shortcuts = {skillShortcut(1, "Open Mail"), skillShortcut(2, "Type Signature")};
+    store.nextShortcutID = 3;
+    auto& window = openWindow(store);
+    const fs::path package = root / "cleanup.qvskill";
+    platform::writeFileAtomically(package, cleanupPackage());
+    const auto shown = [&](const char* name) {
+        auto* found = item(name);
+        return found && found->isVisible();
+    };
+    const auto press = [&](const char* name) {
+        ASSERT_NE(item(name), nullptr) << name;
+        QMetaObject::invokeMethod(item(name), "clicked");
+    };
+    auto& model = *host->viewModel();
+    model.selectSidebarKey("skills");
+    loop.runUntilIdle();
+    // Qt's loop only: the view comes and asks for the catalogue, which waits
+    // for the next main-queue turn.
+    testing::QmlWindows::settle();
+    ASSERT_TRUE(shown("skillsArea")) << qml.warnings().join("\n").toStdString();
+    EXPECT_TRUE(shown("noSkillsInstalled"));
+    EXPECT_TRUE(shown("catalogueLoading"));
+    EXPECT_FALSE(shown("noRegistrySkills"));
+    EXPECT_EQ(item("installedSkillCount")->property("text").toString(), "0 skills");
+    qml.screenshot(window, "skills-empty-loading");
+
+    settle();
+    EXPECT_FALSE(shown("catalogueLoading"));
+    press("importSkillFile");
+    ASSERT_TRUE(panels.choose(package));
+    settle();
+    ASSERT_TRUE(shown("importPreviewTitle"));
+    EXPECT_EQ(item("importPreviewTitle")->property("text").toString(), "Install Skill");
+    EXPECT_EQ(item("importPreviewImport")->property("text").toString(), "Install");
+    qml.screenshot(window, "skills-file-preview");
+    press("importPreviewImport");
+    settle();
+    EXPECT_FALSE(shown("importPreviewTitle"));
+    EXPECT_EQ(model.alerts()->message(), "Installed \"Cleanup Kit\" with 1 shortcuts.");
+    model.alerts()->answer(0);
+
+    // One entry installing (its download waits for the main queue), the
+    // others to install.
+    model.skills()->installFromCatalogue("com.halvane.skills.date-stamps");
+    testing::QmlWindows::settle();
+    EXPECT_EQ(item("installedSkillCount")->property("text").toString(), "1 skill");
+    qml.screenshot(window, "skills-full");
+    ASSERT_TRUE(
+        loop.runUntil([&] { return model.skills()->showInstallPreview(); }, platform::seconds(30)));
+    testing::QmlWindows::settle();
+    EXPECT_TRUE(shown("importPreviewNote"));
+    qml.screenshot(window, "skills-catalogue-preview");
+    press("importPreviewCancel");
+    settle();
+    EXPECT_FALSE(model.skills()->showInstallPreview());
+
+    press("createSkillPackage");
+    settle();
+    ASSERT_TRUE(shown("exportSkillConfirm"));
+    EXPECT_FALSE(item("exportSkillConfirm")->isEnabled());
+    model.skills()->setExportName("My Skill");
+    model.skills()->setShortcutSelected(1, true);
+    settle();
+    EXPECT_TRUE(item("exportSkillConfirm")->isEnabled());
+    qml.screenshot(window, "skills-export-sheet");
+    press("exportSkillCancel");
+    settle();
+    EXPECT_FALSE(shown("exportSkillConfirm"));
+
+    model.skills()->uninstall("com.example.missing");
+    settle();
+    qml.screenshot(window, "skills-install-error");
+    EXPECT_EQ(model.alerts()->title(), "Install Error");
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+}  // namespace
+}  // namespace qivra::editor

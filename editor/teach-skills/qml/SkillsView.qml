@@ -153,6 +153,8 @@ ScrollView {
             Item { Layout.fillWidth: true }
             Button {
                 objectName: "skillsRefresh"
+                Layout.preferredWidth: implicitHeight
+                display: AbstractButton.IconOnly
                 icon.source: "image://symbol/arrow.clockwise"
                 Accessible.name: qsTr("Refresh installed and registry skills")
                 ToolTip.text: Accessible.name
@@ -236,8 +238,8 @@ ScrollView {
                     objectName: "catalogueLoading"
                     visible: view.skills.loadingCatalogue
                     running: visible
-                    implicitWidth: 20
-                    implicitHeight: 20
+                    implicitWidth: 24
+                    implicitHeight: 24
                     Accessible.name: qsTr("Loading the Skills Hub")
                 }
             }
@@ -334,8 +336,8 @@ ScrollView {
                     BusyIndicator {
                         visible: modelData.state === "installing"
                         running: visible
-                        implicitWidth: 20
-                        implicitHeight: 20
+                        implicitWidth: 28
+                        implicitHeight: 28
                         Accessible.name: qsTr("Installing %1").arg(modelData.name)
                     }
                     Button {
