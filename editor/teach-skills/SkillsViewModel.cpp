@@ -205,7 +205,7 @@ void SkillsViewModel::refresh() {
 void SkillsViewModel::importFile() {
     platform::FilePanelRequest request;
     request.kind = platform::FilePanelKind::OpenFile;
-    request.title = "Import Skill";
+    request.title = "Choose a Skill Package";
     request.nameFilters = {"Skill packages (*.qvskill *.json)", "All files (*)"};
     panels_.present(std::move(request), [weak = std::weak_ptr(self_)](auto path) {
         const auto self = weak.lock();
