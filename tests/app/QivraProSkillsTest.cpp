@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <X11/keysym.h>
-
 #include "models/json/Fields.h"
 #include "models/skills/Skill.h"
 #include "platform/files/AtomicFile.h"
@@ -90,15 +88,7 @@ TEST(QivraProSkillsTest, AUserInstallsASkillFileAfterItsPreviewAndUninstallsIt) 
     };
     ASSERT_TRUE(scrollTo("Import .qvskill File…")) << "the import button scrolled into view";
     ASSERT_TRUE(user.click(pid, "Import .qvskill File…", ATSPI_ROLE_PUSH_BUTTON));
-    ASSERT_TRUE(shows("Open")) << "the file dialog";
-    // A click on its title gives the dialog the keys; Ctrl+L opens its path field.
-    ASSERT_TRUE(user.click(pid, "Choose a Skill Package", ATSPI_ROLE_LABEL));
-    user.keys.chord({XK_Control_L, XK_l});
-    user.keys.type(folder.string());
-    user.keys.chord({XK_Return});
-    ASSERT_TRUE(shows(folder.filename().string())) << "the folder is open";
-    ASSERT_TRUE(user.click(pid, "cleanup.qvskill"));
-    ASSERT_TRUE(user.click(pid, "Open", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_TRUE(user.chooseFile(pid, "Choose a Skill Package", folder / "cleanup.qvskill"));
 
     // The preview names the shell command; nothing is stored yet.
     ASSERT_TRUE(shows("Install Skill"));
