@@ -13,7 +13,7 @@ namespace qivra::platform {
 // yet a listener on the whole display still hears the password typed into
 // it. Asked anew on each call, on the system bus the environment names
 // (DBUS_SYSTEM_BUS_ADDRESS, else the standard socket), waiting at most
-// `timeout`; false when the bus or logind do not answer. One thread at a
+// timeoutMilliseconds; false when the bus or logind do not answer. One thread at a
 // time.
 class LogindSessionLock {
 public:
