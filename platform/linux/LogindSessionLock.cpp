@@ -26,7 +26,7 @@ LogindSessionLock::~LogindSessionLock() = default;
 
 bool LogindSessionLock::locked() {
     if (!bus_) return false;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};  // SD_BUS_ERROR_NULL, without its C compound literal
     int hint = 0;
     // "auto" is the session of the asking process.
     const int result = sd_bus_get_property_trivial(
