@@ -500,3 +500,32 @@ TEST_F(SkillsViewTest, TheAreaShowsEachStateAndItsSheets) {
 
 }  // namespace
 }  // namespace qivra::editor
+
+namespace qivra::editor {
+namespace {
+
+// A build whose catalogue lists nothing.
+class EmptyCatalogueTest : public SkillsViewTest {
+protected:
+    EmptyCatalogueTest() { skills.emplace(SkillsServices{emptyManager, loop}); }
+
+    const SkillManager emptyManager{{root / "Skills", loop, curl, SkillCatalogue({})}};
+};
+
+TEST_F(EmptyCatalogueTest, TheHubSaysItHasNothingOnceTheListingEnds) {
+    auto& window = openWindow({});
+    host->viewModel()->selectSidebarKey("skills");
+    // The area comes, then lists the catalogue on the loop's next turn.
+    settle();
+    settle();
+    auto* empty = item("noRegistrySkills");
+    ASSERT_NE(empty, nullptr) << qml.warnings().join("\n").toStdString();
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_FALSE(item("catalogueLoading")->isVisible());
+    EXPECT_FALSE(item("skillsFilter")->isVisible()) << "no filter over nothing";
+    qml.screenshot(window, "skills-no-registry");
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+}  // namespace
+}  // namespace qivra::editor

@@ -204,7 +204,7 @@ ScrollView {
             EmptyState {
                 objectName: "noSkillsInstalled"
                 visible: view.skills.installed.length === 0
-                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 24
                 Layout.bottomMargin: 24
                 symbol: "tray"
@@ -259,7 +259,7 @@ ScrollView {
             EmptyState {
                 objectName: "noRegistrySkills"
                 visible: view.skills.catalogueEmpty && !view.skills.loadingCatalogue
-                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 24
                 Layout.bottomMargin: 24
                 symbol: "wifi.slash"
