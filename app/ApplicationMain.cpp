@@ -55,6 +55,7 @@
 #include "engine/remote/ChannelManager.h"
 #include "engine/remote/MCPApprovalService.h"
 #include "engine/remote/MCPBridgeService.h"
+#include "engine/sharing/SkillManager.h"
 #include "mcp/MCPInProcessApprover.h"
 #include "models/preferences/AppPreferenceKeys.h"
 #include "platform/Environment.h"
@@ -512,6 +513,12 @@ int runApplication(app::Launch& launch) {
                                          loop,
                                          productCoach.client(),
                                          [&coachSettings] { return coachSettings.config(); }});
+    // The Skills area's packages; the registry can be moved (a mirror, a test
+    // server), the packages' pinned digests still decide what installs.
+    const SkillManager skillManager(
+        {paths.skillsFolder(), clock, http,
+         SkillCatalogue::builtIn(platform::processEnvironment()("QIVRA_SKILL_REGISTRY")
+                                     .value_or(std::string(SkillCatalogue::defaultRegistry())))});
     // The speech panels, shown through the Qt Quick windows below.
     std::function<void(editor::ClipboardStaging)> presentClipboardStaging;
     std::function<void(bool)> showVoiceWakePanel;
@@ -634,6 +641,7 @@ int runApplication(app::Launch& launch) {
             },
             &audioDevices});
         dependencies.teach.emplace(editor::TeachServices{teachRecorder, uiObservation});
+        dependencies.skills.emplace(editor::SkillsServices{skillManager, loop});
         dependencies.security = &mcpSecurity;
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     };

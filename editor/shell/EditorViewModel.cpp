@@ -43,6 +43,9 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
     if (deps_.teach)
         teach_ = std::make_unique<TeachViewModel>(*deps_.teach, deps_.engine, alerts_,
                                                   deps_.notifications, deps_.router);
+    if (deps_.skills)
+        skills_ = std::make_unique<SkillsViewModel>(*deps_.skills, deps_.engine, alerts_,
+                                                    deps_.filePanels, deps_.queue);
     guidance_ = std::make_unique<EditorCoachGuidance>(
         *this, deps_.engine, deps_.defaults, deps_.queue, deps_.notifications, deps_.guidance);
     connect(guidance_.get(), &EditorCoachGuidance::changed, this, &EditorViewModel::changed);

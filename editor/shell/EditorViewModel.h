@@ -30,6 +30,7 @@
 #include "editor/shortcuts/ShortcutDetailViewModel.h"
 #include "editor/shortcuts/ShortcutListViewModel.h"
 #include "editor/speech/SpeechPanelModel.h"
+#include "editor/teach-skills/SkillsViewModel.h"
 #include "editor/teach-skills/TeachViewModel.h"
 #include "engine/EditorDeepLink.h"
 #include "engine/PointerHelpCenter.h"
@@ -131,6 +132,8 @@ class EditorViewModel final : public QObject {
     Q_PROPERTY(SpeechPanelModel* speech READ speech CONSTANT)
     // The Teach area; null without a recorder.
     Q_PROPERTY(TeachViewModel* teach READ teach CONSTANT)
+    // The Skills area; null without a skill manager.
+    Q_PROPERTY(SkillsViewModel* skills READ skills CONSTANT)
     // The security area's tools and audit log while it is displayed, else
     // null (also in a program without a security manager).
     Q_PROPERTY(SecurityViewModel* securityView READ securityView NOTIFY securityViewChanged)
@@ -198,6 +201,9 @@ public:
         // The Teach area's recorder and trust; none: the area says it is
         // not available.
         std::optional<TeachServices> teach = std::nullopt;
+        // The Skills area's skill manager; none: the area says it is not
+        // available.
+        std::optional<SkillsServices> skills = std::nullopt;
         // The program's MCP tool policy, which the security area shows; none:
         // the area shows nothing.
         SecurityManager* security = nullptr;
@@ -323,6 +329,7 @@ public:
     LogViewModel* logView() const { return logView_.get(); }
     SpeechPanelModel* speech() const { return speech_.get(); }
     TeachViewModel* teach() const { return teach_.get(); }
+    SkillsViewModel* skills() const { return skills_.get(); }
     SecurityViewModel* securityView() const { return securityView_.get(); }
     AlertModel* alerts() { return &alerts_; }
     SheetPresentation* contextSheet() { return &contextSheet_; }
@@ -396,6 +403,7 @@ private:
     std::unique_ptr<LogViewModel> logView_;
     std::unique_ptr<SpeechPanelModel> speech_;
     std::unique_ptr<TeachViewModel> teach_;
+    std::unique_ptr<SkillsViewModel> skills_;
     std::unique_ptr<SecurityViewModel> securityView_;
     bool dropTargeted_ = false;
     std::set<ContextType> expandedGroups_;

@@ -5,20 +5,43 @@
 
 namespace qivra::editor {
 
+namespace {
+
+QVariantList dangerousRows(const ImportPreview& preview) {
+    QVariantList dangerous;
+    for (const auto& action : preview.dangerousActions)
+        dangerous.append(QVariantMap{{"name", QString::fromStdString(action.name)},
+                                     {"pluginClass", QString::fromStdString(action.pluginClass)}});
+    return dangerous;
+}
+
+}  // namespace
+
 QVariantMap importPreviewData(const ImportPreview& preview, std::size_t fileCount,
                               const std::vector<std::string>& notImportable) {
     const QString summary = QString::fromStdString(preview.summary());
     const QString contents =
         fileCount == 1 ? "This file contains " + summary + "."
                        : "These " + QString::number(fileCount) + " files contain " + summary + ".";
-    QVariantList dangerous;
-    for (const auto& action : preview.dangerousActions)
-        dangerous.append(QVariantMap{{"name", QString::fromStdString(action.name)},
-                                     {"pluginClass", QString::fromStdString(action.pluginClass)}});
     QStringList refused;
     for (const auto& line : notImportable)
         refused.append(QString::fromStdString(line));
-    return {{"contents", contents}, {"dangerousActions", dangerous}, {"notImportable", refused}};
+    return {{"contents", contents},
+            {"dangerousActions", dangerousRows(preview)},
+            {"notImportable", refused}};
+}
+
+QVariantMap skillPreviewData(const ImportPreview& preview, const std::string& name,
+                             bool fromCatalogue) {
+    QVariantMap data{{"title", QStringLiteral("Install Skill")},
+                     {"confirmText", QStringLiteral("Install")},
+                     {"contents", QString::fromUtf8("\u201c") + QString::fromStdString(name) +
+                                      QString::fromUtf8("\u201d contains ") +
+                                      QString::fromStdString(preview.summary()) + "."},
+                     {"dangerousActions", dangerousRows(preview)},
+                     {"notImportable", QStringList()}};
+    if (fromCatalogue) data.insert("note", QStringLiteral("Its shortcuts are added switched off."));
+    return data;
 }
 
 }  // namespace qivra::editor

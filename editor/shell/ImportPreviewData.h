@@ -14,4 +14,10 @@ namespace qivra::editor {
 QVariantMap importPreviewData(const ImportPreview& preview, std::size_t fileCount,
                               const std::vector<std::string>& notImportable = {});
 
+// The same for a skill package named `name`, titled "Install Skill" with an
+// Install button; a catalogue download also says its shortcuts come switched
+// off.
+QVariantMap skillPreviewData(const ImportPreview& preview, const std::string& name,
+                             bool fromCatalogue);
+
 }  // namespace qivra::editor

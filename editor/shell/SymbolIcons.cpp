@@ -162,6 +162,22 @@ const std::vector<Row>& table() {
         {"scroll", "input-touchpad-symbolic"},
         {"arrow.clockwise", "view-refresh-symbolic"},
         {"puzzlepiece.extension.fill", "application-x-addon-symbolic"},
+        {"puzzlepiece.fill", "application-x-addon-symbolic"},
+        {"briefcase.fill", "folder-documents-symbolic"},
+        {"hammer.fill", "applications-engineering-symbolic"},
+        {"bubble.left.fill", "chat-message-new-symbolic"},
+        {"play.circle.fill", "media-playback-start-symbolic"},
+        {"accessibility", "preferences-desktop-accessibility-symbolic"},
+        {"brain.head.profile", "applications-science-symbolic"},
+        {"tray", "view-list-symbolic"},
+        {"wifi.slash", "network-wireless-offline-symbolic"},
+        {"person", "avatar-default-symbolic"},
+        {"command", "input-keyboard-symbolic"},
+        {"arrow.down.circle", "folder-download-symbolic"},
+        {"square.and.arrow.down", "document-open-symbolic"},
+        {"square.and.arrow.up", "document-send-symbolic"},
+        {"doc.badge.plus", "document-new-symbolic"},
+        {"shippingbox", "package-x-generic-symbolic"},
     };
     return rows;
 }

@@ -190,6 +190,9 @@ void TeachRecorder::handle(Step& step) {
         // A key whose focus read has not come (the recording stopped
         // meanwhile) counts as secure.
         focusSecure_ = step.ready ? step.secureFocus.value_or(focusSecure_) : true;
+    // A key the locked session's prompt took is secure whatever it was.
+    if (step.kind == Step::Kind::input && input.kind == Kind::keyDown && input.secure)
+        return secureKey(step);
     if (step.kind == Step::Kind::input && typing && focusSecure_) return secureKey(step);
     inSecureRun_ = false;
     if (step.kind == Step::Kind::activation) return activation(step);

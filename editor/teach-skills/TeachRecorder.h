@@ -33,7 +33,8 @@ namespace qivra::editor {
 // password field is read before the first key after anything that may move
 // the focus (a click, a switch, a key combination, Tab or Return); until it
 // is known, or when such input came before the answer did, a key counts as
-// secure.
+// secure. Keys the input source reports as secure (typed while the session
+// is locked) are secure too, combinations included.
 //
 // Threads: every operation and published value belongs to the main thread.
 // Clicks' elements and the focus are looked up on a worker of the

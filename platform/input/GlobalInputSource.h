@@ -26,6 +26,9 @@ struct GlobalInput {
     std::uint64_t flags = 0;
     std::string characters{};
     std::string charactersIgnoringModifiers{};
+    // keyDown: a key typed while the session is locked, into the locker's
+    // password prompt; both character texts are then empty.
+    bool secure = false;
 
     bool operator==(const GlobalInput&) const = default;
 };
@@ -33,9 +36,10 @@ struct GlobalInput {
 // Hears button presses, key presses and scrolling meant for other
 // applications while started, without taking them from anyone. Input to the
 // product's own windows is not reported: clicks over them and keys while one
-// has the focus. What a key typed is reported whatever has the focus: the
+// has the focus. What a key typed is reported whatever has the focus (the
 // listener keeps it out of anything stored or sent while a password field
-// has it. Main thread only; the handler is called there, once per
+// has it), except while the session is locked: such keys come as secure
+// keys, without what they typed. Main thread only; the handler is called there, once per
 // input, in the order the input arrived.
 class GlobalInputSource {
 public:

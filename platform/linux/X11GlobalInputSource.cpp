@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/linux/LogindSessionLock.h"
 #include "platform/linux/X11Connection.h"
 #include "platform/linux/X11KeyTable.h"
 
@@ -48,11 +49,13 @@ std::string utf8Of(KeySym keysym) {
 // group).
 class X11GlobalInputSource::Session {
 public:
-    Session(std::unique_ptr<X11Connection> connection, Handler handler)
+    Session(std::unique_ptr<X11Connection> connection, Handler handler,
+            const Environment& environment)
         : connection_(std::move(connection)),
           display_(connection_->display()),
           handler_(std::move(handler)),
-          ownPid_(getpid()) {}
+          ownPid_(getpid()),
+          sessionLock_(environment) {}
 
     ~Session() {
         *alive_ = false;
@@ -150,8 +153,12 @@ private:
         input.kind = GlobalInput::Kind::keyDown;
         input.keyCode = *keyCode;
         input.flags = table_->flagsFor(state, keyCode);
-        input.characters = typed(keycode, state);
-        input.charactersIgnoringModifiers = typed(keycode, 0);
+        // The locker's password prompt has the keys.
+        input.secure = sessionLock_.locked();
+        if (!input.secure) {
+            input.characters = typed(keycode, state);
+            input.charactersIgnoringModifiers = typed(keycode, 0);
+        }
         deliver(input);
     }
 
@@ -247,6 +254,7 @@ private:
     Display* display_;
     Handler handler_;
     const std::int32_t ownPid_;
+    LogindSessionLock sessionLock_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<QSocketNotifier> notifier_;
     std::unique_ptr<X11KeyTable> table_;
@@ -275,7 +283,8 @@ bool X11GlobalInputSource::start(Handler handler) {
     stop();
     auto connection = X11Connection::open(environment_);
     if (!connection) return false;
-    auto session = std::make_unique<Session>(std::move(connection), std::move(handler));
+    auto session =
+        std::make_unique<Session>(std::move(connection), std::move(handler), environment_);
     if (!session->listen()) return false;
     session_ = std::move(session);
     return true;

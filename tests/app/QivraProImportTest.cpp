@@ -2,11 +2,10 @@
 
 #include <X11/keysym.h>
 
-#include <cctype>
-
 #include "engine/sharing/ImportExport.h"
 #include "platform/files/AtomicFile.h"
 #include "tests/support/AccessibilityBus.h"
+#include "tests/support/AccessibleUser.h"
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
@@ -73,21 +72,6 @@ TEST(QivraProImportTest, AUserImportsABundleAddsTheStartersAndAsksTheCoachAboutA
             platform::readWholeFile(testing::QivraPro::dataFolder(home.path()) / "DataStore.json")
                 .value_or("{}"));
     };
-    const auto type = [&](const std::string& text) {
-        for (const char c : text) {
-            // Capitals and these signs are the shifted level of their key.
-            const bool shifted =
-                std::isupper(static_cast<unsigned char>(c)) || c == '~' || c == '_' || c == ':';
-            const unsigned long key = c == '/'   ? XK_slash
-                                      : c == '.' ? XK_period
-                                      : c == '-' ? XK_minus
-                                      : c == '_' ? XK_underscore
-                                                 : static_cast<unsigned long>(std::tolower(c));
-            if (shifted) user.press(XK_Shift_L);
-            user.chord({key});
-            if (shifted) user.release(XK_Shift_L);
-        }
-    };
 
     // The editor window is up and active before the user clicks in it.
     ASSERT_TRUE(testing::eventually([&] { return screenReader.firstWindowActive(pid); }))
@@ -95,15 +79,8 @@ TEST(QivraProImportTest, AUserImportsABundleAddsTheStartersAndAsksTheCoachAboutA
 
     // Import: the real file dialog, the folder typed into its path field.
     ASSERT_TRUE(click("Import shortcuts from a .qvex or .json file", ATSPI_ROLE_PUSH_BUTTON));
-    ASSERT_TRUE(find("Open", ATSPI_ROLE_PUSH_BUTTON)) << "the file dialog";
-    // A click on its title gives the dialog the keys; Ctrl+L opens its path field.
-    ASSERT_TRUE(click("Import Qivra Data (.qvex)", ATSPI_ROLE_LABEL));
-    user.chord({XK_Control_L, XK_l});
-    type(folder.string());
-    user.chord({XK_Return});
-    ASSERT_TRUE(find(folder.filename().string(), ATSPI_ROLE_PUSH_BUTTON)) << "the folder is open";
-    ASSERT_TRUE(click("cleanup.qvex", std::nullopt));
-    ASSERT_TRUE(click("Open", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_TRUE(testing::AccessibleUser().chooseFile(pid, "Import Qivra Data (.qvex)",
+                                                     folder / "cleanup.qvex"));
 
     // The preview names the shell command; nothing is imported yet.
     ASSERT_TRUE(find("Potentially powerful actions:", std::nullopt));

@@ -40,6 +40,7 @@ protected:
         if (withOnboarding) dependencies.onboarding.emplace(*withOnboarding);
         if (teach) dependencies.teach.emplace(*teach);
         if (speech) dependencies.speech.emplace(*speech);
+        if (skills) dependencies.skills.emplace(*skills);
         dependencies.security = security;
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     }
@@ -83,6 +84,8 @@ protected:
     std::optional<editor::TeachServices> teach;
     // The Speech area's services; none: the area is not available.
     std::optional<editor::SpeechPanelModel::Dependencies> speech;
+    // The Skills area's manager; none: the area is not available.
+    std::optional<editor::SkillsServices> skills;
     int preferencesShown = 0;
     // The introduction's seams; none: the window never offers it.
     std::optional<editor::OnboardingModel::Dependencies> withOnboarding;

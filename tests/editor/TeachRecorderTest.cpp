@@ -86,6 +86,16 @@ TEST(TeachRecorderTest, TurnsInputIntoEventsInTheOrderItCame) {
          },
          {"Switch to Alpha", "Click on \"AXTextField\" in Alpha", "Type \"[secure text]\" in Alpha",
           "Click on \"Search\" in Alpha", "Type \"ok\" in Alpha"}},
+        {"typing, the locked session's prompt (a combination too), then typing again",
+         [](TeachRig& rig) {
+             rig.type("ab");
+             rig.lockedKey();
+             rig.lockedKey(TeachRig::command);
+             rig.lockedKey();
+             rig.type("cd");
+         },
+         {"Switch to Alpha", "Type \"ab\" in Alpha", "Type \"[secure text]\" in Alpha",
+          "Type \"cd\" in Alpha"}},
         {"the same application activated twice",
          [](TeachRig& rig) {
              rig.desktop.workspace->bringToFront(TeachRig::beta);

@@ -91,6 +91,16 @@ struct TeachRig {
         input_.deliver(input);
     }
     void scroll() { input_.deliver({.kind = platform::GlobalInput::Kind::scroll}); }
+    // A key typed into the locked session's prompt, as the source reports it.
+    void lockedKey(std::uint64_t flags = 0) {
+        platform::GlobalInput input;
+        input.kind = platform::GlobalInput::Kind::keyDown;
+        input.keyCode = keyA;
+        input.flags = flags;
+        input.secure = true;
+        input_.deliver(input);
+        settle();
+    }
     // Every lookup and reply that is due, handled.
     void settle() { loop.runUntilIdle(); }
 

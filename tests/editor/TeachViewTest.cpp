@@ -168,3 +168,48 @@ TEST_F(TeachViewTest, ScreenshotsOfTheOtherStates) {
 
 }  // namespace
 }  // namespace qivra::editor
+
+namespace qivra::editor {
+namespace {
+
+// Three more states at 1100×700: waiting for the first event (the product
+// in front when recording starts), the recorded list, and the analysis
+// under way.
+TEST_F(TeachViewTest, ScreenshotsOfWaitingRecordedAndAnalysing) {
+    auto& window = openWindow({});
+    host->viewModel()->selectSidebarKey("teach");
+    uiObservation.refresh();
+    workspace.bringToFront(eventTap.ownProcessId());
+    settle();
+    auto& area = *host->viewModel()->teach();
+    const auto shown = [&](const char* name) {
+        auto* found = item(name);
+        return found && found->isVisible();
+    };
+    area.startRecording();
+    settle();
+    EXPECT_EQ(area.eventCount(), 0);
+    EXPECT_TRUE(shown("recordingBar"));
+    qml.screenshot(window, "teach-waiting");
+
+    workspace.bringToFront(editorPid);
+    input.deliver({.kind = platform::GlobalInput::Kind::scroll});
+    settle();
+    area.stopRecording();
+    settle();
+    EXPECT_EQ(area.section(), "recorded");
+    EXPECT_TRUE(shown("analyze"));
+    qml.screenshot(window, "teach-recorded");
+
+    area.analyze();
+    // Qt's loop only: the model's answer waits for the virtual loop.
+    testing::QmlWindows::settle();
+    EXPECT_EQ(area.analysisPhase(), "analyzing");
+    qml.screenshot(window, "teach-analysing");
+    ASSERT_TRUE(
+        loop.runUntil([&] { return area.analysisPhase() != "analyzing"; }, platform::seconds(60)));
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+}  // namespace
+}  // namespace qivra::editor

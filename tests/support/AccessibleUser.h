@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -43,6 +46,25 @@ public:
             return ::testing::AssertionFailure()
                    << "\"" << name << "\" reads \"" << fieldText(pid, name) << "\"";
         return ::testing::AssertionSuccess();
+    }
+    // Chooses `file` in the open file dialog titled `title`: a click on the
+    // title gives the dialog the keys, Ctrl+L its path field, which goes to
+    // the file's folder; then the file is clicked and opened.
+    ::testing::AssertionResult chooseFile(pid_t pid, const std::string& title,
+                                          const std::filesystem::path& file) {
+        if (!eventually([&] { return screenReader.centreOf(pid, "Open").has_value(); }))
+            return ::testing::AssertionFailure() << "no file dialog";
+        if (auto clicked = click(pid, title, ATSPI_ROLE_LABEL); !clicked) return clicked;
+        keys.chord({XK_Control_L, XK_l});
+        keys.type(file.parent_path().string());
+        keys.chord({XK_Return});
+        const std::string folder = file.parent_path().filename().string();
+        if (!eventually([&] {
+                return screenReader.centreOf(pid, folder, ATSPI_ROLE_PUSH_BUTTON).has_value();
+            }))
+            return ::testing::AssertionFailure() << "the dialog did not open " << folder;
+        if (auto clicked = click(pid, file.filename().string()); !clicked) return clicked;
+        return click(pid, "Open", ATSPI_ROLE_PUSH_BUTTON);
     }
     std::string fieldText(pid_t pid, const std::string& name) {
         return screenReader.textOf(pid, name, ATSPI_ROLE_TEXT).value_or("(no field)");

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 // The pane of the displayed auxiliary area: the speech header strip or the
 // banner slot, the log's failure banner while the engine holds a coach
 // prompt, and the area's content: the activity log, the canvas, the
-// coach's workspace, the Speech and Teach areas, the MCP security view (made
+// coach's workspace, the Speech, Teach and Skills areas, the MCP security view (made
 // while it shows), else a placeholder until the area's view is part of the
 // editor.
 ColumnLayout {
@@ -136,6 +136,13 @@ ColumnLayout {
             active: pane.section === "teach" && pane.editor.teach !== null
             sourceComponent: TeachView { teach: pane.editor.teach }
         }
+        StagedLoader {
+            objectName: "skillsArea"
+            anchors.fill: parent
+            visible: pane.section === "skills"
+            wanted: pane.section === "skills" && pane.editor.skills !== null
+            sourceComponent: SkillsView { skills: pane.editor.skills }
+        }
         Loader {
             anchors.fill: parent
             active: pane.section === "security" && pane.editor.securityView !== null
@@ -148,6 +155,7 @@ ColumnLayout {
                      && !(pane.section === "coach" && typeof coachWorkspace !== "undefined" && coachWorkspace !== null)
                      && !(pane.section === "speech" && pane.editor.speech !== null)
                      && !(pane.section === "teach" && pane.editor.teach !== null)
+                     && !(pane.section === "skills" && pane.editor.skills !== null)
                      && !(pane.section === "security" && pane.editor.securityView !== null)
             anchors.centerIn: parent
             symbol: ({"log": "list.bullet.rectangle", "coach": "sparkles", "speech": "waveform.circle",

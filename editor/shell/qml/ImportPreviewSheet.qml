@@ -4,9 +4,10 @@ import QtQuick.Layouts
 
 // What files to import hold, before anything is imported: their counts,
 // the commands that can run shell commands, scripts or AI requests, and the
-// files that cannot be imported. `preview` is importPreviewData(); Import
-// (the default button) and Cancel only signal. Shared by every import; its
-// host gives it 480 by 360.
+// files that cannot be imported. `preview` is importPreviewData() or
+// skillPreviewData(), which may name the title, the confirming button and a
+// note; the confirming button (the default) and Cancel only signal. Shared
+// by every import; its host gives it 480 by 360.
 ColumnLayout {
     id: sheet
 
@@ -24,7 +25,8 @@ ColumnLayout {
     Keys.onEscapePressed: sheet.cancelled()
 
     Label {
-        text: qsTr("Import Preview")
+        objectName: "importPreviewTitle"
+        text: sheet.preview.title || qsTr("Import Preview")
         font.pixelSize: 20
         font.bold: true
     }
@@ -35,6 +37,14 @@ ColumnLayout {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: sheet.palette.placeholderText
+    }
+    Label {
+        objectName: "importPreviewNote"
+        visible: text !== ""
+        Layout.fillWidth: true
+        text: sheet.preview.note || ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
     }
     RowLayout {
         objectName: "importPreviewSafe"
@@ -119,8 +129,8 @@ ColumnLayout {
         }
         Button {
             objectName: "importPreviewImport"
-            text: qsTr("Import")
-            Accessible.name: qsTr("Import")
+            text: sheet.preview.confirmText || qsTr("Import")
+            Accessible.name: text
             highlighted: true
             onClicked: sheet.confirmed()
         }

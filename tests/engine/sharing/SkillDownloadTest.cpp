@@ -1,5 +1,3 @@
-#include <httplib.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include "platform/net/CurlHttpClient.h"
 #include "platform/sim/VirtualTimeLoop.h"
 #include "tests/engine/sharing/SkillTestSupport.h"
+#include "tests/support/LoopbackHttpsServer.h"
 
 namespace qivra {
 namespace {
@@ -18,44 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qivra::testing;
 
-// An HTTPS server on 127.0.0.1 with a certificate made for this run; its
-// routes serve fixed answers, and /skills/... the repository's catalogue.
-class LoopbackHttpsServer {
-public:
-    explicit LoopbackHttpsServer(const fs::path& folder)
-        : cert_(folder / "cert.pem"), key_(folder / "key.pem") {
-        const std::string command =
-            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
-            "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-            key_.string() + "' -out '" + cert_.string() + "' 2>/dev/null";
-        if (std::system(command.c_str()) != 0) throw std::runtime_error("openssl failed");
-        server_ = std::make_unique<httplib::SSLServer>(cert_.c_str(), key_.c_str());
-        server_->set_mount_point("/skills", QIVRA_SKILL_CATALOGUE);
-        port_ = server_->bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_->listen_after_bind(); });
-        while (!server_->is_running())
-            std::this_thread::yield();
-    }
-    ~LoopbackHttpsServer() {
-        server_->stop();
-        thread_.join();
-    }
-
-    httplib::SSLServer& routes() { return *server_; }
-    const fs::path& certificate() const { return cert_; }
-    std::string base() const { return "https://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    fs::path cert_;
-    fs::path key_;
-    std::unique_ptr<httplib::SSLServer> server_;
-    std::thread thread_;
-    int port_ = 0;
-};
-
 class SkillDownloadTest : public ::testing::Test {
 protected:
     SkillDownloadTest() {
+        server_.routes().set_mount_point("/skills", QIVRA_SKILL_CATALOGUE);
         server_.routes().Get("/status/(\\d+)",
                              [this](const httplib::Request& request, httplib::Response& response) {
                                  response.status = std::stoi(std::string(request.matches[1]));
