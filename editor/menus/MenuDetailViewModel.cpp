@@ -121,7 +121,8 @@ MenuDetailViewModel::MenuDetailViewModel(Dependencies dependencies, QObject* par
       bridge_(deps_.engine),
       sheets_({deps_.engine, deps_.loop, deps_.alerts, deps_.recorderKeys, deps_.keys,
                deps_.pointerPosition, deps_.forms}),
-      shown_(*deps_.engine, &DataStore::menus) {
+      shown_(*deps_.engine, &DataStore::menus),
+      references_(shown_, sheets_, [this](const auto& edit) { return editStore(edit); }) {
     connect(&bridge_, &EngineBridge::dataStoreChanged, this, &MenuDetailViewModel::storeChanged);
     connect(&sheets_, &RecordSheets::changed, this, &MenuDetailViewModel::sheetsChanged);
 }
@@ -401,9 +402,7 @@ void MenuDetailViewModel::addCommandItem(int key) {
 // --- contexts ---------------------------------------------------------------------------
 
 QVariantList MenuDetailViewModel::contexts() const {
-    const auto* menu = current();
-    return menu ? ReferenceRows::contextRows(menu->contexts, store(), selectedContext_)
-                : QVariantList();
+    return references_.contextRows(store());
 }
 
 QVariantList MenuDetailViewModel::contextPickerEntries() const {
@@ -411,30 +410,25 @@ QVariantList MenuDetailViewModel::contextPickerEntries() const {
 }
 
 void MenuDetailViewModel::addMenuContext(qint64 id) {
-    if (id >= 0) shown_.attachContext(EntityID(static_cast<std::uint32_t>(id)));
+    references_.attachContext(id);
 }
 
 void MenuDetailViewModel::selectContext(int index) {
-    if (!shown_.holds(&QVMenu::contexts, index)) return;
-    selectedContext_ = index;
-    Q_EMIT changed();
+    if (references_.selectContext(index)) Q_EMIT changed();
 }
 
 void MenuDetailViewModel::toggleContextActive(int index) {
-    shown_.toggleActive(&QVMenu::contexts, index);
+    references_.toggleContextActive(index);
 }
 
 void MenuDetailViewModel::removeSelectedContext() {
-    shown_.removeSelected(&QVMenu::contexts, selectedContext_);
+    references_.removeSelectedContext();
 }
 
 // --- launchers --------------------------------------------------------------------------
 
 QVariantList MenuDetailViewModel::launchers() const {
-    const auto* menu = current();
-    return menu ? ReferenceRows::launcherRows(menu->launchers, store(), deps_.keys,
-                                              selectedLauncher_)
-                : QVariantList();
+    return references_.launcherRows(store(), deps_.keys);
 }
 
 QVariantList MenuDetailViewModel::launcherMenu() const {
@@ -442,34 +436,19 @@ QVariantList MenuDetailViewModel::launcherMenu() const {
 }
 
 void MenuDetailViewModel::addLauncherEntry(int key) {
-    if (!current()) return;
-    // The sheet may add after another menu is shown: the launcher goes to this one.
-    const auto attach = [this, id = *shown_.id()](DataStore& store, EntityID launcherID) {
-        shown_.editIn(store, id, [&](QVMenu& menu) {
-            menu.launchers.push_back({launcherID, true});
-        });
-    };
-    if (key == -1) return sheets_.addHotkey(attach);
-    const auto& triggers = MenuLauncherEntries::fixedTriggers();
-    if (!validIndex(key, triggers.size())) return;
-    editStore([&](DataStore& store) {
-        MenuLauncherEntries::addLauncher(store, triggers[static_cast<std::size_t>(key)].trigger,
-                                         attach);
-    });
+    references_.addLauncherEntry(key);
 }
 
 void MenuDetailViewModel::selectLauncher(int index) {
-    if (!shown_.holds(&QVMenu::launchers, index)) return;
-    selectedLauncher_ = index;
-    Q_EMIT changed();
+    if (references_.selectLauncher(index)) Q_EMIT changed();
 }
 
 void MenuDetailViewModel::toggleLauncherActive(int index) {
-    shown_.toggleActive(&QVMenu::launchers, index);
+    references_.toggleLauncherActive(index);
 }
 
 void MenuDetailViewModel::removeSelectedLauncher() {
-    shown_.removeSelected(&QVMenu::launchers, selectedLauncher_);
+    references_.removeSelectedLauncher();
 }
 
 // --- display options ----------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "editor/action-editors/FormRules.h"
+#include "editor/menus/RecordReferences.h"
 #include "editor/menus/RecordSheets.h"
 #include "editor/menus/ShownRecord.h"
 #include "editor/shell/EngineBridge.h"
@@ -107,8 +108,8 @@ public:
     bool moveDownEnabled() const;
     QVariantList contexts() const;
     QVariantList launchers() const;
-    bool removeContextEnabled() const { return selectedContext_.has_value(); }
-    bool removeLauncherEnabled() const { return selectedLauncher_.has_value(); }
+    bool removeContextEnabled() const { return references_.selectedContext().has_value(); }
+    bool removeLauncherEnabled() const { return references_.selectedLauncher().has_value(); }
     bool inBar() const;
     void setInBar(bool on);
     bool imageInBar() const;
@@ -193,8 +194,7 @@ private:
     RecordSheets sheets_;
     ShownRecord<QVMenu> shown_;
     std::optional<int> selectedItem_;
-    std::optional<int> selectedContext_;
-    std::optional<int> selectedLauncher_;
+    RecordReferences<QVMenu> references_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -93,7 +93,8 @@ PaletteDetailViewModel::PaletteDetailViewModel(Dependencies dependencies, QObjec
       bridge_(deps_.engine),
       sheets_({deps_.engine, deps_.loop, deps_.alerts, deps_.recorderKeys, deps_.keys,
                deps_.pointerPosition, deps_.forms}),
-      shown_(*deps_.engine, &DataStore::palettes) {
+      shown_(*deps_.engine, &DataStore::palettes),
+      references_(shown_, sheets_, [this](const auto& edit) { return editStore(edit); }) {
     connect(&bridge_, &EngineBridge::dataStoreChanged, this, &PaletteDetailViewModel::storeChanged);
     connect(&sheets_, &RecordSheets::changed, this, &PaletteDetailViewModel::sheetsChanged);
 }
@@ -110,8 +111,7 @@ void PaletteDetailViewModel::show(std::optional<EntityID> paletteID) {
     if (paletteID != shown_.id()) {
         // Positions and fields of one palette mean nothing in another.
         selectedItem_.reset();
-        selectedContext_.reset();
-        selectedLauncher_.reset();
+        references_.clearSelections();
         locX_ = 32;
         locY_ = 32;
     }
@@ -179,16 +179,11 @@ QVariantList PaletteDetailViewModel::items() const {
 }
 
 QVariantList PaletteDetailViewModel::contexts() const {
-    const auto* palette = current();
-    return palette ? ReferenceRows::contextRows(palette->contexts, store(), selectedContext_)
-                   : QVariantList();
+    return references_.contextRows(store());
 }
 
 QVariantList PaletteDetailViewModel::launchers() const {
-    const auto* palette = current();
-    return palette ? ReferenceRows::launcherRows(palette->launchers, store(), deps_.keys,
-                                                 selectedLauncher_)
-                   : QVariantList();
+    return references_.launcherRows(store(), deps_.keys);
 }
 
 // --- items ------------------------------------------------------------------------------
@@ -264,21 +259,19 @@ QVariantList PaletteDetailViewModel::contextPickerEntries() const {
 }
 
 void PaletteDetailViewModel::attachContext(qint64 id) {
-    if (id >= 0) shown_.attachContext(EntityID(static_cast<std::uint32_t>(id)));
+    references_.attachContext(id);
 }
 
 void PaletteDetailViewModel::selectContext(int index) {
-    if (!shown_.holds(&Palette::contexts, index)) return;
-    selectedContext_ = index;
-    Q_EMIT changed();
+    if (references_.selectContext(index)) Q_EMIT changed();
 }
 
 void PaletteDetailViewModel::toggleContextActive(int index) {
-    shown_.toggleActive(&Palette::contexts, index);
+    references_.toggleContextActive(index);
 }
 
 void PaletteDetailViewModel::removeSelectedContext() {
-    shown_.removeSelected(&Palette::contexts, selectedContext_);
+    references_.removeSelectedContext();
 }
 
 // --- launchers --------------------------------------------------------------------------
@@ -288,34 +281,19 @@ QVariantList PaletteDetailViewModel::launcherMenu() const {
 }
 
 void PaletteDetailViewModel::addLauncherEntry(int key) {
-    if (!current()) return;
-    // The sheet may add after another palette is shown: the launcher goes to this one.
-    const auto attach = [this, id = *shown_.id()](DataStore& store, EntityID launcherID) {
-        shown_.editIn(store, id, [&](Palette& palette) {
-            palette.launchers.push_back({launcherID, true});
-        });
-    };
-    if (key == -1) return sheets_.addHotkey(attach);
-    const auto& triggers = MenuLauncherEntries::fixedTriggers();
-    if (!validIndex(key, triggers.size())) return;
-    editStore([&](DataStore& store) {
-        MenuLauncherEntries::addLauncher(store, triggers[static_cast<std::size_t>(key)].trigger,
-                                         attach);
-    });
+    references_.addLauncherEntry(key);
 }
 
 void PaletteDetailViewModel::selectLauncher(int index) {
-    if (!shown_.holds(&Palette::launchers, index)) return;
-    selectedLauncher_ = index;
-    Q_EMIT changed();
+    if (references_.selectLauncher(index)) Q_EMIT changed();
 }
 
 void PaletteDetailViewModel::toggleLauncherActive(int index) {
-    shown_.toggleActive(&Palette::launchers, index);
+    references_.toggleLauncherActive(index);
 }
 
 void PaletteDetailViewModel::removeSelectedLauncher() {
-    shown_.removeSelected(&Palette::launchers, selectedLauncher_);
+    references_.removeSelectedLauncher();
 }
 
 // --- display ----------------------------------------------------------------------------
@@ -488,7 +466,7 @@ void PaletteDetailViewModel::pickerClosed() {
 void PaletteDetailViewModel::pickLocation(double x, double y) {
     if (!pickerShown()) return;
     const auto* palette = current();
-    const auto screen = deps_.forms.screen ? deps_.forms.screen->mainScreen()
+    const auto screen = deps_.forms.screen ? platform::screenContaining(*deps_.forms.screen, x, y)
                                            : std::optional<platform::ScreenInfo>();
     if (palette && screen) {
         const platform::ScreenRect& area = screen->visibleFrame;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "editor/menus/RecordReferences.h"
 #include "editor/menus/RecordSheets.h"
 #include "editor/menus/ShownRecord.h"
 #include "editor/shell/EngineBridge.h"
@@ -104,11 +105,11 @@ public:
     QVariantList contexts() const;
     QVariantList launchers() const;
     int selectedItem() const { return selectedItem_.value_or(-1); }
-    int selectedContext() const { return selectedContext_.value_or(-1); }
-    int selectedLauncher() const { return selectedLauncher_.value_or(-1); }
+    int selectedContext() const { return references_.selectedContext().value_or(-1); }
+    int selectedLauncher() const { return references_.selectedLauncher().value_or(-1); }
     bool removeItemEnabled() const { return selectedItem_.has_value(); }
-    bool removeContextEnabled() const { return selectedContext_.has_value(); }
-    bool removeLauncherEnabled() const { return selectedLauncher_.has_value(); }
+    bool removeContextEnabled() const { return references_.selectedContext().has_value(); }
+    bool removeLauncherEnabled() const { return references_.selectedLauncher().has_value(); }
 
     bool showOnActivate() const;
     void setShowOnActivate(bool on);
@@ -155,8 +156,9 @@ public:
     QString pickerBackdrop() const { return pickerBackdrop_; }
     Q_INVOKABLE void showLocationPicker();
     // A click at (x, y) on the desktop (top-left origin, y down) becomes the
-    // location from the palette's corner, measured in the main screen's
-    // visible frame, where the engine places palettes; the picker closes.
+    // location from the palette's corner, measured in the visible frame of
+    // the display the point is on (the primary one for a point on none),
+    // where the engine places palettes; the picker closes.
     // Without a screen nothing is stored.
     Q_INVOKABLE void pickLocation(double x, double y);
     // Closes the picker; the location stays as it was.
@@ -220,8 +222,7 @@ private:
     RecordSheets sheets_;
     ShownRecord<Palette> shown_;
     std::optional<int> selectedItem_;
-    std::optional<int> selectedContext_;
-    std::optional<int> selectedLauncher_;
+    RecordReferences<Palette> references_;
     int locX_ = 32;
     int locY_ = 32;
     std::optional<platform::TaskId> pickerTimeout_;

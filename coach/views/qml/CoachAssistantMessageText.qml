@@ -1,35 +1,33 @@
 import QtQuick
-import QtQuick.Layouts
 
-// An assistant reply: a procedure (intro and steps) or paragraphs, at most
-// 560 points wide.
-ColumnLayout {
+// An assistant reply: a procedure (intro and steps) or paragraphs, as wide
+// as it is made (at most 560 points in a chat bubble).
+Column {
     id: root
 
     required property var reply
     property var workspace: null
 
     spacing: 10
-    Layout.maximumWidth: 560
     CoachRichText {
-        visible: !!reply.intro
-        styled: reply.intro || ({rich: "", plain: ""})
+        visible: !!root.reply.intro
+        width: root.width
+        styled: root.reply.intro || ({rich: "", plain: ""})
         workspace: root.workspace
-        Layout.fillWidth: true
     }
     CoachProceduralStepsView {
-        visible: reply.steps.length > 0
-        steps: reply.steps
+        visible: root.reply.steps.length > 0
+        width: root.width
+        steps: root.reply.steps
         workspace: root.workspace
-        Layout.fillWidth: true
     }
     Repeater {
-        model: reply.paragraphs
+        model: root.reply.paragraphs
         CoachRichText {
             required property var modelData
+            width: root.width
             styled: modelData
             workspace: root.workspace
-            Layout.fillWidth: true
         }
     }
 }
