@@ -163,74 +163,80 @@ SplitView {
             }
         }
 
-        // Messages.
-        ListView {
-            id: messageList
+        // Messages: made between frames, so the workspace's first frame holds
+        // the conversations, the input and the chat's frame without waiting
+        // for the rows' text layout.
+        Loader {
+            objectName: "coachMessages"
             visible: root.workspace.hasCurrentConversation
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            spacing: 16
-            topMargin: 16
-            bottomMargin: 16
-            leftMargin: 16
-            rightMargin: 16
-            model: root.workspace.messages
-            cacheBuffer: 0
-            ScrollBar.vertical: ScrollBar {}
-            // The welcome and its suggestions, made only while shown.
-            header: Loader {
-                width: ListView.view.width - 32
-                active: root.workspace.showsWelcome
-                sourceComponent: Pane {
-                    padding: 16
-                    background: Rectangle { radius: 12; color: Qt.rgba(0.11, 0.44, 0.85, 0.05) }
-                    ColumnLayout {
-                        width: parent.width
-                        spacing: 12
-                        RowLayout {
-                            spacing: 8
-                            CoachSymbol { name: "sparkles"; tint: "#1c71d8" }
-                            Label { text: root.workspace.title; textFormat: Text.PlainText; font.bold: true }
-                        }
-                        Label { text: root.workspace.subtitle; textFormat: Text.PlainText; wrapMode: Text.Wrap; opacity: 0.7; Layout.fillWidth: true }
+            asynchronous: true
+            sourceComponent: ListView {
+                id: messageList
+                clip: true
+                spacing: 16
+                topMargin: 16
+                bottomMargin: 16
+                leftMargin: 16
+                rightMargin: 16
+                model: root.workspace.messages
+                cacheBuffer: 0
+                ScrollBar.vertical: ScrollBar {}
+                // The welcome and its suggestions, made only while shown.
+                header: Loader {
+                    width: ListView.view.width - 32
+                    active: root.workspace.showsWelcome
+                    sourceComponent: Pane {
+                        padding: 16
+                        background: Rectangle { radius: 12; color: Qt.rgba(0.11, 0.44, 0.85, 0.05) }
                         ColumnLayout {
-                            spacing: 6
-                            Repeater {
-                                model: root.workspace.suggestions
-                                ToolButton {
-                                    required property string modelData
-                                    text: modelData
-                                    icon.source: "image://symbol/arrow.right.circle?color=" + encodeURIComponent("#1c71d8")
-                                    Accessible.name: modelData
-                                    HoverHandler { cursorShape: Qt.PointingHandCursor }
-                                    onClicked: root.workspace.chooseSuggestion(modelData)
+                            width: parent.width
+                            spacing: 12
+                            RowLayout {
+                                spacing: 8
+                                CoachSymbol { name: "sparkles"; tint: "#1c71d8" }
+                                Label { text: root.workspace.title; textFormat: Text.PlainText; font.bold: true }
+                            }
+                            Label { text: root.workspace.subtitle; textFormat: Text.PlainText; wrapMode: Text.Wrap; opacity: 0.7; Layout.fillWidth: true }
+                            ColumnLayout {
+                                spacing: 6
+                                Repeater {
+                                    model: root.workspace.suggestions
+                                    ToolButton {
+                                        required property string modelData
+                                        text: modelData
+                                        icon.source: "image://symbol/arrow.right.circle?color=" + encodeURIComponent("#1c71d8")
+                                        Accessible.name: modelData
+                                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                                        onClicked: root.workspace.chooseSuggestion(modelData)
+                                    }
                                 }
                             }
                         }
                     }
                 }
-            }
-            delegate: MessageBubble {
-                workspace: root.workspace
-                width: ListView.view.width - 32
-            }
-            // Made only while the coach thinks.
-            footer: Loader {
-                active: root.workspace.thinking
-                sourceComponent: RowLayout {
-                    height: implicitHeight + 16
-                    spacing: 8
-                    CoachSymbol { name: "sparkles"; tint: "#1c71d8"; Layout.leftMargin: 12 }
-                    Label { text: qsTr("Thinking..."); font.italic: true; opacity: 0.7 }
-                    BusyIndicator { running: true; implicitWidth: 16; implicitHeight: 16 }
+                delegate: MessageBubble {
+                    workspace: root.workspace
+                    width: ListView.view.width - 32
                 }
-            }
-            Connections {
-                target: root.workspace
-                function onScrollRequested(rowId) {
-                    if (rowId === "thinking") messageList.positionViewAtEnd()
-                    else messageList.positionViewAtIndex(messageList.count - 1, ListView.End)
+                // Made only while the coach thinks.
+                footer: Loader {
+                    active: root.workspace.thinking
+                    sourceComponent: RowLayout {
+                        height: implicitHeight + 16
+                        spacing: 8
+                        CoachSymbol { name: "sparkles"; tint: "#1c71d8"; Layout.leftMargin: 12 }
+                        Label { text: qsTr("Thinking..."); font.italic: true; opacity: 0.7 }
+                        BusyIndicator { running: true; implicitWidth: 16; implicitHeight: 16 }
+                    }
+                }
+                Connections {
+                    target: root.workspace
+                    function onScrollRequested(rowId) {
+                        if (rowId === "thinking") messageList.positionViewAtEnd()
+                        else messageList.positionViewAtIndex(messageList.count - 1, ListView.End)
+                    }
                 }
             }
         }
