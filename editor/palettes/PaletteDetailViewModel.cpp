@@ -442,10 +442,18 @@ void PaletteDetailViewModel::commitLocation() {
 }
 
 void PaletteDetailViewModel::showLocationPicker() {
+    openPicker(deps_.forms.screen ? deps_.forms.screen->mainScreen()
+                                  : std::optional<platform::ScreenInfo>());
+}
+
+void PaletteDetailViewModel::showLocationPicker(double x, double y) {
+    openPicker(deps_.forms.screen ? platform::screenContaining(*deps_.forms.screen, x, y)
+                                  : std::optional<platform::ScreenInfo>());
+}
+
+void PaletteDetailViewModel::openPicker(const std::optional<platform::ScreenInfo>& screen) {
     if (!current() || pickerShown()) return;
     if (auto* overlay = deps_.forms.overlay) {
-        const auto screen = deps_.forms.screen ? deps_.forms.screen->mainScreen()
-                                               : std::optional<platform::ScreenInfo>();
         if (screen) pickerBackdrop_ = imageUrl(overlay->backdrop(screen->frame));
         overlay->pushCrossCursor();
     }

@@ -150,11 +150,15 @@ public:
     void commitLocation();
     // The picker: up until a click, Escape, or 30 s without either. With
     // the form seams' overlay, the cross cursor is pushed when it opens and
-    // popped once when it closes, and the desktop below the main screen is
-    // taken for a backdrop when the window system does not compose.
+    // popped once when it closes, and the desktop below the display it
+    // covers (the primary one unless told) is taken for a backdrop when the
+    // window system does not compose.
     bool pickerShown() const { return pickerTimeout_.has_value(); }
     QString pickerBackdrop() const { return pickerBackdrop_; }
     Q_INVOKABLE void showLocationPicker();
+    // The same over the display that holds the desktop point (x, y), the
+    // one the picker covers (the editor window's).
+    Q_INVOKABLE void showLocationPicker(double x, double y);
     // A click at (x, y) on the desktop (top-left origin, y down) becomes the
     // location from the palette's corner, measured in the visible frame of
     // the display the point is on (the primary one for a point on none),
@@ -214,6 +218,8 @@ private:
     void setNumber(std::int64_t Palette::*field, double value);
     double number(std::int64_t Palette::*field) const;
     QString appIcon(const PaletteItem& item) const;
+    // Opens the picker over `screen`, whose desktop is the backdrop.
+    void openPicker(const std::optional<platform::ScreenInfo>& screen);
     // The picker closed: pops the cursor and drops the backdrop.
     void pickerClosed();
 

@@ -738,6 +738,12 @@ TEST_F(PaletteEditingTest, WithTwoDisplaysThePickerMeasuresOnTheDisplayClickedOn
         work.pickLocation(c.x, c.y);
         EXPECT_EQ(shown().location, c.location) << c.x << "," << c.y;
     }
+    // Opened over the second display, the picker shows that display's desktop.
+    overlay = {};
+    auto& work = edit("Work");
+    work.showLocationPicker(1280 + 5, 5);
+    EXPECT_EQ(overlay.backdropAreas, std::vector{screen.others[0].frame});
+    work.closeLocationPicker();
 }
 
 TEST_F(PaletteEditingTest, ThePickerHoldsTheCrossCursorAndShowsTheDesktopWhereNothingComposes) {
