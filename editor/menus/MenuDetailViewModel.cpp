@@ -116,23 +116,20 @@ QVariantMap itemRow(const MenuItem& item, const DataStore& store) {
 }  // namespace
 
 MenuDetailViewModel::MenuDetailViewModel(Dependencies dependencies, QObject* parent)
-    : QObject(parent),
+    : RecordDetailViewModel(
+          {dependencies.engine, dependencies.loop, dependencies.alerts, dependencies.recorderKeys,
+           dependencies.keys, dependencies.pointerPosition, dependencies.forms},
+          parent),
       deps_(std::move(dependencies)),
       bridge_(deps_.engine),
-      sheets_({deps_.engine, deps_.loop, deps_.alerts, deps_.recorderKeys, deps_.keys,
-               deps_.pointerPosition, deps_.forms}),
       shown_(*deps_.engine, &DataStore::menus),
       references_(shown_, sheets_, [this](const auto& edit) { return editStore(edit); }) {
     connect(&bridge_, &EngineBridge::dataStoreChanged, this, &MenuDetailViewModel::storeChanged);
-    connect(&sheets_, &RecordSheets::changed, this, &MenuDetailViewModel::sheetsChanged);
+    setReferences(references_);
 }
 
 MenuDetailViewModel::~MenuDetailViewModel() {
     *alive_ = false;
-}
-
-const DataStore& MenuDetailViewModel::store() const {
-    return *deps_.engine->dataStore;
 }
 
 void MenuDetailViewModel::show(std::optional<EntityID> menuID) {
@@ -309,10 +306,6 @@ void MenuDetailViewModel::editItemCommand(int index) {
     if (params.kind == MenuItemParams::Case::actionRef) sheets_.editCommand(params.id);
 }
 
-void MenuDetailViewModel::closeSheet() {
-    sheets_.close();
-}
-
 // --- adding entries ---------------------------------------------------------------------
 
 QVariantList MenuDetailViewModel::addItemMenu() const {
@@ -401,55 +394,11 @@ void MenuDetailViewModel::addCommandItem(int key) {
 
 // --- contexts ---------------------------------------------------------------------------
 
-QVariantList MenuDetailViewModel::contexts() const {
-    return references_.contextRows(store());
-}
-
-QVariantList MenuDetailViewModel::contextPickerEntries() const {
-    return shown_.contextPickerEntries();
-}
-
 void MenuDetailViewModel::addMenuContext(qint64 id) {
     references_.attachContext(id);
 }
 
-void MenuDetailViewModel::selectContext(int index) {
-    if (references_.selectContext(index)) Q_EMIT changed();
-}
-
-void MenuDetailViewModel::toggleContextActive(int index) {
-    references_.toggleContextActive(index);
-}
-
-void MenuDetailViewModel::removeSelectedContext() {
-    references_.removeSelectedContext();
-}
-
 // --- launchers --------------------------------------------------------------------------
-
-QVariantList MenuDetailViewModel::launchers() const {
-    return references_.launcherRows(store(), deps_.keys);
-}
-
-QVariantList MenuDetailViewModel::launcherMenu() const {
-    return MenuLauncherEntries::menuModel();
-}
-
-void MenuDetailViewModel::addLauncherEntry(int key) {
-    references_.addLauncherEntry(key);
-}
-
-void MenuDetailViewModel::selectLauncher(int index) {
-    if (references_.selectLauncher(index)) Q_EMIT changed();
-}
-
-void MenuDetailViewModel::toggleLauncherActive(int index) {
-    references_.toggleLauncherActive(index);
-}
-
-void MenuDetailViewModel::removeSelectedLauncher() {
-    references_.removeSelectedLauncher();
-}
 
 // --- display options ----------------------------------------------------------------------
 

@@ -12,12 +12,36 @@
 
 namespace qivra::editor {
 
+// What a detail editor does with the contexts and launchers of the record
+// it shows, whatever kind of record that is. Main thread only.
+class ReferenceLists {
+public:
+    virtual ~ReferenceLists() = default;
+    virtual std::optional<int> selectedContext() const = 0;
+    virtual std::optional<int> selectedLauncher() const = 0;
+    virtual QVariantList contextRows(const DataStore& store) const = 0;
+    virtual QVariantList launcherRows(const DataStore& store, const KeyCodeMap& keys) const = 0;
+    virtual QVariantList contextPickerEntries() const = 0;
+    // Each select is false, changing nothing, for a position not in the list.
+    virtual bool selectContext(int index) = 0;
+    virtual bool selectLauncher(int index) = 0;
+    virtual void toggleContextActive(int index) = 0;
+    virtual void toggleLauncherActive(int index) = 0;
+    virtual void removeSelectedContext() = 0;
+    virtual void removeSelectedLauncher() = 0;
+    // A context picked from the add button's entries; a negative id is none.
+    virtual void attachContext(qint64 id) = 0;
+    // An entry of the launcher menu: -1 opens the hotkey sheet, else the
+    // fixed trigger at `key` is made and referenced.
+    virtual void addLauncherEntry(int key) = 0;
+};
+
 // The contexts and launchers of the record a detail editor shows (a menu, a
 // palette): their rows, the selected position in each, and what adds,
 // selects, flips and removes them, every position checked against the
 // record as it is now. Main thread only.
 template <class Record>
-class RecordReferences {
+class RecordReferences final : public ReferenceLists {
 public:
     // Runs an edit of the store that may hand out identifiers; false when
     // it did not happen.
@@ -26,40 +50,47 @@ public:
     RecordReferences(ShownRecord<Record>& shown, RecordSheets& sheets, StoreEdit editStore)
         : shown_(shown), sheets_(sheets), editStore_(std::move(editStore)) {}
 
-    std::optional<int> selectedContext() const { return selectedContext_; }
-    std::optional<int> selectedLauncher() const { return selectedLauncher_; }
+    std::optional<int> selectedContext() const override { return selectedContext_; }
+    std::optional<int> selectedLauncher() const override { return selectedLauncher_; }
+    QVariantList contextPickerEntries() const override { return shown_.contextPickerEntries(); }
     void clearSelections() {
         selectedContext_.reset();
         selectedLauncher_.reset();
     }
 
-    QVariantList contextRows(const DataStore& store) const {
+    QVariantList contextRows(const DataStore& store) const override {
         const Record* record = shown_.current();
         return record ? ReferenceRows::contextRows(record->contexts, store, selectedContext_)
                       : QVariantList();
     }
-    QVariantList launcherRows(const DataStore& store, const KeyCodeMap& keys) const {
+    QVariantList launcherRows(const DataStore& store, const KeyCodeMap& keys) const override {
         const Record* record = shown_.current();
         return record
                    ? ReferenceRows::launcherRows(record->launchers, store, keys, selectedLauncher_)
                    : QVariantList();
     }
 
-    // Each select is false, changing nothing, for a position not in the list.
-    bool selectContext(int index) { return select(&Record::contexts, index, selectedContext_); }
-    bool selectLauncher(int index) { return select(&Record::launchers, index, selectedLauncher_); }
-    void toggleContextActive(int index) { shown_.toggleActive(&Record::contexts, index); }
-    void toggleLauncherActive(int index) { shown_.toggleActive(&Record::launchers, index); }
-    void removeSelectedContext() { shown_.removeSelected(&Record::contexts, selectedContext_); }
-    void removeSelectedLauncher() { shown_.removeSelected(&Record::launchers, selectedLauncher_); }
-    // A context picked from the add button's entries; a negative id is none.
-    void attachContext(qint64 id) {
+    bool selectContext(int index) override {
+        return select(&Record::contexts, index, selectedContext_);
+    }
+    bool selectLauncher(int index) override {
+        return select(&Record::launchers, index, selectedLauncher_);
+    }
+    void toggleContextActive(int index) override { shown_.toggleActive(&Record::contexts, index); }
+    void toggleLauncherActive(int index) override {
+        shown_.toggleActive(&Record::launchers, index);
+    }
+    void removeSelectedContext() override {
+        shown_.removeSelected(&Record::contexts, selectedContext_);
+    }
+    void removeSelectedLauncher() override {
+        shown_.removeSelected(&Record::launchers, selectedLauncher_);
+    }
+    void attachContext(qint64 id) override {
         if (id >= 0) shown_.attachContext(EntityID(static_cast<std::uint32_t>(id)));
     }
 
-    // An entry of the launcher menu: -1 opens the hotkey sheet, else the
-    // fixed trigger at `key` is made and referenced.
-    void addLauncherEntry(int key) {
+    void addLauncherEntry(int key) override {
         if (!shown_.current()) return;
         // The sheet may add after another record is shown: the launcher goes to this one.
         const auto attach = [this, id = *shown_.id()](DataStore& store, EntityID launcherID) {

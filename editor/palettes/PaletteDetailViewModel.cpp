@@ -88,23 +88,20 @@ QString imageUrl(const std::optional<platform::RgbaImage>& image) {
 }  // namespace
 
 PaletteDetailViewModel::PaletteDetailViewModel(Dependencies dependencies, QObject* parent)
-    : QObject(parent),
+    : RecordDetailViewModel(
+          {dependencies.engine, dependencies.loop, dependencies.alerts, dependencies.recorderKeys,
+           dependencies.keys, dependencies.pointerPosition, dependencies.forms},
+          parent),
       deps_(std::move(dependencies)),
       bridge_(deps_.engine),
-      sheets_({deps_.engine, deps_.loop, deps_.alerts, deps_.recorderKeys, deps_.keys,
-               deps_.pointerPosition, deps_.forms}),
       shown_(*deps_.engine, &DataStore::palettes),
       references_(shown_, sheets_, [this](const auto& edit) { return editStore(edit); }) {
     connect(&bridge_, &EngineBridge::dataStoreChanged, this, &PaletteDetailViewModel::storeChanged);
-    connect(&sheets_, &RecordSheets::changed, this, &PaletteDetailViewModel::sheetsChanged);
+    setReferences(references_);
 }
 
 PaletteDetailViewModel::~PaletteDetailViewModel() {
     *alive_ = false;
-}
-
-const DataStore& PaletteDetailViewModel::store() const {
-    return *deps_.engine->dataStore;
 }
 
 void PaletteDetailViewModel::show(std::optional<EntityID> paletteID) {
@@ -178,14 +175,6 @@ QVariantList PaletteDetailViewModel::items() const {
     return rows;
 }
 
-QVariantList PaletteDetailViewModel::contexts() const {
-    return references_.contextRows(store());
-}
-
-QVariantList PaletteDetailViewModel::launchers() const {
-    return references_.launcherRows(store(), deps_.keys);
-}
-
 // --- items ------------------------------------------------------------------------------
 
 void PaletteDetailViewModel::selectItem(int index) {
@@ -254,47 +243,11 @@ void PaletteDetailViewModel::addCommandItem(int key) {
 
 // --- contexts ---------------------------------------------------------------------------
 
-QVariantList PaletteDetailViewModel::contextPickerEntries() const {
-    return shown_.contextPickerEntries();
-}
-
 void PaletteDetailViewModel::attachContext(qint64 id) {
     references_.attachContext(id);
 }
 
-void PaletteDetailViewModel::selectContext(int index) {
-    if (references_.selectContext(index)) Q_EMIT changed();
-}
-
-void PaletteDetailViewModel::toggleContextActive(int index) {
-    references_.toggleContextActive(index);
-}
-
-void PaletteDetailViewModel::removeSelectedContext() {
-    references_.removeSelectedContext();
-}
-
 // --- launchers --------------------------------------------------------------------------
-
-QVariantList PaletteDetailViewModel::launcherMenu() const {
-    return MenuLauncherEntries::menuModel();
-}
-
-void PaletteDetailViewModel::addLauncherEntry(int key) {
-    references_.addLauncherEntry(key);
-}
-
-void PaletteDetailViewModel::selectLauncher(int index) {
-    if (references_.selectLauncher(index)) Q_EMIT changed();
-}
-
-void PaletteDetailViewModel::toggleLauncherActive(int index) {
-    references_.toggleLauncherActive(index);
-}
-
-void PaletteDetailViewModel::removeSelectedLauncher() {
-    references_.removeSelectedLauncher();
-}
 
 // --- display ----------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "editor/menus/RecordDetailViewModel.h"
 #include "editor/menus/RecordReferences.h"
 #include "editor/menus/RecordSheets.h"
 #include "editor/menus/ShownRecord.h"
@@ -26,7 +27,7 @@ namespace qivra::editor {
 // first value, nor for a command's edit); no operation tells it itself.
 // Showing another palette resets the selections and reloads the location
 // fields. Main thread only.
-class PaletteDetailViewModel final : public QObject {
+class PaletteDetailViewModel final : public RecordDetailViewModel {
     Q_OBJECT
     Q_PROPERTY(bool exists READ exists NOTIFY changed)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
@@ -34,12 +35,7 @@ class PaletteDetailViewModel final : public QObject {
     // selected}]; colours "accent", "orange", "red" or "primary"; appIcon is
     // an icon name or empty.
     Q_PROPERTY(QVariantList items READ items NOTIFY changed)
-    // [{active, title, unknown, selected}] and, for launchers, symbol too.
-    Q_PROPERTY(QVariantList contexts READ contexts NOTIFY changed)
-    Q_PROPERTY(QVariantList launchers READ launchers NOTIFY changed)
     Q_PROPERTY(bool removeItemEnabled READ removeItemEnabled NOTIFY changed)
-    Q_PROPERTY(bool removeContextEnabled READ removeContextEnabled NOTIFY changed)
-    Q_PROPERTY(bool removeLauncherEnabled READ removeLauncherEnabled NOTIFY changed)
     // Display.
     Q_PROPERTY(bool showOnActivate READ showOnActivate WRITE setShowOnActivate NOTIFY changed)
     Q_PROPERTY(bool titleOutside READ titleOutside WRITE setTitleOutside NOTIFY changed)
@@ -66,14 +62,6 @@ class PaletteDetailViewModel final : public QObject {
     // While it is up: what it draws beneath its veil (an image URL), empty
     // where the window system shows what lies below a translucent window.
     Q_PROPERTY(QString pickerBackdrop READ pickerBackdrop NOTIFY pickerChanged)
-    Q_PROPERTY(QVariantList launcherMenu READ launcherMenu CONSTANT)
-    // The sheet: item {kind: "edit" | "config-hotkey", key}.
-    Q_PROPERTY(SheetPresentation* sheet READ sheet CONSTANT)
-    Q_PROPERTY(QString sheetKey READ sheetKey NOTIFY sheetsChanged)
-    // While "edit-N" shows a command that is gone: "Action not found.".
-    Q_PROPERTY(bool commandMissing READ commandMissing NOTIFY sheetsChanged)
-    Q_PROPERTY(QObject* commandSheet READ commandSheet NOTIFY sheetsChanged)
-    Q_PROPERTY(QObject* hotkeySheet READ hotkeySheet NOTIFY sheetsChanged)
 
 public:
     struct Dependencies {
@@ -102,14 +90,10 @@ public:
     QString name() const;
     void setName(const QString& name);
     QVariantList items() const;
-    QVariantList contexts() const;
-    QVariantList launchers() const;
     int selectedItem() const { return selectedItem_.value_or(-1); }
     int selectedContext() const { return references_.selectedContext().value_or(-1); }
     int selectedLauncher() const { return references_.selectedLauncher().value_or(-1); }
     bool removeItemEnabled() const { return selectedItem_.has_value(); }
-    bool removeContextEnabled() const { return references_.selectedContext().has_value(); }
-    bool removeLauncherEnabled() const { return references_.selectedLauncher().has_value(); }
 
     bool showOnActivate() const;
     void setShowOnActivate(bool on);
@@ -168,15 +152,6 @@ public:
     // Closes the picker; the location stays as it was.
     Q_INVOKABLE void closeLocationPicker();
 
-    QVariantList launcherMenu() const;
-    SheetPresentation* sheet() { return sheets_.sheet(); }
-    QString sheetKey() const { return sheets_.key(); }
-    bool commandMissing() const { return sheets_.commandMissing(); }
-    QObject* commandSheet() const { return sheets_.commandSheet(); }
-    QObject* hotkeySheet() const { return sheets_.hotkeySheet(); }
-    HotkeyLauncherSheetModel* hotkeySheetModel() const { return sheets_.hotkeySheet(); }
-    ActionEditorSheetModel* commandSheetModel() const { return sheets_.commandSheet(); }
-
     // Items.
     Q_INVOKABLE void selectItem(int index);
     Q_INVOKABLE void toggleItemActive(int index);
@@ -184,34 +159,19 @@ public:
     // A double-click: a command item opens its editor, a shortcut item is
     // only selected.
     Q_INVOKABLE void activateItem(int index);
-    Q_INVOKABLE void closeSheet() { sheets_.close(); }
     // The add-item menu, built when it opens: "Shortcuts" (when there are
     // any) and the catalogue's categories in the palette order.
     Q_INVOKABLE QVariantList addItemMenu() const;
     Q_INVOKABLE void addShortcutItem(qint64 id);
     Q_INVOKABLE void addCommandItem(int key);
     // Contexts.
-    Q_INVOKABLE QVariantList contextPickerEntries() const;
     Q_INVOKABLE void attachContext(qint64 id);
-    Q_INVOKABLE void selectContext(int index);
-    Q_INVOKABLE void toggleContextActive(int index);
-    Q_INVOKABLE void removeSelectedContext();
-    // Launchers: -1 is "Keyboard Hotkey…", else a fixed trigger's key.
-    Q_INVOKABLE void addLauncherEntry(int key);
-    Q_INVOKABLE void selectLauncher(int index);
-    Q_INVOKABLE void toggleLauncherActive(int index);
-    Q_INVOKABLE void removeSelectedLauncher();
 
 Q_SIGNALS:
-    void changed();
-    void sheetsChanged();
-    // The name field should take the focus.
-    void focusNameRequested();
     void pickerChanged();
 
 private:
     const Palette* current() const { return shown_.current(); }
-    const DataStore& store() const;
     void editPalette(const std::function<void(Palette&)>& edit) { shown_.edit(edit); }
     bool editStore(const std::function<void(DataStore&)>& edit);
     void storeChanged();
@@ -225,7 +185,6 @@ private:
 
     Dependencies deps_;
     EngineBridge bridge_;
-    RecordSheets sheets_;
     ShownRecord<Palette> shown_;
     std::optional<int> selectedItem_;
     RecordReferences<Palette> references_;
