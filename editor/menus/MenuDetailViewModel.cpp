@@ -11,7 +11,6 @@
 #include "editor/menus/CommandCatalogue.h"
 #include "editor/menus/MenuLauncherEntries.h"
 #include "editor/menus/ReferenceRows.h"
-#include "editor/shell/StoreEditing.h"
 #include "platform/files/AtomicFile.h"
 
 namespace qivra::editor {
@@ -141,10 +140,6 @@ void MenuDetailViewModel::storeChanged() {
     if (shown_.changedSinceSeen()) deps_.menusEdited();
     Q_EMIT changed();
     Q_EMIT sheetsChanged();
-}
-
-bool MenuDetailViewModel::editStore(const std::function<void(DataStore&)>& edit) {
-    return editHandingOutIdentifiers(*deps_.engine, deps_.alerts, edit);
 }
 
 // --- header --------------------------------------------------------------------------

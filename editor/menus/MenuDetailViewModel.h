@@ -142,8 +142,6 @@ private:
     const QVMenu* current() const { return shown_.current(); }
     // Runs `edit` on the shown menu when it exists.
     void editMenu(const std::function<void(QVMenu&)>& edit) { shown_.edit(edit); }
-    // Runs `edit` on the store; a full counter shows its message instead.
-    bool editStore(const std::function<void(DataStore&)>& edit);
     void storeChanged();
     void setImage(const std::filesystem::path& file);
     void setFlag(bool QVMenu::*field, bool on);

@@ -1,12 +1,17 @@
 #include "editor/menus/RecordDetailViewModel.h"
 
 #include "editor/menus/MenuLauncherEntries.h"
+#include "editor/shell/StoreEditing.h"
 
 namespace qivra::editor {
 
 RecordDetailViewModel::RecordDetailViewModel(RecordSheets::Dependencies sheets, QObject* parent)
     : QObject(parent), sheets_(sheets), sheetDeps_(std::move(sheets)) {
     connect(&sheets_, &RecordSheets::changed, this, &RecordDetailViewModel::sheetsChanged);
+}
+
+bool RecordDetailViewModel::editStore(const std::function<void(DataStore&)>& edit) {
+    return editHandingOutIdentifiers(*sheetDeps_.engine, sheetDeps_.alerts, edit);
 }
 
 QVariantList RecordDetailViewModel::contexts() const {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 #include "editor/menus/RecordReferences.h"
@@ -70,6 +71,8 @@ protected:
     void setReferences(ReferenceLists& references) { references_ = &references; }
     ReferenceLists& references() const { return *references_; }
     const DataStore& store() const { return *sheetDeps_.engine->dataStore; }
+    // Runs `edit` on the store; a full counter shows its message instead.
+    bool editStore(const std::function<void(DataStore&)>& edit);
 
     RecordSheets sheets_;
 

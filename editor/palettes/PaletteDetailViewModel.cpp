@@ -12,7 +12,6 @@
 #include "editor/menus/MenuLauncherEntries.h"
 #include "editor/menus/ReferenceRows.h"
 #include "editor/palettes/LocationPicking.h"
-#include "editor/shell/StoreEditing.h"
 #include "models/palettes/PalettePresentation.h"
 #include "platform/screen/LocationOverlay.h"
 
@@ -121,10 +120,6 @@ void PaletteDetailViewModel::storeChanged() {
     if (shown_.changedSinceSeen()) deps_.palettesEdited();
     Q_EMIT changed();
     Q_EMIT sheetsChanged();
-}
-
-bool PaletteDetailViewModel::editStore(const std::function<void(DataStore&)>& edit) {
-    return editHandingOutIdentifiers(*deps_.engine, deps_.alerts, edit);
 }
 
 QString PaletteDetailViewModel::name() const {

@@ -173,7 +173,6 @@ Q_SIGNALS:
 private:
     const Palette* current() const { return shown_.current(); }
     void editPalette(const std::function<void(Palette&)>& edit) { shown_.edit(edit); }
-    bool editStore(const std::function<void(DataStore&)>& edit);
     void storeChanged();
     void setNumber(std::int64_t Palette::*field, double value);
     double number(std::int64_t Palette::*field) const;
