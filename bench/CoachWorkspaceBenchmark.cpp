@@ -1,11 +1,15 @@
 // The coach workspace's first frame on a conversation of 200 messages
 // (replies with emphasis, code and links, steps, questions) against an
-// empty ApplicationWindow in the same run. Goal: at most 3 times.
+// empty ApplicationWindow in the same run. Goal: at most 3 times. Also the
+// time until the chat's rows, made between frames, are drawn too.
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <nlohmann/json.hpp>
 
 #include "bench/QuickBenchmarkMain.h"
@@ -70,10 +74,15 @@ void BM_EmptyApplicationWindow(benchmark::State& state) {
     qivra::bench::emptyApplicationWindowFrames(state, 1100, 700);
 }
 
-void BM_CoachWorkspaceFirstFrameOn200Messages(benchmark::State& state) {
+// The workspace over `session` in a window of the editor's size, drawn
+// once; with `rows`, drawn again once its chat rows are made between frames.
+// As in the editor's window, the engine incubates through the window's
+// controller, and the window owns the view, as the empty window owns its
+// contents.
+void workspaceFrames(benchmark::State& state, bool rows) {
     Session session;
-    QQmlComponent view(&qivra::bench::editorQml(),
-                       coachViewUrl(QStringLiteral("CoachWorkspaceView.qml")));
+    QQmlEngine& engine = qivra::bench::editorQml();
+    QQmlComponent view(&engine, coachViewUrl(QStringLiteral("CoachWorkspaceView.qml")));
     if (!view.isReady() || session.coach->currentConversation()->messages.size() != 200) {
         state.SkipWithError("the workspace or its conversation did not load");
         return;
@@ -83,18 +92,38 @@ void BM_CoachWorkspaceFirstFrameOn200Messages(benchmark::State& state) {
                                   session.workspace);
         QQuickWindow window;
         window.resize(1100, 700);
-        std::unique_ptr<QObject> made(view.createWithInitialProperties(
+        engine.setIncubationController(window.incubationController());
+        auto* item = qobject_cast<QQuickItem*>(view.createWithInitialProperties(
             {{QStringLiteral("workspace"), QVariant::fromValue(&model)}}));
-        auto* item = qobject_cast<QQuickItem*>(made.get());
         item->setParentItem(window.contentItem());
+        item->setParent(window.contentItem());
         item->setSize(QSizeF(1100, 700));
         window.show();
+        benchmark::DoNotOptimize(window.grabWindow());
+        if (!rows) continue;
+        auto* messages = item->findChild<QObject*>(QStringLiteral("coachMessages"));
+        // Loader.Loading is 2, Loader.Ready 1.
+        while (messages && messages->property("status").toInt() == 2)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!messages || messages->property("status").toInt() != 1) {
+            state.SkipWithError("the chat's rows did not load");
+            return;
+        }
         benchmark::DoNotOptimize(window.grabWindow());
     }
 }
 
+void BM_CoachWorkspaceFirstFrameOn200Messages(benchmark::State& state) {
+    workspaceFrames(state, false);
+}
+
+void BM_CoachWorkspaceUntilTheRowsAreDrawnOn200Messages(benchmark::State& state) {
+    workspaceFrames(state, true);
+}
+
 BENCHMARK(BM_EmptyApplicationWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoachWorkspaceFirstFrameOn200Messages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoachWorkspaceUntilTheRowsAreDrawnOn200Messages)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tovira

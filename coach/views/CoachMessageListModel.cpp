@@ -31,14 +31,22 @@ void CoachMessageListModel::setMessages(const std::vector<CoachMessage>& message
     if (common < messages_.size()) {
         beginRemoveRows({}, static_cast<int>(common), static_cast<int>(messages_.size()) - 1);
         messages_.resize(common);
+        layouts_.resize(common);
         endRemoveRows();
     }
     if (common < messages.size()) {
         beginInsertRows({}, static_cast<int>(common), static_cast<int>(messages.size()) - 1);
         messages_.insert(messages_.end(), messages.begin() + static_cast<std::ptrdiff_t>(common),
                          messages.end());
+        layouts_.resize(messages_.size());
         endInsertRows();
     }
+}
+
+const CoachReplyLayout& CoachMessageListModel::replyLayout(std::size_t row) const {
+    auto& layout = layouts_[row];
+    if (!layout) layout = layoutReply(messages_[row].content);
+    return *layout;
 }
 
 int CoachMessageListModel::rowCount(const QModelIndex& parent) const {
@@ -67,14 +75,16 @@ QVariant CoachMessageListModel::data(const QModelIndex& index, int role) const {
             }
             return QString();
         case replyRole:
-            return kind == QLatin1String("assistant") ? replyValue(layoutReply(message.content))
-                                                      : QVariant();
+            return kind == QLatin1String("assistant")
+                       ? replyValue(replyLayout(static_cast<std::size_t>(index.row())))
+                       : QVariant();
         case plainTextRole:
             if (kind == QLatin1String("lesson"))
                 return QString::fromStdString(message.lesson->title);
             if (kind == QLatin1String("card")) return QString::fromStdString(message.card->title);
             if (kind == QLatin1String("assistant"))
-                return QString::fromStdString(layoutReply(message.content).plainText());
+                return QString::fromStdString(
+                    replyLayout(static_cast<std::size_t>(index.row())).plainText());
             return QString::fromStdString(CoachInlineMarkdown::verbatim(message.content).plainText);
         case richTextRole:
             return QString::fromStdString(CoachInlineMarkdown::verbatim(message.content).richText);

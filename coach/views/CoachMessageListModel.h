@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "coach/core/CoachMessage.h"
+#include "coach/views/CoachReplyLayout.h"
 
 namespace tovira {
 
@@ -38,7 +40,13 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
+    // The reply's layout of the assistant row `row`, made on first reading:
+    // a delegate reads it for its reply and its plain text.
+    const CoachReplyLayout& replyLayout(std::size_t row) const;
+
     std::vector<CoachMessage> messages_;
+    // One per message; a message's rows never change in place.
+    mutable std::vector<std::optional<CoachReplyLayout>> layouts_;
 };
 
 // The row's content choice: a lesson or card only on assistant messages,

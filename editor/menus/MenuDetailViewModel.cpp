@@ -11,7 +11,6 @@
 #include "editor/menus/CommandCatalogue.h"
 #include "editor/menus/MenuLauncherEntries.h"
 #include "editor/menus/ReferenceRows.h"
-#include "editor/shell/StoreEditing.h"
 #include "platform/files/AtomicFile.h"
 
 namespace qivra::editor {
@@ -116,22 +115,20 @@ QVariantMap itemRow(const MenuItem& item, const DataStore& store) {
 }  // namespace
 
 MenuDetailViewModel::MenuDetailViewModel(Dependencies dependencies, QObject* parent)
-    : QObject(parent),
+    : RecordDetailViewModel(
+          {dependencies.engine, dependencies.loop, dependencies.alerts, dependencies.recorderKeys,
+           dependencies.keys, dependencies.pointerPosition, dependencies.forms},
+          parent),
       deps_(std::move(dependencies)),
       bridge_(deps_.engine),
-      sheets_({deps_.engine, deps_.loop, deps_.alerts, deps_.recorderKeys, deps_.keys,
-               deps_.pointerPosition, deps_.forms}),
-      shown_(*deps_.engine, &DataStore::menus) {
+      shown_(*deps_.engine, &DataStore::menus),
+      references_(shown_, sheets_, [this](const auto& edit) { return editStore(edit); }) {
     connect(&bridge_, &EngineBridge::dataStoreChanged, this, &MenuDetailViewModel::storeChanged);
-    connect(&sheets_, &RecordSheets::changed, this, &MenuDetailViewModel::sheetsChanged);
+    setReferences(references_);
 }
 
 MenuDetailViewModel::~MenuDetailViewModel() {
     *alive_ = false;
-}
-
-const DataStore& MenuDetailViewModel::store() const {
-    return *deps_.engine->dataStore;
 }
 
 void MenuDetailViewModel::show(std::optional<EntityID> menuID) {
@@ -143,10 +140,6 @@ void MenuDetailViewModel::storeChanged() {
     if (shown_.changedSinceSeen()) deps_.menusEdited();
     Q_EMIT changed();
     Q_EMIT sheetsChanged();
-}
-
-bool MenuDetailViewModel::editStore(const std::function<void(DataStore&)>& edit) {
-    return editHandingOutIdentifiers(*deps_.engine, deps_.alerts, edit);
 }
 
 // --- header --------------------------------------------------------------------------
@@ -308,10 +301,6 @@ void MenuDetailViewModel::editItemCommand(int index) {
     if (params.kind == MenuItemParams::Case::actionRef) sheets_.editCommand(params.id);
 }
 
-void MenuDetailViewModel::closeSheet() {
-    sheets_.close();
-}
-
 // --- adding entries ---------------------------------------------------------------------
 
 QVariantList MenuDetailViewModel::addItemMenu() const {
@@ -400,77 +389,11 @@ void MenuDetailViewModel::addCommandItem(int key) {
 
 // --- contexts ---------------------------------------------------------------------------
 
-QVariantList MenuDetailViewModel::contexts() const {
-    const auto* menu = current();
-    return menu ? ReferenceRows::contextRows(menu->contexts, store(), selectedContext_)
-                : QVariantList();
-}
-
-QVariantList MenuDetailViewModel::contextPickerEntries() const {
-    return shown_.contextPickerEntries();
-}
-
 void MenuDetailViewModel::addMenuContext(qint64 id) {
-    if (id >= 0) shown_.attachContext(EntityID(static_cast<std::uint32_t>(id)));
-}
-
-void MenuDetailViewModel::selectContext(int index) {
-    if (!shown_.holds(&QVMenu::contexts, index)) return;
-    selectedContext_ = index;
-    Q_EMIT changed();
-}
-
-void MenuDetailViewModel::toggleContextActive(int index) {
-    shown_.toggleActive(&QVMenu::contexts, index);
-}
-
-void MenuDetailViewModel::removeSelectedContext() {
-    shown_.removeSelected(&QVMenu::contexts, selectedContext_);
+    references_.attachContext(id);
 }
 
 // --- launchers --------------------------------------------------------------------------
-
-QVariantList MenuDetailViewModel::launchers() const {
-    const auto* menu = current();
-    return menu ? ReferenceRows::launcherRows(menu->launchers, store(), deps_.keys,
-                                              selectedLauncher_)
-                : QVariantList();
-}
-
-QVariantList MenuDetailViewModel::launcherMenu() const {
-    return MenuLauncherEntries::menuModel();
-}
-
-void MenuDetailViewModel::addLauncherEntry(int key) {
-    if (!current()) return;
-    // The sheet may add after another menu is shown: the launcher goes to this one.
-    const auto attach = [this, id = *shown_.id()](DataStore& store, EntityID launcherID) {
-        shown_.editIn(store, id, [&](QVMenu& menu) {
-            menu.launchers.push_back({launcherID, true});
-        });
-    };
-    if (key == -1) return sheets_.addHotkey(attach);
-    const auto& triggers = MenuLauncherEntries::fixedTriggers();
-    if (!validIndex(key, triggers.size())) return;
-    editStore([&](DataStore& store) {
-        MenuLauncherEntries::addLauncher(store, triggers[static_cast<std::size_t>(key)].trigger,
-                                         attach);
-    });
-}
-
-void MenuDetailViewModel::selectLauncher(int index) {
-    if (!shown_.holds(&QVMenu::launchers, index)) return;
-    selectedLauncher_ = index;
-    Q_EMIT changed();
-}
-
-void MenuDetailViewModel::toggleLauncherActive(int index) {
-    shown_.toggleActive(&QVMenu::launchers, index);
-}
-
-void MenuDetailViewModel::removeSelectedLauncher() {
-    shown_.removeSelected(&QVMenu::launchers, selectedLauncher_);
-}
 
 // --- display options ----------------------------------------------------------------------
 

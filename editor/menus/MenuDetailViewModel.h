@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "editor/action-editors/FormRules.h"
+#include "editor/menus/RecordDetailViewModel.h"
+#include "editor/menus/RecordReferences.h"
 #include "editor/menus/RecordSheets.h"
 #include "editor/menus/ShownRecord.h"
 #include "editor/shell/EngineBridge.h"
@@ -26,7 +28,7 @@ namespace qivra::editor {
 // (never for the first value, nor for edits outside the menu); no operation
 // tells it itself. The selections and the sheet carry over when another
 // menu is shown. Main thread only.
-class MenuDetailViewModel final : public QObject {
+class MenuDetailViewModel final : public RecordDetailViewModel {
     Q_OBJECT
     Q_PROPERTY(bool exists READ exists NOTIFY changed)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
@@ -43,11 +45,6 @@ class MenuDetailViewModel final : public QObject {
     Q_PROPERTY(bool removeItemEnabled READ removeItemEnabled NOTIFY changed)
     Q_PROPERTY(bool moveUpEnabled READ moveUpEnabled NOTIFY changed)
     Q_PROPERTY(bool moveDownEnabled READ moveDownEnabled NOTIFY changed)
-    // [{active, title, unknown, selected}] and, for launchers, symbol too.
-    Q_PROPERTY(QVariantList contexts READ contexts NOTIFY changed)
-    Q_PROPERTY(QVariantList launchers READ launchers NOTIFY changed)
-    Q_PROPERTY(bool removeContextEnabled READ removeContextEnabled NOTIFY changed)
-    Q_PROPERTY(bool removeLauncherEnabled READ removeLauncherEnabled NOTIFY changed)
     // Display options.
     Q_PROPERTY(bool inBar READ inBar WRITE setInBar NOTIFY changed)
     Q_PROPERTY(bool imageInBar READ imageInBar WRITE setImageInBar NOTIFY changed)
@@ -61,14 +58,6 @@ class MenuDetailViewModel final : public QObject {
     Q_PROPERTY(int barSymbolIndex READ barSymbolIndex NOTIFY changed)
     Q_PROPERTY(QVariantList barSymbolOptions READ barSymbolOptions CONSTANT)
     Q_PROPERTY(bool iconPickerShown READ iconPickerShown NOTIFY changed)
-    Q_PROPERTY(QVariantList launcherMenu READ launcherMenu CONSTANT)
-    // The sheet: item {kind: "edit" | "config-hotkey", key: "edit-7" | ...}.
-    Q_PROPERTY(SheetPresentation* sheet READ sheet CONSTANT)
-    Q_PROPERTY(QString sheetKey READ sheetKey NOTIFY sheetsChanged)
-    // While "edit-N" shows a command that is gone: "Action not found.".
-    Q_PROPERTY(bool commandMissing READ commandMissing NOTIFY sheetsChanged)
-    Q_PROPERTY(QObject* commandSheet READ commandSheet NOTIFY sheetsChanged)
-    Q_PROPERTY(QObject* hotkeySheet READ hotkeySheet NOTIFY sheetsChanged)
 
 public:
     struct Dependencies {
@@ -105,10 +94,6 @@ public:
     bool removeItemEnabled() const { return selectedItem_.has_value(); }
     bool moveUpEnabled() const { return selectedItem_ && *selectedItem_ > 0; }
     bool moveDownEnabled() const;
-    QVariantList contexts() const;
-    QVariantList launchers() const;
-    bool removeContextEnabled() const { return selectedContext_.has_value(); }
-    bool removeLauncherEnabled() const { return selectedLauncher_.has_value(); }
     bool inBar() const;
     void setInBar(bool on);
     bool imageInBar() const;
@@ -126,14 +111,6 @@ public:
     int barSymbolIndex() const;
     QVariantList barSymbolOptions() const;
     bool iconPickerShown() const;
-    QVariantList launcherMenu() const;
-    SheetPresentation* sheet() { return sheets_.sheet(); }
-    QString sheetKey() const { return sheets_.key(); }
-    bool commandMissing() const { return sheets_.commandMissing(); }
-    QObject* commandSheet() const { return sheets_.commandSheet(); }
-    QObject* hotkeySheet() const { return sheets_.hotkeySheet(); }
-    HotkeyLauncherSheetModel* hotkeySheetModel() const { return sheets_.hotkeySheet(); }
-    ActionEditorSheetModel* commandSheetModel() const { return sheets_.commandSheet(); }
 
     // Image.
     Q_INVOKABLE void chooseImage();
@@ -149,7 +126,6 @@ public:
     Q_INVOKABLE QStringList itemMenu(int index) const;
     Q_INVOKABLE void runItemMenu(int index, const QString& entry);
     Q_INVOKABLE void editItemCommand(int index);
-    Q_INVOKABLE void closeSheet();
     // The add-item menu, built when it opens: [{kind, title, ...}] with the
     // built-in entries, "Add Separator", the shortcuts, the other menus and
     // the catalogue's categories (see CommandCatalogue::menuModel).
@@ -160,41 +136,21 @@ public:
     Q_INVOKABLE void addSubmenuItem(qint64 id);
     Q_INVOKABLE void addCommandItem(int key);
     // Contexts.
-    Q_INVOKABLE QVariantList contextPickerEntries() const;
     Q_INVOKABLE void addMenuContext(qint64 id);
-    Q_INVOKABLE void selectContext(int index);
-    Q_INVOKABLE void toggleContextActive(int index);
-    Q_INVOKABLE void removeSelectedContext();
-    // Launchers: -1 is "Keyboard Hotkey…", else a fixed trigger's key.
-    Q_INVOKABLE void addLauncherEntry(int key);
-    Q_INVOKABLE void selectLauncher(int index);
-    Q_INVOKABLE void toggleLauncherActive(int index);
-    Q_INVOKABLE void removeSelectedLauncher();
-
-Q_SIGNALS:
-    void changed();
-    void sheetsChanged();
-    // The name field should take the focus.
-    void focusNameRequested();
 
 private:
     const QVMenu* current() const { return shown_.current(); }
-    const DataStore& store() const;
     // Runs `edit` on the shown menu when it exists.
     void editMenu(const std::function<void(QVMenu&)>& edit) { shown_.edit(edit); }
-    // Runs `edit` on the store; a full counter shows its message instead.
-    bool editStore(const std::function<void(DataStore&)>& edit);
     void storeChanged();
     void setImage(const std::filesystem::path& file);
     void setFlag(bool QVMenu::*field, bool on);
 
     Dependencies deps_;
     EngineBridge bridge_;
-    RecordSheets sheets_;
     ShownRecord<QVMenu> shown_;
     std::optional<int> selectedItem_;
-    std::optional<int> selectedContext_;
-    std::optional<int> selectedLauncher_;
+    RecordReferences<QVMenu> references_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -12,7 +12,6 @@
 #include "editor/menus/MenuLauncherEntries.h"
 #include "editor/menus/ReferenceRows.h"
 #include "editor/palettes/LocationPicking.h"
-#include "editor/shell/StoreEditing.h"
 #include "models/palettes/PalettePresentation.h"
 #include "platform/screen/LocationOverlay.h"
 
@@ -88,30 +87,27 @@ QString imageUrl(const std::optional<platform::RgbaImage>& image) {
 }  // namespace
 
 PaletteDetailViewModel::PaletteDetailViewModel(Dependencies dependencies, QObject* parent)
-    : QObject(parent),
+    : RecordDetailViewModel(
+          {dependencies.engine, dependencies.loop, dependencies.alerts, dependencies.recorderKeys,
+           dependencies.keys, dependencies.pointerPosition, dependencies.forms},
+          parent),
       deps_(std::move(dependencies)),
       bridge_(deps_.engine),
-      sheets_({deps_.engine, deps_.loop, deps_.alerts, deps_.recorderKeys, deps_.keys,
-               deps_.pointerPosition, deps_.forms}),
-      shown_(*deps_.engine, &DataStore::palettes) {
+      shown_(*deps_.engine, &DataStore::palettes),
+      references_(shown_, sheets_, [this](const auto& edit) { return editStore(edit); }) {
     connect(&bridge_, &EngineBridge::dataStoreChanged, this, &PaletteDetailViewModel::storeChanged);
-    connect(&sheets_, &RecordSheets::changed, this, &PaletteDetailViewModel::sheetsChanged);
+    setReferences(references_);
 }
 
 PaletteDetailViewModel::~PaletteDetailViewModel() {
     *alive_ = false;
 }
 
-const DataStore& PaletteDetailViewModel::store() const {
-    return *deps_.engine->dataStore;
-}
-
 void PaletteDetailViewModel::show(std::optional<EntityID> paletteID) {
     if (paletteID != shown_.id()) {
         // Positions and fields of one palette mean nothing in another.
         selectedItem_.reset();
-        selectedContext_.reset();
-        selectedLauncher_.reset();
+        references_.clearSelections();
         locX_ = 32;
         locY_ = 32;
     }
@@ -124,10 +120,6 @@ void PaletteDetailViewModel::storeChanged() {
     if (shown_.changedSinceSeen()) deps_.palettesEdited();
     Q_EMIT changed();
     Q_EMIT sheetsChanged();
-}
-
-bool PaletteDetailViewModel::editStore(const std::function<void(DataStore&)>& edit) {
-    return editHandingOutIdentifiers(*deps_.engine, deps_.alerts, edit);
 }
 
 QString PaletteDetailViewModel::name() const {
@@ -176,19 +168,6 @@ QVariantList PaletteDetailViewModel::items() const {
                         {"selected", selectedItem_ == static_cast<int>(i)}});
     }
     return rows;
-}
-
-QVariantList PaletteDetailViewModel::contexts() const {
-    const auto* palette = current();
-    return palette ? ReferenceRows::contextRows(palette->contexts, store(), selectedContext_)
-                   : QVariantList();
-}
-
-QVariantList PaletteDetailViewModel::launchers() const {
-    const auto* palette = current();
-    return palette ? ReferenceRows::launcherRows(palette->launchers, store(), deps_.keys,
-                                                 selectedLauncher_)
-                   : QVariantList();
 }
 
 // --- items ------------------------------------------------------------------------------
@@ -259,64 +238,11 @@ void PaletteDetailViewModel::addCommandItem(int key) {
 
 // --- contexts ---------------------------------------------------------------------------
 
-QVariantList PaletteDetailViewModel::contextPickerEntries() const {
-    return shown_.contextPickerEntries();
-}
-
 void PaletteDetailViewModel::attachContext(qint64 id) {
-    if (id >= 0) shown_.attachContext(EntityID(static_cast<std::uint32_t>(id)));
-}
-
-void PaletteDetailViewModel::selectContext(int index) {
-    if (!shown_.holds(&Palette::contexts, index)) return;
-    selectedContext_ = index;
-    Q_EMIT changed();
-}
-
-void PaletteDetailViewModel::toggleContextActive(int index) {
-    shown_.toggleActive(&Palette::contexts, index);
-}
-
-void PaletteDetailViewModel::removeSelectedContext() {
-    shown_.removeSelected(&Palette::contexts, selectedContext_);
+    references_.attachContext(id);
 }
 
 // --- launchers --------------------------------------------------------------------------
-
-QVariantList PaletteDetailViewModel::launcherMenu() const {
-    return MenuLauncherEntries::menuModel();
-}
-
-void PaletteDetailViewModel::addLauncherEntry(int key) {
-    if (!current()) return;
-    // The sheet may add after another palette is shown: the launcher goes to this one.
-    const auto attach = [this, id = *shown_.id()](DataStore& store, EntityID launcherID) {
-        shown_.editIn(store, id, [&](Palette& palette) {
-            palette.launchers.push_back({launcherID, true});
-        });
-    };
-    if (key == -1) return sheets_.addHotkey(attach);
-    const auto& triggers = MenuLauncherEntries::fixedTriggers();
-    if (!validIndex(key, triggers.size())) return;
-    editStore([&](DataStore& store) {
-        MenuLauncherEntries::addLauncher(store, triggers[static_cast<std::size_t>(key)].trigger,
-                                         attach);
-    });
-}
-
-void PaletteDetailViewModel::selectLauncher(int index) {
-    if (!shown_.holds(&Palette::launchers, index)) return;
-    selectedLauncher_ = index;
-    Q_EMIT changed();
-}
-
-void PaletteDetailViewModel::toggleLauncherActive(int index) {
-    shown_.toggleActive(&Palette::launchers, index);
-}
-
-void PaletteDetailViewModel::removeSelectedLauncher() {
-    shown_.removeSelected(&Palette::launchers, selectedLauncher_);
-}
 
 // --- display ----------------------------------------------------------------------------
 
@@ -464,10 +390,18 @@ void PaletteDetailViewModel::commitLocation() {
 }
 
 void PaletteDetailViewModel::showLocationPicker() {
+    openPicker(deps_.forms.screen ? deps_.forms.screen->mainScreen()
+                                  : std::optional<platform::ScreenInfo>());
+}
+
+void PaletteDetailViewModel::showLocationPicker(double x, double y) {
+    openPicker(deps_.forms.screen ? platform::screenContaining(*deps_.forms.screen, x, y)
+                                  : std::optional<platform::ScreenInfo>());
+}
+
+void PaletteDetailViewModel::openPicker(const std::optional<platform::ScreenInfo>& screen) {
     if (!current() || pickerShown()) return;
     if (auto* overlay = deps_.forms.overlay) {
-        const auto screen = deps_.forms.screen ? deps_.forms.screen->mainScreen()
-                                               : std::optional<platform::ScreenInfo>();
         if (screen) pickerBackdrop_ = imageUrl(overlay->backdrop(screen->frame));
         overlay->pushCrossCursor();
     }
@@ -488,7 +422,7 @@ void PaletteDetailViewModel::pickerClosed() {
 void PaletteDetailViewModel::pickLocation(double x, double y) {
     if (!pickerShown()) return;
     const auto* palette = current();
-    const auto screen = deps_.forms.screen ? deps_.forms.screen->mainScreen()
+    const auto screen = deps_.forms.screen ? platform::screenContaining(*deps_.forms.screen, x, y)
                                            : std::optional<platform::ScreenInfo>();
     if (palette && screen) {
         const platform::ScreenRect& area = screen->visibleFrame;

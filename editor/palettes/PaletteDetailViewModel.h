@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "editor/menus/RecordDetailViewModel.h"
+#include "editor/menus/RecordReferences.h"
 #include "editor/menus/RecordSheets.h"
 #include "editor/menus/ShownRecord.h"
 #include "editor/shell/EngineBridge.h"
@@ -25,7 +27,7 @@ namespace qivra::editor {
 // first value, nor for a command's edit); no operation tells it itself.
 // Showing another palette resets the selections and reloads the location
 // fields. Main thread only.
-class PaletteDetailViewModel final : public QObject {
+class PaletteDetailViewModel final : public RecordDetailViewModel {
     Q_OBJECT
     Q_PROPERTY(bool exists READ exists NOTIFY changed)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
@@ -33,12 +35,7 @@ class PaletteDetailViewModel final : public QObject {
     // selected}]; colours "accent", "orange", "red" or "primary"; appIcon is
     // an icon name or empty.
     Q_PROPERTY(QVariantList items READ items NOTIFY changed)
-    // [{active, title, unknown, selected}] and, for launchers, symbol too.
-    Q_PROPERTY(QVariantList contexts READ contexts NOTIFY changed)
-    Q_PROPERTY(QVariantList launchers READ launchers NOTIFY changed)
     Q_PROPERTY(bool removeItemEnabled READ removeItemEnabled NOTIFY changed)
-    Q_PROPERTY(bool removeContextEnabled READ removeContextEnabled NOTIFY changed)
-    Q_PROPERTY(bool removeLauncherEnabled READ removeLauncherEnabled NOTIFY changed)
     // Display.
     Q_PROPERTY(bool showOnActivate READ showOnActivate WRITE setShowOnActivate NOTIFY changed)
     Q_PROPERTY(bool titleOutside READ titleOutside WRITE setTitleOutside NOTIFY changed)
@@ -65,14 +62,6 @@ class PaletteDetailViewModel final : public QObject {
     // While it is up: what it draws beneath its veil (an image URL), empty
     // where the window system shows what lies below a translucent window.
     Q_PROPERTY(QString pickerBackdrop READ pickerBackdrop NOTIFY pickerChanged)
-    Q_PROPERTY(QVariantList launcherMenu READ launcherMenu CONSTANT)
-    // The sheet: item {kind: "edit" | "config-hotkey", key}.
-    Q_PROPERTY(SheetPresentation* sheet READ sheet CONSTANT)
-    Q_PROPERTY(QString sheetKey READ sheetKey NOTIFY sheetsChanged)
-    // While "edit-N" shows a command that is gone: "Action not found.".
-    Q_PROPERTY(bool commandMissing READ commandMissing NOTIFY sheetsChanged)
-    Q_PROPERTY(QObject* commandSheet READ commandSheet NOTIFY sheetsChanged)
-    Q_PROPERTY(QObject* hotkeySheet READ hotkeySheet NOTIFY sheetsChanged)
 
 public:
     struct Dependencies {
@@ -101,14 +90,10 @@ public:
     QString name() const;
     void setName(const QString& name);
     QVariantList items() const;
-    QVariantList contexts() const;
-    QVariantList launchers() const;
     int selectedItem() const { return selectedItem_.value_or(-1); }
-    int selectedContext() const { return selectedContext_.value_or(-1); }
-    int selectedLauncher() const { return selectedLauncher_.value_or(-1); }
+    int selectedContext() const { return references_.selectedContext().value_or(-1); }
+    int selectedLauncher() const { return references_.selectedLauncher().value_or(-1); }
     bool removeItemEnabled() const { return selectedItem_.has_value(); }
-    bool removeContextEnabled() const { return selectedContext_.has_value(); }
-    bool removeLauncherEnabled() const { return selectedLauncher_.has_value(); }
 
     bool showOnActivate() const;
     void setShowOnActivate(bool on);
@@ -149,27 +134,23 @@ public:
     void commitLocation();
     // The picker: up until a click, Escape, or 30 s without either. With
     // the form seams' overlay, the cross cursor is pushed when it opens and
-    // popped once when it closes, and the desktop below the main screen is
-    // taken for a backdrop when the window system does not compose.
+    // popped once when it closes, and the desktop below the display it
+    // covers (the primary one unless told) is taken for a backdrop when the
+    // window system does not compose.
     bool pickerShown() const { return pickerTimeout_.has_value(); }
     QString pickerBackdrop() const { return pickerBackdrop_; }
     Q_INVOKABLE void showLocationPicker();
+    // The same over the display that holds the desktop point (x, y), the
+    // one the picker covers (the editor window's).
+    Q_INVOKABLE void showLocationPicker(double x, double y);
     // A click at (x, y) on the desktop (top-left origin, y down) becomes the
-    // location from the palette's corner, measured in the main screen's
-    // visible frame, where the engine places palettes; the picker closes.
+    // location from the palette's corner, measured in the visible frame of
+    // the display the point is on (the primary one for a point on none),
+    // where the engine places palettes; the picker closes.
     // Without a screen nothing is stored.
     Q_INVOKABLE void pickLocation(double x, double y);
     // Closes the picker; the location stays as it was.
     Q_INVOKABLE void closeLocationPicker();
-
-    QVariantList launcherMenu() const;
-    SheetPresentation* sheet() { return sheets_.sheet(); }
-    QString sheetKey() const { return sheets_.key(); }
-    bool commandMissing() const { return sheets_.commandMissing(); }
-    QObject* commandSheet() const { return sheets_.commandSheet(); }
-    QObject* hotkeySheet() const { return sheets_.hotkeySheet(); }
-    HotkeyLauncherSheetModel* hotkeySheetModel() const { return sheets_.hotkeySheet(); }
-    ActionEditorSheetModel* commandSheetModel() const { return sheets_.commandSheet(); }
 
     // Items.
     Q_INVOKABLE void selectItem(int index);
@@ -178,50 +159,34 @@ public:
     // A double-click: a command item opens its editor, a shortcut item is
     // only selected.
     Q_INVOKABLE void activateItem(int index);
-    Q_INVOKABLE void closeSheet() { sheets_.close(); }
     // The add-item menu, built when it opens: "Shortcuts" (when there are
     // any) and the catalogue's categories in the palette order.
     Q_INVOKABLE QVariantList addItemMenu() const;
     Q_INVOKABLE void addShortcutItem(qint64 id);
     Q_INVOKABLE void addCommandItem(int key);
     // Contexts.
-    Q_INVOKABLE QVariantList contextPickerEntries() const;
     Q_INVOKABLE void attachContext(qint64 id);
-    Q_INVOKABLE void selectContext(int index);
-    Q_INVOKABLE void toggleContextActive(int index);
-    Q_INVOKABLE void removeSelectedContext();
-    // Launchers: -1 is "Keyboard Hotkey…", else a fixed trigger's key.
-    Q_INVOKABLE void addLauncherEntry(int key);
-    Q_INVOKABLE void selectLauncher(int index);
-    Q_INVOKABLE void toggleLauncherActive(int index);
-    Q_INVOKABLE void removeSelectedLauncher();
 
 Q_SIGNALS:
-    void changed();
-    void sheetsChanged();
-    // The name field should take the focus.
-    void focusNameRequested();
     void pickerChanged();
 
 private:
     const Palette* current() const { return shown_.current(); }
-    const DataStore& store() const;
     void editPalette(const std::function<void(Palette&)>& edit) { shown_.edit(edit); }
-    bool editStore(const std::function<void(DataStore&)>& edit);
     void storeChanged();
     void setNumber(std::int64_t Palette::*field, double value);
     double number(std::int64_t Palette::*field) const;
     QString appIcon(const PaletteItem& item) const;
+    // Opens the picker over `screen`, whose desktop is the backdrop.
+    void openPicker(const std::optional<platform::ScreenInfo>& screen);
     // The picker closed: pops the cursor and drops the backdrop.
     void pickerClosed();
 
     Dependencies deps_;
     EngineBridge bridge_;
-    RecordSheets sheets_;
     ShownRecord<Palette> shown_;
     std::optional<int> selectedItem_;
-    std::optional<int> selectedContext_;
-    std::optional<int> selectedLauncher_;
+    RecordReferences<Palette> references_;
     int locX_ = 32;
     int locY_ = 32;
     std::optional<platform::TaskId> pickerTimeout_;

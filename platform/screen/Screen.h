@@ -43,4 +43,15 @@ public:
     virtual std::vector<ScreenInfo> screens() const = 0;
 };
 
+// The display whose frame holds the desktop point (x, y); the primary one
+// when none does (a point in a gap between displays of unequal size), and
+// nullopt when there are no displays.
+inline std::optional<ScreenInfo> screenContaining(const Screen& screen, double x, double y) {
+    for (const ScreenInfo& display : screen.screens()) {
+        const ScreenRect& frame = display.frame;
+        if (x >= frame.x && x < frame.maxX() && y >= frame.y && y < frame.maxY()) return display;
+    }
+    return screen.mainScreen();
+}
+
 }  // namespace qivra::platform

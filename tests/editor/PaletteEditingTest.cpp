@@ -713,6 +713,39 @@ TEST_F(PaletteEditingTest, ThePickerStoresAClickFromTheCornerOrClosesUnchanged) 
     EXPECT_EQ(*engine->dataStore, before);
 }
 
+TEST_F(PaletteEditingTest, WithTwoDisplaysThePickerMeasuresOnTheDisplayClickedOn) {
+    // The primary 1280 x 800 display (a 30-point bar on top) and a second
+    // 1920 x 1080 one to its right whose bottom 40 points hold a panel.
+    screen.main = platform::ScreenInfo{{0, 0, 1280, 800}, {0, 30, 1280, 770}};
+    screen.others = {{{1280, 0, 1920, 1080}, {1280, 0, 1920, 1040}}};
+    const struct {
+        int origin;
+        double x, y;
+        const char* location;
+    } cases[] = {
+        {0, 1280 + 300, 200, "300,200"},              // second display, top-left
+        {1, 1280 + 1920 - 300, 200, "300,200"},       // second display, top-right
+        {2, 1280 + 1920 - 100, 1040 - 50, "100,50"},  // second display, bottom-right
+        {3, 1280 + 100, 1040 - 50, "100,50"},         // second display, bottom-left
+        {1, 1280 - 300, 230, "300,200"},              // primary display, top-right
+        {2, 500, 900, "780,-100"},                    // below the primary: on no display
+    };
+    for (const auto& c : cases) {
+        start(paletteStore());
+        auto& work = edit("Work");
+        work.setLocationOrigin(c.origin);
+        work.showLocationPicker();
+        work.pickLocation(c.x, c.y);
+        EXPECT_EQ(shown().location, c.location) << c.x << "," << c.y;
+    }
+    // Opened over the second display, the picker shows that display's desktop.
+    overlay = {};
+    auto& work = edit("Work");
+    work.showLocationPicker(1280 + 5, 5);
+    EXPECT_EQ(overlay.backdropAreas, std::vector{screen.others[0].frame});
+    work.closeLocationPicker();
+}
+
 TEST_F(PaletteEditingTest, ThePickerHoldsTheCrossCursorAndShowsTheDesktopWhereNothingComposes) {
     // Red, then blue: what lies below the picker without a compositor.
     const platform::RgbaImage desktop{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};

@@ -1,35 +1,33 @@
 import QtQuick
-import QtQuick.Layouts
 
-// An assistant reply: a procedure (intro and steps) or paragraphs, at most
-// 560 points wide.
-ColumnLayout {
+// An assistant reply: a procedure (intro and steps) or paragraphs, as wide
+// as it is made (at most 560 points in a chat bubble). Only the parts the
+// reply has are made.
+Column {
     id: root
 
     required property var reply
     property var workspace: null
 
+    readonly property bool procedure: reply.steps.length > 0
+
     spacing: 10
-    Layout.maximumWidth: 560
-    CoachRichText {
-        visible: !!reply.intro
-        styled: reply.intro || ({rich: "", plain: ""})
-        workspace: root.workspace
-        Layout.fillWidth: true
-    }
-    CoachProceduralStepsView {
-        visible: reply.steps.length > 0
-        steps: reply.steps
-        workspace: root.workspace
-        Layout.fillWidth: true
-    }
     Repeater {
-        model: reply.paragraphs
+        model: root.procedure ? (root.reply.intro ? [root.reply.intro] : []) : root.reply.paragraphs
         CoachRichText {
             required property var modelData
+            width: root.width
             styled: modelData
             workspace: root.workspace
-            Layout.fillWidth: true
+        }
+    }
+    Loader {
+        active: root.procedure
+        visible: active
+        width: root.width
+        sourceComponent: CoachProceduralStepsView {
+            steps: root.reply.steps
+            workspace: root.workspace
         }
     }
 }

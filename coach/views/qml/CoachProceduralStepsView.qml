@@ -1,9 +1,8 @@
 import QtQuick
-import QtQuick.Layouts
 
 // A reply laid out as steps: a badge with the step's position, its title in
 // bold and its detail lines.
-ColumnLayout {
+Column {
     id: root
 
     required property var steps
@@ -11,42 +10,44 @@ ColumnLayout {
 
     spacing: 14
     Repeater {
-        model: steps
-        RowLayout {
+        model: root.steps
+        Item {
+            id: step
             required property var modelData
-            spacing: 10
-            Layout.fillWidth: true
+            width: root.width
+            height: Math.max(24, body.height)
             Rectangle {
-                Layout.alignment: Qt.AlignTop
                 width: 24; height: 24; radius: 12
                 color: Qt.rgba(0.2, 0.45, 0.9, 0.12)
                 Text {
                     anchors.centerIn: parent
-                    text: modelData.badge
+                    text: step.modelData.badge
                     font.bold: true
                     color: "#1c71d8"
                 }
             }
-            ColumnLayout {
+            Column {
+                id: body
+                x: 34
+                width: step.width - x
                 spacing: 6
-                Layout.fillWidth: true
                 CoachRichText {
-                    styled: modelData.title
+                    width: body.width
+                    styled: step.modelData.title
                     workspace: root.workspace
                     font.bold: true
-                    Layout.fillWidth: true
                 }
-                ColumnLayout {
+                Column {
+                    visible: step.modelData.lines.length > 0
+                    width: body.width
                     spacing: 4
-                    visible: modelData.lines.length > 0
-                    Layout.fillWidth: true
                     Repeater {
-                        model: modelData.lines
+                        model: step.modelData.lines
                         CoachLineRow {
                             required property var modelData
+                            width: body.width
                             line: modelData
                             workspace: root.workspace
-                            Layout.fillWidth: true
                         }
                     }
                 }

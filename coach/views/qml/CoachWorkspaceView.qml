@@ -39,41 +39,70 @@ SplitView {
             model: root.workspace.conversations
             currentIndex: root.workspace.currentConversationIndex
             Accessible.name: qsTr("Conversations")
-            delegate: ItemDelegate {
+            // Rows of plain items: a click selects, a right click offers "Delete".
+            delegate: Rectangle {
+                id: conversationRow
                 required property var modelData
                 required property int index
                 width: ListView.view.width
-                highlighted: ListView.isCurrentItem
+                height: 44
+                color: ListView.isCurrentItem ? palette.highlight : "transparent"
+                Accessible.role: Accessible.ListItem
                 Accessible.name: modelData.title
-                contentItem: ColumnLayout {
-                    spacing: 2
-                    Label { text: modelData.title; textFormat: Text.PlainText; elide: Text.ElideRight; Layout.fillWidth: true }
-                    Label { text: modelData.updated; font.pixelSize: 10; opacity: 0.6 }
+                Accessible.selectable: true
+                Accessible.selected: ListView.isCurrentItem
+                Accessible.onPressAction: root.workspace.selectConversation(index)
+                Text {
+                    x: 12; y: 6
+                    width: parent.width - 24
+                    text: conversationRow.modelData.title
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: conversationRow.ListView.isCurrentItem ? palette.highlightedText : palette.text
                 }
-                onClicked: root.workspace.selectConversation(index)
+                Text {
+                    x: 12; y: 25
+                    text: conversationRow.modelData.updated
+                    font.pixelSize: 10
+                    opacity: 0.6
+                    color: conversationRow.ListView.isCurrentItem ? palette.highlightedText : palette.text
+                }
+                TapHandler { onTapped: root.workspace.selectConversation(conversationRow.index) }
                 TapHandler {
                     acceptedButtons: Qt.RightButton
-                    onTapped: rowMenu.popup()
+                    onTapped: {
+                        conversationMenu.active = true
+                        conversationMenu.item.row = conversationRow.index
+                        conversationMenu.item.popup()
+                    }
                 }
-                Menu {
-                    id: rowMenu
+            }
+            // Made on its first opening.
+            Loader {
+                id: conversationMenu
+                active: false
+                sourceComponent: Menu {
+                    property int row: -1
                     MenuItem {
                         text: qsTr("Delete")
-                        onTriggered: root.workspace.deleteConversation(index)
+                        onTriggered: root.workspace.deleteConversation(row)
                     }
                 }
             }
         }
-        ColumnLayout {
-            visible: root.workspace.conversations.length === 0
+        Loader {
+            visible: active
+            active: root.workspace.conversations.length === 0
             Layout.fillWidth: true
             Layout.fillHeight: true
-            spacing: 12
-            Item { Layout.fillHeight: true }
-            CoachSymbol { Layout.alignment: Qt.AlignHCenter; name: "bubble.left.and.text.bubble.right"; size: 32; opacity: 0.6 }
-            Label { Layout.alignment: Qt.AlignHCenter; text: qsTr("No conversations yet"); opacity: 0.7 }
-            Label { Layout.alignment: Qt.AlignHCenter; text: qsTr("Click + to start chatting"); font.pixelSize: 11; opacity: 0.5 }
-            Item { Layout.fillHeight: true }
+            sourceComponent: ColumnLayout {
+                spacing: 12
+                Item { Layout.fillHeight: true }
+                CoachSymbol { Layout.alignment: Qt.AlignHCenter; name: "bubble.left.and.text.bubble.right"; size: 32; opacity: 0.6 }
+                Label { Layout.alignment: Qt.AlignHCenter; text: qsTr("No conversations yet"); opacity: 0.7 }
+                Label { Layout.alignment: Qt.AlignHCenter; text: qsTr("Click + to start chatting"); font.pixelSize: 11; opacity: 0.5 }
+                Item { Layout.fillHeight: true }
+            }
         }
     }
 
@@ -83,113 +112,131 @@ SplitView {
         SplitView.fillWidth: true
         spacing: 0
 
-        Pane {
-            id: banner
-            visible: root.workspace.banner !== ""
+        Loader {
+            visible: active
+            active: root.workspace.banner !== ""
             Layout.fillWidth: true
-            padding: 10
-            readonly property bool loading: root.workspace.banner === "loading"
-            readonly property color tone: loading ? "#1c71d8" : "#26a269"
-            background: Rectangle { color: Qt.rgba(banner.tone.r, banner.tone.g, banner.tone.b, 0.08) }
-            RowLayout {
-                spacing: 8
-                CoachSymbol { name: banner.loading ? "book.pages" : "checkmark.circle.fill"; tint: banner.tone }
-                Label {
-                    text: banner.loading ? "Loading product knowledge..." : "Knowledge is ready."
-                    opacity: 0.7
+            sourceComponent: Pane {
+                id: banner
+                padding: 10
+                readonly property bool loading: root.workspace.banner === "loading"
+                readonly property color tone: loading ? "#1c71d8" : "#26a269"
+                background: Rectangle { color: Qt.rgba(banner.tone.r, banner.tone.g, banner.tone.b, 0.08) }
+                RowLayout {
+                    spacing: 8
+                    CoachSymbol { name: banner.loading ? "book.pages" : "checkmark.circle.fill"; tint: banner.tone }
+                    Label {
+                        text: banner.loading ? "Loading product knowledge..." : "Knowledge is ready."
+                        opacity: 0.7
+                    }
                 }
             }
         }
 
         // Start state.
-        ColumnLayout {
-            visible: !root.workspace.hasCurrentConversation
+        Loader {
+            visible: active
+            active: !root.workspace.hasCurrentConversation
             Layout.fillWidth: true
             Layout.fillHeight: true
-            spacing: 16
-            Item { Layout.fillHeight: true; Layout.fillWidth: true }
-            CoachSymbol { Layout.alignment: Qt.AlignHCenter; name: "sparkles"; tint: "#1c71d8"; size: 48 }
-            Label { Layout.alignment: Qt.AlignHCenter; text: root.workspace.title; textFormat: Text.PlainText; font.bold: true; font.pixelSize: 20 }
-            Label {
-                Layout.alignment: Qt.AlignHCenter
-                Layout.maximumWidth: 420
-                text: root.workspace.subtitle
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                opacity: 0.7
+            sourceComponent: ColumnLayout {
+                spacing: 16
+                Item { Layout.fillHeight: true; Layout.fillWidth: true }
+                CoachSymbol { Layout.alignment: Qt.AlignHCenter; name: "sparkles"; tint: "#1c71d8"; size: 48 }
+                Label { Layout.alignment: Qt.AlignHCenter; text: root.workspace.title; textFormat: Text.PlainText; font.bold: true; font.pixelSize: 20 }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: 420
+                    text: root.workspace.subtitle
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    opacity: 0.7
+                }
+                Button {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTr("Start a Conversation")
+                    highlighted: true
+                    onClicked: root.workspace.newConversation()
+                }
+                Item { Layout.fillHeight: true }
             }
-            Button {
-                Layout.alignment: Qt.AlignHCenter
-                text: qsTr("Start a Conversation")
-                highlighted: true
-                onClicked: root.workspace.newConversation()
-            }
-            Item { Layout.fillHeight: true }
         }
 
-        // Messages.
-        ListView {
-            id: messageList
+        // Messages: made between frames, so the workspace's first frame holds
+        // the conversations, the input and the chat's frame without waiting
+        // for the rows' text layout.
+        Loader {
+            objectName: "coachMessages"
             visible: root.workspace.hasCurrentConversation
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            spacing: 16
-            topMargin: 16
-            bottomMargin: 16
-            leftMargin: 16
-            rightMargin: 16
-            model: root.workspace.messages
-            ScrollBar.vertical: ScrollBar {}
-            header: Pane {
-                visible: root.workspace.showsWelcome
-                width: ListView.view.width - 32
-                height: visible ? implicitHeight : 0
-                padding: 16
-                background: Rectangle { radius: 12; color: Qt.rgba(0.11, 0.44, 0.85, 0.05) }
-                ColumnLayout {
-                    width: parent.width
-                    spacing: 12
-                    RowLayout {
-                        spacing: 8
-                        CoachSymbol { name: "sparkles"; tint: "#1c71d8" }
-                        Label { text: root.workspace.title; textFormat: Text.PlainText; font.bold: true }
-                    }
-                    Label { text: root.workspace.subtitle; textFormat: Text.PlainText; wrapMode: Text.Wrap; opacity: 0.7; Layout.fillWidth: true }
-                    ColumnLayout {
-                        spacing: 6
-                        Repeater {
-                            model: root.workspace.suggestions
-                            ToolButton {
-                                required property string modelData
-                                text: modelData
-                                icon.source: "image://symbol/arrow.right.circle?color=" + encodeURIComponent("#1c71d8")
-                                Accessible.name: modelData
-                                HoverHandler { cursorShape: Qt.PointingHandCursor }
-                                onClicked: root.workspace.chooseSuggestion(modelData)
+            asynchronous: true
+            sourceComponent: ListView {
+                id: messageList
+                clip: true
+                spacing: 16
+                topMargin: 16
+                bottomMargin: 16
+                leftMargin: 16
+                rightMargin: 16
+                model: root.workspace.messages
+                cacheBuffer: 0
+                ScrollBar.vertical: ScrollBar {}
+                // The welcome and its suggestions, made only while shown.
+                header: Loader {
+                    width: ListView.view.width - 32
+                    active: root.workspace.showsWelcome
+                    sourceComponent: Pane {
+                        padding: 16
+                        background: Rectangle { radius: 12; color: Qt.rgba(0.11, 0.44, 0.85, 0.05) }
+                        ColumnLayout {
+                            width: parent.width
+                            spacing: 12
+                            RowLayout {
+                                spacing: 8
+                                CoachSymbol { name: "sparkles"; tint: "#1c71d8" }
+                                Label { text: root.workspace.title; textFormat: Text.PlainText; font.bold: true }
+                            }
+                            Label { text: root.workspace.subtitle; textFormat: Text.PlainText; wrapMode: Text.Wrap; opacity: 0.7; Layout.fillWidth: true }
+                            ColumnLayout {
+                                spacing: 6
+                                Repeater {
+                                    model: root.workspace.suggestions
+                                    ToolButton {
+                                        required property string modelData
+                                        text: modelData
+                                        icon.source: "image://symbol/arrow.right.circle?color=" + encodeURIComponent("#1c71d8")
+                                        Accessible.name: modelData
+                                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                                        onClicked: root.workspace.chooseSuggestion(modelData)
+                                    }
+                                }
                             }
                         }
                     }
                 }
-            }
-            delegate: MessageBubble {
-                workspace: root.workspace
-                width: ListView.view.width - 32
-            }
-            footer: RowLayout {
-                visible: root.workspace.thinking
-                height: visible ? implicitHeight + 16 : 0
-                spacing: 8
-                CoachSymbol { name: "sparkles"; tint: "#1c71d8"; Layout.leftMargin: 12 }
-                Label { text: qsTr("Thinking..."); font.italic: true; opacity: 0.7 }
-                BusyIndicator { running: parent.visible; implicitWidth: 16; implicitHeight: 16 }
-            }
-            Connections {
-                target: root.workspace
-                function onScrollRequested(rowId) {
-                    if (rowId === "thinking") messageList.positionViewAtEnd()
-                    else messageList.positionViewAtIndex(messageList.count - 1, ListView.End)
+                delegate: MessageBubble {
+                    workspace: root.workspace
+                    width: ListView.view.width - 32
+                }
+                // Made only while the coach thinks.
+                footer: Loader {
+                    active: root.workspace.thinking
+                    sourceComponent: RowLayout {
+                        height: implicitHeight + 16
+                        spacing: 8
+                        CoachSymbol { name: "sparkles"; tint: "#1c71d8"; Layout.leftMargin: 12 }
+                        Label { text: qsTr("Thinking..."); font.italic: true; opacity: 0.7 }
+                        BusyIndicator { running: true; implicitWidth: 16; implicitHeight: 16 }
+                    }
+                }
+                Connections {
+                    target: root.workspace
+                    function onScrollRequested(rowId) {
+                        if (rowId === "thinking") messageList.positionViewAtEnd()
+                        else messageList.positionViewAtIndex(messageList.count - 1, ListView.End)
+                    }
                 }
             }
         }
@@ -264,51 +311,57 @@ SplitView {
         }
 
         // Errors.
-        Pane {
-            visible: root.workspace.errorKind === "apiKey"
+        Loader {
+            visible: active
+            active: root.workspace.errorKind === "apiKey"
             Layout.fillWidth: true
             Layout.leftMargin: 12
             Layout.rightMargin: 12
             Layout.bottomMargin: 8
-            padding: 12
-            background: Rectangle { radius: 8; color: Qt.rgba(0.9, 0.38, 0.0, 0.08) }
-            ColumnLayout {
-                width: parent.width
-                spacing: 8
-                RowLayout {
-                    spacing: 6
-                    CoachSymbol { name: "key.fill"; tint: "#e66100" }
-                    Label { text: qsTr("Tovira needs an API key"); font.bold: true }
-                }
-                Label { text: root.workspace.noAPIKeyMessage; textFormat: Text.PlainText; wrapMode: Text.Wrap; opacity: 0.7; Layout.fillWidth: true }
-                RowLayout {
-                    spacing: 12
-                    Button {
-                        visible: root.workspace.canOpenSettings
-                        text: qsTr("Open Settings")
-                        highlighted: true
-                        onClicked: root.workspace.openSettings()
+            sourceComponent: Pane {
+                padding: 12
+                background: Rectangle { radius: 8; color: Qt.rgba(0.9, 0.38, 0.0, 0.08) }
+                ColumnLayout {
+                    width: parent.width
+                    spacing: 8
+                    RowLayout {
+                        spacing: 6
+                        CoachSymbol { name: "key.fill"; tint: "#e66100" }
+                        Label { text: qsTr("Tovira needs an API key"); font.bold: true }
                     }
-                    Button {
-                        visible: root.workspace.canOpenGuide
-                        text: qsTr("Open Guide")
-                        onClicked: root.workspace.openGuide()
+                    Label { text: root.workspace.noAPIKeyMessage; textFormat: Text.PlainText; wrapMode: Text.Wrap; opacity: 0.7; Layout.fillWidth: true }
+                    RowLayout {
+                        spacing: 12
+                        Button {
+                            visible: root.workspace.canOpenSettings
+                            text: qsTr("Open Settings")
+                            highlighted: true
+                            onClicked: root.workspace.openSettings()
+                        }
+                        Button {
+                            visible: root.workspace.canOpenGuide
+                            text: qsTr("Open Guide")
+                            onClicked: root.workspace.openGuide()
+                        }
+                        Item { Layout.fillWidth: true }
+                        ToolButton { text: qsTr("Dismiss"); onClicked: root.workspace.dismissError() }
                     }
-                    Item { Layout.fillWidth: true }
-                    ToolButton { text: qsTr("Dismiss"); onClicked: root.workspace.dismissError() }
                 }
             }
         }
-        Pane {
-            visible: root.workspace.errorKind === "other"
+        Loader {
+            visible: active
+            active: root.workspace.errorKind === "other"
             Layout.fillWidth: true
-            padding: 8
-            background: Rectangle { color: Qt.rgba(0.9, 0.38, 0.0, 0.1) }
-            RowLayout {
-                width: parent.width
-                CoachSymbol { name: "exclamationmark.triangle.fill"; tint: "#e66100" }
-                Label { text: root.workspace.errorText; textFormat: Text.PlainText; wrapMode: Text.Wrap; Layout.fillWidth: true }
-                ToolButton { text: qsTr("Dismiss"); onClicked: root.workspace.dismissError() }
+            sourceComponent: Pane {
+                padding: 8
+                background: Rectangle { color: Qt.rgba(0.9, 0.38, 0.0, 0.1) }
+                RowLayout {
+                    width: parent.width
+                    CoachSymbol { name: "exclamationmark.triangle.fill"; tint: "#e66100" }
+                    Label { text: root.workspace.errorText; textFormat: Text.PlainText; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                    ToolButton { text: qsTr("Dismiss"); onClicked: root.workspace.dismissError() }
+                }
             }
         }
     }

@@ -1,10 +1,10 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 
 // One chat row: a lesson, a card, an assistant reply or the user's text, on
-// the role's side with its avatar, and the message's time below it.
-RowLayout {
+// the role's side with its avatar, and the message's time below it. Plain
+// items placed by hand, not layouts: a row's text is laid out once at its
+// final width, and the first frame of a long chat pays for no relayouts.
+Item {
     id: bubble
 
     required property var workspace
@@ -20,45 +20,47 @@ RowLayout {
     required property var card
     required property string time
 
-    spacing: 8
-    layoutDirection: Qt.LeftToRight
+    // The avatar's lane (system messages have none) and the content's
+    // widest: 580, less the lane on narrow rows.
+    readonly property real lane: avatar !== "" ? 32 : 0
+    readonly property real contentMax: Math.max(0, Math.min(580, width - lane))
+
+    implicitHeight: Math.max(avatarMark.visible ? avatarMark.height : 0, content.height + 4 + timeText.height)
     Accessible.role: Accessible.ListItem
     Accessible.name: plainText
 
-    Item { visible: !bubble.leading; Layout.fillWidth: true }
     Rectangle {
-        visible: bubble.avatar === "assistant"
-        Layout.alignment: Qt.AlignTop
+        id: avatarMark
+        visible: bubble.avatar !== ""
+        x: bubble.leading ? 0 : bubble.width - width
         width: 24; height: 24; radius: 12
-        color: Qt.rgba(0.11, 0.44, 0.85, 0.12)
-        CoachSymbol { anchors.centerIn: parent; name: "sparkles"; tint: "#1c71d8"; size: 14 }
-    }
-    ColumnLayout {
-        spacing: 4
-        Layout.maximumWidth: 580
-        Loader {
-            Layout.alignment: bubble.leading ? Qt.AlignLeft : Qt.AlignRight
-            // Text bubbles take their text's width; cards and replies the row's.
-            Layout.fillWidth: bubble.contentKind !== "user"
-            sourceComponent: bubble.contentKind === "lesson" ? lessonContent
-                           : bubble.contentKind === "card" ? cardContent
-                           : bubble.contentKind === "assistant" ? assistantContent : userContent
-        }
-        Label {
-            Layout.alignment: bubble.leading ? Qt.AlignLeft : Qt.AlignRight
-            text: bubble.time
-            font.pixelSize: 10
-            opacity: 0.5
+        color: bubble.avatar === "user" ? "#1c71d8" : Qt.rgba(0.11, 0.44, 0.85, 0.12)
+        CoachSymbol {
+            anchors.centerIn: parent
+            name: bubble.avatar === "user" ? "person.fill" : "sparkles"
+            tint: bubble.avatar === "user" ? "white" : "#1c71d8"
+            size: 14
         }
     }
-    Rectangle {
-        visible: bubble.avatar === "user"
-        Layout.alignment: Qt.AlignTop
-        width: 24; height: 24; radius: 12
-        color: "#1c71d8"
-        CoachSymbol { anchors.centerIn: parent; name: "person.fill"; tint: "white"; size: 14 }
+    Loader {
+        id: content
+        // Text bubbles take their text's width; cards and replies the row's.
+        readonly property bool natural: bubble.contentKind === "user"
+        x: bubble.leading ? bubble.lane : bubble.width - bubble.lane - width
+        width: natural ? undefined : bubble.contentMax
+        sourceComponent: bubble.contentKind === "lesson" ? lessonContent
+                       : bubble.contentKind === "card" ? cardContent
+                       : bubble.contentKind === "assistant" ? assistantContent : userContent
     }
-    Item { visible: bubble.leading; Layout.fillWidth: true }
+    Text {
+        id: timeText
+        x: bubble.leading ? content.x : content.x + content.width - width
+        y: content.height + 4
+        text: bubble.time
+        font.pixelSize: 10
+        color: palette.windowText
+        opacity: 0.5
+    }
 
     Component {
         id: lessonContent
@@ -76,11 +78,14 @@ RowLayout {
     }
     Component {
         id: assistantContent
-        Pane {
-            padding: 10
-            background: Rectangle { radius: 12; color: Qt.rgba(0.5, 0.5, 0.5, 0.12) }
+        Rectangle {
+            implicitHeight: reply.height + 20
+            radius: 12
+            color: Qt.rgba(0.5, 0.5, 0.5, 0.12)
             CoachAssistantMessageText {
-                width: parent.width
+                id: reply
+                x: 10; y: 10
+                width: parent.width - 20
                 reply: bubble.reply
                 workspace: bubble.workspace
             }
@@ -88,11 +93,15 @@ RowLayout {
     }
     Component {
         id: userContent
-        Pane {
-            padding: 10
-            background: Rectangle { radius: 12; color: "#1c71d8" }
+        Rectangle {
+            implicitWidth: userText.width + 20
+            implicitHeight: userText.height + 20
+            radius: 12
+            color: "#1c71d8"
             CoachUserMessageText {
-                width: Math.min(implicitWidth, 560)
+                id: userText
+                x: 10; y: 10
+                width: Math.min(implicitWidth, bubble.contentMax - 20)
                 richText: bubble.richText
                 plainText: bubble.plainText
             }

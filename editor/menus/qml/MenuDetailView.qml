@@ -75,7 +75,7 @@ ColumnLayout {
         ColumnLayout {
             spacing: 2
             RowLayout {
-                Label { text: qsTr("Name:") }
+                Text { text: qsTr("Name:"); color: view.palette.windowText }
                 TextField {
                     id: nameField
                     objectName: "menuNameField"
@@ -86,9 +86,10 @@ ColumnLayout {
                     onTextEdited: view.detail.name = text
                 }
             }
-            Label {
+            Text {
                 visible: view.detail.isMainMenu
-                text: qsTr("Primary menu - always in the tray. Quit is auto-appended.")
+                // Laid out only where it shows: the main menu is one of many.
+                text: visible ? qsTr("Primary menu - always in the tray. Quit is auto-appended.") : ""
                 font.pixelSize: 10
                 color: view.palette.placeholderText
             }

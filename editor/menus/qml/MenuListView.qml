@@ -74,14 +74,10 @@ SplitView {
                 sourceSize: Qt.size(11, 11)
                 source: visible ? "image://symbol/menubar.rectangle?color=" + encodeURIComponent(table.palette.highlight) : ""
             }
-            Text {
+            EmptyCellMark {
+                pane: table
                 visible: !row.inBar
                 x: table.cellX[2]
-                anchors.verticalCenter: parent.verticalCenter
-                text: "—"
-                font.pixelSize: 11
-                color: table.palette.text
-                opacity: 0.3
             }
             Image {
                 id: launcherSymbol
@@ -110,13 +106,9 @@ SplitView {
                 font.pixelSize: 11
                 color: table.palette.placeholderText
             }
-            Text {
+            EmptyCellMark {
+                pane: table
                 x: table.cellX[5]
-                anchors.verticalCenter: parent.verticalCenter
-                text: "—"
-                font.pixelSize: 11
-                color: table.palette.text
-                opacity: 0.3
             }
         }
     }

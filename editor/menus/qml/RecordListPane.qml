@@ -132,7 +132,7 @@ ColumnLayout {
                 onClicked: pane.deleteClicked()
             }
             Item { Layout.fillWidth: true }
-            Label {
+            Text {
                 text: pane.list.countText
                 font.pixelSize: 11
                 color: pane.palette.placeholderText

@@ -27,7 +27,7 @@ ColumnLayout {
     RowLayout {
         Layout.margins: 12
         Layout.bottomMargin: 0
-        Label { text: qsTr("Name:") }
+        Text { text: qsTr("Name:"); color: view.palette.windowText }
         TextField {
             id: nameField
             objectName: "paletteNameField"

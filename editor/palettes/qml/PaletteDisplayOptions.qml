@@ -130,7 +130,14 @@ ColumnLayout {
                     Accessible.name: text
                     ToolTip.visible: hovered
                     ToolTip.text: text
-                    onClicked: options.detail.showLocationPicker()
+                    // Over the editor window's display, which the picker covers.
+                    onClicked: {
+                        const shown = options.Window.window ? options.Window.window.screen : null
+                        if (shown)
+                            options.detail.showLocationPicker(shown.virtualX, shown.virtualY)
+                        else
+                            options.detail.showLocationPicker()
+                    }
                 }
             }
         }

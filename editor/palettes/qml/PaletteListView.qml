@@ -88,13 +88,9 @@ SplitView {
                 font.pixelSize: 11
                 color: table.palette.placeholderText
             }
-            Text {
+            EmptyCellMark {
+                pane: table
                 x: table.cellX[4]
-                anchors.verticalCenter: parent.verticalCenter
-                text: "—"
-                font.pixelSize: 11
-                color: table.palette.text
-                opacity: 0.3
             }
         }
     }
