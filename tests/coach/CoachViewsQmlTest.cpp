@@ -17,6 +17,7 @@
 #include "coach/views/CoachViews.h"
 #include "coach/views/CoachWorkspaceModel.h"
 #include "tests/coach/CoachServices.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/QtTestApp.h"
 
 namespace tovira {
@@ -66,6 +67,13 @@ void screenshot(QQuickWindow& window, const QString& name) {
     resize(window, tall);
     save(window, name + QStringLiteral("-700x900"));
     resize(window, wide);
+}
+
+// Scrolls every list under `item` to its end.
+void scrollListsToEnd(QQuickItem* item) {
+    if (item->inherits("QQuickListView")) QMetaObject::invokeMethod(item, "positionViewAtEnd");
+    for (QQuickItem* child : item->childItems())
+        scrollListsToEnd(child);
 }
 
 QStringList warnings;
@@ -118,7 +126,9 @@ protected:
     QtMessageHandler previous = nullptr;
     QQmlEngine engine;
     QQuickWindow window;
-    testing::CoachServices s;
+    // A model server that holds its answers, so the coach stays thinking.
+    qivra::testing::LoopbackHttpServer server;
+    testing::CoachServices s{testing::loopbackOptions(server.baseURL())};
     // Local answers of every kind, so the chat shows each without a model.
     static std::optional<CoachLocalActionResult> localAnswer(const std::string& question) {
         CoachLocalActionResult result;
@@ -181,16 +191,25 @@ TEST_F(CoachViewsQmlTest, TheWorkspaceShowsEveryKindOfMessageWithoutAWarning) {
         QCoreApplication::processEvents();
         texts(qobject_cast<QQuickItem*>(view.get()), shown);
     }
+    // A question for the model, which has not answered yet.
+    s.settings.selectProvider(CoachConfig::Provider::local);
+    server.hang();
+    model.chooseSuggestion(QStringLiteral("Why?"));
+    s.loop.runUntilIdle();
+    server.waitForRequests(1);
     coach.setError("NO_API_KEY");
     QCoreApplication::processEvents();
+    // The banner took room from the chat: scrolled down, as a reader would.
+    scrollListsToEnd(qobject_cast<QQuickItem*>(view.get()));
+    QCoreApplication::processEvents();
     texts(qobject_cast<QQuickItem*>(view.get()), shown);
-    ASSERT_EQ(model.messages()->rowCount(), 8);
+    ASSERT_EQ(model.messages()->rowCount(), 9);
     screenshot(window, QStringLiteral("coach-conversation"));
     EXPECT_GE(canvasCalls, 1) << "the lesson's poster opens in the canvas as it appears";
     for (const char* expected :
-         {"Message", "Send", "Here is how: run make.", "Tovira needs an API key", "Open Settings",
-          "Dismiss", "Coach Settings", "steps", "Open docs", "1. Pick:", "Save <b>",
-          "Set up *speech*", "*starred*", "AI Canvas", "Next", "And then?"})
+         {"Message", "Send", "Here is how: run make.", "Thinking...", "Tovira needs an API key",
+          "Open Settings", "Dismiss", "Coach Settings", "steps", "Open docs",
+          "1. Pick:", "Save <b>", "Set up *speech*", "*starred*", "AI Canvas", "Next", "And then?"})
         EXPECT_TRUE(shown.contains(QLatin1String(expected)))
             << expected << "\n"
             << shown.join(QLatin1Char('|')).toStdString();
