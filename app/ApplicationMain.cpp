@@ -716,7 +716,7 @@ int runApplication(app::Launch& launch) {
                         agentTrace, *desktop.clipboard, notifications, filePanels});
                     dependencies.speech.emplace(
                         editor::PreferencesViewModel::Dependencies::SpeechPanes{
-                            speechManager, audioDevices, *secrets, desktop.settings.get()});
+                            speechManager, audioDevices, *secrets, desktop.settings.get(), &loop});
                     return std::make_unique<editor::PreferencesViewModel>(std::move(dependencies));
                 },
                 &checkForUpdates,

@@ -219,7 +219,8 @@ public:
     bool migrateSecretsToKeychain(DataStore& store);
     // Stores the API key a person typed for a language-model provider,
     // replacing its saved key, and reads it back: false when the keyring
-    // did not keep it. Main thread (the editor's key field).
+    // did not keep it. Any thread: it only asks the keyring, so the editor's
+    // key field calls it on a worker.
     bool storeAIKey(const std::string& provider, const std::string& key);
     void persistChanges();
     void commitPendingEditsAndPersist();

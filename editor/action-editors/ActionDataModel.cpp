@@ -344,13 +344,18 @@ QObject* ActionDataModel::secretField(const QString& key) {
 }
 
 QObject* ActionDataModel::aiKeyField() {
-    auto keep = [this](const std::string& key) {
-        const auto engine = engine_.lock();
-        return engine && engine->storeAIKey(readString(data(), "provider", "openai"), key);
-    };
+    // On a worker when the program gives one: the keyring may wait for its
+    // unlock prompt.
+    SecretFieldModel::Keyring keyring{[this](const std::string& key) {
+        return [engine = engine_, provider = readString(data(), "provider", "openai"), key] {
+            const auto locked = engine.lock();
+            return locked && locked->storeAIKey(provider, key);
+        };
+    }};
+    if (seams_.background) keyring.offload.emplace(*seams_.background, queue_);
     auto* field = new SecretFieldModel(
         stringBinding(dataBinding(), std::string(plugins::AIActionKeyStore::dataKey), {}),
-        std::move(keep), std::string(plugins::SecretMarker::keychain),
+        std::move(keyring), std::string(plugins::SecretMarker::keychain),
         {tr("key saved"), tr("API Key")}, this);
     connect(this, &ActionDataModel::dataChanged, field, &SecretFieldModel::refresh);
     return field;

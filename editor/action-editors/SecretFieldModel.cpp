@@ -1,21 +1,50 @@
 #include "editor/action-editors/SecretFieldModel.h"
 
+#include <QPointer>
+
 namespace qivra::editor {
 
 SecretFieldModel::SecretFieldModel(Binding<std::string> secret, QObject* parent)
     : SecretFieldModel(std::move(secret), {}, {}, {tr("password saved"), tr("(optional)")},
                        parent) {}
 
-SecretFieldModel::SecretFieldModel(Binding<std::string> secret, Keeper keeper, std::string marker,
+SecretFieldModel::SecretFieldModel(Binding<std::string> secret, Keyring keyring, std::string marker,
                                    Texts texts, QObject* parent)
     : QObject(parent),
       secret_(std::move(secret)),
       onShowing_(secret_.get()),
-      keeper_(std::move(keeper)),
+      keyring_(std::move(keyring)),
       marker_(std::move(marker)),
-      texts_(std::move(texts)) {}
+      texts_(std::move(texts)) {
+    if (keyring_.find)
+        call<platform::SecretResult>(keyring_.find,
+                                     [this](platform::SecretResult result) { found(result); });
+}
+
+template <class Result>
+void SecretFieldModel::call(std::function<Result()> work, std::function<void(Result)> done) {
+    if (!keyring_.offload) {
+        done(work());
+        return;
+    }
+    pending_ = true;
+    Q_EMIT changed();
+    // The worker may outlive the field: its outcome is dropped then.
+    QPointer<SecretFieldModel> self(this);
+    auto& main = keyring_.offload->main;
+    keyring_.offload->workers.async(
+        [work = std::move(work), done = std::move(done), self, &main]() mutable {
+            auto result = work();
+            main.post([self, done = std::move(done), result = std::move(result)]() mutable {
+                if (!self) return;
+                self->pending_ = false;
+                done(std::move(result));
+            });
+        });
+}
 
 QString SecretFieldModel::placeholder() const {
+    if (pending_) return tr("Waiting for the keyring…");
     return saved() ? texts_.saved : texts_.empty;
 }
 
@@ -24,7 +53,7 @@ bool SecretFieldModel::saved() const {
 }
 
 void SecretFieldModel::edit(const QString& text) {
-    if (keeper_) {
+    if (keyring_.keep) {
         typed_ = text;
     } else {
         secret_.set(text.isEmpty() ? onShowing_ : text.toStdString());
@@ -33,10 +62,14 @@ void SecretFieldModel::edit(const QString& text) {
 }
 
 void SecretFieldModel::commit() {
-    if (!keeper_ || typed_.trimmed().isEmpty()) return;
+    if (!keyring_.keep || pending_ || typed_.trimmed().isEmpty()) return;
     const std::string key = typed_.toStdString();
     typed_.clear();
-    if (keeper_(key)) {
+    call<bool>(keyring_.keep(key), [this, key](bool stored) { kept(key, stored); });
+}
+
+void SecretFieldModel::kept(const std::string& key, bool stored) {
+    if (stored) {
         onShowing_ = marker_;
         message_.clear();
     } else {
@@ -50,7 +83,32 @@ void SecretFieldModel::commit() {
 }
 
 void SecretFieldModel::forget() {
-    secret_.set({});
+    if (pending_) return;
+    if (!keyring_.erase) {
+        secret_.set({});
+        Q_EMIT changed();
+        return;
+    }
+    call<bool>(keyring_.erase, [this](bool done) { erased(done); });
+}
+
+void SecretFieldModel::erased(bool erased) {
+    if (erased) {
+        secret_.set({});
+        message_.clear();
+    } else {
+        message_ = tr("The keyring could not delete the key; it is still saved.");
+    }
+    Q_EMIT changed();
+}
+
+void SecretFieldModel::found(const platform::SecretResult& result) {
+    if (result.ok()) {
+        onShowing_ = marker_;
+        secret_.set(marker_);
+    } else if (result.isFailure()) {
+        message_ = tr("The keyring did not answer: %1").arg(QString::fromStdString(result.message));
+    }
     Q_EMIT changed();
 }
 

@@ -34,8 +34,11 @@ PreferencesViewModel::PreferencesViewModel(Dependencies dependencies, QObject* p
             &PreferencesViewModel::noteStoreChanged);
     showPane();
     if (d_.speech) {
-        speech_ = std::make_unique<SpeechPreferencesModel>(SpeechPreferencesModel::Dependencies{
-            preferencesBinding(d_.engine), d_.speech->speech, d_.defaults, d_.speech->secrets});
+        std::optional<SecretFieldModel::Offload> keyringCalls;
+        if (d_.speech->keyringWorkers) keyringCalls.emplace(*d_.speech->keyringWorkers, d_.main);
+        speech_ = std::make_unique<SpeechPreferencesModel>(
+            SpeechPreferencesModel::Dependencies{preferencesBinding(d_.engine), d_.speech->speech,
+                                                 d_.defaults, d_.speech->secrets, keyringCalls});
         connect(&bridge_, &EngineBridge::dataStoreChanged, speech_.get(),
                 &SpeechPreferencesModel::changed);
         audio_ = std::make_unique<AudioPreferencesModel>(AudioPreferencesModel::Dependencies{

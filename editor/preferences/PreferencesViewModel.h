@@ -93,6 +93,8 @@ public:
             platform::SecretStore& secrets;
             // The desktop's sound page; none: the Audio pane says it cannot open.
             platform::SettingsOpener* settings = nullptr;
+            // Where the key fields ask the keyring; none: on the main thread.
+            platform::BackgroundQueue* keyringWorkers = nullptr;
         };
         std::optional<SpeechPanes> speech = std::nullopt;
         // The coach's settings, manuals and guide trace, its panels the window's.

@@ -1,5 +1,7 @@
 #include "editor/speech/SpeechKeyField.h"
 
+#include <memory>
+
 #include "editor/speech/CloudSpeech.h"
 #include "platform/text/Trim.h"
 
@@ -7,30 +9,32 @@ namespace qivra::editor {
 
 namespace {
 
-// What the binding reads while a key is stored; never the key.
+// What the entry holds while a key is stored; never the key.
 constexpr const char* storedMarker = "keyring";
 
 }  // namespace
 
 SecretFieldModel* makeSpeechKeyField(platform::SecretStore& secrets, const std::string& account,
+                                     std::optional<SecretFieldModel::Offload> offload,
                                      QObject* parent) {
-    Binding<std::string> stored{[&secrets, account] {
-                                    return secrets.read(speechKeychainService, account).ok()
-                                               ? std::string(storedMarker)
-                                               : std::string();
-                                },
-                                // Only forgetting writes through here; a refused key is dropped,
-                                // never kept in the clear.
-                                [&secrets, account](const std::string& value) {
-                                    if (value.empty())
-                                        secrets.remove(speechKeychainService, account);
+    // The keyring's answers as the field learns them, on the main thread; a
+    // refused key is dropped here, never kept in the clear.
+    auto entry = std::make_shared<std::string>();
+    Binding<std::string> stored{[entry] { return *entry; },
+                                [entry](const std::string& value) {
+                                    *entry = value == storedMarker ? value : std::string();
                                 }};
-    auto keep = [&secrets, account](const std::string& typed) {
-        return secrets.store(speechKeychainService, account, platform::trimmedWhitespace(typed))
-            .ok();
-    };
+    SecretFieldModel::Keyring keyring{
+        [&secrets, account](const std::string& typed) {
+            return [&secrets, account, key = platform::trimmedWhitespace(typed)] {
+                return secrets.store(speechKeychainService, account, key).ok();
+            };
+        },
+        [&secrets, account] { return secrets.read(speechKeychainService, account); },
+        [&secrets, account] { return !secrets.remove(speechKeychainService, account).isFailure(); },
+        offload};
     return new SecretFieldModel(
-        std::move(stored), std::move(keep), storedMarker,
+        std::move(stored), std::move(keyring), storedMarker,
         {QObject::tr("Key saved — type a new key to replace it"), QObject::tr("API key"),
          QObject::tr("The keyring could not keep the key; nothing was saved.")},
         parent);

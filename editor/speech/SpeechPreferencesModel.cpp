@@ -47,9 +47,9 @@ SpeechPreferencesModel::SpeechPreferencesModel(Dependencies dependencies, QObjec
     : QObject(parent),
       d_(std::move(dependencies)),
       watch_([this] { Q_EMIT changed(); }),
-      elevenLabsKey_(makeSpeechKeyField(d_.secrets, elevenLabsKeyAccount, this)),
-      metaKey_(makeSpeechKeyField(d_.secrets, metaKeyAccount, this)),
-      googleKey_(makeSpeechKeyField(d_.secrets, googleKeyAccount, this)) {
+      elevenLabsKey_(makeSpeechKeyField(d_.secrets, elevenLabsKeyAccount, d_.keyringCalls, this)),
+      metaKey_(makeSpeechKeyField(d_.secrets, metaKeyAccount, d_.keyringCalls, this)),
+      googleKey_(makeSpeechKeyField(d_.secrets, googleKeyAccount, d_.keyringCalls, this)) {
     auto& s = d_.speech;
     watch_.watch(s.voiceWakeActive, s.voiceWakePhrase, s.selectedHotkeyID(), s.pushToTalkActive,
                  s.availableVoices);

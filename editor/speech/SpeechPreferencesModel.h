@@ -58,6 +58,8 @@ public:
         SpeechManager& speech;
         platform::UserDefaults& defaults;
         platform::SecretStore& secrets;
+        // Where the key fields ask the keyring; none: at once.
+        std::optional<SecretFieldModel::Offload> keyringCalls = std::nullopt;
     };
     static constexpr const char* testText =
         "Hello! I am Qivra Pro, your desktop automation assistant.";

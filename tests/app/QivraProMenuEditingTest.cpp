@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <thread>
 
 #include <X11/keysym.h>
 #include "platform/files/AtomicFile.h"
@@ -133,16 +132,24 @@ TEST(QivraProMenuEditingTest, AUserBuildsATrayMenuOpensItWithItsHotkeyAndDeletes
 
     ASSERT_TRUE(testing::eventually([] { return testing::dockedIcons("qivra-pro").size() == 2; }))
         << "the menu's own icon";
+    // The menu's icon names it in its tooltip, as the pointer rests on it.
+    const auto toolTipShows = [&](const std::string& text) {
+        return screenReader.centreOf(app->process().pid(), text, ATSPI_ROLE_TOOL_TIP).has_value();
+    };
+    bool namedByTip = false;
+    for (const auto& icon : testing::dockedIcons("qivra-pro")) {
+        user.move(icon.x + 4, icon.y + 4);
+        namedByTip = testing::eventually([&] { return toolTipShows("Tools"); }, 5);
+        if (namedByTip) break;
+    }
+    EXPECT_TRUE(namedByTip) << "no icon's tooltip says \"Tools\"";
     user.chord({XK_Control_L, XK_Alt_L, XK_m});
     EXPECT_TRUE(testing::eventually([] { return testing::openMenus("qivra-pro") == 1; }))
         << app->activityLog();
     user.chord({XK_Escape});
     ASSERT_TRUE(testing::eventually([] { return testing::openMenus("qivra-pro") == 0; }));
 
-    testing::commandOutput("import -window root /tmp/before-delete.png");
     ASSERT_TRUE(click("Delete menu", ATSPI_ROLE_PUSH_BUTTON));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    testing::commandOutput("import -window root /tmp/after-delete.png");
     EXPECT_TRUE(testing::eventually([] { return testing::dockedIcons("qivra-pro").size() == 1; }))
         << "one icon again";
     EXPECT_TRUE(testing::eventually([&] { return !tools(stored()); }, 20));

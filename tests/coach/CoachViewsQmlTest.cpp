@@ -17,6 +17,7 @@
 #include "coach/views/CoachViews.h"
 #include "coach/views/CoachWorkspaceModel.h"
 #include "tests/coach/CoachServices.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/QtTestApp.h"
 
 namespace tovira {
@@ -37,14 +38,42 @@ public:
     }
 };
 
+// The sizes a coach view is seen at: a wide window and a tall, narrow one.
+constexpr QSize wide(1100, 700);
+constexpr QSize tall(700, 900);
+
 // Saves what `window` shows to the build tree's screenshots/<name>.png.
-void screenshot(QQuickWindow& window, const QString& name) {
+void save(QQuickWindow& window, const QString& name) {
     QCoreApplication::processEvents();
     const QString folder = QStringLiteral(QIVRA_SCREENSHOT_DIR);
     QDir().mkpath(folder);
     const QImage image = window.grabWindow();
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+// Lays `window` and its one view out at `size`.
+void resize(QQuickWindow& window, QSize size) {
+    window.resize(size);
+    for (QQuickItem* view : window.contentItem()->childItems())
+        view->setSize(size);
+    QCoreApplication::processEvents();
+}
+
+// Saves `window` wide as <name>.png and tall as <name>-700x900.png, and
+// leaves it wide.
+void screenshot(QQuickWindow& window, const QString& name) {
+    save(window, name);
+    resize(window, tall);
+    save(window, name + QStringLiteral("-700x900"));
+    resize(window, wide);
+}
+
+// Scrolls every list under `item` to its end.
+void scrollListsToEnd(QQuickItem* item) {
+    if (item->inherits("QQuickListView")) QMetaObject::invokeMethod(item, "positionViewAtEnd");
+    for (QQuickItem* child : item->childItems())
+        scrollListsToEnd(child);
 }
 
 QStringList warnings;
@@ -87,8 +116,7 @@ protected:
         auto* item = qobject_cast<QQuickItem*>(view.get());
         EXPECT_TRUE(item);
         item->setParentItem(window.contentItem());
-        item->setSize(QSizeF(1100, 700));
-        window.resize(1100, 700);
+        resize(window, wide);
         window.show();
         QCoreApplication::processEvents();
         return view;
@@ -98,7 +126,9 @@ protected:
     QtMessageHandler previous = nullptr;
     QQmlEngine engine;
     QQuickWindow window;
-    testing::CoachServices s;
+    // A model server that holds its answers, so the coach stays thinking.
+    qivra::testing::LoopbackHttpServer server;
+    testing::CoachServices s{testing::loopbackOptions(server.baseURL())};
     // Local answers of every kind, so the chat shows each without a model.
     static std::optional<CoachLocalActionResult> localAnswer(const std::string& question) {
         CoachLocalActionResult result;
@@ -118,6 +148,8 @@ protected:
         } else if (question == "card") {
             result.card = CoachCard{
                 CoachCard::Style::warning, "Seen", "", {{"Items", {"*starred*"}}}, {"Next"}};
+        } else if (question == "text") {
+            result.message = "Here is **how**: run `make`.";
         } else if (question == "steps") {
             result.message =
                 "Do this:\nStep 1: Open [docs](https://example.org)\n1. Pick:\n- a\nStep 2: Save "
@@ -140,27 +172,44 @@ TEST_F(CoachViewsQmlTest, TheWorkspaceShowsEveryKindOfMessageWithoutAWarning) {
     int canvasCalls = 0;
     host.openInCanvas = [&](const CoachLesson&) { ++canvasCalls; };
     CoachWorkspaceModel model(coach, std::move(host), s.loop, s.loop, s.workspace);
-    model.newConversation();
     auto view = make("CoachWorkspaceView.qml", "workspace", &model);
     ASSERT_TRUE(view);
+    // No conversation yet: the start state.
+    QStringList start;
+    texts(qobject_cast<QQuickItem*>(view.get()), start);
+    for (const char* expected : {"No conversations yet", "Start a Conversation"})
+        EXPECT_TRUE(start.contains(QLatin1String(expected)))
+            << expected << "\n"
+            << start.join(QLatin1Char('|')).toStdString();
+    screenshot(window, QStringLiteral("coach-start"));
+    model.newConversation();
     // The chat scrolls to each new reply, so each is seen as it comes.
     QStringList shown;
-    for (const char* question : {"steps", "lesson", "card"}) {
+    for (const char* question : {"text", "steps", "lesson", "card"}) {
         model.chooseSuggestion(QString::fromLatin1(question));
         s.loop.runUntilIdle();
         QCoreApplication::processEvents();
         texts(qobject_cast<QQuickItem*>(view.get()), shown);
     }
+    // A question for the model, which has not answered yet.
+    s.settings.selectProvider(CoachConfig::Provider::local);
+    server.hang();
+    model.chooseSuggestion(QStringLiteral("Why?"));
+    s.loop.runUntilIdle();
+    server.waitForRequests(1);
     coach.setError("NO_API_KEY");
     QCoreApplication::processEvents();
+    // The banner took room from the chat: scrolled down, as a reader would.
+    scrollListsToEnd(qobject_cast<QQuickItem*>(view.get()));
+    QCoreApplication::processEvents();
     texts(qobject_cast<QQuickItem*>(view.get()), shown);
-    ASSERT_EQ(model.messages()->rowCount(), 6);
+    ASSERT_EQ(model.messages()->rowCount(), 9);
     screenshot(window, QStringLiteral("coach-conversation"));
     EXPECT_GE(canvasCalls, 1) << "the lesson's poster opens in the canvas as it appears";
     for (const char* expected :
-         {"Message", "Send", "Tovira needs an API key", "Open Settings", "Dismiss",
-          "Coach Settings", "steps", "Open docs", "1. Pick:", "Save <b>", "Set up *speech*",
-          "*starred*", "AI Canvas", "Next", "And then?"})
+         {"Message", "Send", "Here is how: run make.", "Thinking...", "Tovira needs an API key",
+          "Open Settings", "Dismiss", "Coach Settings", "steps", "Open docs",
+          "1. Pick:", "Save <b>", "Set up *speech*", "*starred*", "AI Canvas", "Next", "And then?"})
         EXPECT_TRUE(shown.contains(QLatin1String(expected)))
             << expected << "\n"
             << shown.join(QLatin1Char('|')).toStdString();

@@ -1049,6 +1049,36 @@ TEST_F(CommandFormEditingTest, TheAIKeyGoesIntoTheKeyring) {
     EXPECT_EQ(key->message(), "The keyring could not keep the key, so it stays in this command.");
 }
 
+// With the program's workers the keyring is asked off the main thread: the
+// field waits, then the command gets the marker, or the key when refused.
+TEST_F(CommandFormEditingTest, TheAIKeyGoesIntoTheKeyringOnAWorker) {
+    const std::string account = plugins::AIActionKeyStore::account("openai");
+    start("AIAction", {{"provider", "openai"}});
+    FormSeams seams;
+    seams.background = &loop;
+    model = std::make_unique<ActionDataModel>(engine, commandID, loop, seams);
+    model->formAppeared();
+    auto* key = qobject_cast<SecretFieldModel*>(model->aiKeyField());
+    key->edit("sk-new");
+    key->commit();
+    EXPECT_TRUE(key->pending());
+    EXPECT_EQ(key->placeholder(), "Waiting for the keyring…");
+    EXPECT_EQ(key->typed(), "");
+    loop.runUntilIdle();
+    EXPECT_FALSE(key->pending());
+    EXPECT_EQ(keyring.item(plugins::SecretMarker::service, account), "sk-new");
+    EXPECT_EQ(data().at("apiKey"), AnyCodable("<keychain>"));
+    EXPECT_EQ(key->placeholder(), "key saved");
+
+    keyring.setFailing(true);
+    key->edit("sk-other");
+    key->commit();
+    loop.runUntilIdle();
+    EXPECT_FALSE(key->pending());
+    EXPECT_EQ(data().at("apiKey"), AnyCodable("sk-other"));
+    EXPECT_EQ(key->message(), "The keyring could not keep the key, so it stays in this command.");
+}
+
 // The key field's placeholder says whether the command held a key when shown.
 TEST_F(CommandFormEditingTest, TheAIKeyFieldSaysWhetherAKeyWasSaved) {
     const std::vector<std::pair<std::optional<AnyCodable>, QString>> table{

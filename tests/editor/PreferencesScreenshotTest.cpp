@@ -64,7 +64,16 @@ TEST_F(PreferencesScreenshotTest, EveryPaneBothSheetsAndTheLoginAlert) {
                            coachPage->property("contentHeight").toReal() - coachPage->height());
     settle();
     testing::QmlWindows::screenshot(window, "preferences-coach-two-manuals");
+    // The same tab in a tall window, scrolled to the manuals.
+    window.resize(700, 900);
+    settle();
+    coachPage->setProperty("contentY",
+                           coachPage->property("contentHeight").toReal() - coachPage->height());
+    settle();
+    testing::QmlWindows::screenshot(window, "preferences-coach-two-manuals-700x900");
+    window.resize(600, 650);
     coachPage->setProperty("contentY", 0);
+    settle();
     // "Permissions…" shows the Permissions tab.
     host->viewModel()->coach()->zovEziva()->openPermissions();
     settle();

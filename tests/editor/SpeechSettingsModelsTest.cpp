@@ -9,6 +9,7 @@
 #include "platform/sim/SimAudio.h"
 #include "platform/sim/SimulatedSecretStore.h"
 #include "tests/editor/SpeechFixture.h"
+#include "tests/support/HeldSecretStore.h"
 
 namespace qivra::editor {
 namespace {
@@ -147,6 +148,10 @@ struct PaneFixture : SpeechFixture {
     std::unique_ptr<SpeechManager> manager;
     std::unique_ptr<SpeechPreferencesModel> pane;
     std::vector<std::string> written;
+    // The keyring the key fields ask, `secrets` unless a test puts another
+    // in front, and where they ask it.
+    platform::SecretStore* keyring = &secrets;
+    std::optional<SecretFieldModel::Offload> keyringCalls;
 
     PaneFixture& build() {
         manager = make();
@@ -155,7 +160,8 @@ struct PaneFixture : SpeechFixture {
              [this](const std::function<void(Preferences&)>& change) { change(store); }},
             *manager,
             defaults,
-            secrets});
+            *keyring,
+            keyringCalls});
         defaults.addKeyObserver([this](const std::string& key) { written.push_back(key); });
         return *this;
     }
@@ -276,6 +282,104 @@ TEST(SpeechPreferencesModel, KeyFieldsStoreTrimmedKeysInTheKeyringOnly) {
     EXPECT_FALSE(f.pane->metaKey()->saved());
     EXPECT_FALSE(f.pane->metaKey()->message().contains("meta-key"));
     EXPECT_FALSE(f.pane->metaKey()->message().isEmpty());
+}
+
+// A keyring that waits (for its unlock prompt, or a slow daemon) holds a
+// worker, never the main thread: the field says it is waiting and keeps
+// what is typed until the keyring answers.
+TEST(SpeechPreferencesModel, KeyFieldsWaitForAHeldKeyringOnAWorker) {
+    PaneFixture f;
+    f.secrets.store(speechKeychainService, elevenLabsKeyAccount, "el-old");
+    qivra::testing::HeldSecretStore held(f.secrets);
+    f.keyring = &held;
+    f.keyringCalls.emplace(SecretFieldModel::Offload{f.loop, f.loop});
+    f.build();
+    auto* key = f.pane->elevenLabsKey();
+    held.waitForCall();
+    EXPECT_TRUE(key->pending());
+    EXPECT_EQ(key->placeholder(), "Waiting for the keyring…");
+    EXPECT_FALSE(key->saved());
+    key->edit("el-new");
+    key->commit();
+    key->forget();
+    EXPECT_EQ(key->typed(), "el-new") << "a commit while waiting lost the typed key";
+
+    held.release();
+    f.loop.runUntilIdle();
+    EXPECT_FALSE(key->pending());
+    EXPECT_TRUE(key->saved());
+    EXPECT_EQ(f.secrets.item(speechKeychainService, elevenLabsKeyAccount), "el-old");
+
+    key->commit();
+    EXPECT_TRUE(key->pending());
+    EXPECT_EQ(key->typed(), "");
+    f.loop.runUntilIdle();
+    EXPECT_EQ(f.secrets.item(speechKeychainService, elevenLabsKeyAccount), "el-new");
+    EXPECT_TRUE(key->saved());
+    EXPECT_EQ(key->placeholder(), "Key saved — type a new key to replace it");
+
+    key->forget();
+    f.loop.runUntilIdle();
+    EXPECT_EQ(f.secrets.item(speechKeychainService, elevenLabsKeyAccount), std::nullopt);
+    EXPECT_FALSE(key->saved());
+    EXPECT_EQ(key->message(), "");
+}
+
+// Each failing keyring call says which step failed and leaves the field as
+// the keyring is.
+TEST(SpeechPreferencesModel, KeyFieldsSayWhichKeyringCallFailed) {
+    struct Row {
+        const char* step;
+        bool failsOnShowing;
+        std::function<void(SecretFieldModel&)> act;
+        QString message;
+        bool saved;
+        std::optional<std::string> stored;
+    };
+    const std::vector<Row> table{
+        {"showing", true, [](SecretFieldModel&) {},
+         "The keyring did not answer: The simulated keyring is set to fail.", false, "g-old"},
+        {"saving", false,
+         [](SecretFieldModel& key) {
+             key.edit("g-new");
+             key.commit();
+         },
+         "The keyring could not keep the key; nothing was saved.", false, "g-old"},
+        {"deleting", false, [](SecretFieldModel& key) { key.forget(); },
+         "The keyring could not delete the key; it is still saved.", true, "g-old"},
+    };
+    for (const auto& row : table) {
+        PaneFixture f;
+        f.secrets.store(speechKeychainService, googleKeyAccount, "g-old");
+        f.keyringCalls.emplace(SecretFieldModel::Offload{f.loop, f.loop});
+        f.secrets.setFailing(row.failsOnShowing);
+        f.build();
+        f.loop.runUntilIdle();
+        f.secrets.setFailing(true);
+        auto* key = f.pane->googleKey();
+        row.act(*key);
+        f.loop.runUntilIdle();
+        EXPECT_FALSE(key->pending()) << row.step;
+        EXPECT_EQ(key->message(), row.message) << row.step;
+        EXPECT_EQ(key->saved(), row.saved) << row.step;
+        EXPECT_FALSE(key->placeholder().contains("g-")) << row.step;
+        f.secrets.setFailing(false);
+        EXPECT_EQ(f.secrets.item(speechKeychainService, googleKeyAccount), row.stored) << row.step;
+    }
+}
+
+// A key committed as the pane closes is still stored once the keyring
+// answers; the answer finds no field and is dropped.
+TEST(SpeechPreferencesModel, AKeyCommittedAsThePaneClosesIsStillStored) {
+    PaneFixture f;
+    f.keyringCalls.emplace(SecretFieldModel::Offload{f.loop, f.loop});
+    f.build();
+    f.loop.runUntilIdle();
+    f.pane->metaKey()->edit("meta-key");
+    f.pane->metaKey()->commit();
+    f.pane.reset();
+    f.loop.runUntilIdle();
+    EXPECT_EQ(f.secrets.item(speechKeychainService, metaKeyAccount), "meta-key");
 }
 
 TEST(SpeechPreferencesModel, TestSpeaksWithWhatThePaneShows) {
