@@ -73,6 +73,12 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
     makeMenuViews();
     makePaletteViews();
     if (deps_.speech) speech_ = std::make_unique<SpeechPanelModel>(*deps_.speech);
+    if (deps_.pointerHelp)
+        residentPanel_ = std::make_unique<ResidentPanelModel>(ResidentPanelModel::Dependencies{
+            *deps_.pointerHelp, deps_.observation, deps_.queue,
+            [this](const std::string& prompt) { askCoach(QString::fromStdString(prompt)); },
+            [this] { openPreferencesWindow(PreferencesTab::general); },
+            [this] { deps_.defaults.setValue(AppPreferenceKeys::showGuideSignsInEditor, false); }});
     connect(this, &EditorViewModel::changed, this, &EditorViewModel::syncShortcutViews);
     syncShortcutViews();
     connect(&bridge_, &EngineBridge::dataStoreChanged, this, [this] {
@@ -167,6 +173,7 @@ void EditorViewModel::appeared() {
     });
     guidance_->appeared();
     guide_ = deps_.links.activeGuide();
+    if (residentPanel_) residentPanel_->setGuideActive(guide_.has_value());
     guidance_->publishEditorObservation();
     guidance_->refreshRadarNotice();
     showRequestedArea();
@@ -308,7 +315,8 @@ void EditorViewModel::pointerHelpHovered(const QString& identifier, bool entered
     const auto now = deps_.queue.now();
     if (!entered) return deps_.pointerHelp->clear(name, now);
     std::vector<const HelpTarget*> shown{&editor::workspaceHelpTarget(tab_),
-                                         &saveAndActivateHelpTarget(), &hotkeyRecorderHelpTarget()};
+                                         &saveAndActivateHelpTarget(), &hotkeyRecorderHelpTarget(),
+                                         &launchersSectionHelpTarget(), &addLauncherHelpTarget()};
     if (displayedAux_) shown.push_back(&editor::auxHelpTarget(*displayedAux_));
     for (const auto* target : shown)
         if (target->identifier == name) return deps_.pointerHelp->update(*target, now);
@@ -391,6 +399,7 @@ void EditorViewModel::showRequestedArea() {
 
 void EditorViewModel::reloadGuide() {
     guide_ = deps_.links.activeGuide();
+    if (residentPanel_) residentPanel_->setGuideActive(guide_.has_value());
     guidance_->publishEditorObservation();
     Q_EMIT changed();
 }

@@ -17,11 +17,26 @@ ColumnLayout {
 
     spacing: 0
 
+    // Over the area below: the compact help card opens downwards.
     ToolBar {
         objectName: "speechHeaderStrip"
         visible: pane.section === "speech"
         Layout.fillWidth: true
-        implicitHeight: 16
+        implicitHeight: 16 + (compactPanel.item ? 50 : 0)
+        z: 2
+        Loader {
+            id: compactPanel
+            objectName: "speechResidentPanel"
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.topMargin: 8
+            anchors.rightMargin: 12
+            active: pane.section === "speech" && pane.editor.showGuideSigns && pane.editor.residentPanel !== null
+            sourceComponent: ResidentExpertPanel {
+                panel: pane.editor.residentPanel
+                compact: true
+            }
+        }
     }
     RadarBanner {
         objectName: "radarBannerSlot"
