@@ -313,13 +313,23 @@ void EditorViewModel::pointerHelpHovered(const QString& identifier, bool entered
     if (!deps_.pointerHelp) return;
     const std::string name = identifier.toStdString();
     const auto now = deps_.queue.now();
-    if (!entered) return deps_.pointerHelp->clear(name, now);
-    std::vector<const HelpTarget*> shown{&editor::workspaceHelpTarget(tab_),
-                                         &saveAndActivateHelpTarget(), &hotkeyRecorderHelpTarget(),
-                                         &launchersSectionHelpTarget(), &addLauncherHelpTarget()};
-    if (displayedAux_) shown.push_back(&editor::auxHelpTarget(*displayedAux_));
-    for (const auto* target : shown)
-        if (target->identifier == name) return deps_.pointerHelp->update(*target, now);
+    if (entered) {
+        std::vector<const HelpTarget*> shown{
+            &editor::workspaceHelpTarget(tab_), &saveAndActivateHelpTarget(),
+            &hotkeyRecorderHelpTarget(), &launchersSectionHelpTarget(), &addLauncherHelpTarget()};
+        if (displayedAux_) shown.push_back(&editor::auxHelpTarget(*displayedAux_));
+        const auto found = std::find_if(shown.begin(), shown.end(), [&](const HelpTarget* target) {
+            return target->identifier == name;
+        });
+        if (found == shown.end()) return;
+        hoveredHelp_.enter(**found);
+    } else {
+        hoveredHelp_.leave(name);
+    }
+    if (const auto speaking = hoveredHelp_.speaking())
+        deps_.pointerHelp->update(*speaking, now);
+    else if (!entered)
+        deps_.pointerHelp->clear(name, now);
 }
 
 // --- window operations ---------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "editor/shell/EditorDataCommands.h"
 #include "editor/shell/EditorNavigation.h"
 #include "editor/shell/EngineBridge.h"
+#include "editor/shell/HoveredHelpTargets.h"
 #include "editor/shell/LogViewModel.h"
 #include "editor/shell/SettingsWindowRouter.h"
 #include "editor/shell/SidebarRows.h"
@@ -412,6 +413,7 @@ private:
     std::unique_ptr<MenuDetailViewModel> menuDetail_;
     std::unique_ptr<PaletteListViewModel> paletteList_;
     std::unique_ptr<PaletteDetailViewModel> paletteDetail_;
+    HoveredHelpTargets hoveredHelp_;
     std::unique_ptr<ResidentPanelModel> residentPanel_;
     // After the views: it reads the window's state until it goes.
     std::unique_ptr<EditorCoachGuidance> guidance_;

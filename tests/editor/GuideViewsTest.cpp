@@ -164,9 +164,22 @@ protected:
         return found ? found->property("text").toString() : QString("<none>");
     }
     // The pointer rests on the marked control for the dwell.
+    // The open card is drawn once it has faded in.
     void restOn(const char* identifier) {
         model().pointerHelpHovered(identifier, true);
         loop.advanceBy(ResidentPanelModel::dwell);
+        settle();
+        auto* panel = item("residentPanel");
+        ASSERT_NE(panel, nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->opacity(), 1.0, 5000);
+    }
+    // The pointer moved to the middle of the named item.
+    void moveTo(const QString& name) {
+        auto* target = item(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        const QPointF middle =
+            target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseMove(host->window(), middle.toPoint());
         settle();
     }
 };
@@ -258,6 +271,43 @@ TEST_F(GuideInTheEditorTest, TheSpeechAreaShowsTheCompactCardInItsHeaderStrip) {
     settle();
     EXPECT_FALSE(defaults.boolValue(AppPreferenceKeys::showGuideSignsInEditor));
     EXPECT_FALSE(strip->property("active").toBool());
+}
+
+TEST_F(GuideInTheEditorTest, TheMostSpecificMarkedViewUnderThePointerSpeaks) {
+    openGuided();
+    // One move enters the workspace, the launchers section and the button.
+    moveTo("launchersSectionAdd");
+    EXPECT_EQ(pointerHelp.currentTarget(), addLauncherHelpTarget());
+    // Off the section: the workspace around it speaks again.
+    moveTo("commandsSectionAdd");
+    EXPECT_EQ(pointerHelp.currentTarget(), workspaceHelpTarget(MainTab::shortcuts));
+
+    // What the views report, in the orders they may arrive in.
+    auto& window = model();
+    const auto enter = [&](const char* id) { window.pointerHelpHovered(id, true); };
+    const auto leave = [&](const char* id) { window.pointerHelpHovered(id, false); };
+    leave("area.shortcuts");
+    EXPECT_EQ(pointerHelp.currentTarget(), std::nullopt);
+    // Straight from one onto the other, the leave arriving last.
+    enter("control.save-and-activate");
+    enter("shortcut.launchers.add");
+    leave("control.save-and-activate");
+    EXPECT_EQ(pointerHelp.currentTarget(), addLauncherHelpTarget());
+    // A nested view's enter arriving after its button's.
+    enter("shortcut.launchers.section");
+    enter("area.shortcuts");
+    EXPECT_EQ(pointerHelp.currentTarget(), addLauncherHelpTarget());
+    leave("shortcut.launchers.section");
+    leave("area.shortcuts");
+    // Entered again (a second view with the same target): the date stays,
+    // and leaving either view clears it.
+    const auto since = pointerHelp.lastTargetDate();
+    loop.advanceBy(platform::seconds(1));
+    enter("shortcut.launchers.add");
+    EXPECT_EQ(pointerHelp.lastTargetDate(), since);
+    leave("shortcut.launchers.add");
+    EXPECT_EQ(pointerHelp.currentTarget(), std::nullopt);
+    EXPECT_EQ(pointerHelp.focus(1.8, loop.now())->target, addLauncherHelpTarget());
 }
 
 // The card's looks, from the model's texts, including the two the dwell

@@ -20,10 +20,7 @@ using platform::seconds;
 // virtual-time loop; the prompts it hands to the coach are kept.
 class ResidentPanelTest : public ::testing::Test {
 protected:
-    ResidentPanelTest() {
-        testing::ensureGuiApplication();
-        panel.appear();
-    }
+    ResidentPanelTest() { panel.appear(); }
 
     void point(const PointerHelpTarget& target) { pointerHelp.update(target, loop.now()); }
     void leave(const PointerHelpTarget& target) {
@@ -48,6 +45,8 @@ protected:
         return seen;
     }
 
+    // First: the window below needs the application.
+    bool withApplication = (testing::ensureGuiApplication(), true);
     platform::VirtualTimeLoop loop;
     PointerHelpCenter pointerHelp;
     Signal<> observationWillChange;

@@ -9,6 +9,7 @@ import QtQuick.Layouts
 // narrower form of the speech area's header strip.
 Item {
     id: root
+    objectName: "residentPanel"
 
     required property var panel
     property bool compact: false

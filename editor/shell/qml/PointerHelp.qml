@@ -23,5 +23,7 @@ HoverHandler {
     }
 
     onHoveredChanged: report()
+    // A view that goes while the pointer is on it (a closed sheet's) leaves.
+    Component.onDestruction: if (reported !== "" && editor !== null) editor.pointerHelpHovered(reported, false)
     onIdentifierChanged: if (hovered) report()
 }
