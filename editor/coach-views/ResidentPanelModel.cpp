@@ -10,7 +10,13 @@
 namespace qivra::editor {
 
 ResidentPanelModel::ResidentPanelModel(Dependencies dependencies, QObject* parent)
-    : QObject(parent), deps_(std::move(dependencies)) {}
+    : QObject(parent), deps_(std::move(dependencies)) {
+    localDwell_.done = [this] { settleLocalTarget(); };
+    globalDwell_.done = [this] { settleObservation(); };
+    hide_.done = [this] {
+        if (!deps_.pointerHelp.currentTarget()) hideIfPointerGone();
+    };
+}
 
 ResidentPanelModel::~ResidentPanelModel() {
     if (views_ == 0) return;
@@ -38,9 +44,9 @@ void ResidentPanelModel::appear() {
 
 void ResidentPanelModel::disappear() {
     if (views_ == 0 || --views_ > 0) return;
-    cancel(hide_);
-    cancel(localDwell_);
-    cancel(globalDwell_);
+    stop(hide_);
+    stop(localDwell_);
+    stop(globalDwell_);
     deps_.pointerHelp.stopObserving(localSubscription_);
     if (deps_.observation) deps_.observation->stream().unsubscribe(observationSubscription_);
     if (monitoring_) {
@@ -66,7 +72,7 @@ bool ResidentPanelModel::eventFilter(QObject* watched, QEvent* event) {
 
 void ResidentPanelModel::hover(bool over) {
     pointerOverCard_ = over;
-    cancel(hide_);
+    hide_.armed = false;
     if (!over) return;
     const std::optional<std::string> shown =
         displayed_ ? std::optional(displayed_->target.identifier) : std::nullopt;
@@ -77,19 +83,21 @@ void ResidentPanelModel::hover(bool over) {
 // --- the editor's target ----------------------------------------------------------------
 
 void ResidentPanelModel::localTargetChanged(const std::optional<PointerHelpTarget>& target) {
-    cancel(localDwell_);
+    localDwell_.armed = false;
     if (!target) {
         settledLocal_.reset();
         return;
     }
     if (settledLocal_ && settledLocal_->target.identifier == target->identifier) return;
-    after(localDwell_, dwell, [this, target = *target] { settleLocalTarget(target); });
+    dwellingIdentifier_ = target->identifier;
+    arm(localDwell_, dwell);
 }
 
-void ResidentPanelModel::settleLocalTarget(const PointerHelpTarget& target) {
+void ResidentPanelModel::settleLocalTarget() {
+    // Still under the pointer: it settles as the centre holds it now.
     const auto& current = deps_.pointerHelp.currentTarget();
-    if (!current || current->identifier != target.identifier) return;
-    settledLocal_ = PointerHelpFocus{target, PointerHelpFocus::State::current};
+    if (!current || current->identifier != dwellingIdentifier_) return;
+    settledLocal_ = PointerHelpFocus{*current, PointerHelpFocus::State::current};
     refreshDisplayedFocus();
 }
 
@@ -97,13 +105,13 @@ void ResidentPanelModel::settleLocalTarget(const PointerHelpTarget& target) {
 
 void ResidentPanelModel::observationChanged(const std::optional<GlobalUIObservation>& observation) {
     if (!observation) {
-        cancel(globalDwell_);
+        globalDwell_.armed = false;
         pendingFingerprint_.reset();
         settledObservation_.reset();
         return;
     }
     if (!ResidentHelpResolver::target(*observation)) {
-        cancel(globalDwell_);
+        globalDwell_.armed = false;
         pendingFingerprint_.reset();
         return;
     }
@@ -111,26 +119,23 @@ void ResidentPanelModel::observationChanged(const std::optional<GlobalUIObservat
     if (settledObservation_ && settledObservation_->verbalElementFingerprint() == fingerprint)
         return;
     if (pendingFingerprint_ == fingerprint) return;
-    cancel(globalDwell_);
-    pendingFingerprint_ = fingerprint;
-    after(globalDwell_, dwell, [this, fingerprint, observation = *observation] {
-        settleObservation(fingerprint, observation);
-    });
+    pendingFingerprint_ = std::move(fingerprint);
+    pendingObservation_ = *observation;
+    arm(globalDwell_, dwell);
 }
 
-void ResidentPanelModel::settleObservation(const std::string& fingerprint,
-                                           const GlobalUIObservation& observation) {
+void ResidentPanelModel::settleObservation() {
     const auto& now = deps_.observation->value();
-    if (!now || now->verbalElementFingerprint() != fingerprint) return;
+    if (!now || now->verbalElementFingerprint() != pendingFingerprint_) return;
     pendingFingerprint_.reset();
-    settledObservation_ = observation;
+    settledObservation_ = std::move(pendingObservation_);
     refreshDisplayedFocus();
 }
 
 // --- what the card shows ----------------------------------------------------------------
 
 void ResidentPanelModel::refreshDisplayedFocus() {
-    cancel(hide_);
+    hide_.armed = false;
     auto resolved = ResidentHelpResolver::resolve(settledLocal_, settledObservation_);
     if (!resolved) {
         displayed_.reset();
@@ -149,9 +154,7 @@ void ResidentPanelModel::refreshDisplayedFocus() {
     if (resolved->state == PointerHelpFocus::State::current) {
         if (snoozedIdentifier_ == identifier) expanded_ = false;
     } else {
-        after(hide_, hideDelay, [this] {
-            if (!deps_.pointerHelp.currentTarget()) hideIfPointerGone();
-        });
+        arm(hide_, hideDelay);
     }
     Q_EMIT changed();
 }
@@ -267,20 +270,29 @@ std::optional<std::string> ResidentPanelModel::guideStepLabel(const std::string&
 
 // --- waits -------------------------------------------------------------------------------
 
-void ResidentPanelModel::cancel(std::optional<platform::TaskId>& task) {
-    if (task) deps_.loop.cancel(*task);
-    task.reset();
+void ResidentPanelModel::arm(Wait& wait, platform::Duration delay) {
+    wait.due = deps_.loop.now() + delay;
+    wait.armed = true;
+    if (!wait.task) schedule(wait, delay);
 }
 
-void ResidentPanelModel::after(std::optional<platform::TaskId>& task, platform::Duration delay,
-                               std::function<void()> work) {
-    cancel(task);
-    task = deps_.loop.postAfter(
-        delay, [this, &task, work = std::move(work), alive = std::weak_ptr<bool>(alive_)] {
-            if (!alive.lock()) return;
-            task.reset();
-            work();
-        });
+void ResidentPanelModel::stop(Wait& wait) {
+    wait.armed = false;
+    if (wait.task) deps_.loop.cancel(*wait.task);
+    wait.task.reset();
+}
+
+void ResidentPanelModel::schedule(Wait& wait, platform::Duration delay) {
+    wait.task = deps_.loop.postAfter(delay, [this, &wait, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.lock()) return;
+        wait.task.reset();
+        if (!wait.armed) return;
+        // Restarted since: sleep on until the latest due time.
+        if (const auto now = deps_.loop.now(); now < wait.due)
+            return schedule(wait, wait.due - now);
+        wait.armed = false;
+        wait.done();
+    });
 }
 
 }  // namespace qivra::editor

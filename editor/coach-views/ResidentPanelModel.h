@@ -101,15 +101,25 @@ protected:
 
 private:
     void localTargetChanged(const std::optional<PointerHelpTarget>& target);
-    void settleLocalTarget(const PointerHelpTarget& target);
+    void settleLocalTarget();
     void observationChanged(const std::optional<GlobalUIObservation>& observation);
-    void settleObservation(const std::string& fingerprint, const GlobalUIObservation& observation);
+    void settleObservation();
     void refreshDisplayedFocus();
     void hideIfPointerGone();
     void dismissAfterClick();
-    void cancel(std::optional<platform::TaskId>& task);
-    void after(std::optional<platform::TaskId>& task, platform::Duration delay,
-               std::function<void()> work);
+    // A wait that runs `done` once its delay has passed since it was last
+    // armed. Re-arming only moves the due time: the one queued wake-up
+    // sleeps on for the rest, so a pointer crossing many controls costs no
+    // queue traffic. Disarmed (`armed` false), the wake-up does nothing.
+    struct Wait {
+        std::function<void()> done;
+        std::optional<platform::TaskId> task;
+        platform::TimePoint due;
+        bool armed = false;
+    };
+    void arm(Wait& wait, platform::Duration delay);
+    void stop(Wait& wait);
+    void schedule(Wait& wait, platform::Duration delay);
     void setExpanded(bool expanded);
 
     Dependencies deps_;
@@ -118,9 +128,12 @@ private:
     std::optional<GlobalUIObservation> settledObservation_;
     std::optional<std::string> pendingFingerprint_;
     std::optional<std::string> snoozedIdentifier_;
-    std::optional<platform::TaskId> localDwell_;
-    std::optional<platform::TaskId> globalDwell_;
-    std::optional<platform::TaskId> hide_;
+    // The control or element whose dwell runs.
+    std::string dwellingIdentifier_;
+    GlobalUIObservation pendingObservation_;
+    Wait localDwell_;
+    Wait globalDwell_;
+    Wait hide_;
     bool expanded_ = false;
     bool pointerOverCard_ = false;
     bool guideActive_ = false;

@@ -1,5 +1,7 @@
 #include "editor/shell/EditorViewModel.h"
 
+#include <array>
+
 #include "editor/shell/AppVersion.h"
 #include "editor/shell/EditorNotifications.h"
 #include "editor/shell/HelpTargets.h"
@@ -314,21 +316,26 @@ void EditorViewModel::pointerHelpHovered(const QString& identifier, bool entered
     const std::string name = identifier.toStdString();
     const auto now = deps_.queue.now();
     if (entered) {
-        std::vector<const HelpTarget*> shown{
-            &editor::workspaceHelpTarget(tab_), &saveAndActivateHelpTarget(),
-            &hotkeyRecorderHelpTarget(), &launchersSectionHelpTarget(), &addLauncherHelpTarget()};
-        if (displayedAux_) shown.push_back(&editor::auxHelpTarget(*displayedAux_));
+        const std::array<const HelpTarget*, 6> shown{
+            &editor::workspaceHelpTarget(tab_),
+            &saveAndActivateHelpTarget(),
+            &hotkeyRecorderHelpTarget(),
+            &launchersSectionHelpTarget(),
+            &addLauncherHelpTarget(),
+            displayedAux_ ? &editor::auxHelpTarget(*displayedAux_) : nullptr};
         const auto found = std::find_if(shown.begin(), shown.end(), [&](const HelpTarget* target) {
-            return target->identifier == name;
+            return target && target->identifier == name;
         });
         if (found == shown.end()) return;
         hoveredHelp_.enter(**found);
     } else {
         hoveredHelp_.leave(name);
     }
-    if (const auto speaking = hoveredHelp_.speaking())
-        deps_.pointerHelp->update(*speaking, now);
-    else if (!entered)
+    // The one speaking already: nothing to tell (the centre ignores it too).
+    if (const auto* speaking = hoveredHelp_.speaking()) {
+        if (deps_.pointerHelp->currentTarget() != *speaking)
+            deps_.pointerHelp->update(*speaking, now);
+    } else if (!entered)
         deps_.pointerHelp->clear(name, now);
 }
 

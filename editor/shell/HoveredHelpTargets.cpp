@@ -16,20 +16,20 @@ int specificity(const std::string& identifier) {
 
 void HoveredHelpTargets::enter(const HelpTarget& target) {
     leave(target.identifier);
-    hovered_.push_back(target);
+    hovered_.push_back(&target);
 }
 
 void HoveredHelpTargets::leave(const std::string& identifier) {
     std::erase_if(hovered_,
-                  [&](const HelpTarget& target) { return target.identifier == identifier; });
+                  [&](const HelpTarget* target) { return target->identifier == identifier; });
 }
 
-std::optional<HelpTarget> HoveredHelpTargets::speaking() const {
+const HelpTarget* HoveredHelpTargets::speaking() const {
     const HelpTarget* best = nullptr;
-    for (const auto& target : hovered_)
-        if (!best || specificity(target.identifier) >= specificity(best->identifier))
-            best = &target;
-    return best ? std::optional(*best) : std::nullopt;
+    for (const auto* target : hovered_)
+        if (!best || specificity(target->identifier) >= specificity(best->identifier))
+            best = target;
+    return best;
 }
 
 }  // namespace qivra::editor
