@@ -141,7 +141,7 @@ void ResidentPanelModel::refreshDisplayedFocus() {
         displayed_.reset();
         snoozedIdentifier_.reset();
         expanded_ = false;
-        Q_EMIT changed();
+        announce();
         return;
     }
     const auto& identifier = resolved->target.identifier;
@@ -156,13 +156,13 @@ void ResidentPanelModel::refreshDisplayedFocus() {
     } else {
         arm(hide_, hideDelay);
     }
-    Q_EMIT changed();
+    announce();
 }
 
 void ResidentPanelModel::hideIfPointerGone() {
     displayed_ = deps_.pointerHelp.focus(recentAge, deps_.loop.now());
     if (!displayed_) expanded_ = false;
-    Q_EMIT changed();
+    announce();
 }
 
 void ResidentPanelModel::dismissAfterClick() {
@@ -177,13 +177,22 @@ void ResidentPanelModel::snoozeDisplayedTarget() {
 void ResidentPanelModel::setExpanded(bool expanded) {
     if (expanded_ == expanded) return;
     expanded_ = expanded;
+    announce();
+}
+
+void ResidentPanelModel::announce() {
     Q_EMIT changed();
+    // Its rows are made again only when they change.
+    if (auto now = details(); now != shownDetails_) {
+        shownDetails_ = std::move(now);
+        Q_EMIT detailsChanged();
+    }
 }
 
 void ResidentPanelModel::setGuideActive(bool active) {
     if (guideActive_ == active) return;
     guideActive_ = active;
-    Q_EMIT changed();
+    announce();
 }
 
 // --- buttons -----------------------------------------------------------------------------

@@ -32,7 +32,7 @@ class ResidentPanelModel final : public QObject {
     Q_PROPERTY(QString statusLine READ statusLine NOTIFY changed)
     Q_PROPERTY(QString iconSymbol READ iconSymbol NOTIFY changed)
     Q_PROPERTY(QString summary READ summary NOTIFY changed)
-    Q_PROPERTY(QStringList details READ details NOTIFY changed)
+    Q_PROPERTY(QStringList details READ details NOTIFY detailsChanged)
     // "" hides the step badge.
     Q_PROPERTY(QString guideStepLabel READ guideStepLabel NOTIFY changed)
     Q_PROPERTY(bool guideActive READ guideActive NOTIFY changed)
@@ -94,6 +94,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void detailsChanged();
 
 protected:
     // The click monitor: left and right releases delivered to a window.
@@ -121,6 +122,7 @@ private:
     void stop(Wait& wait);
     void schedule(Wait& wait, platform::Duration delay);
     void setExpanded(bool expanded);
+    void announce();
 
     Dependencies deps_;
     std::optional<PointerHelpFocus> displayed_;
@@ -134,6 +136,7 @@ private:
     Wait localDwell_;
     Wait globalDwell_;
     Wait hide_;
+    QStringList shownDetails_;
     bool expanded_ = false;
     bool pointerOverCard_ = false;
     bool guideActive_ = false;

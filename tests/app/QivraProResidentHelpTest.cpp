@@ -90,9 +90,9 @@ TEST_F(QivraProResidentHelpTest, TheCardExplainsWhatThePointerRestsOnAndFollowsT
         nlohmann::json{{"choices", {{{"message", {{"role", "assistant"}, {"content", "No."}}}}}}}
             .dump());
     useModelServer();
-    app = desktop.startQivraPro(QIVRA_PRO, DataStore{},
-                                "qvOpenEditorAtLaunch=true\nqvShowGuideSignsInEditor=true\n",
-                                {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    app = desktop.startQivraPro(
+        QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\nqvShowGuideSignsInEditor=true\n",
+        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"}, home.path() / "stderr.txt");
     ASSERT_TRUE(testing::eventually([&] { return screenReader.firstWindowActive(pid()); }));
 
     // The Speech area: the compact card in its header strip.
@@ -135,7 +135,9 @@ TEST_F(QivraProResidentHelpTest, TheCardExplainsWhatThePointerRestsOnAndFollowsT
         return recorder.has_value();
     }));
     ASSERT_TRUE(restOn(*recorder));
-    ASSERT_TRUE(cardShows("Hotkey Recorder"));
+    ASSERT_TRUE(cardShows("Hotkey Recorder"))
+        << "running: " << app->process().running() << "\n"
+        << platform::readWholeFile(home.path() / "stderr.txt").value_or("");
     EXPECT_TRUE(screenReader.centreOf(pid(), "Step 2 of 3", ATSPI_ROLE_LABEL));
     EXPECT_TRUE(server.requests().empty());
 }

@@ -281,6 +281,14 @@ TEST_F(GuideInTheEditorTest, TheMostSpecificMarkedViewUnderThePointerSpeaks) {
     // Off the section: the workspace around it speaks again.
     moveTo("commandsSectionAdd");
     EXPECT_EQ(pointerHelp.currentTarget(), workspaceHelpTarget(MainTab::shortcuts));
+    // Over the hotkey sheet, its recorder.
+    detail().addLauncher(0);
+    settle();
+    moveTo("hotkeyRecorder");
+    EXPECT_EQ(pointerHelp.currentTarget(), hotkeyRecorderHelpTarget());
+    detail().sheet()->dismiss();
+    settle();
+    moveTo("commandsSectionAdd");
 
     // What the views report, in the orders they may arrive in.
     auto& window = model();

@@ -198,26 +198,29 @@ Item {
                         Accessible.name: text
                     }
                 }
-                ColumnLayout {
+                // A positioner, not a layout: its rows come and go with the target.
+                Column {
+                    id: detailRows
                     visible: root.panel.hasFocus
                     Layout.fillWidth: true
                     spacing: 6
                     Repeater {
                         model: root.panel.details
-                        RowLayout {
+                        Item {
                             required property string modelData
-                            Layout.fillWidth: true
-                            spacing: 8
+                            width: detailRows.width
+                            height: detailText.implicitHeight
                             Rectangle {
-                                Layout.alignment: Qt.AlignTop
-                                Layout.topMargin: 6
-                                implicitWidth: 6
-                                implicitHeight: 6
+                                y: 6
+                                width: 6
+                                height: 6
                                 radius: 3
                                 color: Qt.rgba(1.0, 0.58, 0.0, 0.8)
                             }
                             Label {
-                                Layout.fillWidth: true
+                                id: detailText
+                                x: 14
+                                width: parent.width - 14
                                 text: parent.modelData
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
