@@ -34,6 +34,8 @@
 #include "coach-agent/ResidentHelpResolver.h"
 #include "coach/core/CoachSettingsStore.h"
 #include "coach/views/CoachWorkspaceModel.h"
+#include "editor/coach-views/AICoachViewModel.h"
+#include "editor/coach-views/QivraCoachService.h"
 #include "editor/diagnostics/SetupProbes.h"
 #include "editor/preferences/SecurityManager.h"
 #include "editor/shell/EditorDataFlows.h"
@@ -569,6 +571,9 @@ int runApplication(app::Launch& launch) {
     // Brings the Preferences window up on the stored route.
     std::function<void()> showPreferences;
     editor::CanvasManager canvas(notifications, loop);
+    // Every coach surface of the editor goes through it; a lesson a local
+    // answer delivers goes on the canvas.
+    editor::QivraCoachService coachService(productCoach.coach(), canvas);
     editor::EditorDataFlows editorData(engine, legacyReader, loop);
     // What the support report reads about the machine as it saves it.
     const editor::SetupProbes setupProbes{*desktop.accessibility,
@@ -593,7 +598,8 @@ int runApplication(app::Launch& launch) {
             *desktop.windows,
             launch.workspace,
             settingsRouter,
-            {canvas, editorObservations, &productCoach.coach()},
+            {canvas, editorObservations, &productCoach.coach(), &coachService,
+             desktop.clipboard.get()},
             editorData,
             filePanels,
             *desktop.recorderKeys,
@@ -710,15 +716,9 @@ int runApplication(app::Launch& launch) {
                 // The AI Coach area: the product's coach, its texts, the
                 // coach tab of the preferences and the online guide.
                 [&]() -> std::unique_ptr<QObject> {
-                    tovira::CoachWorkspaceHost host{
+                    auto host = editor::AICoachViewModel::workspaceHost(
                         app::productCoachBranding(),
-                        [&] { settingsRouter.open(PreferencesTab::coach); },
-                        [&] {
-                            editor::ManualLinks::open(launch.workspace,
-                                                      editor::ManualLinks::base());
-                        },
-                        {},
-                        {}};
+                        {coachService, canvas, settingsRouter, launch.workspace});
                     return std::make_unique<tovira::CoachWorkspaceModel>(
                         productCoach.coach(), std::move(host), loop, loop, launch.workspace);
                 }};

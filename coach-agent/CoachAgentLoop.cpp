@@ -49,7 +49,9 @@ tovira::AICoach::ReplyEnrichmentProvider CoachAgentLoop::replyEnrichment(
                 const auto bundle = peek(seen);
                 enrichment = {observationPromptSection(bundle), observationCard(bundle)};
             } catch (const std::exception& error) {
-                enrichment.observationCard = observationFailureCard(error.what());
+                // The model is told the look failed, and the reply shows why.
+                enrichment = {std::string(observationFailurePrefix) + error.what(),
+                              observationFailureCard(error.what())};
             }
             main.post([shared, enrichment = std::move(enrichment)] { (*shared)(enrichment); });
         });

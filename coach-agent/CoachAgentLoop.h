@@ -39,6 +39,8 @@ public:
     static constexpr std::size_t appListLimit = 420;
     static constexpr std::size_t treeLimit = 520;
     static constexpr std::size_t blockerLimit = 240;
+    // Heads the prompt section that tells the model the look failed.
+    static constexpr const char* observationFailurePrefix = "Zov Eziva Agent observation failed: ";
 
     // `productIdentifiers`: productBundleIdentifiers of this process.
     CoachAgentLoop(CoachMCPClient& client, const CoachAgentSettings& settings,

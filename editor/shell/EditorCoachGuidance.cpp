@@ -80,12 +80,23 @@ std::optional<CoachRadarDestination> destinationAfter(std::string_view identifie
 
 EditorCoachGuidance::EditorCoachGuidance(EditorViewModel& window, std::shared_ptr<QVEngine> engine,
                                          platform::UserDefaults& defaults,
-                                         platform::EventLoop& queue, CoachGuidanceServices services)
+                                         platform::EventLoop& queue,
+                                         platform::NotificationCenter& notifications,
+                                         CoachGuidanceServices services)
     : window_(window),
       engine_(std::move(engine)),
       defaults_(defaults),
       queue_(queue),
-      services_(services) {
+      services_(services),
+      canvasView_(services.canvas, false, services.clipboard),
+      listBanner_(queue, false),
+      areaBanner_(queue, false),
+      compactBanner_(queue, true) {
+    if (services_.service)
+        coachPane_ = std::make_unique<AICoachViewModel>(AICoachViewModel::Services{
+            notifications,
+            [service = services_.service](const std::string& text) { service->send(text); },
+            services_.canvas, services_.clipboard});
     lastSignature_ = radarSignature();
     if (auto* coach = services_.coach) {
         coachChanged();  // the present state is not news
@@ -163,6 +174,9 @@ std::set<std::string> EditorCoachGuidance::dismissedNames() const {
 bool EditorCoachGuidance::setNotice(std::optional<CoachRadarNotice> notice) {
     if (notice == notice_) return false;
     notice_ = std::move(notice);
+    // The banners of the old notice go: no fold of theirs is still due.
+    for (auto* banner : {&listBanner_, &areaBanner_, &compactBanner_})
+        banner->removed();
     Q_EMIT changed();
     return true;
 }
@@ -298,8 +312,7 @@ void EditorCoachGuidance::presentLatestCoachLesson() {
         return services_.canvas.showLessonPosterOnCanvas(*message.lesson, reveal);
     const auto content = tovira::CoachMessageFormatting::parseProceduralContent(message.content);
     if (content && content->steps.size() >= 2)
-        services_.canvas.showProceduralStepsOnCanvas(content->intro, content->steps, "Coach Guide",
-                                                     reveal);
+        services_.canvas.showProceduralStepsOnCanvas(*content, "Coach Guide", reveal);
 }
 
 }  // namespace qivra::editor

@@ -10,7 +10,10 @@
 #include "coach-agent/CoachRadar.h"
 #include "coach-agent/EditorObservation.h"
 #include "coach/core/AICoach.h"
+#include "editor/coach-views/AICoachViewModel.h"
 #include "editor/coach-views/CanvasManager.h"
+#include "editor/coach-views/CanvasViewModel.h"
+#include "editor/coach-views/RadarBannerModel.h"
 #include "engine/QVEngine.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/time/EventLoop.h"
@@ -20,12 +23,16 @@ namespace qivra::editor {
 class EditorViewModel;
 
 // What the coach's guidance in the editor uses of the program: the shared
-// canvas, the observation the coach reads, and the coach whose answers may
-// become canvas posters (none: no lessons).
+// canvas, the observation the coach reads, the coach whose answers may
+// become canvas posters (none: no lessons), the handle the AI Coach area
+// sends through (none: the area takes no prompts) and the clipboard the
+// canvas copies to (none: Copy does nothing).
 struct CoachGuidanceServices {
     CanvasManager& canvas;
     EditorObservationCenter& observations;
     tovira::AICoach* coach = nullptr;
+    QivraCoachService* service = nullptr;
+    platform::Clipboard* clipboard = nullptr;
 };
 
 // The coach's guidance inside one editor window: which radar notice is
@@ -40,12 +47,22 @@ class EditorCoachGuidance final : public QObject {
     // none is active or the guide signs are off.
     Q_PROPERTY(QVariantMap banner READ banner NOTIFY changed)
     Q_PROPERTY(CanvasManager* canvas READ canvas CONSTANT)
+    // The canvas area's view.
+    Q_PROPERTY(CanvasViewModel* canvasView READ canvasView CONSTANT)
+    // The AI Coach area; none without the coach's handle.
+    Q_PROPERTY(AICoachViewModel* coachPane READ coachPane CONSTANT)
+    // The banners over the main list and the auxiliary area, and the compact
+    // one of the speech header strip.
+    Q_PROPERTY(RadarBannerModel* listBanner READ listBanner CONSTANT)
+    Q_PROPERTY(RadarBannerModel* areaBanner READ areaBanner CONSTANT)
+    Q_PROPERTY(RadarBannerModel* compactBanner READ compactBanner CONSTANT)
 
 public:
     static constexpr const char* dismissedKey = "qvDismissedCoachRadarDestinations";
 
     EditorCoachGuidance(EditorViewModel& window, std::shared_ptr<QVEngine> engine,
                         platform::UserDefaults& defaults, platform::EventLoop& queue,
+                        platform::NotificationCenter& notifications,
                         CoachGuidanceServices services);
     ~EditorCoachGuidance() override;
 
@@ -57,6 +74,11 @@ public:
     std::string radarSignature() const;
     QVariantMap banner() const;
     CanvasManager* canvas() const { return &services_.canvas; }
+    CanvasViewModel* canvasView() { return &canvasView_; }
+    AICoachViewModel* coachPane() { return coachPane_.get(); }
+    RadarBannerModel* listBanner() { return &listBanner_; }
+    RadarBannerModel* areaBanner() { return &areaBanner_; }
+    RadarBannerModel* compactBanner() { return &compactBanner_; }
 
     // Whether the notice changed (and `changed` was told).
     bool refreshRadarNotice();
@@ -91,6 +113,11 @@ private:
     platform::EventLoop& queue_;
     CoachGuidanceServices services_;
     int coachObserver_ = 0;
+    CanvasViewModel canvasView_;
+    std::unique_ptr<AICoachViewModel> coachPane_;
+    RadarBannerModel listBanner_;
+    RadarBannerModel areaBanner_;
+    RadarBannerModel compactBanner_;
 
     std::optional<CoachRadarNotice> notice_;
     std::set<CoachRadarDestination> sessionDestinations_;

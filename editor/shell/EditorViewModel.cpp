@@ -45,8 +45,8 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
     if (deps_.teach)
         teach_ = std::make_unique<TeachViewModel>(*deps_.teach, deps_.engine, alerts_,
                                                   deps_.notifications, deps_.router);
-    guidance_ = std::make_unique<EditorCoachGuidance>(*this, deps_.engine, deps_.defaults,
-                                                      deps_.queue, deps_.guidance);
+    guidance_ = std::make_unique<EditorCoachGuidance>(
+        *this, deps_.engine, deps_.defaults, deps_.queue, deps_.notifications, deps_.guidance);
     connect(guidance_.get(), &EditorCoachGuidance::changed, this, &EditorViewModel::changed);
     connect(&contextSheet_, &SheetPresentation::changed, this,
             &EditorViewModel::contextSheetClosed);

@@ -111,6 +111,13 @@ const std::vector<Row>& table() {
         {"speaker.wave.2.circle.fill", "audio-volume-high-symbolic"},
         {"paperplane.fill", "mail-send-symbolic"},
         {"paintbrush.pointed", "applications-graphics-symbolic"},
+        // the AI canvas and the radar banner
+        {"paintbrush.pointed.fill", "applications-graphics-symbolic"},
+        {"arrow.up.left.and.arrow.down.right", "view-fullscreen-symbolic"},
+        {"square.and.arrow.up", "edit-copy-symbolic"},
+        {"play.circle.fill", "media-playback-start-symbolic"},
+        {"gear.badge.checkmark", "emblem-system-symbolic"},
+        {"sparkle.magnifyingglass", "system-search-symbolic"},
         {"book.pages", "help-contents-symbolic"},
         {"cable.connector", "drive-harddisk-usb-symbolic"},
         {"icloud.fill", "emblem-synchronizing-symbolic"},

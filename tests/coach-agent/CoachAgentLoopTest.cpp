@@ -224,13 +224,16 @@ TEST(CoachAgentEnrichmentTest, ThePeekRunsOnAWorker) {
     EXPECT_EQ(replies[1]->observationCard->title, "Zov Eziva looked at your screen");
     EXPECT_EQ(onMain, (std::vector<bool>{false, false, false}));
 
-    // A failed peek gives the failure card and no prompt section.
+    // A failed peek tells the model why and gives the failure card.
     const auto failing = loop.replyEnrichment(
         [] { return std::optional(testing::saveButtonIn("Zeta")); }, main, main);
     failing(reply);
     main.runUntilIdle();
     ASSERT_EQ(replies.size(), 3u);
-    EXPECT_EQ(replies[2]->systemPromptSection, "");
+    ASSERT_TRUE(replies[2]->observationCard && replies[2]->observationCard->subtitle);
+    EXPECT_FALSE(replies[2]->observationCard->subtitle->empty());
+    EXPECT_EQ(replies[2]->systemPromptSection,
+              "Zov Eziva Agent observation failed: " + *replies[2]->observationCard->subtitle);
     EXPECT_EQ(replies[2]->observationCard->title, "Could not look at screen");
 }
 

@@ -7,6 +7,7 @@
 #include "coach/core/StaticCoachContextProvider.h"
 #include "coach/core/UnsupportedOnDeviceRuntime.h"
 #include "coach/views/CoachWorkspaceModel.h"
+#include "editor/coach-views/AICoachViewModel.h"
 #include "editor/shell/EditorWindowHost.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sim/SimulatedSecretStore.h"
@@ -83,6 +84,49 @@ TEST_F(EditorCoachAreaTest, TheAICoachAreaShowsTheCoachWorkspaceAndStartsAConver
     EXPECT_EQ(item("coachWorkspaceSlot")->property("status").toInt(), 1);
     ASSERT_NE(item("coachMessageField"), nullptr);
     EXPECT_TRUE(item("coachMessageField")->isVisible());
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+TEST_F(EditorCoachAreaTest, ALessonOpenedInTheCanvasShowsBesideTheWorkspace) {
+    QivraCoachService service(coach, canvas);
+    coachService = &service;
+    startEngine(DataStore{});
+    host = std::make_unique<EditorWindowHost>(qml.engine(), nullptr,
+                                              [this] { return makeViewModel(); });
+    tovira::CoachWorkspaceHost callbacks;
+    host->makeCoachWorkspace = [&]() -> std::unique_ptr<QObject> {
+        auto coachHost = AICoachViewModel::workspaceHost(
+            {"Qivra Pro", "Qivra Pro AI Coach", "Your personal Qivra expert.", {}, "Ask", ""},
+            {service, canvas, router, workspace});
+        callbacks = coachHost;
+        return std::make_unique<tovira::CoachWorkspaceModel>(coach, std::move(coachHost), loop,
+                                                             loop, workspace);
+    };
+    host->open();
+    settle();
+    auto& window = *host->window();
+    host->viewModel()->selectSidebarKey("coach");
+    settle();
+    QQuickItem* embedded = item("coachEmbeddedCanvas");
+    ASSERT_NE(embedded, nullptr);
+    EXPECT_EQ(embedded->property("status").toInt(), 1) << "the canvas loaded beside the coach";
+    EXPECT_LE(embedded->width(), 360);
+    EXPECT_GE(embedded->width(), 200);
+
+    tovira::CoachLesson lesson;
+    lesson.subtitle = "Voice input, spoken replies, and a system-wide listen hotkey";
+    lesson.canvasPoster = tovira::CoachLesson::CanvasPoster{
+        "Speech Setup",
+        {"Open Speech in the editor sidebar", "Grant Microphone and Accessibility",
+         "Test hold-to-talk"},
+        "Say a short phrase — it should appear in the conversation log."};
+    callbacks.openInCanvas(lesson);
+    settle();
+    EXPECT_EQ(host->viewModel()->displayedAuxSection(), "coach") << "the area stays";
+    auto* title = testing::QmlWindows::findItem(embedded, "canvasTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("text").toString(), "Speech Setup");
+    testing::QmlWindows::screenshot(window, "coach-pane-poster");
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 

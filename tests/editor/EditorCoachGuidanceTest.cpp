@@ -6,6 +6,7 @@
 #include "models/preferences/AppPreferenceKeys.h"
 #include "platform/net/HttpClient.h"
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/editor/coach-views/CanvasTexts.h"
 #include "tests/support/FailingHttp.h"
 
 namespace qivra::editor {
@@ -31,12 +32,7 @@ protected:
         scriptedCoach.send(question);
         loop.runUntilIdle();
     }
-    std::vector<std::string> canvasTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& element : canvas.elements())
-            texts.push_back(element.text);
-        return texts;
-    }
+    std::vector<std::string> canvasTexts() const { return testing::canvasTexts(canvas); }
 
     // Never reached: every question gets the answer the test scripted.
     testing::FailingHttp http;
@@ -189,8 +185,8 @@ TEST_F(EditorCoachGuidanceTest, TheBannersPosterPutsTheNoticeOnTheCanvasAndShows
     EXPECT_EQ(types, expected);
     ASSERT_FALSE(notice.posterSteps.empty());
     EXPECT_EQ(canvas.elements()[3].text, "Step 1: " + notice.posterSteps[0]);
-    EXPECT_EQ(canvas.elements().back().identifier, "open-destination:shortcuts");
-    EXPECT_EQ(canvas.elements()[canvas.elements().size() - 2].identifier, "ask-coach:shortcuts");
+    EXPECT_EQ(canvas.elements().back().detail, "open-destination:shortcuts");
+    EXPECT_EQ(canvas.elements()[canvas.elements().size() - 2].detail, "ask-coach:shortcuts");
 
     // The poster's own button leads back.
     canvas.performAction("open-destination:shortcuts");

@@ -30,7 +30,7 @@ protected:
             windows,
             workspace,
             router,
-            {canvas, observations, coach},
+            {canvas, observations, coach, coachService},
             *data,
             panels,
             recorderKeys,
@@ -68,6 +68,8 @@ protected:
     EditorObservationCenter observations;
     // The coach whose answers may go on the canvas; none: no lessons.
     tovira::AICoach* coach = nullptr;
+    // The AI Coach area's handle on it; none: the area takes no prompts.
+    editor::QivraCoachService* coachService = nullptr;
     // The MCP policy the security area shows; none: the area shows nothing.
     editor::SecurityManager* security = nullptr;
     // The earlier product's data, looked for under the session's folder.

@@ -22,8 +22,19 @@ ColumnLayout {
         objectName: "speechHeaderStrip"
         visible: pane.section === "speech"
         Layout.fillWidth: true
-        implicitHeight: 16 + (compactPanel.item ? 50 : 0)
+        implicitHeight: Math.max(16, compactBanner.visible ? compactBanner.implicitHeight + 12 : 0,
+                                 compactPanel.item ? 66 : 0)
         z: 2
+        CoachRadarBanner {
+            id: compactBanner
+            objectName: "compactRadarBanner"
+            x: 6
+            y: 6
+            width: Math.min(420, parent.width - 12 - (compactPanel.item ? 62 : 0))
+            visible: pane.section === "speech" && present
+            guidance: pane.editor.guidance
+            model: pane.editor.guidance.compactBanner
+        }
         Loader {
             id: compactPanel
             objectName: "speechResidentPanel"
@@ -38,11 +49,13 @@ ColumnLayout {
             }
         }
     }
-    RadarBanner {
+    CoachRadarBanner {
         objectName: "radarBannerSlot"
-        visible: pane.section !== "speech" && notice.title !== undefined
+        visible: pane.section !== "speech" && present
         Layout.fillWidth: true
+        Layout.margins: visible ? 10 : 0
         guidance: pane.editor.guidance
+        model: pane.editor.guidance.areaBanner
     }
     Pane {
         objectName: "failureBanner"
@@ -107,19 +120,25 @@ ColumnLayout {
             visible: pane.section === "log"
             log: pane.editor.logView
         }
-        CanvasPane {
-            anchors.fill: parent
-            visible: pane.section === "canvas"
-            canvas: pane.editor.guidance.canvas
-        }
-        // The AI Coach area: the coach library's workspace over the
-        // window's coach workspace model.
         Loader {
-            objectName: "coachWorkspaceSlot"
+            objectName: "canvasArea"
             anchors.fill: parent
-            active: pane.section === "coach" && typeof coachWorkspace !== "undefined" && coachWorkspace !== null
-            Component.onCompleted: if (typeof coachWorkspaceView !== "undefined")
-                                       setSource(coachWorkspaceView, {"workspace": Qt.binding(() => coachWorkspace)})
+            active: pane.section === "canvas"
+            sourceComponent: CanvasView { model: pane.editor.guidance.canvasView }
+        }
+        // The AI Coach area: the embedded canvas beside the coach library's
+        // workspace over the window's coach workspace model.
+        AICoachView {
+            anchors.fill: parent
+            visible: pane.section === "coach" && typeof coachWorkspace !== "undefined" && coachWorkspace !== null
+            model: pane.editor.guidance.coachPane
+            Loader {
+                objectName: "coachWorkspaceSlot"
+                anchors.fill: parent
+                active: pane.section === "coach" && typeof coachWorkspace !== "undefined" && coachWorkspace !== null
+                Component.onCompleted: if (typeof coachWorkspaceView !== "undefined")
+                                           setSource(coachWorkspaceView, {"workspace": Qt.binding(() => coachWorkspace)})
+            }
         }
         StagedLoader {
             objectName: "speechArea"

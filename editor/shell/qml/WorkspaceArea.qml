@@ -79,10 +79,12 @@ ColumnLayout {
             Item { Layout.fillWidth: true }
         }
     }
-    RadarBanner {
+    CoachRadarBanner {
         objectName: "radarBannerSlot"
         Layout.fillWidth: true
+        Layout.margins: visible ? 10 : 0
         guidance: area.editor.guidance
+        model: area.editor.guidance.listBanner
     }
     Rectangle {
         Layout.fillWidth: true
