@@ -616,6 +616,7 @@ int runApplication(app::Launch& launch) {
             [&] { editor::requestSupportReport(*defaults, settingsRouter, notifications); }};
         // The editor's areas and controls tell the coach what the pointer is over.
         dependencies.pointerHelp = &pointerHelp;
+        dependencies.observation = &uiObservation.observation;
         dependencies.forms.scripts = desktop.scripts.get();
         dependencies.forms.overlay = &locationOverlay;
         dependencies.forms.screen = desktop.screen.get();

@@ -26,8 +26,9 @@ struct EditorSession {
     }
     ~EditorSession() { engine->stop(); }
 
-    std::unique_ptr<editor::EditorViewModel> viewModel() {
-        return std::make_unique<editor::EditorViewModel>(editor::EditorViewModel::Dependencies{
+    // Told what the pointer is over when `pointerHelp` is given.
+    std::unique_ptr<editor::EditorViewModel> viewModel(PointerHelpCenter* pointerHelp = nullptr) {
+        editor::EditorViewModel::Dependencies dependencies{
             engine,
             links,
             seams.notifications,
@@ -41,7 +42,9 @@ struct EditorSession {
             panels,
             recorderKeys,
             KeyCodeMap(std::make_shared<platform::SimulatedKeyboardLayout>()),
-            [] {}});
+            [] {}};
+        dependencies.pointerHelp = pointerHelp;
+        return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     }
 
     testing::TempFolder root;

@@ -4,8 +4,12 @@
 
 namespace qivra {
 
-void PointerHelpCenter::observeCurrentTarget(Observer observer) {
-    observers_.push_back(std::move(observer));
+PointerHelpCenter::ObserverId PointerHelpCenter::observeCurrentTarget(Observer observer) {
+    return currentTargetChanged_.subscribe(std::move(observer));
+}
+
+void PointerHelpCenter::stopObserving(ObserverId id) {
+    currentTargetChanged_.unsubscribe(id);
 }
 
 void PointerHelpCenter::update(const std::optional<PointerHelpTarget>& target,
@@ -39,8 +43,7 @@ std::optional<PointerHelpFocus> PointerHelpCenter::focus(double maxAge,
 
 void PointerHelpCenter::setCurrent(std::optional<PointerHelpTarget> target) {
     currentTarget_ = std::move(target);
-    for (const auto& observer : observers_)
-        observer(currentTarget_);
+    currentTargetChanged_.send(currentTarget_);
 }
 
 void PointerHelpCenter::storeLast(const PointerHelpTarget& target, platform::TimePoint now) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Published.h"
 #include "platform/time/Clock.h"
 
 namespace qivra {
@@ -33,6 +34,7 @@ struct PointerHelpFocus {
 class PointerHelpCenter {
 public:
     using Observer = std::function<void(const std::optional<PointerHelpTarget>&)>;
+    using ObserverId = Signal<std::optional<PointerHelpTarget>>::SubscriptionId;
 
     const std::optional<PointerHelpTarget>& currentTarget() const { return currentTarget_; }
     const std::optional<PointerHelpTarget>& lastTarget() const { return lastTarget_; }
@@ -40,7 +42,8 @@ public:
 
     // Observers hear every assignment of the current target (an unchanged
     // `update` is not one).
-    void observeCurrentTarget(Observer observer);
+    ObserverId observeCurrentTarget(Observer observer);
+    void stopObserving(ObserverId id);
 
     void update(const std::optional<PointerHelpTarget>& target, platform::TimePoint now);
     // Leaving a control: only the current target's own identifier clears it;
@@ -56,7 +59,7 @@ private:
     std::optional<PointerHelpTarget> currentTarget_;
     std::optional<PointerHelpTarget> lastTarget_;
     std::optional<platform::TimePoint> lastTargetDate_;
-    std::vector<Observer> observers_;
+    Signal<std::optional<PointerHelpTarget>> currentTargetChanged_;
 };
 
 }  // namespace qivra

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/coach-views/GuideBadge.h"
 #include "editor/launchers/HotkeyGuide.h"
 #include "editor/launchers/LauncherAdding.h"
 #include "editor/shell/EditorNotifications.h"
@@ -56,14 +57,9 @@ std::optional<std::string> HotkeyTriggerSheetModel::shownHotkey() const {
                   : *guide->recommendedHotkey;
 }
 
-int HotkeyTriggerSheetModel::guideStep() const {
+QVariantMap HotkeyTriggerSheetModel::guideBadge() const {
     const auto progress = guideProgress();
-    return progress ? progress->currentStep : 0;
-}
-
-int HotkeyTriggerSheetModel::guideSteps() const {
-    const auto progress = guideProgress();
-    return progress ? progress->totalSteps : 0;
+    return progress ? GuideBadge::of(*progress).toVariantMap() : QVariantMap();
 }
 
 QString HotkeyTriggerSheetModel::guideRouteTitle() const {

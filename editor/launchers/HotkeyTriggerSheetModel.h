@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
@@ -32,8 +33,8 @@ class HotkeyTriggerSheetModel final : public QObject {
     Q_PROPERTY(QString conflictText READ conflictText NOTIFY changed)
     // The guide card, while the guide builds this shortcut.
     Q_PROPERTY(bool guideVisible READ guideVisible NOTIFY changed)
-    Q_PROPERTY(int guideStep READ guideStep NOTIFY changed)
-    Q_PROPERTY(int guideSteps READ guideSteps NOTIFY changed)
+    // GuideBadge's map of the step.
+    Q_PROPERTY(QVariantMap guideBadge READ guideBadge NOTIFY changed)
     Q_PROPERTY(QString guideRouteTitle READ guideRouteTitle NOTIFY changed)
     Q_PROPERTY(QStringList guideRouteSegments READ guideRouteSegments NOTIFY changed)
     Q_PROPERTY(QString guideRoutePrompt READ guideRoutePrompt NOTIFY changed)
@@ -69,8 +70,7 @@ public:
     QString conflictText() const;
 
     bool guideVisible() const { return guideForShortcut().has_value(); }
-    int guideStep() const;
-    int guideSteps() const;
+    QVariantMap guideBadge() const;
     QString guideRouteTitle() const;
     QStringList guideRouteSegments() const;
     QString guideRoutePrompt() const;

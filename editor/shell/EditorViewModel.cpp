@@ -1,5 +1,7 @@
 #include "editor/shell/EditorViewModel.h"
 
+#include <array>
+
 #include "editor/shell/AppVersion.h"
 #include "editor/shell/EditorNotifications.h"
 #include "editor/shell/HelpTargets.h"
@@ -76,6 +78,12 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
     makeMenuViews();
     makePaletteViews();
     if (deps_.speech) speech_ = std::make_unique<SpeechPanelModel>(*deps_.speech);
+    if (deps_.pointerHelp)
+        residentPanel_ = std::make_unique<ResidentPanelModel>(ResidentPanelModel::Dependencies{
+            *deps_.pointerHelp, deps_.observation, deps_.queue,
+            [this](const std::string& prompt) { askCoach(QString::fromStdString(prompt)); },
+            [this] { openPreferencesWindow(PreferencesTab::general); },
+            [this] { deps_.defaults.setValue(AppPreferenceKeys::showGuideSignsInEditor, false); }});
     connect(this, &EditorViewModel::changed, this, &EditorViewModel::syncShortcutViews);
     syncShortcutViews();
     connect(&bridge_, &EngineBridge::dataStoreChanged, this, [this] {
@@ -170,6 +178,7 @@ void EditorViewModel::appeared() {
     });
     guidance_->appeared();
     guide_ = deps_.links.activeGuide();
+    if (residentPanel_) residentPanel_->setGuideActive(guide_.has_value());
     guidance_->publishEditorObservation();
     guidance_->refreshRadarNotice();
     showRequestedArea();
@@ -309,12 +318,28 @@ void EditorViewModel::pointerHelpHovered(const QString& identifier, bool entered
     if (!deps_.pointerHelp) return;
     const std::string name = identifier.toStdString();
     const auto now = deps_.queue.now();
-    if (!entered) return deps_.pointerHelp->clear(name, now);
-    std::vector<const HelpTarget*> shown{&editor::workspaceHelpTarget(tab_),
-                                         &saveAndActivateHelpTarget(), &hotkeyRecorderHelpTarget()};
-    if (displayedAux_) shown.push_back(&editor::auxHelpTarget(*displayedAux_));
-    for (const auto* target : shown)
-        if (target->identifier == name) return deps_.pointerHelp->update(*target, now);
+    if (entered) {
+        const std::array<const HelpTarget*, 6> shown{
+            &editor::workspaceHelpTarget(tab_),
+            &saveAndActivateHelpTarget(),
+            &hotkeyRecorderHelpTarget(),
+            &launchersSectionHelpTarget(),
+            &addLauncherHelpTarget(),
+            displayedAux_ ? &editor::auxHelpTarget(*displayedAux_) : nullptr};
+        const auto found = std::find_if(shown.begin(), shown.end(), [&](const HelpTarget* target) {
+            return target && target->identifier == name;
+        });
+        if (found == shown.end()) return;
+        hoveredHelp_.enter(**found);
+    } else {
+        hoveredHelp_.leave(name);
+    }
+    // The one speaking already: nothing to tell (the centre ignores it too).
+    if (const auto* speaking = hoveredHelp_.speaking()) {
+        if (deps_.pointerHelp->currentTarget() != *speaking)
+            deps_.pointerHelp->update(*speaking, now);
+    } else if (!entered)
+        deps_.pointerHelp->clear(name, now);
 }
 
 // --- window operations ---------------------------------------------------------------
@@ -394,6 +419,7 @@ void EditorViewModel::showRequestedArea() {
 
 void EditorViewModel::reloadGuide() {
     guide_ = deps_.links.activeGuide();
+    if (residentPanel_) residentPanel_->setGuideActive(guide_.has_value());
     guidance_->publishEditorObservation();
     Q_EMIT changed();
 }

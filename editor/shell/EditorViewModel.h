@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "editor/coach-views/ResidentPanelModel.h"
 #include "editor/launchers/ContextDetailSheetModel.h"
 #include "editor/menus/MenuDetailViewModel.h"
 #include "editor/menus/MenuListViewModel.h"
@@ -24,6 +25,7 @@
 #include "editor/shell/EditorDataCommands.h"
 #include "editor/shell/EditorNavigation.h"
 #include "editor/shell/EngineBridge.h"
+#include "editor/shell/HoveredHelpTargets.h"
 #include "editor/shell/LogViewModel.h"
 #include "editor/shell/SettingsWindowRouter.h"
 #include "editor/shell/SidebarRows.h"
@@ -161,6 +163,8 @@ class EditorViewModel final : public QObject {
     Q_PROPERTY(MenuDetailViewModel* menuDetail READ menuDetail CONSTANT)
     Q_PROPERTY(PaletteListViewModel* paletteList READ paletteList CONSTANT)
     Q_PROPERTY(PaletteDetailViewModel* paletteDetail READ paletteDetail CONSTANT)
+    // The resident pointer-help card; null without a pointer-help centre.
+    Q_PROPERTY(ResidentPanelModel* residentPanel READ residentPanel CONSTANT)
 
 public:
     // Everything the window needs; all must outlive it.
@@ -191,6 +195,9 @@ public:
         // Told which help target the pointer is over, for the pointer-help
         // panel and the coach; none: nobody is told.
         PointerHelpCenter* pointerHelp = nullptr;
+        // The element under the pointer in other applications, which the
+        // resident card also explains; none: editor targets only.
+        const Published<std::optional<GlobalUIObservation>>* observation = nullptr;
         // What the command forms read besides the above (the script host, the
         // location picker's overlay and displays); each may be absent.
         FormSeams forms = {};
@@ -341,6 +348,7 @@ public:
     MenuDetailViewModel* menuDetail() { return menuDetail_.get(); }
     PaletteListViewModel* paletteList() { return paletteList_.get(); }
     PaletteDetailViewModel* paletteDetail() { return paletteDetail_.get(); }
+    ResidentPanelModel* residentPanel() { return residentPanel_.get(); }
     // What the command forms' Browse buttons present their panels on.
     platform::FilePanels& filePanels() const { return deps_.filePanels; }
     const std::filesystem::path& applicationsFolder() const { return deps_.applicationsFolder; }
@@ -413,6 +421,8 @@ private:
     std::unique_ptr<MenuDetailViewModel> menuDetail_;
     std::unique_ptr<PaletteListViewModel> paletteList_;
     std::unique_ptr<PaletteDetailViewModel> paletteDetail_;
+    HoveredHelpTargets hoveredHelp_;
+    std::unique_ptr<ResidentPanelModel> residentPanel_;
     // After the views: it reads the window's state until it goes.
     std::unique_ptr<EditorCoachGuidance> guidance_;
     // The help popups and the coach's notice follow the Preferences' switch

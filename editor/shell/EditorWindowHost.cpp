@@ -32,6 +32,9 @@ void EditorWindowHost::open() {
         context->setContextProperty(
             "browserPanels",
             new BrowsePanels(viewModel_->filePanels(), viewModel_->applicationsFolder(), context));
+        // Marked controls inside sheets and forms tell the window what the
+        // pointer is over.
+        context->setContextProperty("pointerHelpEditor", viewModel_.get());
         // The coach area's workspace lives with the window's context.
         QObject* coachWorkspace = makeCoachWorkspace ? makeCoachWorkspace().release() : nullptr;
         if (coachWorkspace) coachWorkspace->setParent(context);

@@ -104,4 +104,25 @@ const HelpTarget& hotkeyRecorderHelpTarget() {
     return target;
 }
 
+const HelpTarget& launchersSectionHelpTarget() {
+    static const HelpTarget target{
+        "shortcut.launchers.section",
+        "Launchers",
+        "Launchers decide what starts this shortcut.",
+        {"A shortcut can have several launchers: a hotkey, a date, an application or a USB "
+         "device.",
+         "A shortcut without launchers runs only from menus, palettes or links."},
+        "Explain Qivra launchers and which one I should add"};
+    return target;
+}
+
+const HelpTarget& addLauncherHelpTarget() {
+    static const HelpTarget target{"shortcut.launchers.add",
+                                   "Add Launcher",
+                                   "Adds a hotkey, date, application or USB launcher.",
+                                   {"Choose Hotkey… to start the shortcut from a key combination."},
+                                   "Explain how to add a hotkey launcher in Qivra"};
+    return target;
+}
+
 }  // namespace qivra::editor

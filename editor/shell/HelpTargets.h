@@ -20,5 +20,9 @@ const HelpTarget& auxHelpTarget(AuxSection section);
 const HelpTarget& saveAndActivateHelpTarget();
 // The hotkey form's first recorder, "hotkey.recorder.primary".
 const HelpTarget& hotkeyRecorderHelpTarget();
+// The shortcut detail's launchers section, "shortcut.launchers.section", and
+// its Add Launcher button, "shortcut.launchers.add".
+const HelpTarget& launchersSectionHelpTarget();
+const HelpTarget& addLauncherHelpTarget();
 
 }  // namespace qivra::editor

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "editor/action-editors/DefaultActionData.h"
+#include "editor/coach-views/GuideBadge.h"
 #include "editor/shell/EditorNotifications.h"
 #include "models/commands/CommandKinds.h"
 #include "models/commands/CommandNaming.h"
@@ -198,22 +199,22 @@ EditorGuideProgress progressOf(const std::optional<Shortcut>& shortcut, bool con
 }
 }  // namespace
 
-QString ShortcutDetailViewModel::guideStep() const {
-    if (!guideVisible()) return {};
-    const auto progress = progressOf(current(), hotkeySheet_ != nullptr);
-    return QString("Step %1 of %2").arg(progress.currentStep).arg(progress.totalSteps);
-}
-
-QString ShortcutDetailViewModel::guideTitle() const {
+QVariantMap ShortcutDetailViewModel::guideBadge() const {
     return guideVisible()
-               ? QString::fromStdString(progressOf(current(), hotkeySheet_ != nullptr).title)
-               : QString();
+               ? GuideBadge::of(progressOf(current(), hotkeySheet_ != nullptr)).toVariantMap()
+               : QVariantMap();
 }
 
 QString ShortcutDetailViewModel::guideDetail() const {
     return guideVisible()
                ? QString::fromStdString(progressOf(current(), hotkeySheet_ != nullptr).detail)
                : QString();
+}
+
+QString ShortcutDetailViewModel::guideTarget() const {
+    return guideVisible() ? QString::fromStdString(std::string(
+                                rawValue(progressOf(current(), hotkeySheet_ != nullptr).target)))
+                          : QString();
 }
 
 void ShortcutDetailViewModel::saveAndActivate() {

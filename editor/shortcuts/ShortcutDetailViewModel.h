@@ -45,9 +45,11 @@ class ShortcutDetailViewModel final : public QObject {
     Q_PROPERTY(QStringList launcherMenuItems READ launcherMenuItems CONSTANT)
     // The guide card: shown while the guide builds this shortcut.
     Q_PROPERTY(bool guideVisible READ guideVisible NOTIFY changed)
-    Q_PROPERTY(QString guideStep READ guideStep NOTIFY changed)
-    Q_PROPERTY(QString guideTitle READ guideTitle NOTIFY changed)
+    // The step's badge (GuideBadge's map), its detail, and the control the
+    // step points at (an EditorGuideTarget's raw value; "" without a guide).
+    Q_PROPERTY(QVariantMap guideBadge READ guideBadge NOTIFY changed)
     Q_PROPERTY(QString guideDetail READ guideDetail NOTIFY changed)
+    Q_PROPERTY(QString guideTarget READ guideTarget NOTIFY changed)
     // The detail sheets: the item is {kind, title}; kind is "command",
     // "addCommand", "repetition", "hotkey", "date", "application", "usb",
     // "editLauncher" or "addContext".
@@ -104,9 +106,9 @@ public:
     Q_INVOKABLE QVariantList commandGroups(const QString& search = {}) const;
     QStringList launcherMenuItems() const;
     bool guideVisible() const;
-    QString guideStep() const;
-    QString guideTitle() const;
+    QVariantMap guideBadge() const;
     QString guideDetail() const;
+    QString guideTarget() const;
     SheetPresentation* sheet() { return &sheet_; }
     QObject* commandSheet() const { return commandSheet_.get(); }
     QObject* repetitionSheet() const { return repetitionSheet_.get(); }

@@ -87,7 +87,8 @@ TEST_F(LauncherSheetsScreenshotTest, EveryLauncherSheetAtItsSize) {
     shoot("launcher-hotkey-guide-step-2");
     EXPECT_TRUE(item("guideCard")->isVisible());
     EXPECT_TRUE(item("recorderSpotlight")->isVisible());
-    EXPECT_EQ(item("guideRouteSegments")->property("text").toString(), "Recorder  →  Super+Alt+K");
+    EXPECT_EQ(item("guideRouteChip")->property("text").toString(), "Recorder");
+    EXPECT_EQ(item("guideRouteChipLast")->property("text").toString(), "Super+Alt+K");
     close();
 
     detail().addLauncher(0);

@@ -224,8 +224,8 @@ TEST_F(LauncherSheetsTest, TheHotkeySheetFollowsTheGuideForItsShortcut) {
     detail.addLauncher(0);
     auto* sheet = detail.hotkeySheetModel();
     ASSERT_TRUE(sheet->guideVisible());
-    EXPECT_EQ(sheet->guideStep(), 2);
-    EXPECT_EQ(sheet->guideSteps(), 3);
+    EXPECT_EQ(sheet->guideBadge()["stepLabel"], "Step 2 of 3");
+    EXPECT_EQ(sheet->guideBadge()["remaining"], "1 more step after this");
     EXPECT_EQ(sheet->guideRouteTitle(), "Record The Keys");
     EXPECT_EQ(sheet->guideRouteSegments(), (QStringList{"Recorder", "Super+Alt+K"}));
     EXPECT_EQ(sheet->guideHeadline(), "Choose the hotkey for Launch Keynote.");
@@ -268,7 +268,7 @@ TEST_F(LauncherSheetsTest, TheHotkeySheetFollowsTheGuideForItsShortcut) {
     links.activateGuide({EntityID(1), "Keynote", std::nullopt});
     detail.addLauncher(0);
     EXPECT_EQ(detail.hotkeySheetModel()->guideRouteTitle(), "Final Route");
-    EXPECT_EQ(detail.hotkeySheetModel()->guideStep(), 3);
+    EXPECT_EQ(detail.hotkeySheetModel()->guideBadge()["stepLabel"], "Step 3 of 3");
 }
 
 TEST_F(LauncherSheetsTest, TheGuidesRouteAndHintReadTheRecommendation) {

@@ -282,7 +282,8 @@ TEST_F(ShortcutEditingTest, TheGuidesDraftLaunchesTheApplicationAndStartsTheGuid
     EXPECT_EQ(window.shortcutList()->detailShortcutID(), store.shortcuts[0].id.rawValue);
     auto& detail = *window.shortcutDetail();
     EXPECT_TRUE(detail.guideVisible());
-    EXPECT_EQ(detail.guideStep(), "Step 1 of 3");
+    EXPECT_EQ(detail.guideBadge()["stepLabel"], "Step 1 of 3");
+    EXPECT_EQ(detail.guideTarget(), "launcherAddButton");
     EXPECT_EQ(engine->editedShortcutID.value(), store.shortcuts[0].id);
 }
 

@@ -81,6 +81,8 @@ Loader {
                 color: row.palette.text
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
         }
     }
@@ -147,6 +149,8 @@ Loader {
                 color: row.palette.text
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Text {
                 id: stamp

@@ -27,6 +27,9 @@ ColumnLayout {
             active: formView.form.recorderSpotlight
             cornerRadius: 12
         }
+        PointerHelp {
+            identifier: "hotkey.recorder.primary"
+        }
     }
     RowLayout {
         visible: formView.form.hasRecorded

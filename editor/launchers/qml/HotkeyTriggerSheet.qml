@@ -24,8 +24,8 @@ HotkeyTriggerSheetChrome {
         Layout.fillWidth: true
         spacing: 10
         GuideStepBadge {
-            step: sheet.model ? sheet.model.guideStep : 0
-            steps: sheet.model ? sheet.model.guideSteps : 0
+            Layout.fillWidth: true
+            badge: sheet.model ? sheet.model.guideBadge : ({})
         }
         GuideRouteCard {
             Layout.fillWidth: true

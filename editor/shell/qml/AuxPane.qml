@@ -17,20 +17,36 @@ ColumnLayout {
 
     spacing: 0
 
+    // Over the area below: the compact help card opens downwards.
     ToolBar {
         objectName: "speechHeaderStrip"
         visible: pane.section === "speech"
         Layout.fillWidth: true
-        implicitHeight: Math.max(16, compactBanner.visible ? compactBanner.implicitHeight + 12 : 0)
+        implicitHeight: Math.max(16, compactBanner.visible ? compactBanner.implicitHeight + 12 : 0,
+                                 compactPanel.item ? 66 : 0)
+        z: 2
         CoachRadarBanner {
             id: compactBanner
             objectName: "compactRadarBanner"
             x: 6
             y: 6
-            width: Math.min(420, parent.width - 12)
+            width: Math.min(420, parent.width - 12 - (compactPanel.item ? 62 : 0))
             visible: pane.section === "speech" && present
             guidance: pane.editor.guidance
             model: pane.editor.guidance.compactBanner
+        }
+        Loader {
+            id: compactPanel
+            objectName: "speechResidentPanel"
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.topMargin: 8
+            anchors.rightMargin: 12
+            active: pane.section === "speech" && pane.editor.showGuideSigns && pane.editor.residentPanel !== null
+            sourceComponent: ResidentExpertPanel {
+                panel: pane.editor.residentPanel
+                compact: true
+            }
         }
     }
     CoachRadarBanner {

@@ -85,6 +85,11 @@ ToolBar {
                 editor: toolbar.editor
                 identifier: "control.save-and-activate"
             }
+            GuideSpotlight {
+                objectName: "toolbarSaveSpotlight"
+                active: toolbar.editor.guideStepCondition
+                cornerRadius: 6
+            }
             background: Rectangle {
                 radius: 6
                 color: saveButton.pressed ? toolbar.palette.mid

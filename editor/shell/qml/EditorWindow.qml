@@ -95,14 +95,18 @@ EditorWindowFrame {
         }
     }
 
-    // The resident pointer-help panel's place; the panel comes with the
-    // coach's guide views.
-    Item {
+    // The resident pointer-help panel, over the window's editing sheets so
+    // that it explains their controls too.
+    Loader {
         objectName: "residentPanelSlot"
-        visible: window.editor.residentPanelVisible
+        parent: Overlay.overlay
+        z: 100
         anchors.top: parent.top
         anchors.right: parent.right
-        anchors.margins: 18
+        anchors.topMargin: window.menuBar.height + window.header.height + 18
+        anchors.rightMargin: 18
+        active: window.editor.residentPanelVisible && window.editor.residentPanel !== null
+        sourceComponent: ResidentExpertPanel { panel: window.editor.residentPanel }
     }
 
     DropArea {

@@ -1,26 +1,73 @@
 import QtQuick
 
-// A pulsing ring around its parent while `active`: where the guide wants
-// the user to act.
-Rectangle {
-    id: ring
+// The guide's highlight around its parent while `active`: a soft orange
+// glow behind it, a ring over it and a halo, pulsing every 1.1 s. While not
+// active it draws nothing. `circular` rounds the ends fully whatever
+// `cornerRadius` says: a circle around a round control, a capsule around
+// a wider one.
+Item {
+    id: spotlight
 
     property bool active: false
     property real cornerRadius: 8
+    property bool circular: false
+
+    readonly property color accent: palette.highlight
+    // 0 at rest, swinging to 1 and back while pulsing.
+    property real phase: 0
+    readonly property bool pulsing: active
+    readonly property real shapeRadius: circular ? Math.min(width, height) / 2 : cornerRadius
 
     anchors.fill: parent
-    anchors.margins: -4
-    radius: cornerRadius + 4
-    color: "transparent"
-    border.width: 2
-    border.color: palette.highlight
     visible: active
     z: 10
 
-    SequentialAnimation on opacity {
-        running: ring.active
+    // The halo: concentric rings fading outward, wider while pulsing.
+    Repeater {
+        model: 3
+        Rectangle {
+            required property int index
+            readonly property real spread: (index + 1) * (10 + 6 * spotlight.phase) / 3
+            anchors.centerIn: parent
+            width: spotlight.width + 2 * spread
+            height: spotlight.height + 2 * spread
+            radius: spotlight.shapeRadius + spread
+            color: "transparent"
+            border.width: spread / (index + 1)
+            border.color: Qt.rgba(1.0, 0.58, 0.0, (0.22 + 0.14 * spotlight.phase) / (index + 2))
+        }
+    }
+    // The glow, under the control's own drawing.
+    Rectangle {
+        objectName: "spotlightGlow"
+        anchors.fill: parent
+        z: -1
+        radius: spotlight.shapeRadius
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: Qt.rgba(1.0, 0.58, 0.0, spotlight.circular ? 0.22 : 0.18) }
+            GradientStop {
+                position: 1
+                color: Qt.rgba(spotlight.accent.r, spotlight.accent.g, spotlight.accent.b, 0.10)
+            }
+        }
+    }
+    Rectangle {
+        objectName: "spotlightRing"
+        anchors.fill: parent
+        radius: spotlight.shapeRadius
+        color: "transparent"
+        border.width: 2 + 0.5 * spotlight.phase
+        border.color: Qt.rgba(1.0, 0.58, 0.0, 0.95)
+        scale: 1 + 0.01 * spotlight.phase
+    }
+
+    SequentialAnimation on phase {
+        objectName: "spotlightPulse"
+        running: spotlight.pulsing && spotlight.visible
         loops: Animation.Infinite
-        NumberAnimation { from: 1.0; to: 0.35; duration: 700; easing.type: Easing.InOutQuad }
-        NumberAnimation { from: 0.35; to: 1.0; duration: 700; easing.type: Easing.InOutQuad }
+        NumberAnimation { from: 0; to: 1; duration: 1100; easing.type: Easing.InOutQuad }
+        NumberAnimation { from: 1; to: 0; duration: 1100; easing.type: Easing.InOutQuad }
+        onRunningChanged: if (!running) spotlight.phase = 0
     }
 }

@@ -71,28 +71,33 @@ Item {
                     }
                 }
 
-                Rectangle {
+                ColumnLayout {
                     objectName: "guideCard"
                     visible: view.detail.guideVisible
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
-                    implicitHeight: guide.implicitHeight + 20
-                    radius: 8
-                    color: Qt.rgba(view.palette.highlight.r, view.palette.highlight.g, view.palette.highlight.b, 0.1)
-                    border.color: view.palette.highlight
-                    ColumnLayout {
-                        id: guide
-                        anchors.fill: parent
-                        anchors.margins: 10
-                        spacing: 4
-                        Label { text: view.detail.guideStep; font.pixelSize: 11; color: view.palette.placeholderText }
-                        Label { text: view.detail.guideTitle; font.bold: true }
-                        Label { Layout.fillWidth: true; text: view.detail.guideDetail; wrapMode: Text.Wrap }
-                        Button {
-                            text: qsTr("Save & Activate")
-                            Accessible.name: qsTr("Save & Activate")
-                            onClicked: view.detail.saveAndActivate()
+                    spacing: 8
+                    GuideStepBadge {
+                        objectName: "guideStepBadge"
+                        Layout.fillWidth: true
+                        badge: view.detail.guideBadge
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: view.detail.guideDetail
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                    }
+                    Button {
+                        objectName: "guideSaveAndActivate"
+                        text: qsTr("Save & Activate")
+                        Accessible.name: qsTr("Save & Activate")
+                        onClicked: view.detail.saveAndActivate()
+                        GuideSpotlight {
+                            objectName: "guideSaveAndActivateSpotlight"
+                            active: view.detail.guideTarget === "saveAndActivateButton"
+                            cornerRadius: 8
                         }
                     }
                 }
@@ -132,6 +137,10 @@ Item {
                     addTitle: qsTr("Add Launcher")
                     emptyText: qsTr("No launchers: the shortcut runs only from menus, palettes or links.")
                     rows: view.detail.launchers
+                    spotlight: view.detail.guideTarget === "launcherAddButton"
+                    addSpotlight: spotlight
+                    helpIdentifier: "shortcut.launchers.section"
+                    addHelpIdentifier: "shortcut.launchers.add"
                     actions: [{title: qsTr("Edit"), name: qsTr("Edit")}, {title: "✕", name: qsTr("Remove")}]
                     onAddClicked: button => launcherMenu.popup(button, 0, button.height)
                     onRowAction: (name, index) => {
