@@ -129,12 +129,12 @@ void PreferencesViewModel::noteStoreChanged() {
     // Most changes of the store leave the settings' block alone.
     if (sharesBlock(now, shownPreferences_)) return;
     // A pane's edit of one field, when nothing else changed the settings
-    // since the panes last heard: only that field may differ.
+    // since the panes last heard: that field is the change, compared with
+    // nothing (its panes read it again even when it was written unchanged).
     const bool oneField =
         fieldEdit_ && fieldEdit_->before == &*shownPreferences_ && fieldEdit_->made == &*now;
     const auto changed =
-        oneField ? Preferences::differingFields(*shownPreferences_, *now, fieldEdit_->field)
-                 : Preferences::differingFields(*shownPreferences_, *now);
+        oneField ? fieldEdit_->field : Preferences::differingFields(*shownPreferences_, *now);
     shownPreferences_ = now;
     if (changed.none()) return;
     for (PrefsPaneModel* pane : std::initializer_list<PrefsPaneModel*>{

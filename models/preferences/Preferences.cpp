@@ -152,17 +152,6 @@ Preferences::FieldSet Preferences::differingFields(const Preferences& a, const P
     return differing;
 }
 
-Preferences::FieldSet Preferences::differingFields(const Preferences& a, const Preferences& b,
-                                                   const FieldSet& within) {
-    FieldSet differing;
-    std::size_t position = 0;
-    forEachMember([&](const char*, auto member) __attribute__((always_inline)) {
-        if (within[position] && !(a.*member == b.*member)) differing[position] = true;
-        ++position;
-    });
-    return differing;
-}
-
 void to_json(Json& out, const Preferences& preferences) {
     out = Json::object();
     Preferences::forEachField(preferences, [&](const char* key, const auto& field) {

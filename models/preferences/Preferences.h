@@ -111,11 +111,8 @@ struct Preferences {
     using FieldSet = std::bitset<fieldCount>;
     // The position of the field stored as `key`, if there is one.
     static std::optional<std::size_t> fieldPosition(std::string_view key);
-    // The positions of the fields whose values differ between `a` and `b`;
-    // of those in `within` alone when given.
+    // The positions of the fields whose values differ between `a` and `b`.
     static FieldSet differingFields(const Preferences& a, const Preferences& b);
-    static FieldSet differingFields(const Preferences& a, const Preferences& b,
-                                    const FieldSet& within);
 
     void applyQuietDefaultsIfNeeded();
 
