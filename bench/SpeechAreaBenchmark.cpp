@@ -22,8 +22,7 @@ struct FullConversation : testing::SpeechFixture {
         *manager, defaults,
         PreferencesBinding{
             [this]() -> const Preferences& { return store; },
-            [this](const std::function<void(Preferences&)>& change) { change(store); },
-            {}},
+            [this](const std::function<void(Preferences&)>& change) { change(store); }},
         [](PreferencesTab) {}, [] { return std::vector<SpeechCorrection>{}; },
         [](const std::vector<SpeechCorrection>&) { return std::optional<std::string>(); }}};
     std::uint64_t said = 0;

@@ -9,8 +9,7 @@ PreferencesBinding preferencesBinding(std::shared_ptr<QVEngine> engine) {
     return {[engine]() -> const Preferences& { return *engine->dataStore->preferences; },
             [engine](const std::function<void(Preferences&)>& change) {
                 engine->dataStore.edit([&](DataStore& store) { change(*store.preferences); });
-            },
-            {}};
+            }};
 }
 
 PrefsPaneModel::PrefsPaneModel(PreferencesBinding prefs, const FieldNames& flags,

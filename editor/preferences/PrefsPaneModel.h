@@ -28,7 +28,7 @@ struct PreferencesBinding {
     // As `edit`, for a change that writes the field at `position` (in
     // Preferences::forEachMember's order) and no other, so that what shows
     // the settings need compare only that field; none: `edit` serves.
-    std::function<void(std::size_t position, const Change&)> editField;
+    std::function<void(std::size_t position, const Change&)> editField = {};
 };
 PreferencesBinding preferencesBinding(std::shared_ptr<QVEngine> engine);
 

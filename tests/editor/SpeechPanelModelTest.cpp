@@ -32,8 +32,7 @@ struct PanelFixture : SpeechFixture {
         if (withEngine)
             binding = PreferencesBinding{
                 [this]() -> const Preferences& { return store; },
-                [this](const std::function<void(Preferences&)>& change) { change(store); },
-                {}};
+                [this](const std::function<void(Preferences&)>& change) { change(store); }};
         panel = std::make_unique<SpeechPanelModel>(SpeechPanelModel::Dependencies{
             *manager, defaults, binding, [this](PreferencesTab tab) { opened.push_back(tab); },
             [this] { return dictionary; },

@@ -49,8 +49,7 @@ struct SpeechViews : testing::SpeechFixture {
         center = std::make_unique<AudioDeviceCenter>(devices, loop);
         const PreferencesBinding binding{
             [this]() -> const Preferences& { return store; },
-            [this](const std::function<void(Preferences&)>& change) { change(store); },
-            {}};
+            [this](const std::function<void(Preferences&)>& change) { change(store); }};
         panel = std::make_unique<SpeechPanelModel>(SpeechPanelModel::Dependencies{
             *manager, defaults, binding, [](PreferencesTab) {}, [this] { return dictionary; },
             [](const std::vector<SpeechCorrection>&) { return std::optional<std::string>(); },
