@@ -75,7 +75,10 @@ QVEngine::QVEngine(Dependencies dependencies)
       feedbackSounds_(d_.loop),
       saves_(d_.loop) {
     // Every change of the store replaces the workers' snapshot; the one it
-    // replaces tells the hotkeys what the edit changed.
+    // replaces tells the hotkeys what the edit changed. A change of the
+    // settings alone leaves the hotkeys and their targets as they were: as
+    // the snapshot holds every block of the store, an edit of a record
+    // gives its table a block of its own, and a settings-only edit none.
     dataStore.stream().subscribe([this](const DataStore& store) {
         auto snapshot = std::make_shared<const DataStore>(store);
         std::shared_ptr<const DataStore> previous;
@@ -83,7 +86,7 @@ QVEngine::QVEngine(Dependencies dependencies)
             std::lock_guard lock(snapshotMutex_);
             previous = std::exchange(snapshot_, std::move(snapshot));
         }
-        noteHotkeyLaunchers(*previous, store);
+        if (!sharesRecords(*previous, store)) noteHotkeyLaunchers(*previous, store);
     });
 }
 

@@ -19,12 +19,12 @@ PreferencesViewModel::PreferencesViewModel(Dependencies dependencies, QObject* p
     : QObject(parent),
       d_(std::move(dependencies)),
       bridge_(d_.engine),
-      general_(preferencesBinding(d_.engine), {d_.engine, d_.defaults, d_.loginItems, alerts_}),
-      commands_(preferencesBinding(d_.engine), {"suggestNameNew", "suggestNameModified"}, {}),
+      general_(paneBinding(), {d_.engine, d_.defaults, d_.loginItems, alerts_}),
+      commands_(paneBinding(), {"suggestNameNew", "suggestNameModified"}, {}),
       shownPreferences_(d_.engine->dataStore->preferences),
-      shortcuts_(preferencesBinding(d_.engine), d_.defaults),
-      menus_(preferencesBinding(d_.engine)),
-      palettes_(preferencesBinding(d_.engine)),
+      shortcuts_(paneBinding(), d_.defaults),
+      menus_(paneBinding()),
+      palettes_(paneBinding()),
       routeWatch_(d_.defaults, d_.main, {std::string(AppPreferenceKeys::selectedPreferencesTab)},
                   [this](const std::string&) {
                       showPane();
@@ -131,12 +131,33 @@ void PreferencesViewModel::noteStoreChanged() {
     const auto& now = d_.engine->dataStore->preferences;
     // Most changes of the store leave the settings' block alone.
     if (sharesBlock(now, shownPreferences_)) return;
-    const auto changed = Preferences::differingFields(*shownPreferences_, *now);
+    // A pane's edit of one field, when nothing else changed the settings
+    // since the panes last heard: that field is the change, compared with
+    // nothing (its panes read it again even when it was written unchanged).
+    const bool oneField =
+        fieldEdit_ && fieldEdit_->before == &*shownPreferences_ && fieldEdit_->made == &*now;
+    const auto changed =
+        oneField ? fieldEdit_->field : Preferences::differingFields(*shownPreferences_, *now);
     shownPreferences_ = now;
     if (changed.none()) return;
     for (PrefsPaneModel* pane : std::initializer_list<PrefsPaneModel*>{
              &general_, &commands_, &shortcuts_, &menus_, &palettes_})
         pane->noteChanged(changed);
+}
+
+PreferencesBinding PreferencesViewModel::paneBinding() {
+    PreferencesBinding binding = preferencesBinding(d_.engine);
+    binding.editField = [this, edit = binding.edit](std::size_t position,
+                                                    const PreferencesBinding::Change& change) {
+        fieldEdit_ = FieldEdit{{}, &*d_.engine->dataStore->preferences, nullptr};
+        fieldEdit_->field.set(position);
+        edit([&](Preferences& edited) {
+            change(edited);
+            fieldEdit_->made = &edited;
+        });
+        fieldEdit_.reset();
+    };
+    return binding;
 }
 
 void PreferencesViewModel::showPane() {

@@ -153,10 +153,20 @@ private:
     void showPane();
     // Tells each pane which of the settings the store's last change changed.
     void noteStoreChanged();
+    // The panes' binding: an edit of one field tells noteStoreChanged so.
+    PreferencesBinding paneBinding();
 
     Dependencies d_;
     EngineBridge bridge_;
     AlertModel alerts_;
+    // A pane's edit of one field while it runs: the record before it and
+    // the one it made.
+    struct FieldEdit {
+        Preferences::FieldSet field;
+        const Preferences* before = nullptr;
+        const Preferences* made = nullptr;
+    };
+    std::optional<FieldEdit> fieldEdit_;
     GeneralPrefsModel general_;
     PrefsPaneModel commands_;
     // The settings as the panes were last told of them.

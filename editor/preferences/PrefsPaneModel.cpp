@@ -37,12 +37,18 @@ PrefsPaneModel::PrefsPaneModel(PreferencesBinding prefs, const FieldNames& flags
     stale_ = ownedFields_;
 }
 
-template <class Member>
-const Member* PrefsPaneModel::find(const QString& name) const {
-    for (const Owned& field : owned_)
-        if (const auto* member = std::get_if<Member>(&field.member); member && field.name == name)
-            return member;
-    return nullptr;
+template <class Member, class Value>
+void PrefsPaneModel::write(const QString& name, Value value) {
+    for (const Owned& field : owned_) {
+        const auto* member = std::get_if<Member>(&field.member);
+        if (!member || field.name != name) continue;
+        const auto change = [&](Preferences& edited) { edited.** member = value; };
+        if (prefs_.editField)
+            prefs_.editField(field.position, change);
+        else
+            prefs_.edit(change);
+        return;
+    }
 }
 
 QVariantMap PrefsPaneModel::values() const {
@@ -64,13 +70,11 @@ QVariantMap PrefsPaneModel::values() const {
 }
 
 void PrefsPaneModel::setFlag(const QString& field, bool on) {
-    if (const auto* member = find<bool Preferences::*>(field))
-        edit([&](Preferences& edited) { edited.** member = on; });
+    write<bool Preferences::*>(field, on);
 }
 
 void PrefsPaneModel::setInteger(const QString& field, qint64 number) {
-    if (const auto* member = find<std::int64_t Preferences::*>(field))
-        edit([&](Preferences& edited) { edited.** member = static_cast<std::int64_t>(number); });
+    write<std::int64_t Preferences::*>(field, static_cast<std::int64_t>(number));
 }
 
 void PrefsPaneModel::noteChanged(const Preferences::FieldSet& changedFields) {

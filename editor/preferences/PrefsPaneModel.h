@@ -22,8 +22,13 @@ namespace qivra::editor {
 // engine at once, and asks for no save (the store reaches its file with the
 // engine's next save). A read never copies the record.
 struct PreferencesBinding {
+    using Change = std::function<void(Preferences&)>;
     std::function<const Preferences&()> read;
-    std::function<void(const std::function<void(Preferences&)>&)> edit;
+    std::function<void(const Change&)> edit;
+    // As `edit`, for a change that writes the field at `position` (in
+    // Preferences::forEachMember's order) and no other, so that what shows
+    // the settings need compare only that field; none: `edit` serves.
+    std::function<void(std::size_t position, const Change&)> editField = {};
 };
 PreferencesBinding preferencesBinding(std::shared_ptr<QVEngine> engine);
 
@@ -67,9 +72,10 @@ private:
         std::size_t position = 0;
         std::variant<bool Preferences::*, std::int64_t Preferences::*> member;
     };
-    // The owned field named `name` whose member is a `Member`, if any.
-    template <class Member>
-    const Member* find(const QString& name) const;
+    // Writes `value` to the owned field named `name` whose member is a
+    // `Member`, if there is one.
+    template <class Member, class Value>
+    void write(const QString& name, Value value);
 
     PreferencesBinding prefs_;
     std::vector<Owned> owned_;

@@ -64,6 +64,12 @@ bool DataStore::hasShortcutsOrActions() const {
     return !shortcuts.empty() || !actions.empty();
 }
 
+bool sharesRecords(const DataStore& a, const DataStore& b) {
+    return sharesBlocks(a.actions, b.actions) && sharesBlocks(a.shortcuts, b.shortcuts) &&
+           sharesBlocks(a.launchers, b.launchers) && sharesBlocks(a.contexts, b.contexts) &&
+           sharesBlocks(a.menus, b.menus) && sharesBlocks(a.palettes, b.palettes);
+}
+
 std::string DataStore::encodeDocument() const {
     // Start the text at about the size the last document had.
     static std::atomic<std::size_t> lastSize{0};

@@ -111,6 +111,9 @@ struct DataStore {
     static DataStore decodeDocument(std::string_view text);
 
     friend bool operator==(const DataStore&, const DataStore&) = default;
+    // Whether each record table of `a` shares all its blocks with that of
+    // `b`: then no record differs, the settings and the counters may.
+    friend bool sharesRecords(const DataStore& a, const DataStore& b);
 };
 
 // Exactly the thirteen keys, all required on reading.

@@ -163,6 +163,12 @@ public:
         return false;
     }
 
+    // Whether both hold the very same blocks: then neither has changed a
+    // record since one was copied from the other.
+    friend bool sharesBlocks(const RecordTable& a, const RecordTable& b) {
+        return a.size_ == b.size_ && a.blocks_ == b.blocks_;
+    }
+
     friend bool operator==(const RecordTable& a, const RecordTable& b) {
         if (a.size_ != b.size_) return false;
         for (size_type block = 0; block < a.blocks_.size(); ++block)

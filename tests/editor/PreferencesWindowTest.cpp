@@ -261,6 +261,33 @@ TEST_F(PreferencesWindowTest, EachPaneHearsOfTheChangesToWhatItShows) {
     EXPECT_EQ(prefs->shortcuts()->shortcutSummary(), "Run 3 times");
 }
 
+// A pane's edit of one field is compared in that field alone; a change of
+// another setting that an observer of the store makes as it hears of that
+// edit still reaches the panes that show it.
+TEST_F(PreferencesWindowTest, APaneEditAndTheChangeItSetsOffAreBothHeard) {
+    open();
+    loop.runUntilIdle();
+    engine->dataStore.edit([](DataStore& s) {
+        s.preferences->dontAnimateWindow = true;
+        s.preferences->paletteShowActive = true;
+    });
+    const auto follower = engine->dataStore.stream().subscribe([&](const DataStore& store) {
+        if (!store.preferences->dontAnimateWindow && store.preferences->paletteShowActive)
+            engine->dataStore.edit([](DataStore& s) { s.preferences->paletteShowActive = false; });
+    });
+    QSignalSpy general(prefs->general(), &PrefsPaneModel::changed);
+    QSignalSpy palettes(prefs->palettes(), &PrefsPaneModel::changed);
+    QSignalSpy commands(prefs->commands(), &PrefsPaneModel::changed);
+    prefs->general()->setFlag("dontAnimateWindow", false);
+    engine->dataStore.stream().unsubscribe(follower);
+    EXPECT_EQ(general.count(), 1);
+    EXPECT_EQ(palettes.count(), 1);
+    EXPECT_EQ(commands.count(), 0);
+    EXPECT_EQ(prefs->general()->values().value("dontAnimateWindow"), QVariant(false));
+    EXPECT_EQ(prefs->palettes()->values().value("paletteShowActive"), QVariant(false));
+    EXPECT_FALSE(engine->dataStoreSnapshot()->preferences->paletteShowActive);
+}
+
 // What the session has, what the store says, what the user does, and what
 // follows.
 struct LoginCase {

@@ -64,19 +64,31 @@ TEST_F(ManualRunsTest, AKnownShortcutIsLoggedAndRunsAfterTheDelayWithOneTink) {
     EXPECT_EQ(sounds.played().size(), 1u);
 }
 
+// Both through a new store and through an edit of the settings alone, which
+// the worker that plays the sound reads from the engine's snapshot.
 TEST_F(ManualRunsTest, TheFeedbackSoundNeedsBothPreferences) {
     const std::vector<std::tuple<bool, bool, std::size_t>> cases = {
-        {true, false, 0}, {false, true, 0}, {true, true, 1}};
-    for (const auto& [enabled, feedback, plays] : cases) {
-        DataStore store;
-        store.preferences->soundEnabled = enabled;
-        store.preferences->soundFeedback = feedback;
-        store.shortcuts = {shortcutOf(1, "Empty", {})};
-        useStore(store);
-        sounds.clear();
-        EXPECT_TRUE(engine->runShortcut(EntityID(1)));
-        loop.runUntilIdle();  // the sound plays on a worker
-        EXPECT_EQ(sounds.played().size(), plays) << enabled << feedback;
+        {false, false, 0}, {true, false, 0}, {false, true, 0}, {true, true, 1}};
+    for (const bool edited : {false, true}) {
+        for (const auto& [enabled, feedback, plays] : cases) {
+            const auto set = [&, enabled = enabled, feedback = feedback](DataStore& store) {
+                store.preferences->soundEnabled = enabled;
+                store.preferences->soundFeedback = feedback;
+            };
+            if (edited) {
+                engine->dataStore.edit(set);
+            } else {
+                DataStore store;
+                set(store);
+                store.shortcuts = {shortcutOf(1, "Empty", {})};
+                useStore(store);
+            }
+            sounds.clear();
+            EXPECT_TRUE(engine->runShortcut(EntityID(1)));
+            loop.runUntilIdle();  // the sound plays on a worker
+            EXPECT_EQ(sounds.played().size(), plays)
+                << (edited ? "edited " : "new store ") << enabled << feedback;
+        }
     }
     sounds.makeUnavailable("No sound card here.");
     EXPECT_TRUE(engine->runShortcut(EntityID(1))) << "silence does not stop the run";

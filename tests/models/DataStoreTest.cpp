@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -38,6 +39,42 @@ TEST(DataStoreTest, NewStoreHasTheThirteenKeys) {
         EXPECT_EQ(written.at(counter), 1) << counter;
     EXPECT_EQ(written.at("preferences"), coding::encode(Preferences()));
     EXPECT_EQ(DataStore::decodeDocument(store.encodeDocument()), store);
+}
+
+// The engine leaves its hotkeys as they are after an edit that keeps every
+// table's blocks: no edit of a record, in any table, may keep them.
+TEST(DataStoreTest, OnlyEditsOfNoRecordShareTheRecords) {
+    const DataStore original = DataStore::decodeDocument(fixture("FullDataStore.json"));
+    struct Case {
+        const char* edit;
+        std::function<void(DataStore&)> change;
+        bool shared;
+    };
+    for (const auto& step : std::initializer_list<Case>{
+             {"nothing", [](DataStore&) {}, true},
+             {"a setting", [](DataStore& store) { store.preferences->soundEnabled = false; }, true},
+             {"a counter", [](DataStore& store) { store.nextShortcut(); }, true},
+             {"a command renamed", [](DataStore& store) { store.actions[0].name += "!"; }, false},
+             {"a shortcut switched off",
+              [](DataStore& store) { store.shortcuts.back().isActive = false; }, false},
+             {"a launcher removed",
+              [](DataStore& store) { store.launchers.erase(store.launchers.begin()); }, false},
+             {"a context appended",
+              [](DataStore& store) {
+                  store.contexts.push_back({store.nextContext(), "New"});
+              },
+              false},
+             {"a menu renamed", [](DataStore& store) { store.menus[1].name += "!"; }, false},
+             {"a palette emptied", [](DataStore& store) { store.palettes[0].items.clear(); },
+              false},
+             {"a menu reached for change, left as it was",
+              [](DataStore& store) { static_cast<void>(store.menus[0]); }, false},
+         }) {
+        DataStore edited = original;
+        step.change(edited);
+        EXPECT_EQ(sharesRecords(original, edited), step.shared) << step.edit;
+        EXPECT_EQ(sharesRecords(edited, original), step.shared) << step.edit;
+    }
 }
 
 TEST(DataStoreTest, FixtureWithEveryRecordKindSavesIdentically) {

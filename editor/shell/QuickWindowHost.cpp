@@ -1,0 +1,70 @@
+#include "editor/shell/QuickWindowHost.h"
+
+#include <QEvent>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+#include "editor/shell/QuickWindowMaking.h"
+
+namespace qivra::editor {
+
+QuickWindowHost::QuickWindowHost(platform::QmlEngineSource qml, QObject* filePanels, Window window,
+                                 QObject* parent)
+    : QObject(parent), qml_(qml), filePanels_(filePanels), shape_(std::move(window)) {}
+
+QuickWindowHost::~QuickWindowHost() {
+    delete window_.data();
+}
+
+QQmlContext* QuickWindowHost::makeContext(QQmlEngine&, QObject&) {
+    return nullptr;
+}
+
+void QuickWindowHost::made(QObject&) {}
+
+void QuickWindowHost::open() {
+    if (!window_) {
+        viewModel_ = makeViewModel();
+        engine_ = qml_.acquire();
+        QQmlContext* context = nullptr;
+        try {
+            context = makeContext(*engine_, *viewModel_);
+            window_ =
+                makeQuickWindow(*engine_, shape_.qml,
+                                {{shape_.viewModelProperty, QVariant::fromValue(viewModel_.get())},
+                                 {"filePanels", QVariant::fromValue(filePanels_)}},
+                                context, shape_.what);
+        } catch (...) {
+            delete context;
+            viewModel_.reset();
+            engine_.reset();
+            throw;
+        }
+        if (context) context->setParent(window_);  // goes with the window
+        window_->installEventFilter(this);
+        made(*viewModel_);
+    }
+    window_->show();
+    window_->raise();
+    window_->requestActivate();
+}
+
+bool QuickWindowHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Close) {
+        if (onClosing) onClosing();
+        // After the close has been handled: the window still runs it.
+        QMetaObject::invokeMethod(this, &QuickWindowHost::drop, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void QuickWindowHost::drop() {
+    if (window_) window_->deleteLater();
+    window_ = nullptr;
+    // The QML still holds the view model until the window is gone; the
+    // engine goes after both.
+    if (viewModel_) viewModel_.release()->deleteLater();
+    engine_.reset();
+}
+
+}  // namespace qivra::editor

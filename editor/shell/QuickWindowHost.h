@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/quick/OnDemandQmlEngine.h"
+
+class QQmlContext;
+class QQmlEngine;
+
+namespace qivra::editor {
+
+// The life of one application window over a view model: made with a fresh
+// view model on the first `open`, shown and raised on every later one.
+// Closing the window drops it, its view model and its hold on the QML
+// engine, so the next `open` starts from the initial state. The window
+// hosts derive from it and say how their view model is made. Main thread
+// only.
+class QuickWindowHost : public QObject {
+    Q_OBJECT
+
+public:
+    struct Window {
+        QUrl qml;
+        // The name of the root's property that receives the view model.
+        QString viewModelProperty;
+        // Named in the failure when the window cannot be made.
+        std::string what;
+    };
+
+    // The engines of `qml` must know the image provider "symbol";
+    // `filePanels` is the backend the window shows file panels for (a
+    // QuickFilePanels), or null.
+    QuickWindowHost(platform::QmlEngineSource qml, QObject* filePanels, Window window,
+                    QObject* parent = nullptr);
+    ~QuickWindowHost() override;
+
+    // Called as the window closes, before it is dropped.
+    std::function<void()> onClosing;
+
+    // Makes the window when none is open (throws std::runtime_error when it
+    // cannot be made, keeping nothing of the attempt), then shows, raises
+    // and activates it.
+    void open();
+    // The window while it is open, else null.
+    QQuickWindow* window() const { return window_; }
+
+protected:
+    virtual std::unique_ptr<QObject> makeViewModel() = 0;
+    // A context of the window's own under the engine's root context, for
+    // what the window finds by name; none by default. The window takes it.
+    virtual QQmlContext* makeContext(QQmlEngine& engine, QObject& viewModel);
+    // Called once the window is made, before it first shows.
+    virtual void made(QObject& viewModel);
+    QObject* viewModelObject() const { return viewModel_.get(); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void drop();
+
+    platform::QmlEngineSource qml_;
+    QObject* filePanels_;
+    Window shape_;
+    // Held while the window exists.
+    std::shared_ptr<QQmlEngine> engine_;
+    std::unique_ptr<QObject> viewModel_;
+    QPointer<QQuickWindow> window_;
+};
+
+}  // namespace qivra::editor
