@@ -21,8 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // An MCP client (the server program on pipes, with the environment clients
-// pass and the token qivra-pro issued) calls `click` once.
-testing::ProgramRun clickAsAClient(const fs::path& home) {
+// pass and the token qivra-pro issued) calls `click` once: whether the
+// server refused it by the policy.
+::testing::AssertionResult clientsClickIsRefused(const fs::path& home) {
     const auto paths = platform::AppPaths::rootedAt(home);
     EXPECT_TRUE(testing::eventually(
         [&] { return fs::exists(paths.supportFolder() / "mcp-token.sha256"); }));
@@ -40,13 +41,35 @@ testing::ProgramRun clickAsAClient(const fs::path& home) {
                        {"id", 2},
                        {"method", "tools/call"},
                        {"params", {{"name", "click"}, {"arguments", {{"x", 5}, {"y", 5}}}}}};
-    return testing::runProgram(
+    const auto run = testing::runProgram(
         QIVRA_PRO_MCP, {},
         {"HOME=" + home.string(), "PATH=/usr/bin:/bin", "XDG_DATA_HOME=" + (home / "data").string(),
          "XDG_STATE_HOME=" + (home / "state").string(),
          "XDG_CONFIG_HOME=" + (home / "config").string(), "QIVRA_MCP_TOKEN=" + token.secret},
         initialize.dump() + "\n" + call.dump() + "\n");
+    const auto answer = run.out.find("\"id\":2");
+    if (answer == std::string::npos || run.out.find("POLICY_DENIED", answer) == std::string::npos)
+        return ::testing::AssertionFailure() << run.out << run.err;
+    return ::testing::AssertionSuccess();
 }
+
+// qivra-pro on a fresh profile with its editor open, found on the
+// accessibility bus.
+class QivraProSecurityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bus.ready());
+        app = desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n",
+                                    {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+        pid = app->process().pid();
+    }
+
+    testing::TempFolder home;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::AccessibilityBus bus{10};
+    std::unique_ptr<testing::QivraPro> app;
+    pid_t pid = 0;
+};
 
 // Whether mcp-policy.json below `home` holds the lockdown level and every
 // one of the 54 tools at "deny"; `stored` is what was read.
@@ -68,15 +91,7 @@ testing::ProgramRun clickAsAClient(const fs::path& home) {
 // client (the server program on pipes, with the environment clients pass)
 // then calls `click`: it is refused, and the area's audit log shows the
 // refusal by itself. AT-SPI names and XTEST only.
-TEST(QivraProSecurityTest, LockdownRefusesAClientsClickAndTheAuditLogShowsIt) {
-    testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
-    testing::AccessibilityBus bus(10);
-    ASSERT_TRUE(bus.ready());
-    const auto app =
-        desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n",
-                              {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
-    const pid_t pid = app->process().pid();
+TEST_F(QivraProSecurityTest, LockdownRefusesAClientsClickAndTheAuditLogShowsIt) {
     const auto paths = platform::AppPaths::rootedAt(home.path());
     testing::AtspiButtons screenReader;
     testing::XTestKeys user;
@@ -98,10 +113,7 @@ TEST(QivraProSecurityTest, LockdownRefusesAClientsClickAndTheAuditLogShowsIt) {
     ASSERT_TRUE(testing::eventually([&] { return lockedDown(home.path(), stored); }))
         << lockedDown(home.path(), stored).message();
 
-    const auto run = clickAsAClient(home.path());
-    const auto refused = run.out.find("\"id\":2");
-    ASSERT_NE(refused, std::string::npos) << run.out << run.err;
-    EXPECT_NE(run.out.find("POLICY_DENIED", refused), std::string::npos) << run.out;
+    EXPECT_TRUE(clientsClickIsRefused(home.path()));
 
     // Nobody tells the area: it reads the log every 5 s while it shows (the
     // unit tests hold it to that on virtual time); here the deadline also
@@ -124,15 +136,7 @@ TEST(QivraProSecurityTest, LockdownRefusesAClientsClickAndTheAuditLogShowsIt) {
 // Permissions tab's MCP policy picker. A client's call is refused, and the
 // picker's way to the per-tool settings opens the editor's security area,
 // which lists the refusal.
-TEST(QivraProSecurityTest, LockdownChosenInThePermissionsTabRefusesAClientsClick) {
-    testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
-    testing::AccessibilityBus bus(10);
-    ASSERT_TRUE(bus.ready());
-    const auto app =
-        desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n",
-                              {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
-    const pid_t pid = app->process().pid();
+TEST_F(QivraProSecurityTest, LockdownChosenInThePermissionsTabRefusesAClientsClick) {
     testing::AccessibleUser user;
 
     ASSERT_TRUE(user.screenReader.settledCentreOf(pid, "Security", std::nullopt))
@@ -154,10 +158,7 @@ TEST(QivraProSecurityTest, LockdownChosenInThePermissionsTabRefusesAClientsClick
     ASSERT_TRUE(testing::eventually([&] { return lockedDown(home.path(), stored); }))
         << lockedDown(home.path(), stored).message();
 
-    const auto run = clickAsAClient(home.path());
-    const auto refused = run.out.find("\"id\":2");
-    ASSERT_NE(refused, std::string::npos) << run.out << run.err;
-    EXPECT_NE(run.out.find("POLICY_DENIED", refused), std::string::npos) << run.out;
+    EXPECT_TRUE(clientsClickIsRefused(home.path()));
 
     ASSERT_TRUE(user.click(pid, "Per-tool settings and audit log\u2026", ATSPI_ROLE_PUSH_BUTTON));
     EXPECT_TRUE(testing::eventually(
