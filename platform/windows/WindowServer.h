@@ -33,11 +33,11 @@ struct ServerWindow {
     int layer = WindowLayer::normal;
     // nullopt when the server says nothing of its opacity (fully opaque).
     std::optional<double> alpha;
+    // The outer frame, decorations included.
+    ScreenRect frame;
     // False when the pointer passes through the window (an overlay with an
     // empty input shape): a click there reaches the window below.
     bool takesPointer = true;
-    // The outer frame, decorations included.
-    ScreenRect frame;
 
     bool operator==(const ServerWindow&) const = default;
 };
