@@ -41,7 +41,6 @@
 #include "editor/shell/EditorDataFlows.h"
 #include "editor/shell/EditorViewModel.h"
 #include "editor/shell/ManualLinks.h"
-#include "editor/shell/SymbolIcons.h"
 #include "editor/speech/AudioDeviceCenter.h"
 #include "editor/speech/CloudSpeech.h"
 #include "editor/speech/PermissionHelper.h"
@@ -113,6 +112,7 @@
 #include "platform/qt/QtTextMeasurer.h"
 #include "platform/qt/QtTrash.h"
 #include "platform/qt/QtUserDefaults.h"
+#include "platform/qt/SymbolIcons.h"
 #include "platform/qt/XbelRecentDocuments.h"
 #include "platform/secrets/KeyringGate.h"
 #include "platform/sim/SimAccessibility.h"
@@ -573,7 +573,7 @@ int runApplication(app::Launch& launch) {
     const auto openManual = [&] {
         editor::ManualLinks::open(launch.workspace, editor::ManualLinks::base());
     };
-    editor::SymbolIcons::installTheme();
+    platform::SymbolIcons::installTheme();
     editor::SettingsWindowRouter settingsRouter(*defaults, *desktop.windows);
     // Brings the Preferences window up on the stored route.
     std::function<void()> showPreferences;

@@ -18,12 +18,12 @@
 #include "app/guide/window/QuickGuideOverlayWindow.h"
 #include "editor/preferences/PreferencesWindowHost.h"
 #include "editor/shell/EditorWindowHost.h"
-#include "editor/shell/SymbolImageProvider.h"
 #include "editor/speech/SpeechClipboardPanelManager.h"
 #include "editor/speech/VoiceWakePanelManager.h"
 #include "platform/memory/FreedMemory.h"
 #include "platform/qt/QtPanelHost.h"
 #include "platform/qt/QuickFilePanels.h"
+#include "platform/qt/SymbolImageProvider.h"
 #include "platform/quick/OnDemandQmlEngine.h"
 
 namespace {
@@ -85,8 +85,8 @@ public:
     explicit Windows(const app::QuickWindowsContext& context)
         : qml_(
               [updates = context.checkForUpdates](QQmlEngine& engine) {
-                  engine.addImageProvider(editor::SymbolImageProvider::providerId,
-                                          new editor::SymbolImageProvider);
+                  engine.addImageProvider(platform::SymbolImageProvider::providerId,
+                                          new platform::SymbolImageProvider);
                   // The editor's "Check for Updates..." follows it when set.
                   if (updates) engine.rootContext()->setContextProperty("checkForUpdates", updates);
               },

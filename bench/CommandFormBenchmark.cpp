@@ -15,8 +15,8 @@
 #include "bench/QuickBenchmarkMain.h"
 #include "bench/QuickWindowBaseline.h"
 #include "editor/action-editors/ActionDataModel.h"
-#include "editor/shell/SymbolImageProvider.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/qt/SymbolImageProvider.h"
 #include "tests/engine/SimulatedEngineSeams.h"
 
 namespace qivra::editor {

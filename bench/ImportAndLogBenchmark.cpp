@@ -15,8 +15,8 @@
 #include "bench/QuickBenchmarkMain.h"
 #include "editor/shell/EditorWindowHost.h"
 #include "editor/shell/LogViewModel.h"
-#include "editor/shell/SymbolImageProvider.h"
 #include "engine/sharing/ImportExport.h"
+#include "platform/qt/SymbolImageProvider.h"
 #include "platform/text/CaseInsensitive.h"
 
 namespace qivra::editor {

@@ -6,8 +6,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 
-#include "editor/shell/SymbolIcons.h"
-#include "editor/shell/SymbolImageProvider.h"
+#include "platform/qt/SymbolIcons.h"
+#include "platform/qt/SymbolImageProvider.h"
 
 namespace qivra::bench {
 
@@ -16,8 +16,8 @@ namespace qivra::bench {
 inline QQmlApplicationEngine& editorQml() {
     static auto* engine = [] {
         auto* made = new QQmlApplicationEngine;
-        made->addImageProvider(editor::SymbolImageProvider::providerId,
-                               new editor::SymbolImageProvider);
+        made->addImageProvider(platform::SymbolImageProvider::providerId,
+                               new platform::SymbolImageProvider);
         return made;
     }();
     return *engine;
@@ -29,7 +29,7 @@ inline int runQuickBenchmarks(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
     QGuiApplication app(argc, argv);
-    editor::SymbolIcons::installTheme();
+    platform::SymbolIcons::installTheme();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

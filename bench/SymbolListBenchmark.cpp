@@ -10,14 +10,14 @@
 #include <QQuickWindow>
 
 #include "bench/QuickBenchmarkMain.h"
-#include "editor/shell/SymbolImageProvider.h"
+#include "platform/qt/SymbolImageProvider.h"
 
 namespace qivra::editor {
 namespace {
 
 QByteArray listSource(bool icons) {
     QByteArray names;
-    for (const auto& [symbol, icon] : SymbolIcons::table())
+    for (const auto& [symbol, icon] : platform::SymbolIcons::table())
         names += "\"" + QByteArray(symbol.data(), static_cast<qsizetype>(symbol.size())) + "\",";
     return "import QtQuick\nimport QtQuick.Controls\n"
            "ApplicationWindow { width: 600; height: 700; visible: true\n"
@@ -42,7 +42,8 @@ void firstFrame(benchmark::State& state, bool icons) {
     const QByteArray source = listSource(icons);
     for (auto _ : state) {
         QQmlApplicationEngine engine;
-        engine.addImageProvider(SymbolImageProvider::providerId, new SymbolImageProvider);
+        engine.addImageProvider(platform::SymbolImageProvider::providerId,
+                                new platform::SymbolImageProvider);
         engine.loadData(source);
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
         if (!window) {

@@ -67,8 +67,9 @@ std::optional<std::int32_t> GlobalUIObservationReader::applicationUnderPointer(
     const auto windows = s_.windows.onScreenWindows();
     if (!windows) return std::nullopt;
     for (const auto& window : *windows) {
-        // A fully transparent window (an overlay) lets the pointer through.
-        if (window.pid <= 0 || (window.alpha && *window.alpha <= 0) ||
+        // A fully transparent window, or one that lets clicks through (an
+        // overlay, the live guide's own among them), is not under the pointer.
+        if (window.pid <= 0 || (window.alpha && *window.alpha <= 0) || !window.takesPointer ||
             !contains(window.frame, point))
             continue;
         return window.pid;

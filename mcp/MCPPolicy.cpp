@@ -77,32 +77,6 @@ struct MCPPolicy::CachedReading {
 MCPPolicy::MCPPolicy(Setup setup)
     : setup_(std::move(setup)), file_(remote::MCPPolicyStore::policyURL(setup_.paths)) {}
 
-const ToolNameSet& MCPPolicy::defaultAlwaysTools() {
-    static const ToolNameSet names = {"screenshot",
-                                      "read_screen",
-                                      "find_element",
-                                      "get_windows",
-                                      "list_apps",
-                                      "check_permissions",
-                                      "list_voices",
-                                      "list_input_devices",
-                                      "ping",
-                                      "check_policy",
-                                      "wait_until",
-                                      "compare_screenshots",
-                                      "get_frontmost_blocker",
-                                      "read_agent_messages",
-                                      "send_agent_message",
-                                      "set_agent_identity",
-                                      "list_app_instances",
-                                      "qivra_list_shortcuts",
-                                      "qivra_list_actions",
-                                      "qivra_describe_shortcut",
-                                      "qivra_engine_status",
-                                      "shortcuts_list"};
-    return names;
-}
-
 const ToolNameSet& MCPPolicy::rateLimitedTools() {
     static const ToolNameSet names = {"click",
                                       "type_text",
@@ -217,7 +191,7 @@ std::string MCPPolicy::Reading::effectiveLevel(std::string_view tool) const {
         if (store_->globalLevel == "permissive") return "always";
         if (store_->globalLevel == "lockdown") return "deny";
     }
-    return defaultAlwaysTools().contains(tool) ? "always" : "ask";
+    return remote::defaultAlwaysMCPTools().contains(tool) ? "always" : "ask";
 }
 
 int MCPPolicy::Reading::rateLimitPerMinute() const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/remote/MCPPolicyStore.h"
+#include "engine/remote/MCPToolDefaults.h"
 #include "mcp/MCPApprover.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/time/MonotonicClock.h"
@@ -24,9 +25,9 @@ using ToolNameSet = std::set<std::string, std::less<>>;
 // The server's gatekeeper: each tool's level from mcp-policy.json (looked
 // at anew for every tool call: the file's status, and its content again
 // whenever that status differs from the last read) and the built-in
-// defaults, the user's approval for level "ask", the per-minute budget of
-// actuating tools with its short bursts, and the shell tools' environment
-// and shell checks.
+// defaults (remote::defaultAlwaysMCPTools), the user's approval for level "ask", the per-minute
+// budget of actuating tools with its short bursts, and the shell tools' environment and shell
+// checks.
 //
 // One per process, made in main and shared by every server in it. Any
 // thread: the rate lock guards the admission times and the burst; neither
@@ -79,8 +80,6 @@ public:
 
     explicit MCPPolicy(Setup setup);
 
-    // The 22 tools at "always" when the file says nothing of them.
-    static const ToolNameSet& defaultAlwaysTools();
     // The 39 actuating tools under the per-minute budget.
     static const ToolNameSet& rateLimitedTools();
     // /bin/bash, /bin/sh and /bin/zsh: allowed wherever they are installed.

@@ -57,7 +57,7 @@ ToolResult MCPServer::checkPolicy(const ToolArguments& arguments) {
         report["level"] = reading.effectiveLevel(*tool);
     } else {
         nlohmann::json levels = nlohmann::json::object();
-        ToolNameSet names = MCPPolicy::defaultAlwaysTools();
+        ToolNameSet names = remote::defaultAlwaysMCPTools();
         names.insert(MCPPolicy::rateLimitedTools().begin(), MCPPolicy::rateLimitedTools().end());
         for (const auto& name : names)
             levels[name] = reading.effectiveLevel(name);

@@ -43,7 +43,8 @@ std::string_view displayName(SecurityLevel level);
 std::string_view levelSummary(SecurityLevel level);
 
 // The 54 built-in MCP tools, each at its default level (21 "always", the
-// rest "ask"), in the order the views list them.
+// rest "ask"), in the order the views list them: remote::listedMCPTools,
+// the table the MCP server's defaults also come from.
 const std::vector<MCPToolPermission>& builtInTools();
 // The level `level` gives `toolName`: its default under balanced, and
 // "ask" there for a name outside the table.

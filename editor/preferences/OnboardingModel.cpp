@@ -115,16 +115,33 @@ void OnboardingModel::show(int step) {
 
 void OnboardingModel::readAccess() {
     if (!d_.accessibilityTrusted) return;
-    // The bus may be slow to answer: never on the main thread.
-    d_.loop.async([this, alive = std::weak_ptr<bool>(alive_), trusted = d_.accessibilityTrusted,
+    const std::weak_ptr<bool> alive = alive_;
+    if (accessTimeout_) d_.loop.cancel(*accessTimeout_);
+    accessTimeout_ = d_.loop.postAfter(accessCheckTimeout, [this, alive] {
+        if (!alive.lock()) return;
+        accessTimeout_.reset();
+        takeAccess(false);
+    });
+    if (*accessProbeRunning_) return;
+    *accessProbeRunning_ = true;
+    // The bus may be slow to answer, or never: not on the main thread.
+    d_.loop.async([this, alive, running = accessProbeRunning_, trusted = d_.accessibilityTrusted,
                    &loop = d_.loop] {
         const bool access = trusted();
-        loop.post([this, alive, access] {
-            if (!alive.lock() || access == hasAccess_) return;
-            hasAccess_ = access;
-            Q_EMIT changed();
+        loop.post([this, alive, running, access, &loop] {
+            *running = false;
+            if (!alive.lock()) return;
+            if (accessTimeout_) loop.cancel(*accessTimeout_);
+            accessTimeout_.reset();
+            takeAccess(access);
         });
     });
+}
+
+void OnboardingModel::takeAccess(bool access) {
+    if (access == hasAccess_) return;
+    hasAccess_ = access;
+    Q_EMIT changed();
 }
 
 void OnboardingModel::setLaunchAtLogin(bool launch) {

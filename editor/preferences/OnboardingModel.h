@@ -44,6 +44,8 @@ class OnboardingModel final : public QObject {
 
 public:
     static constexpr int stepCount = 4;
+    // A bus that has not answered a reading within this counts as no access.
+    static constexpr platform::Duration accessCheckTimeout = std::chrono::seconds(3);
     enum Step { welcome, accessibility, coach, login };
 
     struct Dependencies {
@@ -53,7 +55,8 @@ public:
         platform::LoginItems& loginItems;
         // The store that takes `launchAtStartup`; none: only the entry changes.
         std::weak_ptr<QVEngine> engine;
-        // Whether the accessibility bus answers: on a worker.
+        // Whether the accessibility bus answers: on a worker, one reading at
+        // a time (a reading still under way answers the next ones).
         std::function<bool()> accessibilityTrusted;
         // Turns the accessibility bus on and opens its settings.
         std::function<void()> requestAccessibility;
@@ -103,6 +106,7 @@ Q_SIGNALS:
 private:
     void show(int step);
     void readAccess();
+    void takeAccess(bool access);
     void applyLaunchAtLogin(bool launch);
 
     Dependencies d_;
@@ -111,6 +115,9 @@ private:
     int step_ = welcome;
     bool showReport_ = false;
     bool hasAccess_ = false;
+    // Whether the accessibility probe runs; shared with its worker's answer.
+    std::shared_ptr<bool> accessProbeRunning_ = std::make_shared<bool>(false);
+    std::optional<platform::TaskId> accessTimeout_;
     bool launchAtLogin_ = true;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

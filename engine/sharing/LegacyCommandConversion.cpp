@@ -88,9 +88,8 @@ std::optional<Action> LegacyPlistReader::parseAction(const legacy::Record& recor
             LegacyPathResolver::resolveApplicationPath(givenPath, fileReference)) {
         data.insert_or_assign("applicationPath", AnyCodable(*resolved));
     } else if (fileReference != nullptr && (!givenPath || givenPath->empty()) && collector) {
-        collector->skipped.push_back({"action", action.name,
-                                      "Could not resolve AppFSRef to application path",
-                                      id->rawValue});
+        collector->skipped.push_back(
+            {"action", action.name, LegacyPathResolver::unresolvedReferenceReason, id->rawValue});
     }
     return action;
 }

@@ -16,6 +16,10 @@ public:
     // alias record, which names nothing on Linux.
     static std::optional<std::string> resolveApplicationPath(const std::optional<std::string>& path,
                                                              const PlainValue* fileReference);
+    // The skip reason of an item whose application only a file reference names.
+    static constexpr const char* unresolvedReferenceReason =
+        "The application is named only by a macOS file reference, which names nothing on "
+        "Linux: choose the application again";
 };
 
 }  // namespace qivra

@@ -251,7 +251,7 @@ std::optional<Context> LegacyPlistReader::parseContext(const Record& record,
             context.applicationPath = path;
             if (fileReference != nullptr && (!path || path->empty()) && collector)
                 collector->skipped.push_back({"context", context.name,
-                                              "Could not resolve context application FSRef",
+                                              LegacyPathResolver::unresolvedReferenceReason,
                                               id->rawValue});
         }
     }

@@ -1,5 +1,7 @@
 #include "mcp/tools/PermissionTool.h"
 
+#include "platform/text/CaseInsensitive.h"
+
 namespace qivra::mcp {
 
 namespace {
@@ -46,12 +48,6 @@ nlohmann::json entry(const Permission& permission, bool granted) {
             {"how_to_grant", permission.howToGrant}};
 }
 
-std::string lowered(std::string text) {
-    for (auto& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return text;
-}
-
 }  // namespace
 
 ToolResult PermissionTool::checkPermissions(const ToolArguments&) {
@@ -84,7 +80,7 @@ ToolResult PermissionTool::requestPermission(const ToolArguments& arguments) {
     if (!given)
         return toolErrorResult(std::string("Required parameter: permission. ") + validValues,
                                "TOOL_FAILED");
-    auto key = lowered(*given);
+    auto key = platform::lowercased(*given);
     if (key == "speech") key = speechRecognition.key;
     auto remedy = [](const Permission& permission) {
         return std::string(" ") + permission.howToGrant + ".";

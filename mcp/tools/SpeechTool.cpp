@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "mcp/tools/ChildEnvironment.h"
+#include "platform/text/CaseInsensitive.h"
 #include "platform/text/Graphemes.h"
 
 namespace qivra::mcp {
@@ -32,12 +33,6 @@ std::size_t wordCount(std::string_view text) {
         }
     }
     return words;
-}
-
-std::string lowered(std::string text) {
-    for (auto& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return text;
 }
 
 // Set by the recognition's events, read by the waiting call.
@@ -227,11 +222,11 @@ ToolResult SpeechTool::listen(const ToolArguments& arguments) {
 
 ToolResult SpeechTool::listVoices(const ToolArguments& arguments) {
     const auto filter = stringArgument("language", arguments);
-    const auto wanted = filter ? std::optional(lowered(*filter)) : std::nullopt;
+    const auto wanted = filter ? std::optional(platform::lowercased(*filter)) : std::nullopt;
     nlohmann::json voices = nlohmann::json::array();
     for (const auto& voice : setup_.voices.voices()) {
         const auto language = voice.language.empty() ? std::string("unknown") : voice.language;
-        if (wanted && lowered(language).find(*wanted) == std::string::npos) continue;
+        if (wanted && platform::lowercased(language).find(*wanted) == std::string::npos) continue;
         voices.push_back(
             {{"name", voice.name.empty() ? voice.identifier : voice.name}, {"language", language}});
     }

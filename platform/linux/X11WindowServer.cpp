@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XRes.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -28,6 +29,19 @@ std::int32_t pidFromServer(Display* display, Window window) {
             pid = static_cast<std::int32_t>(XResGetClientPid(&values[i]));
     XResClientIdsDestroy(count, values);
     return std::max(pid, 0);
+}
+
+// Whether clicks pass through the window: its input shape (SHAPE 1.1) is
+// empty, as Qt makes it for a window transparent for input.
+bool hasEmptyInputShape(Display* display, Window window) {
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XShapeQueryExtension(display, &event, &error) ||
+        !XShapeQueryVersion(display, &major, &minor) || (major == 1 && minor < 1))
+        return false;
+    int count = 0, ordering = 0;
+    XRectangle* rectangles = XShapeGetRectangles(display, window, ShapeInput, &count, &ordering);
+    if (rectangles != nullptr) XFree(rectangles);
+    return count == 0;
 }
 
 }  // namespace
@@ -80,6 +94,7 @@ std::optional<ServerWindow> X11WindowServer::read(unsigned long window, bool& sh
         entry.alpha = static_cast<double>(opacity.front() & 0xFFFFFFFFUL) / 4294967295.0;
     else
         entry.alpha = 1.0;
+    entry.takesPointer = !hasEmptyInputShape(x.display, window);
     shown = attributes.map_state == IsViewable && !is(states, "_NET_WM_STATE_HIDDEN");
     return entry;
 }

@@ -2,13 +2,35 @@
 
 #include <QIcon>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qivra::platform {
 
-// The one table from the product's symbol names ("bolt.fill", "gearshape",
-// "link"…) to freedesktop icon names, for the tray and the editor. The two
-// bolts are the product's own, drawn here; the double bolt is 20 × 18 with
-// its bolts at x 0 and 7. An unknown symbol gives a null icon.
+// The one table from the product's symbol names ("plus", "bolt.fill",
+// "gearshape", "link"…) to freedesktop icon names, for the tray, the
+// palettes, the editor's windows and the coach: each name has a symbolic
+// form in Adwaita ("folder-symbolic"), which the windows show tinted.
+namespace SymbolIcons {
+
+inline constexpr const char* missingIcon = "image-missing";
+
+// Every row of the table, for tests and tools.
+const std::vector<std::pair<std::string_view, std::string_view>>& table();
+// The symbolic theme icon for `symbol`; `missingIcon` when the table lacks it.
+std::string themeIconName(std::string_view symbol);
+// Sets the theme ("Adwaita", falling back to "hicolor") and keeps
+// /usr/share/icons on the search path, which the offscreen platform and a
+// stripped XDG_DATA_DIRS would otherwise lose. Call once at start, after the
+// Qt application exists.
+void installTheme();
+
+}  // namespace SymbolIcons
+
+// The symbol's full-colour theme icon, else its symbolic one. The two bolts
+// are the product's own, drawn here; the double bolt is 20 × 18 with its
+// bolts at x 0 and 7. An unknown symbol gives a null icon.
 QIcon symbolIcon(const std::string& symbol);
 // The bolt for a tray whose panel is dark (drawn light) or light (drawn
 // dark): an XEmbed tray shows the pixels as they are.

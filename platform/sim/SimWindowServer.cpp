@@ -22,6 +22,7 @@ SimWindow windowFrom(const nlohmann::json& entry) {
     window.pid = entry.value("pid", 0);
     window.layer = entry.value("layer", 0);
     if (entry.contains("alpha")) window.alpha = entry.at("alpha").get<double>();
+    window.takesPointer = entry.value("takesPointer", true);
     const auto frame = entry.at("frame").get<std::vector<double>>();
     if (frame.size() != 4) throw std::invalid_argument("a window frame has four numbers");
     window.frame = {frame[0], frame[1], frame[2], frame[3]};

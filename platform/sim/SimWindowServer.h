@@ -23,7 +23,7 @@ struct SimWindow {
 // fixture):
 //   [{"id": 7, "owner": "Alpha", "pid": 101, "title": "Main", "layer": 0,
 //     "alpha": 1.0, "frame": [x, y, width, height], "onScreen": true,
-//     "colour": [r, g, b]}]
+//     "takesPointer": true, "colour": [r, g, b]}]
 // "owner" and "title" may be left out (none), "alpha" too (not reported).
 class SimWindowServer final : public WindowServer {
 public:

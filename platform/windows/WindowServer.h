@@ -35,6 +35,9 @@ struct ServerWindow {
     std::optional<double> alpha;
     // The outer frame, decorations included.
     ScreenRect frame;
+    // False when the pointer passes through the window (an overlay with an
+    // empty input shape): a click there reaches the window below.
+    bool takesPointer = true;
 
     bool operator==(const ServerWindow&) const = default;
 };

@@ -22,6 +22,7 @@
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WindowActivation.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra::testing {
@@ -87,9 +88,7 @@ protected:
         }
     }
     void focusField() {
-        commandOutput("xdotool search --pid " + std::to_string(desktop.fieldPid()) +
-                      " --onlyvisible windowactivate --sync");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(activateWindow("--pid " + std::to_string(desktop.fieldPid())));
     }
     DataStore stored() const {
         return DataStore::decodeDocument(

@@ -84,6 +84,50 @@ TEST(QivraProGuideTest, TheOverlayStaysAboveAndLetsClicksThrough) {
         << "the click stayed in the overlay";
 }
 
+// The pointer rests on another program's password field, holding a
+// sentinel, while the live guide and its voice are on: the guide marks the
+// field itself (its highlight's band lies around the field, not around the
+// guide's own overlay, which covers the screen but lets the pointer
+// through), and the sentinel reaches none of Qivra Pro's logs.
+TEST(QivraProGuideTest, APasswordUnderThePointerIsMarkedAndWhatItHoldsIsLoggedNowhere) {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::AccessibilityBus bus(10);
+    ASSERT_TRUE(bus.ready());
+    const std::string sentinel = "SENTINEL-7f3c9a";
+    testing::ChildProcess controls(
+        {QIVRA_TEST_CONTROLS, (home.path() / "controls.json").string(), "0", "0", sentinel},
+        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
+    testing::AtspiButtons screenReader;
+    std::optional<testing::AtspiButtons::Rect> field;
+    ASSERT_TRUE(testing::eventually(
+        [&] {
+            field = screenReader.frameOf(controls.pid(), "Password", ATSPI_ROLE_PASSWORD_TEXT);
+            return field.has_value();
+        },
+        20));
+    const auto app = desktop.startQivraPro(
+        QIVRA_PRO, DataStore{}, "qvGuideOverlayEnabled=true\nqvVerbalGuideSpeakUnderPointer=true\n",
+        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    ASSERT_FALSE(overlayWindow().empty()) << "no overlay window";
+    testing::XTestKeys user;
+    user.move(field->x + field->width / 2, field->y + field->height / 2);
+    // The highlight is 10 px wider than the field, its 3 px band drawn
+    // opaque orange without a compositor.
+    const auto bandPixel = [&] {
+        return testing::commandOutput(
+            "import -window root -crop 1x1+" + std::to_string(field->x - 4) + "+" +
+            std::to_string(field->y + field->height / 2) + " +repage txt:- | tail -n 1");
+    };
+    EXPECT_TRUE(testing::eventually([&] {
+        return bandPixel().find("srgb(255,149,0)") != std::string::npos;
+    })) << bandPixel();
+    for (const auto* log : {"state/QivraPro/qivra_debug.log", "data/Qivra2/ActivityReport.json"})
+        EXPECT_EQ(platform::readWholeFile(home.path() / log).value_or("").find(sentinel),
+                  std::string::npos)
+            << log;
+}
+
 // A monitor added while the overlay shows: the window widens to the union
 // of the screens.
 TEST(QivraProGuideTest, AnAddedMonitorWidensTheOverlay) {

@@ -9,6 +9,7 @@
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestControls.h"
+#include "tests/support/WindowActivation.h"
 #include "tests/support/XTestKeys.h"
 
 namespace qivra {
@@ -115,8 +116,7 @@ TEST(QivraProMouseFormTest, AUserPicksWhereAMouseCommandClicksAndItClicksThere) 
                                                  {"pauseAfter", 0.2}}));
 
     // The controls in front, as a user brings them before pressing the hotkey.
-    testing::commandOutput("xdotool search --pid " + std::to_string(controls.pid()) +
-                           " --onlyvisible windowactivate --sync");
+    ASSERT_TRUE(testing::activateWindow("--pid " + std::to_string(controls.pid())));
     user.chord({XK_Control_L, XK_Alt_L, XK_j});
     EXPECT_TRUE(testing::eventually([&] { return clicks() == 1; }, 20)) << app->activityLog();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

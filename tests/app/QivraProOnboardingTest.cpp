@@ -2,7 +2,11 @@
 
 #include <X11/keysym.h>
 
+#include <nlohmann/json.hpp>
+
+#include "coach/core/CoachConfig.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/paths/AppPaths.h"
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/ProductDesktop.h"
@@ -15,18 +19,33 @@ namespace {
 // A new user starts Qivra Pro for the first time: the introduction shows on
 // the editor, they go through it and choose to start at login; then the
 // Permissions pane tells what this session allows (the accessibility bus,
-// an X display and an unlocked keyring, no sound server). Controls are found by their
-// accessible names and worked with XTEST only.
+// an X display and an unlocked keyring, no sound server). The coach they
+// had set up on OpenAI stays there, and the next launch shows no
+// introduction. Controls are found by their accessible names and worked
+// with XTEST only.
 TEST(QivraProOnboarding,
      AFirstLaunchWalksThroughTheIntroductionAndThePermissionsPaneReadsTheSession) {
     testing::TempFolder home;
     testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
     testing::AccessibilityBus bus(10);
     ASSERT_TRUE(bus.ready());
-    testing::QivraPro app(QIVRA_PRO, home.path(),
-                          {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"}, {}, {},
-                          testing::Profile::firstLaunch);
-    const pid_t pid = app.process().pid();
+    // A coach set up earlier (a shared coach folder) on OpenAI.
+    const auto coachFile =
+        platform::AppPaths::rootedAt(home.path()).coachFolder() / "settings.json";
+    std::filesystem::create_directories(coachFile.parent_path());
+    const Json coach = {{"provider", tovira::CoachConfig::Provider::openai},
+                        {"model", "gpt-4.1-mini"},
+                        {"customEndpoint", ""},
+                        {"temperature", 0.3},
+                        {"maxTokens", 4096},
+                        {"userChoseProvider", true}};
+    platform::writeFileAtomically(coachFile, coach.dump());
+    const std::vector<std::string> accessible{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
+                                              "QT_ACCESSIBILITY=1"};
+    auto app = std::make_unique<testing::QivraPro>(
+        QIVRA_PRO, home.path(), accessible, std::filesystem::path{}, std::vector<std::string>{},
+        testing::Profile::firstLaunch);
+    pid_t pid = app->process().pid();
     testing::AtspiButtons screenReader;
     testing::XTestKeys user;
     const auto click = [&](const std::string& name) {
@@ -78,6 +97,27 @@ TEST(QivraProOnboarding,
     EXPECT_EQ(row("Secret Service"), "Secret Service: granted") << "the unlocked keyring";
     EXPECT_TRUE(screenReader.settledCentreOf(pid, "Open Sound Settings", std::nullopt))
         << "the missing microphone's remedy";
+
+    const auto coachNow =
+        Json::parse(platform::readWholeFile(coachFile).value_or("{}"), nullptr, false);
+    EXPECT_EQ(coachNow.value("provider", Json()), coach["provider"]) << coachNow.dump();
+    EXPECT_EQ(coachNow.value("model", ""), "gpt-4.1-mini") << coachNow.dump();
+
+    // The next launch opens the editor (as asked in the settings) without
+    // the introduction.
+    app.reset();
+    auto settingsText = platform::readWholeFile(settings).value_or("");
+    const auto general = settingsText.find("[General]\n");
+    ASSERT_NE(general, std::string::npos) << settingsText;
+    settingsText.insert(general + 10, "qvOpenEditorAtLaunch=true\n");
+    platform::writeFileAtomically(settings, settingsText);
+    app = std::make_unique<testing::QivraPro>(QIVRA_PRO, home.path(), accessible);
+    pid = app->process().pid();
+    ASSERT_TRUE(screenReader.settledCentreOf(pid, "Security", std::nullopt))
+        << "the editor did not open";
+    EXPECT_FALSE(screenReader.settledCentreOf(pid, "Next", std::nullopt, 3).has_value())
+        << "the introduction showed again";
+    EXPECT_FALSE(screenReader.nameStartingWith(pid, "Step 1 of 4").has_value());
 }
 
 }  // namespace

@@ -21,12 +21,7 @@ protected:
             if (palette.name == "Tools") return palette;
         return std::nullopt;
     }
-    void showEditor() {
-        testing::commandOutput(
-            "xdotool search --onlyvisible --name '^Qivra Pro - Editor$' "
-            "windowactivate --sync");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
+    void showEditor() { ASSERT_TRUE(testing::activateWindow("--name '^Qivra Pro - Editor$'")); }
     // The palette's window once it shows, and gone once it hides.
     std::string shownPalette() {
         std::string window;

@@ -19,7 +19,7 @@ using nlohmann::json;
 using Source = GlobalUIObservation::Source;
 
 constexpr const char* sentinel = "correct-horse-sentinel";
-constexpr std::int32_t textEdit = 201, ghost = 999;
+constexpr std::int32_t textEdit = 201, ghost = 999, overlay = 300;
 
 json node(std::string id, std::string role, std::string title, std::array<double, 4> frame,
           json children = json::array()) {
@@ -32,7 +32,8 @@ json node(std::string id, std::string role, std::string title, std::array<double
 // TextEdit in front with one window "Untitled": a Save button, a password
 // field holding the sentinel, a 1×1 and a 1.5×2 image, an element whose
 // role cannot be read, a button eight levels down, and a focused text area.
-// A window of a process no application owns lies at (850, 0).
+// A window of a process no application owns lies at (850, 0). In front of
+// everything, an overlay that lets the pointer through covers the screen.
 json desktopFixture() {
     json password = node("password", "AXTextField", "Password", {20, 60, 200, 24});
     password["subrole"] = "AXSecureTextField";
@@ -52,15 +53,21 @@ json desktopFixture() {
               node("mark", "AXImage", "Mark", {300, 60, 1.5, 2}), unreadable, deep, notes});
     json ghostWindow = node("ghost-window", "AXWindow", "Ghost", {850, 0, 200, 200},
                             {node("ghost-button", "AXButton", "Boo", {860, 10, 50, 20})});
+    json overlayWindow = node("overlay-window", "AXWindow", "Overlay", {0, 0, 1440, 900},
+                              {node("overlay-text", "AXStaticText", "Over", {0, 0, 1440, 900})});
     return {{"front", textEdit},
-            {"apps", {{{"pid", textEdit}, {"id", "org.example.TextEdit"}, {"name", "TextEdit"}}}},
+            {"apps",
+             {{{"pid", textEdit}, {"id", "org.example.TextEdit"}, {"name", "TextEdit"}},
+              {{"pid", overlay}, {"id", "org.example.Overlay"}, {"name", "Overlay"}}}},
             {"accessibility",
              {{"trusted", true},
               {"applications",
                {{{"pid", textEdit}, {"focused", "notes"}, {"windows", {window}}},
-                {{"pid", ghost}, {"windows", {ghostWindow}}}}}}},
+                {{"pid", ghost}, {"windows", {ghostWindow}}},
+                {{"pid", overlay}, {"windows", {overlayWindow}}}}}}},
             {"windows",
-             {{{"id", 2}, {"pid", ghost}, {"frame", {850, 0, 200, 200}}},
+             {{{"id", 3}, {"pid", overlay}, {"frame", {0, 0, 1440, 900}}, {"takesPointer", false}},
+              {{"id", 2}, {"pid", ghost}, {"frame", {850, 0, 200, 200}}},
               {{"id", 1}, {"pid", textEdit}, {"title", "Untitled"}, {"frame", {0, 0, 800, 600}}}}}};
 }
 

@@ -12,6 +12,7 @@ namespace qivra::editor {
 namespace {
 
 using platform::LoginItemStatus;
+using namespace std::chrono_literals;
 
 LegacyMigrationDetail migrated(LegacyMigrationReport report, int skipped) {
     std::vector<LegacySkippedItem> items;
@@ -29,7 +30,11 @@ protected:
                 defaults,
                 loginItems,
                 withEngine ? std::weak_ptr<QVEngine>(engine) : std::weak_ptr<QVEngine>(),
-                [this] { return trusted.load(); },
+                [this] {
+                    ++accessReadings;
+                    if (silentBus) loop.sleepFor(10s);
+                    return trusted.load();
+                },
                 [this] { ++accessibilityRequests; },
                 [this] { ++speechRequests; }};
     }
@@ -46,6 +51,9 @@ protected:
 
     platform::SimLoginItems loginItems;
     std::atomic<bool> trusted = false;
+    // A bus that answers 10 s late.
+    std::atomic<bool> silentBus = false;
+    std::atomic<int> accessReadings = 0;
     int accessibilityRequests = 0;
     int speechRequests = 0;
 };
@@ -196,6 +204,35 @@ TEST_F(OnboardingTest, TheAccessibilityPageReadsTheBusOnShowingOnAskingAndOnActi
     model->checkAccessAgain();
     loop.runUntilIdle();
     EXPECT_FALSE(model->hasAccess());
+}
+
+TEST_F(OnboardingTest, ABusThatDoesNotAnswerCountsAsNoAccessAndIsNotAskedAgainMeanwhile) {
+    trusted = true;
+    auto model = make();
+    goTo(*model, OnboardingModel::accessibility);
+    ASSERT_TRUE(model->hasAccess());
+    ASSERT_EQ(accessReadings, 1);
+
+    silentBus = true;
+    trusted = false;
+    model->checkAccessAgain();
+    loop.advanceBy(OnboardingModel::accessCheckTimeout - 1ms);
+    EXPECT_TRUE(model->hasAccess()) << "the reading is still under way";
+    loop.advanceBy(1ms);
+    EXPECT_FALSE(model->hasAccess()) << "a silent bus is no access";
+
+    // Coming back to the page while the bus is silent starts no second reading;
+    // the time limit runs from the latest request.
+    trusted = true;
+    loop.advanceBy(2s);
+    model->applicationActivated();
+    loop.advanceBy(OnboardingModel::accessCheckTimeout - 1ms);
+    EXPECT_EQ(accessReadings, 2);
+    EXPECT_FALSE(model->hasAccess());
+    // The late answer, 10 s after the reading began, is taken.
+    loop.advanceBy(10s);
+    EXPECT_TRUE(model->hasAccess());
+    EXPECT_EQ(accessReadings, 2);
 }
 
 TEST_F(OnboardingTest, TheCoachPageKeepsStoredSpeechChoicesAndFillsOnlyMissingOnes) {

@@ -13,8 +13,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "editor/shell/SymbolIcons.h"
-#include "editor/shell/SymbolImageProvider.h"
+#include "platform/qt/SymbolIcons.h"
+#include "platform/qt/SymbolImageProvider.h"
 
 namespace qivra::testing {
 
@@ -28,7 +28,7 @@ inline void ensureGuiApplication() {
     static char* argv[] = {name, nullptr};
     static auto* app = new QGuiApplication(argc, argv);
     (void)app;
-    editor::SymbolIcons::installTheme();
+    platform::SymbolIcons::installTheme();
 }
 
 // The QML engine of one test: Fusion style, the editor's symbols, and
@@ -36,8 +36,8 @@ inline void ensureGuiApplication() {
 class QmlWindows {
 public:
     QmlWindows() : engine_(init()) {
-        engine_.addImageProvider(editor::SymbolImageProvider::providerId,
-                                 new editor::SymbolImageProvider);
+        engine_.addImageProvider(platform::SymbolImageProvider::providerId,
+                                 new platform::SymbolImageProvider);
         QObject::connect(&engine_, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
             for (const auto& warning : list)
                 warnings_.append(warning.toString());

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "mcp/MCPPolicy.h"
 #include "tests/editor/SecurityFixture.h"
+#include "tests/mcp/MCPServerRig.h"
 
 namespace qivra::editor {
 namespace {
@@ -46,6 +48,24 @@ TEST_F(SecurityManagerTest, WithoutAFileItIsBalancedAndTheFirstChangeWritesEvery
     EXPECT_FALSE(stored.contains("rateLimitPerMinute"));
     EXPECT_FALSE(stored.contains("exemptAlwaysFromRateLimit"));
     EXPECT_TRUE(alerts.shown().empty());
+}
+
+// The MCP server on the same folder applies the level the view shows for
+// every tool: with no policy file yet, and once the balanced preset is saved.
+TEST_F(SecurityManagerTest, TheServerAppliesTheLevelsTheViewShowsBeforeAndAfterTheFirstSave) {
+    testing::ScriptedApprover approver;
+    testing::ManualMonotonicClock steady;
+    const mcp::MCPPolicy server{{paths(), steady, approver, {}}};
+    const auto agree = [&](const std::string& when) {
+        for (const auto& tool : manager().permissions())
+            EXPECT_EQ(server.effectiveLevel(tool.toolName), rawValue(tool.accessLevel))
+                << when << ": " << tool.toolName;
+    };
+    agree("no file");
+    manager().applyLevel(SecurityLevel::balanced);
+    ASSERT_TRUE(std::filesystem::exists(policyFile()));
+    agree("balanced saved");
+    EXPECT_EQ(server.effectiveLevel("ping"), "always") << "a read-only tool the view does not list";
 }
 
 TEST_F(SecurityManagerTest, UnknownToolsAndTheRateFieldsAreIgnoredOnLoadAndKeptByEverySave) {

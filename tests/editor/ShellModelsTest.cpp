@@ -9,8 +9,8 @@
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EditingSheet.h"
 #include "editor/shell/ManualLinks.h"
-#include "editor/shell/SymbolIcons.h"
-#include "editor/shell/SymbolImageProvider.h"
+#include "platform/qt/SymbolIcons.h"
+#include "platform/qt/SymbolImageProvider.h"
 #include "platform/sim/SimFilePanels.h"
 #include "platform/sim/SimWorkspace.h"
 #include "tests/editor/QmlWindows.h"
@@ -162,15 +162,18 @@ protected:
 };
 
 TEST_F(SymbolIconsTest, EveryTargetIsInTheTheme) {
-    for (const auto& [symbol, icon] : SymbolIcons::table())
-        EXPECT_TRUE(QIcon::hasThemeIcon(QString::fromUtf8(icon.data(), icon.size())))
-            << symbol << " -> " << icon;
-    EXPECT_TRUE(QIcon::hasThemeIcon(SymbolIcons::missingIcon));
-    EXPECT_EQ(SymbolIcons::themeIconName("no.such.symbol"), "image-missing");
+    for (const auto& [symbol, icon] : platform::SymbolIcons::table()) {
+        const auto name = platform::SymbolIcons::themeIconName(symbol);
+        EXPECT_TRUE(QIcon::hasThemeIcon(QString::fromStdString(name))) << symbol << " -> " << name;
+        // The tray's menus take the same row.
+        EXPECT_FALSE(platform::symbolIcon(std::string(symbol)).isNull()) << symbol;
+    }
+    EXPECT_TRUE(QIcon::hasThemeIcon(platform::SymbolIcons::missingIcon));
+    EXPECT_EQ(platform::SymbolIcons::themeIconName("no.such.symbol"), "image-missing");
 }
 
 TEST_F(SymbolIconsTest, ImagesAreTintedAndCached) {
-    SymbolImageProvider provider;
+    platform::SymbolImageProvider provider;
     QSize size;
     const auto red = provider.requestImage("plus?color=%23ff0000", &size, QSize(24, 24));
     EXPECT_EQ(size, QSize(24, 24));

@@ -20,6 +20,9 @@ public:
     struct Point {
         int x, y;
     };
+    struct Rect {
+        int x, y, width, height;
+    };
 
     AtspiButtons() { atspi_init(); }
 
@@ -94,6 +97,26 @@ public:
         visit(pid, [&](AtspiAccessible* node, const std::string& text) {
             if (text.rfind(prefix, 0) != 0 || !centre(node)) return false;
             found = text;
+            return true;
+        });
+        return found;
+    }
+
+    // The screen extents of the shown element named `name` (of `role` when
+    // one is given).
+    std::optional<Rect> frameOf(pid_t pid, const std::string& name,
+                                std::optional<AtspiRole> role) const {
+        std::optional<Rect> found;
+        visit(pid, [&](AtspiAccessible* node, const std::string& text) {
+            if (!matches(node, text, name, role)) return false;
+            AtspiComponent* component = atspi_accessible_get_component_iface(node);
+            if (component == nullptr) return false;
+            AtspiRect* rect =
+                atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
+            g_object_unref(component);
+            if (rect == nullptr) return false;
+            found = Rect{rect->x, rect->y, rect->width, rect->height};
+            g_free(rect);
             return true;
         });
         return found;

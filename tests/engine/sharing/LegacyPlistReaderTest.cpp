@@ -56,7 +56,10 @@ TEST(LegacyPlistReaderTest, FullFolderInBothEncodings) {
         {"action", "No identifier", "Could not parse action", std::nullopt},
         {"launcher", "Bad date", "Unsupported or invalid launcher trigger", 2},
         {"launcher", "Bad date", "Could not parse launcher", 2},
-        {"context", "Editor", "Could not resolve context application FSRef", 1},
+        {"context", "Editor",
+         "The application is named only by a macOS file reference, which names nothing on Linux: "
+         "choose the application again",
+         1},
         {"menu item", "Built-in item", "Built-in menu items are not imported", std::nullopt},
     };
     EXPECT_EQ(xml.skipped, skipped);

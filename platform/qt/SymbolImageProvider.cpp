@@ -1,4 +1,4 @@
-#include "editor/shell/SymbolImageProvider.h"
+#include "platform/qt/SymbolImageProvider.h"
 
 #include <QColor>
 #include <QIcon>
@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QUrlQuery>
 
-#include "editor/shell/SymbolIcons.h"
+#include "platform/qt/SymbolIcons.h"
 
-namespace qivra::editor {
+namespace qivra::platform {
 
 namespace {
 
@@ -63,4 +63,4 @@ QImage SymbolImageProvider::requestImage(const QString& id, QSize* size,
     return *cached;
 }
 
-}  // namespace qivra::editor
+}  // namespace qivra::platform

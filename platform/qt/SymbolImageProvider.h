@@ -5,7 +5,7 @@
 #include <QMutex>
 #include <QQuickImageProvider>
 
-namespace qivra::editor {
+namespace qivra::platform {
 
 // Serves "image://symbol/<symbol name>?color=<colour>": the symbol's theme
 // icon (SymbolIcons) drawn at the requested size (16 when none) and tinted
@@ -24,4 +24,4 @@ private:
     QHash<QString, QImage> cache_;
 };
 
-}  // namespace qivra::editor
+}  // namespace qivra::platform
