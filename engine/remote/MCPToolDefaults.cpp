@@ -15,7 +15,7 @@ constexpr std::array<MCPToolDefault, 54> listed{{
     {"find_element", "Find UI elements by criteria", "Observe", always},
     {"get_windows", "List visible windows", "Observe", always},
     {"list_apps", "List running applications", "Observe", always},
-    {"get_clipboard", "Read clipboard contents", "Observe", always},
+    {"get_clipboard", "Read clipboard contents", "Observe", ask},
     {"click", "Click at screen coordinates", "Interact", ask},
     {"type_text", "Type text at cursor position", "Interact", ask},
     {"press_key", "Press keyboard shortcut", "Interact", ask},
@@ -62,8 +62,8 @@ constexpr std::array<MCPToolDefault, 54> listed{{
     {"shortcuts_list", "List Apple Shortcuts (no Shortcuts app on Linux)", "Qivra", always},
     {"shortcuts_run", "Run an Apple Shortcut (no Shortcuts app on Linux)", "Qivra", ask},
     {"shortcuts_view", "Open an Apple Shortcut (no Shortcuts app on Linux)", "Qivra", ask},
-    {"speak", "Speak text aloud (TTS)", "Speech", always},
-    {"listen", "Listen for speech (STT)", "Speech", always},
+    {"speak", "Speak text aloud (TTS)", "Speech", ask},
+    {"listen", "Listen for speech (STT)", "Speech", ask},
 }};
 
 constexpr std::string_view unlistedAlways[] = {"check_permissions", "list_voices",

@@ -20,8 +20,10 @@ struct MCPToolDefault {
 // views and the MCP server both read, so the level a view shows for a tool
 // with no policy file is the level the server applies.
 //
-// The 54 tools the security views list, in their order; 21 start at
-// "always" and the balanced preset gives each its level back.
+// The 54 tools the security views list, in their order; 18 start at
+// "always" and the balanced preset gives each its level back. Reading the
+// clipboard, listening and speaking ask first: the clipboard often holds a
+// password, and the microphone hears the room.
 std::span<const MCPToolDefault> listedMCPTools();
 // Every tool at "always" while the policy file names it not: the listed
 // ones at "always" and the server's read-only tools the views do not list

@@ -34,8 +34,8 @@ TEST_F(SecurityManagerTest, WithoutAFileItIsBalancedAndTheFirstChangeWritesEvery
     EXPECT_EQ(manager().globalSecurityLevel(), SecurityLevel::balanced);
     ASSERT_EQ(manager().permissions().size(), 54u);
     EXPECT_EQ(manager().permissions(), builtInTools());
-    EXPECT_EQ(countAt(MCPAccessLevel::always), 21u);
-    EXPECT_EQ(countAt(MCPAccessLevel::ask), 33u);
+    EXPECT_EQ(countAt(MCPAccessLevel::always), 18u);
+    EXPECT_EQ(countAt(MCPAccessLevel::ask), 36u);
     EXPECT_FALSE(std::filesystem::exists(policyFile())) << "reading writes nothing";
 
     manager().setToolLevel("click", MCPAccessLevel::deny);
