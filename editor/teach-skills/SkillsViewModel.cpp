@@ -9,7 +9,7 @@
 
 #include "editor/shell/ImportPreviewData.h"
 #include "editor/shell/StoreEditing.h"
-#include "editor/shell/SymbolIcons.h"
+#include "platform/qt/SymbolIcons.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/BoundedRead.h"
 
@@ -49,7 +49,8 @@ QString qs(const std::string& text) {
 // else an icon of the theme), else the category's.
 QString tileSymbol(SkillCategory category, const std::optional<std::string>& iconName) {
     if (!iconName || iconName->empty()) return lookOf(category).symbol;
-    if (SymbolIcons::themeIconName(*iconName) != SymbolIcons::missingIcon) return qs(*iconName);
+    if (platform::SymbolIcons::themeIconName(*iconName) != platform::SymbolIcons::missingIcon)
+        return qs(*iconName);
     return "icon:" + QString::fromLatin1(QUrl::toPercentEncoding(qs(*iconName)));
 }
 
