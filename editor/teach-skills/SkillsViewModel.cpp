@@ -2,14 +2,12 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QUrl>
 #include <algorithm>
 #include <array>
 #include <exception>
 
 #include "editor/shell/ImportPreviewData.h"
 #include "editor/shell/StoreEditing.h"
-#include "platform/qt/SymbolIcons.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/BoundedRead.h"
 
@@ -46,12 +44,10 @@ QString qs(const std::string& text) {
 }
 
 // The tile's symbol: the package's own icon when it names one (a symbol, or
-// else an icon of the theme), else the category's.
+// an icon of the theme: the symbol images take either), else the category's.
 QString tileSymbol(SkillCategory category, const std::optional<std::string>& iconName) {
     if (!iconName || iconName->empty()) return lookOf(category).symbol;
-    if (platform::SymbolIcons::themeIconName(*iconName) != platform::SymbolIcons::missingIcon)
-        return qs(*iconName);
-    return "icon:" + QString::fromLatin1(QUrl::toPercentEncoding(qs(*iconName)));
+    return qs(*iconName);
 }
 
 QString failureText(const std::exception_ptr& failure) {

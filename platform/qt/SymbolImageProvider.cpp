@@ -40,9 +40,15 @@ QImage SymbolImageProvider::requestImage(const QString& id, QSize* size,
     if (cached == cache_.constEnd()) {
         // "icon:<theme name>": an application's own icon, in its own colours.
         const bool themeIcon = symbol.startsWith(QLatin1String(themeIconPrefix));
+        // A name the symbol table does not know may be a theme icon's own
+        // (a skill package names its icon either way).
+        const QString tabled =
+            QString::fromStdString(SymbolIcons::themeIconName(symbol.toStdString()));
         const auto name =
             themeIcon ? QUrl::fromPercentEncoding(symbol.mid(5).toUtf8())
-                      : QString::fromStdString(SymbolIcons::themeIconName(symbol.toStdString()));
+            : tabled == QLatin1String(SymbolIcons::missingIcon) && QIcon::hasThemeIcon(symbol)
+                ? symbol
+                : tabled;
         QIcon icon = QIcon::fromTheme(name);
         if (icon.isNull()) icon = QIcon::fromTheme(QString::fromLatin1(SymbolIcons::missingIcon));
         QImage image =
