@@ -99,16 +99,20 @@ TEST(QivraProImportTest, AUserImportsABundleAddsTheStartersAndAsksTheCoachAboutA
     ASSERT_TRUE(click("OK", ATSPI_ROLE_PUSH_BUTTON));
 
     // A run fails: its alert is answered, the log shows the banner, and Ask
-    // Coach brings up the coach area.
+    // Coach asks the coach about it in the coach area.
     user.chord({XK_Control_L, XK_Alt_L, XK_j});
     ASSERT_TRUE(find("Shortcut \u201CGreeting\u201D Failed", std::nullopt)) << app->activityLog();
     ASSERT_TRUE(click("OK", ATSPI_ROLE_PUSH_BUTTON));
     ASSERT_TRUE(click("Activity Log", std::nullopt));
     ASSERT_TRUE(find("A shortcut failed to run.", std::nullopt));
     ASSERT_TRUE(click("Ask Coach", ATSPI_ROLE_PUSH_BUTTON));
-    // The coach's workspace, in its start state: no conversation yet.
+    // The coach's workspace, asked about the failure in a conversation of its own.
     EXPECT_TRUE(find("New Conversation", ATSPI_ROLE_PUSH_BUTTON)) << "the coach area";
-    EXPECT_TRUE(click("Start a Conversation", ATSPI_ROLE_PUSH_BUTTON)) << "the coach area";
+    EXPECT_TRUE(testing::eventually([&] {
+        return screenReader
+            .nameStartingWith(pid, "My shortcut \"Greeting\" failed with this error: ")
+            .has_value();
+    })) << "the question went to the coach";
     EXPECT_TRUE(find("Message", std::nullopt)) << "a conversation to type into";
     EXPECT_TRUE(testing::eventually([&] {
         return !screenReader.centreOf(pid, "A shortcut failed to run.", std::nullopt);
