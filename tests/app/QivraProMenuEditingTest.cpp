@@ -35,17 +35,13 @@ TEST(QivraProMenuEditingTest, AUserBuildsATrayMenuOpensItWithItsHotkeyAndDeletes
         << "the bolt";
     testing::AtspiButtons screenReader;
     testing::XTestKeys user;
-    // Clicks `name` once it shows; the next control's appearance is the wait.
+    // Clicks `name` once it shows where it stays (a window the window
+    // manager is still placing moves under the pointer); the next control's
+    // appearance is the wait.
     const auto click = [&](const std::string& name, std::optional<AtspiRole> role = std::nullopt) {
-        std::optional<testing::AtspiButtons::Point> point;
-        const bool shown = testing::eventually(
-            [&] {
-                point = screenReader.centreOf(app->process().pid(), name, role);
-                return point.has_value();
-            },
-            20);
-        if (shown) user.click(point->x, point->y, 1);
-        return shown;
+        const auto point = screenReader.settledCentreOf(app->process().pid(), name, role);
+        if (point) user.click(point->x, point->y, 1);
+        return point.has_value();
     };
     const auto stored = [&] {
         return DataStore::decodeDocument(
