@@ -184,6 +184,9 @@ TEST_F(QivraProSpeechAreaTest, HoldingToTalkWithTheTinyModelLoadsTheTinyModel) {
     ASSERT_NO_FATAL_FAILURE(click("Tiny (fast, less accurate)"));
     // The Preferences window goes; the Speech area is in front again.
     user.keys.chord({XK_Alt_L, XK_F4});
+    ASSERT_TRUE(testing::eventually([&] {
+        return !screenReader.centreOf(pid(), "Model size", ATSPI_ROLE_COMBO_BOX);
+    })) << "the Preferences window closed";
 
     const auto hold = screenReader.settledCentreOf(pid(), "Hold to talk", ATSPI_ROLE_PUSH_BUTTON);
     ASSERT_TRUE(hold);
