@@ -35,7 +35,8 @@ PreferencesViewModel::PreferencesViewModel(Dependencies dependencies, QObject* p
     showPane();
     if (d_.speech) {
         std::optional<SecretFieldModel::Offload> keyringCalls;
-        if (d_.speech->keyringWorkers) keyringCalls.emplace(*d_.speech->keyringWorkers, d_.main);
+        if (d_.speech->keyringWorkers)
+            keyringCalls.emplace(SecretFieldModel::Offload{*d_.speech->keyringWorkers, d_.main});
         speech_ = std::make_unique<SpeechPreferencesModel>(
             SpeechPreferencesModel::Dependencies{preferencesBinding(d_.engine), d_.speech->speech,
                                                  d_.defaults, d_.speech->secrets, keyringCalls});
