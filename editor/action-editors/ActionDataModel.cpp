@@ -352,7 +352,8 @@ QObject* ActionDataModel::aiKeyField() {
             return locked && locked->storeAIKey(provider, key);
         };
     }};
-    if (seams_.background) keyring.offload.emplace(*seams_.background, queue_);
+    if (seams_.background)
+        keyring.offload.emplace(SecretFieldModel::Offload{*seams_.background, queue_});
     auto* field = new SecretFieldModel(
         stringBinding(dataBinding(), std::string(plugins::AIActionKeyStore::dataKey), {}),
         std::move(keyring), std::string(plugins::SecretMarker::keychain),

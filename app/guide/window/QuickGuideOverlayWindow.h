@@ -49,7 +49,6 @@ private:
     std::shared_ptr<QQmlEngine> engine_;
     GuideOverlayModel model_;
     QPointer<QQuickWindow> window_;
-    bool marked_ = false;
 };
 
 }  // namespace qivra::app
