@@ -1,11 +1,9 @@
 #include "coach/views/CoachMessageListModel.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 #include "coach/views/CoachInlineMarkdown.h"
 #include "coach/views/CoachReplyLayout.h"
 #include "coach/views/CoachViewValues.h"
+#include "coach/views/MessageTimeText.h"
 
 namespace tovira {
 
@@ -92,13 +90,8 @@ QVariant CoachMessageListModel::data(const QModelIndex& index, int role) const {
             return kind == QLatin1String("lesson") ? lessonValue(*message.lesson) : QVariant();
         case cardRole:
             return kind == QLatin1String("card") ? cardValue(*message.card) : QVariant();
-        case timeRole: {
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                message.timestamp.time_since_epoch())
-                                .count();
-            return QLocale().toString(QDateTime::fromMSecsSinceEpoch(ms).time(),
-                                      QLocale::ShortFormat);
-        }
+        case timeRole:
+            return messageTimeText(message.timestamp);
         default:
             return {};
     }

@@ -1,7 +1,6 @@
 #include "editor/speech/SpeechConversationModel.h"
+#include "coach/views/MessageTimeText.h"
 
-#include <QDateTime>
-#include <QLocale>
 #include <unordered_set>
 
 namespace qivra::editor {
@@ -113,13 +112,8 @@ QVariant SpeechConversationModel::data(const QModelIndex& index, int role) const
         case TextRole:
         case Qt::DisplayRole:
             return QString::fromStdString(message.text);
-        case TimeRole: {
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                message.timestamp.time_since_epoch())
-                                .count();
-            return QLocale().toString(QDateTime::fromMSecsSinceEpoch(ms).time(),
-                                      QLocale::ShortFormat);
-        }
+        case TimeRole:
+            return tovira::messageTimeText(message.timestamp);
         default:
             return {};
     }
