@@ -64,6 +64,13 @@ TEST_F(QivraProPaletteEditingTest, AUserBuildsAPaletteCallsItUpWithItsHotkeyAndP
     const auto row =
         screenReader.settledCentreOf(app->process().pid(), "Type Text", ATSPI_ROLE_LIST_ITEM);
     ASSERT_TRUE(row) << "the button's row";
+    // One click selects the row: once it reads as selected, the closing menu
+    // no longer takes the clicks, and the double-click reaches the row whole.
+    user.click(row->x, row->y);
+    ASSERT_TRUE(testing::eventually([&] {
+        return screenReader.hasState(app->process().pid(), "Type Text", ATSPI_ROLE_LIST_ITEM,
+                                     ATSPI_STATE_SELECTED);
+    })) << "the row is selected";
     user.click(row->x, row->y);
     user.click(row->x, row->y);
     look("palette-editing-double-click");
