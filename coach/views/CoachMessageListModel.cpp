@@ -20,12 +20,20 @@ QString coachContentKind(const CoachMessage& message) {
 
 void CoachMessageListModel::setMessages(const std::vector<CoachMessage>& messages,
                                         bool sameConversation) {
-    std::size_t common = 0;
-    if (sameConversation) {
-        while (common < messages.size() && common < messages_.size() &&
-               messages[common] == messages_[common])
-            ++common;
+    if (!sameConversation) {
+        // Another conversation starts the list afresh, so the view lays it
+        // out from its first row instead of shifting every row it had.
+        beginResetModel();
+        messages_ = messages;
+        layouts_.clear();
+        layouts_.resize(messages_.size());
+        endResetModel();
+        return;
     }
+    std::size_t common = 0;
+    while (common < messages.size() && common < messages_.size() &&
+           messages[common] == messages_[common])
+        ++common;
     if (common < messages_.size()) {
         beginRemoveRows({}, static_cast<int>(common), static_cast<int>(messages_.size()) - 1);
         messages_.resize(common);

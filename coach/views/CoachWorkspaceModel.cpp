@@ -207,7 +207,8 @@ void CoachWorkspaceModel::refreshMessages() {
     messages_.setMessages(current ? current->messages : std::vector<CoachMessage>{}, same);
     shownConversation_ = current ? std::optional(current->id) : std::nullopt;
     const auto& shown = messages_.messages();
-    if (shown.size() != before && !shown.empty())
+    // Another conversation, or a message more: either way its latest shows.
+    if ((!same || shown.size() != before) && !shown.empty())
         emit scrollRequested(QString::fromStdString(shown.back().id.uuidString()));
 }
 

@@ -9,6 +9,7 @@
 #include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QWheelEvent>
 
 #include "coach/core/AICoach.h"
 #include "coach/core/StaticCoachContextProvider.h"
@@ -18,6 +19,7 @@
 #include "coach/views/CoachWorkspaceModel.h"
 #include "tests/coach/CoachServices.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/QtLoop.h"
 #include "tests/support/QtTestApp.h"
 
 namespace tovira {
@@ -214,6 +216,62 @@ TEST_F(CoachViewsQmlTest, TheWorkspaceShowsEveryKindOfMessageWithoutAWarning) {
             << expected << "\n"
             << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// The chat's message list under `view`, once its loader has made it.
+QQuickItem* messageList(QObject* view) {
+    auto* loader = view->findChild<QObject*>(QStringLiteral("coachMessages"));
+    return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+}
+
+TEST_F(CoachViewsQmlTest, TheChatOpensAtTheLatestMessageOfEachConversation) {
+    CoachWorkspaceHost host;
+    host.openSettings = [] {};
+    host.openInCanvas = [](const CoachLesson&) {};
+    CoachWorkspaceModel model(coach, std::move(host), s.loop, s.loop, s.workspace);
+    // Two conversations of the same length, each taller than the window.
+    for (int conversation = 0; conversation < 2; ++conversation) {
+        model.newConversation();
+        for (int question = 0; question < 15; ++question) {
+            model.chooseSuggestion(QStringLiteral("steps"));
+            s.loop.runUntilIdle();
+        }
+    }
+    auto view = make("CoachWorkspaceView.qml", "workspace", &model);
+    ASSERT_TRUE(view);
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(qivra::testing::waitUntil([&] {
+        return (list = messageList(view.get())) != nullptr && list->property("count").toInt() == 30;
+    }));
+    ASSERT_GT(list->property("contentHeight").toReal(), list->height());
+    // The latest message is shown whole: made, and ending inside the view.
+    const auto latestShown = [&] {
+        QQuickItem* latest = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, latest),
+                                  Q_ARG(int, list->property("count").toInt() - 1));
+        const qreal top = list->property("contentY").toReal();
+        return latest && latest->isVisible() && latest->y() >= top &&
+               latest->y() + latest->height() <= top + list->height();
+    };
+    EXPECT_TRUE(qivra::testing::waitUntil(latestShown, 5)) << "opened at the top of the chat";
+    // The other conversation has as many messages: a switch still shows its end.
+    list->setProperty("contentY", list->property("originY"));
+    const int other = model.property("currentConversationIndex").toInt() == 0 ? 1 : 0;
+    model.selectConversation(other);
+    s.loop.runUntilIdle();
+    EXPECT_TRUE(qivra::testing::waitUntil(latestShown, 5)) << "switched to the top of a chat";
+    // The reader scrolls back with the wheel: rows made above change the
+    // chat's height, and the view stays where the reader put it.
+    const QPointF centre = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+    QWheelEvent wheel(centre, window.mapToGlobal(centre), {}, QPoint(0, 600), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&window, &wheel);
+    ASSERT_TRUE(qivra::testing::waitUntil([&] { return !list->property("moving").toBool(); }));
+    const qreal readerAt = list->property("contentY").toReal();
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(latestShown());
+    EXPECT_EQ(list->property("contentY").toReal(), readerAt);
 }
 
 TEST_F(CoachViewsQmlTest, TheSettingsFormNeverShowsASavedKey) {

@@ -231,11 +231,19 @@ SplitView {
                         BusyIndicator { running: true; implicitWidth: 16; implicitHeight: 16 }
                     }
                 }
+                // The chat keeps to its latest message (on opening, on a new
+                // message or conversation) until the reader scrolls away. Rows'
+                // heights are estimates until they are made, so the end moves
+                // as they are: following it keeps the last message whole.
+                property bool followsEnd: true
+                onMovementStarted: followsEnd = false
+                onContentHeightChanged: if (followsEnd) Qt.callLater(positionViewAtEnd)
+                onHeightChanged: if (followsEnd) Qt.callLater(positionViewAtEnd)
                 Connections {
                     target: root.workspace
-                    function onScrollRequested(rowId) {
-                        if (rowId === "thinking") messageList.positionViewAtEnd()
-                        else messageList.positionViewAtIndex(messageList.count - 1, ListView.End)
+                    function onScrollRequested() {
+                        messageList.followsEnd = true
+                        messageList.positionViewAtEnd()
                     }
                 }
             }
