@@ -170,6 +170,8 @@ protected:
 TEST_F(CoachViewsQmlTest, TheWorkspaceShowsEveryKindOfMessageWithoutAWarning) {
     CoachWorkspaceHost host;
     host.branding.title = "Tovira";
+    host.branding.inputPlaceholder = "Ask anything...";
+    host.branding.noAPIKeyMessage = "Set up your AI provider key in the coach's settings.";
     host.openSettings = [] {};
     int canvasCalls = 0;
     host.openInCanvas = [&](const CoachLesson&) { ++canvasCalls; };
@@ -209,7 +211,8 @@ TEST_F(CoachViewsQmlTest, TheWorkspaceShowsEveryKindOfMessageWithoutAWarning) {
     screenshot(window, QStringLiteral("coach-conversation"));
     EXPECT_GE(canvasCalls, 1) << "the lesson's poster opens in the canvas as it appears";
     for (const char* expected :
-         {"Message", "Send", "Here is how: run make.", "Thinking...", "Tovira needs an API key",
+         {"Message", "Ask anything...", "Set up your AI provider key in the coach's settings.",
+          "Send", "Here is how: run make.", "Thinking...", "Tovira needs an API key",
           "Open Settings", "Dismiss", "Coach Settings", "steps", "Open docs",
           "1. Pick:", "Save <b>", "Set up *speech*", "*starred*", "AI Canvas", "Next", "And then?"})
         EXPECT_TRUE(shown.contains(QLatin1String(expected)))
