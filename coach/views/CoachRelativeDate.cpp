@@ -34,7 +34,12 @@ std::string coachRelativeDate(qivra::platform::TimePoint when, qivra::platform::
     icu::RelativeDateTimeFormatter formatter(icu::Locale::getDefault(), nullptr, UDAT_STYLE_SHORT,
                                              UDISPCTX_CAPITALIZATION_NONE, status);
     icu::UnicodeString text;
-    formatter.formatNumeric(amount, unit, text, status);
+    // ICU reads a zero as the future ("in 0 sec."): a conversation just
+    // touched is "now".
+    if (seconds == 0)
+        formatter.format(UDAT_DIRECTION_PLAIN, UDAT_ABSOLUTE_NOW, text, status);
+    else
+        formatter.formatNumeric(amount, unit, text, status);
     if (U_FAILURE(status)) return {};
     std::string result;
     text.toUTF8String(result);
