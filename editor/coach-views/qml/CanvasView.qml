@@ -194,9 +194,10 @@ Rectangle {
                 // Rows are made as they scroll in, none ahead.
                 cacheBuffer: 0
                 ScrollBar.vertical: ScrollBar {}
-                delegate: CanvasElementRow {
-                    width: rows.width - 24
-                    x: 12
+                delegate: CanvasElementRows {
+                    rowWidth: rows.width - 24
+                    rowX: 12
+                    palette: view.palette
                     onActionPressed: identifier => view.canvas.performAction(identifier)
                 }
             }

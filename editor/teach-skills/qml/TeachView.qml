@@ -16,22 +16,29 @@ ColumnLayout {
     onSectionChanged: if (section === "idle") view.teach.idleShown()
     Component.onCompleted: if (section === "idle") view.teach.idleShown()
 
-    Menu {
+    // Made on its first opening.
+    Loader {
         id: teachMenu
-        MenuItem {
-            text: qsTr("How Teach Works")
-            onTriggered: view.teach.askHowTeachWorks()
-        }
-        MenuSeparator {}
-        MenuItem {
-            text: qsTr("AI Coach Preferences...")
-            onTriggered: view.teach.openCoachPreferences()
+        active: false
+        sourceComponent: Menu {
+            MenuItem {
+                text: qsTr("How Teach Works")
+                onTriggered: view.teach.askHowTeachWorks()
+            }
+            MenuSeparator {}
+            MenuItem {
+                text: qsTr("AI Coach Preferences...")
+                onTriggered: view.teach.openCoachPreferences()
+            }
         }
     }
     component TeachMenuButton: ToolButton {
         icon.source: "image://symbol/ellipsis.circle"
         Accessible.name: qsTr("Teach menu")
-        onClicked: teachMenu.popup(this, 0, height)
+        onClicked: {
+            teachMenu.active = true
+            teachMenu.item.popup(this, 0, height)
+        }
     }
 
     // Status bar: the count, Clear and the menu.
@@ -42,11 +49,13 @@ ColumnLayout {
         padding: 6
         RowLayout {
             anchors.fill: parent
-            Label {
+            Text {
                 objectName: "teachCount"
                 text: view.teach.countText
                 font.pixelSize: 12
                 color: view.palette.placeholderText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Item { Layout.fillWidth: true }
             Button {
@@ -61,126 +70,129 @@ ColumnLayout {
     }
 
     // Idle: what teaching does, and Start Recording.
-    ColumnLayout {
-        objectName: "teachIdle"
-        visible: view.section === "idle"
+    Loader {
+        active: view.section === "idle"
+        visible: active
         Layout.fillWidth: true
         Layout.fillHeight: true
-        spacing: 12
-        Item { Layout.fillHeight: true }
-        Image {
-            Layout.alignment: Qt.AlignHCenter
-            sourceSize: Qt.size(48, 48)
-            source: "image://symbol/figure.walk.motion?color=" + encodeURIComponent(view.palette.placeholderText)
-        }
-        Label {
-            Layout.alignment: Qt.AlignHCenter
-            text: qsTr("Teach Qivra a new trick")
-            font.pixelSize: 20
-            font.weight: Font.DemiBold
-        }
-        Label {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.maximumWidth: 300
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: qsTr("Record yourself performing a task.") + "\n" + qsTr("Qivra watches and creates a shortcut for you.")
-            color: view.palette.placeholderText
-        }
-        Button {
-            objectName: "startRecording"
-            Layout.alignment: Qt.AlignHCenter
-            Layout.minimumWidth: 200
-            highlighted: true
-            enabled: view.teach.canStart
-            text: qsTr("Start Recording")
-            icon.source: "image://symbol/record.circle.fill"
-            icon.color: "#e01b24"
-            Accessible.name: qsTr("Start Recording")
-            onClicked: view.teach.startRecording()
-        }
-        Label {
-            objectName: "teachInputProblem"
-            visible: text !== ""
-            Layout.alignment: Qt.AlignHCenter
-            text: view.teach.inputProblem
-            font.pixelSize: 11
-            color: view.palette.placeholderText
-        }
-        RowLayout {
-            objectName: "accessibilityNotice"
-            visible: !view.teach.trusted
-            Layout.alignment: Qt.AlignHCenter
-            spacing: 6
+        sourceComponent: ColumnLayout {
+            objectName: "teachIdle"
+            spacing: 12
+            Item { Layout.fillHeight: true }
             Image {
-                sourceSize: Qt.size(14, 14)
-                source: "image://symbol/exclamationmark.triangle.fill?color=" + encodeURIComponent("#e66100")
+                Layout.alignment: Qt.AlignHCenter
+                sourceSize: Qt.size(48, 48)
+                source: "image://symbol/figure.walk.motion?color=" + encodeURIComponent(view.palette.placeholderText)
             }
             Label {
-                text: qsTr("Accessibility permission required")
-                font.pixelSize: 11
+                Layout.alignment: Qt.AlignHCenter
+                text: qsTr("Teach Qivra a new trick")
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: 300
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: qsTr("Record yourself performing a task.") + "\n" + qsTr("Qivra watches and creates a shortcut for you.")
+                color: view.palette.placeholderText
             }
             Button {
-                objectName: "grantAccessibility"
-                text: qsTr("Grant")
-                Accessible.name: qsTr("Grant accessibility permission")
-                onClicked: view.teach.grantAccessibility()
-            }
-        }
-        ColumnLayout {
-            objectName: "howItWorks"
-            visible: view.teach.trusted
-            Layout.alignment: Qt.AlignHCenter
-            Layout.maximumWidth: 300
-            spacing: 6
-            property bool expanded: false
-            ToolButton {
-                text: (parent.expanded ? "\u25BE " : "\u25B8 ") + qsTr("How it works")
-                Accessible.name: qsTr("How it works")
-                onClicked: parent.expanded = !parent.expanded
-            }
-            Repeater {
-                model: parent.expanded ? [qsTr("Click Start Recording"),
-                                          qsTr("Switch to any app and perform a task"),
-                                          qsTr("Come back here and stop recording"),
-                                          qsTr("AI analyzes your actions and suggests a shortcut")] : []
-                delegate: RowLayout {
-                    required property int index
-                    required property string modelData
-                    spacing: 8
-                    Label {
-                        text: index + 1
-                        font.bold: true
-                        color: "white"
-                        horizontalAlignment: Text.AlignHCenter
-                        Layout.preferredWidth: 18
-                        Layout.preferredHeight: 18
-                        background: Rectangle { radius: 9; color: view.palette.highlight }
-                    }
-                    Label {
-                        text: modelData
-                        font.pixelSize: 12
-                        color: view.palette.placeholderText
-                        Layout.fillWidth: true
-                        wrapMode: Text.Wrap
-                    }
-                }
+                objectName: "startRecording"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.minimumWidth: 200
+                highlighted: true
+                enabled: view.teach.canStart
+                text: qsTr("Start Recording")
+                icon.source: "image://symbol/record.circle.fill"
+                icon.color: "#e01b24"
+                Accessible.name: qsTr("Start Recording")
+                onClicked: view.teach.startRecording()
             }
             Label {
-                Layout.fillWidth: true
-                wrapMode: Text.Wrap
-                visible: parent.expanded
-                text: qsTr("A terminal's password prompt is not a password field: its keys are recorded as text.")
+                objectName: "teachInputProblem"
+                visible: text !== ""
+                Layout.alignment: Qt.AlignHCenter
+                text: view.teach.inputProblem
                 font.pixelSize: 11
                 color: view.palette.placeholderText
             }
-        }
-        Item { Layout.fillHeight: true }
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.margins: 8
-            Item { Layout.fillWidth: true }
-            TeachMenuButton {}
+            RowLayout {
+                objectName: "accessibilityNotice"
+                visible: !view.teach.trusted
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 6
+                Image {
+                    sourceSize: Qt.size(14, 14)
+                    source: "image://symbol/exclamationmark.triangle.fill?color=" + encodeURIComponent("#e66100")
+                }
+                Label {
+                    text: qsTr("Accessibility permission required")
+                    font.pixelSize: 11
+                }
+                Button {
+                    objectName: "grantAccessibility"
+                    text: qsTr("Grant")
+                    Accessible.name: qsTr("Grant accessibility permission")
+                    onClicked: view.teach.grantAccessibility()
+                }
+            }
+            ColumnLayout {
+                objectName: "howItWorks"
+                visible: view.teach.trusted
+                Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: 300
+                spacing: 6
+                property bool expanded: false
+                ToolButton {
+                    text: (parent.expanded ? "\u25BE " : "\u25B8 ") + qsTr("How it works")
+                    Accessible.name: qsTr("How it works")
+                    onClicked: parent.expanded = !parent.expanded
+                }
+                Repeater {
+                    model: parent.expanded ? [qsTr("Click Start Recording"),
+                                              qsTr("Switch to any app and perform a task"),
+                                              qsTr("Come back here and stop recording"),
+                                              qsTr("AI analyzes your actions and suggests a shortcut")] : []
+                    delegate: RowLayout {
+                        required property int index
+                        required property string modelData
+                        spacing: 8
+                        Label {
+                            text: index + 1
+                            font.bold: true
+                            color: "white"
+                            horizontalAlignment: Text.AlignHCenter
+                            Layout.preferredWidth: 18
+                            Layout.preferredHeight: 18
+                            background: Rectangle { radius: 9; color: view.palette.highlight }
+                        }
+                        Label {
+                            text: modelData
+                            font.pixelSize: 12
+                            color: view.palette.placeholderText
+                            Layout.fillWidth: true
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                }
+                Label {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    visible: parent.expanded
+                    text: qsTr("A terminal's password prompt is not a password field: its keys are recorded as text.")
+                    font.pixelSize: 11
+                    color: view.palette.placeholderText
+                }
+            }
+            Item { Layout.fillHeight: true }
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.margins: 8
+                Item { Layout.fillWidth: true }
+                TeachMenuButton {}
+            }
         }
     }
 
@@ -189,22 +201,25 @@ ColumnLayout {
         visible: view.section !== "idle"
         Layout.fillWidth: true
         Layout.fillHeight: true
-        ColumnLayout {
-            objectName: "teachWaiting"
+        Loader {
+            active: view.section === "recording" && view.teach.eventCount === 0
+            visible: active
             anchors.centerIn: parent
-            visible: view.section === "recording" && view.teach.eventCount === 0
-            spacing: 12
-            BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: parent.visible }
-            Label {
-                Layout.alignment: Qt.AlignHCenter
-                text: qsTr("Waiting for actions...")
-                color: view.palette.placeholderText
-            }
-            Label {
-                Layout.alignment: Qt.AlignHCenter
-                text: qsTr("Switch to another app and perform a task")
-                font.pixelSize: 11
-                color: view.palette.placeholderText
+            sourceComponent: ColumnLayout {
+                objectName: "teachWaiting"
+                spacing: 12
+                BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: parent.visible }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTr("Waiting for actions...")
+                    color: view.palette.placeholderText
+                }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTr("Switch to another app and perform a task")
+                    font.pixelSize: 11
+                    color: view.palette.placeholderText
+                }
             }
         }
         ListView {
@@ -226,40 +241,43 @@ ColumnLayout {
     }
 
     // Recording bar: the pulsing dot, the count and Stop Recording.
-    ToolBar {
-        objectName: "recordingBar"
-        visible: view.section === "recording"
+    Loader {
+        active: view.section === "recording"
+        visible: active
         Layout.fillWidth: true
-        padding: 8
-        RowLayout {
-            anchors.fill: parent
-            spacing: 8
-            Rectangle {
-                objectName: "recordingDot"
-                width: 10
-                height: 10
-                radius: 5
-                color: "#e01b24"
-                SequentialAnimation on opacity {
-                    running: view.section === "recording"
-                    loops: Animation.Infinite
-                    NumberAnimation { from: 1.0; to: 0.3; duration: 800; easing.type: Easing.InOutQuad }
-                    NumberAnimation { from: 0.3; to: 1.0; duration: 800; easing.type: Easing.InOutQuad }
+        sourceComponent: ToolBar {
+            objectName: "recordingBar"
+            padding: 8
+            RowLayout {
+                anchors.fill: parent
+                spacing: 8
+                Rectangle {
+                    objectName: "recordingDot"
+                    width: 10
+                    height: 10
+                    radius: 5
+                    color: "#e01b24"
+                    SequentialAnimation on opacity {
+                        running: view.section === "recording"
+                        loops: Animation.Infinite
+                        NumberAnimation { from: 1.0; to: 0.3; duration: 800; easing.type: Easing.InOutQuad }
+                        NumberAnimation { from: 0.3; to: 1.0; duration: 800; easing.type: Easing.InOutQuad }
+                    }
                 }
-            }
-            Label {
-                text: view.teach.progressText
-                font.weight: Font.Medium
-                color: view.palette.placeholderText
-            }
-            Item { Layout.fillWidth: true }
-            Button {
-                objectName: "stopRecording"
-                highlighted: true
-                text: qsTr("Stop Recording")
-                icon.source: "image://symbol/stop.fill"
-                Accessible.name: qsTr("Stop Recording")
-                onClicked: view.teach.stopRecording()
+                Label {
+                    text: view.teach.progressText
+                    font.weight: Font.Medium
+                    color: view.palette.placeholderText
+                }
+                Item { Layout.fillWidth: true }
+                Button {
+                    objectName: "stopRecording"
+                    highlighted: true
+                    text: qsTr("Stop Recording")
+                    icon.source: "image://symbol/stop.fill"
+                    Accessible.name: qsTr("Stop Recording")
+                    onClicked: view.teach.stopRecording()
+                }
             }
         }
     }
@@ -281,59 +299,68 @@ ColumnLayout {
             Accessible.name: qsTr("Analyze & Suggest Shortcut")
             onClicked: view.teach.analyze()
         }
-        RowLayout {
-            objectName: "analyzing"
-            visible: view.teach.analysisPhase === "analyzing"
+        Loader {
+            active: view.teach.analysisPhase === "analyzing"
+            visible: active
             Layout.alignment: Qt.AlignHCenter
-            spacing: 10
-            BusyIndicator { implicitWidth: 20; implicitHeight: 20; running: parent.visible }
-            Label {
-                text: qsTr("Analyzing your actions...")
-                color: view.palette.placeholderText
-            }
-        }
-        ColumnLayout {
-            objectName: "analysisError"
-            visible: view.teach.analysisPhase === "error"
-            Layout.fillWidth: true
-            spacing: 8
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 6
-                Image {
-                    sourceSize: Qt.size(14, 14)
-                    source: "image://symbol/exclamationmark.triangle.fill?color=" + encodeURIComponent("#e66100")
-                }
+            sourceComponent: RowLayout {
+                objectName: "analyzing"
+                spacing: 10
+                BusyIndicator { implicitWidth: 20; implicitHeight: 20; running: parent.visible }
                 Label {
-                    objectName: "analysisErrorMessage"
-                    Layout.fillWidth: true
-                    text: view.teach.errorMessage
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font.pixelSize: 11
+                    text: qsTr("Analyzing your actions...")
                     color: view.palette.placeholderText
                 }
             }
-            RowLayout {
+        }
+        Loader {
+            active: view.teach.analysisPhase === "error"
+            visible: active
+            Layout.fillWidth: true
+            sourceComponent: ColumnLayout {
+                objectName: "analysisError"
                 spacing: 8
-                Button {
-                    objectName: "retryAnalysis"
-                    text: qsTr("Retry")
-                    Accessible.name: qsTr("Retry the analysis")
-                    onClicked: view.teach.analyze()
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 6
+                    Image {
+                        sourceSize: Qt.size(14, 14)
+                        source: "image://symbol/exclamationmark.triangle.fill?color=" + encodeURIComponent("#e66100")
+                    }
+                    Label {
+                        objectName: "analysisErrorMessage"
+                        Layout.fillWidth: true
+                        text: view.teach.errorMessage
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 11
+                        color: view.palette.placeholderText
+                    }
                 }
-                Button {
-                    text: qsTr("AI Coach Preferences...")
-                    Accessible.name: qsTr("AI Coach Preferences")
-                    onClicked: view.teach.openCoachPreferences()
+                RowLayout {
+                    spacing: 8
+                    Button {
+                        objectName: "retryAnalysis"
+                        text: qsTr("Retry")
+                        Accessible.name: qsTr("Retry the analysis")
+                        onClicked: view.teach.analyze()
+                    }
+                    Button {
+                        text: qsTr("AI Coach Preferences...")
+                        Accessible.name: qsTr("AI Coach Preferences")
+                        onClicked: view.teach.openCoachPreferences()
+                    }
                 }
             }
         }
-        SuggestionCard {
-            objectName: "suggestionCard"
-            visible: view.teach.analysisPhase === "complete" && view.teach.hasSuggestion
+        Loader {
+            active: view.teach.analysisPhase === "complete" && view.teach.hasSuggestion
+            visible: active
             Layout.fillWidth: true
-            teach: view.teach
+            sourceComponent: SuggestionCard {
+                objectName: "suggestionCard"
+                teach: view.teach
+            }
         }
     }
 }

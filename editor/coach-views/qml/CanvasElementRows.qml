@@ -1,32 +1,24 @@
 import QtQuick
+import Qt.labs.qmlmodels
 
-// One element of the canvas, drawn by its kind. Rows are plain items (no
-// controls, no layouts) so that a long canvas stays cheap to show; the
-// text of a paragraph or a code block turns selectable once the pointer
-// is on it.
-Loader {
-    id: row
+// The canvas's rows, one delegate per kind of element chosen by its `kind`
+// role: no loader or per-row table stands between a row and what it
+// draws. Rows are plain items (no controls, no layouts) so that a long
+// canvas stays cheap to show; the text of a paragraph or a code block
+// turns selectable once the pointer is on it.
+DelegateChooser {
+    id: chooser
 
-    required property string kind
-    required property string text
-    required property string detail
-    required property string tone
-    required property real fraction
-    required property string percent
-    required property string time
+    // Set by the list: the rows' width and left edge, and the colours.
+    property real rowWidth
+    property real rowX
+    property var palette
 
     signal actionPressed(string identifier)
 
-    readonly property var statusSymbols: ({"info": "info.circle.fill", "success": "checkmark.circle.fill",
-                                           "warning": "exclamationmark.triangle.fill",
-                                           "error": "xmark.circle.fill", "working": "gear.badge.checkmark"})
-    readonly property var statusColors: ({"info": "#3584e4", "success": "#26a269", "warning": "#e66100",
-                                          "error": "#c01c28", "working": "#9141ac"})
-    readonly property color statusColor: statusColors[tone] || "#3584e4"
     readonly property color purple: "#9141ac"
 
-    sourceComponent: ({"heading": heading, "code": code, "status": statusLine, "image": image,
-                       "action": action, "progress": progress, "divider": divider})[kind] || paragraph
+    role: "kind"
 
     // Text that becomes a selectable TextEdit while the pointer is on it.
     component SelectableText: Item {
@@ -34,7 +26,9 @@ Loader {
         property string text
         property font font
         property bool wraps: true
-        implicitWidth: shown.implicitWidth
+        // A wrapped text takes its row's width: asking for its width
+        // unwrapped would lay it out a second time.
+        implicitWidth: wraps ? 0 : shown.implicitWidth
         implicitHeight: shown.implicitHeight
         Text {
             id: shown
@@ -42,7 +36,7 @@ Loader {
             visible: !editable.active
             text: selectable.text
             font: selectable.font
-            color: row.palette.text
+            color: chooser.palette.text
             textFormat: Text.PlainText
             wrapMode: selectable.wraps ? Text.Wrap : Text.NoWrap
         }
@@ -53,7 +47,7 @@ Loader {
             sourceComponent: TextEdit {
                 text: selectable.text
                 font: selectable.font
-                color: row.palette.text
+                color: chooser.palette.text
                 readOnly: true
                 selectByMouse: true
                 textFormat: TextEdit.PlainText
@@ -63,22 +57,21 @@ Loader {
         HoverHandler { id: hover }
     }
 
-    Component {
-        id: paragraph
-        SelectableText { text: row.text }
-    }
-    Component {
-        id: heading
+    DelegateChoice {
+        roleValue: "heading"
         Item {
+            required property string text
+            x: chooser.rowX
+            width: chooser.rowWidth
             implicitHeight: title.implicitHeight + 4
             Text {
                 id: title
                 y: 4
                 width: parent.width
-                text: row.text
+                text: parent.text
                 font.pixelSize: 19
                 font.bold: true
-                color: row.palette.text
+                color: chooser.palette.text
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
                 Accessible.role: Accessible.Heading
@@ -86,12 +79,17 @@ Loader {
             }
         }
     }
-    Component {
-        id: code
+    DelegateChoice {
+        roleValue: "code"
         Rectangle {
+            id: codeRow
+            required property string text
+            required property string detail
+            x: chooser.rowX
+            width: chooser.rowWidth
             implicitHeight: block.height + 20
             radius: 8
-            color: row.palette.base
+            color: chooser.palette.base
             border.color: Qt.rgba(0.5, 0.5, 0.5, 0.2)
             Column {
                 id: block
@@ -100,11 +98,11 @@ Loader {
                 width: parent.width - 20
                 spacing: 4
                 Text {
-                    visible: row.detail !== ""
-                    text: row.detail
+                    visible: codeRow.detail !== ""
+                    text: codeRow.detail
                     font.family: "monospace"
                     font.pixelSize: 11
-                    color: row.palette.placeholderText
+                    color: chooser.palette.placeholderText
                     textFormat: Text.PlainText
                 }
                 Flickable {
@@ -116,7 +114,7 @@ Loader {
                     clip: true
                     SelectableText {
                         id: source
-                        text: row.text
+                        text: codeRow.text
                         font.family: "monospace"
                         wraps: false
                     }
@@ -124,19 +122,30 @@ Loader {
             }
         }
     }
-    Component {
-        id: statusLine
+    DelegateChoice {
+        roleValue: "status"
         Rectangle {
+            id: statusRow
+            required property string text
+            required property string tone
+            required property string time
+            readonly property color tint: ({"info": "#3584e4", "success": "#26a269", "warning": "#e66100",
+                                            "error": "#c01c28", "working": "#9141ac"})[tone] || "#3584e4"
+            readonly property string symbol: ({"info": "info.circle.fill", "success": "checkmark.circle.fill",
+                                               "warning": "exclamationmark.triangle.fill",
+                                               "error": "xmark.circle.fill", "working": "gear.badge.checkmark"})[tone]
+                                             || "info.circle.fill"
+            x: chooser.rowX
+            width: chooser.rowWidth
             implicitHeight: Math.max(line.implicitHeight, 16) + 16
             radius: 8
-            color: Qt.rgba(row.statusColor.r, row.statusColor.g, row.statusColor.b, 0.08)
+            color: Qt.rgba(tint.r, tint.g, tint.b, 0.08)
             Image {
                 id: symbol
                 x: 8
                 anchors.verticalCenter: parent.verticalCenter
                 sourceSize: Qt.size(15, 15)
-                source: "image://symbol/" + (row.statusSymbols[row.tone] || "info.circle.fill")
-                        + "?color=" + encodeURIComponent(row.statusColor)
+                source: "image://symbol/" + statusRow.symbol + "?color=" + encodeURIComponent(statusRow.tint)
             }
             Text {
                 id: line
@@ -145,8 +154,8 @@ Loader {
                 anchors.right: stamp.left
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
-                text: row.text
-                color: row.palette.text
+                text: statusRow.text
+                color: chooser.palette.text
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
                 Accessible.role: Accessible.StaticText
@@ -157,40 +166,50 @@ Loader {
                 anchors.right: parent.right
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
-                text: row.time
+                text: statusRow.time
                 font.pixelSize: 10
-                color: row.palette.placeholderText
+                color: chooser.palette.placeholderText
             }
         }
     }
-    Component {
-        id: image
+    DelegateChoice {
+        roleValue: "image"
         Column {
+            id: imageRow
+            required property string text
+            required property string detail
+            x: chooser.rowX
+            width: chooser.rowWidth
             spacing: 4
             Image {
                 width: parent.width
                 height: Math.min(300, implicitHeight)
-                visible: row.detail !== ""
+                visible: imageRow.detail !== ""
                 fillMode: Image.PreserveAspectFit
-                source: row.detail
+                source: imageRow.detail
                 asynchronous: true
             }
             Text {
-                visible: row.text !== ""
-                text: row.text
+                visible: imageRow.text !== ""
+                text: imageRow.text
                 font.pixelSize: 11
-                color: row.palette.placeholderText
+                color: chooser.palette.placeholderText
                 textFormat: Text.PlainText
             }
         }
     }
-    Component {
-        id: action
+    DelegateChoice {
+        roleValue: "action"
         Item {
+            id: actionRow
+            required property string text
+            required property string detail
+            x: chooser.rowX
+            width: chooser.rowWidth
             implicitHeight: 30
             Rectangle {
                 id: button
-                objectName: "canvasAction:" + row.detail
+                objectName: "canvasAction:" + actionRow.detail
                 width: label.implicitWidth + 42
                 height: 28
                 radius: 6
@@ -199,30 +218,36 @@ Loader {
                                                      : Qt.rgba(0.57, 0.25, 0.67, 0.08)
                 border.color: Qt.rgba(0.57, 0.25, 0.67, 0.45)
                 Accessible.role: Accessible.Button
-                Accessible.name: row.text
-                Accessible.onPressAction: row.actionPressed(row.detail)
+                Accessible.name: actionRow.text
+                Accessible.onPressAction: chooser.actionPressed(actionRow.detail)
                 Image {
                     x: 8
                     anchors.verticalCenter: parent.verticalCenter
                     sourceSize: Qt.size(16, 16)
-                    source: "image://symbol/play.circle.fill?color=" + encodeURIComponent(row.purple)
+                    source: "image://symbol/play.circle.fill?color=" + encodeURIComponent(chooser.purple)
                 }
                 Text {
                     id: label
                     x: 30
                     anchors.verticalCenter: parent.verticalCenter
-                    text: row.text
-                    color: row.purple
+                    text: actionRow.text
+                    color: chooser.purple
                     textFormat: Text.PlainText
                 }
                 HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-                TapHandler { id: press; onTapped: row.actionPressed(row.detail) }
+                TapHandler { id: press; onTapped: chooser.actionPressed(actionRow.detail) }
             }
         }
     }
-    Component {
-        id: progress
+    DelegateChoice {
+        roleValue: "progress"
         Rectangle {
+            id: progressRow
+            required property string text
+            required property real fraction
+            required property string percent
+            x: chooser.rowX
+            width: chooser.rowWidth
             implicitHeight: 50
             radius: 8
             color: Qt.rgba(0.57, 0.25, 0.67, 0.05)
@@ -230,8 +255,8 @@ Loader {
                 x: 8
                 y: 8
                 width: parent.width - 24 - amount.implicitWidth
-                text: row.text
-                color: row.palette.text
+                text: progressRow.text
+                color: chooser.palette.text
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
             }
@@ -240,10 +265,10 @@ Loader {
                 anchors.right: parent.right
                 anchors.rightMargin: 8
                 y: 10
-                text: row.percent
+                text: progressRow.percent
                 font.family: "monospace"
                 font.pixelSize: 11
-                color: row.palette.placeholderText
+                color: chooser.palette.placeholderText
             }
             Rectangle {
                 x: 8
@@ -253,22 +278,32 @@ Loader {
                 radius: 4
                 color: Qt.rgba(0.57, 0.25, 0.67, 0.15)
                 Accessible.role: Accessible.ProgressBar
-                Accessible.name: row.text
-                Accessible.description: row.percent
+                Accessible.name: progressRow.text
+                Accessible.description: progressRow.percent
                 Rectangle {
-                    width: parent.width * row.fraction
+                    width: parent.width * progressRow.fraction
                     height: parent.height
                     radius: 4
-                    color: row.purple
+                    color: chooser.purple
                 }
             }
         }
     }
-    Component {
-        id: divider
+    DelegateChoice {
+        roleValue: "divider"
         Item {
+            x: chooser.rowX
+            width: chooser.rowWidth
             implicitHeight: 9
-            Rectangle { y: 4; width: parent.width; height: 1; color: row.palette.mid }
+            Rectangle { y: 4; width: parent.width; height: 1; color: chooser.palette.mid }
+        }
+    }
+    // A paragraph, and any kind this list does not know.
+    DelegateChoice {
+        SelectableText {
+            required text
+            x: chooser.rowX
+            width: chooser.rowWidth
         }
     }
 }
