@@ -50,7 +50,7 @@ TEST_F(CoachSettingsModelTest, TheKeyIsWriteOnlyAndOnlyClearDeletesIt) {
     model.setDraftKey(QString::fromLatin1(sentinel));
     model.saveKey();
     EXPECT_TRUE(settings.hasSavedKey(Provider::openai));
-    EXPECT_EQ(settings.savedAPIKey(Provider::openai), sentinel);
+    EXPECT_EQ(settings.storedKey(Provider::openai), sentinel);
     EXPECT_TRUE(model.draftKey().isEmpty()) << "the saved key never comes back into the field";
     EXPECT_EQ(model.keyPlaceholder(),
               QStringLiteral("Key saved \u2014 type a new key to replace it"));
@@ -63,11 +63,11 @@ TEST_F(CoachSettingsModelTest, TheKeyIsWriteOnlyAndOnlyClearDeletesIt) {
         model.setDraftKey(blank);
         model.saveKey();
         model.left();
-        EXPECT_EQ(settings.savedAPIKey(Provider::openai), sentinel);
+        EXPECT_EQ(settings.storedKey(Provider::openai), sentinel);
     }
     model.chooseProvider(rowOf(Provider::anthropic));
     model.chooseProvider(rowOf(Provider::openai));
-    EXPECT_EQ(settings.savedAPIKey(Provider::openai), sentinel);
+    EXPECT_EQ(settings.storedKey(Provider::openai), sentinel);
     EXPECT_EQ(everyText().find(sentinel), std::string::npos) << everyText();
 
     model.clearKey();
@@ -95,7 +95,7 @@ TEST_F(CoachSettingsModelTest, ATypedKeyIsStoredForTheProviderLeftOrOnLeaving) {
         model.useCustomModelID();
         model.setDraftKey(QStringLiteral(" sk-typed "));
         c.commit(model);
-        EXPECT_EQ(settings.savedAPIKey(Provider::openai), "sk-typed") << c.name;
+        EXPECT_EQ(settings.storedKey(Provider::openai), "sk-typed") << c.name;
         EXPECT_EQ(settings.provider(), c.selectedAfter) << c.name;
         EXPECT_TRUE(model.draftKey().isEmpty()) << c.name;
         if (std::string(c.name) != "leaving") {
