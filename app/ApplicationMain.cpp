@@ -503,16 +503,19 @@ int runApplication(app::Launch& launch) {
         {coachTools.executor(), agentTrace, uiObservation, speech.permissions.get(),
          launch.workspace.ownBundleIdentifier()});
     // The one teach recorder: a recording outlives the editor window.
-    editor::TeachRecorder teachRecorder({*desktop.globalInput,
-                                         launch.workspace,
-                                         {*desktop.accessibility, launch.workspace,
-                                          *desktop.windowServer, *desktop.pointer, loop, monotonic},
-                                         clock,
-                                         monotonic,
-                                         loop,
-                                         loop,
-                                         productCoach.client(),
-                                         [&coachSettings] { return coachSettings.config(); }});
+    editor::TeachRecorder teachRecorder(
+        {*desktop.globalInput,
+         launch.workspace,
+         {*desktop.accessibility, launch.workspace, *desktop.windowServer, *desktop.pointer, loop,
+          monotonic},
+         clock,
+         monotonic,
+         loop,
+         loop,
+         productCoach.client(),
+         [&coachSettings](auto use) {
+             coachSettings.whenKeyRead([&coachSettings, use] { use(coachSettings.config()); });
+         }});
     // The Skills area's packages; the registry can be moved (a mirror, a test
     // server), the packages' pinned digests still decide what installs.
     const SkillManager skillManager(

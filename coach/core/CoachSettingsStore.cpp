@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "coach/core/CoachJson.h"
 #include "coach/core/CoachText.h"
@@ -116,12 +117,13 @@ void CoachSettingsStore::setMaxTokens(int maxTokens) {
 }
 
 void CoachSettingsStore::setApiKey(std::string key) {
-    apiKey_ = std::move(key);
+    std::string previous = std::exchange(apiKey_, std::move(key));
     ++keyGeneration_;  // a read still under way would undo this
     const bool wasReading = keyState_ == KeyState::reading;
     keyState_ = KeyState::known;
     keyMessage_.clear();
-    changed(Field::apiKey);
+    writeKey(apiKey_, provider_, std::move(previous));
+    observers_.notify(Field::apiKey);
     if (wasReading) keyReadEnded();
 }
 
@@ -138,8 +140,7 @@ void CoachSettingsStore::changed(Field field) {
             case Field::maxTokens:
                 saveKeepingStoredFlag();
                 break;
-            case Field::apiKey:
-                writeKey(apiKey_, provider_);
+            case Field::apiKey:  // setApiKey writes the keyring itself
                 break;
         }
     }
@@ -152,7 +153,7 @@ void CoachSettingsStore::selectProvider(Provider provider) {
     // A key typed but not yet stored reaches the keyring before we leave. An
     // empty key is not written: clearing it already deleted the item, and an
     // empty key after a failed keyring read must not delete the stored one.
-    if (!trimmedWhitespace(apiKey_).empty()) writeKey(apiKey_, provider_);
+    if (!trimmedWhitespace(apiKey_).empty()) writeKey(apiKey_, provider_, {});
     isApplyingProvider_ = true;
     setProvider(provider);
     if (auto profile = providerProfiles_.find(std::string(storageID(provider)));
@@ -297,22 +298,28 @@ void CoachSettingsStore::readKeyAgain() {
     if (keyState_ == KeyState::reading) observers_.notify(Field::apiKey);
 }
 
-void CoachSettingsStore::writeKey(const std::string& key, Provider provider) {
+void CoachSettingsStore::writeKey(const std::string& key, Provider provider, std::string previous) {
     std::string value = trimmedWhitespace(key);
     const bool erase = value.empty();
     savedKeys_[provider] = !erase;
-    // A failure leaves the key in apiKey until the next attempt; the
-    // keyring's message never holds the key.
+    // A key the keyring could not keep stays in apiKey until the next
+    // attempt; the keyring's message never holds the key.
     callKeyring(
         [&secrets = secrets_, service = keychainService_, account = accountName(provider),
          value = std::move(value)] {
             return value.empty() ? secrets.remove(service, account)
                                  : secrets.store(service, account, value);
         },
-        [this, provider, erase](const SecretResult& result) {
+        [this, provider, erase, generation = keyGeneration_,
+         previous = std::move(previous)](const SecretResult& result) {
             if (!result.isFailure() || provider != provider_) return;
-            keyMessage_ = erase ? "The keyring could not delete the key; it is still saved."
-                                : "The keyring could not keep the key: " + result.message;
+            if (erase) {
+                keyMessage_ = "The keyring could not delete the key; it is still saved.";
+                savedKeys_[provider] = true;
+                if (generation == keyGeneration_) apiKey_ = previous;
+            } else {
+                keyMessage_ = "The keyring could not keep the key: " + result.message;
+            }
             observers_.notify(Field::apiKey);
         });
 }

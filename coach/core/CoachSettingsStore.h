@@ -132,7 +132,9 @@ private:
     void readKey(CoachConfig::Provider provider);
     void keyRead(CoachConfig::Provider provider, std::uint64_t generation,
                  const qivra::platform::SecretResult& result);
-    void writeKey(const std::string& key, CoachConfig::Provider provider);
+    // Stores `key` (blank: deletes the item); a deletion that fails puts
+    // `previous` back.
+    void writeKey(const std::string& key, CoachConfig::Provider provider, std::string previous);
     void keyReadEnded();
     void storeCurrentProfile();
     void save(std::optional<bool> userChoseProvider);
