@@ -251,6 +251,18 @@ TEST(CoachKeyOnAWorker, ASwitchWhileTheKeyringIsHeldReadsTheNewKeyAndKeepsTheTyp
     EXPECT_EQ(f.settings->config().apiKey, "sk-typed");
 }
 
+TEST(CoachKeyOnAWorker, AKeySavedWhileTheKeyringIsHeldIsNotUndoneByTheLateRead) {
+    HeldKeyring f({{Provider::openai, "sk-old"}});
+    f.held.waitForCall();
+    f.model->setDraftKey(QStringLiteral("sk-typed"));
+    f.model->saveKey();
+    EXPECT_EQ(f.model->keyPlaceholder(), keySaved);
+    f.held.release();
+    f.loop.runUntilIdle();
+    EXPECT_EQ(f.settings->config().apiKey, "sk-typed");
+    EXPECT_EQ(f.secrets.item(service, account(Provider::openai)), "sk-typed");
+}
+
 TEST(CoachKeyOnAWorker, AFailingKeyringSaysWhichCallFailed) {
     const std::string why = platform::SimulatedSecretStore::failureMessage;
     struct Row {
