@@ -312,7 +312,14 @@ void CoachSettingsStore::writeKey(const std::string& key, Provider provider, std
         },
         [this, provider, erase, generation = keyGeneration_,
          previous = std::move(previous)](const SecretResult& result) {
-            if (!result.isFailure() || provider != provider_) return;
+            if (!result.isFailure()) {
+                // A read answered since this write was asked may have said
+                // otherwise: the keyring now holds what was written.
+                if (std::exchange(savedKeys_[provider], !erase) != !erase)
+                    observers_.notify(Field::apiKey);
+                return;
+            }
+            if (provider != provider_) return;
             if (erase) {
                 keyMessage_ = "The keyring could not delete the key; it is still saved.";
                 savedKeys_[provider] = true;

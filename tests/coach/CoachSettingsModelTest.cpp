@@ -263,6 +263,21 @@ TEST(CoachKeyOnAWorker, AKeySavedWhileTheKeyringIsHeldIsNotUndoneByTheLateRead) 
     EXPECT_EQ(f.secrets.item(service, account(Provider::openai)), "sk-typed");
 }
 
+// The rows' first reads answer after a key typed meanwhile was written:
+// the row shows what the keyring holds in the end.
+TEST(CoachKeyOnAWorker, ARowIsMarkedForAKeyWrittenWhileItsFirstReadWasHeld) {
+    HeldKeyring f({{Provider::openai, "sk-open"}});
+    f.held.waitForCall();
+    f.model->chooseProvider(rowOf(Provider::anthropic));
+    f.model->setDraftKey(QStringLiteral("sk-ant"));
+    f.model->chooseProvider(rowOf(Provider::openai));
+    f.held.release();
+    f.loop.runUntilIdle();
+    EXPECT_EQ(f.secrets.item(service, account(Provider::anthropic)), "sk-ant");
+    EXPECT_EQ(f.row(Provider::anthropic), QStringLiteral("Anthropic  \u00b7  key saved"));
+    EXPECT_EQ(f.settings->config().apiKey, "sk-open");
+}
+
 TEST(CoachKeyOnAWorker, AFailingKeyringSaysWhichCallFailed) {
     const std::string why = platform::SimulatedSecretStore::failureMessage;
     struct Row {
