@@ -514,6 +514,7 @@ int runApplication(app::Launch& launch) {
          loop,
          productCoach.client(),
          [&coachSettings](auto use) {
+             coachSettings.readKeyAgain();  // after a failed read
              coachSettings.whenKeyRead([&coachSettings, use] { use(coachSettings.config()); });
          }});
     // The Skills area's packages; the registry can be moved (a mirror, a test
