@@ -271,7 +271,8 @@ void CoachSettingsStore::keyRead(Provider provider, std::uint64_t generation,
     if (generation != keyGeneration_ || provider != provider_) return;
     if (result.isFailure()) {
         keyState_ = KeyState::failed;
-        keyMessage_ = "The keyring did not answer: " + result.message;
+        // A write that failed since the read asked said so first.
+        if (keyMessage_.empty()) keyMessage_ = "The keyring did not answer: " + result.message;
     } else {
         keyState_ = KeyState::known;
         if (result.ok() && isValidUtf8(result.secret)) apiKey_ = result.secret;
@@ -319,13 +320,17 @@ void CoachSettingsStore::writeKey(const std::string& key, Provider provider, std
                     observers_.notify(Field::apiKey);
                 return;
             }
-            if (provider != provider_) return;
             if (erase) {
+                if (provider != provider_) return;
                 keyMessage_ = "The keyring could not delete the key; it is still saved.";
                 savedKeys_[provider] = true;
                 if (generation == keyGeneration_) apiKey_ = previous;
-            } else {
+            } else if (provider == provider_) {
                 keyMessage_ = "The keyring could not keep the key: " + result.message;
+            } else {
+                // The key typed for the provider just left is lost: say so.
+                keyMessage_ = "The keyring could not keep the " + std::string(shortName(provider)) +
+                              " key: " + result.message;
             }
             observers_.notify(Field::apiKey);
         });

@@ -297,6 +297,12 @@ TEST(CoachKeyOnAWorker, AFailingKeyringSaysWhichCallFailed) {
              model.saveKey();
          },
          "The keyring could not keep the key: " + why, true, "sk-old"},
+        {"keeping the key of the provider left", false,
+         [](CoachSettingsModel& model) {
+             model.setDraftKey(QStringLiteral("sk-new"));
+             model.chooseProvider(rowOf(Provider::local));
+         },
+         "The keyring could not keep the OpenAI key: " + why, true, "sk-old"},
         {"deleting", false, [](CoachSettingsModel& model) { model.clearKey(); },
          "The keyring could not delete the key; it is still saved.", true, "sk-old"},
     };
