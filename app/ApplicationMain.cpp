@@ -449,15 +449,15 @@ int runApplication(app::Launch& launch) {
         {*desktop.fileManager, *desktop.clipboard, *desktop.settings,
          std::filesystem::read_symlink("/proc/self/exe", noExecutable), std::nullopt});
     const std::weak_ptr<QVEngine> weakEngine = engine;
-    // The cloud voices read the coach's saved keys; the coach's settings
-    // live on the main thread, so workers ask there.
-    tovira::CoachSettingsStore coachSettings(*secrets, paths.coachFolder(), {},
-                                             tovira::CoachSettingsStore::sharedKeychainService,
-                                             tovira::CoachSettingsStore::sharedKeychainAccount);
+    // The coach's keys are read and written on the workers, so a slow
+    // keyring never holds the window; the cloud voices read them on theirs.
+    tovira::CoachSettingsStore coachSettings(
+        *secrets, paths.coachFolder(), {}, tovira::CoachSettingsStore::sharedKeychainService,
+        tovira::CoachSettingsStore::sharedKeychainAccount, platform::Offload{loop, loop});
     const editor::CloudSpeechServices cloudSpeech{
         *defaults, *secrets, http,
-        [&loop, &coachSettings](tovira::CoachConfig::Provider provider) {
-            return loop.callOnMain([&] { return coachSettings.savedAPIKey(provider); });
+        [&coachSettings](tovira::CoachConfig::Provider provider) {
+            return coachSettings.storedKey(provider);
         },
         editor::CloudSpeechHosts::fromDefaults(*defaults)};
     // The whisper route's models, recorder and transcriber; the cloud routes
@@ -503,16 +503,20 @@ int runApplication(app::Launch& launch) {
         {coachTools.executor(), agentTrace, uiObservation, speech.permissions.get(),
          launch.workspace.ownBundleIdentifier()});
     // The one teach recorder: a recording outlives the editor window.
-    editor::TeachRecorder teachRecorder({*desktop.globalInput,
-                                         launch.workspace,
-                                         {*desktop.accessibility, launch.workspace,
-                                          *desktop.windowServer, *desktop.pointer, loop, monotonic},
-                                         clock,
-                                         monotonic,
-                                         loop,
-                                         loop,
-                                         productCoach.client(),
-                                         [&coachSettings] { return coachSettings.config(); }});
+    editor::TeachRecorder teachRecorder(
+        {*desktop.globalInput,
+         launch.workspace,
+         {*desktop.accessibility, launch.workspace, *desktop.windowServer, *desktop.pointer, loop,
+          monotonic},
+         clock,
+         monotonic,
+         loop,
+         loop,
+         productCoach.client(),
+         [&coachSettings](auto use) {
+             coachSettings.readKeyAgain();  // after a failed read
+             coachSettings.whenKeyRead([&coachSettings, use] { use(coachSettings.config()); });
+         }});
     // The Skills area's packages; the registry can be moved (a mirror, a test
     // server), the packages' pinned digests still decide what installs.
     const SkillManager skillManager(

@@ -97,7 +97,8 @@ public:
     // Stores the question, answers it locally or through one model request,
     // and hands `done` the appended reply, or nothing (blank question,
     // refusal, failure, or a newer send that cancelled this one). Failures go
-    // to error(); nothing throws.
+    // to error(); nothing throws. While the keyring is still reading the
+    // key the coach is thinking, and the request goes once the key is in.
     void sendAndReturnReply(const std::string& question, ReplyHandler done = {});
     void send(const std::string& question) { sendAndReturnReply(question); }
 
@@ -129,6 +130,10 @@ private:
     void setCurrent(std::optional<CoachConversation> conversation);
     // Saves the question-only state and answers nothing.
     void refuse(std::string error, const ReplyHandler& done);
+    // The model request for the question just stored, or its refusal; a
+    // keyed provider's key still being read is waited for, once. Returns
+    // whether a request is on its way (or waiting for the key).
+    bool requestModelReply(ReplyHandler done, bool waitedForKey);
     // Appends a host's answer to the current conversation as the reply.
     void deliverLocalAnswer(CoachLocalActionResult local, const ReplyHandler& done);
     void startModelRequest(const std::shared_ptr<LLMTask>& task);

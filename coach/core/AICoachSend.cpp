@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* customEndpointMessage =
     "Custom API requires an endpoint URL (OpenAI-compatible /v1/chat/completions).";
+constexpr const char* keyUnreadableMessage = "The API key could not be read. ";
 
 std::string titleFrom(const std::string& question) {
     std::string title = graphemePrefix(question, AICoach::titleCharacters);
@@ -48,8 +49,6 @@ void AICoach::sendAndReturnReply(const std::string& question, ReplyHandler done)
     }
     updateConversation(conversation);
 
-    const CoachConfig config = services_.settings.config();
-
     if (auto local = resolveLocalAction_(trimmed)) {
         if (!local->later) return deliverLocalAnswer(std::move(*local), done);
         setThinking(true);
@@ -66,14 +65,43 @@ void AICoach::sendAndReturnReply(const std::string& question, ReplyHandler done)
     }
 
     if (!allowsLLMCompletion_) return refuse("LOCAL_ONLY", done);
+    requestModelReply(std::move(done), false);
+}
+
+bool AICoach::requestModelReply(ReplyHandler done, bool waitedForKey) {
+    CoachSettingsStore& settings = services_.settings;
+    if (!CoachConfig::isKeylessProvider(settings.provider()) &&
+        settings.keyState() != CoachSettingsStore::KeyState::known) {
+        // Never sent as if no key were saved: wait for the keyring's answer
+        // (after a failure, for a second reading), or say why there is none.
+        if (!waitedForKey) settings.readKeyAgain();
+        if (!waitedForKey && settings.keyState() == CoachSettingsStore::KeyState::reading) {
+            setThinking(true);
+            settings.whenKeyRead([weak = std::weak_ptr(self_), done = std::move(done)] {
+                const auto alive = weak.lock();
+                if (!alive) {
+                    if (done) done(std::nullopt);
+                    return;
+                }
+                if (!(*alive)->requestModelReply(done, true)) (*alive)->setThinking(false);
+            });
+            return true;
+        }
+        refuse(keyUnreadableMessage + settings.keyMessage(), done);
+        return false;
+    }
+
+    const CoachConfig config = settings.config();
     const bool keyless = CoachConfig::isKeylessProvider(config.provider);
     const bool hasEndpoint = !trimmedWhitespace(config.customEndpoint).empty();
     if (!keyless && config.apiKey.empty() &&
         !(config.provider == Provider::custom && hasEndpoint)) {
-        return refuse("NO_API_KEY", done);
+        refuse("NO_API_KEY", done);
+        return false;
     }
     if (config.provider == Provider::custom && !config.apiKey.empty() && !hasEndpoint) {
-        return refuse(customEndpointMessage, done);
+        refuse(customEndpointMessage, done);
+        return false;
     }
 
     if (activeLLMTask_) {
@@ -91,6 +119,7 @@ void AICoach::sendAndReturnReply(const std::string& question, ReplyHandler done)
             task->finish(std::nullopt);
         }
     });
+    return true;
 }
 
 void AICoach::deliverLocalAnswer(CoachLocalActionResult local, const ReplyHandler& done) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "coach/core/CoachJson.h"
 #include "coach/core/CoachText.h"
@@ -15,6 +16,15 @@ namespace tovira {
 
 using Provider = CoachConfig::Provider;
 using nlohmann::json;
+using qivra::platform::SecretResult;
+
+namespace {
+
+bool holdsKey(const SecretResult& read) {
+    return read.ok() && isValidUtf8(read.secret) && !trimmedWhitespace(read.secret).empty();
+}
+
+}  // namespace
 
 // What settings.json holds; never the key.
 struct CoachSettingsStore::PersistedSettings {
@@ -30,12 +40,15 @@ struct CoachSettingsStore::PersistedSettings {
 CoachSettingsStore::CoachSettingsStore(qivra::platform::SecretStore& secrets,
                                        std::filesystem::path storageFolder,
                                        PlatformVersion platformVersion, std::string keychainService,
-                                       std::string keychainAccount)
+                                       std::string keychainAccount,
+                                       std::optional<qivra::platform::Offload> keyringCalls)
     : secrets_(secrets),
       storageFolder_(std::move(storageFolder)),
       platformVersion_(platformVersion),
       keychainService_(std::move(keychainService)),
-      keychainAccount_(std::move(keychainAccount)) {
+      keychainAccount_(std::move(keychainAccount)),
+      keyringCalls_(keyringCalls),
+      self_(std::make_shared<CoachSettingsStore*>(this)) {
     const CoachConfig initial = CoachConfig::defaultConfig(platformVersion_);
     provider_ = initial.provider;
     model_ = initial.model;
@@ -60,8 +73,21 @@ CoachSettingsStore::CoachSettingsStore(qivra::platform::SecretStore& secrets,
         }
     }
     migrateOldKey();
-    apiKey_ = readKey(accountName(provider_)).value_or("");
+    readKey(provider_);
+    // The other rows' "key saved" marks.
+    for (const Provider provider : CoachConfig::selectableProviders()) {
+        if (provider == provider_ || CoachConfig::isKeylessProvider(provider)) continue;
+        callKeyring([&secrets = secrets_, service = keychainService_,
+                     account = accountName(provider)] { return secrets.read(service, account); },
+                    [this, provider](const SecretResult& result) {
+                        if (result.isFailure()) return;
+                        savedKeys_[provider] = holdsKey(result);
+                        observers_.notify(Field::apiKey);
+                    });
+    }
 }
+
+CoachSettingsStore::~CoachSettingsStore() = default;
 
 // --- published values -------------------------------------------------------
 
@@ -91,8 +117,14 @@ void CoachSettingsStore::setMaxTokens(int maxTokens) {
 }
 
 void CoachSettingsStore::setApiKey(std::string key) {
-    apiKey_ = std::move(key);
-    changed(Field::apiKey);
+    std::string previous = std::exchange(apiKey_, std::move(key));
+    ++keyGeneration_;  // a read still under way would undo this
+    const bool wasReading = keyState_ == KeyState::reading;
+    keyState_ = KeyState::known;
+    keyMessage_.clear();
+    writeKey(apiKey_, provider_, std::move(previous));
+    observers_.notify(Field::apiKey);
+    if (wasReading) keyReadEnded();
 }
 
 void CoachSettingsStore::changed(Field field) {
@@ -108,8 +140,7 @@ void CoachSettingsStore::changed(Field field) {
             case Field::maxTokens:
                 saveKeepingStoredFlag();
                 break;
-            case Field::apiKey:
-                writeKey(apiKey_, accountName(provider_));
+            case Field::apiKey:  // setApiKey writes the keyring itself
                 break;
         }
     }
@@ -122,7 +153,7 @@ void CoachSettingsStore::selectProvider(Provider provider) {
     // A key typed but not yet stored reaches the keyring before we leave. An
     // empty key is not written: clearing it already deleted the item, and an
     // empty key after a failed keyring read must not delete the stored one.
-    if (!trimmedWhitespace(apiKey_).empty()) writeKey(apiKey_, accountName(provider_));
+    if (!trimmedWhitespace(apiKey_).empty()) writeKey(apiKey_, provider_, {});
     isApplyingProvider_ = true;
     setProvider(provider);
     if (auto profile = providerProfiles_.find(std::string(storageID(provider)));
@@ -134,8 +165,10 @@ void CoachSettingsStore::selectProvider(Provider provider) {
         setModel(CoachConfig::defaultModel(provider));
         setCustomEndpoint("");
     }
-    setApiKey(readKey(accountName(provider)).value_or(""));
     isApplyingProvider_ = false;
+    readKey(provider);
+    // Without a worker the answer is in and has been told.
+    if (keyState_ == KeyState::reading) observers_.notify(Field::apiKey);
     save(true);
 }
 
@@ -153,12 +186,15 @@ CoachConfig CoachSettingsStore::config() const {
 }
 
 bool CoachSettingsStore::hasSavedKey(Provider provider) const {
-    return CoachConfig::isKeylessProvider(provider) || !savedAPIKey(provider).empty();
+    if (CoachConfig::isKeylessProvider(provider)) return true;
+    if (provider == provider_) return !trimmedWhitespace(apiKey_).empty();
+    const auto saved = savedKeys_.find(provider);
+    return saved != savedKeys_.end() && saved->second;
 }
 
-std::string CoachSettingsStore::savedAPIKey(Provider provider) const {
-    if (provider == provider_) return trimmedWhitespace(apiKey_);
-    return trimmedWhitespace(readKey(accountName(provider)).value_or(""));
+std::string CoachSettingsStore::storedKey(Provider provider) const {
+    const SecretResult result = secrets_.read(keychainService_, accountName(provider));
+    return holdsKey(result) ? trimmedWhitespace(result.secret) : std::string();
 }
 
 std::filesystem::path CoachSettingsStore::storageDirectory() const {
@@ -185,29 +221,132 @@ std::string CoachSettingsStore::accountName(Provider provider) const {
     return keychainAccount_ + "." + std::string(storageID(provider));
 }
 
-std::optional<std::string> CoachSettingsStore::readKey(const std::string& account) const {
-    auto result = secrets_.read(keychainService_, account);
-    if (!result.ok() || !isValidUtf8(result.secret)) return std::nullopt;
-    return std::move(result.secret);
+void CoachSettingsStore::callKeyring(KeyringWork work, KeyringAnswer answer) {
+    queuedCalls_.push_back({std::move(work), std::move(answer)});
+    if (!callRunning_) startNextKeyringCall();
 }
 
-void CoachSettingsStore::writeKey(const std::string& key, const std::string& account) {
-    const std::string value = trimmedWhitespace(key);
-    // Failures leave the key in apiKey until the next attempt; the keyring's
-    // message never holds the key.
-    if (value.empty()) {
-        secrets_.remove(keychainService_, account);
-    } else {
-        secrets_.store(keychainService_, account, value);
+void CoachSettingsStore::startNextKeyringCall() {
+    while (!queuedCalls_.empty()) {
+        KeyringCall call = std::move(queuedCalls_.front());
+        queuedCalls_.pop_front();
+        if (!keyringCalls_) {
+            const SecretResult result = call.work();
+            if (call.answer) call.answer(result);
+            continue;
+        }
+        // One call at a time, so that a write never overtakes an earlier
+        // one for the same item.
+        callRunning_ = true;
+        keyringCalls_->call(std::move(call.work),
+                            [weak = std::weak_ptr(self_),
+                             answer = std::move(call.answer)](const SecretResult& result) {
+                                const auto self = weak.lock();
+                                if (!self) return;
+                                CoachSettingsStore& store = **self;
+                                store.callRunning_ = false;
+                                if (answer) answer(result);
+                                if (!store.callRunning_) store.startNextKeyringCall();
+                            });
+        return;
     }
 }
 
+void CoachSettingsStore::readKey(Provider provider) {
+    apiKey_.clear();
+    keyState_ = KeyState::reading;
+    keyMessage_.clear();
+    const std::uint64_t generation = ++keyGeneration_;
+    callKeyring([&secrets = secrets_, service = keychainService_,
+                 account = accountName(provider)] { return secrets.read(service, account); },
+                [this, provider, generation](const SecretResult& result) {
+                    keyRead(provider, generation, result);
+                });
+}
+
+void CoachSettingsStore::keyRead(Provider provider, std::uint64_t generation,
+                                 const SecretResult& result) {
+    if (!result.isFailure()) savedKeys_[provider] = holdsKey(result);
+    // A switch or a typed key since the read asked: not ours to apply.
+    if (generation != keyGeneration_ || provider != provider_) return;
+    if (result.isFailure()) {
+        keyState_ = KeyState::failed;
+        // A write that failed since the read asked said so first.
+        if (keyMessage_.empty()) keyMessage_ = "The keyring did not answer: " + result.message;
+    } else {
+        keyState_ = KeyState::known;
+        if (result.ok() && isValidUtf8(result.secret)) apiKey_ = result.secret;
+    }
+    observers_.notify(Field::apiKey);
+    keyReadEnded();
+}
+
+void CoachSettingsStore::keyReadEnded() {
+    auto waiting = std::move(waitingForKey_);
+    waitingForKey_.clear();
+    for (auto& then : waiting)
+        then();
+}
+
+void CoachSettingsStore::whenKeyRead(std::function<void()> then) {
+    if (keyState_ != KeyState::reading) return then();
+    waitingForKey_.push_back(std::move(then));
+}
+
+void CoachSettingsStore::readKeyAgain() {
+    if (keyState_ != KeyState::failed) return;
+    readKey(provider_);
+    if (keyState_ == KeyState::reading) observers_.notify(Field::apiKey);
+}
+
+void CoachSettingsStore::writeKey(const std::string& key, Provider provider, std::string previous) {
+    std::string value = trimmedWhitespace(key);
+    const bool erase = value.empty();
+    savedKeys_[provider] = !erase;
+    // A key the keyring could not keep stays in apiKey until the next
+    // attempt; the keyring's message never holds the key.
+    callKeyring(
+        [&secrets = secrets_, service = keychainService_, account = accountName(provider),
+         value = std::move(value)] {
+            return value.empty() ? secrets.remove(service, account)
+                                 : secrets.store(service, account, value);
+        },
+        [this, provider, erase, generation = keyGeneration_,
+         previous = std::move(previous)](const SecretResult& result) {
+            if (!result.isFailure()) {
+                // A read answered since this write was asked may have said
+                // otherwise: the keyring now holds what was written.
+                if (std::exchange(savedKeys_[provider], !erase) != !erase)
+                    observers_.notify(Field::apiKey);
+                return;
+            }
+            if (erase) {
+                if (provider != provider_) return;
+                keyMessage_ = "The keyring could not delete the key; it is still saved.";
+                savedKeys_[provider] = true;
+                if (generation == keyGeneration_) apiKey_ = previous;
+            } else if (provider == provider_) {
+                keyMessage_ = "The keyring could not keep the key: " + result.message;
+            } else {
+                // The key typed for the provider just left is lost: say so.
+                keyMessage_ = "The keyring could not keep the " + std::string(shortName(provider)) +
+                              " key: " + result.message;
+            }
+            observers_.notify(Field::apiKey);
+        });
+}
+
 void CoachSettingsStore::migrateOldKey() {
-    const auto oldKey = readKey(keychainAccount_);
-    if (!oldKey || oldKey->empty()) return;
-    const std::string account = accountName(provider_);
     // Only a missing item is filled; an item that failed to read is not.
-    if (secrets_.read(keychainService_, account).isNotFound()) writeKey(*oldKey, account);
+    callKeyring(
+        [&secrets = secrets_, service = keychainService_, oldAccount = keychainAccount_,
+         account = accountName(provider_)] {
+            const SecretResult oldKey = secrets.read(service, oldAccount);
+            if (!holdsKey(oldKey) || !secrets.read(service, account).isNotFound())
+                return SecretResult::done();
+            return secrets.store(service, account, trimmedWhitespace(oldKey.secret));
+        },
+        {});
 }
 
 // --- settings.json ----------------------------------------------------------

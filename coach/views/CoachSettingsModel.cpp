@@ -169,6 +169,8 @@ void CoachSettingsModel::setShowKey(bool shown) {
 }
 
 QString CoachSettingsModel::keyPlaceholder() const {
+    if (settings_.keyState() == CoachSettingsStore::KeyState::reading)
+        return QStringLiteral("Waiting for the keyring\u2026");
     return hasSavedKey() ? QStringLiteral("Key saved \u2014 type a new key to replace it")
                          : QStringLiteral("Paste your API key here");
 }
@@ -210,6 +212,7 @@ void CoachSettingsModel::loadFromStore() {
     setDraftKey(QString());
     const bool hasModel = !QString::fromStdString(settings_.model()).trimmed().isEmpty();
     useCustomModel_ = settings_.provider() != Provider::custom && presetIndex() < 0 && hasModel;
+    settings_.readKeyAgain();
     onDeviceStatus_.checkAgain();
     emit changed();
 }

@@ -18,6 +18,9 @@ namespace tovira {
 // the store, so revealing it shows only what was typed now. An empty field
 // means "no change" to every commit (Save Key, a provider switch, leaving);
 // only Clear deletes a saved key. No text of this model ever holds the key.
+// The store reads the keys as it can: until the selected provider's key is
+// read the placeholder says so, and another provider's row is marked once
+// the keyring said it holds a key.
 //
 // Main thread only; `settings` and `onDevice` outlive the model.
 class CoachSettingsModel final : public QObject {
@@ -41,6 +44,8 @@ class CoachSettingsModel final : public QObject {
     Q_PROPERTY(bool showKey READ showKey WRITE setShowKey NOTIFY draftKeyChanged)
     Q_PROPERTY(QString keyPlaceholder READ keyPlaceholder NOTIFY changed)
     Q_PROPERTY(bool hasSavedKey READ hasSavedKey NOTIFY changed)
+    // Why the keyring failed the key, or "".
+    Q_PROPERTY(QString keyMessage READ keyMessage NOTIFY changed)
     Q_PROPERTY(double temperature READ temperature WRITE setTemperature NOTIFY changed)
     Q_PROPERTY(QString temperatureText READ temperatureText NOTIFY changed)
     Q_PROPERTY(int maxTokens READ maxTokens WRITE setMaxTokens NOTIFY changed)
@@ -81,6 +86,7 @@ public:
     void setShowKey(bool shown);
     QString keyPlaceholder() const;
     bool hasSavedKey() const { return settings_.hasSavedKey(settings_.provider()); }
+    QString keyMessage() const { return QString::fromStdString(settings_.keyMessage()); }
     double temperature() const { return settings_.temperature(); }
     // 0 to 1.2 in steps of 0.1.
     void setTemperature(double temperature);
@@ -96,8 +102,8 @@ public:
     // The provider picker: commits the typed key for the provider being
     // left, switches, empties the field and returns to the presets.
     Q_INVOKABLE void chooseProvider(int row);
-    // The form came on screen: an empty field, and the free model field
-    // for a model that is not a preset.
+    // The form came on screen: an empty field, the free model field for a
+    // model that is not a preset, and the key read again if that failed.
     Q_INVOKABLE void loadFromStore();
     Q_INVOKABLE void saveKey() { commitDraftKey(); }
     // The only way to delete a saved key.

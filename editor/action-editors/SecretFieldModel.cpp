@@ -30,17 +30,12 @@ void SecretFieldModel::call(std::function<Result()> work, std::function<void(Res
     pending_ = true;
     Q_EMIT changed();
     // The worker may outlive the field: its outcome is dropped then.
-    QPointer<SecretFieldModel> self(this);
-    auto& main = keyring_.offload->main;
-    keyring_.offload->workers.async(
-        [work = std::move(work), done = std::move(done), self, &main]() mutable {
-            auto result = work();
-            main.post([self, done = std::move(done), result = std::move(result)]() mutable {
-                if (!self) return;
-                self->pending_ = false;
-                done(std::move(result));
-            });
-        });
+    keyring_.offload->call(std::move(work), [self = QPointer<SecretFieldModel>(this),
+                                             done = std::move(done)](Result result) {
+        if (!self) return;
+        self->pending_ = false;
+        done(std::move(result));
+    });
 }
 
 QString SecretFieldModel::placeholder() const {

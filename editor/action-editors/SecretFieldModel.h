@@ -8,8 +8,7 @@
 
 #include "editor/action-editors/ParameterBindings.h"
 #include "platform/secrets/SecretStore.h"
-#include "platform/time/BackgroundQueue.h"
-#include "platform/time/MainQueue.h"
+#include "platform/time/Offload.h"
 
 namespace qivra::editor {
 
@@ -53,10 +52,7 @@ public:
     // Given a committed secret on the main thread, the keyring call that
     // stores it: true when it was kept.
     using Keeper = std::function<std::function<bool()>(const std::string&)>;
-    struct Offload {
-        platform::BackgroundQueue& workers;
-        platform::MainQueue& main;
-    };
+    using Offload = platform::Offload;
     struct Keyring {
         Keeper keep;
         // For a secret in the keyring alone: asked as the field appears

@@ -38,8 +38,7 @@ struct CloudSpeechServices {
     platform::UserDefaults& defaults;
     platform::SecretStore& secrets;
     platform::HttpClient& http;
-    // The coach's saved key of a provider, trimmed; callable from workers
-    // (the program hops to the coach's thread).
+    // The coach's saved key of a provider, trimmed; called on workers.
     std::function<std::string(tovira::CoachConfig::Provider)> coachKey;
     CloudSpeechHosts hosts = {};
 };

@@ -295,10 +295,15 @@ std::string TeachRecorder::buildPrompt() const {
 void TeachRecorder::analyze() {
     if (analysisState->phase == TeachAnalysisState::Phase::analyzing) return;
     if (events->empty()) return analysisState.set(TeachAnalysisState::error(noEventsMessage));
-    const tovira::CoachConfig config = s_.coachConfig();
+    analysisState.set({TeachAnalysisState::Phase::analyzing, {}});
+    s_.coachConfig([this, alive = std::weak_ptr<int>(alive_)](tovira::CoachConfig config) {
+        if (alive.lock()) analyzeWith(config);
+    });
+}
+
+void TeachRecorder::analyzeWith(const tovira::CoachConfig& config) {
     if (!hasUsableProvider(config))
         return analysisState.set(TeachAnalysisState::error(noProviderMessage));
-    analysisState.set({TeachAnalysisState::Phase::analyzing, {}});
     auto messages = tovira::CoachPromptBudget::budgetMessages(
         {tovira::LLMMessage{"user", buildPrompt()}}, config.provider);
     s_.model.completeAsync(

@@ -53,8 +53,10 @@ public:
         platform::MainQueue& main;
         platform::BackgroundQueue& workers;
         const tovira::LLMClient& model;
-        // The coach's settings as they stand when an analysis starts.
-        std::function<tovira::CoachConfig()> coachConfig;
+        // Hands the coach's settings, as they stand when an analysis
+        // starts, to `use` on the main thread: at once, or once a key still
+        // being read from the keyring is in.
+        std::function<void(std::function<void(tovira::CoachConfig)> use)> coachConfig;
         // Where prompt times are shown; the user's zone when left empty.
         platform::DateSettings dates = {};
     };
@@ -97,7 +99,8 @@ public:
     void clear();
 
     // Asks the model for a suggestion from the events; nothing while one is
-    // asked already. The outcome arrives in analysisState and suggestion.
+    // asked already (or waits for the coach's key). The outcome arrives in
+    // analysisState and suggestion.
     void analyze();
     // Adds the suggestion's commands and an active shortcut running them to
     // `store`; the shortcut's name, or nothing without a suggestion. Takes
@@ -127,6 +130,7 @@ private:
         std::uint64_t sequence = 0;
     };
 
+    void analyzeWith(const tovira::CoachConfig& config);
     void hear(const platform::GlobalInput& input);
     void activated(const platform::ApplicationEvent& event);
     void enqueue(Step step);

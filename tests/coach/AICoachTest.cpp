@@ -19,6 +19,7 @@
 #include "platform/time/ThreadWorkers.h"
 #include "tests/coach/CoachServices.h"
 #include "tests/coach/SimulatedOnDeviceRuntime.h"
+#include "tests/support/HeldSecretStore.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempFolder.h"
 
@@ -176,6 +177,53 @@ TEST_F(AICoachTest, AQuestionGoesOutWithTheManualAndContextAndTheReplyIsStored) 
     auto again = makeCoach();
     ASSERT_EQ(again->conversations().size(), 1u);
     EXPECT_EQ(again->currentConversation()->messages.size(), 2u);
+}
+
+TEST_F(AICoachTest, AQuestionAskedBeforeTheKeyIsReadWaitsForItInsteadOfGoingOutKeyless) {
+    configure(Provider::openai, "sk-held");
+    qivra::testing::HeldSecretStore held(secrets);
+    CoachSettingsStore heldSettings(held, folder, {}, "com.halvane.tovira", "coach-api-key",
+                                    platform::Offload{loop, loop});
+    AICoach coach({heldSettings, client, loop, workers, loop}, nullptr, "qivra");
+    held.waitForCall();
+    bool answered = false;
+    std::optional<CoachMessage> reply;
+    coach.sendAndReturnReply("Which key?", [&](std::optional<CoachMessage> message) {
+        reply = std::move(message);
+        answered = true;
+    });
+    EXPECT_TRUE(coach.isThinking());
+    EXPECT_EQ(coach.error(), std::nullopt);
+
+    held.release();
+    ASSERT_TRUE(pumpUntil([&] { return answered; }));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->content, "Open Speech.");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.lastHeader("Authorization"), "Bearer sk-held");
+    EXPECT_FALSE(coach.isThinking());
+}
+
+TEST_F(AICoachTest, AKeyThatCannotBeReadIsSaidAndReadAgainForTheNextQuestion) {
+    configure(Provider::openai, "sk-stored");
+    secrets.setFailing(true);
+    CoachSettingsStore failing(secrets, folder, {}, "com.halvane.tovira", "coach-api-key",
+                               platform::Offload{loop, loop});
+    AICoach coach({failing, client, loop, workers, loop}, nullptr, "qivra");
+    loop.runUntilIdle();
+    EXPECT_EQ(failing.keyState(), CoachSettingsStore::KeyState::failed);
+
+    EXPECT_EQ(ask(coach, "Which key?"), std::nullopt);
+    EXPECT_EQ(coach.error(),
+              "The API key could not be read. The keyring did not answer: The simulated keyring "
+              "is set to fail.");
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_FALSE(coach.isThinking());
+
+    secrets.setFailing(false);
+    ASSERT_TRUE(ask(coach, "Which key now?"));
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.lastHeader("Authorization"), "Bearer sk-stored");
 }
 
 TEST_F(AICoachTest, RefusalsKeepTheQuestionAndReachNoServer) {

@@ -105,19 +105,19 @@ TEST_F(CoachSettingsStoreTest, SwitchingBackRestoresModelEndpointAndKey) {
 
     auto reloaded = makeStore();
     EXPECT_EQ(reloaded->config(), store->config());
-    EXPECT_EQ(reloaded->savedAPIKey(Provider::anthropic), "sk-ant");
+    EXPECT_EQ(reloaded->storedKey(Provider::anthropic), "sk-ant");
 }
 
 TEST_F(CoachSettingsStoreTest, KeysTypedBeforeASwitchReachTheKeyring) {
     auto store = makeStore();
     secrets.setFailing(true);
     store->setApiKey("typed");  // the keyring is down: the key stays in memory
-    EXPECT_EQ(store->savedAPIKey(Provider::openai), "typed");
+    EXPECT_EQ(store->apiKey(), "typed");
     EXPECT_TRUE(store->hasSavedKey(Provider::openai));
     secrets.setFailing(false);
     store->selectProvider(Provider::gemini);
     EXPECT_EQ(keyItem("coach-api-key.openai"), "typed");
-    EXPECT_EQ(store->savedAPIKey(Provider::openai), "typed");
+    EXPECT_EQ(store->storedKey(Provider::openai), "typed");
 }
 
 TEST_F(CoachSettingsStoreTest, AKeyringThatFailedAtLoadKeepsItsKeyAcrossASwitch) {

@@ -232,6 +232,30 @@ TEST(TeachAnalysisTest, AnAnalysisEndsInASuggestionOrTheMessageThatSaysWhyNot) {
     }
 }
 
+// The coach's settings come only once the keyring has read the key: the
+// analysis waits for them, never asking without the key meanwhile.
+TEST(TeachAnalysisTest, AnAnalysisAskedBeforeTheCoachsKeyIsReadWaitsForIt) {
+    TeachRig rig;
+    rig.model.proposes(proposal);
+    rig.model.holdsConfig = true;
+    rig.recorder.startRecording();
+    rig.type("hello");
+    rig.recorder.stopRecording();
+    rig.recorder.analyze();
+    rig.recorder.analyze();
+    rig.settle();
+    EXPECT_EQ(rig.recorder.analysisState->phase, Phase::analyzing);
+    EXPECT_TRUE(rig.server.requests().empty());
+
+    ASSERT_TRUE(rig.model.heldUse) << "the recorder never asked for the settings";
+    rig.model.heldUse(rig.config);
+    ASSERT_TRUE(
+        rig.loop.runUntil([&] { return rig.recorder.analysisState->phase == Phase::complete; },
+                          platform::seconds(60)));
+    ASSERT_EQ(rig.server.requests().size(), 1u);
+    EXPECT_EQ(rig.server.lastHeader("Authorization"), "Bearer sk-test");
+}
+
 TEST(TeachAnalysisTest, OneRequestAtATimeWithTheTeachModelAndThePromptAsOneMessage) {
     TeachRig rig;
     rig.config.model = "gpt-4o";

@@ -61,7 +61,7 @@ TEST(TeachDesktopTest, ARecordingOfTheControlsKeepsThePasswordOut) {
                             desktop.loop,
                             desktop.loop,
                             client,
-                            [] { return tovira::CoachConfig{}; }});
+                            [](auto use) { use(tovira::CoachConfig{}); }});
     ASSERT_TRUE(recorder.inputStatus().available) << recorder.inputStatus().message;
     recorder.startRecording();
     ASSERT_TRUE(*recorder.isRecording);

@@ -40,7 +40,12 @@ struct TeachModelServer {
                 loop,
                 loop,
                 client,
-                [this] { return config; },
+                [this](auto use) {
+                    if (holdsConfig)
+                        heldUse = std::move(use);
+                    else
+                        use(config);
+                },
                 {"en_US", "UTC"}};
     }
 
@@ -49,6 +54,10 @@ struct TeachModelServer {
     tovira::UnsupportedOnDeviceRuntime runtime;
     tovira::LLMClient client{http, runtime, hosts(server.baseURL())};
     tovira::CoachConfig config;
+    // Holds the settings back, as the keyring does while it reads the key;
+    // heldUse then takes them.
+    bool holdsConfig = false;
+    std::function<void(tovira::CoachConfig)> heldUse;
 
 private:
     static tovira::LLMClientOptions hosts(const std::string& url) {

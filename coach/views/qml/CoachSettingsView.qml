@@ -149,6 +149,12 @@ ScrollView {
                         Item { Layout.fillWidth: true }
                     }
                     Label {
+                        visible: text !== ""
+                        text: root.settings.keyMessage
+                        color: "#c01c28"
+                        wrapMode: Text.Wrap; Layout.fillWidth: true
+                    }
+                    Label {
                         text: root.settings.keyCaption
                         wrapMode: Text.Wrap; font.pixelSize: 11; opacity: 0.7; Layout.fillWidth: true
                     }
