@@ -29,7 +29,10 @@ Pane {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
-            delegate: ItemDelegate {
+            // Plain items, the gear made only on the rows that have one:
+            // rows are most of what the sidebar costs the window's first
+            // frame.
+            delegate: Item {
                 id: row
 
                 required property int index
@@ -44,94 +47,111 @@ Pane {
                 required property bool expanded
                 required property bool isContext
 
-                objectName: kind === "entry" ? "sidebarRow:" + key
-                          : kind === "group" ? "sidebarGroup:" + group : "sidebarHeader"
-                width: ListView.view.width
-                height: kind === "header" ? 26 : (subtitle !== "" ? 40 : 28)
-                leftPadding: kind === "entry" && group >= 0 ? 26 : 10
-                rightPadding: 6
-                enabled: kind !== "header"
-                highlighted: kind === "entry" && key === sidebar.editor.selectedSidebarKey
-                hoverEnabled: true
-                text: title
-                ToolTip.visible: hovered && tooltip !== ""
-                ToolTip.text: tooltip
-                ToolTip.delay: 600
+                readonly property bool highlighted: kind === "entry" && key === sidebar.editor.selectedSidebarKey
 
-                onClicked: {
+                function activate() {
                     if (kind === "group")
                         sidebar.editor.toggleGroup(group)
                     else if (kind === "entry")
                         sidebar.editor.selectedSidebarKey = key
                 }
 
-                // Drawn with plain items, made per row only where the row
-                // needs them: rows are most of what the sidebar costs the
-                // window's first frame.
-                contentItem: Item {
-                    implicitHeight: Math.max(rowSymbol.height, titleLine.implicitHeight + subtitleLine.height)
-                    Image {
-                        id: rowSymbol
-                        readonly property int side: row.kind === "entry" ? 18 : 12
-                        visible: row.kind !== "header"
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: side
-                        height: side
-                        sourceSize: Qt.size(side, side)
-                        rotation: row.kind === "group" && !row.expanded ? 90 : 0
-                        source: row.kind === "group"
-                                ? "image://symbol/" + (row.expanded ? "chevron.down" : "chevron.up") + "?color="
-                                  + encodeURIComponent(row.palette.placeholderText)
-                              : row.kind !== "entry" ? ""
-                              : row.rowIcon.startsWith("image://symbol/") && !row.rowIcon.startsWith("image://symbol/icon:")
-                                ? row.rowIcon + "?color=" + encodeURIComponent(row.highlighted ? row.palette.highlightedText : row.palette.highlight)
-                                : row.rowIcon
+                objectName: kind === "entry" ? "sidebarRow:" + key
+                          : kind === "group" ? "sidebarGroup:" + group : "sidebarHeader"
+                width: ListView.view.width
+                height: kind === "header" ? 26 : (subtitle !== "" ? 40 : 28)
+                enabled: kind !== "header"
+                Accessible.role: kind === "header" ? Accessible.StaticText : Accessible.ListItem
+                Accessible.name: title
+                Accessible.selected: highlighted
+                Accessible.onPressAction: activate()
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: row.highlighted ? sidebar.palette.highlight
+                         : pointer.pressed ? sidebar.palette.midlight : sidebar.palette.base
+                }
+                MouseArea {
+                    id: pointer
+                    anchors.fill: parent
+                    hoverEnabled: row.tooltip !== ""
+                    onClicked: row.activate()
+                }
+                // The tip is made while the pointer rests on the row.
+                Loader {
+                    active: pointer.containsMouse
+                    sourceComponent: ToolTip {
+                        parent: row
+                        visible: true
+                        delay: 600
+                        text: row.tooltip
                     }
-                    Text {
-                        id: titleLine
-                        x: rowSymbol.visible ? rowSymbol.width + 6 : 0
-                        y: row.kind === "header" ? 6 + (parent.height - 6 - height) / 2
-                                                 : (parent.height - height - subtitleLine.height) / 2
-                        width: (gear.active ? gear.x - 6 : parent.width) - x
-                        text: row.title
-                        elide: Text.ElideRight
-                        textFormat: Text.PlainText
-                        font.pixelSize: row.kind === "header" ? 11 : row.font.pixelSize
-                        font.bold: row.kind !== "entry"
-                        color: row.kind === "header" ? row.palette.placeholderText
-                             : row.highlighted ? row.palette.highlightedText : row.palette.text
-                    }
-                    Text {
-                        id: subtitleLine
-                        visible: row.subtitle !== ""
-                        x: titleLine.x
-                        y: titleLine.y + titleLine.height + 1
-                        width: titleLine.width
-                        height: visible ? implicitHeight : 0
+                }
+                Image {
+                    id: rowSymbol
+                    readonly property int side: row.kind === "entry" ? 18 : 12
+                    visible: row.kind !== "header"
+                    x: row.kind === "entry" && row.group >= 0 ? 26 : 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: side
+                    height: side
+                    sourceSize: Qt.size(side, side)
+                    rotation: row.kind === "group" && !row.expanded ? 90 : 0
+                    source: row.kind === "group"
+                            ? "image://symbol/" + (row.expanded ? "chevron.down" : "chevron.up") + "?color="
+                              + encodeURIComponent(sidebar.palette.placeholderText)
+                          : row.kind !== "entry" ? ""
+                          : row.rowIcon.startsWith("image://symbol/") && !row.rowIcon.startsWith("image://symbol/icon:")
+                            ? row.rowIcon + "?color=" + encodeURIComponent(row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.highlight)
+                            : row.rowIcon
+                }
+                Text {
+                    id: titleLine
+                    x: rowSymbol.visible ? rowSymbol.x + rowSymbol.width + 6 : rowSymbol.x
+                    y: row.kind === "header" ? 6 + (parent.height - 6 - height) / 2
+                                             : (parent.height - height - subtitleLine.height) / 2
+                    width: (gear.active ? gear.x - 6 : parent.width - 6) - x
+                    text: row.title
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                    font.pixelSize: row.kind === "header" ? 11 : sidebar.font.pixelSize
+                    font.bold: row.kind !== "entry"
+                    color: row.kind === "header" ? sidebar.palette.placeholderText
+                         : row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.text
+                }
+                // Only a context of an application has a second line.
+                Loader {
+                    id: subtitleLine
+                    active: row.subtitle !== ""
+                    x: titleLine.x
+                    y: titleLine.y + titleLine.height + 1
+                    width: titleLine.width
+                    sourceComponent: Text {
                         text: row.subtitle
                         elide: Text.ElideRight
                         textFormat: Text.PlainText
                         font.pixelSize: 10
-                        color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
+                        color: row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.placeholderText
                     }
-                    Loader {
-                        id: gear
-                        active: row.preferencesTab >= 0
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        sourceComponent: ToolButton {
-                            objectName: "gear:" + row.key
-                            implicitWidth: 20
-                            implicitHeight: 20
-                            padding: 2
-                            icon.source: "image://symbol/gearshape?color=" + encodeURIComponent(row.palette.placeholderText)
-                            icon.width: 11
-                            icon.height: 11
-                            icon.color: "transparent"
-                            ToolTip.visible: hovered
-                            ToolTip.text: row.title + " Preferences"
-                            onClicked: sidebar.editor.openPreferencesTab(row.preferencesTab)
-                        }
+                }
+                Loader {
+                    id: gear
+                    active: row.preferencesTab >= 0
+                    anchors.right: parent.right
+                    anchors.rightMargin: 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceComponent: ToolButton {
+                        objectName: "gear:" + row.key
+                        implicitWidth: 20
+                        implicitHeight: 20
+                        padding: 2
+                        icon.source: "image://symbol/gearshape?color=" + encodeURIComponent(sidebar.palette.placeholderText)
+                        icon.width: 11
+                        icon.height: 11
+                        icon.color: "transparent"
+                        ToolTip.visible: hovered
+                        ToolTip.text: row.title + " Preferences"
+                        onClicked: sidebar.editor.openPreferencesTab(row.preferencesTab)
                     }
                 }
             }
@@ -161,10 +181,13 @@ Pane {
                 anchors.leftMargin: 8
                 anchors.rightMargin: 8
                 spacing: 4
-                Label {
+                Text {
                     text: qsTr("Contexts:")
+                    textFormat: Text.PlainText
                     font.pixelSize: 11
                     color: sidebar.palette.placeholderText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
                 ListFooterButton {
                     id: addButton
@@ -202,11 +225,14 @@ Pane {
                     onClicked: sidebar.editor.deleteSelectedContext()
                 }
                 Item { Layout.fillWidth: true }
-                Label {
+                Text {
                     objectName: "contextsCount"
                     text: sidebar.editor.contextsCountText
+                    textFormat: Text.PlainText
                     font.pixelSize: 11
                     color: sidebar.palette.placeholderText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }
