@@ -29,7 +29,8 @@ Pane {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
-            // Plain items, the gear made only on the rows that have one:
+            // Plain items, the gear made only on the rows that have one, and
+            // the clicks and tips handled by the list for every row at once:
             // rows are most of what the sidebar costs the window's first
             // frame.
             delegate: Item {
@@ -68,24 +69,7 @@ Pane {
 
                 Rectangle {
                     anchors.fill: parent
-                    color: row.highlighted ? sidebar.palette.highlight
-                         : pointer.pressed ? sidebar.palette.midlight : sidebar.palette.base
-                }
-                MouseArea {
-                    id: pointer
-                    anchors.fill: parent
-                    hoverEnabled: row.tooltip !== ""
-                    onClicked: row.activate()
-                }
-                // The tip is made while the pointer rests on the row.
-                Loader {
-                    active: pointer.containsMouse
-                    sourceComponent: ToolTip {
-                        parent: row
-                        visible: true
-                        delay: 600
-                        text: row.tooltip
-                    }
+                    color: row.highlighted ? sidebar.palette.highlight : sidebar.palette.base
                 }
                 Image {
                     id: rowSymbol
@@ -156,11 +140,35 @@ Pane {
                 }
             }
 
+            function rowAt(position) {
+                return list.itemAt(position.x + list.contentX, position.y + list.contentY)
+            }
+            TapHandler {
+                acceptedButtons: Qt.LeftButton
+                onTapped: point => {
+                    const row = list.rowAt(point.position)
+                    if (row)
+                        row.activate()
+                }
+            }
+            HoverHandler { id: listHover }
+            readonly property Item hoveredRow: listHover.hovered ? rowAt(listHover.point.position) : null
+            // The tip of the row under the pointer, made while it rests there.
+            Loader {
+                active: list.hoveredRow !== null && list.hoveredRow.tooltip !== ""
+                sourceComponent: ToolTip {
+                    parent: list.hoveredRow
+                    visible: true
+                    delay: 600
+                    text: list.hoveredRow ? list.hoveredRow.tooltip : ""
+                }
+            }
+
             // A right click on a context (or on Universal) opens its menu.
             TapHandler {
                 acceptedButtons: Qt.RightButton
                 onTapped: (point) => {
-                    const row = list.itemAt(point.position.x + list.contentX, point.position.y + list.contentY)
+                    const row = list.rowAt(point.position)
                     if (!row || row.kind !== "entry" || !(row.isContext || row.key === "universal"))
                         return
                     const loader = row.isContext ? contextMenu : universalMenu

@@ -24,6 +24,16 @@ ColumnLayout {
         cacheBuffer: 0
         Accessible.role: Accessible.List
         Accessible.name: qsTr("Shortcuts")
+        // A click selects the row under it, Ctrl-click adds it: one handler
+        // for every row.
+        TapHandler {
+            id: tap
+            onTapped: eventPoint => {
+                const row = rows.itemAt(eventPoint.position.x + rows.contentX, eventPoint.position.y + rows.contentY)
+                if (row)
+                    view.list.select(row.shortcutID, (tap.point.modifiers & Qt.ControlModifier) !== 0)
+            }
+        }
         // Plain items: rows are most of what the list costs a frame.
         delegate: Item {
             id: entry
@@ -40,14 +50,7 @@ ColumnLayout {
             Accessible.onPressAction: view.list.select(shortcutID, false)
             Rectangle {
                 anchors.fill: parent
-                color: entry.selected ? view.palette.highlight
-                     : pointer.pressed ? view.palette.midlight : view.palette.base
-            }
-            MouseArea {
-                id: pointer
-                anchors.fill: parent
-                onClicked: mouse => view.list.select(entry.shortcutID,
-                                                     (mouse.modifiers & Qt.ControlModifier) !== 0)
+                color: entry.selected ? view.palette.highlight : view.palette.base
             }
             Text {
                 id: nameLine
