@@ -59,7 +59,7 @@ Pane {
 
                 objectName: kind === "entry" ? "sidebarRow:" + key
                           : kind === "group" ? "sidebarGroup:" + group : "sidebarHeader"
-                width: ListView.view.width
+                width: list.width
                 height: kind === "header" ? 26 : (subtitle !== "" ? 40 : 28)
                 enabled: kind !== "header"
                 Accessible.role: kind === "header" ? Accessible.StaticText : Accessible.ListItem
