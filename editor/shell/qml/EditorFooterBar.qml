@@ -12,10 +12,19 @@ ToolBar {
     position: ToolBar.Footer
     implicitHeight: 36
 
-    component Caption: Label {
+    // Plain texts and dots: a Label costs the window's first frame more.
+    component Caption: Text {
         font.pixelSize: 11
         color: bar.palette.placeholderText
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+    component Dot: Rectangle {
+        width: 2
+        height: 2
+        radius: 1
+        color: bar.palette.placeholderText
     }
 
     RowLayout {
@@ -26,12 +35,13 @@ ToolBar {
 
         RowLayout {
             spacing: 8
-            RowLayout {
+            Row {
                 spacing: 4
                 Rectangle {
                     objectName: "footerEngineDot"
-                    implicitWidth: 8
-                    implicitHeight: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 8
+                    height: 8
                     radius: 4
                     color: bar.editor.engineRunning ? "#2ec27e" : "#e01b24"
                 }
@@ -40,13 +50,13 @@ ToolBar {
                     text: bar.editor.engineRunning ? qsTr("Engine Running") : qsTr("Engine Stopped")
                 }
             }
-            Caption { text: "·" }
+            Dot {}
             Caption { objectName: "footerShortcuts"; text: bar.editor.shortcutsCountText }
-            Caption { text: "·" }
+            Dot {}
             Caption { objectName: "footerCommands"; text: bar.editor.commandsCountText }
-            Caption { text: "·" }
+            Dot {}
             Caption { objectName: "footerLaunchers"; text: bar.editor.launchersCountText }
-            Caption { text: "·"; visible: bar.editor.footerContextLabel !== "" }
+            Dot { visible: bar.editor.footerContextLabel !== "" }
             Caption {
                 objectName: "footerContext"
                 visible: text !== ""
@@ -57,16 +67,29 @@ ToolBar {
         }
         Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
         Caption { objectName: "footerVersion"; text: bar.editor.versionLabel }
-        ToolButton {
+        AbstractButton {
+            id: helpButton
             objectName: "helpButton"
-            padding: 2
-            icon.source: "image://symbol/questionmark.circle.fill?color=" + encodeURIComponent("#3584e4")
-            icon.width: 20
-            icon.height: 20
-            icon.color: "transparent"
+            implicitWidth: 24
+            implicitHeight: 24
+            padding: 0
+            hoverEnabled: true
+            text: qsTr("Open Manual")
             ToolTip.visible: hovered
-            ToolTip.text: qsTr("Open Manual")
+            ToolTip.text: text
+            Accessible.onPressAction: clicked()
             onClicked: bar.editor.openManual()
+            contentItem: Item {
+                opacity: helpButton.down ? 0.7 : 1.0
+                Image {
+                    anchors.centerIn: parent
+                    width: 20
+                    height: 20
+                    sourceSize: Qt.size(20, 20)
+                    source: "image://symbol/questionmark.circle.fill?color=" + encodeURIComponent("#3584e4")
+                }
+            }
+            background: Item {}
         }
     }
 }

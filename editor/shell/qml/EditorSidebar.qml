@@ -29,7 +29,11 @@ Pane {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
-            delegate: ItemDelegate {
+            // Plain items, the gear made only on the rows that have one, and
+            // the clicks and tips handled by the list for every row at once:
+            // rows are most of what the sidebar costs the window's first
+            // frame.
+            delegate: Item {
                 id: row
 
                 required property int index
@@ -44,95 +48,119 @@ Pane {
                 required property bool expanded
                 required property bool isContext
 
-                objectName: kind === "entry" ? "sidebarRow:" + key
-                          : kind === "group" ? "sidebarGroup:" + group : "sidebarHeader"
-                width: ListView.view.width
-                height: kind === "header" ? 26 : (subtitle !== "" ? 40 : 28)
-                leftPadding: kind === "entry" && group >= 0 ? 26 : 10
-                rightPadding: 6
-                enabled: kind !== "header"
-                highlighted: kind === "entry" && key === sidebar.editor.selectedSidebarKey
-                hoverEnabled: true
-                text: title
-                ToolTip.visible: hovered && tooltip !== ""
-                ToolTip.text: tooltip
-                ToolTip.delay: 600
+                readonly property bool highlighted: kind === "entry" && key === sidebar.editor.selectedSidebarKey
 
-                onClicked: {
+                function activate() {
                     if (kind === "group")
                         sidebar.editor.toggleGroup(group)
                     else if (kind === "entry")
                         sidebar.editor.selectedSidebarKey = key
                 }
 
-                // Drawn with plain items, made per row only where the row
-                // needs them: rows are most of what the sidebar costs the
-                // window's first frame.
-                contentItem: Item {
-                    implicitHeight: Math.max(rowSymbol.height, titleLine.implicitHeight + subtitleLine.height)
-                    Image {
-                        id: rowSymbol
-                        readonly property int side: row.kind === "entry" ? 18 : 12
-                        visible: row.kind !== "header"
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: side
-                        height: side
-                        sourceSize: Qt.size(side, side)
-                        rotation: row.kind === "group" && !row.expanded ? 90 : 0
-                        source: row.kind === "group"
-                                ? "image://symbol/" + (row.expanded ? "chevron.down" : "chevron.up") + "?color="
-                                  + encodeURIComponent(row.palette.placeholderText)
-                              : row.kind !== "entry" ? ""
-                              : row.rowIcon.startsWith("image://symbol/") && !row.rowIcon.startsWith("image://symbol/icon:")
-                                ? row.rowIcon + "?color=" + encodeURIComponent(row.highlighted ? row.palette.highlightedText : row.palette.highlight)
-                                : row.rowIcon
-                    }
-                    Text {
-                        id: titleLine
-                        x: rowSymbol.visible ? rowSymbol.width + 6 : 0
-                        y: row.kind === "header" ? 6 + (parent.height - 6 - height) / 2
-                                                 : (parent.height - height - subtitleLine.height) / 2
-                        width: (gear.active ? gear.x - 6 : parent.width) - x
-                        text: row.title
-                        elide: Text.ElideRight
-                        textFormat: Text.PlainText
-                        font.pixelSize: row.kind === "header" ? 11 : row.font.pixelSize
-                        font.bold: row.kind !== "entry"
-                        color: row.kind === "header" ? row.palette.placeholderText
-                             : row.highlighted ? row.palette.highlightedText : row.palette.text
-                    }
-                    Text {
-                        id: subtitleLine
-                        visible: row.subtitle !== ""
-                        x: titleLine.x
-                        y: titleLine.y + titleLine.height + 1
-                        width: titleLine.width
-                        height: visible ? implicitHeight : 0
+                objectName: kind === "entry" ? "sidebarRow:" + key
+                          : kind === "group" ? "sidebarGroup:" + group : "sidebarHeader"
+                width: list.width
+                height: kind === "header" ? 26 : (subtitle !== "" ? 40 : 28)
+                enabled: kind !== "header"
+                Accessible.role: kind === "header" ? Accessible.StaticText : Accessible.ListItem
+                Accessible.name: title
+                Accessible.selected: highlighted
+                Accessible.onPressAction: activate()
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: row.highlighted ? sidebar.palette.highlight : sidebar.palette.base
+                }
+                Image {
+                    id: rowSymbol
+                    readonly property int side: row.kind === "entry" ? 18 : 12
+                    visible: row.kind !== "header"
+                    x: row.kind === "entry" && row.group >= 0 ? 26 : 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: side
+                    height: side
+                    sourceSize: Qt.size(side, side)
+                    rotation: row.kind === "group" && !row.expanded ? 90 : 0
+                    source: row.kind === "group"
+                            ? "image://symbol/" + (row.expanded ? "chevron.down" : "chevron.up") + "?color="
+                              + encodeURIComponent(sidebar.palette.placeholderText)
+                          : row.kind !== "entry" ? ""
+                          : row.rowIcon.startsWith("image://symbol/") && !row.rowIcon.startsWith("image://symbol/icon:")
+                            ? row.rowIcon + "?color=" + encodeURIComponent(row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.highlight)
+                            : row.rowIcon
+                }
+                Text {
+                    id: titleLine
+                    x: rowSymbol.visible ? rowSymbol.x + rowSymbol.width + 6 : rowSymbol.x
+                    y: row.kind === "header" ? 6 + (parent.height - 6 - height) / 2
+                                             : (parent.height - height - subtitleLine.height) / 2
+                    width: (gear.active ? gear.x - 6 : parent.width - 6) - x
+                    text: row.title
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                    font.pixelSize: row.kind === "header" ? 11 : sidebar.font.pixelSize
+                    font.bold: row.kind !== "entry"
+                    color: row.kind === "header" ? sidebar.palette.placeholderText
+                         : row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.text
+                }
+                // Only a context of an application has a second line.
+                Loader {
+                    id: subtitleLine
+                    active: row.subtitle !== ""
+                    x: titleLine.x
+                    y: titleLine.y + titleLine.height + 1
+                    width: titleLine.width
+                    sourceComponent: Text {
                         text: row.subtitle
                         elide: Text.ElideRight
                         textFormat: Text.PlainText
                         font.pixelSize: 10
-                        color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
+                        color: row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.placeholderText
                     }
-                    Loader {
-                        id: gear
-                        active: row.preferencesTab >= 0
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        sourceComponent: ToolButton {
-                            objectName: "gear:" + row.key
-                            implicitWidth: 20
-                            implicitHeight: 20
-                            padding: 2
-                            icon.source: "image://symbol/gearshape?color=" + encodeURIComponent(row.palette.placeholderText)
-                            icon.width: 11
-                            icon.height: 11
-                            icon.color: "transparent"
-                            ToolTip.visible: hovered
-                            ToolTip.text: row.title + " Preferences"
-                            onClicked: sidebar.editor.openPreferencesTab(row.preferencesTab)
-                        }
+                }
+                Loader {
+                    id: gear
+                    active: row.preferencesTab >= 0
+                    anchors.right: parent.right
+                    anchors.rightMargin: 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceComponent: ToolButton {
+                        objectName: "gear:" + row.key
+                        implicitWidth: 20
+                        implicitHeight: 20
+                        padding: 2
+                        icon.source: "image://symbol/gearshape?color=" + encodeURIComponent(sidebar.palette.placeholderText)
+                        icon.width: 11
+                        icon.height: 11
+                        icon.color: "transparent"
+                        ToolTip.visible: hovered
+                        ToolTip.text: row.title + " Preferences"
+                        onClicked: sidebar.editor.openPreferencesTab(row.preferencesTab)
                     }
+                }
+            }
+
+            function rowAt(position) {
+                return list.itemAt(position.x + list.contentX, position.y + list.contentY)
+            }
+            TapHandler {
+                acceptedButtons: Qt.LeftButton
+                onTapped: point => {
+                    const row = list.rowAt(point.position)
+                    if (row)
+                        row.activate()
+                }
+            }
+            HoverHandler { id: listHover }
+            readonly property Item hoveredRow: listHover.hovered ? rowAt(listHover.point.position) : null
+            // The tip of the row under the pointer, made while it rests there.
+            Loader {
+                active: list.hoveredRow !== null && list.hoveredRow.tooltip !== ""
+                sourceComponent: ToolTip {
+                    parent: list.hoveredRow
+                    visible: true
+                    delay: 600
+                    text: list.hoveredRow ? list.hoveredRow.tooltip : ""
                 }
             }
 
@@ -140,7 +168,7 @@ Pane {
             TapHandler {
                 acceptedButtons: Qt.RightButton
                 onTapped: (point) => {
-                    const row = list.itemAt(point.position.x + list.contentX, point.position.y + list.contentY)
+                    const row = list.rowAt(point.position)
                     if (!row || row.kind !== "entry" || !(row.isContext || row.key === "universal"))
                         return
                     const loader = row.isContext ? contextMenu : universalMenu
@@ -161,10 +189,13 @@ Pane {
                 anchors.leftMargin: 8
                 anchors.rightMargin: 8
                 spacing: 4
-                Label {
+                Text {
                     text: qsTr("Contexts:")
+                    textFormat: Text.PlainText
                     font.pixelSize: 11
                     color: sidebar.palette.placeholderText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
                 ListFooterButton {
                     id: addButton
@@ -202,11 +233,14 @@ Pane {
                     onClicked: sidebar.editor.deleteSelectedContext()
                 }
                 Item { Layout.fillWidth: true }
-                Label {
+                Text {
                     objectName: "contextsCount"
                     text: sidebar.editor.contextsCountText
+                    textFormat: Text.PlainText
                     font.pixelSize: 11
                     color: sidebar.palette.placeholderText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }

@@ -9,21 +9,35 @@ ToolBar {
 
     required property var editor
 
-    component SymbolButton: ToolButton {
+    // A flat symbol button drawn with plain items: a Fusion tool button costs
+    // the window's first frame several times as much.
+    component SymbolButton: AbstractButton {
         id: symbolButton
         property string symbol
         property string helpText
         implicitWidth: 30
         implicitHeight: 28
-        padding: 4
-        icon.source: "image://symbol/" + symbol + "?color=" + encodeURIComponent(palette.buttonText)
-        icon.width: 18
-        icon.height: 18
-        icon.color: "transparent"
-        display: AbstractButton.IconOnly
+        padding: 0
+        hoverEnabled: true
         text: helpText
         ToolTip.visible: hovered
         ToolTip.text: helpText
+        Accessible.onPressAction: clicked()
+        background: Rectangle {
+            radius: 4
+            visible: symbolButton.down || symbolButton.hovered
+            color: symbolButton.down ? toolbar.palette.mid : toolbar.palette.midlight
+        }
+        contentItem: Item {
+            Image {
+                anchors.centerIn: parent
+                width: 18
+                height: 18
+                sourceSize: Qt.size(18, 18)
+                opacity: symbolButton.enabled ? 1.0 : 0.35
+                source: "image://symbol/" + symbolButton.symbol + "?color=" + encodeURIComponent(toolbar.palette.buttonText)
+            }
+        }
     }
     component Separator: Rectangle {
         implicitWidth: 1
@@ -51,23 +65,26 @@ ToolBar {
                 color: toolbar.editor.engineRunning ? Qt.rgba(0.18, 0.76, 0.49, 0.1)
                                                     : Qt.rgba(0.88, 0.11, 0.14, 0.08)
             }
-            contentItem: RowLayout {
+            contentItem: Row {
+                leftPadding: 6
+                rightPadding: 6
+                topPadding: 3
+                bottomPadding: 3
                 spacing: 5
-                Item { implicitWidth: 1 }
                 Rectangle {
-                    implicitWidth: 8
-                    implicitHeight: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 8
+                    height: 8
                     radius: 4
                     color: toolbar.editor.engineRunning ? "#2ec27e" : Qt.rgba(0.88, 0.11, 0.14, 0.6)
                 }
-                Label {
+                Text {
                     text: engineButton.text
+                    textFormat: Text.PlainText
                     font.pixelSize: 11
                     font.weight: Font.Medium
-                    topPadding: 3
-                    bottomPadding: 3
+                    color: toolbar.palette.windowText
                 }
-                Item { implicitWidth: 1 }
             }
         }
 
@@ -95,36 +112,45 @@ ToolBar {
                 color: saveButton.pressed ? toolbar.palette.mid
                                           : saveButton.hovered ? toolbar.palette.midlight : "transparent"
             }
-            contentItem: RowLayout {
+            contentItem: Row {
+                leftPadding: 4
+                rightPadding: 4
+                topPadding: 4
+                bottomPadding: 4
                 spacing: 4
-                Item { implicitWidth: 0 }
                 Image {
+                    anchors.verticalCenter: parent.verticalCenter
                     sourceSize: Qt.size(14, 14)
                     source: "image://symbol/bolt.circle.fill?color=" + encodeURIComponent(toolbar.palette.buttonText)
                 }
-                Label {
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
                     text: saveButton.text
+                    textFormat: Text.PlainText
                     font.pixelSize: 11
-                    topPadding: 4
-                    bottomPadding: 4
+                    color: toolbar.palette.windowText
                 }
-                Label {
-                    objectName: "stepBadge"
-                    visible: toolbar.editor.guideStepCondition
-                    text: qsTr("Step 3")
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
-                    leftPadding: 4
-                    rightPadding: 4
-                    topPadding: 1
-                    bottomPadding: 1
-                    background: Rectangle {
-                        radius: height / 2
-                        color: Qt.rgba(1, 1, 1, 0.85)
-                        border.color: toolbar.palette.highlight
+                // Shown only while the guide points here.
+                Loader {
+                    anchors.verticalCenter: parent.verticalCenter
+                    active: toolbar.editor.guideStepCondition
+                    visible: active
+                    sourceComponent: Label {
+                        objectName: "stepBadge"
+                        text: qsTr("Step 3")
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                        leftPadding: 4
+                        rightPadding: 4
+                        topPadding: 1
+                        bottomPadding: 1
+                        background: Rectangle {
+                            radius: height / 2
+                            color: Qt.rgba(1, 1, 1, 0.85)
+                            border.color: toolbar.palette.highlight
+                        }
                     }
                 }
-                Item { implicitWidth: 0 }
             }
         }
 

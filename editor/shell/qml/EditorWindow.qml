@@ -12,35 +12,62 @@ EditorWindowFrame {
 
     alerts: editor.alerts
     header: EditorToolbar { editor: window.editor }
+    // A menu's items are made when it first opens: hidden menu items cost
+    // the window's first frame as much as shown controls.
     menuBar: MenuBar {
         Menu {
+            id: applicationMenu
+            property bool made: false
             title: qsTr("Qivra Pro")
-            Action {
-                text: qsTr("Preferences…")
-                shortcut: "Ctrl+,"
-                onTriggered: window.editor.showPreferences()
+            onAboutToShow: made = true
+            Repeater {
+                model: applicationMenu.made ? 1 : 0
+                MenuItem {
+                    text: qsTr("Preferences…")
+                    onTriggered: window.editor.showPreferences()
+                }
             }
             // Follows the application's updater when it handed one over.
-            Action {
-                text: qsTr("Check for Updates...")
-                enabled: typeof checkForUpdates !== "undefined" && checkForUpdates.canCheckForUpdates
-                onTriggered: checkForUpdates.checkForUpdates()
+            Repeater {
+                model: applicationMenu.made ? 1 : 0
+                MenuItem {
+                    text: qsTr("Check for Updates...")
+                    enabled: typeof checkForUpdates !== "undefined" && checkForUpdates.canCheckForUpdates
+                    onTriggered: checkForUpdates.checkForUpdates()
+                }
             }
         }
         Menu {
+            id: helpMenu
+            property bool made: false
             title: qsTr("Help")
-            Action {
-                text: qsTr("Export Support Report…")
-                onTriggered: window.editor.exportSupportReport()
+            onAboutToShow: made = true
+            Repeater {
+                model: helpMenu.made ? 1 : 0
+                MenuItem {
+                    text: qsTr("Export Support Report…")
+                    onTriggered: window.editor.exportSupportReport()
+                }
             }
-            Action {
-                text: qsTr("Qivra Pro Help")
-                shortcut: "Ctrl+?"
-                onTriggered: window.editor.openManual()
+            Repeater {
+                model: helpMenu.made ? 1 : 0
+                MenuItem {
+                    text: qsTr("Qivra Pro Help")
+                    onTriggered: window.editor.openManual()
+                }
             }
         }
     }
 
+    // The menus' keys, live before a menu was ever opened.
+    Shortcut {
+        sequence: "Ctrl+,"
+        onActivated: window.editor.showPreferences()
+    }
+    Shortcut {
+        sequence: "Ctrl+?"
+        onActivated: window.editor.openManual()
+    }
     Shortcut {
         sequence: "Ctrl+S"
         onActivated: window.editor.saveAndActivate()

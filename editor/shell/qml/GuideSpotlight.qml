@@ -22,52 +22,61 @@ Item {
     visible: active
     z: 10
 
-    // The halo: concentric rings fading outward, wider while pulsing.
-    Repeater {
-        model: 3
-        Rectangle {
-            required property int index
-            readonly property real spread: (index + 1) * (10 + 6 * spotlight.phase) / 3
-            anchors.centerIn: parent
-            width: spotlight.width + 2 * spread
-            height: spotlight.height + 2 * spread
-            radius: spotlight.shapeRadius + spread
-            color: "transparent"
-            border.width: spread / (index + 1)
-            border.color: Qt.rgba(1.0, 0.58, 0.0, (0.22 + 0.14 * spotlight.phase) / (index + 2))
-        }
-    }
-    // The glow, under the control's own drawing.
-    Rectangle {
-        objectName: "spotlightGlow"
+    onActiveChanged: if (!active) phase = 0
+
+    // Made only while active: an idle spotlight costs its window nothing.
+    Loader {
         anchors.fill: parent
-        z: -1
-        radius: spotlight.shapeRadius
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: Qt.rgba(1.0, 0.58, 0.0, spotlight.circular ? 0.22 : 0.18) }
-            GradientStop {
-                position: 1
-                color: Qt.rgba(spotlight.accent.r, spotlight.accent.g, spotlight.accent.b, 0.10)
+        active: spotlight.active
+        sourceComponent: Item {
+            // The halo: concentric rings fading outward, wider while pulsing.
+            Repeater {
+                model: 3
+                Rectangle {
+                    required property int index
+                    readonly property real spread: (index + 1) * (10 + 6 * spotlight.phase) / 3
+                    anchors.centerIn: parent
+                    width: spotlight.width + 2 * spread
+                    height: spotlight.height + 2 * spread
+                    radius: spotlight.shapeRadius + spread
+                    color: "transparent"
+                    border.width: spread / (index + 1)
+                    border.color: Qt.rgba(1.0, 0.58, 0.0, (0.22 + 0.14 * spotlight.phase) / (index + 2))
+                }
+            }
+            // The glow, under the control's own drawing.
+            Rectangle {
+                objectName: "spotlightGlow"
+                anchors.fill: parent
+                z: -1
+                radius: spotlight.shapeRadius
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: Qt.rgba(1.0, 0.58, 0.0, spotlight.circular ? 0.22 : 0.18) }
+                    GradientStop {
+                        position: 1
+                        color: Qt.rgba(spotlight.accent.r, spotlight.accent.g, spotlight.accent.b, 0.10)
+                    }
+                }
+            }
+            Rectangle {
+                objectName: "spotlightRing"
+                anchors.fill: parent
+                radius: spotlight.shapeRadius
+                color: "transparent"
+                border.width: 2 + 0.5 * spotlight.phase
+                border.color: Qt.rgba(1.0, 0.58, 0.0, 0.95)
+                scale: 1 + 0.01 * spotlight.phase
+            }
+
+            SequentialAnimation {
+                objectName: "spotlightPulse"
+                running: spotlight.pulsing && spotlight.visible
+                loops: Animation.Infinite
+                NumberAnimation { target: spotlight; property: "phase"; from: 0; to: 1; duration: 1100; easing.type: Easing.InOutQuad }
+                NumberAnimation { target: spotlight; property: "phase"; from: 1; to: 0; duration: 1100; easing.type: Easing.InOutQuad }
+                onRunningChanged: if (!running) spotlight.phase = 0
             }
         }
-    }
-    Rectangle {
-        objectName: "spotlightRing"
-        anchors.fill: parent
-        radius: spotlight.shapeRadius
-        color: "transparent"
-        border.width: 2 + 0.5 * spotlight.phase
-        border.color: Qt.rgba(1.0, 0.58, 0.0, 0.95)
-        scale: 1 + 0.01 * spotlight.phase
-    }
-
-    SequentialAnimation on phase {
-        objectName: "spotlightPulse"
-        running: spotlight.pulsing && spotlight.visible
-        loops: Animation.Infinite
-        NumberAnimation { from: 0; to: 1; duration: 1100; easing.type: Easing.InOutQuad }
-        NumberAnimation { from: 1; to: 0; duration: 1100; easing.type: Easing.InOutQuad }
-        onRunningChanged: if (!running) spotlight.phase = 0
     }
 }

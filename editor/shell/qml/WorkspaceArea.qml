@@ -53,26 +53,54 @@ ColumnLayout {
                     }
                 }
             }
-            TabBar {
-                id: tabs
+            // The tab picker, drawn with plain items (a Fusion tab bar costs
+            // the window's first frame several times as much); each tab is a
+            // page tab to a screen reader.
+            Row {
                 objectName: "tabPicker"
-                currentIndex: area.editor.selectedTab
-                onCurrentIndexChanged: area.editor.selectedTab = currentIndex
-                ToolTip.visible: hovered
+                HoverHandler { id: tabsHover }
+                ToolTip.visible: tabsHover.hovered
                 ToolTip.text: qsTr("Choose the main workspace: Shortcuts, Menus, or Palettes.")
-                hoverEnabled: true
                 Repeater {
                     model: [["Shortcuts", "keyboard"], ["Menus", "filemenu.and.cursorarrow"],
                             ["Palettes", "square.grid.3x3"]]
-                    TabButton {
+                    Rectangle {
+                        id: tab
                         required property var modelData
+                        required property int index
+                        readonly property bool chosen: area.editor.selectedTab === index
+                        function choose() { area.editor.selectedTab = index }
                         objectName: "tab" + modelData[0]
-                        text: modelData[0]
-                        width: implicitWidth
-                        icon.source: "image://symbol/" + modelData[1] + "?color=" + encodeURIComponent(palette.buttonText)
-                        icon.width: 14
-                        icon.height: 14
-                        icon.color: "transparent"
+                        width: tabLabel.implicitWidth + 16
+                        height: 26
+                        color: chosen ? area.palette.mid : area.palette.button
+                        border.color: activeFocus ? area.palette.highlight : area.palette.mid
+                        border.width: activeFocus ? 2 : 1
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.PageTab
+                        Accessible.name: modelData[0]
+                        Accessible.selected: chosen
+                        Accessible.onPressAction: choose()
+                        Keys.onSpacePressed: choose()
+                        TapHandler { onTapped: tab.choose() }
+                        Row {
+                            id: tabLabel
+                            anchors.centerIn: parent
+                            spacing: 5
+                            Image {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 14
+                                height: 14
+                                sourceSize: Qt.size(14, 14)
+                                source: "image://symbol/" + tab.modelData[1] + "?color=" + encodeURIComponent(area.palette.buttonText)
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: tab.modelData[0]
+                                textFormat: Text.PlainText
+                                color: area.palette.buttonText
+                            }
+                        }
                     }
                 }
             }

@@ -24,7 +24,18 @@ ColumnLayout {
         cacheBuffer: 0
         Accessible.role: Accessible.List
         Accessible.name: qsTr("Shortcuts")
-        delegate: ItemDelegate {
+        // A click selects the row under it, Ctrl-click adds it: one handler
+        // for every row.
+        TapHandler {
+            id: tap
+            onTapped: eventPoint => {
+                const row = rows.itemAt(eventPoint.position.x + rows.contentX, eventPoint.position.y + rows.contentY)
+                if (row)
+                    view.list.select(row.shortcutID, (tap.point.modifiers & Qt.ControlModifier) !== 0)
+            }
+        }
+        // Plain items: rows are most of what the list costs a frame.
+        delegate: Item {
             id: entry
             required property var shortcutID
             required property string name
@@ -32,44 +43,47 @@ ColumnLayout {
             required property bool selected
             required property string summary
             width: rows.width
-            highlighted: selected
+            height: nameLine.implicitHeight + 2 + summaryLine.implicitHeight + 12
+            Accessible.role: Accessible.ListItem
             Accessible.name: name
+            Accessible.selected: selected
             Accessible.onPressAction: view.list.select(shortcutID, false)
-            MouseArea {
+            Rectangle {
                 anchors.fill: parent
-                onClicked: mouse => view.list.select(entry.shortcutID,
-                                                     (mouse.modifiers & Qt.ControlModifier) !== 0)
+                color: entry.selected ? view.palette.highlight : view.palette.base
             }
-            // Plain items: rows are most of what the list costs a frame.
-            contentItem: Item {
-                implicitHeight: nameLine.implicitHeight + 2 + summaryLine.implicitHeight
-                Text {
-                    id: nameLine
-                    width: parent.width
-                    text: entry.name
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font.bold: true
-                    opacity: entry.active ? 1.0 : 0.5
-                    color: entry.highlighted ? entry.palette.highlightedText : entry.palette.text
-                }
-                Text {
-                    id: summaryLine
-                    y: nameLine.height + 2
-                    width: parent.width
-                    text: entry.summary
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font.pixelSize: 11
-                    color: entry.highlighted ? entry.palette.highlightedText : entry.palette.placeholderText
-                }
+            Text {
+                id: nameLine
+                x: 6
+                y: 6
+                width: parent.width - 12
+                text: entry.name
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.bold: true
+                opacity: entry.active ? 1.0 : 0.5
+                color: entry.selected ? view.palette.highlightedText : view.palette.text
+            }
+            Text {
+                id: summaryLine
+                x: 6
+                y: nameLine.y + nameLine.height + 2
+                width: parent.width - 12
+                text: entry.summary
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pixelSize: 11
+                color: entry.selected ? view.palette.highlightedText : view.palette.placeholderText
             }
         }
-        Label {
+        Text {
             anchors.centerIn: parent
             visible: rows.count === 0
             text: qsTr("No Shortcuts")
+            textFormat: Text.PlainText
             color: view.palette.placeholderText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
     Rectangle {
