@@ -317,6 +317,38 @@ TEST(QivraProGuideTest, UnderACompositorTheOverlayIsTranslucent) {
     EXPECT_NE(testing::commandOutput("xwininfo -id " + id).find("Depth: 32"), std::string::npos);
 }
 
+// The guide marks Qivra Pro's own controls too: with the editor open
+// under the overlay (both windows of one program), the panel names the
+// editor's tab under the pointer, not the overlay that covers the screen.
+TEST(QivraProGuideTest, ThePanelNamesTheEditorsOwnControlUnderThePointer) {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::AccessibilityBus bus(10);
+    ASSERT_TRUE(bus.ready());
+    const auto app = desktop.startQivraPro(
+        QIVRA_PRO, DataStore{}, "qvGuideOverlayEnabled=true\nqvOpenEditorAtLaunch=true\n",
+        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    ASSERT_FALSE(overlayWindow().empty()) << "no overlay window";
+    testing::AtspiButtons screenReader;
+    std::optional<testing::AtspiButtons::Point> tab;
+    ASSERT_TRUE(testing::eventually(
+        [&] {
+            tab = screenReader.settledCentreOf(app->process().pid(), "Palettes",
+                                               ATSPI_ROLE_PAGE_TAB, 1);
+            return tab.has_value();
+        },
+        20));
+    testing::XTestKeys user;
+    user.move(tab->x, tab->y);
+    EXPECT_TRUE(testing::eventually([&] {
+        return screenReader.namesWithin(app->process().pid(), "Palettes", ATSPI_ROLE_NOTIFICATION)
+            .has_value();
+    })) << "the panel describes the overlay: "
+        << screenReader
+               .namesWithin(app->process().pid(), "Live Guide Overlay", ATSPI_ROLE_NOTIFICATION)
+               .has_value();
+}
+
 // Super+Alt+E pressed while the editor has the keyboard explains once: one
 // listener observes the key (no second one, no grab).
 TEST(QivraProGuideTest, SuperAltEInTheEditorExplainsOnce) {
