@@ -267,7 +267,7 @@ struct DesktopSeams {
     std::unique_ptr<platform::DesktopPermissions> desktopPermissions;
     // Starting at login: the session's XDG autostart.
     std::unique_ptr<platform::LoginItems> loginItems;
-    PaletteSeams palettes() { return {*panels, *screen, *text, *icons}; }
+    PaletteSeams palettes() { return {*panels, *screen, *text, *icons, *pointer}; }
 };
 
 // The speech seams: espeak-ng speaking through the sound server

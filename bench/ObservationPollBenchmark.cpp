@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const platform::AXElement button =
-        atspi.elementAtPoint(atspi.applicationElement(controls.pid()), at);
+        atspi.elementAtPoint(atspi.applicationElement(controls.pid()), at, std::nullopt);
 
     std::vector<double> polls, reads;
     for (int round = 0; round < rounds; ++round) {

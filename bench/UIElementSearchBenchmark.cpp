@@ -90,9 +90,9 @@ public:
     std::vector<std::string> actionNames(const platform::AXElement& e) override {
         return inner_.actionNames(e);
     }
-    platform::AXElement elementAtPoint(const platform::AXElement& a,
-                                       platform::ScreenPoint p) override {
-        return inner_.elementAtPoint(a, p);
+    platform::AXElement elementAtPoint(const platform::AXElement& a, platform::ScreenPoint p,
+                                       const std::optional<platform::ScreenRect>& w) override {
+        return inner_.elementAtPoint(a, p, w);
     }
     std::int32_t pid(const platform::AXElement& e) override { return inner_.pid(e); }
     bool sameElement(const platform::AXElement& a, const platform::AXElement& b) override {

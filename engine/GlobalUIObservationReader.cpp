@@ -29,9 +29,9 @@ std::optional<GlobalUIObservation> GlobalUIObservationReader::observeCurrentElem
 std::optional<GlobalUIObservation> GlobalUIObservationReader::observeElementAt(
     platform::ScreenPoint point) {
     deadline_ = s_.monotonic.now() + budget;
-    const auto pid = applicationUnderPointer(point);
-    if (!pid || !s_.accessibility.answers(*pid)) return std::nullopt;
-    const AXElement under = elementUnderPointer(*pid, point);
+    const auto window = windowUnderPointer(point);
+    if (!window || !s_.accessibility.answers(window->pid)) return std::nullopt;
+    const AXElement under = elementUnderPointer(*window, point);
     if (!under) return std::nullopt;
     const std::int32_t lastPid = lastPid_;
     auto observed = makeObservation(under, GlobalUIObservation::Source::pointer, point);
@@ -48,10 +48,10 @@ bool GlobalUIObservationReader::focusIsSecure() {
 
 std::optional<GlobalUIObservation> GlobalUIObservationReader::observe(
     platform::ScreenPoint pointer) {
-    if (const auto pid = applicationUnderPointer(pointer)) {
-        if (!s_.accessibility.answers(*pid)) {
-            if (auto still = stillUnderPointer(*pid, pointer)) return still;
-        } else if (const AXElement under = elementUnderPointer(*pid, pointer)) {
+    if (const auto window = windowUnderPointer(pointer)) {
+        if (!s_.accessibility.answers(window->pid)) {
+            if (auto still = stillUnderPointer(window->pid, pointer)) return still;
+        } else if (const AXElement under = elementUnderPointer(*window, pointer)) {
             if (auto observed =
                     makeObservation(under, GlobalUIObservation::Source::pointer, pointer))
                 return observed;
@@ -62,7 +62,7 @@ std::optional<GlobalUIObservation> GlobalUIObservationReader::observe(
     return std::nullopt;
 }
 
-std::optional<std::int32_t> GlobalUIObservationReader::applicationUnderPointer(
+std::optional<platform::ServerWindow> GlobalUIObservationReader::windowUnderPointer(
     platform::ScreenPoint point) const {
     const auto windows = s_.windows.onScreenWindows();
     if (!windows) return std::nullopt;
@@ -72,7 +72,7 @@ std::optional<std::int32_t> GlobalUIObservationReader::applicationUnderPointer(
         if (window.pid <= 0 || (window.alpha && *window.alpha <= 0) || !window.takesPointer ||
             !contains(window.frame, point))
             continue;
-        return window.pid;
+        return window;
     }
     return std::nullopt;
 }
@@ -86,12 +86,12 @@ std::optional<GlobalUIObservation> GlobalUIObservationReader::stillUnderPointer(
     return still;
 }
 
-AXElement GlobalUIObservationReader::elementUnderPointer(std::int32_t pid,
+AXElement GlobalUIObservationReader::elementUnderPointer(const platform::ServerWindow& window,
                                                          platform::ScreenPoint point) {
     if (overBudget()) return nullptr;
-    const AXElement application = s_.accessibility.applicationElement(pid);
+    const AXElement application = s_.accessibility.applicationElement(window.pid);
     if (!application || overBudget()) return nullptr;
-    return s_.accessibility.elementAtPoint(application, point);
+    return s_.accessibility.elementAtPoint(application, point, window.frame);
 }
 
 AXElement GlobalUIObservationReader::focusedElement() {

@@ -50,13 +50,14 @@ public:
 
 private:
     std::optional<GlobalUIObservation> observe(platform::ScreenPoint pointer);
-    // The process of the topmost window under `point` that takes the pointer.
-    std::optional<std::int32_t> applicationUnderPointer(platform::ScreenPoint point) const;
+    // The topmost window under `point` that takes the pointer.
+    std::optional<platform::ServerWindow> windowUnderPointer(platform::ScreenPoint point) const;
     // The last observation, when it was of process `pid` and `pointer` lies
     // within its control's frame.
     std::optional<GlobalUIObservation> stillUnderPointer(std::int32_t pid,
                                                          platform::ScreenPoint pointer) const;
-    platform::AXElement elementUnderPointer(std::int32_t pid, platform::ScreenPoint point);
+    platform::AXElement elementUnderPointer(const platform::ServerWindow& window,
+                                            platform::ScreenPoint point);
     platform::AXElement focusedElement();
     std::optional<GlobalUIObservation> makeObservation(const platform::AXElement& element,
                                                        GlobalUIObservation::Source source,

@@ -230,8 +230,10 @@ void PaletteManager::presentPanel(const Palette& palette) {
     seams_.panels.setAlpha(
         state.panel,
         state.pointerInside ? 1.0 : PalettePresentation::outsideAlpha(palette.outsideTransparency));
+    if (!seams_.panels.isVisible(state.panel)) state.pointerAtShowing = seams_.pointer.location();
     const ScreenRect frame = seams_.panels.frame(state.panel);
-    seams_.panels.setFrame(state.panel, placed(palette, frame.width, frame.height));
+    seams_.panels.setFrame(state.panel,
+                           placed(palette, frame.width, frame.height, state.pointerAtShowing));
     seams_.panels.orderFront(state.panel);
 }
 
@@ -242,8 +244,10 @@ void PaletteManager::resizeContent(const PanelState& state, ScreenSize content) 
     if (resized != current) seams_.panels.setFrame(state.panel, resized);
 }
 
-ScreenRect PaletteManager::placed(const Palette& palette, double width, double height) const {
-    const auto screen = seams_.screen.mainScreen();
+ScreenRect PaletteManager::placed(const Palette& palette, double width, double height,
+                                  const std::optional<platform::ScreenPoint>& pointer) const {
+    const auto screen = pointer ? platform::screenContaining(seams_.screen, pointer->x, pointer->y)
+                                : seams_.screen.mainScreen();
     const ScreenRect visible = screen ? screen->visibleFrame : fallbackScreen;
     // The corner rules count y upwards: mirror the visible frame onto itself.
     const double flip = visible.y + visible.maxY();

@@ -14,17 +14,21 @@
 #include "platform/palettes/IconProvider.h"
 #include "platform/palettes/PanelHost.h"
 #include "platform/palettes/TextMeasurer.h"
+#include "platform/pointer/PointerSynth.h"
 #include "platform/screen/Screen.h"
 #include "platform/time/MainQueue.h"
 
 namespace qivra {
 
-// The seams palettes are drawn with; they outlive every manager.
+// The seams palettes are drawn with; they outlive every manager. A palette
+// shows on the display holding the pointer (`pointer`'s location), since its
+// location is offsets from a corner of whichever display it was picked on.
 struct PaletteSeams {
     platform::PanelHost& panels;
     platform::Screen& screen;
     platform::TextMeasurer& text;
     platform::IconProvider& icons;
+    const platform::PointerSynth& pointer;
 };
 
 // Shows the user's palettes as floating panels: by themselves while their
@@ -95,6 +99,9 @@ private:
         std::optional<platform::TaskId> exitWork;
         // Destroys the panel once it has been hidden for a while.
         std::optional<platform::TaskId> discardWork;
+        // Where the pointer was when the panel came on screen: its display
+        // is the one the panel keeps while it shows.
+        std::optional<platform::ScreenPoint> pointerAtShowing;
     };
 
     PanelState& stateFor(const Palette& palette);
@@ -114,8 +121,10 @@ private:
     void exitDelayElapsed(EntityID palette);
     // Sets the content size, keeping the frame's left and top edges.
     void resizeContent(const PanelState& state, platform::ScreenSize content);
-    // The panel's top-left corner for a frame of `width` by `height`.
-    platform::ScreenRect placed(const Palette& palette, double width, double height) const;
+    // The panel's frame of `width` by `height` on the display holding
+    // `pointer` (the primary one when that cannot be told).
+    platform::ScreenRect placed(const Palette& palette, double width, double height,
+                                const std::optional<platform::ScreenPoint>& pointer) const;
     std::optional<Palette> storedPalette(EntityID palette) const;
     double exitDelaySeconds() const;
     std::optional<platform::PanelImage> symbolImage(const std::string& name,

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const auto sim = platform::SimAccessibility::fromFixture(fixture);
                 for (std::int32_t pid = 1; pid < 4; ++pid)
                     if (const auto app = sim->applicationElement(pid))
-                        sim->elementAtPoint(app, {1, 1});
+                        sim->elementAtPoint(app, {1, 1}, std::nullopt);
             } catch (const std::invalid_argument&) {
             } catch (const nlohmann::json::exception&) {
                 std::abort();  // every malformed part must be named, not thrown by the reader

@@ -10,6 +10,7 @@
 
 #include "platform/Backend.h"
 #include "platform/pointer/ScreenPoint.h"
+#include "platform/screen/Screen.h"
 
 namespace qivra::platform {
 
@@ -97,8 +98,13 @@ public:
     // backend's order; empty when it offers none or cannot be read.
     virtual std::vector<std::string> actionNames(const AXElement& element) = 0;
     // The deepest element at `point` as the application of `application`
-    // sees it; null when there is none.
-    virtual AXElement elementAtPoint(const AXElement& application, ScreenPoint point) = 0;
+    // sees it; null when there is none. `window`, when known, is the outer
+    // frame of the application's window the window server shows there: of
+    // the application's windows that hold the point, one within that frame
+    // is taken, so a window that lets the pointer through (an overlay) is
+    // passed over.
+    virtual AXElement elementAtPoint(const AXElement& application, ScreenPoint point,
+                                     const std::optional<ScreenRect>& window) = 0;
     // The process that owns `element`; 0 when it cannot be told.
     virtual std::int32_t pid(const AXElement& element) = 0;
     // Whether two handles stand for one element of one application.

@@ -39,8 +39,9 @@ public:
     std::vector<std::string> actionNames(const AXElement& element) override {
         return inner_.actionNames(element);
     }
-    AXElement elementAtPoint(const AXElement& application, ScreenPoint point) override {
-        return inner_.elementAtPoint(application, point);
+    AXElement elementAtPoint(const AXElement& application, ScreenPoint point,
+                             const std::optional<ScreenRect>& window) override {
+        return inner_.elementAtPoint(application, point, window);
     }
     std::int32_t pid(const AXElement& element) override { return inner_.pid(element); }
     bool sameElement(const AXElement& a, const AXElement& b) override {

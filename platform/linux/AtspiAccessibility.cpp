@@ -1210,36 +1210,62 @@ std::vector<std::string> AtspiAccessibility::actionNames(const AXElement& elemen
     });
 }
 
-AXElement AtspiAccessibility::elementAtPoint(const AXElement& application, ScreenPoint point) {
+AXElement AtspiAccessibility::elementAtPoint(const AXElement& application, ScreenPoint point,
+                                             const std::optional<ScreenRect>& window) {
     return thread_->call([&]() -> AXElement {
         AtspiAccessible* app = accessibleOf(application);
         if (!app || !std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
         const gint x = static_cast<gint>(std::lround(point.x));
         const gint y = static_cast<gint>(std::lround(point.y));
         Error error;
-        for (auto& window : children(app)) {
-            AtspiAccessible* at = accessibleOf(window);
+        // The bus does not tell how windows are stacked. Of the showing
+        // windows that hold the point, the first is taken, unless the window
+        // server named the window there: then the largest lying within its
+        // outer frame (the content within the decorations), which passes
+        // over a window of the same application that lets the pointer
+        // through and covers the screen.
+        AXElement first;
+        AXElement fitting;
+        double fittingArea = -1;
+        for (auto& candidate : children(app)) {
+            AtspiAccessible* at = accessibleOf(candidate);
             if (!hasState(at, ATSPI_STATE_SHOWING)) continue;
             GObjectPtr<AtspiComponent> component{atspi_accessible_get_component_iface(at)};
             if (!component || !atspi_component_contains(component.get(), x, y,
                                                         ATSPI_COORD_TYPE_SCREEN, error.out()))
                 continue;
-            AXElement deepest = window;
-            for (int level = 0; level < walkLimit; ++level) {
-                GObjectPtr<AtspiComponent> here{
-                    atspi_accessible_get_component_iface(accessibleOf(deepest))};
-                if (!here) break;
-                AtspiAccessible* child = atspi_component_get_accessible_at_point(
-                    here.get(), x, y, ATSPI_COORD_TYPE_SCREEN, error.out());
-                if (!child || child == accessibleOf(deepest)) {
-                    if (child) g_object_unref(child);
-                    break;
-                }
-                deepest = wrap(child);
+            if (!first) first = candidate;
+            if (!window) break;
+            AtspiRect* extents =
+                atspi_component_get_extents(component.get(), ATSPI_COORD_TYPE_SCREEN, error.out());
+            if (!extents) continue;
+            const ScreenRect frame{double(extents->x), double(extents->y), double(extents->width),
+                                   double(extents->height)};
+            g_free(extents);
+            // A pixel of slack for frames the window manager rounds.
+            const bool within = frame.x >= window->x - 1 && frame.y >= window->y - 1 &&
+                                frame.maxX() <= window->maxX() + 1 &&
+                                frame.maxY() <= window->maxY() + 1;
+            if (within && frame.width * frame.height > fittingArea) {
+                fitting = candidate;
+                fittingArea = frame.width * frame.height;
             }
-            return deepest;
         }
-        return nullptr;
+        AXElement deepest = fitting ? fitting : first;
+        if (!deepest) return nullptr;
+        for (int level = 0; level < walkLimit; ++level) {
+            GObjectPtr<AtspiComponent> here{
+                atspi_accessible_get_component_iface(accessibleOf(deepest))};
+            if (!here) break;
+            AtspiAccessible* child = atspi_component_get_accessible_at_point(
+                here.get(), x, y, ATSPI_COORD_TYPE_SCREEN, error.out());
+            if (!child || child == accessibleOf(deepest)) {
+                if (child) g_object_unref(child);
+                break;
+            }
+            deepest = wrap(child);
+        }
+        return deepest;
     });
 }
 

@@ -84,7 +84,8 @@ public:
                           const AXWritableValue& value) override;
     AXStatus performAction(const AXElement& element, std::string_view action) override;
     std::vector<std::string> actionNames(const AXElement& element) override;
-    AXElement elementAtPoint(const AXElement& application, ScreenPoint point) override;
+    AXElement elementAtPoint(const AXElement& application, ScreenPoint point,
+                             const std::optional<ScreenRect>& window) override;
     std::int32_t pid(const AXElement& element) override;
     bool sameElement(const AXElement& a, const AXElement& b) override;
     // Read from /proc without asking the application or waiting for the thread.

@@ -630,7 +630,8 @@ int SimAccessibility::deepestAt(int index, ScreenPoint point) const {
     return walk(walk, index, 0);
 }
 
-AXElement SimAccessibility::elementAtPoint(const AXElement& application, ScreenPoint point) {
+AXElement SimAccessibility::elementAtPoint(const AXElement& application, ScreenPoint point,
+                                           const std::optional<ScreenRect>&) {
     std::lock_guard lock(mutex_);
     if (!dynamic_cast<const SimElement*>(application.get())) return nullptr;
     for (const auto& app : applications_)

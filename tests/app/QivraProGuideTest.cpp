@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <cstring>
 #include <fstream>
+#include <mutex>
+#include <set>
 
+#include "platform/audio/CaptureConversion.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/linux/PocketsphinxRecognizer.h"
+#include "platform/text/Joined.h"
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/support/MonitorRecording.h"
 #include "tests/support/ProductDesktop.h"
+#include "tests/support/PulseServer.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestControls.h"
 
@@ -84,33 +93,51 @@ TEST(QivraProGuideTest, TheOverlayStaysAboveAndLetsClicksThrough) {
         << "the click stayed in the overlay";
 }
 
-// The pointer rests on another program's password field, holding a
-// sentinel, while the live guide and its voice are on: the guide marks the
-// field itself (its highlight's band lies around the field, not around the
-// guide's own overlay, which covers the screen but lets the pointer
-// through), and the sentinel reaches none of Qivra Pro's logs.
-TEST(QivraProGuideTest, APasswordUnderThePointerIsMarkedAndWhatItHoldsIsLoggedNowhere) {
+// The controls application, its password field holding a sentinel, and
+// qivra-pro with the live guide and its voice on, both on the
+// accessibility bus.
+struct GuideOverControls {
+    // Whether the field showed and qivra-pro came up with its overlay.
+    ::testing::AssertionResult start() {
+        if (!bus.ready()) return ::testing::AssertionFailure() << "no accessibility bus";
+        if (!testing::eventually(
+                [&] {
+                    field =
+                        screenReader.frameOf(controls.pid(), "Password", ATSPI_ROLE_PASSWORD_TEXT);
+                    return field.has_value();
+                },
+                20))
+            return ::testing::AssertionFailure() << "no password field";
+        app = desktop.startQivraPro(
+            QIVRA_PRO, DataStore{},
+            "qvGuideOverlayEnabled=true\nqvVerbalGuideSpeakUnderPointer=true\n",
+            {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+        if (overlayWindow().empty()) return ::testing::AssertionFailure() << "no overlay window";
+        return ::testing::AssertionSuccess();
+    }
+
+    const std::string sentinel = "SENTINEL-7f3c9a";
     testing::TempFolder home;
     testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
-    testing::AccessibilityBus bus(10);
-    ASSERT_TRUE(bus.ready());
-    const std::string sentinel = "SENTINEL-7f3c9a";
-    testing::ChildProcess controls(
+    testing::AccessibilityBus bus{10};
+    testing::ChildProcess controls{
         {QIVRA_TEST_CONTROLS, (home.path() / "controls.json").string(), "0", "0", sentinel},
-        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
+        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"}};
     testing::AtspiButtons screenReader;
-    std::optional<testing::AtspiButtons::Rect> field;
-    ASSERT_TRUE(testing::eventually(
-        [&] {
-            field = screenReader.frameOf(controls.pid(), "Password", ATSPI_ROLE_PASSWORD_TEXT);
-            return field.has_value();
-        },
-        20));
-    const auto app = desktop.startQivraPro(
-        QIVRA_PRO, DataStore{}, "qvGuideOverlayEnabled=true\nqvVerbalGuideSpeakUnderPointer=true\n",
-        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
-    ASSERT_FALSE(overlayWindow().empty()) << "no overlay window";
     testing::XTestKeys user;
+    std::optional<testing::AtspiButtons::Rect> field;
+    std::unique_ptr<testing::QivraPro> app;
+};
+
+// The pointer rests on another program's password field while the live
+// guide and its voice are on: the guide marks the field itself (its
+// highlight's band lies around the field, not around the guide's own
+// overlay, which covers the screen but lets the pointer through), and the
+// sentinel reaches none of Qivra Pro's logs.
+TEST(QivraProGuideTest, APasswordUnderThePointerIsMarkedAndWhatItHoldsIsLoggedNowhere) {
+    GuideOverControls guide;
+    ASSERT_TRUE(guide.start());
+    auto& [sentinel, home, desktop, bus, controls, screenReader, user, field, app] = guide;
     user.move(field->x + field->width / 2, field->y + field->height / 2);
     // The highlight is 10 px wider than the field, its 3 px band drawn
     // opaque orange without a compositor.
@@ -126,6 +153,131 @@ TEST(QivraProGuideTest, APasswordUnderThePointerIsMarkedAndWhatItHoldsIsLoggedNo
         EXPECT_EQ(platform::readWholeFile(home.path() / log).value_or("").find(sentinel),
                   std::string::npos)
             << log;
+}
+
+// A person who cannot see the panel hears what it shows: over each control
+// of another program the guide's panel is a notification named after the
+// control, holding the control's name, its kind, the program and how to
+// hear more as text; over the password field none of it is what the field
+// holds.
+TEST(QivraProGuideTest, AScreenReaderReadsWhatThePanelSaysOfTheControlUnderThePointer) {
+    GuideOverControls guide;
+    ASSERT_TRUE(guide.start());
+    auto& [sentinel, home, desktop, bus, controls, screenReader, user, field, app] = guide;
+    std::optional<testing::AtspiButtons::Rect> button;
+    ASSERT_TRUE(testing::eventually([&] {
+        button = screenReader.frameOf(controls.pid(), "Save", ATSPI_ROLE_PUSH_BUTTON);
+        return button.has_value();
+    }));
+    const struct {
+        const char* name;
+        testing::AtspiButtons::Rect frame;
+        const char* kind;
+    } cases[] = {{"Password", *field, "Text Field"}, {"Save", *button, "Button"}};
+    for (const auto& c : cases) {
+        user.move(c.frame.x + c.frame.width / 2, c.frame.y + c.frame.height / 2);
+        std::optional<std::vector<std::string>> panel;
+        EXPECT_TRUE(testing::eventually([&] {
+            panel = screenReader.namesWithin(app->process().pid(), c.name, ATSPI_ROLE_NOTIFICATION);
+            return panel.has_value();
+        })) << "no panel named "
+            << c.name;
+        if (!panel) continue;
+        const std::string read = platform::joined(*panel, " | ");
+        for (const std::string_view expected :
+             {std::string_view(c.name), std::string_view(c.kind),
+              std::string_view("qivra-test-controls"),
+              std::string_view("Qivra will explain this aloud after you pause here")})
+            EXPECT_NE(std::find(panel->begin(), panel->end(), expected), panel->end())
+                << expected << " not in " << read;
+        EXPECT_EQ(read.find(sentinel), std::string::npos) << read;
+    }
+}
+
+// The words of `listenedFor` that a recogniser listening to the speaker
+// spotted in what `speaker` recorded (16-bit mono at 22,050 Hz).
+std::set<std::string> spottedOn(const std::filesystem::path& speaker,
+                                const std::vector<std::string>& listenedFor) {
+    const std::string bytes = platform::readWholeFile(speaker).value_or("");
+    std::vector<float> samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        std::int16_t sample;
+        std::memcpy(&sample, bytes.data() + 2 * i, 2);
+        samples[i] = float(sample) / 32768.0f;
+    }
+    const auto converted = platform::convertForRecognition(samples, {22050, 1});
+    if (!converted) return {};
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::set<std::string> spotted;
+    bool done = false;
+    platform::PocketsphinxRecognizer recognizer;
+    auto task = recognizer.startWithHints("en-US", {listenedFor, true},
+                                          [&](const platform::RecognitionEvent& event) {
+                                              std::lock_guard lock(mutex);
+                                              if (event.text && !event.text->empty())
+                                                  spotted.insert(*event.text);
+                                              done = done || event.isFinal || event.error;
+                                              ended.notify_all();
+                                          });
+    for (std::size_t at = 0; at < converted->size(); at += 4096)
+        task->append(
+            std::span(*converted).subspan(at, std::min<std::size_t>(4096, converted->size() - at)),
+            {platform::recognitionSampleRate, 1});
+    task->finish();
+    std::unique_lock lock(mutex);
+    ended.wait_for(lock, std::chrono::seconds(60), [&] { return done; });
+    return spotted;
+}
+
+// Super+Alt+E with the pointer on another program's controls, the guide's
+// overlay and voice off: each control is explained aloud on the user's
+// speaker (the private sound server's first sink), and a recogniser
+// listening there hears what kind of control it is. Nothing is heard
+// before the keys.
+TEST(QivraProGuideTest, SuperAltEOverAControlExplainsItOnTheSpeaker) {
+    testing::PulseServer server;
+    testing::TempFolder home;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::AccessibilityBus bus(10);
+    ASSERT_TRUE(bus.ready());
+    testing::ChildProcess controls(
+        {QIVRA_TEST_CONTROLS, (home.path() / "controls.json").string(), "0", "0", "secret"},
+        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
+    testing::AtspiButtons screenReader;
+    const auto app = desktop.startQivraPro(
+        QIVRA_PRO, DataStore{}, {}, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    testing::XTestKeys user;
+    const struct {
+        const char* name;
+        AtspiRole role;
+        const char* word;
+    } cases[] = {{"Save", ATSPI_ROLE_PUSH_BUTTON, "pointing at save"},
+                 {"Password", ATSPI_ROLE_PASSWORD_TEXT, "pointing at password"}};
+    for (const auto& c : cases) {
+        std::optional<testing::AtspiButtons::Point> at;
+        ASSERT_TRUE(testing::eventually(
+            [&] {
+                at = screenReader.centreOf(controls.pid(), c.name, c.role);
+                return at.has_value();
+            },
+            20));
+        const auto recorded = home.path() / (std::string(c.name) + ".raw");
+        testing::MonitorRecording speaker(recorded);
+        ASSERT_TRUE(speaker.started());
+        user.move(at->x, at->y);
+        EXPECT_EQ(speaker.audible(), 0.0) << "heard before the keys";
+        user.chord({XK_Super_L, XK_Alt_L, XK_e});
+        // The explanation is whole once a second of silence follows it.
+        EXPECT_TRUE(testing::eventually([&] {
+            return speaker.audible() > 1 && testing::silenceAfterSound(recorded) > 1;
+        })) << c.name
+            << " never explained aloud";
+        speaker.stop();
+        const auto spotted = spottedOn(recorded, {"pointing at save", "pointing at password"});
+        EXPECT_EQ(spotted, std::set<std::string>{c.word})
+            << c.name << ": spotted " << platform::joined({spotted.begin(), spotted.end()}, ", ");
+    }
 }
 
 // A monitor added while the overlay shows: the window widens to the union
@@ -163,6 +315,38 @@ TEST(QivraProGuideTest, UnderACompositorTheOverlayIsTranslucent) {
     const std::string id = overlayWindow();
     ASSERT_FALSE(id.empty()) << "no overlay window";
     EXPECT_NE(testing::commandOutput("xwininfo -id " + id).find("Depth: 32"), std::string::npos);
+}
+
+// The guide marks Qivra Pro's own controls too: with the editor open
+// under the overlay (both windows of one program), the panel names the
+// editor's tab under the pointer, not the overlay that covers the screen.
+TEST(QivraProGuideTest, ThePanelNamesTheEditorsOwnControlUnderThePointer) {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::AccessibilityBus bus(10);
+    ASSERT_TRUE(bus.ready());
+    const auto app = desktop.startQivraPro(
+        QIVRA_PRO, DataStore{}, "qvGuideOverlayEnabled=true\nqvOpenEditorAtLaunch=true\n",
+        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    ASSERT_FALSE(overlayWindow().empty()) << "no overlay window";
+    testing::AtspiButtons screenReader;
+    std::optional<testing::AtspiButtons::Point> tab;
+    ASSERT_TRUE(testing::eventually(
+        [&] {
+            tab = screenReader.settledCentreOf(app->process().pid(), "Palettes",
+                                               ATSPI_ROLE_PAGE_TAB, 1);
+            return tab.has_value();
+        },
+        20));
+    testing::XTestKeys user;
+    user.move(tab->x, tab->y);
+    EXPECT_TRUE(testing::eventually([&] {
+        return screenReader.namesWithin(app->process().pid(), "Palettes", ATSPI_ROLE_NOTIFICATION)
+            .has_value();
+    })) << "the panel describes the overlay: "
+        << screenReader
+               .namesWithin(app->process().pid(), "Live Guide Overlay", ATSPI_ROLE_NOTIFICATION)
+               .has_value();
 }
 
 // Super+Alt+E pressed while the editor has the keyboard explains once: one

@@ -66,9 +66,10 @@ public:
         return inner_.actionNames(element);
     }
     platform::AXElement elementAtPoint(const platform::AXElement& application,
-                                       platform::ScreenPoint point) override {
+                                       platform::ScreenPoint point,
+                                       const std::optional<platform::ScreenRect>& window) override {
         if (wait()) return nullptr;
-        return inner_.elementAtPoint(application, point);
+        return inner_.elementAtPoint(application, point, window);
     }
     std::int32_t pid(const platform::AXElement& element) override {
         if (wait()) return 0;

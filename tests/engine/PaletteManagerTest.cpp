@@ -4,6 +4,7 @@
 
 #include "platform/sim/SimIconProvider.h"
 #include "platform/sim/SimPanelHost.h"
+#include "platform/sim/SimPointerSynth.h"
 #include "platform/sim/SimScreen.h"
 #include "platform/sim/SimTextMeasurer.h"
 #include "platform/sim/VirtualTimeLoop.h"
@@ -38,7 +39,7 @@ protected:
         store.shortcuts.push_back(Shortcut{.id = EntityID(12), .name = "Greet"});
         store.actions.push_back({EntityID(7), "Open notes", "DocumentShortcut", {}});
         manager = std::make_shared<PaletteManager>(
-            PaletteSeams{panels, screen, text, icons}, loop,
+            PaletteSeams{panels, screen, text, icons, pointer}, loop,
             PaletteManager::Engine{
                 [this]() -> std::shared_ptr<const DataStore> {
                     if (!engineAlive) return nullptr;
@@ -59,6 +60,7 @@ protected:
     platform::SimScreen screen;
     platform::SimTextMeasurer text;
     platform::SimIconProvider icons;
+    platform::SimPointerSynth pointer{loop};
     DataStore store;
     bool engineAlive = true;
     std::vector<std::string> runs;
@@ -187,6 +189,80 @@ TEST_F(PaletteManagerTest, CollapsesAndFadesAfterTheExitDelayKeepingTheTopLeftCo
     loop.advanceBy(platform::seconds(0.02));
     EXPECT_EQ(panels.frame(panel), collapsed);
     EXPECT_DOUBLE_EQ(panels.panels().at(panel).alpha, 0.6);
+}
+
+// How far the panel's corner named by `origin` lies from the same corner
+// of `area`, counted inwards.
+platform::ScreenPoint offsetFromCorner(OriginType origin, const ScreenRect& frame,
+                                       const ScreenRect& area) {
+    const bool right = origin == OriginType::topRight || origin == OriginType::bottomRight;
+    const bool bottom = origin == OriginType::bottomRight || origin == OriginType::bottomLeft;
+    return {right ? area.maxX() - frame.maxX() : frame.x - area.x,
+            bottom ? area.maxY() - frame.maxY() : frame.y - area.y};
+}
+
+TEST_F(PaletteManagerTest, APaletteShowsOnTheDisplayHoldingThePointer) {
+    // The primary 1280 x 800 display (a 30-point bar on top) and a second
+    // 1920 x 1080 one to its right whose bottom 40 points hold a panel.
+    const ScreenRect primary{0, 30, 1280, 770};
+    const ScreenRect second{1280, 0, 1920, 1040};
+    screen.main = platform::ScreenInfo{{0, 0, 1280, 800}, primary};
+    screen.others = {{{1280, 0, 1920, 1080}, second}};
+    const struct {
+        std::optional<platform::ScreenPoint> pointer;
+        OriginType origin;
+        ScreenRect area;
+    } cases[] = {
+        {platform::ScreenPoint{2000, 500}, OriginType::topLeft, second},
+        {platform::ScreenPoint{2000, 500}, OriginType::topRight, second},
+        {platform::ScreenPoint{3199, 1079}, OriginType::bottomRight, second},
+        {platform::ScreenPoint{1280, 0}, OriginType::bottomLeft, second},
+        {platform::ScreenPoint{1279, 799}, OriginType::topRight, primary},
+        {platform::ScreenPoint{10, 10}, OriginType::bottomRight, primary},
+        // Below the primary display, on none: the primary one.
+        {platform::ScreenPoint{500, 900}, OriginType::bottomLeft, primary},
+        // Where the pointer is cannot be told: the primary one.
+        {std::nullopt, OriginType::topRight, primary},
+    };
+    for (const auto& c : cases) {
+        Palette floating = palette(1, "Floating", {shortcutItem(12)});
+        floating.locationOrigin = c.origin;
+        floating.location = "300,200";
+        store.palettes = {floating};
+        pointer.placePointer(c.pointer);
+        manager->closeAllPanels();
+        manager->applyContextChanges(store.palettes, {});
+        ASSERT_TRUE(shown("Floating"));
+        EXPECT_EQ(offsetFromCorner(c.origin, panels.frame(id("Floating")), c.area),
+                  (platform::ScreenPoint{300, 200}))
+            << static_cast<int>(c.origin) << " at " << (c.pointer ? c.pointer->x : -1);
+    }
+}
+
+TEST_F(PaletteManagerTest, AShownPaletteKeepsItsDisplayUntilItShowsAgain) {
+    screen.others = {{{1280, 0, 1920, 1080}, {1280, 0, 1920, 1040}}};
+    Palette launched = palette(1, "Launched", {shortcutItem(12)});
+    launched.location = "300,200";
+    launched.launchers = {{EntityID(9)}};
+    launched.showOnActivate = false;
+    store.palettes = {launched};
+    pointer.placePointer(platform::ScreenPoint{2000, 500});
+    manager->toggleForLauncher(EntityID(9), store.palettes, {});
+    const ScreenRect onSecond = panels.frame(id("Launched"));
+    EXPECT_EQ(onSecond.x, 1280 + 300);
+
+    // The pointer moves to the editor on the primary display, where the
+    // palette is edited: it stays where it shows.
+    pointer.placePointer(platform::ScreenPoint{100, 100});
+    manager->refreshPanels(store.palettes, {});
+    EXPECT_EQ(panels.frame(id("Launched")), onSecond);
+
+    // Called up again there, it shows there.
+    manager->toggleForLauncher(EntityID(9), store.palettes, {});
+    ASSERT_FALSE(shown("Launched"));
+    manager->toggleForLauncher(EntityID(9), store.palettes, {});
+    ASSERT_TRUE(shown("Launched"));
+    EXPECT_EQ(panels.frame(id("Launched")).x, 300);
 }
 
 TEST_F(PaletteManagerTest, ANegativeExitDelayCollapsesAtOnce) {

@@ -102,7 +102,7 @@ struct SimulatedEngineSeams {
     platform::SimScreen screen;
     platform::SimTextMeasurer text;
     platform::SimIconProvider icons;
-    PaletteSeams palettes{panels, screen, text, icons};
+    PaletteSeams palettes{panels, screen, text, icons, pointer};
     // What the engine evaluates JavaScript with; a test may hand in Qt's.
     platform::JavaScriptRuntime* javaScriptRuntime = &javaScript;
     platform::SimProcessRunner simulatedProcesses;

@@ -12,6 +12,7 @@
 #include "platform/qt/QtPanelHost.h"
 #include "platform/qt/QtScreen.h"
 #include "platform/qt/QtTextMeasurer.h"
+#include "platform/sim/SimPointerSynth.h"
 #include "platform/sim/VirtualTimeLoop.h"
 
 namespace qivra::platform {
@@ -93,17 +94,18 @@ struct QtPalettes {
     QtTextMeasurer text;
     QtIconProvider icons;
     VirtualTimeLoop loop;
+    SimPointerSynth pointer{loop};
     DataStore store;
     std::vector<EntityID> ran;
     std::shared_ptr<PaletteManager> manager = std::make_shared<PaletteManager>(
-        PaletteSeams{host, screen, text, icons}, loop,
+        PaletteSeams{host, screen, text, icons, pointer}, loop,
         PaletteManager::Engine{[this] { return std::make_shared<const DataStore>(store); },
                                [](EntityID) {}, [this](EntityID id) { ran.push_back(id); }});
 };
 
 TEST(QtPanelHostTest, AFiveButtonPaletteAsAPersonSeesIt) {
     QtPalettes palettes;
-    auto& [ready, host, screen, text, icons, loop, store, ran, manager] = palettes;
+    auto& [ready, host, screen, text, icons, loop, pointer, store, ran, manager] = palettes;
     const std::vector<std::pair<std::string, std::string>> commands{{"Terminal", "CommandShortcut"},
                                                                     {"Notes", "DocumentShortcut"},
                                                                     {"Site", "URLShortcut"},
@@ -154,7 +156,7 @@ TEST(QtPanelHostTest, AFiveButtonPaletteAsAPersonSeesIt) {
 // come back whole.
 TEST(QtPanelHostTest, APaletteHiddenPastItsLifetimeIsMadeAgainWhenShown) {
     QtPalettes palettes;
-    auto& [ready, host, screen, text, icons, loop, store, ran, manager] = palettes;
+    auto& [ready, host, screen, text, icons, loop, pointer, store, ran, manager] = palettes;
     store.actions.push_back({EntityID(1), "Notes", "DocumentShortcut", {}});
     Palette palette;
     palette.id = EntityID(4);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace qivra::testing {
 
@@ -117,6 +118,27 @@ public:
             if (rect == nullptr) return false;
             found = Rect{rect->x, rect->y, rect->width, rect->height};
             g_free(rect);
+            return true;
+        });
+        return found;
+    }
+
+    // The names of the elements inside the shown element named `name` of
+    // `role`, in the order a screen reader walks them; nothing while no
+    // such element shows.
+    std::optional<std::vector<std::string>> namesWithin(pid_t pid, const std::string& name,
+                                                        AtspiRole role) const {
+        std::optional<std::vector<std::string>> found;
+        visit(pid, [&](AtspiAccessible* node, const std::string& text) {
+            if (!matches(node, text, name, role)) return false;
+            found.emplace();
+            search(
+                node,
+                [&](AtspiAccessible* inner, const std::string& innerName) {
+                    if (inner != node) found->push_back(innerName);
+                    return false;
+                },
+                0);
             return true;
         });
         return found;

@@ -11,16 +11,16 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "tests/support/ChildProcess.h"
 
 namespace qivra::testing {
 
-// Seconds from the first to the last audible sample of a file of 16-bit
-// mono samples at 22,050 Hz that start at `offset`.
-inline double audibleSeconds(const std::filesystem::path& file, std::size_t offset = 0) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+// Byte offsets of the first and last audible samples in `bytes`, 16-bit
+// mono samples from `offset` on; none when nothing is audible.
+inline std::optional<std::pair<std::size_t, std::size_t>> audibleSpan(const std::string& bytes,
+                                                                      std::size_t offset = 0) {
     std::optional<std::size_t> first;
     std::size_t last = 0;
     for (std::size_t i = offset; i + 1 < bytes.size(); i += 2) {
@@ -31,7 +31,28 @@ inline double audibleSeconds(const std::filesystem::path& file, std::size_t offs
             last = i;
         }
     }
-    return first ? double(last - *first) / 2 / 22050 : 0;
+    if (!first) return std::nullopt;
+    return std::pair(*first, last);
+}
+
+inline std::string recordedBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Seconds from the first to the last audible sample of a file of 16-bit
+// mono samples at 22,050 Hz that start at `offset`.
+inline double audibleSeconds(const std::filesystem::path& file, std::size_t offset = 0) {
+    const auto span = audibleSpan(recordedBytes(file), offset);
+    return span ? double(span->second - span->first) / 2 / 22050 : 0;
+}
+
+// Seconds of such a file after its last audible sample: all of it when
+// nothing is audible.
+inline double silenceAfterSound(const std::filesystem::path& file) {
+    const std::string bytes = recordedBytes(file);
+    const auto span = audibleSpan(bytes);
+    return double(bytes.size() - (span ? span->second + 2 : 0)) / 2 / 22050;
 }
 
 // What the first speaker of a PulseServer plays, recorded from its monitor

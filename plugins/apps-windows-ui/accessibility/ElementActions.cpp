@@ -47,7 +47,7 @@ bool ElementActions::clickLanded(const AXElement& element, platform::ScreenPoint
     if (pid < 1) return false;
     const AXElement application = accessibility_.applicationElement(pid);
     if (!application) return false;
-    AXElement at = accessibility_.elementAtPoint(application, point);
+    AXElement at = accessibility_.elementAtPoint(application, point, std::nullopt);
     for (int compared = 0; at && compared < hitTestDepth; ++compared) {
         if (accessibility_.sameElement(at, element)) return true;
         at = axElementAttribute(accessibility_, at, "AXParent");

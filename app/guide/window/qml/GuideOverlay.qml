@@ -4,7 +4,9 @@ import QtQuick
 // and a panel that names it, or the card that asks for accessibility. It
 // takes no input (the window is transparent for input) and draws nothing
 // else. `overlay` is a GuideOverlayModel. Without a compositor the window
-// is shaped to what it draws, so its colours are opaque there.
+// is shaped to what it draws, so its colours are opaque there. A screen
+// reader finds the panel and the card as notifications whose texts are
+// static text, so what the panel shows can be read too.
 Window {
     id: window
     required property var overlay
@@ -73,6 +75,9 @@ Window {
             color: window.glass ? Qt.rgba(0, 0, 0, 0.76) : "#1c1c1c"
             border.width: 1
             border.color: Qt.rgba(1, 0.58, 0, window.glass ? 0.22 : 0.5)
+            Accessible.role: Accessible.Notification
+            Accessible.name: overlay.title
+            Accessible.ignored: !visible
 
             Column {
                 id: rows
@@ -88,6 +93,8 @@ Window {
                         id: titleText
                         width: parent.width - appBadge.width - 8
                         text: overlay.title
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: "white"
@@ -108,6 +115,8 @@ Window {
                             width: parent.width - 16
                             horizontalAlignment: Text.AlignHCenter
                             text: overlay.appName
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: "white"
@@ -119,6 +128,8 @@ Window {
                 Text {
                     width: parent.width
                     text: overlay.role
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "#c8c8c8"
@@ -128,6 +139,8 @@ Window {
                     width: parent.width
                     visible: overlay.path.length > 0
                     text: overlay.path
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
@@ -141,12 +154,15 @@ Window {
                     Text {
                         // A note while the guide speaks, a star for the hotkey.
                         text: overlay.speaking ? "\u266A" : "\u2726"
+                        Accessible.ignored: true
                         color: window.orange
                         font.pixelSize: 12
                     }
                     Text {
                         width: parent.width - 28
                         text: overlay.hint
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: "white"
@@ -158,6 +174,8 @@ Window {
                     width: parent.width
                     visible: overlay.screenRecordingNote.length > 0
                     text: overlay.screenRecordingNote
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: "#c8c8c8"
@@ -177,6 +195,9 @@ Window {
             color: window.glass ? Qt.rgba(0, 0, 0, 0.74) : "#1c1c1c"
             border.width: 1
             border.color: Qt.rgba(1, 0.58, 0, window.glass ? 0.28 : 0.5)
+            Accessible.role: Accessible.Notification
+            Accessible.name: overlay.cardTitle
+            Accessible.ignored: !visible
             Column {
                 id: cardRows
                 x: 12
@@ -185,6 +206,8 @@ Window {
                 spacing: 8
                 Text {
                     text: overlay.cardTitle
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     color: "#c8c8c8"
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
@@ -192,6 +215,8 @@ Window {
                 Text {
                     width: parent.width
                     text: overlay.cardText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     wrapMode: Text.Wrap
                     color: "white"
                     font.pixelSize: 13
