@@ -12,9 +12,12 @@ namespace {
 constexpr int normalEcho = 0;
 constexpr int noEcho = 1;
 
-bool isMaskedTextInput(QObject* object) {
+// A field masked now, or one that says (QML `property bool secret: true`)
+// that it may be masked later, as one with a "Show key" button does.
+bool isSecretTextInput(QObject* object) {
     return object && object->inherits("QQuickTextInput") &&
-           object->property("echoMode").toInt() != normalEcho;
+           (object->property("echoMode").toInt() != normalEcho ||
+            object->property("secret").toBool());
 }
 
 // A field that hides its text from the screen hides it from the bus too:
@@ -141,7 +144,7 @@ private:
 };
 
 QAccessibleInterface* maskedFieldFactory(const QString&, QObject* object) {
-    if (!isMaskedTextInput(object)) return nullptr;
+    if (!isSecretTextInput(object)) return nullptr;
     return new MaskedField(static_cast<QQuickItem*>(object));
 }
 

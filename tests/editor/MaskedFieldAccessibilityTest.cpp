@@ -56,27 +56,36 @@ TEST_F(MaskedFieldAccessibilityTest, AMaskedFieldIsNamedAndReadsNoSecret) {
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->text(0, text->characterCount()), reads);
         // The window reaches the field as its descendant.
-        QAccessibleInterface* top = accessible;
-        while (top->parent())
-            top = top->parent();
-        EXPECT_EQ(top->object(), window);
+        QAccessibleInterface* above = accessible->parent();
+        while (above && above->object() != window)
+            above = above->parent();
+        EXPECT_NE(above, nullptr);
     }
 }
 
-// A field that masks nothing keeps reading what it shows; unmasked, a
-// field that was masked reads its text as the screen shows it.
+// A field that masks nothing keeps Qt's reading of what it shows.
 TEST_F(MaskedFieldAccessibilityTest, AnUnmaskedFieldReadsWhatItShows) {
     ASSERT_NE(window, nullptr) << qml.warnings().join("\n").toStdString();
     QAccessibleInterface* shown = field("shownField");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text(QAccessible::Value), secret);
 
-    QAccessibleInterface* masked = field("passwordField");
-    ASSERT_NE(masked, nullptr);
-    testing::QmlWindows::findItem(window->contentItem(), "passwordField")
-        ->setProperty("echoMode", 0);
-    EXPECT_FALSE(masked->state().passwordEdit);
-    EXPECT_EQ(masked->textInterface()->text(0, masked->textInterface()->characterCount()), secret);
+    // A field that may be masked reads what it shows, and nothing more once
+    // masked; a masked field unmasked reads what it shows.
+    for (const char* name : {"revealedField", "passwordField"}) {
+        SCOPED_TRACE(name);
+        QQuickItem* item = testing::QmlWindows::findItem(window->contentItem(), name);
+        QAccessibleInterface* accessible = field(name);
+        ASSERT_NE(accessible, nullptr);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        ASSERT_NE(text, nullptr);
+        for (const auto& [echo, reads] : {std::pair{0, secret}, std::pair{2, bullets}}) {
+            item->setProperty("echoMode", echo);
+            EXPECT_EQ(accessible->state().passwordEdit, echo != 0);
+            EXPECT_EQ(accessible->text(QAccessible::Value), reads);
+            EXPECT_EQ(text->text(0, text->characterCount()), reads);
+        }
+    }
 }
 
 }  // namespace

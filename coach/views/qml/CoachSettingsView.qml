@@ -124,6 +124,8 @@ ScrollView {
                     RowLayout {
                         TextField {
                             id: keyField
+                            // Masked again after "Show key": the bus reads bullets then.
+                            property bool secret: true
                             Layout.fillWidth: true
                             font.family: "monospace"
                             echoMode: root.settings.showKey ? TextInput.Normal : TextInput.Password
