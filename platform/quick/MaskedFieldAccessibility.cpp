@@ -12,17 +12,11 @@ namespace {
 constexpr int normalEcho = 0;
 constexpr int noEcho = 1;
 
-// A field masked now, or one that says (QML `property bool secret: true`)
-// that it may be masked later, as one with a "Show key" button does.
-bool isSecretTextInput(QObject* object) {
-    return object && object->inherits("QQuickTextInput") &&
-           (object->property("echoMode").toInt() != normalEcho ||
-            object->property("secret").toBool());
-}
-
-// A field that hides its text from the screen hides it from the bus too:
-// its text reads as one bullet a character (nothing when it echoes
-// nothing). Unmasked, it reads as what it shows.
+// A text input on the bus. Masked, it hides its text from the bus as from
+// the screen: its text reads one bullet a character (nothing when it
+// echoes nothing). Unmasked, it reads what it shows. Every input gets it:
+// Qt asks for an input's interface as the input is made, before a binding
+// has set its echo mode.
 class MaskedField final : public QAccessibleObject, public QAccessibleTextInterface {
 public:
     explicit MaskedField(QQuickItem* item) : QAccessibleObject(item) {}
@@ -68,8 +62,12 @@ public:
     }
     QString text(QAccessible::Text kind) const override {
         switch (kind) {
-            case QAccessible::Name:
-                return attached("name");
+            // Qt's attached object answers no name while a TextField is
+            // masked: a masked field gives it as `maskedName` too.
+            case QAccessible::Name: {
+                const QString name = attached("name");
+                return name.isEmpty() ? item()->property("maskedName").toString() : name;
+            }
             case QAccessible::Description:
                 return attached("description");
             case QAccessible::Value:
@@ -144,7 +142,7 @@ private:
 };
 
 QAccessibleInterface* maskedFieldFactory(const QString&, QObject* object) {
-    if (!isSecretTextInput(object)) return nullptr;
+    if (!object || !object->inherits("QQuickTextInput")) return nullptr;
     return new MaskedField(static_cast<QQuickItem*>(object));
 }
 

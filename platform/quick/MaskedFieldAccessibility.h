@@ -2,16 +2,14 @@
 
 namespace qivra::platform {
 
-// Puts every Qt Quick text field that is masked when a screen reader
-// first meets it (TextInput or TextField in a password or no-echo mode),
-// or that declares `property bool secret: true` because it can be masked, on
-// the accessibility bus through our own interface: password text while
-// masked, the field's `Accessible.name`, and bullets in place of its text,
-// so no accessibility client can read a typed secret. Qt's own interface
-// would give such a TextField no name and hand out the unmasked text. A
-// field the user unmasks (a "Show key" button) reads as plain editable
-// text until it is masked again. Idempotent; call on the main thread once
-// Qt Quick is loaded, before the first window shows.
+// Puts every Qt Quick text input (TextInput, TextField) on the
+// accessibility bus through our own interface, named by its
+// `Accessible.name` (Qt answers none for a masked TextField, so such a
+// field also gives its name as `property string maskedName`): while its echo mode masks it, it is
+// password text whose text reads bullets, so no accessibility client can read a typed secret;
+// unmasked (a "Show key" button), it reads what it shows. Qt's own interface would give a masked
+// TextField no name and hand out its unmasked text. Idempotent; call on the main thread once Qt
+// Quick and its templates are loaded, before the first window shows.
 void installMaskedFieldAccessibility();
 
 }  // namespace qivra::platform

@@ -67,6 +67,8 @@ TEST_F(QivraProCoachTest, AMaskedKeyFieldIsNamedAndNeverReadsOutTheKey) {
     ASSERT_TRUE(screenReader.settledCentreOf(pid(), "AI Provider", std::nullopt))
         << "the AI Coach tab";
 
+    // The key rows show for a custom endpoint.
+    ASSERT_TRUE(user.click(pid(), "Advanced endpoint"));
     const std::string key = "sk-sentinel-4711";
     ASSERT_TRUE(user.click(pid(), "API key", ATSPI_ROLE_PASSWORD_TEXT));
     ASSERT_TRUE(testing::eventually([&] {

@@ -20,6 +20,7 @@ protected:
     MaskedFieldAccessibilityTest() {
         testing::ensureGuiApplication();
         installMaskedFieldAccessibility();
+        QAccessible::setActive(true);
         window = qml.load(QStringLiteral("MaskedFields.qml"));
     }
     QAccessibleInterface* field(const char* name) {
@@ -63,28 +64,27 @@ TEST_F(MaskedFieldAccessibilityTest, AMaskedFieldIsNamedAndReadsNoSecret) {
     }
 }
 
-// A field that masks nothing keeps Qt's reading of what it shows.
-TEST_F(MaskedFieldAccessibilityTest, AnUnmaskedFieldReadsWhatItShows) {
+// An unmasked field reads what it shows; one a binding masks (a "Show key"
+// button's field) reads bullets while masked, and what it shows again once
+// unmasked.
+TEST_F(MaskedFieldAccessibilityTest, AFieldReadsWhatItShowsUnmasked) {
     ASSERT_NE(window, nullptr) << qml.warnings().join("\n").toStdString();
     QAccessibleInterface* shown = field("shownField");
     ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(QAccessible::Name), "Shown field");
     EXPECT_EQ(shown->text(QAccessible::Value), secret);
+    EXPECT_FALSE(shown->state().passwordEdit);
 
-    // A field that may be masked reads what it shows, and nothing more once
-    // masked; a masked field unmasked reads what it shows.
-    for (const char* name : {"revealedField", "passwordField"}) {
-        SCOPED_TRACE(name);
-        QQuickItem* item = testing::QmlWindows::findItem(window->contentItem(), name);
-        QAccessibleInterface* accessible = field(name);
-        ASSERT_NE(accessible, nullptr);
-        QAccessibleTextInterface* text = accessible->textInterface();
-        ASSERT_NE(text, nullptr);
-        for (const auto& [echo, reads] : {std::pair{0, secret}, std::pair{2, bullets}}) {
-            item->setProperty("echoMode", echo);
-            EXPECT_EQ(accessible->state().passwordEdit, echo != 0);
-            EXPECT_EQ(accessible->text(QAccessible::Value), reads);
-            EXPECT_EQ(text->text(0, text->characterCount()), reads);
-        }
+    QAccessibleInterface* revealed = field("revealedField");
+    ASSERT_NE(revealed, nullptr);
+    QAccessibleTextInterface* text = revealed->textInterface();
+    ASSERT_NE(text, nullptr);
+    for (const auto& [masked, reads] : {std::pair{true, bullets}, std::pair{false, secret}}) {
+        SCOPED_TRACE(masked);
+        window->setProperty("masked", masked);
+        EXPECT_EQ(revealed->state().passwordEdit, masked);
+        EXPECT_EQ(revealed->text(QAccessible::Value), reads);
+        EXPECT_EQ(text->text(0, text->characterCount()), reads);
     }
 }
 

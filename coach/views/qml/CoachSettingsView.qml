@@ -124,14 +124,13 @@ ScrollView {
                     RowLayout {
                         TextField {
                             id: keyField
-                            // Masked again after "Show key": the bus reads bullets then.
-                            property bool secret: true
                             Layout.fillWidth: true
                             font.family: "monospace"
                             echoMode: root.settings.showKey ? TextInput.Normal : TextInput.Password
                             placeholderText: root.settings.keyPlaceholder
                             text: root.settings.draftKey
-                            Accessible.name: qsTr("API key")
+                            readonly property string maskedName: qsTr("API key")
+                            Accessible.name: maskedName
                             onTextEdited: root.settings.draftKey = text
                         }
                         ToolButton {
