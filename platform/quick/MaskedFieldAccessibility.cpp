@@ -12,6 +12,14 @@ namespace {
 constexpr int normalEcho = 0;
 constexpr int noEcho = 1;
 
+// The `Accessible` attached object QML made for `item`: a child of the
+// item, when there is one.
+const QObject* accessibleAttached(const QObject* item) {
+    for (const QObject* child : item->children())
+        if (child->inherits("QQuickAccessibleAttached")) return child;
+    return nullptr;
+}
+
 // A text input on the bus. Masked, it hides its text from the bus as from
 // the screen: its text reads one bullet a character (nothing when it
 // echoes nothing). Unmasked, it reads what it shows. Every input gets it:
@@ -124,13 +132,10 @@ public:
 private:
     QQuickItem* item() const { return static_cast<QQuickItem*>(object()); }
     bool masked() const { return item()->property("echoMode").toInt() != normalEcho; }
-    // What the field's `Accessible` attached object (a child of the item,
-    // when QML made one) holds as `property`.
+    // What the field's `Accessible` attached object holds as `property`.
     QString attached(const char* property) const {
-        for (const QObject* child : item()->children())
-            if (child->inherits("QQuickAccessibleAttached"))
-                return child->property(property).toString();
-        return {};
+        const QObject* found = accessibleAttached(item());
+        return found ? found->property(property).toString() : QString();
     }
     QString shown() const {
         const QString text = item()->property("text").toString();
@@ -142,7 +147,10 @@ private:
 };
 
 QAccessibleInterface* maskedFieldFactory(const QString&, QObject* object) {
-    if (!object || !object->inherits("QQuickTextInput")) return nullptr;
+    // Inputs without an `Accessible` attached object (a spin box's) stay
+    // off the bus, as Qt keeps them.
+    if (!object || !object->inherits("QQuickTextInput") || !accessibleAttached(object))
+        return nullptr;
     return new MaskedField(static_cast<QQuickItem*>(object));
 }
 
