@@ -25,7 +25,9 @@ const QObject* accessibleAttached(const QObject* item) {
 // echoes nothing). Unmasked, it reads what it shows. Every input gets it:
 // Qt asks for an input's interface as the input is made, before a binding
 // has set its echo mode.
-class MaskedField final : public QAccessibleObject, public QAccessibleTextInterface {
+class MaskedField final : public QAccessibleObject,
+                          public QAccessibleTextInterface,
+                          public QAccessibleActionInterface {
 public:
     explicit MaskedField(QQuickItem* item) : QAccessibleObject(item) {}
 
@@ -87,8 +89,18 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
         return QAccessibleObject::interface_cast(type);
     }
+
+    // The one action Qt's own interface offers a field: a screen reader
+    // (AT-SPI's GrabFocus) puts the keyboard there.
+    QStringList actionNames() const override { return {setFocusAction()}; }
+    void doAction(const QString& name) override {
+        if (name == setFocusAction()) item()->forceActiveFocus(Qt::OtherFocusReason);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     // The text interface, over what `shown` gives.
     void selection(int index, int* start, int* end) const override {

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "platform/quick/MaskedFieldAccessibility.h"
 #include "tests/editor/QmlWindows.h"
@@ -86,6 +87,23 @@ TEST_F(MaskedFieldAccessibilityTest, AFieldReadsWhatItShowsUnmasked) {
         EXPECT_EQ(revealed->text(QAccessible::Value), reads);
         EXPECT_EQ(text->text(0, text->characterCount()), reads);
     }
+}
+
+// A screen reader can put the keyboard in a field, as Qt's own interface
+// lets it.
+TEST_F(MaskedFieldAccessibilityTest, AScreenReaderPutsTheKeyboardInAField) {
+    ASSERT_NE(window, nullptr) << qml.warnings().join("\n").toStdString();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QAccessibleInterface* accessible = field("passwordField");
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::setFocusAction()});
+    actions->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_TRUE(
+        testing::QmlWindows::findItem(window->contentItem(), "passwordField")->hasActiveFocus());
+    EXPECT_TRUE(accessible->state().focused);
 }
 
 }  // namespace
