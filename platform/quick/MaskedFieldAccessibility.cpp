@@ -20,6 +20,15 @@ const QObject* accessibleAttached(const QObject* item) {
     return nullptr;
 }
 
+// `text` as the text input `input` shows it: masked, one bullet a
+// character, nothing when it echoes nothing.
+QString asShown(const QObject* input, const QString& text) {
+    const int echo = input->property("echoMode").toInt();
+    if (echo == normalEcho) return text;
+    if (echo == noEcho) return {};
+    return QString(text.size(), QChar(0x25CF));
+}
+
 // A text input on the bus. Masked, it hides its text from the bus as from
 // the screen: its text reads one bullet a character (nothing when it
 // echoes nothing). Unmasked, it reads what it shows. Every input gets it:
@@ -149,13 +158,7 @@ private:
         const QObject* found = accessibleAttached(item());
         return found ? found->property(property).toString() : QString();
     }
-    QString shown() const {
-        const QString text = item()->property("text").toString();
-        const int echo = item()->property("echoMode").toInt();
-        if (echo == normalEcho) return text;
-        if (echo == noEcho) return {};
-        return QString(text.size(), QChar(0x25CF));
-    }
+    QString shown() const { return asShown(item(), item()->property("text").toString()); }
 };
 
 QAccessibleInterface* maskedFieldFactory(const QString&, QObject* object) {
@@ -166,12 +169,65 @@ QAccessibleInterface* maskedFieldFactory(const QString&, QObject* object) {
     return new MaskedField(static_cast<QQuickItem*>(object));
 }
 
+// Where text events go after ours: the handler installed before, or Qt's
+// own delivery to the bus when there was none.
+QAccessible::UpdateHandler forwardTo = nullptr;
+
+void maskTextEvents(QAccessibleEvent* event);
+
+void deliver(QAccessibleEvent* event) {
+    if (forwardTo) return forwardTo(event);
+    // Qt hands an event to the bus itself only while no handler is installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(maskTextEvents);
+}
+
+// A text event names the characters it inserted and removed, and Qt's
+// bridge sends them on the bus as they are: emptying a masked field (its
+// key saved) would broadcast the key. A masked input's events name what
+// it shows instead.
+void maskTextEvents(QAccessibleEvent* event) {
+    QObject* input = event->object();
+    if (!input || !input->inherits("QQuickTextInput") ||
+        input->property("echoMode").toInt() == normalEcho)
+        return deliver(event);
+    switch (event->type()) {
+        case QAccessible::TextInserted: {
+            const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+            QAccessibleTextInsertEvent masked(input, inserted->changePosition(),
+                                              asShown(input, inserted->textInserted()));
+            masked.setCursorPosition(inserted->cursorPosition());
+            return deliver(&masked);
+        }
+        case QAccessible::TextRemoved: {
+            const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+            QAccessibleTextRemoveEvent masked(input, removed->changePosition(),
+                                              asShown(input, removed->textRemoved()));
+            masked.setCursorPosition(removed->cursorPosition());
+            return deliver(&masked);
+        }
+        case QAccessible::TextUpdated: {
+            const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+            QAccessibleTextUpdateEvent masked(input, updated->changePosition(),
+                                              asShown(input, updated->textRemoved()),
+                                              asShown(input, updated->textInserted()));
+            masked.setCursorPosition(updated->cursorPosition());
+            return deliver(&masked);
+        }
+        default:
+            return deliver(event);
+    }
+}
+
 }  // namespace
 
 void installMaskedFieldAccessibility() {
     // The factory installed last is asked first, ahead of Qt Quick's own.
     QAccessible::removeFactory(maskedFieldFactory);
     QAccessible::installFactory(maskedFieldFactory);
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(maskTextEvents);
+    if (previous != maskTextEvents) forwardTo = previous;
 }
 
 }  // namespace qivra::platform

@@ -9,9 +9,11 @@ namespace qivra::platform {
 // echo mode masks it, it is password text whose text reads bullets, so no
 // accessibility client can read a typed secret; unmasked (a "Show key"
 // button), it reads what it shows. Qt's own interface would give a masked
-// TextField no name and hand out its unmasked text. Idempotent; call on
-// the main thread once Qt Quick and its templates are loaded, before the
-// first window shows.
+// TextField no name and hand out its unmasked text. The text events a
+// masked input sends (inserted, removed, replaced text) also name bullets,
+// not the characters: the handler installed before this one, if any, gets
+// them so. Idempotent; call on the main thread once Qt Quick and its
+// templates are loaded, before the first window shows.
 void installMaskedFieldAccessibility();
 
 }  // namespace qivra::platform

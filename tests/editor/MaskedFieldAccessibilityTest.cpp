@@ -106,5 +106,51 @@ TEST_F(MaskedFieldAccessibilityTest, AScreenReaderPutsTheKeyboardInAField) {
     EXPECT_TRUE(accessible->state().focused);
 }
 
+// What a text event said once it left the masking: removed, then inserted.
+QStringList delivered;
+
+void recordTextEvent(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::TextInserted)
+        delivered << QString() << static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+    if (event->type() == QAccessible::TextRemoved)
+        delivered << static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved() << QString();
+    if (event->type() == QAccessible::TextUpdated) {
+        const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+        delivered << updated->textRemoved() << updated->textInserted();
+    }
+}
+
+// Emptying a masked field (its key saved) or filling it sends text events
+// naming the characters; what reaches the bus names bullets instead.
+TEST_F(MaskedFieldAccessibilityTest, AMaskedFieldsTextEventsNameNoSecret) {
+    ASSERT_NE(window, nullptr) << qml.warnings().join("\n").toStdString();
+    // Qt hands each event to the installed handler (offscreen, where the
+    // bus is off, it hands none): the test does as Qt does.
+    QAccessible::installUpdateHandler(recordTextEvent);
+    installMaskedFieldAccessibility();
+    const QAccessible::UpdateHandler masking = QAccessible::installUpdateHandler(recordTextEvent);
+    QAccessible::installUpdateHandler(masking);
+    ASSERT_NE(masking, recordTextEvent);
+    struct Case {
+        const char* field;
+        QString reads;
+    };
+    for (const auto& [name, reads] : {Case{"passwordField", bullets},
+                                      Case{"noEchoField", QString()}, Case{"shownField", secret}}) {
+        SCOPED_TRACE(name);
+        QQuickItem* item = testing::QmlWindows::findItem(window->contentItem(), name);
+        ASSERT_NE(item, nullptr);
+        delivered.clear();
+        QAccessibleTextInsertEvent inserted(item, 0, secret);
+        masking(&inserted);
+        QAccessibleTextRemoveEvent removed(item, 0, secret);
+        masking(&removed);
+        QAccessibleTextUpdateEvent updated(item, 0, secret, secret);
+        masking(&updated);
+        EXPECT_EQ(delivered, (QStringList{QString(), reads, reads, QString(), reads, reads}));
+    }
+    QAccessible::installUpdateHandler(nullptr);
+}
+
 }  // namespace
 }  // namespace qivra::platform
