@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <X11/keysym.h>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +10,7 @@
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/AccessibleUser.h"
 #include "tests/support/AtspiButtons.h"
+#include "tests/support/AtspiTextChanges.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ProductDesktop.h"
@@ -55,9 +58,11 @@ protected:
 // stays the field's alone: a screen reader finds the field by its name as
 // password text reading one bullet a character, and no element of the
 // application holds the key in its name, description or text until the
-// user shows it.
+// user shows it. Saved while masked, the field empties, and the bus tells
+// its listeners that bullets were removed, not the key.
 TEST_F(QivraProCoachTest, AMaskedKeyFieldIsNamedAndNeverReadsOutTheKey) {
     ASSERT_TRUE(bus.ready());
+    testing::AtspiTextChanges textChanges;
     app = desktop.startQivraPro(QIVRA_PRO, DataStore{},
                                 "qvOpenEditorAtLaunch=true\nqvSelectedPreferencesTab=7\n",
                                 {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
@@ -89,6 +94,19 @@ TEST_F(QivraProCoachTest, AMaskedKeyFieldIsNamedAndNeverReadsOutTheKey) {
     EXPECT_TRUE(testing::eventually([&] { return user.fieldText(pid(), "API key") == key; }))
         << user.fieldText(pid(), "API key");
     EXPECT_FALSE(screenReader.elementsHolding(pid(), key).empty());
+
+    ASSERT_TRUE(user.click(pid(), "Hide key", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_TRUE(testing::eventually([&] {
+        return screenReader.textOf(pid(), "API key", ATSPI_ROLE_PASSWORD_TEXT) == bullets;
+    })) << "masked again";
+    textChanges.forget();
+    ASSERT_TRUE(user.click(pid(), "Save Key", ATSPI_ROLE_PUSH_BUTTON));
+    EXPECT_TRUE(testing::eventually([&] {
+        const auto& heard = textChanges.heard();
+        return std::find(heard.begin(), heard.end(), bullets) != heard.end();
+    })) << "the emptied field's removed text";
+    for (const std::string& text : textChanges.heard())
+        EXPECT_EQ(text.find(key), std::string::npos) << text;
 }
 
 TEST_F(QivraProCoachTest, AUserSavesAKeyAndAsksTheCoachWhoAnswersInPlainWords) {
