@@ -20,6 +20,11 @@ const QObject* accessibleAttached(const QObject* item) {
     return nullptr;
 }
 
+// Whether the text input `input` hides its text now.
+bool masks(const QObject* input) {
+    return input->property("echoMode").toInt() != normalEcho;
+}
+
 // `text` as the text input `input` shows it: masked, one bullet a
 // character, nothing when it echoes nothing.
 QString asShown(const QObject* input, const QString& text) {
@@ -72,7 +77,7 @@ public:
         state.focused = item()->hasActiveFocus();
         state.editable = !readOnly;
         state.readOnly = readOnly;
-        state.passwordEdit = masked();
+        state.passwordEdit = masks(item());
         state.disabled = !item()->isEnabled();
         state.invisible = !window || !window->isVisible() || !item()->isVisible() ||
                           qFuzzyIsNull(item()->opacity());
@@ -152,7 +157,6 @@ public:
 
 private:
     QQuickItem* item() const { return static_cast<QQuickItem*>(object()); }
-    bool masked() const { return item()->property("echoMode").toInt() != normalEcho; }
     // What the field's `Accessible` attached object holds as `property`.
     QString attached(const char* property) const {
         const QObject* found = accessibleAttached(item());
@@ -189,9 +193,7 @@ void deliver(QAccessibleEvent* event) {
 // it shows instead.
 void maskTextEvents(QAccessibleEvent* event) {
     QObject* input = event->object();
-    if (!input || !input->inherits("QQuickTextInput") ||
-        input->property("echoMode").toInt() == normalEcho)
-        return deliver(event);
+    if (!input || !input->inherits("QQuickTextInput") || !masks(input)) return deliver(event);
     switch (event->type()) {
         case QAccessible::TextInserted: {
             const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
