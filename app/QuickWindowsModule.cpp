@@ -24,6 +24,7 @@
 #include "platform/qt/QtPanelHost.h"
 #include "platform/qt/QuickFilePanels.h"
 #include "platform/qt/SymbolImageProvider.h"
+#include "platform/quick/MaskedFieldAccessibility.h"
 #include "platform/quick/OnDemandQmlEngine.h"
 
 namespace {
@@ -77,6 +78,7 @@ void prepareQtQuick() {
         // QT_QUICK_BACKEND still chooses another.
         if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
             QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        platform::installMaskedFieldAccessibility();
     });
 }
 

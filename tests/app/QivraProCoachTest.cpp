@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <X11/keysym.h>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +10,7 @@
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/AccessibleUser.h"
 #include "tests/support/AtspiButtons.h"
+#include "tests/support/AtspiTextChanges.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ProductDesktop.h"
@@ -50,6 +53,61 @@ protected:
     testing::LoopbackHttpServer server;
     std::unique_ptr<testing::QivraPro> app;
 };
+
+// A key typed into the masked "API key" field of Preferences › AI Coach
+// stays the field's alone: a screen reader finds the field by its name as
+// password text reading one bullet a character, and no element of the
+// application holds the key in its name, description or text until the
+// user shows it. Saved while masked, the field empties, and the bus tells
+// its listeners that bullets were removed, not the key.
+TEST_F(QivraProCoachTest, AMaskedKeyFieldIsNamedAndNeverReadsOutTheKey) {
+    ASSERT_TRUE(bus.ready());
+    testing::AtspiTextChanges textChanges;
+    app = desktop.startQivraPro(QIVRA_PRO, DataStore{},
+                                "qvOpenEditorAtLaunch=true\nqvSelectedPreferencesTab=7\n",
+                                {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    ASSERT_TRUE(testing::eventually([&] { return screenReader.firstWindowActive(pid()); }))
+        << "the editor window is active";
+    user.keys.chord({XK_Control_L, XK_comma});
+    ASSERT_TRUE(screenReader.settledCentreOf(pid(), "AI Provider", std::nullopt))
+        << "the AI Coach tab";
+
+    // The key rows show for a custom endpoint.
+    ASSERT_TRUE(user.click(pid(), "Advanced endpoint"));
+    const std::string key = "sk-sentinel-4711";
+    ASSERT_TRUE(user.click(pid(), "API key", ATSPI_ROLE_PASSWORD_TEXT));
+    ASSERT_TRUE(testing::eventually([&] {
+        return screenReader.hasState(pid(), "API key", ATSPI_ROLE_PASSWORD_TEXT,
+                                     ATSPI_STATE_FOCUSED);
+    })) << "the masked field takes the focus";
+    user.keys.type(key);
+    std::string bullets;
+    for (std::size_t i = 0; i < key.size(); ++i)
+        bullets += "\u25CF";
+    EXPECT_TRUE(testing::eventually([&] {
+        return screenReader.textOf(pid(), "API key", ATSPI_ROLE_PASSWORD_TEXT) == bullets;
+    })) << screenReader.textOf(pid(), "API key", ATSPI_ROLE_PASSWORD_TEXT).value_or("(no field)");
+    EXPECT_EQ(screenReader.elementsHolding(pid(), key), std::vector<std::string>{});
+
+    // Shown, the field reads the key it held all along.
+    ASSERT_TRUE(user.click(pid(), "Show key", ATSPI_ROLE_PUSH_BUTTON));
+    EXPECT_TRUE(testing::eventually([&] { return user.fieldText(pid(), "API key") == key; }))
+        << user.fieldText(pid(), "API key");
+    EXPECT_FALSE(screenReader.elementsHolding(pid(), key).empty());
+
+    ASSERT_TRUE(user.click(pid(), "Hide key", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_TRUE(testing::eventually([&] {
+        return screenReader.textOf(pid(), "API key", ATSPI_ROLE_PASSWORD_TEXT) == bullets;
+    })) << "masked again";
+    textChanges.forget();
+    ASSERT_TRUE(user.click(pid(), "Save Key", ATSPI_ROLE_PUSH_BUTTON));
+    EXPECT_TRUE(testing::eventually([&] {
+        const auto& heard = textChanges.heard();
+        return std::find(heard.begin(), heard.end(), bullets) != heard.end();
+    })) << "the emptied field's removed text";
+    for (const std::string& text : textChanges.heard())
+        EXPECT_EQ(text.find(key), std::string::npos) << text;
+}
 
 TEST_F(QivraProCoachTest, AUserSavesAKeyAndAsksTheCoachWhoAnswersInPlainWords) {
     ASSERT_TRUE(bus.ready());

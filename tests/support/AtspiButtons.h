@@ -188,6 +188,53 @@ public:
         return found;
     }
 
+    // Where the application shows `needle` to a screen reader: the roles
+    // of its elements whose name, description or text holds it, named or not.
+    std::vector<std::string> elementsHolding(pid_t pid, const std::string& needle) const {
+        std::vector<std::string> found;
+        const std::function<void(AtspiAccessible*, int)> walk = [&](AtspiAccessible* node,
+                                                                    int depth) {
+            if (depth > 30) return;
+            std::string said;
+            for (gchar* text : {atspi_accessible_get_name(node, nullptr),
+                                atspi_accessible_get_description(node, nullptr)}) {
+                said += text != nullptr ? text : "";
+                said += '\n';
+                g_free(text);
+            }
+            if (AtspiText* contents = atspi_accessible_get_text_iface(node)) {
+                gchar* text = atspi_text_get_text(contents, 0, -1, nullptr);
+                said += text != nullptr ? text : "";
+                g_free(text);
+                g_object_unref(contents);
+            }
+            if (said.find(needle) != std::string::npos) {
+                gchar* role = atspi_accessible_get_role_name(node, nullptr);
+                found.emplace_back(role != nullptr ? role : "?");
+                g_free(role);
+            }
+            const int children = atspi_accessible_get_child_count(node, nullptr);
+            for (int i = 0; i < children; ++i) {
+                if (AtspiAccessible* child =
+                        atspi_accessible_get_child_at_index(node, i, nullptr)) {
+                    walk(child, depth + 1);
+                    g_object_unref(child);
+                }
+            }
+        };
+        AtspiAccessible* desktop = atspi_get_desktop(0);
+        const int apps = atspi_accessible_get_child_count(desktop, nullptr);
+        for (int i = 0; i < apps; ++i) {
+            AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+            if (app == nullptr) continue;
+            if (static_cast<pid_t>(atspi_accessible_get_process_id(app, nullptr)) == pid)
+                walk(app, 0);
+            g_object_unref(app);
+        }
+        g_object_unref(desktop);
+        return found;
+    }
+
 private:
     using Visitor = std::function<bool(AtspiAccessible*, const std::string& name)>;
 

@@ -129,7 +129,8 @@ ScrollView {
                             echoMode: root.settings.showKey ? TextInput.Normal : TextInput.Password
                             placeholderText: root.settings.keyPlaceholder
                             text: root.settings.draftKey
-                            Accessible.name: qsTr("API key")
+                            readonly property string maskedName: qsTr("API key")
+                            Accessible.name: maskedName
                             onTextEdited: root.settings.draftKey = text
                         }
                         ToolButton {

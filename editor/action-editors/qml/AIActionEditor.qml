@@ -46,7 +46,8 @@ CommandForm {
         text: form.key ? form.key.typed : ""
         onTextEdited: form.key.edit(text)
         onEditingFinished: form.key.commit()
-        Accessible.name: qsTr("API Key")
+        readonly property string maskedName: qsTr("API Key")
+        Accessible.name: maskedName
     }
     FormCaption {
         objectName: "keyMessage"

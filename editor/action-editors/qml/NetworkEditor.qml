@@ -83,7 +83,8 @@ CommandForm {
             echoMode: TextInput.Password
             placeholderText: form.secret ? form.secret.placeholder : ""
             onTextEdited: form.secret.edit(text)
-            Accessible.name: qsTr("Password")
+            readonly property string maskedName: qsTr("Password")
+            Accessible.name: maskedName
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Leave username and password blank to connect as a guest.")
             ToolTip.delay: 600

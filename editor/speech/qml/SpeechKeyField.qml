@@ -25,7 +25,8 @@ ColumnLayout {
             text: field.key.typed
             onTextEdited: field.key.edit(text)
             onAccepted: field.key.commit()
-            Accessible.name: qsTr("%1 API key").arg(field.service)
+            readonly property string maskedName: qsTr("%1 API key").arg(field.service)
+            Accessible.name: maskedName
         }
         Button {
             text: qsTr("Save Key")
