@@ -28,15 +28,14 @@ protected:
             return screenReader.hasState(app->process().pid(), "Search commands", ATSPI_ROLE_TEXT,
                                          ATSPI_STATE_FOCUSED);
         }));
-        typeWord("type");
+        user.type("type");
         click("Type Text", ATSPI_ROLE_PUSH_BUTTON);
-        click("Text to type");
-        typeWord("Hello");
+        typeInto("Text to type", "Hello");
         look("shortcut-editing-typed");
         click("OK");
         click("Add Launcher");
         click("Hotkey…");
-        click("Record");
+        record();
         user.chord({XK_Control_L, XK_Alt_L, XK_k});
         ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Ctrl+Alt+K"; }))
             << recorderText();
@@ -68,8 +67,7 @@ TEST_F(QivraProShortcutEditingTest, RecordingAHotkeyInUseNeitherRunsItNorFreezes
     click("Greeting");
     click("Add Launcher");
     click("Hotkey…");
-    click("Record");
-    ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Press keys..."; }));
+    record();
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
     EXPECT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Ctrl+Alt+K"; }))
         << recorderText();
@@ -78,6 +76,7 @@ TEST_F(QivraProShortcutEditingTest, RecordingAHotkeyInUseNeitherRunsItNorFreezes
     EXPECT_EQ(triggered(), 1) << "no run was logged";
 
     click("Cancel");
+    ASSERT_TRUE(testing::eventually([&] { return recorderText().empty(); })) << "the sheet closed";
     focusField();
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
     EXPECT_EQ(desktop.textOnce("HiHi"), "HiHi") << "the hotkey works again";
@@ -157,10 +156,17 @@ TEST_F(QivraProShortcutEditingTest, ANewUserMakesTheReadmesFirstShortcut) {
                  return screenReader.hasState(app->process().pid(), "Search commands",
                                               ATSPI_ROLE_TEXT, ATSPI_STATE_FOCUSED);
              }));
-             typeWord("type");
+             user.type("type");
          }},
-        {"Text to type", [&] { typeWord("Hello"); }},
+        {"Text to type",
+         [&] {
+             ASSERT_TRUE(focused("Text to type", ATSPI_ROLE_TEXT));
+             user.type("Hello");
+         }},
         {"Record", [&] {
+             ASSERT_TRUE(testing::eventually([&] {
+                 return recorderText() == "Hotkey: Press keys...";
+             })) << recorderText();
              user.chord({XK_Control_L, XK_Alt_L, XK_k});
              ASSERT_TRUE(testing::eventually([&] {
                  return recorderText() == "Hotkey: Ctrl+Alt+K";
@@ -202,6 +208,10 @@ TEST_F(QivraProShortcutEditingTest, AUserMakesAKeySequenceAndLaterChangesIt) {
     click("Advanced Options");
     click("Key sequence (leader keys):", std::nullopt);
     click("Stroke 2");
+    ASSERT_TRUE(testing::eventually([&] {
+        return screenReader.nameStartingWith(app->process().pid(), "Stroke 2: ") ==
+               "Stroke 2: Press keys...";
+    }));
     user.chord({XK_Control_L, XK_Alt_L, XK_j});
     ASSERT_TRUE(testing::eventually([&] {
         return screenReader.nameStartingWith(app->process().pid(), "Stroke 2: ") ==
@@ -280,8 +290,7 @@ TEST_F(QivraProShortcutEditingTest, AUserGivesAShortcutANewContextInTheEditor) {
     startWith(testing::typingStore({.keycode = keyK, .modifiers = commandOption}, "Hi", false));
     click("Greeting");
     click("Add Context");
-    click("Context Name");
-    typeWord("Writing");
+    typeInto("Context Name", "Writing");
     look("shortcut-editing-add-context");
     click("Add", ATSPI_ROLE_PUSH_BUTTON);
 
@@ -309,17 +318,25 @@ TEST_F(QivraProShortcutEditingTest, CancelKeepsTheDocumentAndANewShortcutIsTheSe
         before = platform::readWholeFile(file).value_or("");
         return before.find("\"Main Menu\"") != std::string::npos;
     }));
+    const auto written = std::filesystem::last_write_time(file);
     click("Add Command");
     click("Cancel");
     click("Save & Activate");
+    // Every Save & Activate writes the document.
+    ASSERT_TRUE(testing::eventually([&] {
+        std::error_code error;
+        return std::filesystem::last_write_time(file, error) != written;
+    })) << "saved again";
     EXPECT_EQ(platform::readWholeFile(file).value_or(""), before);
 
     click("New Shortcut");
-    typeWord("Zed");  // into the new shortcut's name, which has the focus
-    click("Zed");     // its row, named as typed
+    // The new shortcut's name has the focus.
+    ASSERT_TRUE(focused("Shortcut Name", ATSPI_ROLE_TEXT));
+    user.type("Zed");
+    click("Zed");  // its row, named as typed
     click("Add Launcher");
     click("Hotkey…");
-    click("Record");
+    record();
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
     const auto conflict = [&] {
         return screenReader.nameStartingWith(app->process().pid(), "Ctrl+Alt+K also starts")
@@ -330,7 +347,7 @@ TEST_F(QivraProShortcutEditingTest, CancelKeepsTheDocumentAndANewShortcutIsTheSe
     })) << recorderText()
         << " / " << conflict();
     look("shortcut-editing-conflict");
-    click("Record");
+    record();
     user.chord({XK_Control_L, XK_Alt_L, XK_j});
     ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Ctrl+Alt+J"; }))
         << recorderText();
@@ -378,12 +395,9 @@ TEST_F(QivraProShortcutEditingTest, AUserEditsAUIElementCommandThatTicksACheckbo
     click("Edit: Greet");
     click("Command", ATSPI_ROLE_COMBO_BOX);
     click("Toggle Checkbox");
-    click("Application", ATSPI_ROLE_TEXT);
-    typeWord("qivra-test-controls");
-    click("Title", ATSPI_ROLE_TEXT);
-    typeWord("Enable sync");
-    click("Value", ATSPI_ROLE_TEXT);
-    typeWord("1");
+    typeInto("Application", "qivra-test-controls");
+    typeInto("Title", "Enable sync");
+    typeInto("Value", "1");
     look("command-form-ui-element-edited");
     click("OK");
 
@@ -418,8 +432,9 @@ TEST_F(QivraProShortcutEditingTest, AUserSavesAndForgetsAMountPassword) {
     // The masked field shows no name to the screen reader: Tab from the
     // user name reaches it.
     click("Username", ATSPI_ROLE_TEXT);
+    ASSERT_TRUE(focused("Username", ATSPI_ROLE_TEXT));
     user.chord({XK_Tab});
-    typeWord("s3cret");
+    user.type("s3cret");
     click("OK");
     DataStore store;
     EXPECT_TRUE(savedAs(store, [](const DataStore& s) {
