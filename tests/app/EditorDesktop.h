@@ -52,11 +52,18 @@ protected:
         app = desktop.startQivraPro(QIVRA_PRO, store, "qvOpenEditorAtLaunch=true\n",
                                     {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     }
-    // Clicks the element named `name` once it shows and stays in place (with
-    // `button`, 3 for the right one). The click is not waited on: a caller
-    // waits for what it brings (the next control, a focus, a saved file).
+    // Clicks the element named `name` once it shows enabled and stays in
+    // place (with `button`, 3 for the right one), as a user waits for a
+    // greyed button. The click is not waited on: a caller waits for what it
+    // brings (the next control, a focus, a saved file).
     void click(const std::string& name, std::optional<AtspiRole> role = std::nullopt,
                unsigned button = 1) {
+        ASSERT_TRUE(eventually(
+            [&] {
+                return screenReader.hasState(app->process().pid(), name, role, ATSPI_STATE_ENABLED);
+            },
+            20))
+            << "no \"" << name << "\" enabled on the accessibility bus";
         ASSERT_TRUE(person.click(app->process().pid(), name, role, button));
     }
     // Clicks the text field named `name`, types `text` once the field has the
@@ -69,6 +76,15 @@ protected:
         return eventually([&] {
             return screenReader.hasState(app->process().pid(), name, role, ATSPI_STATE_FOCUSED);
         });
+    }
+    // Clicks "Save & Activate" and waits until the engine has started again
+    // on what the editor holds, as the activity log says: a hotkey pressed
+    // while it restarts finds no grab.
+    void saveAndActivate() {
+        const int starts = app->timesLogged("Started");
+        click("Save & Activate", ATSPI_ROLE_PUSH_BUTTON);
+        ASSERT_TRUE(eventually([&] { return app->timesLogged("Started") > starts; }, 20))
+            << app->activityLog();
     }
     // Clicks the hotkey recorder's "Record" and waits until it listens.
     void record() {

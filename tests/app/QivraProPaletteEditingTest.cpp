@@ -86,7 +86,7 @@ TEST_F(QivraProPaletteEditingTest, AUserBuildsAPaletteCallsItUpWithItsHotkeyAndP
     ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Ctrl+Alt+P"; }))
         << recorderText();
     click("Add", ATSPI_ROLE_PUSH_BUTTON);
-    click("Save & Activate", ATSPI_ROLE_PUSH_BUTTON);
+    saveAndActivate();
 
     DataStore document;
     ASSERT_TRUE(savedAs(document, [&](const DataStore& store) {

@@ -40,14 +40,7 @@ protected:
         ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Ctrl+Alt+K"; }))
             << recorderText();
     }
-    int triggered() const {
-        const auto entries = nlohmann::json::parse(app->activityLog(), nullptr, false);
-        int count = 0;
-        if (entries.is_array())
-            for (const auto& entry : entries)
-                count += entry.value("message", "") == "Triggered";
-        return count;
-    }
+    int triggered() const { return app->timesLogged("Triggered"); }
 };
 
 TEST_F(QivraProShortcutEditingTest, RecordingAHotkeyInUseNeitherRunsItNorFreezesTheKeyboard) {
@@ -88,7 +81,7 @@ TEST_F(QivraProShortcutEditingTest, AUserMakesAHotkeyTypeTextEntirelyInTheEditor
     ASSERT_NO_FATAL_FAILURE(recordHelloOnCtrlAltK());
     look("shortcut-editing-recorded");
     click("Add");
-    click("Save & Activate");
+    saveAndActivate();
     look("shortcut-editing-saved");
 
     DataStore store;
@@ -137,7 +130,8 @@ TEST_F(QivraProShortcutEditingTest, ANewUserMakesTheReadmesFirstShortcut) {
     // the fourth entry from the bottom (above "Open Manual", "Preferences…"
     // and "Quit").
     const std::map<std::string, std::function<void()>> instead = {
-        {"Open Editor", [&] {
+        {"Open Editor",
+         [&] {
              std::vector<testing::DockedIcon> icons;
              ASSERT_TRUE(testing::eventually([&] {
                  icons = testing::dockedIcons("qivra-pro");
@@ -148,7 +142,8 @@ TEST_F(QivraProShortcutEditingTest, ANewUserMakesTheReadmesFirstShortcut) {
              for (int i = 0; i < 4; ++i)
                  user.chord({XK_Up});
              user.chord({XK_Return});
-         }}};
+         }},
+        {"Save & Activate", [&] { saveAndActivate(); }}};
     const std::map<std::string, std::function<void()>> after = {
         {"Add Command",
          [&] {
@@ -219,7 +214,7 @@ TEST_F(QivraProShortcutEditingTest, AUserMakesAKeySequenceAndLaterChangesIt) {
     }));
     look("shortcut-editing-sequence");
     click("Add");
-    click("Save & Activate");
+    saveAndActivate();
 
     DataStore store;
     ASSERT_TRUE(savedAs(store, [](const DataStore& s) { return s.launchers.size() == 1; }))
@@ -247,7 +242,7 @@ TEST_F(QivraProShortcutEditingTest, AUserMakesAKeySequenceAndLaterChangesIt) {
     click("Key sequence (leader keys):", std::nullopt);
     look("shortcut-editing-edit-launcher");
     click("Save");
-    click("Save & Activate");
+    saveAndActivate();
     ASSERT_TRUE(savedAs(store, [](const DataStore& s) {
         return s.launchers.size() == 1 &&
                !std::get<HotkeyTrigger>(s.launchers[0].trigger).isSequence();
@@ -272,7 +267,7 @@ TEST_F(QivraProShortcutEditingTest, AUserGivesTheUniversalContextARule) {
     }));
     look("shortcut-editing-context-rule");
     click("OK");
-    click("Save & Activate");
+    saveAndActivate();
 
     DataStore store;
     ASSERT_TRUE(savedAs(store, [](const DataStore& s) {
@@ -312,7 +307,7 @@ TEST_F(QivraProShortcutEditingTest, CancelKeepsTheDocumentAndANewShortcutIsTheSe
     const auto file = testing::QivraPro::dataFolder(home.path()) / "DataStore.json";
     click("Greeting");
     // The document as the application writes it (with its main menu).
-    click("Save & Activate");
+    saveAndActivate();
     std::string before;
     ASSERT_TRUE(testing::eventually([&] {
         before = platform::readWholeFile(file).value_or("");
@@ -321,7 +316,7 @@ TEST_F(QivraProShortcutEditingTest, CancelKeepsTheDocumentAndANewShortcutIsTheSe
     const auto written = std::filesystem::last_write_time(file);
     click("Add Command");
     click("Cancel");
-    click("Save & Activate");
+    saveAndActivate();
     // Every Save & Activate writes the document.
     ASSERT_TRUE(testing::eventually([&] {
         std::error_code error;
@@ -353,7 +348,7 @@ TEST_F(QivraProShortcutEditingTest, CancelKeepsTheDocumentAndANewShortcutIsTheSe
         << recorderText();
     EXPECT_EQ(screenReader.nameStartingWith(app->process().pid(), "Ctrl+Alt+J also"), std::nullopt);
     click("Add");
-    click("Save & Activate");
+    saveAndActivate();
 
     DataStore store;
     ASSERT_TRUE(savedAs(store, [](const DataStore& s) {
