@@ -11,6 +11,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QTranslator>
+#include <functional>
 #include <optional>
 
 #include "platform/files/AtomicFile.h"
@@ -24,10 +25,18 @@ struct QtStatusBar::Live {
     Item item;
     std::unique_ptr<QMenu> menu;
     std::unique_ptr<QSystemTrayIcon> icon;
-    // Looks for the panel under a bolt until the tray has placed it, for
-    // the first ten seconds at most.
+    // Follows the panel under a bolt for ten seconds from each time the icon
+    // paints: the tray places and maps it after the first looks may have
+    // read the screen where it stood before, and a panel may paint itself
+    // after the icon.
     QTimer panelWatch;
     int panelLooks = 0;
+    bool onDarkPanel = false;
+
+    void followPanel() {
+        panelLooks = 0;
+        if (!panelWatch.isActive()) panelWatch.start();
+    }
 };
 
 namespace {
@@ -47,6 +56,12 @@ QIcon itemIcon(const StatusBar::Item& item) {
 
 bool isBolt(const StatusBar::Item& item) {
     return item.image.empty() && item.symbol == "bolt.fill";
+}
+
+// The bolt for a dark panel or a light one (the theme's symbolic bolt, when
+// it has one).
+QIcon boltFor(bool darkPanel) {
+    return darkPanel ? trayBoltIcon(true) : QIcon::fromTheme(trayIconName, trayBoltIcon(false));
 }
 
 // Whether the panel around `place` is dark, judged by the corners of the
@@ -72,18 +87,29 @@ std::optional<bool> panelIsDark(const QRect& place) {
     return luminance / samples < 0.5;
 }
 
-// An XEmbed tray icon is a widget of Qt's own, and Qt gives a widget the
-// second press of a double click only as the double click, which the icon
-// takes for the left button alone (as a DoubleClick activation). So a click
-// on the icon soon after the one that opened its menu (a menu closed at once,
-// or an item chosen quickly) did nothing. Here a double click on the icon is
-// its second click: the press is handed to the icon as a press.
-class TrayIconDoubleClicks final : public QObject {
+// What the XEmbed tray icons, widgets of Qt's own, are sent.
+//
+// Qt gives a widget the second press of a double click only as the double
+// click, which the icon takes for the left button alone (as a DoubleClick
+// activation). So a click on the icon soon after the one that opened its
+// menu (a menu closed at once, or an item chosen quickly) did nothing. Here
+// a double click on the icon is its second click: the press is handed to
+// the icon as a press.
+//
+// An icon paints once the tray has docked and mapped it (Qt tells of no
+// move then), and again when the tray asks: `painted` hears each.
+class TrayIconEvents final : public QObject {
 public:
+    explicit TrayIconEvents(std::function<void()> painted) : painted_(std::move(painted)) {}
+
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::MouseButtonDblClick || !watched->isWidgetType() ||
-            !watched->inherits("QSystemTrayIconSys"))
+        if ((event->type() != QEvent::MouseButtonDblClick && event->type() != QEvent::Paint) ||
+            !watched->isWidgetType() || !watched->inherits("QSystemTrayIconSys"))
             return false;
+        if (event->type() == QEvent::Paint) {
+            painted_();
+            return false;
+        }
         const auto* click = static_cast<QMouseEvent*>(event);
         QMouseEvent press(QEvent::MouseButtonPress, click->position(), click->scenePosition(),
                           click->globalPosition(), click->button(), click->buttons(),
@@ -91,6 +117,9 @@ public:
         QCoreApplication::sendEvent(watched, &press);
         return true;
     }
+
+private:
+    std::function<void()> painted_;
 };
 
 // Names the Super key as it is printed on Linux keyboards wherever Qt writes
@@ -110,11 +139,14 @@ public:
 
 QtStatusBar::QtStatusBar(const std::filesystem::path& iconFolder)
     : keyNames_(std::make_unique<SuperKeyName>()),
-      doubleClicks_(std::make_unique<TrayIconDoubleClicks>()) {
+      iconEvents_(std::make_unique<TrayIconEvents>([this] {
+          for (const auto& [id, live] : items_)
+              if (isBolt(live->item)) live->followPanel();
+      })) {
     QCoreApplication::installTranslator(keyNames_.get());
     // The icons' widgets come and go with the tray: the application's
     // filter sees each.
-    QCoreApplication::instance()->installEventFilter(doubleClicks_.get());
+    QCoreApplication::instance()->installEventFilter(iconEvents_.get());
     if (iconFolder.empty()) return;
     const auto file = iconFolder / "hicolor/scalable/apps" / (std::string(trayIconName) + ".svg");
     try {
@@ -130,7 +162,7 @@ QtStatusBar::QtStatusBar(const std::filesystem::path& iconFolder)
 
 QtStatusBar::~QtStatusBar() {
     if (QCoreApplication* application = QCoreApplication::instance())
-        application->removeEventFilter(doubleClicks_.get());
+        application->removeEventFilter(iconEvents_.get());
     QCoreApplication::removeTranslator(keyNames_.get());
 }
 
@@ -199,9 +231,8 @@ void fillAfresh(QMenu& menu, const StatusBar::Item& item) {
 StatusBar::ItemID QtStatusBar::addItem(Item item) {
     auto live = std::make_unique<Live>();
     live->item = std::move(item);
-    live->icon = std::make_unique<QSystemTrayIcon>(
-        isBolt(live->item) ? QIcon::fromTheme(trayIconName, trayBoltIcon(false))
-                           : itemIcon(live->item));
+    live->icon = std::make_unique<QSystemTrayIcon>(isBolt(live->item) ? boltFor(false)
+                                                                      : itemIcon(live->item));
     // A tooltip is plain text for the tray hosts that read markup.
     live->icon->setToolTip(QString::fromStdString(live->item.tooltip).toHtmlEscaped());
     Live* raw = live.get();
@@ -224,11 +255,13 @@ StatusBar::ItemID QtStatusBar::addItem(Item item) {
         raw->panelWatch.setInterval(250);
         QObject::connect(&raw->panelWatch, &QTimer::timeout, [raw] {
             const auto dark = panelIsDark(raw->icon->geometry());
-            if (!dark && ++raw->panelLooks < 40) return;
-            raw->panelWatch.stop();
-            if (dark) raw->icon->setIcon(trayBoltIcon(*dark));
+            if (dark && *dark != raw->onDarkPanel) {
+                raw->onDarkPanel = *dark;
+                raw->icon->setIcon(boltFor(*dark));
+            }
+            if (++raw->panelLooks >= 40) raw->panelWatch.stop();
         });
-        raw->panelWatch.start();
+        raw->followPanel();
     }
     const ItemID id = nextID_++;
     items_.emplace(id, std::move(live));

@@ -47,8 +47,9 @@ private:
     ItemID nextID_ = 1;
     std::unique_ptr<QMenu> popUp_;
     std::unique_ptr<QTranslator> keyNames_;
-    // Turns a double click on an XEmbed icon into its second click.
-    std::unique_ptr<QObject> doubleClicks_;
+    // Turns a double click on an XEmbed icon into its second click, and has
+    // the bolts follow their panel each time an icon paints.
+    std::unique_ptr<QObject> iconEvents_;
 };
 
 }  // namespace qivra::platform

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -17,6 +15,7 @@
 #include <X11/keysym.h>
 #include "platform/files/AtomicFile.h"
 #include "tests/support/AccessibilityBus.h"
+#include "tests/support/AccessibleUser.h"
 #include "tests/support/AtspiButtons.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
@@ -53,14 +52,45 @@ protected:
         app = desktop.startQivraPro(QIVRA_PRO, store, "qvOpenEditorAtLaunch=true\n",
                                     {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     }
-    // Clicks the element named `name` once it shows (with `button`, 3 for
-    // the right one).
+    // Clicks the element named `name` once it shows enabled and stays in
+    // place (with `button`, 3 for the right one), as a user waits for a
+    // greyed button. The click is not waited on: a caller waits for what it
+    // brings (the next control, a focus, a saved file).
     void click(const std::string& name, std::optional<AtspiRole> role = std::nullopt,
                unsigned button = 1) {
-        const auto point = screenReader.settledCentreOf(app->process().pid(), name, role);
-        ASSERT_TRUE(point) << "no \"" << name << "\" settled on the accessibility bus";
-        user.click(point->x, point->y, button);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(eventually(
+            [&] {
+                return screenReader.hasState(app->process().pid(), name, role, ATSPI_STATE_ENABLED);
+            },
+            20))
+            << "no \"" << name << "\" enabled on the accessibility bus";
+        ASSERT_TRUE(person.click(app->process().pid(), name, role, button));
+    }
+    // Clicks the text field named `name`, types `text` once the field has the
+    // keys, and waits until it reads `text`.
+    void typeInto(const std::string& name, const std::string& text) {
+        ASSERT_TRUE(person.typeInto(app->process().pid(), name, text, text));
+    }
+    // Waits until the element named `name` (of `role`) has the keys.
+    bool focused(const std::string& name, std::optional<AtspiRole> role) {
+        return eventually([&] {
+            return screenReader.hasState(app->process().pid(), name, role, ATSPI_STATE_FOCUSED);
+        });
+    }
+    // Clicks "Save & Activate" and waits until the engine has started again
+    // on what the editor holds, as the activity log says: a hotkey pressed
+    // while it restarts finds no grab.
+    void saveAndActivate() {
+        const int starts = app->timesLogged("Started");
+        click("Save & Activate", ATSPI_ROLE_PUSH_BUTTON);
+        ASSERT_TRUE(eventually([&] { return app->timesLogged("Started") > starts; }, 20))
+            << app->activityLog();
+    }
+    // Clicks the hotkey recorder's "Record" and waits until it listens.
+    void record() {
+        click("Record", ATSPI_ROLE_PUSH_BUTTON);
+        ASSERT_TRUE(eventually([&] { return recorderText() == "Hotkey: Press keys..."; }))
+            << recorderText();
     }
     // What the user sees now, for a look.
     static void look(const std::string& name) {
@@ -71,21 +101,6 @@ protected:
     // The recorder's field as the screen reader reads it.
     std::string recorderText() {
         return screenReader.nameStartingWith(app->process().pid(), "Hotkey: ").value_or("");
-    }
-    // Letters, digits, spaces and hyphens, as a user types them.
-    void typeWord(const std::string& word) {
-        for (char c : word) {
-            if (c >= 'A' && c <= 'Z')
-                user.chord({XK_Shift_L, static_cast<KeySym>(XK_a + (c - 'A'))});
-            else if (c >= '0' && c <= '9')
-                user.chord({static_cast<KeySym>(XK_0 + (c - '0'))});
-            else if (c == ' ')
-                user.chord({XK_space});
-            else if (c == '-')
-                user.chord({XK_minus});
-            else
-                user.chord({static_cast<KeySym>(XK_a + (c - 'a'))});
-        }
     }
     void focusField() {
         ASSERT_TRUE(activateWindow("--pid " + std::to_string(desktop.fieldPid())));
@@ -109,8 +124,9 @@ protected:
     TempFolder home;
     AccessibilityBus bus;
     FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
-    AtspiButtons screenReader;
-    XTestKeys user;
+    AccessibleUser person;
+    AtspiButtons& screenReader = person.screenReader;
+    XTestKeys& user = person.keys;
     std::unique_ptr<QivraPro> app;
 };
 

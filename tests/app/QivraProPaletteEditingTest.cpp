@@ -52,7 +52,7 @@ TEST_F(QivraProPaletteEditingTest, AUserBuildsAPaletteCallsItUpWithItsHotkeyAndP
                                      ATSPI_STATE_FOCUSED);
     })) << "the name field takes the keys";
     user.chord({XK_Control_L, XK_a});
-    typeWord("Tools");
+    user.type("Tools");
     click("Add a command to this palette", ATSPI_ROLE_PUSH_BUTTON);
     click("Keyboard", ATSPI_ROLE_MENU_ITEM);
     click("Type Text", ATSPI_ROLE_MENU_ITEM);
@@ -74,8 +74,7 @@ TEST_F(QivraProPaletteEditingTest, AUserBuildsAPaletteCallsItUpWithItsHotkeyAndP
     user.click(row->x, row->y);
     user.click(row->x, row->y);
     look("palette-editing-double-click");
-    click("Text to type");
-    typeWord("Hello");
+    typeInto("Text to type", "Hello");
     click("OK");
     click("Add a launcher", ATSPI_ROLE_PUSH_BUTTON);
     click("Keyboard Hotkey…", ATSPI_ROLE_MENU_ITEM);
@@ -87,7 +86,7 @@ TEST_F(QivraProPaletteEditingTest, AUserBuildsAPaletteCallsItUpWithItsHotkeyAndP
     ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Ctrl+Alt+P"; }))
         << recorderText();
     click("Add", ATSPI_ROLE_PUSH_BUTTON);
-    click("Save & Activate", ATSPI_ROLE_PUSH_BUTTON);
+    saveAndActivate();
 
     DataStore document;
     ASSERT_TRUE(savedAs(document, [&](const DataStore& store) {

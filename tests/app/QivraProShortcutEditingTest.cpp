@@ -28,27 +28,19 @@ protected:
             return screenReader.hasState(app->process().pid(), "Search commands", ATSPI_ROLE_TEXT,
                                          ATSPI_STATE_FOCUSED);
         }));
-        typeWord("type");
+        user.type("type");
         click("Type Text", ATSPI_ROLE_PUSH_BUTTON);
-        click("Text to type");
-        typeWord("Hello");
+        typeInto("Text to type", "Hello");
         look("shortcut-editing-typed");
         click("OK");
         click("Add Launcher");
         click("Hotkey…");
-        click("Record");
+        record();
         user.chord({XK_Control_L, XK_Alt_L, XK_k});
         ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Ctrl+Alt+K"; }))
             << recorderText();
     }
-    int triggered() const {
-        const auto entries = nlohmann::json::parse(app->activityLog(), nullptr, false);
-        int count = 0;
-        if (entries.is_array())
-            for (const auto& entry : entries)
-                count += entry.value("message", "") == "Triggered";
-        return count;
-    }
+    int triggered() const { return app->timesLogged("Triggered"); }
 };
 
 TEST_F(QivraProShortcutEditingTest, RecordingAHotkeyInUseNeitherRunsItNorFreezesTheKeyboard) {
@@ -68,8 +60,7 @@ TEST_F(QivraProShortcutEditingTest, RecordingAHotkeyInUseNeitherRunsItNorFreezes
     click("Greeting");
     click("Add Launcher");
     click("Hotkey…");
-    click("Record");
-    ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Press keys..."; }));
+    record();
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
     EXPECT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Ctrl+Alt+K"; }))
         << recorderText();
@@ -78,6 +69,7 @@ TEST_F(QivraProShortcutEditingTest, RecordingAHotkeyInUseNeitherRunsItNorFreezes
     EXPECT_EQ(triggered(), 1) << "no run was logged";
 
     click("Cancel");
+    ASSERT_TRUE(testing::eventually([&] { return recorderText().empty(); })) << "the sheet closed";
     focusField();
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
     EXPECT_EQ(desktop.textOnce("HiHi"), "HiHi") << "the hotkey works again";
@@ -89,7 +81,7 @@ TEST_F(QivraProShortcutEditingTest, AUserMakesAHotkeyTypeTextEntirelyInTheEditor
     ASSERT_NO_FATAL_FAILURE(recordHelloOnCtrlAltK());
     look("shortcut-editing-recorded");
     click("Add");
-    click("Save & Activate");
+    saveAndActivate();
     look("shortcut-editing-saved");
 
     DataStore store;
@@ -138,7 +130,8 @@ TEST_F(QivraProShortcutEditingTest, ANewUserMakesTheReadmesFirstShortcut) {
     // the fourth entry from the bottom (above "Open Manual", "Preferences…"
     // and "Quit").
     const std::map<std::string, std::function<void()>> instead = {
-        {"Open Editor", [&] {
+        {"Open Editor",
+         [&] {
              std::vector<testing::DockedIcon> icons;
              ASSERT_TRUE(testing::eventually([&] {
                  icons = testing::dockedIcons("qivra-pro");
@@ -149,7 +142,8 @@ TEST_F(QivraProShortcutEditingTest, ANewUserMakesTheReadmesFirstShortcut) {
              for (int i = 0; i < 4; ++i)
                  user.chord({XK_Up});
              user.chord({XK_Return});
-         }}};
+         }},
+        {"Save & Activate", [&] { saveAndActivate(); }}};
     const std::map<std::string, std::function<void()>> after = {
         {"Add Command",
          [&] {
@@ -157,10 +151,17 @@ TEST_F(QivraProShortcutEditingTest, ANewUserMakesTheReadmesFirstShortcut) {
                  return screenReader.hasState(app->process().pid(), "Search commands",
                                               ATSPI_ROLE_TEXT, ATSPI_STATE_FOCUSED);
              }));
-             typeWord("type");
+             user.type("type");
          }},
-        {"Text to type", [&] { typeWord("Hello"); }},
+        {"Text to type",
+         [&] {
+             ASSERT_TRUE(focused("Text to type", ATSPI_ROLE_TEXT));
+             user.type("Hello");
+         }},
         {"Record", [&] {
+             ASSERT_TRUE(testing::eventually([&] {
+                 return recorderText() == "Hotkey: Press keys...";
+             })) << recorderText();
              user.chord({XK_Control_L, XK_Alt_L, XK_k});
              ASSERT_TRUE(testing::eventually([&] {
                  return recorderText() == "Hotkey: Ctrl+Alt+K";
@@ -202,6 +203,10 @@ TEST_F(QivraProShortcutEditingTest, AUserMakesAKeySequenceAndLaterChangesIt) {
     click("Advanced Options");
     click("Key sequence (leader keys):", std::nullopt);
     click("Stroke 2");
+    ASSERT_TRUE(testing::eventually([&] {
+        return screenReader.nameStartingWith(app->process().pid(), "Stroke 2: ") ==
+               "Stroke 2: Press keys...";
+    }));
     user.chord({XK_Control_L, XK_Alt_L, XK_j});
     ASSERT_TRUE(testing::eventually([&] {
         return screenReader.nameStartingWith(app->process().pid(), "Stroke 2: ") ==
@@ -209,7 +214,7 @@ TEST_F(QivraProShortcutEditingTest, AUserMakesAKeySequenceAndLaterChangesIt) {
     }));
     look("shortcut-editing-sequence");
     click("Add");
-    click("Save & Activate");
+    saveAndActivate();
 
     DataStore store;
     ASSERT_TRUE(savedAs(store, [](const DataStore& s) { return s.launchers.size() == 1; }))
@@ -237,7 +242,7 @@ TEST_F(QivraProShortcutEditingTest, AUserMakesAKeySequenceAndLaterChangesIt) {
     click("Key sequence (leader keys):", std::nullopt);
     look("shortcut-editing-edit-launcher");
     click("Save");
-    click("Save & Activate");
+    saveAndActivate();
     ASSERT_TRUE(savedAs(store, [](const DataStore& s) {
         return s.launchers.size() == 1 &&
                !std::get<HotkeyTrigger>(s.launchers[0].trigger).isSequence();
@@ -262,7 +267,7 @@ TEST_F(QivraProShortcutEditingTest, AUserGivesTheUniversalContextARule) {
     }));
     look("shortcut-editing-context-rule");
     click("OK");
-    click("Save & Activate");
+    saveAndActivate();
 
     DataStore store;
     ASSERT_TRUE(savedAs(store, [](const DataStore& s) {
@@ -280,8 +285,7 @@ TEST_F(QivraProShortcutEditingTest, AUserGivesAShortcutANewContextInTheEditor) {
     startWith(testing::typingStore({.keycode = keyK, .modifiers = commandOption}, "Hi", false));
     click("Greeting");
     click("Add Context");
-    click("Context Name");
-    typeWord("Writing");
+    typeInto("Context Name", "Writing");
     look("shortcut-editing-add-context");
     click("Add", ATSPI_ROLE_PUSH_BUTTON);
 
@@ -303,23 +307,31 @@ TEST_F(QivraProShortcutEditingTest, CancelKeepsTheDocumentAndANewShortcutIsTheSe
     const auto file = testing::QivraPro::dataFolder(home.path()) / "DataStore.json";
     click("Greeting");
     // The document as the application writes it (with its main menu).
-    click("Save & Activate");
+    saveAndActivate();
     std::string before;
     ASSERT_TRUE(testing::eventually([&] {
         before = platform::readWholeFile(file).value_or("");
         return before.find("\"Main Menu\"") != std::string::npos;
     }));
+    const auto written = std::filesystem::last_write_time(file);
     click("Add Command");
     click("Cancel");
-    click("Save & Activate");
+    saveAndActivate();
+    // Every Save & Activate writes the document.
+    ASSERT_TRUE(testing::eventually([&] {
+        std::error_code error;
+        return std::filesystem::last_write_time(file, error) != written;
+    })) << "saved again";
     EXPECT_EQ(platform::readWholeFile(file).value_or(""), before);
 
     click("New Shortcut");
-    typeWord("Zed");  // into the new shortcut's name, which has the focus
-    click("Zed");     // its row, named as typed
+    // The new shortcut's name has the focus.
+    ASSERT_TRUE(focused("Shortcut Name", ATSPI_ROLE_TEXT));
+    user.type("Zed");
+    click("Zed");  // its row, named as typed
     click("Add Launcher");
     click("Hotkey…");
-    click("Record");
+    record();
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
     const auto conflict = [&] {
         return screenReader.nameStartingWith(app->process().pid(), "Ctrl+Alt+K also starts")
@@ -330,13 +342,13 @@ TEST_F(QivraProShortcutEditingTest, CancelKeepsTheDocumentAndANewShortcutIsTheSe
     })) << recorderText()
         << " / " << conflict();
     look("shortcut-editing-conflict");
-    click("Record");
+    record();
     user.chord({XK_Control_L, XK_Alt_L, XK_j});
     ASSERT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Ctrl+Alt+J"; }))
         << recorderText();
     EXPECT_EQ(screenReader.nameStartingWith(app->process().pid(), "Ctrl+Alt+J also"), std::nullopt);
     click("Add");
-    click("Save & Activate");
+    saveAndActivate();
 
     DataStore store;
     ASSERT_TRUE(savedAs(store, [](const DataStore& s) {
@@ -378,12 +390,9 @@ TEST_F(QivraProShortcutEditingTest, AUserEditsAUIElementCommandThatTicksACheckbo
     click("Edit: Greet");
     click("Command", ATSPI_ROLE_COMBO_BOX);
     click("Toggle Checkbox");
-    click("Application", ATSPI_ROLE_TEXT);
-    typeWord("qivra-test-controls");
-    click("Title", ATSPI_ROLE_TEXT);
-    typeWord("Enable sync");
-    click("Value", ATSPI_ROLE_TEXT);
-    typeWord("1");
+    typeInto("Application", "qivra-test-controls");
+    typeInto("Title", "Enable sync");
+    typeInto("Value", "1");
     look("command-form-ui-element-edited");
     click("OK");
 
@@ -418,8 +427,9 @@ TEST_F(QivraProShortcutEditingTest, AUserSavesAndForgetsAMountPassword) {
     // The masked field shows no name to the screen reader: Tab from the
     // user name reaches it.
     click("Username", ATSPI_ROLE_TEXT);
+    ASSERT_TRUE(focused("Username", ATSPI_ROLE_TEXT));
     user.chord({XK_Tab});
-    typeWord("s3cret");
+    user.type("s3cret");
     click("OK");
     DataStore store;
     EXPECT_TRUE(savedAs(store, [](const DataStore& s) {

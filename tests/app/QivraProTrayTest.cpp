@@ -11,6 +11,7 @@
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TrayDesktop.h"
+#include "tests/support/XTestKeys.h"
 
 namespace qivra {
 namespace {
@@ -53,9 +54,10 @@ TEST(QivraProTray, TheBoltAndABarMenuDockAndTheBoltsMenuOpensOnARightClick) {
 }
 
 // A user closes the bolt's menu and clicks the bolt again at once: the menu
-// opens again, however it was closed and with either button. (A click sent
-// to a window carries no time, so to Qt the second click always comes within
-// the double-click time of the first.)
+// opens again, however it was closed and with either button. Each click is
+// sent once to the icon's window (such a click carries no time, so to Qt the
+// second click always comes within the double-click time of the first) and
+// once through XTEST at the icon's place, as a user's click comes.
 TEST(QivraProTray, TheBoltsMenuOpensAgainRightAfterItClosed) {
     const struct {
         const char* how;
@@ -69,23 +71,30 @@ TEST(QivraProTray, TheBoltsMenuOpensAgainRightAfterItClosed) {
     const auto app = desktop.startQivraPro(QIVRA_PRO, barMenuStore());
     ASSERT_TRUE(docked(2)) << commandOutput("xwininfo -root -tree");
     const std::string icon = testing::dockedIcons("qivra-pro").front().id;
-    const auto click = [&](int button) {
-        std::system(("xdotool click --window " + icon + " " + std::to_string(button)).c_str());
+    testing::XTestKeys user;
+    const auto click = [&](int button, bool real) {
+        if (!real) {
+            std::system(("xdotool click --window " + icon + " " + std::to_string(button)).c_str());
+            return;
+        }
+        for (const auto& docked : testing::dockedIcons("qivra-pro"))
+            if (docked.id == icon) user.click(docked.x + 8, docked.y + 8, button);
     };
     const auto menus = [](int count) {
         return testing::eventually([&] { return testing::openMenus("qivra-pro") == count; });
     };
-    for (const auto& closing : closings) {
-        SCOPED_TRACE(closing.how);
-        click(3);
-        ASSERT_TRUE(menus(1));
-        std::system(("xdotool key " + std::string(closing.keys)).c_str());
-        ASSERT_TRUE(menus(0));
-        click(closing.button);
-        EXPECT_TRUE(menus(1)) << "the click after the menu closed was lost";
-        std::system("xdotool key Escape");
-        ASSERT_TRUE(menus(0));
-    }
+    for (const bool real : {false, true})
+        for (const auto& closing : closings) {
+            SCOPED_TRACE(std::string(closing.how) + (real ? ", clicked through XTEST" : ""));
+            click(3, real);
+            ASSERT_TRUE(menus(1));
+            std::system(("xdotool key " + std::string(closing.keys)).c_str());
+            ASSERT_TRUE(menus(0));
+            click(closing.button, real);
+            EXPECT_TRUE(menus(1)) << "the click after the menu closed was lost";
+            std::system("xdotool key Escape");
+            ASSERT_TRUE(menus(0));
+        }
     EXPECT_TRUE(app->process().running());
 }
 

@@ -126,8 +126,9 @@ protected:
         return testing::runBesideQtLoop([&] { return command.execute(data); });
     }
     // Starts the controls (or another entry of them) and waits until openbox
-    // manages its window (waking openbox, see Openbox::wake) and the window
-    // is on the bus. Remembers what the workspace calls it.
+    // manages its window (waking openbox, see Openbox::wake), the window is
+    // on the bus and it is the front application. Remembers what the
+    // workspace calls it.
     std::int32_t startControls(const char* name = "Controls") {
         const std::int32_t pid = workspace.openApplication(entry(name), {}).value_or(0);
         EXPECT_TRUE(waitUntil(testing::Openbox::woken([&] {
@@ -141,6 +142,14 @@ protected:
             const auto* list = std::get_if<platform::AXElementList>(&windows);
             return list && !list->empty();
         }));
+        // The commands act on the front application, the one whose window
+        // the window manager reports active. The toolkit marks its window
+        // active on the bus once it has the focus, which can be before
+        // openbox has named it active on the root window.
+        EXPECT_TRUE(waitUntil(testing::Openbox::woken([&] {
+            const auto front = workspace.frontmostApplication();
+            return front && front->pid == pid;
+        })));
         return pid;
     }
 

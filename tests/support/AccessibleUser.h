@@ -24,12 +24,13 @@ public:
     XTestKeys keys;
 
     ::testing::AssertionResult click(pid_t pid, const std::string& name,
-                                     std::optional<AtspiRole> role = std::nullopt) {
+                                     std::optional<AtspiRole> role = std::nullopt,
+                                     unsigned button = 1) {
         const auto point = screenReader.settledCentreOf(pid, name, role);
         if (!point)
             return ::testing::AssertionFailure()
                    << "no \"" << name << "\" settled on the accessibility bus";
-        keys.click(point->x, point->y);
+        keys.click(point->x, point->y, button);
         return ::testing::AssertionSuccess();
     }
     ::testing::AssertionResult typeInto(pid_t pid, const std::string& name, const std::string& text,

@@ -94,13 +94,18 @@ public:
     // Whether the activity log holds an entry with `message`, of the
     // shortcut `shortcutName` when one is given.
     bool logged(const std::string& message, const std::string& shortcutName = {}) const {
+        return timesLogged(message, shortcutName) > 0;
+    }
+    // How many entries of the activity log have `message` (of the shortcut
+    // `shortcutName` when one is given).
+    int timesLogged(const std::string& message, const std::string& shortcutName = {}) const {
         const auto entries = nlohmann::json::parse(activityLog(), nullptr, false);
-        if (!entries.is_array()) return false;
-        for (const auto& entry : entries)
-            if (entry.value("message", "") == message &&
-                (shortcutName.empty() || entry.value("shortcutName", "") == shortcutName))
-                return true;
-        return false;
+        int times = 0;
+        if (entries.is_array())
+            for (const auto& entry : entries)
+                times += entry.value("message", "") == message &&
+                         (shortcutName.empty() || entry.value("shortcutName", "") == shortcutName);
+        return times;
     }
 
     ChildProcess& process() { return *process_; }
