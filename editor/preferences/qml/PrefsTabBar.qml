@@ -4,13 +4,20 @@ import QtQuick
 // ({title, icon}), the selected one filled with the accent colour. Drawn
 // with plain items, as the editor's list rows are: the bar is in the
 // window's first frame, and a templated button per tab cost several times
-// what the rest of that frame does.
+// what the rest of that frame does. The fill, the focus ring and the mouse
+// are the bar's, one each, so a tab is its icon and its title alone.
 Rectangle {
     id: bar
 
     property var tabs: []
     property int selected: 0
     signal chosen(int index)
+
+    // Read once: each read of `tabs` reads the list again.
+    readonly property int count: tabs.length
+    readonly property real tabWidth: row.width / Math.max(1, count)
+    // The tab with the keyboard focus, -1 for none.
+    property int focusedTab: -1
 
     color: palette.window
 
@@ -23,6 +30,30 @@ Rectangle {
         anchors.topMargin: 6
         anchors.bottomMargin: 6
 
+        Rectangle {
+            visible: bar.selected >= 0 && bar.selected < bar.count
+            x: bar.selected * bar.tabWidth + 1
+            width: bar.tabWidth - 1
+            height: row.height
+            radius: 6
+            color: bar.palette.highlight
+        }
+        Rectangle {
+            visible: bar.focusedTab >= 0
+            x: bar.focusedTab * bar.tabWidth + 1
+            width: bar.tabWidth - 1
+            height: row.height
+            radius: 6
+            color: "transparent"
+            border.width: 2
+            border.color: bar.palette.highlight
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: mouse => bar.chosen(Math.min(bar.count - 1,
+                                                    Math.floor(mouse.x / bar.tabWidth)))
+        }
+
         Repeater {
             model: bar.tabs
             delegate: Item {
@@ -33,10 +64,16 @@ Rectangle {
                 readonly property bool isSelected: bar.selected === index
 
                 objectName: "prefsTab_" + modelData.title
-                x: index * width
-                width: row.width / Math.max(1, bar.tabs.length)
+                x: index * bar.tabWidth
+                width: bar.tabWidth
                 height: row.height
                 activeFocusOnTab: true
+                onActiveFocusChanged: {
+                    if (activeFocus)
+                        bar.focusedTab = index
+                    else if (bar.focusedTab === index)
+                        bar.focusedTab = -1
+                }
                 Accessible.role: Accessible.PageTab
                 Accessible.name: modelData.title
                 Accessible.description: qsTr("Show the %1 preferences").arg(modelData.title)
@@ -51,14 +88,6 @@ Rectangle {
                     height: 28
                     opacity: 0.4
                     color: bar.palette.mid
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    anchors.leftMargin: 1
-                    radius: 6
-                    color: tab.isSelected ? bar.palette.highlight : "transparent"
-                    border.width: tab.activeFocus ? 2 : 0
-                    border.color: bar.palette.highlight
                 }
                 Image {
                     id: icon
@@ -82,10 +111,6 @@ Rectangle {
                     font.weight: tab.isSelected ? Font.DemiBold : Font.Normal
                     color: tab.isSelected ? "#ffffff" : bar.palette.windowText
                     elide: Text.ElideRight
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: bar.chosen(tab.index)
                 }
             }
         }
