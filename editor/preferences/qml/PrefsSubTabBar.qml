@@ -17,7 +17,9 @@ Item {
 
     // Read once: each read of `segments` reads the list again.
     readonly property int count: segments.length
-    readonly property real segmentWidth: frame.width / Math.max(1, count)
+    // From the bar's own width rather than the frame's anchors, which are
+    // applied only after the segments are made: a title is laid out once.
+    readonly property real segmentWidth: (width - 2 * sideMargin) / Math.max(1, count)
     // The segment with the keyboard focus, -1 for none.
     property int focusedSegment: -1
 
@@ -94,9 +96,9 @@ Item {
                     color: bar.palette.mid
                 }
                 Text {
-                    anchors.fill: parent
-                    anchors.leftMargin: 4
-                    anchors.rightMargin: 4
+                    x: 4
+                    width: bar.segmentWidth - 8
+                    height: bar.height - 2 * bar.endMargin
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     text: segment.modelData

@@ -15,7 +15,9 @@ Rectangle {
 
     // Read once: each read of `tabs` reads the list again.
     readonly property int count: tabs.length
-    readonly property real tabWidth: row.width / Math.max(1, count)
+    // From the bar's own width rather than the row's anchors, which are
+    // applied only after the tabs are made: a title is laid out once.
+    readonly property real tabWidth: (width - 8) / Math.max(1, count)
     // The tab with the keyboard focus, -1 for none.
     property int focusedTab: -1
 
@@ -103,7 +105,7 @@ Rectangle {
                     anchors.top: icon.bottom
                     anchors.topMargin: 2
                     x: 2
-                    width: tab.width - 4
+                    width: bar.tabWidth - 4
                     height: 14
                     horizontalAlignment: Text.AlignHCenter
                     text: tab.modelData.title
