@@ -64,7 +64,9 @@ Item {
 
         Repeater {
             model: bar.segments
-            delegate: Item {
+            // The title is the segment, for the keyboard and the screen
+            // reader; the separator before it hangs on it.
+            delegate: Text {
                 id: segment
 
                 required property string modelData
@@ -72,9 +74,14 @@ Item {
                 readonly property bool isMarked: bar.marked === index
 
                 objectName: "prefsSegment_" + modelData
-                x: index * bar.segmentWidth
-                width: bar.segmentWidth
-                height: frame.height
+                x: index * bar.segmentWidth + 4
+                width: bar.segmentWidth - 8
+                height: bar.height - 2 * bar.endMargin
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                text: modelData
+                color: isMarked ? bar.palette.highlightedText : bar.palette.buttonText
+                elide: Text.ElideRight
                 activeFocusOnTab: true
                 onActiveFocusChanged: {
                     if (activeFocus)
@@ -91,19 +98,10 @@ Item {
 
                 Rectangle {
                     visible: segment.index > 0
+                    x: -4
                     width: 1
-                    height: parent.height
+                    height: segment.height
                     color: bar.palette.mid
-                }
-                Text {
-                    x: 4
-                    width: bar.segmentWidth - 8
-                    height: bar.height - 2 * bar.endMargin
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    text: segment.modelData
-                    color: segment.isMarked ? bar.palette.highlightedText : bar.palette.buttonText
-                    elide: Text.ElideRight
                 }
             }
         }

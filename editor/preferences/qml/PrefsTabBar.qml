@@ -5,7 +5,7 @@ import QtQuick
 // with plain items, as the editor's list rows are: the bar is in the
 // window's first frame, and a templated button per tab cost several times
 // what the rest of that frame does. The fill, the focus ring and the mouse
-// are the bar's, one each, so a tab is its icon and its title alone.
+// are the bar's, one each, so a tab is its title with its icon on it.
 Rectangle {
     id: bar
 
@@ -58,7 +58,9 @@ Rectangle {
 
         Repeater {
             model: bar.tabs
-            delegate: Item {
+            // The title is the tab, for the keyboard and the screen reader;
+            // the icon and the separator before it hang on it.
+            delegate: Text {
                 id: tab
 
                 required property var modelData
@@ -66,9 +68,16 @@ Rectangle {
                 readonly property bool isSelected: bar.selected === index
 
                 objectName: "prefsTab_" + modelData.title
-                x: index * bar.tabWidth
-                width: bar.tabWidth
-                height: row.height
+                x: index * bar.tabWidth + 2
+                y: (row.height - 32) / 2 + 18
+                width: bar.tabWidth - 4
+                height: 14
+                horizontalAlignment: Text.AlignHCenter
+                text: modelData.title
+                font.pixelSize: 11
+                font.weight: isSelected ? Font.DemiBold : Font.Normal
+                color: isSelected ? "#ffffff" : bar.palette.windowText
+                elide: Text.ElideRight
                 activeFocusOnTab: true
                 onActiveFocusChanged: {
                     if (activeFocus)
@@ -85,34 +94,21 @@ Rectangle {
 
                 Rectangle {
                     visible: tab.index > 0
-                    anchors.verticalCenter: parent.verticalCenter
+                    x: -2
+                    y: row.height / 2 - tab.y - 14
                     width: 1
                     height: 28
                     opacity: 0.4
                     color: bar.palette.mid
                 }
                 Image {
-                    id: icon
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    y: (parent.height - 32) / 2
+                    x: (tab.width - 16) / 2
+                    y: -18
                     width: 16
                     height: 16
                     sourceSize: Qt.size(16, 16)
                     source: "image://symbol/" + tab.modelData.icon + "?color="
                             + encodeURIComponent(tab.isSelected ? "#ffffff" : bar.palette.windowText)
-                }
-                Text {
-                    anchors.top: icon.bottom
-                    anchors.topMargin: 2
-                    x: 2
-                    width: bar.tabWidth - 4
-                    height: 14
-                    horizontalAlignment: Text.AlignHCenter
-                    text: tab.modelData.title
-                    font.pixelSize: 11
-                    font.weight: tab.isSelected ? Font.DemiBold : Font.Normal
-                    color: tab.isSelected ? "#ffffff" : bar.palette.windowText
-                    elide: Text.ElideRight
                 }
             }
         }
