@@ -87,10 +87,12 @@ void BM_PreferencesRecordCopy(benchmark::State& state) {
 void BM_SwitchUntilStoreAndGeneralPaneAreCurrent(benchmark::State& state) {
     Session session;
     const auto window = session.preferences();
+    // The field's name as QML hands it over: a string that exists already.
+    const QString field = QStringLiteral("dontAnimateWindow");
     bool on = false;
     for (auto _ : state) {
         on = !on;
-        window->general()->setFlag("dontAnimateWindow", on);
+        window->general()->setFlag(field, on);
         benchmark::DoNotOptimize(session.engine->dataStore->preferences->dontAnimateWindow);
         benchmark::DoNotOptimize(window->general()->values());
     }

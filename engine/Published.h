@@ -1,8 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -15,6 +15,10 @@ namespace qivra {
 // not called again. A slot may also end the signal's owner, and with it the
 // signal: the send holds the slots it walks, and a destroyed signal calls
 // none of them again. Main thread only.
+//
+// The list of slots is replaced, never changed, when one subscribes or
+// unsubscribes: a send holds the list as it is with one pointer copy, so
+// sending costs no allocation, however many slots listen.
 template <class... Args>
 class Signal {
 public:
@@ -25,37 +29,47 @@ public:
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
     ~Signal() {
-        for (auto& [id, entry] : slots_)
+        if (!slots_) return;
+        for (const auto& entry : *slots_)
             entry->dropped = true;
     }
 
     SubscriptionId subscribe(Slot slot) {
-        slots_.emplace(++lastId_, std::make_shared<Entry>(Entry{std::move(slot)}));
+        auto slots = slots_ ? std::make_shared<Slots>(*slots_) : std::make_shared<Slots>();
+        slots->push_back(std::make_shared<Entry>(Entry{std::move(slot), ++lastId_}));
+        slots_ = std::move(slots);
         return lastId_;
     }
     void unsubscribe(SubscriptionId id) {
-        const auto found = slots_.find(id);
-        if (found == slots_.end()) return;
-        found->second->dropped = true;
-        slots_.erase(found);
+        if (!slots_) return;
+        const auto found = std::find_if(slots_->begin(), slots_->end(),
+                                        [id](const auto& entry) { return entry->id == id; });
+        if (found == slots_->end()) return;
+        (*found)->dropped = true;
+        auto slots = std::make_shared<Slots>();
+        slots->reserve(slots_->size() - 1);
+        for (const auto& entry : *slots_)
+            if (entry->id != id) slots->push_back(entry);
+        slots_ = slots->empty() ? nullptr : std::move(slots);
     }
     void send(const Args&... args) const {
-        // The slots as they are now, held: no copy of a callback, and a slot
-        // unsubscribed (or a signal destroyed) meanwhile is skipped.
-        std::vector<std::shared_ptr<Entry>> current;
-        current.reserve(slots_.size());
-        for (const auto& [id, entry] : slots_)
-            current.push_back(entry);
-        for (const auto& entry : current)
+        if (!slots_) return;
+        // The slots as they are now, held: a slot unsubscribed (or a signal
+        // destroyed) meanwhile is skipped.
+        const std::shared_ptr<const Slots> current = slots_;
+        for (const auto& entry : *current)
             if (!entry->dropped) entry->slot(args...);
     }
 
 private:
     struct Entry {
         Slot slot;
+        SubscriptionId id = 0;
         bool dropped = false;
     };
-    std::map<SubscriptionId, std::shared_ptr<Entry>> slots_;
+    using Slots = std::vector<std::shared_ptr<Entry>>;
+    // None while no slot listens.
+    std::shared_ptr<const Slots> slots_;
     SubscriptionId lastId_ = 0;
 };
 

@@ -18,7 +18,6 @@ constexpr const char* paneTitles[] = {"General", "Commands", "Shortcuts", "Menus
 PreferencesViewModel::PreferencesViewModel(Dependencies dependencies, QObject* parent)
     : QObject(parent),
       d_(std::move(dependencies)),
-      bridge_(d_.engine),
       general_(paneBinding(), {d_.engine, d_.defaults, d_.loginItems, alerts_}),
       commands_(paneBinding(), {"suggestNameNew", "suggestNameModified"}, {}),
       shownPreferences_(d_.engine->dataStore->preferences),
@@ -30,8 +29,8 @@ PreferencesViewModel::PreferencesViewModel(Dependencies dependencies, QObject* p
                       showPane();
                       Q_EMIT routeChanged();
                   }) {
-    connect(&bridge_, &EngineBridge::dataStoreChanged, this,
-            &PreferencesViewModel::noteStoreChanged);
+    storeSubscription_ =
+        d_.engine->dataStore.stream().subscribe([this](const DataStore&) { noteStoreChanged(); });
     showPane();
     if (d_.speech) {
         std::optional<SecretFieldModel::Offload> keyringCalls;
@@ -40,8 +39,6 @@ PreferencesViewModel::PreferencesViewModel(Dependencies dependencies, QObject* p
         speech_ = std::make_unique<SpeechPreferencesModel>(
             SpeechPreferencesModel::Dependencies{preferencesBinding(d_.engine), d_.speech->speech,
                                                  d_.defaults, d_.speech->secrets, keyringCalls});
-        connect(&bridge_, &EngineBridge::dataStoreChanged, speech_.get(),
-                &SpeechPreferencesModel::changed);
         audio_ = std::make_unique<AudioPreferencesModel>(AudioPreferencesModel::Dependencies{
             d_.speech->devices, d_.speech->speech, d_.speech->settings,
             [this](PreferencesTab tab) { store(tab); }});
@@ -67,7 +64,9 @@ PreferencesViewModel::PreferencesViewModel(Dependencies dependencies, QObject* p
     }
 }
 
-PreferencesViewModel::~PreferencesViewModel() = default;
+PreferencesViewModel::~PreferencesViewModel() {
+    d_.engine->dataStore.stream().unsubscribe(storeSubscription_);
+}
 
 PreferencesTab PreferencesViewModel::route() const {
     return PreferencesRouting::currentRoute(
@@ -132,6 +131,9 @@ void PreferencesViewModel::noteStoreChanged() {
     const auto& now = d_.engine->dataStore->preferences;
     // Most changes of the store leave the settings' block alone.
     if (sharesBlock(now, shownPreferences_)) return;
+    // The speech pane shows the settings and the speech service's state,
+    // which it follows itself.
+    if (speech_) Q_EMIT speech_->changed();
     // A pane's edit of one field, when nothing else changed the settings
     // since the panes last heard: that field is the change, compared with
     // nothing (its panes read it again even when it was written unchanged).

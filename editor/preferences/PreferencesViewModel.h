@@ -16,7 +16,6 @@
 #include "editor/preferences/SecurityViewModel.h"
 #include "editor/preferences/ShortcutsPrefsModel.h"
 #include "editor/shell/AlertModel.h"
-#include "editor/shell/EngineBridge.h"
 #include "editor/speech/AudioPreferencesModel.h"
 #include "editor/speech/SpeechPreferencesModel.h"
 #include "editor/support/SupportReportExportModel.h"
@@ -151,13 +150,13 @@ private:
     // takes the session's start-at-login state as it comes on screen, the
     // Permissions page reads its rows, and ends its requests as it goes.
     void showPane();
-    // Tells each pane which of the settings the store's last change changed.
+    // Tells each pane which of the settings the store's last change changed;
+    // called straight from the store's stream, as the change is announced.
     void noteStoreChanged();
     // The panes' binding: an edit of one field tells noteStoreChanged so.
     PreferencesBinding paneBinding();
 
     Dependencies d_;
-    EngineBridge bridge_;
     AlertModel alerts_;
     // A pane's edit of one field while it runs: the record before it and
     // the one it made.
@@ -184,6 +183,7 @@ private:
     // Last: it calls into the above.
     platform::UserDefaultsWatch routeWatch_;
     std::optional<PreferencesPane> shownPane_;
+    Signal<DataStore>::SubscriptionId storeSubscription_ = 0;
 };
 
 }  // namespace qivra::editor

@@ -53,15 +53,22 @@ void PrefsPaneModel::write(const QString& name, Value value) {
 
 QVariantMap PrefsPaneModel::values() const {
     if (stale_.none()) return values_;
+    if (!values_.isDetached() || entries_.empty()) {
+        // Gives the map a copy of its own, so the entries found stay ours.
+        entries_.clear();
+        for (const Owned& field : owned_)
+            entries_.push_back(&values_[field.name]);
+    }
     const Preferences& now = prefs();
-    for (const Owned& field : owned_) {
+    for (std::size_t index = 0; index < owned_.size(); ++index) {
+        const Owned& field = owned_[index];
         if (!stale_[field.position]) continue;
         std::visit(
             [&](auto member) {
                 if constexpr (std::is_same_v<decltype(member), bool Preferences::*>)
-                    values_.insert(field.name, now.*member);
+                    entries_[index]->setValue(now.*member);
                 else
-                    values_.insert(field.name, static_cast<qint64>(now.*member));
+                    entries_[index]->setValue(static_cast<qint64>(now.*member));
             },
             field.member);
     }

@@ -85,6 +85,10 @@ private:
     // these, and hands out the same shared map while there are none.
     mutable Preferences::FieldSet stale_;
     mutable QVariantMap values_;
+    // Each owned field's entry in `values_` (in `owned_`'s order), written
+    // in place while no copy handed out shares the map; found again by
+    // name after the map was shared.
+    mutable std::vector<QVariant*> entries_;
 };
 
 }  // namespace qivra::editor

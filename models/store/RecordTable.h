@@ -1,10 +1,12 @@
 #pragma once
 
 // The store's list of one kind of record, held in blocks that copies of the
-// table share. Copying a table copies its list of blocks only; changing a
-// record first gives the table a copy of that record's block of its own. So
-// an edit of the store costs the blocks it touches, and the snapshot the
-// engine's workers read shares every block the edit left alone.
+// table share, and the list of those blocks is shared as well. Copying a
+// table copies one pointer; changing a record first gives the table a list
+// of its own (pointers to the same blocks) and then a copy of that record's
+// block. So an edit of the store costs the lists and blocks it touches, a
+// copy of the whole store a few pointers, and the snapshot the engine's
+// workers read shares every block the edit left alone.
 //
 // Reading through a const table never copies a block, but every mutable
 // access does when the block is shared: scan with a const table (or
@@ -60,7 +62,7 @@ public:
     bool empty() const { return size_ == 0; }
 
     const T& operator[](size_type index) const {
-        return (*blocks_[index / blockSize])[index % blockSize];
+        return (*(*blocks_)[index / blockSize])[index % blockSize];
     }
     T& operator[](size_type index) { return ownBlock(index / blockSize)[index % blockSize]; }
     const T& front() const { return (*this)[0]; }
@@ -77,8 +79,8 @@ public:
     iterator end() { return {this, size_}; }
 
     void push_back(T record) {
-        if (size_ % blockSize == 0) blocks_.push_back(newBlock());
-        ownBlock(blocks_.size() - 1).push_back(std::move(record));
+        if (size_ % blockSize == 0) ownList().push_back(newBlock());
+        ownBlock(blocks_->size() - 1).push_back(std::move(record));
         ++size_;
     }
     template <class... Args>
@@ -87,8 +89,8 @@ public:
         return back();
     }
     void pop_back() {
-        ownBlock(blocks_.size() - 1).pop_back();
-        if (--size_ % blockSize == 0) blocks_.pop_back();
+        ownBlock(blocks_->size() - 1).pop_back();
+        if (--size_ % blockSize == 0) blocks_->pop_back();
     }
     void resize(size_type count) {
         if (count < size_) erase(cbegin() + static_cast<difference_type>(count), cend());
@@ -96,7 +98,7 @@ public:
             push_back(T{});
     }
     void clear() {
-        blocks_.clear();
+        blocks_.reset();
         size_ = 0;
     }
 
@@ -151,10 +153,11 @@ public:
     // versions of a table costs what lies between them.
     template <class Differs>
     friend bool anyUnshared(const RecordTable& a, const RecordTable& b, Differs differs) {
+        if (a.blocks_ == b.blocks_) return false;
         const size_type common = std::min(a.size_, b.size_);
         for (size_type index = 0; index < common; ++index) {
             const size_type block = index / blockSize;
-            if (a.blocks_[block] == b.blocks_[block]) {
+            if ((*a.blocks_)[block] == (*b.blocks_)[block]) {
                 index = (block + 1) * blockSize - 1;
                 continue;
             }
@@ -166,13 +169,16 @@ public:
     // Whether both hold the very same blocks: then neither has changed a
     // record since one was copied from the other.
     friend bool sharesBlocks(const RecordTable& a, const RecordTable& b) {
-        return a.size_ == b.size_ && a.blocks_ == b.blocks_;
+        return a.size_ == b.size_ &&
+               (a.size_ == 0 || a.blocks_ == b.blocks_ || *a.blocks_ == *b.blocks_);
     }
 
     friend bool operator==(const RecordTable& a, const RecordTable& b) {
         if (a.size_ != b.size_) return false;
-        for (size_type block = 0; block < a.blocks_.size(); ++block)
-            if (a.blocks_[block] != b.blocks_[block] && *a.blocks_[block] != *b.blocks_[block])
+        if (a.size_ == 0 || a.blocks_ == b.blocks_) return true;
+        for (size_type block = 0; block < a.blocks_->size(); ++block)
+            if ((*a.blocks_)[block] != (*b.blocks_)[block] &&
+                *(*a.blocks_)[block] != *(*b.blocks_)[block])
                 return false;
         return true;
     }
@@ -182,6 +188,7 @@ private:
     // that copying a table of thousands copies few block pointers.
     static constexpr size_type blockSize = 32;
     using Block = std::vector<T>;
+    using BlockList = std::vector<std::shared_ptr<Block>>;
 
     static std::shared_ptr<Block> newBlock() {
         auto block = std::make_shared<Block>();
@@ -189,8 +196,21 @@ private:
         return block;
     }
 
+    // The list of blocks, made this table's own: a copy of the pointers
+    // while another table shares it.
+    BlockList& ownList() {
+        if (!blocks_) {
+            blocks_ = std::make_shared<BlockList>();
+        } else if (blocks_.use_count() == 1) {
+            std::atomic_thread_fence(std::memory_order_acquire);
+        } else {
+            blocks_ = std::make_shared<BlockList>(std::as_const(*blocks_));
+        }
+        return *blocks_;
+    }
+
     Block& ownBlock(size_type index) {
-        auto& block = blocks_[index];
+        auto& block = ownList()[index];
         if (block.use_count() == 1) {
             // A reader on another thread may just have let go of its copy:
             // its reads happen before these writes.
@@ -211,22 +231,24 @@ private:
         const size_type firstBlock = index / blockSize;
         std::vector<T> tail;
         tail.reserve(size_ - firstBlock * blockSize + 1);
-        for (size_type block = firstBlock; block < blocks_.size(); ++block) {
-            if (blocks_[block].use_count() == 1) {
+        BlockList& blocks = ownList();
+        for (size_type block = firstBlock; block < blocks.size(); ++block) {
+            if (blocks[block].use_count() == 1) {
                 std::atomic_thread_fence(std::memory_order_acquire);
-                std::move(blocks_[block]->begin(), blocks_[block]->end(), std::back_inserter(tail));
+                std::move(blocks[block]->begin(), blocks[block]->end(), std::back_inserter(tail));
             } else {
-                tail.insert(tail.end(), blocks_[block]->begin(), blocks_[block]->end());
+                tail.insert(tail.end(), blocks[block]->begin(), blocks[block]->end());
             }
         }
-        blocks_.resize(firstBlock);
+        blocks.resize(firstBlock);
         size_ = firstBlock * blockSize;
         change(tail, index - size_);
         for (auto& record : tail)
             push_back(std::move(record));
     }
 
-    std::vector<std::shared_ptr<Block>> blocks_;
+    // None until the first record.
+    std::shared_ptr<BlockList> blocks_;
     size_type size_ = 0;
 };
 

@@ -261,6 +261,33 @@ TEST_F(PreferencesWindowTest, EachPaneHearsOfTheChangesToWhatItShows) {
     EXPECT_EQ(prefs->shortcuts()->shortcutSummary(), "Run 3 times");
 }
 
+// A pane's values map, as handed out, keeps what it held while later edits
+// change the pane's own: some copies are still held at the next edit,
+// others are gone by then.
+TEST_F(PreferencesWindowTest, ValuesHandedOutKeepWhatTheyHeld) {
+    open();
+    loop.runUntilIdle();
+    GeneralPrefsModel& general = *prefs->general();
+    const QVariant sound = general.values().value("soundEnabled");
+    const struct {
+        bool on;
+        bool kept;
+    } steps[] = {{true, false},  {false, true}, {true, true},  {true, false},
+                 {false, false}, {true, true},  {false, false}};
+    std::vector<std::pair<bool, QVariantMap>> kept;
+    for (const auto& step : steps) {
+        general.setFlag("dontAnimateWindow", step.on);
+        const QVariantMap now = general.values();
+        EXPECT_EQ(now.value("dontAnimateWindow"), QVariant(step.on));
+        EXPECT_EQ(now.value("soundEnabled"), sound);
+        if (step.kept) kept.emplace_back(step.on, now);
+    }
+    for (const auto& [on, values] : kept) {
+        EXPECT_EQ(values.value("dontAnimateWindow"), QVariant(on));
+        EXPECT_EQ(values.value("soundEnabled"), sound);
+    }
+}
+
 // A pane's edit of one field is compared in that field alone; a change of
 // another setting that an observer of the store makes as it hears of that
 // edit still reaches the panes that show it.

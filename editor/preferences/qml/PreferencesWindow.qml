@@ -20,11 +20,13 @@ ApplicationWindow {
     minimumHeight: 500
 
     // Anchored rather than laid out: the window's first frame holds these.
+    // Their widths follow the window's own, which is known before it shows
+    // (its content area is sized only then), so their texts are laid out
+    // once, at the width they show with.
     PrefsTabBar {
         id: tabBar
         anchors.top: parent.top
-        anchors.left: parent.left
-        anchors.right: parent.right
+        width: window.width
         height: 56
         tabs: window.prefs.primaryTabs
         selected: window.prefs.primaryTab
@@ -40,7 +42,7 @@ ApplicationWindow {
     PrefsSubTabBar {
         id: subTabBar
         anchors.top: tabRule.bottom
-        width: parent.width
+        width: window.width
         height: visible ? implicitHeight + 1 : 0
         visible: window.prefs.segments.length > 0
         segments: window.prefs.segments
@@ -106,7 +108,7 @@ ApplicationWindow {
     PrefsFooterBar {
         id: footer
         anchors.bottom: parent.bottom
-        width: parent.width
+        width: window.width
         appVersionLabel: window.prefs.appVersionLabel
         onHelp: window.prefs.openHelp()
     }

@@ -11,7 +11,7 @@ Rectangle {
     implicitHeight: 36
     color: palette.window
 
-    Label {
+    Text {
         objectName: "appVersionLabel"
         anchors.left: parent.left
         anchors.leftMargin: 16
@@ -19,6 +19,8 @@ Rectangle {
         text: footer.appVersionLabel
         font.pixelSize: 11
         color: footer.palette.placeholderText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
     HelpButton {
         objectName: "prefsHelp"

@@ -4,13 +4,22 @@ import QtQuick
 // ({title, icon}), the selected one filled with the accent colour. Drawn
 // with plain items, as the editor's list rows are: the bar is in the
 // window's first frame, and a templated button per tab cost several times
-// what the rest of that frame does.
+// what the rest of that frame does. The fill, the focus ring and the mouse
+// are the bar's, one each, so a tab is its title with its icon on it.
 Rectangle {
     id: bar
 
     property var tabs: []
     property int selected: 0
     signal chosen(int index)
+
+    // Read once: each read of `tabs` reads the list again.
+    readonly property int count: tabs.length
+    // From the bar's own width rather than the row's anchors, which are
+    // applied only after the tabs are made: a title is laid out once.
+    readonly property real tabWidth: (width - 8) / Math.max(1, count)
+    // The tab with the keyboard focus, -1 for none.
+    property int focusedTab: -1
 
     color: palette.window
 
@@ -23,9 +32,35 @@ Rectangle {
         anchors.topMargin: 6
         anchors.bottomMargin: 6
 
+        Rectangle {
+            visible: bar.selected >= 0 && bar.selected < bar.count
+            x: bar.selected * bar.tabWidth + 1
+            width: bar.tabWidth - 1
+            height: row.height
+            radius: 6
+            color: bar.palette.highlight
+        }
+        Rectangle {
+            visible: bar.focusedTab >= 0
+            x: bar.focusedTab * bar.tabWidth + 1
+            width: bar.tabWidth - 1
+            height: row.height
+            radius: 6
+            color: "transparent"
+            border.width: 2
+            border.color: bar.palette.highlight
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: mouse => bar.chosen(Math.min(bar.count - 1,
+                                                    Math.floor(mouse.x / bar.tabWidth)))
+        }
+
         Repeater {
             model: bar.tabs
-            delegate: Item {
+            // The title is the tab, for the keyboard and the screen reader;
+            // the icon and the separator before it hang on it.
+            delegate: Text {
                 id: tab
 
                 required property var modelData
@@ -33,10 +68,23 @@ Rectangle {
                 readonly property bool isSelected: bar.selected === index
 
                 objectName: "prefsTab_" + modelData.title
-                x: index * width
-                width: row.width / Math.max(1, bar.tabs.length)
-                height: row.height
+                x: index * bar.tabWidth + 2
+                y: (row.height - 32) / 2 + 18
+                width: bar.tabWidth - 4
+                height: 14
+                horizontalAlignment: Text.AlignHCenter
+                text: modelData.title
+                font.pixelSize: 11
+                font.weight: isSelected ? Font.DemiBold : Font.Normal
+                color: isSelected ? "#ffffff" : bar.palette.windowText
+                elide: Text.ElideRight
                 activeFocusOnTab: true
+                onActiveFocusChanged: {
+                    if (activeFocus)
+                        bar.focusedTab = index
+                    else if (bar.focusedTab === index)
+                        bar.focusedTab = -1
+                }
                 Accessible.role: Accessible.PageTab
                 Accessible.name: modelData.title
                 Accessible.description: qsTr("Show the %1 preferences").arg(modelData.title)
@@ -46,46 +94,21 @@ Rectangle {
 
                 Rectangle {
                     visible: tab.index > 0
-                    anchors.verticalCenter: parent.verticalCenter
+                    x: -2
+                    y: row.height / 2 - tab.y - 14
                     width: 1
                     height: 28
                     opacity: 0.4
                     color: bar.palette.mid
                 }
-                Rectangle {
-                    anchors.fill: parent
-                    anchors.leftMargin: 1
-                    radius: 6
-                    color: tab.isSelected ? bar.palette.highlight : "transparent"
-                    border.width: tab.activeFocus ? 2 : 0
-                    border.color: bar.palette.highlight
-                }
                 Image {
-                    id: icon
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    y: (parent.height - 32) / 2
+                    x: (tab.width - 16) / 2
+                    y: -18
                     width: 16
                     height: 16
                     sourceSize: Qt.size(16, 16)
                     source: "image://symbol/" + tab.modelData.icon + "?color="
                             + encodeURIComponent(tab.isSelected ? "#ffffff" : bar.palette.windowText)
-                }
-                Text {
-                    anchors.top: icon.bottom
-                    anchors.topMargin: 2
-                    x: 2
-                    width: tab.width - 4
-                    height: 14
-                    horizontalAlignment: Text.AlignHCenter
-                    text: tab.modelData.title
-                    font.pixelSize: 11
-                    font.weight: tab.isSelected ? Font.DemiBold : Font.Normal
-                    color: tab.isSelected ? "#ffffff" : bar.palette.windowText
-                    elide: Text.ElideRight
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: bar.chosen(tab.index)
                 }
             }
         }
