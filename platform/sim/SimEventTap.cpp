@@ -1,5 +1,7 @@
 #include "platform/sim/SimEventTap.h"
 
+#include <algorithm>
+
 namespace qivra::platform {
 
 SeamStatus SimEventTap::status() const {
@@ -21,6 +23,11 @@ bool SimEventTap::start(EventHandler onEvent, AnsweredHandler onAnswered,
 }
 
 void SimEventTap::stop() {
+    // Events not yet read go with the tap.
+    batch_.cancel();
+    for (std::size_t held : std::exchange(heldBack_, {}))
+        deliveries_[held].heldBack = false;
+    interceptedDown_.clear();
     installed_ = valid_ = enabled_ = false;
     onEvent_ = nullptr;
     onAnswered_ = nullptr;
@@ -29,6 +36,11 @@ void SimEventTap::stop() {
 
 void SimEventTap::reenableTap() {
     if (isTapValid()) enabled_ = true;
+}
+
+void SimEventTap::setPromptObservation(bool prompt) {
+    prompt_ = prompt;
+    if (prompt_) handOnHeldBack();
 }
 
 void SimEventTap::disableTap() {
@@ -42,15 +54,68 @@ void SimEventTap::invalidateTap() {
     enabled_ = false;
 }
 
-SimEventTap::Delivery SimEventTap::inject(const KeyEvent& event) {
-    Delivery delivery{event};
-    if (isTapEnabled() && trusted_ && !secureInput_ && onEvent_) {
-        delivery.seen = true;
-        delivery.swallowed = onEvent_(event);
+bool SimEventTap::listening() const {
+    return isTapEnabled() && trusted_ && !secureInput_ && onEvent_;
+}
+
+bool SimEventTap::isIntercepted(const KeyEvent& event) {
+    const std::uint64_t before = std::exchange(lastFlags_, event.flags);
+    const auto claimed = [&](std::uint64_t flags) {
+        return std::ranges::any_of(interceptedKeys_, [&](const InterceptedKey& key) {
+            return key.matches(event.keyCode, flags);
+        });
+    };
+    switch (event.type) {
+        case KeyEvent::Type::keyDown:
+            if (!claimed(event.flags)) return false;
+            interceptedDown_.insert(event.keyCode);
+            return true;
+        case KeyEvent::Type::keyUp:
+            return interceptedDown_.erase(event.keyCode) > 0;
+        case KeyEvent::Type::flagsChanged:
+            // A modifier key's own change: its release when its press was
+            // intercepted, else a press with the flags held before it.
+            if (interceptedDown_.erase(event.keyCode) > 0) return true;
+            if (!claimed(before)) return false;
+            interceptedDown_.insert(event.keyCode);
+            return true;
+    }
+    return false;
+}
+
+void SimEventTap::handOnHeldBack() {
+    batch_.cancel();
+    for (std::size_t held : std::exchange(heldBack_, {})) {
+        deliveries_[held].heldBack = false;
+        if (!listening()) continue;
+        deliveries_[held].seen = true;
+        // The key reached the applications while it waited: the answer
+        // swallows nothing.
+        onEvent_(KeyEvent(deliveries_[held].event));
         if (onAnswered_) onAnswered_();
     }
-    deliveries_.push_back(delivery);
-    return delivery;
+}
+
+SimEventTap::Delivery SimEventTap::inject(const KeyEvent& event) {
+    deliveries_.push_back({event});
+    const std::size_t index = deliveries_.size() - 1;
+    if (!listening()) return deliveries_[index];
+    const bool intercepted = isIntercepted(event);
+    if (!prompt_ && !intercepted) {
+        deliveries_[index].heldBack = true;
+        heldBack_.push_back(index);
+        if (!batch_.isActive())
+            batch_.startOneShot(observationBatchInterval, [this] { handOnHeldBack(); });
+        return deliveries_[index];
+    }
+    // Whatever came before it reaches the handler first.
+    handOnHeldBack();
+    if (!listening()) return deliveries_[index];
+    deliveries_[index].seen = true;
+    const bool swallowed = onEvent_(event);
+    deliveries_[index].swallowed = swallowed;
+    if (onAnswered_) onAnswered_();
+    return deliveries_[index];
 }
 
 }  // namespace qivra::platform

@@ -1,19 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "platform/keyboard/EventTap.h"
+#include "platform/time/Timer.h"
 
 namespace qivra::platform {
 
 // A scriptable keyboard listener. Tests switch trust, secure input and tap
 // failures, inject events as the system would deliver them, and read which
-// events the handler swallowed. Main thread only.
+// events the handler swallowed. Without prompt observation, an observed
+// event waits for the next intercepted press or for a batch timer on
+// `queue`, as the X11 tap's do; an observed event handed on late cannot be
+// swallowed, as it has passed. Main thread only.
 class SimEventTap final : public EventTap {
 public:
-    explicit SimEventTap(std::int32_t ownPid = 4242) : ownPid_(ownPid) {}
+    explicit SimEventTap(MainQueue& queue, std::int32_t ownPid = 4242)
+        : ownPid_(ownPid), batch_(queue) {}
 
     SeamStatus status() const override;
     bool isTrusted() const override { return trusted_; }
@@ -28,12 +34,14 @@ public:
     void setInterceptedKeys(std::vector<InterceptedKey> keys) override {
         interceptedKeys_ = std::move(keys);
     }
+    void setPromptObservation(bool prompt) override;
 
     // What became of one injected event.
     struct Delivery {
         KeyEvent event;
         bool seen = false;       // the tap's handler was called
         bool swallowed = false;  // no application received it
+        bool heldBack = false;   // observed, and waiting for its batch
     };
 
     // Drivers.
@@ -46,8 +54,10 @@ public:
     // The tap's connection breaks: it stays installed but is no longer valid.
     void invalidateTap();
     // Delivers `event` the way the system does: through an enabled tap, when
-    // we are trusted and secure input is off; otherwise it just passes.
+    // we are trusted and secure input is off; otherwise it just passes. The
+    // answer is what became of it by the time inject returns.
     Delivery inject(const KeyEvent& event);
+    // Every injected event as it fared so far, in the order injected.
     const std::vector<Delivery>& deliveries() const { return deliveries_; }
     // The strokes last given to setInterceptedKeys.
     const std::vector<InterceptedKey>& interceptedKeys() const { return interceptedKeys_; }
@@ -55,6 +65,14 @@ public:
     int tapsCreated() const { return tapsCreated_; }
 
 private:
+    bool listening() const;
+    // Whether the system would hand `event` to the handler at once: an
+    // intercepted press, the modifier change of an intercepted modifier
+    // key, or the release of a key whose press was intercepted.
+    bool isIntercepted(const KeyEvent& event);
+    // Hands on the events held back, in their order.
+    void handOnHeldBack();
+
     const std::int32_t ownPid_;
     bool trusted_ = true;
     bool secureInput_ = false;
@@ -68,6 +86,16 @@ private:
     DisabledHandler onDisabled_;
     std::vector<Delivery> deliveries_;
     std::vector<InterceptedKey> interceptedKeys_;
+    bool prompt_ = false;
+    // Indexes into deliveries_ of the observed events held back.
+    std::vector<std::size_t> heldBack_;
+    // Hands the held-back events on at most observationBatchInterval after
+    // the first of them.
+    Timer batch_;
+    // Keys whose press was intercepted and not yet released, and the
+    // modifier flags of the event injected last.
+    std::set<std::int64_t> interceptedDown_;
+    std::uint64_t lastFlags_ = 0;
 };
 
 }  // namespace qivra::platform

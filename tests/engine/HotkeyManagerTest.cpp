@@ -41,7 +41,7 @@ protected:
     };
 
     platform::VirtualTimeLoop loop;
-    platform::SimEventTap tap{4242};
+    platform::SimEventTap tap{loop, 4242};
     HotkeyManager manager{tap, loop, loop};
     std::vector<Status> reports;
     std::vector<Call> calls;

@@ -133,7 +133,7 @@ protected:
     testing::TempFolder root;
     platform::VirtualTimeLoop loop;
     const platform::TimePoint start = loop.now();
-    platform::SimEventTap eventTap;
+    platform::SimEventTap eventTap{loop};
     HotkeyManager manager{eventTap, loop, loop};
     DebugLog debugLog{root.path(), loop};
     // The matcher's launchers, each with a target unless listed in `withoutTarget`.
