@@ -140,6 +140,8 @@ protected:
     void updateLaunchers(std::vector<Launcher> given) {
         launchers = std::move(given);
         matcher.updateLaunchers(launchers);
+        // The strokes the matcher may swallow, claimed as the engine does.
+        eventTap.setInterceptedKeys(matcher.index().interceptedKeys());
     }
     std::set<EntityID> withTarget() const {
         std::set<EntityID> ids;
@@ -399,6 +401,9 @@ TEST_F(HotkeyMatcherTest, LogsOnlyModifiedKeyDownsAHotkeyUses) {
 
 TEST_F(HotkeyMatcherTest, KeysThatStartNothingLeaveTheMainThreadAlone) {
     updateLaunchers({tap(1, F5, 0), hold(2, K, cmd, 1.0f)});
+    // Each key reaches the matcher as it comes, not from the tap's batch
+    // timer, so the queue holds only what the matcher posted.
+    eventTap.setPromptObservation(true);
     loop.runUntilIdle();
     const auto idle = loop.pendingTasks();  // the manager's health check
     // Typing that no hotkey uses.
