@@ -6,6 +6,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -28,8 +29,10 @@ namespace {
 
 constexpr std::uint64_t functionFlag = 0x800000, capsLockFlag = 0x10000;
 // How often the reader looks for keys it only observes while it does not
-// wait for them, in ms.
+// wait for them, in ms: while they come, and at the longest after a quiet
+// spell.
 constexpr int batchInterval = static_cast<int>(EventTap::observationBatchInterval.count());
+constexpr int batchIntervalCap = static_cast<int>(EventTap::observationBatchIntervalCap.count());
 // The reader's work for a wake-up, with the handler's, is tens of µs.
 constexpr std::chrono::microseconds readerTimeSlice{100};
 
@@ -248,18 +251,23 @@ private:
             // wake for the raw event alone and answer the grab only on a
             // second wake-up. So, unless the handler needs observed keys
             // promptly, the thread waits for the grabbing connection only
-            // and looks for observed keys every batchInterval and before
-            // each grabbed press. When it needs them, the first key after
-            // a quiet spell wakes the thread, and while keys come it looks
-            // every batchInterval. Either way, while a grabbed key is held
-            // it waits for both, as its release may end a hold or fire a tap.
+            // and looks for observed keys before each grabbed press and
+            // batchInterval after a look that found some; after one that
+            // found none it waits twice as long as last time, up to
+            // batchIntervalCap, so an idle thread wakes about once per cap.
+            // When the handler needs them, the first key after a quiet
+            // spell wakes the thread, and while keys come it looks every
+            // batchInterval. Either way, while a grabbed key is held it
+            // waits for both, as its release may end a hold or fire a tap.
             const bool watching = !grabbedDown_.empty() || (prompt_.load() && !observedSinceWake_);
+            const int batchWait = observedSinceWake_ ? batchInterval : idleWait_;
+            idleWait_ = std::min(2 * batchWait, batchIntervalCap);
             pollfd fds[] = {{ConnectionNumber(display_), POLLIN, 0},
                             {wake_, POLLIN, 0},
                             {ConnectionNumber(observer), POLLIN, 0}};
             observedSinceWake_ = false;
             urgent(true);
-            if (poll(fds, watching ? 3 : 2, watching ? -1 : batchInterval) < 0 && errno != EINTR)
+            if (poll(fds, watching ? 3 : 2, watching ? -1 : batchWait) < 0 && errno != EINTR)
                 return;
             urgent(fds[0].revents & POLLIN);
             if (fds[1].revents & POLLIN) {
@@ -448,8 +456,10 @@ private:
     unsigned int lockedModifiers_ = 0;
     std::vector<InterceptedKey> keys_;
     bool draining_ = false;
-    // Whether observed keys came since the reader last waited.
+    // Whether observed keys came since the reader last waited, and how
+    // long its next wait for them lasts if none did, in ms.
     bool observedSinceWake_ = false;
+    int idleWait_ = batchInterval;
     // Whether the kernel takes custom time slices, and whether the reader
     // has its short one now.
     bool slicing_ = false, shortSlice_ = false;

@@ -16,6 +16,10 @@ bool SimEventTap::start(EventHandler onEvent, AnsweredHandler onAnswered,
     if (creationFails_ || !trusted_) return false;
     installed_ = valid_ = enabled_ = true;
     ++tapsCreated_;
+    // A new reader looks first, finding nothing.
+    idleWait_ = observationBatchInterval;
+    nextLook_ = clock_.now();
+    handOnHeldBack();
     onEvent_ = std::move(onEvent);
     onAnswered_ = std::move(onAnswered);
     onDisabled_ = std::move(onDisabled);
@@ -39,8 +43,9 @@ void SimEventTap::reenableTap() {
 }
 
 void SimEventTap::setPromptObservation(bool prompt) {
-    prompt_ = prompt;
-    if (prompt_) handOnHeldBack();
+    // A switch wakes the reader, which looks for keys as it takes up the
+    // new rule.
+    if (std::exchange(prompt_, prompt) != prompt && installed_) handOnHeldBack();
 }
 
 void SimEventTap::disableTap() {
@@ -83,8 +88,26 @@ bool SimEventTap::isIntercepted(const KeyEvent& event) {
     return false;
 }
 
-void SimEventTap::handOnHeldBack() {
+void SimEventTap::catchUpWithLooks() {
+    const TimePoint now = clock_.now();
+    while (nextLook_ < now && idleWait_ < observationBatchIntervalCap) {
+        nextLook_ += idleWait_;
+        idleWait_ = std::min<Duration>(2 * idleWait_, observationBatchIntervalCap);
+    }
+    // Once at the cap, the looks come once per cap.
+    if (nextLook_ < now)
+        nextLook_ += (now - nextLook_ + observationBatchIntervalCap - Duration(1)) /
+                     observationBatchIntervalCap * observationBatchIntervalCap;
+}
+
+void SimEventTap::handOnHeldBack(bool found) {
     batch_.cancel();
+    // This look replaces one due now; those before it found nothing.
+    catchUpWithLooks();
+    const Duration wait =
+        found || !heldBack_.empty() ? Duration(observationBatchInterval) : idleWait_;
+    idleWait_ = std::min<Duration>(2 * wait, observationBatchIntervalCap);
+    nextLook_ = clock_.now() + wait;
     for (std::size_t held : std::exchange(heldBack_, {})) {
         deliveries_[held].heldBack = false;
         if (!listening()) continue;
@@ -104,12 +127,15 @@ SimEventTap::Delivery SimEventTap::inject(const KeyEvent& event) {
     if (!prompt_ && !intercepted) {
         deliveries_[index].heldBack = true;
         heldBack_.push_back(index);
-        if (!batch_.isActive())
-            batch_.startOneShot(observationBatchInterval, [this] { handOnHeldBack(); });
+        if (!batch_.isActive()) {
+            catchUpWithLooks();
+            batch_.startOneShot(nextLook_ - clock_.now(), [this] { handOnHeldBack(); });
+        }
         return deliveries_[index];
     }
-    // Whatever came before it reaches the handler first.
-    handOnHeldBack();
+    // The key wakes the reader, which hands on whatever came before it
+    // first.
+    handOnHeldBack(true);
     if (!listening()) return deliveries_[index];
     deliveries_[index].seen = true;
     const bool swallowed = onEvent_(event);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/keyboard/EventTap.h"
+#include "platform/time/EventLoop.h"
 #include "platform/time/Timer.h"
 
 namespace qivra::platform {
@@ -13,13 +14,16 @@ namespace qivra::platform {
 // A scriptable keyboard listener. Tests switch trust, secure input and tap
 // failures, inject events as the system would deliver them, and read which
 // events the handler swallowed. Without prompt observation, an observed
-// event waits for the next intercepted press or for a batch timer on
-// `queue`, as the X11 tap's do; an observed event handed on late cannot be
-// swallowed, as it has passed. Main thread only.
+// event waits for the next intercepted press or for the next look on the
+// X11 tap's schedule, kept on `loop`'s time: observationBatchInterval after
+// a look that found keys, doubling after each look that found none up to
+// observationBatchIntervalCap. Looks that find nothing are counted, not
+// run, so an idle tap leaves the loop alone. An observed event handed on
+// late cannot be swallowed, as it has passed. Main thread only.
 class SimEventTap final : public EventTap {
 public:
-    explicit SimEventTap(MainQueue& queue, std::int32_t ownPid = 4242)
-        : ownPid_(ownPid), batch_(queue) {}
+    explicit SimEventTap(EventLoop& loop, std::int32_t ownPid = 4242)
+        : ownPid_(ownPid), clock_(loop), batch_(loop) {}
 
     SeamStatus status() const override;
     bool isTrusted() const override { return trusted_; }
@@ -70,8 +74,11 @@ private:
     // intercepted press, the modifier change of an intercepted modifier
     // key, or the release of a key whose press was intercepted.
     bool isIntercepted(const KeyEvent& event);
-    // Hands on the events held back, in their order.
-    void handOnHeldBack();
+    // Hands on the events held back, in their order: a look for observed
+    // keys now, which found some when `found` or any were held back.
+    void handOnHeldBack(bool found = false);
+    // Counts the looks that came and found nothing up to now.
+    void catchUpWithLooks();
 
     const std::int32_t ownPid_;
     bool trusted_ = true;
@@ -89,8 +96,12 @@ private:
     bool prompt_ = false;
     // Indexes into deliveries_ of the observed events held back.
     std::vector<std::size_t> heldBack_;
-    // Hands the held-back events on at most observationBatchInterval after
-    // the first of them.
+    const Clock& clock_;
+    // The next look for observed keys, and the wait after it should it find
+    // none.
+    TimePoint nextLook_{};
+    Duration idleWait_{};
+    // Hands the held-back events on at the next look.
     Timer batch_;
     // Keys whose press was intercepted and not yet released, and the
     // modifier flags of the event injected last.

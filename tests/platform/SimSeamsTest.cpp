@@ -92,8 +92,10 @@ TEST(SimSeams, AnUnansweredAlertHoldsTheMainThreadUntilItsStopClosesIt) {
 }
 
 // Without prompt observation the simulated tap holds observed keys back as
-// the X11 tap does: each reaches the handler at most the batch interval
-// late, in order, and before the next intercepted press.
+// the X11 tap does: in order, before the next intercepted press, until the
+// next look for them, which comes the batch interval after a look that
+// found keys and twice as long as the last wait after one that found none,
+// up to the cap.
 TEST(SimSeams, EventTapHoldsObservedKeysBackOnlyAsLongAsItMay) {
     using Type = KeyEvent::Type;
     constexpr std::uint64_t command = 0x100000, shift = 0x20000, control = 0x40000;
@@ -119,29 +121,48 @@ TEST(SimSeams, EventTapHoldsObservedKeysBackOnlyAsLongAsItMay) {
               {{hotkey, command}},
               {key(0, Type::keyDown, 1), key(5, Type::keyDown, hotkey), key(10, Type::keyUp, 1),
                key(30, Type::keyDown, 2), key(60, Type::keyUp, 2)},
-              {{50, 1}, {50, hotkey}, {50, 1}, {50, 2}, {110, 2}}},
+              {{50, 1}, {50, hotkey}, {50, 1}, {50, 2}, {100, 2}}},
              {"an intercepted press hands on what waits first; its release comes at once",
               {{hotkey, command}},
               {key(0, Type::keyDown, 1), key(10, Type::keyDown, hotkey, command),
                key(20, Type::keyUp, hotkey, command), key(25, Type::keyUp, 1)},
-              {{10, 1}, {10, hotkey}, {20, hotkey}, {75, 1}}},
+              {{10, 1}, {10, hotkey}, {20, hotkey}, {70, 1}}},
              {"prompt observation hands on each key at once",
               {{hotkey, command}},
               {prompt(0, true), key(0, Type::keyDown, 1),
                key(10, Type::flagsChanged, shiftKey, shift), key(20, Type::keyUp, 1)},
               {{0, 1}, {10, shiftKey}, {20, 1}}},
-             {"switching to prompt hands on what waits; switching back holds keys again",
+             {"switching to prompt hands on what waits; switching back, a look that finds "
+              "nothing, holds keys again",
               {},
               {key(0, Type::keyDown, 1), key(10, Type::keyDown, 2), prompt(20, true),
                key(30, Type::keyDown, 3), prompt(40, false), key(45, Type::keyDown, 4)},
-              {{20, 1}, {20, 2}, {30, 3}, {95, 4}}},
+              {{20, 1}, {20, 2}, {30, 3}, {140, 4}}},
              {"an intercepted modifier key's changes come at once, not with other modifiers held",
               {{controlKey, 0}},
               {key(0, Type::flagsChanged, controlKey, control),
                key(10, Type::flagsChanged, controlKey),
                key(20, Type::flagsChanged, shiftKey, shift),
                key(30, Type::flagsChanged, controlKey, shift | control)},
-              {{0, controlKey}, {10, controlKey}, {70, shiftKey}, {70, controlKey}}},
+              {{0, controlKey}, {10, controlKey}, {60, shiftKey}, {60, controlKey}}},
+             // Looks at 100, 200, 400, 800, 1600, 2600 ... after the first
+             // key's; after the second's at 1650, 1750, 1950, 2350, 3150,
+             // 4150 ... 10150.
+             {"looks that find nothing spread out to the cap; a key after a quiet spell waits "
+              "at most the cap",
+              {},
+              {key(0, Type::keyDown, 1), key(900, Type::keyDown, 2), key(10000, Type::keyDown, 3)},
+              {{50, 1}, {1600, 2}, {10150, 3}}},
+             {"once keys flow again, each comes within the batch interval",
+              {},
+              {key(0, Type::keyDown, 1), key(900, Type::keyDown, 2), key(1610, Type::keyDown, 3),
+               key(1660, Type::keyDown, 4), key(1720, Type::keyDown, 5),
+               key(2000, Type::keyDown, 6)},
+              {{50, 1}, {1600, 2}, {1650, 3}, {1700, 4}, {1750, 5}, {2100, 6}}},
+             {"an intercepted press after a quiet spell hands on what waits at once",
+              {{hotkey, command}},
+              {key(5000, Type::keyDown, 1), key(5100, Type::keyDown, hotkey, command)},
+              {{5100, 1}, {5100, hotkey}}},
          }) {
         SCOPED_TRACE(c.what);
         VirtualTimeLoop loop;
@@ -205,8 +226,9 @@ TEST(SimSeams, EventTapStoppedWithKeysHeldBackHandsThemToNoOne) {
     loop.advanceBy(std::chrono::seconds(1));
     EXPECT_EQ(handled, 0);
     EXPECT_FALSE(tap.deliveries().front().seen);
+    // After a quiet second, the next key comes within the cap.
     tap.inject({KeyEvent::Type::keyDown, 2});
-    loop.advanceBy(EventTap::observationBatchInterval);
+    loop.advanceBy(EventTap::observationBatchIntervalCap);
     EXPECT_EQ(handled, 1);
 }
 
