@@ -160,8 +160,8 @@ struct DesktopSeams {
                  platform::Workspace& workspace,
                  const std::shared_ptr<platform::OwnKeyEvents>& ownKeys,
                  platform::OnDemand<platform::PanelHost>::Make paletteWindows)
-        : eventTap(platform::makeEventTap(backend, ownKeys)),
-          explainTap(platform::makeEventTap(backend, ownKeys)),
+        : eventTap(platform::makeEventTap(backend, loop, ownKeys)),
+          explainTap(platform::makeEventTap(backend, loop, ownKeys)),
           globalInput(platform::makeGlobalInputSource(backend)),
           keySynth(platform::makeKeySynth(backend, loop, ownKeys)),
           pointer(platform::makePointerSynth(backend, loop)),
@@ -279,7 +279,7 @@ struct SpeechSeams {
                 const std::shared_ptr<platform::OwnKeyEvents>& ownKeys,
                 platform::OnDemand<platform::SpeechRecognizer>::Make pocketsphinx,
                 platform::OnDemand<platform::WhisperBackend>::Make whisperCpp)
-        : pushToTalkTap(platform::makeEventTap(backend, ownKeys)) {
+        : pushToTalkTap(platform::makeEventTap(backend, loop, ownKeys)) {
         if (backend == platform::Backend::Simulated) {
             recognizer = std::make_unique<platform::SimSpeechRecognizer>();
             input = std::make_unique<platform::SimAudioInput>();

@@ -117,6 +117,7 @@ public:
     void setInterceptedKeys(std::vector<platform::InterceptedKey> keys) override {
         tap_.setInterceptedKeys(std::move(keys));
     }
+    void setPromptObservation(bool prompt) override { tap_.setPromptObservation(prompt); }
     bool start(EventHandler onEvent, AnsweredHandler onAnswered,
                DisabledHandler onDisabled) override {
         return tap_.start(

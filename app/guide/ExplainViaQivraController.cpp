@@ -25,8 +25,10 @@ bool ExplainViaQivraController::matches(const platform::KeyEvent& event) {
 
 void ExplainViaQivraController::installMonitors() {
     removeMonitors();
-    // No key is claimed: the tap observes and hands every event on.
+    // No key is claimed: the tap observes and hands every event on, and
+    // the hotkey acts on an observed press.
     s_.tap.setInterceptedKeys({});
+    s_.tap.setPromptObservation(true);
     const auto& recording = s_.recording;
     listening_ = s_.tap.start(
         [this, &recording](const platform::KeyEvent& event) {

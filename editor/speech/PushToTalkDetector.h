@@ -14,7 +14,7 @@ namespace qivra::editor {
 struct PushToTalkTapState {
     static constexpr std::uint64_t controlFlag = 0x40000;
     // Shift, Control, Option and Command: the flags a stroke compares.
-    static constexpr std::uint64_t comparedFlags = 0x1E0000;
+    static constexpr std::uint64_t comparedFlags = platform::InterceptedKey::comparedModifiers;
     // Shift, Option and Command: any of them cancels a double tap.
     static constexpr std::uint64_t cancellingFlags = 0x1A0000;
     static constexpr double doubleTapWindow = 0.4;

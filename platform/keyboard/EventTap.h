@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -60,6 +61,31 @@ public:
     // must claim keys in advance (X11 passive grabs) claims exactly these and
     // observes every other key without holding it back.
     virtual void setInterceptedKeys(std::vector<InterceptedKey> keys) = 0;
+
+    // How late a tap may hand on a key it only observes while nobody needs
+    // observed keys at once: at most observationBatchInterval while keys
+    // come, at most observationBatchIntervalCap after a quiet spell. A tap
+    // that looks for such keys on a schedule looks again
+    // observationBatchInterval after a look that found keys and twice as
+    // long as last time after one that found none, up to the cap: an idle
+    // tap wakes about once per cap, not twenty times a second.
+    static constexpr std::chrono::milliseconds observationBatchInterval{50};
+    static constexpr std::chrono::milliseconds observationBatchIntervalCap{1000};
+    // Whether the handler acts on keys it only observes (those outside the
+    // intercepted list) as they come: a hotkey watched but not claimed, a
+    // tap of a modifier alone that no stroke claims. While true, an
+    // observed key after a quiet spell reaches the handler at once (the
+    // rest of a burst of typing may come together, within
+    // observationBatchInterval). While false, a tap may
+    // hold observed keys back and hand them on together, each at most as
+    // late as said above (observationBatchInterval while keys flow,
+    // observationBatchIntervalCap after a quiet spell) and all of them, in
+    // their order, before the next intercepted press; so the wait for that press, with
+    // the keyboard perhaps held, is not spent on observed keys. An
+    // intercepted press, the modifier change it makes and the release of
+    // an intercepted key come at once either way. Switching hands on every
+    // key held back. Kept across start and stop; false until set.
+    virtual void setPromptObservation(bool prompt) = 0;
 };
 
 }  // namespace qivra::platform

@@ -39,8 +39,16 @@ inline bool carriesFunctionFlag(std::uint16_t keyCode) {
 // (Shift, Control, Option, Command) held with it. Caps Lock and Function
 // never count: the stroke matches whether they are held or not.
 struct InterceptedKey {
+    // The flags a stroke's modifiers are compared on: Shift..Command.
+    static constexpr std::uint64_t comparedModifiers = 0x1E0000;
+
     std::int64_t keyCode = 0;
     std::uint64_t modifiers = 0;
+
+    // Whether `keyCode` pressed with `flags` held is this stroke.
+    bool matches(std::int64_t code, std::uint64_t flags) const {
+        return code == keyCode && (flags & comparedModifiers) == modifiers;
+    }
 
     auto operator<=>(const InterceptedKey&) const = default;
 };

@@ -6,6 +6,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -27,8 +28,11 @@ namespace qivra::platform {
 namespace {
 
 constexpr std::uint64_t functionFlag = 0x800000, capsLockFlag = 0x10000;
-// How often the reader looks for keys it only observes while they come, in ms.
-constexpr int batchInterval = 50;
+// How often the reader looks for keys it only observes while it does not
+// wait for them, in ms: while they come, and at the longest after a quiet
+// spell.
+constexpr int batchInterval = static_cast<int>(EventTap::observationBatchInterval.count());
+constexpr int batchIntervalCap = static_cast<int>(EventTap::observationBatchIntervalCap.count());
 // The reader's work for a wake-up, with the handler's, is tens of µs.
 constexpr std::chrono::microseconds readerTimeSlice{100};
 
@@ -103,6 +107,14 @@ public:
 
     // Whether the tap still reads both connections; on the main thread.
     bool isValid() const { return reading_ ? !lost_.load() : connected(); }
+
+    // Whether the reader waits for observed keys too (see read); on the
+    // main thread.
+    void observePromptly(bool prompt) {
+        if (prompt_.exchange(prompt) == prompt || !reading_) return;
+        // The reader reads what waits and takes up the new rule.
+        wake();
+    }
 
     // Claims exactly the strokes of `keys`, each also with Lock and NumLock,
     // before it returns: itself before reading starts, through the reader
@@ -233,18 +245,29 @@ private:
             if (XQLength(display_) > 0 || XQLength(observer) > 0) continue;
             // Keys only observed are read in batches: a wake-up for each
             // would cost the server a wake of this thread per keystroke of
-            // the session, ahead of the next grabbed press. The first key
-            // after a quiet spell wakes the thread; while keys come, the
-            // thread looks every batchInterval, before any grabbed press
-            // and at once while a grabbed key is held (its release may end
-            // a hold or fire a tap).
-            const bool batching = observedSinceWake_ && grabbedDown_.empty();
+            // the session, ahead of the next grabbed press. And the server
+            // sends a key's raw event a moment before the grabbed press of
+            // the same key: waiting for both connections, the thread would
+            // wake for the raw event alone and answer the grab only on a
+            // second wake-up. So, unless the handler needs observed keys
+            // promptly, the thread waits for the grabbing connection only
+            // and looks for observed keys before each grabbed press and
+            // batchInterval after a look that found some; after one that
+            // found none it waits twice as long as last time, up to
+            // batchIntervalCap, so an idle thread wakes about once per cap.
+            // When the handler needs them, the first key after a quiet
+            // spell wakes the thread, and while keys come it looks every
+            // batchInterval. Either way, while a grabbed key is held it
+            // waits for both, as its release may end a hold or fire a tap.
+            const bool watching = !grabbedDown_.empty() || (prompt_.load() && !observedSinceWake_);
+            const int batchWait = observedSinceWake_ ? batchInterval : idleWait_;
+            idleWait_ = std::min(2 * batchWait, batchIntervalCap);
             pollfd fds[] = {{ConnectionNumber(display_), POLLIN, 0},
                             {wake_, POLLIN, 0},
                             {ConnectionNumber(observer), POLLIN, 0}};
             observedSinceWake_ = false;
             urgent(true);
-            if (poll(fds, batching ? 2 : 3, batching ? batchInterval : -1) < 0 && errno != EINTR)
+            if (poll(fds, watching ? 3 : 2, watching ? -1 : batchWait) < 0 && errno != EINTR)
                 return;
             urgent(fds[0].revents & POLLIN);
             if (fds[1].revents & POLLIN) {
@@ -418,6 +441,8 @@ private:
     // Main thread: whether the reader thread was started.
     bool reading_ = false;
     std::atomic<bool> stopping_ = false, lost_ = false;
+    // Whether the handler needs observed keys promptly.
+    std::atomic<bool> prompt_ = false;
     std::mutex pendingMutex_;
     std::condition_variable claimed_;
     // A list to claim once the reader is free, and the claims asked for and
@@ -431,8 +456,10 @@ private:
     unsigned int lockedModifiers_ = 0;
     std::vector<InterceptedKey> keys_;
     bool draining_ = false;
-    // Whether observed keys came since the reader last waited.
+    // Whether observed keys came since the reader last waited, and how
+    // long its next wait for them lasts if none did, in ms.
     bool observedSinceWake_ = false;
+    int idleWait_ = batchInterval;
     // Whether the kernel takes custom time slices, and whether the reader
     // has its short one now.
     bool slicing_ = false, shortSlice_ = false;
@@ -496,6 +523,7 @@ bool X11EventTap::start(EventHandler onEvent, AnsweredHandler onAnswered,
                                   std::move(onEvent), std::move(onAnswered), std::move(onDisabled));
     if (!session->listen()) return false;
     session->claim(keys_);
+    session->observePromptly(prompt_);
     session->startReading();
     session_ = std::move(session);
     return isTapEnabled();
@@ -503,6 +531,11 @@ bool X11EventTap::start(EventHandler onEvent, AnsweredHandler onAnswered,
 
 void X11EventTap::stop() {
     session_.reset();
+}
+
+void X11EventTap::setPromptObservation(bool prompt) {
+    prompt_ = prompt;
+    if (session_) session_->observePromptly(prompt);
 }
 
 void X11EventTap::setInterceptedKeys(std::vector<InterceptedKey> keys) {

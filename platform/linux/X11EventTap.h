@@ -37,6 +37,7 @@ public:
     void stop() override;
     void reenableTap() override {}
     void setInterceptedKeys(std::vector<InterceptedKey> keys) override;
+    void setPromptObservation(bool prompt) override;
 
 private:
     class Session;
@@ -47,6 +48,7 @@ private:
     mutable std::unique_ptr<X11Connection> probe_;
     std::unique_ptr<Session> session_;
     std::vector<InterceptedKey> keys_;
+    bool prompt_ = false;
 };
 
 }  // namespace qivra::platform

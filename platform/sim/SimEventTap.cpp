@@ -1,5 +1,7 @@
 #include "platform/sim/SimEventTap.h"
 
+#include <algorithm>
+
 namespace qivra::platform {
 
 SeamStatus SimEventTap::status() const {
@@ -14,6 +16,10 @@ bool SimEventTap::start(EventHandler onEvent, AnsweredHandler onAnswered,
     if (creationFails_ || !trusted_) return false;
     installed_ = valid_ = enabled_ = true;
     ++tapsCreated_;
+    // A new reader looks first, finding nothing.
+    idleWait_ = observationBatchInterval;
+    nextLook_ = clock_.now();
+    handOnHeldBack();
     onEvent_ = std::move(onEvent);
     onAnswered_ = std::move(onAnswered);
     onDisabled_ = std::move(onDisabled);
@@ -21,6 +27,11 @@ bool SimEventTap::start(EventHandler onEvent, AnsweredHandler onAnswered,
 }
 
 void SimEventTap::stop() {
+    // Events not yet read go with the tap.
+    batch_.cancel();
+    for (std::size_t held : std::exchange(heldBack_, {}))
+        deliveries_[held].heldBack = false;
+    interceptedDown_.clear();
     installed_ = valid_ = enabled_ = false;
     onEvent_ = nullptr;
     onAnswered_ = nullptr;
@@ -29,6 +40,12 @@ void SimEventTap::stop() {
 
 void SimEventTap::reenableTap() {
     if (isTapValid()) enabled_ = true;
+}
+
+void SimEventTap::setPromptObservation(bool prompt) {
+    // A switch wakes the reader, which looks for keys as it takes up the
+    // new rule.
+    if (std::exchange(prompt_, prompt) != prompt && installed_) handOnHeldBack();
 }
 
 void SimEventTap::disableTap() {
@@ -42,15 +59,89 @@ void SimEventTap::invalidateTap() {
     enabled_ = false;
 }
 
-SimEventTap::Delivery SimEventTap::inject(const KeyEvent& event) {
-    Delivery delivery{event};
-    if (isTapEnabled() && trusted_ && !secureInput_ && onEvent_) {
-        delivery.seen = true;
-        delivery.swallowed = onEvent_(event);
+bool SimEventTap::listening() const {
+    return isTapEnabled() && trusted_ && !secureInput_ && onEvent_;
+}
+
+bool SimEventTap::isIntercepted(const KeyEvent& event) {
+    const std::uint64_t before = std::exchange(lastFlags_, event.flags);
+    const auto claimed = [&](std::uint64_t flags) {
+        return std::ranges::any_of(interceptedKeys_, [&](const InterceptedKey& key) {
+            return key.matches(event.keyCode, flags);
+        });
+    };
+    switch (event.type) {
+        case KeyEvent::Type::keyDown:
+            if (!claimed(event.flags)) return false;
+            interceptedDown_.insert(event.keyCode);
+            return true;
+        case KeyEvent::Type::keyUp:
+            return interceptedDown_.erase(event.keyCode) > 0;
+        case KeyEvent::Type::flagsChanged:
+            // A modifier key's own change: its release when its press was
+            // intercepted, else a press with the flags held before it.
+            if (interceptedDown_.erase(event.keyCode) > 0) return true;
+            if (!claimed(before)) return false;
+            interceptedDown_.insert(event.keyCode);
+            return true;
+    }
+    return false;
+}
+
+void SimEventTap::catchUpWithLooks() {
+    const TimePoint now = clock_.now();
+    while (nextLook_ < now && idleWait_ < observationBatchIntervalCap) {
+        nextLook_ += idleWait_;
+        idleWait_ = std::min<Duration>(2 * idleWait_, observationBatchIntervalCap);
+    }
+    // Once at the cap, the looks come once per cap.
+    if (nextLook_ < now)
+        nextLook_ += (now - nextLook_ + observationBatchIntervalCap - Duration(1)) /
+                     observationBatchIntervalCap * observationBatchIntervalCap;
+}
+
+void SimEventTap::handOnHeldBack(bool found) {
+    batch_.cancel();
+    // This look replaces one due now; those before it found nothing.
+    catchUpWithLooks();
+    const Duration wait =
+        found || !heldBack_.empty() ? Duration(observationBatchInterval) : idleWait_;
+    idleWait_ = std::min<Duration>(2 * wait, observationBatchIntervalCap);
+    nextLook_ = clock_.now() + wait;
+    for (std::size_t held : std::exchange(heldBack_, {})) {
+        deliveries_[held].heldBack = false;
+        if (!listening()) continue;
+        deliveries_[held].seen = true;
+        // The key reached the applications while it waited: the answer
+        // swallows nothing.
+        onEvent_(KeyEvent(deliveries_[held].event));
         if (onAnswered_) onAnswered_();
     }
-    deliveries_.push_back(delivery);
-    return delivery;
+}
+
+SimEventTap::Delivery SimEventTap::inject(const KeyEvent& event) {
+    deliveries_.push_back({event});
+    const std::size_t index = deliveries_.size() - 1;
+    if (!listening()) return deliveries_[index];
+    const bool intercepted = isIntercepted(event);
+    if (!prompt_ && !intercepted) {
+        deliveries_[index].heldBack = true;
+        heldBack_.push_back(index);
+        if (!batch_.isActive()) {
+            catchUpWithLooks();
+            batch_.startOneShot(nextLook_ - clock_.now(), [this] { handOnHeldBack(); });
+        }
+        return deliveries_[index];
+    }
+    // The key wakes the reader, which hands on whatever came before it
+    // first.
+    handOnHeldBack(true);
+    if (!listening()) return deliveries_[index];
+    deliveries_[index].seen = true;
+    const bool swallowed = onEvent_(event);
+    deliveries_[index].swallowed = swallowed;
+    if (onAnswered_) onAnswered_();
+    return deliveries_[index];
 }
 
 }  // namespace qivra::platform

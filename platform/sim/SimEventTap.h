@@ -1,19 +1,29 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "platform/keyboard/EventTap.h"
+#include "platform/time/EventLoop.h"
+#include "platform/time/Timer.h"
 
 namespace qivra::platform {
 
 // A scriptable keyboard listener. Tests switch trust, secure input and tap
 // failures, inject events as the system would deliver them, and read which
-// events the handler swallowed. Main thread only.
+// events the handler swallowed. Without prompt observation, an observed
+// event waits for the next intercepted press or for the next look on the
+// X11 tap's schedule, kept on `loop`'s time: observationBatchInterval after
+// a look that found keys, doubling after each look that found none up to
+// observationBatchIntervalCap. Looks that find nothing are counted, not
+// run, so an idle tap leaves the loop alone. An observed event handed on
+// late cannot be swallowed, as it has passed. Main thread only.
 class SimEventTap final : public EventTap {
 public:
-    explicit SimEventTap(std::int32_t ownPid = 4242) : ownPid_(ownPid) {}
+    explicit SimEventTap(EventLoop& loop, std::int32_t ownPid = 4242)
+        : ownPid_(ownPid), clock_(loop), batch_(loop) {}
 
     SeamStatus status() const override;
     bool isTrusted() const override { return trusted_; }
@@ -28,12 +38,14 @@ public:
     void setInterceptedKeys(std::vector<InterceptedKey> keys) override {
         interceptedKeys_ = std::move(keys);
     }
+    void setPromptObservation(bool prompt) override;
 
     // What became of one injected event.
     struct Delivery {
         KeyEvent event;
         bool seen = false;       // the tap's handler was called
         bool swallowed = false;  // no application received it
+        bool heldBack = false;   // observed, and waiting for its batch
     };
 
     // Drivers.
@@ -46,8 +58,10 @@ public:
     // The tap's connection breaks: it stays installed but is no longer valid.
     void invalidateTap();
     // Delivers `event` the way the system does: through an enabled tap, when
-    // we are trusted and secure input is off; otherwise it just passes.
+    // we are trusted and secure input is off; otherwise it just passes. The
+    // answer is what became of it by the time inject returns.
     Delivery inject(const KeyEvent& event);
+    // Every injected event as it fared so far, in the order injected.
     const std::vector<Delivery>& deliveries() const { return deliveries_; }
     // The strokes last given to setInterceptedKeys.
     const std::vector<InterceptedKey>& interceptedKeys() const { return interceptedKeys_; }
@@ -55,6 +69,17 @@ public:
     int tapsCreated() const { return tapsCreated_; }
 
 private:
+    bool listening() const;
+    // Whether the system would hand `event` to the handler at once: an
+    // intercepted press, the modifier change of an intercepted modifier
+    // key, or the release of a key whose press was intercepted.
+    bool isIntercepted(const KeyEvent& event);
+    // Hands on the events held back, in their order: a look for observed
+    // keys now, which found some when `found` or any were held back.
+    void handOnHeldBack(bool found = false);
+    // Counts the looks that came and found nothing up to now.
+    void catchUpWithLooks();
+
     const std::int32_t ownPid_;
     bool trusted_ = true;
     bool secureInput_ = false;
@@ -68,6 +93,20 @@ private:
     DisabledHandler onDisabled_;
     std::vector<Delivery> deliveries_;
     std::vector<InterceptedKey> interceptedKeys_;
+    bool prompt_ = false;
+    // Indexes into deliveries_ of the observed events held back.
+    std::vector<std::size_t> heldBack_;
+    const Clock& clock_;
+    // The next look for observed keys, and the wait after it should it find
+    // none.
+    TimePoint nextLook_{};
+    Duration idleWait_{};
+    // Hands the held-back events on at the next look.
+    Timer batch_;
+    // Keys whose press was intercepted and not yet released, and the
+    // modifier flags of the event injected last.
+    std::set<std::int64_t> interceptedDown_;
+    std::uint64_t lastFlags_ = 0;
 };
 
 }  // namespace qivra::platform

@@ -43,7 +43,7 @@ struct SpeechFixture {
     // Listening and delivery.
     platform::SimSpeechRecognizer recognizer;
     platform::SimAudioInput microphone;
-    platform::SimEventTap pushToTalkTap;
+    platform::SimEventTap pushToTalkTap{loop};
     platform::SimKeySynth keySynth{loop};
     platform::SimWorkspace workspace;
     platform::SimSoundPlayer sounds;

@@ -23,6 +23,8 @@ class HotkeyManagerTest : public ::testing::Test {
 protected:
     HotkeyManagerTest() {
         manager.onMonitoringStatusChanged = [this](Status status) { reports.push_back(status); };
+        // The strokes the handler may swallow, as the engine claims them.
+        tap.setInterceptedKeys({{40, 0}, {40, 0x20000}});
     }
 
     // Records every call and swallows key 40 only.
@@ -41,7 +43,7 @@ protected:
     };
 
     platform::VirtualTimeLoop loop;
-    platform::SimEventTap tap{4242};
+    platform::SimEventTap tap{loop, 4242};
     HotkeyManager manager{tap, loop, loop};
     std::vector<Status> reports;
     std::vector<Call> calls;
@@ -57,9 +59,11 @@ TEST_F(HotkeyManagerTest, HandsOtherProcessesKeysToTheHandler) {
     const auto own = tap.inject(keyDown(40, 0, 4242));
     EXPECT_TRUE(own.seen);
     EXPECT_FALSE(own.swallowed);
-    // A modifier change only updates the remembered flags.
+    // A modifier change only updates the remembered flags, once the tap
+    // hands it on.
     EXPECT_FALSE(
         tap.inject({KeyEvent::Type::flagsChanged, 56, 0x20102, otherPid, false}).swallowed);
+    loop.advanceBy(platform::EventTap::observationBatchInterval);
     EXPECT_EQ(manager.currentModifiers(), 0x20102u);
     EXPECT_EQ(calls, (std::vector<Call>{{40, 0x20000, false}, {41, 0, true}}));
 
@@ -150,6 +154,7 @@ TEST_F(HotkeyManagerTest, AnExcludedComboReachesTheApplicationUnfired) {
     Context context;
     context.rules = {rule};
     const auto policy = ContextHotkeyPolicy::compute({context});
+    tap.setInterceptedKeys({{8, 0x100000}, {9, 0x100000}});
     std::vector<std::int64_t> fired;
     manager.start([&](std::int64_t key, std::uint64_t flags, bool isKeyUp) {
         if (policy.shouldBlockHotkey(key, flags)) return false;

@@ -133,13 +133,15 @@ protected:
     testing::TempFolder root;
     platform::VirtualTimeLoop loop;
     const platform::TimePoint start = loop.now();
-    platform::SimEventTap eventTap;
+    platform::SimEventTap eventTap{loop};
     HotkeyManager manager{eventTap, loop, loop};
     DebugLog debugLog{root.path(), loop};
     // The matcher's launchers, each with a target unless listed in `withoutTarget`.
     void updateLaunchers(std::vector<Launcher> given) {
         launchers = std::move(given);
         matcher.updateLaunchers(launchers);
+        // The strokes the matcher may swallow, claimed as the engine does.
+        eventTap.setInterceptedKeys(matcher.index().interceptedKeys());
     }
     std::set<EntityID> withTarget() const {
         std::set<EntityID> ids;
@@ -399,6 +401,9 @@ TEST_F(HotkeyMatcherTest, LogsOnlyModifiedKeyDownsAHotkeyUses) {
 
 TEST_F(HotkeyMatcherTest, KeysThatStartNothingLeaveTheMainThreadAlone) {
     updateLaunchers({tap(1, F5, 0), hold(2, K, cmd, 1.0f)});
+    // Each key reaches the matcher as it comes, not from the tap's batch
+    // timer, so the queue holds only what the matcher posted.
+    eventTap.setPromptObservation(true);
     loop.runUntilIdle();
     const auto idle = loop.pendingTasks();  // the manager's health check
     // Typing that no hotkey uses.

@@ -83,7 +83,7 @@ struct SimulatedEngineSeams {
     platform::InMemoryUserDefaults defaults;
     platform::SimClipboard clipboard{loop};
     platform::SimAlertPresenter alerts{loop};
-    platform::SimEventTap eventTap;
+    platform::SimEventTap eventTap{loop};
     platform::SimKeySynth keySynth{loop};
     platform::SimPointerSynth pointer{loop};
     platform::SimWorkspace workspace;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +146,40 @@ TEST_F(X11EventTapTest, SwallowsOnlyClaimedStrokesTheHandlerConsumes) {
             EXPECT_EQ(answers[i], i + 1);
         EXPECT_EQ(answers.size(), seen.size());
         if (c.numLockOn) user.chord({XK_Num_Lock});
+        tap.stop();
+    }
+}
+
+TEST_F(X11EventTapTest, ObservedKeysComeInOrderWhicheverWayTheReaderWaits) {
+    struct Case {
+        const char* what;
+        bool promptAtStart;
+        // Switched to between the first key and the rest, if at all.
+        std::optional<bool> promptLater;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"held back", false, std::nullopt},
+             {"prompt", true, std::nullopt},
+             {"held back, then prompt", false, true},
+             {"prompt, then held back", true, false},
+         }) {
+        SCOPED_TRACE(c.what);
+        field.clear();
+        seen.clear();
+        tap.setPromptObservation(c.promptAtStart);
+        startTap({{keyK, 0}}, [](const KeyEvent& event) { return event.keyCode == keyK; });
+        user.chord({XK_x});
+        user.chord({XK_j});
+        if (c.promptLater) tap.setPromptObservation(*c.promptLater);
+        user.chord({XK_k});
+        user.chord({XK_x});
+        EXPECT_EQ(field.waitFor("xjx"), "xjx");
+        waitForEvents(8);
+        const std::vector<std::pair<Type, std::int64_t>> expected{
+            {Type::keyDown, keyX}, {Type::keyUp, keyX}, {Type::keyDown, 38},   {Type::keyUp, 38},
+            {Type::keyDown, keyK}, {Type::keyUp, keyK}, {Type::keyDown, keyX}, {Type::keyUp, keyX}};
+        EXPECT_EQ(keys(), expected);
+        EXPECT_EQ(seen.answers().size(), seen.size());
         tap.stop();
     }
 }

@@ -18,7 +18,7 @@ constexpr std::int64_t keyE = 14, keyW = 13;
 struct ExplainRig {
     platform::VirtualTimeLoop loop;
     platform::InMemoryUserDefaults defaults;
-    platform::SimEventTap tap;
+    platform::SimEventTap tap{loop};
     HotkeyRecordingState recording;
     testing::ScriptedGuideObservation observation{loop};
     CoachAgentTraceRecorder trace;

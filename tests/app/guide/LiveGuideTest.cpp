@@ -38,7 +38,7 @@ struct GuideRig {
     platform::NotificationCenter notifications;
     testing::ScriptedGuideObservation observation{loop};
     platform::SimScreen screens;
-    platform::SimEventTap tap;
+    platform::SimEventTap tap{loop};
     HotkeyRecordingState recording;
     CoachAgentTraceRecorder trace;
     WindowLog window;
