@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <chrono>
 
 #include "platform/files/AtomicFile.h"
@@ -136,6 +137,48 @@ TEST_F(PreferencesScreenshotTest, EveryPaneBothSheetsAndTheLoginAlert) {
     settle();
     EXPECT_TRUE(host->viewModel()->alerts()->visible());
     testing::QmlWindows::screenshot(window, "preferences-login-alert");
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+// Each pane is reached by clicks on titles that show whole inside the
+// window, from its least width up; a click changes the pane each time.
+TEST_F(PreferencesScreenshotTest, EveryPaneIsClickedIntoViewAtEachWidth) {
+    struct Click {
+        QString name;  // "prefsTab_…" or "prefsSegment_…"
+        QString pane;
+    };
+    const std::vector<Click> clicks{{"prefsTab_Palettes", "palettes"},
+                                    {"prefsTab_General", "general"},
+                                    {"prefsSegment_Commands", "commands"},
+                                    {"prefsSegment_Shortcuts", "shortcuts"},
+                                    {"prefsSegment_Menus", "menus"},
+                                    {"prefsSegment_General", "general"},
+                                    {"prefsTab_Speech", "speech"},
+                                    {"prefsSegment_Audio", "audio"},
+                                    {"prefsTab_AI Coach", "coach"},
+                                    {"prefsTab_Permissions", "permissions"},
+                                    {"prefsTab_About", "about"}};
+    auto& window = openWindow();
+    for (const int width : {window.minimumWidth(), 700, 1100}) {
+        SCOPED_TRACE(width);
+        window.resize(width, 650);
+        defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, 10);
+        settle();
+        const QRectF inside(QPointF(0, 0), window.size());
+        for (const auto& click : clicks) {
+            SCOPED_TRACE(click.name.toStdString());
+            auto* title = item(click.name);
+            ASSERT_NE(title, nullptr);
+            ASSERT_TRUE(title->isVisible());
+            EXPECT_TRUE(inside.contains(title->mapRectToScene(title->boundingRect())));
+            EXPECT_FALSE(title->property("truncated").toBool()) << "the title shows whole";
+            QTest::mouseClick(&window, Qt::LeftButton, {},
+                              title->mapToScene(title->boundingRect().center()).toPoint());
+            settle();
+            EXPECT_EQ(host->viewModel()->pane().toStdString(), click.pane.toStdString());
+        }
+        if (width != window.minimumWidth()) show(0, QString("preferences-tabs-%1").arg(width));
+    }
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
