@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -130,6 +131,14 @@ TEST_F(PreferencesScreenshotTest, EveryPaneBothSheetsAndTheLoginAlert) {
     testing::QmlWindows::screenshot(window, "preferences-command-sheet");
     host->viewModel()->shortcuts()->openedCommandSheet()->cancel();
     settle();
+    // The closed sheet's Loader lets go of it through a deferred delete,
+    // which the running application's loop delivers on its return and
+    // processEvents never does: deliver it, so that the next pictures
+    // show what a user sees.
+    ASSERT_NE(item("onSuccess"), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    EXPECT_EQ(item("onSuccess"), nullptr) << "the command sheet is gone";
 
     loginItems.failWith("Permission denied");
     show(0, "preferences-general");
