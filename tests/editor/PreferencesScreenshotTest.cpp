@@ -151,7 +151,7 @@ TEST_F(PreferencesScreenshotTest, EveryPaneBothSheetsAndTheLoginAlert) {
 
 // Each pane is reached by clicks on titles that show whole inside the
 // window, from its least width up; a click changes the pane each time.
-TEST_F(PreferencesScreenshotTest, EveryPaneIsClickedIntoViewAtEachWidth) {
+TEST_F(PreferencesScreenshotTest, EveryPaneIsReachedByClicksAtEachWidthAndByKeys) {
     struct Click {
         QString name;  // "prefsTab_…" or "prefsSegment_…"
         QString pane;
@@ -188,6 +188,33 @@ TEST_F(PreferencesScreenshotTest, EveryPaneIsClickedIntoViewAtEachWidth) {
         }
         if (width != window.minimumWidth()) show(0, QString("preferences-tabs-%1").arg(width));
     }
+
+    // The keyboard: Tab walks the tabs and then the segments of the tab
+    // shown, and Space chooses the one with the focus.
+    window.resize(window.minimumWidth(), 650);
+    window.requestActivate();
+    defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, 0);
+    settle();
+    auto* first = item("prefsTab_General");
+    ASSERT_NE(first, nullptr);
+    first->forceActiveFocus(Qt::TabFocusReason);
+    const QStringList walk{"prefsTab_General",       "prefsTab_Palettes",
+                           "prefsTab_Speech",        "prefsTab_Permissions",
+                           "prefsTab_AI Coach",      "prefsTab_About",
+                           "prefsSegment_General",   "prefsSegment_Commands",
+                           "prefsSegment_Shortcuts", "prefsSegment_Menus"};
+    QStringList walked;
+    for (int i = 0; i < walk.size(); ++i) {
+        walked << (window.activeFocusItem() ? window.activeFocusItem()->objectName() : QString());
+        if (walked.last() == "prefsSegment_Menus") {
+            QTest::keyClick(&window, Qt::Key_Space);
+            settle();
+            EXPECT_EQ(host->viewModel()->pane().toStdString(), "menus");
+        }
+        QTest::keyClick(&window, Qt::Key_Tab);
+        settle();
+    }
+    EXPECT_EQ(walked.join(", ").toStdString(), walk.join(", ").toStdString());
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
