@@ -2,8 +2,6 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QWheelEvent>
-#include <algorithm>
 #include <chrono>
 
 #include "platform/files/AtomicFile.h"
@@ -139,34 +137,6 @@ TEST_F(PreferencesScreenshotTest, EveryPaneBothSheetsAndTheLoginAlert) {
     EXPECT_TRUE(host->viewModel()->alerts()->visible());
     testing::QmlWindows::screenshot(window, "preferences-login-alert");
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
-}
-
-// A mouse wheel turn moves the page at once and leaves it at rest: a page
-// still gliding would take the next click to stop itself, and the button
-// under the pointer would never hear it.
-TEST_F(PreferencesScreenshotTest, AWheelTurnMovesThePageAtOnceAndLeavesItAtRest) {
-    auto& window = openWindow();
-    show(0, "preferences-general");
-    QQuickItem* scroll = item("prefsScroll");
-    ASSERT_NE(scroll, nullptr);
-    auto* page = scroll->property("contentItem").value<QQuickItem*>();
-    ASSERT_NE(page, nullptr);
-    const qreal bottom = page->property("contentHeight").toReal() - page->height();
-
-    const auto turn = [&](int notches) {
-        const QPointF at = scroll->mapToScene(QPointF(scroll->width() / 2, scroll->height() / 2));
-        QWheelEvent wheel(at, window.mapToGlobal(at), QPoint(), QPoint(0, -120 * notches),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(&window, &wheel);
-        EXPECT_FALSE(page->property("moving").toBool()) << "the page glides on";
-        return page->property("contentY").toReal();
-    };
-    EXPECT_EQ(turn(-1), 0.0) << "up at the top";
-    const qreal one = turn(1);
-    EXPECT_GT(one, 0.0);
-    EXPECT_DOUBLE_EQ(turn(1), std::min(2 * one, bottom)) << "each notch as far, up to the end";
-    EXPECT_DOUBLE_EQ(turn(1000), bottom) << "the page stops at its end";
-    EXPECT_EQ(turn(-1000), 0.0);
 }
 
 }  // namespace

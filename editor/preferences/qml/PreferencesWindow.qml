@@ -77,23 +77,6 @@ ApplicationWindow {
             contentWidth: availableWidth
             ScrollBar.vertical.policy: ScrollBar.AsNeeded
 
-            // A mouse wheel moves the page at once by its lines, as desktop
-            // scroll areas do: left to the flickable, each turn sets the
-            // page gliding for a second, and the click that follows only
-            // stops it instead of pressing the control under the pointer.
-            // Touchpads keep their kinetic scrolling.
-            WheelHandler {
-                acceptedDevices: PointerDevice.Mouse
-                target: null
-                onWheel: (event) => {
-                    const page = scroll.contentItem
-                    const lineHeight = 20
-                    const step = event.angleDelta.y / 120 * Qt.styleHints.wheelScrollLines * lineHeight
-                    page.contentY = Math.max(0, Math.min(page.contentHeight - page.height,
-                                                         page.contentY - step))
-                }
-            }
-
             Loader {
                 objectName: "prefsPane"
                 width: scroll.availableWidth
