@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 namespace qivra::mcp {
@@ -96,19 +97,23 @@ void MCPAuditLog::record(std::string_view tool, std::string_view decision,
     } catch (const std::exception&) {
         return;
     }
-    if (Batch* batch = heldBy(openBatch)) {
-        batch->lines_.push_back(std::move(line));
-        return;
+    if (Batch* batch = outermostOf(openBatch)) {
+        std::lock_guard lock(pendingMutex_);
+        if (!handedOver_) {
+            batch->lines_.push_back(std::move(line));
+            return;
+        }
     }
     std::vector<std::string> lines;
     lines.push_back(std::move(line));
     enqueue(std::move(lines));
 }
 
-MCPAuditLog::Batch* MCPAuditLog::heldBy(Batch* innermost) const {
+MCPAuditLog::Batch* MCPAuditLog::outermostOf(Batch* innermost) const {
+    Batch* outermost = nullptr;
     for (Batch* batch = innermost; batch != nullptr; batch = batch->outer_)
-        if (&batch->log_ == this) return batch;
-    return nullptr;
+        if (&batch->log_ == this) outermost = batch;
+    return outermost;
 }
 
 void MCPAuditLog::enqueue(std::vector<std::string> lines) {
@@ -131,19 +136,38 @@ void MCPAuditLog::writePending() {
     append(lines);
 }
 
-MCPAuditLog::Batch::Batch(MCPAuditLog& log) : log_(log), outer_(openBatch) {
+MCPAuditLog::Batch::Batch(MCPAuditLog& log)
+    : log_(log), outer_(openBatch), outermost_(log.outermostOf(openBatch) == nullptr) {
+    if (outermost_) {
+        std::lock_guard lock(log_.pendingMutex_);
+        log_.holding_.push_back(this);
+    }
     openBatch = this;
 }
 
 MCPAuditLog::Batch::~Batch() {
     openBatch = outer_;
-    if (lines_.empty()) return;
-    if (Batch* batch = log_.heldBy(outer_)) {
-        for (auto& line : lines_)
-            batch->lines_.push_back(std::move(line));
-        return;
+    if (!outermost_) return;
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(log_.pendingMutex_);
+        std::erase(log_.holding_, this);
+        lines.swap(lines_);
     }
-    log_.enqueue(std::move(lines_));
+    if (!lines.empty()) log_.enqueue(std::move(lines));
+}
+
+void MCPAuditLog::handOverHeldLines() {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(pendingMutex_);
+        handedOver_ = true;
+        for (Batch* batch : holding_) {
+            std::move(batch->lines_.begin(), batch->lines_.end(), std::back_inserter(lines));
+            batch->lines_.clear();
+        }
+    }
+    if (!lines.empty()) enqueue(std::move(lines));
 }
 
 bool MCPAuditLog::flush(std::chrono::nanoseconds limit) {

@@ -37,7 +37,8 @@ public:
     // Holds the lines its thread records for `log` while it lives and hands
     // them to the queue together when it ends: a tool call's lines follow
     // its answer, so waking the writer never delays the answer. Batches of
-    // one thread nest; the outermost hands the lines over.
+    // one thread nest; the outermost holds the lines and hands them over
+    // (or handOverHeldLines takes them first).
     class Batch {
     public:
         explicit Batch(MCPAuditLog& log);
@@ -49,7 +50,8 @@ public:
         friend class MCPAuditLog;
         MCPAuditLog& log_;
         Batch* const outer_;
-        std::vector<std::string> lines_;
+        const bool outermost_;
+        std::vector<std::string> lines_;  // the outermost's, under the log's pendingMutex_
     };
 
     // Above this size the file is moved to mcp-audit.1.jsonl before the
@@ -61,6 +63,10 @@ public:
 
     void record(std::string_view tool, std::string_view decision,
                 const std::optional<std::string>& code, const std::vector<std::string>& argNames);
+    // For the way out, where calls still running are not waited for: queues
+    // the lines their batches hold now, and every line recorded later goes
+    // to the queue at once. A call answered just before keeps its line.
+    void handOverHeldLines();
     // Waits until the lines recorded so far are on disk, at most `limit`
     // (lines a Batch still holds are not recorded yet).
     bool flush(std::chrono::nanoseconds limit = std::chrono::seconds(10));
@@ -76,9 +82,9 @@ public:
                                   const std::vector<std::string>& argNames);
 
 private:
-    // The innermost batch of this log among `innermost` and the batches it
+    // The outermost batch of this log among `innermost` and the batches it
     // nests in; null when none holds this log's lines.
-    Batch* heldBy(Batch* innermost) const;
+    Batch* outermostOf(Batch* innermost) const;
     // Adds `lines` to those waiting for the writer; a single writing task
     // takes all that wait, so a writer that falls behind under load holds
     // one string, not a queued task per line, and catches up with one
@@ -95,7 +101,9 @@ private:
     const platform::Clock& clock_;
     const pid_t pid_;
     std::mutex pendingMutex_;
-    std::string pending_;  // lines no writing task has taken yet
+    std::string pending_;          // lines no writing task has taken yet
+    std::vector<Batch*> holding_;  // the outermost batches open on any thread
+    bool handedOver_ = false;      // batches hold no more lines
     TaskQueue queue_{"qivra.mcp.audit", 1};
 };
 

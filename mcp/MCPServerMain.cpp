@@ -32,9 +32,12 @@ platform::SeamStatus desktopAccessStatus(const ToolSeams& seams) {
 // tool calls (nor unwinding the objects their threads still use).
 [[noreturn]] void shutDown(MCPServer& server, MCPApprovalClient& approvals) {
     if (approvals.withdrawAll() > 0) server.calls.awaitNone(finalAuditLimit);
+    // A call hands its audit lines over only as it ends, after its answer:
+    // take them now, before the answers go out, so that no answered call
+    // loses its line to the exit; then write them all before leaving, as
+    // the process ends without running destructors.
+    server.context.audit.handOverHeldLines();
     server.output.drain();
-    // Every answered call has its audit line queued by now: write them
-    // before leaving, as the process ends without running destructors.
     server.context.audit.flush(finalAuditLimit);
     platform::ThreadWorkers sleeper;
     server.children.terminateAll(sleeper);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
 #include <set>
 #include <thread>
 
@@ -118,6 +119,46 @@ TEST(MCPAuditLog, ABatchHandsItsThreadsLinesOverOnlyWhenTheOutermostEnds) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2]["tool"], "click");
     EXPECT_EQ(lines[3]["tool"], "type_text");
+}
+
+// The way out does not wait for running calls: a call that has answered
+// but not yet ended (its batch still open) keeps its line, and a line it
+// records afterwards is not held back for a batch end that never comes.
+TEST(MCPAuditLog, TheWayOutTakesTheLinesOfCallsStillRunning) {
+    ServerRig rig;
+    std::promise<void> denied, handedOver, recordedAfter, end;
+    std::thread call([&] {
+        const MCPAuditLog::Batch outer(rig.audit);
+        const MCPAuditLog::Batch inner(rig.audit);
+        rig.audit.record("click", "denied", "POLICY_DENIED", {"x", "y"});
+        denied.set_value();
+        handedOver.get_future().wait();
+        rig.audit.record("scroll", "denied", "POLICY_DENIED", {});
+        recordedAfter.set_value();
+        end.get_future().wait();
+    });
+    denied.get_future().wait();
+    rig.audit.flush();
+    EXPECT_TRUE(rig.auditLines().empty()) << "a running call's line is held";
+
+    rig.audit.handOverHeldLines();
+    ASSERT_TRUE(rig.audit.flush());
+    auto lines = rig.auditLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["tool"], "click");
+    EXPECT_EQ(lines[0]["args"], json({"x", "y"}));
+
+    handedOver.set_value();
+    recordedAfter.get_future().wait();
+    ASSERT_TRUE(rig.audit.flush());
+    lines = rig.auditLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]["tool"], "scroll");
+
+    end.set_value();
+    call.join();  // the batches end with nothing left to hand over
+    rig.audit.flush();
+    EXPECT_EQ(rig.auditLines().size(), 2u);
 }
 
 }  // namespace
