@@ -16,7 +16,6 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAudio.h"
 #include "platform/sim/SimClipboard.h"
-#include "platform/sim/SimEventTap.h"
 #include "platform/sim/SimFileManager.h"
 #include "platform/sim/SimKeySynth.h"
 #include "platform/sim/SimSettingsOpener.h"
