@@ -1,11 +1,13 @@
 #include "engine/ContextHotkeyPolicy.h"
 
+#include "models/keys/KeyCodeMap.h"
+
 namespace qivra {
 
 namespace {
 
-constexpr std::int64_t comboMask = 0x1E00FF;      // key code, Shift..Command
-constexpr std::uint64_t modifierMask = 0x1E0000;  // Shift..Command
+// A stored combo: the key code in the low byte, then Shift..Command.
+constexpr std::int64_t comboMask = KeyCodeMap::relevantModifierMask | 0xFF;
 
 }  // namespace
 
@@ -36,7 +38,8 @@ ContextHotkeyPolicy ContextHotkeyPolicy::compute(const std::vector<Context>& act
 
 bool ContextHotkeyPolicy::shouldBlockHotkey(std::int64_t keycode, std::uint64_t modifiers) const {
     if (suppressAllHotkeys) return true;
-    const std::int64_t target = static_cast<std::int64_t>(modifiers & modifierMask) | keycode;
+    const std::int64_t target =
+        static_cast<std::int64_t>(KeyCodeMap::relevantModifierFlags(modifiers)) | keycode;
     for (auto combo : suppressedCombos)
         if ((combo & comboMask) == target) return true;
     return false;

@@ -8,6 +8,7 @@
 
 #include "models/keys/HotkeyTrigger.h"
 #include "models/keys/ModifierFlags.h"
+#include "platform/keyboard/KeyEvent.h"
 #include "platform/keyboard/KeyboardLayout.h"
 
 namespace qivra {
@@ -18,7 +19,9 @@ namespace qivra {
 // they type on the keyboard layout; every other key comes from a fixed table.
 class KeyCodeMap {
 public:
-    static constexpr std::uint64_t relevantModifierMask = 0x1E0000;  // Shift..Command
+    // Shift..Command: the flags a stroke is compared on, as the event tap does.
+    static constexpr std::uint64_t relevantModifierMask =
+        platform::InterceptedKey::comparedModifiers;
 
     explicit KeyCodeMap(std::shared_ptr<const platform::KeyboardLayout> layout);
 
