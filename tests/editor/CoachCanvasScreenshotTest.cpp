@@ -88,6 +88,34 @@ TEST_F(CoachCanvasScreenshotTest, ANewLastRowScrollsALongCanvasToItsEnd) {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
+TEST_F(CoachCanvasScreenshotTest, ALongCanvasHasAScrollBarUnderThePointerThatScrollsIt) {
+    for (int i = 0; i < 60; ++i)
+        canvas.addText("Line " + std::to_string(i));
+    auto* window = show("standalone");
+    ASSERT_NE(window, nullptr);
+    auto* rows = item(*window, "canvasRows");
+    ASSERT_NE(rows, nullptr);
+
+    QTest::mouseMove(window, rows->mapToScene({rows->width() / 2, rows->height() / 2}).toPoint());
+    testing::QmlWindows::settle();
+    auto* bar = item(*window, "canvasScrollBar");
+    ASSERT_NE(bar, nullptr) << "the pointer on the rows brings the scroll bar";
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->parentItem(), rows) << "beside the rows, not scrolled with them";
+    EXPECT_NEAR(bar->x() + bar->width(), rows->width(), 1);
+    EXPECT_LT(bar->property("size").toDouble(), 1);
+
+    // Dragging its handle down scrolls the rows.
+    const QPointF handle = bar->mapToScene({bar->width() / 2, 10});
+    QTest::mousePress(window, Qt::LeftButton, {}, handle.toPoint());
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(window, (handle + QPointF(0, 20 * step)).toPoint());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, (handle + QPointF(0, 200)).toPoint());
+    testing::QmlWindows::settle();
+    EXPECT_GT(rows->property("contentY").toDouble(), 0);
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
 TEST_F(CoachCanvasScreenshotTest, TheEmbeddedCanvasEmpty) {
     auto* window = show("embedded");
     ASSERT_NE(window, nullptr);

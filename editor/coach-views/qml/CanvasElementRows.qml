@@ -89,7 +89,9 @@ DelegateChooser {
             width: chooser.rowWidth
             implicitHeight: block.height + 20
             radius: 8
-            color: chooser.palette.base
+            // The view's own background shows through: filling it again
+            // would paint the same pixels twice.
+            color: "transparent"
             border.color: Qt.rgba(0.5, 0.5, 0.5, 0.2)
             Column {
                 id: block
@@ -139,10 +141,15 @@ DelegateChooser {
             width: chooser.rowWidth
             implicitHeight: Math.max(line.implicitHeight, 16) + 16
             radius: 8
-            color: Qt.rgba(tint.r, tint.g, tint.b, 0.08)
+            // Tints are mixed with the background once instead of blended
+            // over it at every pixel.
+            color: Qt.tint(chooser.palette.base, Qt.rgba(tint.r, tint.g, tint.b, 0.08))
             Image {
                 id: symbol
                 x: 8
+                // Sized before it loads, so the line beside it is laid out once.
+                width: 15
+                height: 15
                 anchors.verticalCenter: parent.verticalCenter
                 sourceSize: Qt.size(15, 15)
                 source: "image://symbol/" + statusRow.symbol + "?color=" + encodeURIComponent(statusRow.tint)
@@ -250,7 +257,7 @@ DelegateChooser {
             width: chooser.rowWidth
             implicitHeight: 50
             radius: 8
-            color: Qt.rgba(0.57, 0.25, 0.67, 0.05)
+            color: Qt.tint(chooser.palette.base, Qt.rgba(0.57, 0.25, 0.67, 0.05))
             Text {
                 x: 8
                 y: 8
@@ -276,7 +283,7 @@ DelegateChooser {
                 width: parent.width - 16
                 height: 8
                 radius: 4
-                color: Qt.rgba(0.57, 0.25, 0.67, 0.15)
+                color: Qt.tint(progressRow.color, Qt.rgba(0.57, 0.25, 0.67, 0.15))
                 Accessible.role: Accessible.ProgressBar
                 Accessible.name: progressRow.text
                 Accessible.description: progressRow.percent

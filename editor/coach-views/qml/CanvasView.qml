@@ -181,6 +181,7 @@ Rectangle {
                 }
             }
 
+            HoverHandler { id: rowsHover }
             ListView {
                 id: rows
                 objectName: "canvasRows"
@@ -193,7 +194,17 @@ Rectangle {
                 bottomMargin: 12
                 // Rows are made as they scroll in, none ahead.
                 cacheBuffer: 0
-                ScrollBar.vertical: ScrollBar {}
+                // The scroll bar shows only while the pointer is on the rows
+                // or they move, so it is made the first time that happens.
+                readonly property bool scrollBarWanted: rowsHover.hovered || moving
+                onScrollBarWantedChanged: {
+                    if (scrollBarWanted && !ScrollBar.vertical)
+                        ScrollBar.vertical = scrollBarMaker.createObject(rows)
+                }
+                Component {
+                    id: scrollBarMaker
+                    ScrollBar { objectName: "canvasScrollBar" }
+                }
                 delegate: CanvasElementRows {
                     rowWidth: rows.width - 24
                     rowX: 12
