@@ -31,19 +31,29 @@ inline std::unique_ptr<QQuickWindow> makeWindow(benchmark::State& state, QQmlCom
 }
 
 // The peer of a window's first frame: an empty ApplicationWindow of the
-// same size, made and drawn once per iteration.
+// same size.
+inline QByteArray emptyApplicationWindowSource(int width, int height) {
+    return "import QtQuick\nimport QtQuick.Controls\nApplicationWindow { width: " +
+           QByteArray::number(width) + "; height: " + QByteArray::number(height) +
+           "; visible: true }\n";
+}
+
+// The peer `source` describes, made and drawn once; false, with the run
+// skipped, when it does not load.
+inline bool drawEmptyApplicationWindow(benchmark::State& state, const QByteArray& source) {
+    QQmlComponent component(&editorQml());
+    component.setData(source, QUrl());
+    const auto window = makeWindow(state, component);
+    if (!window) return false;
+    benchmark::DoNotOptimize(window->grabWindow());
+    return true;
+}
+
+// The peer, made and drawn once per iteration.
 inline void emptyApplicationWindowFrames(benchmark::State& state, int width, int height) {
-    const QByteArray source =
-        "import QtQuick\nimport QtQuick.Controls\nApplicationWindow { width: " +
-        QByteArray::number(width) + "; height: " + QByteArray::number(height) +
-        "; visible: true }\n";
-    for (auto _ : state) {
-        QQmlComponent component(&editorQml());
-        component.setData(source, QUrl());
-        const auto window = makeWindow(state, component);
-        if (!window) return;
-        benchmark::DoNotOptimize(window->grabWindow());
-    }
+    const QByteArray source = emptyApplicationWindowSource(width, height);
+    for (auto _ : state)
+        if (!drawEmptyApplicationWindow(state, source)) return;
 }
 
 // Runs Qt's loop until the parts the editor's windows stage after their
