@@ -4,8 +4,10 @@ import Qt.labs.qmlmodels
 // The canvas's rows, one delegate per kind of element chosen by its `kind`
 // role: no loader or per-row table stands between a row and what it
 // draws. Rows are plain items (no controls, no layouts) so that a long
-// canvas stays cheap to show; the text of a paragraph or a code block
-// turns selectable once the pointer is on it.
+// canvas stays cheap to show, and read their roles from `model` rather than
+// declaring them required (a required property is set by name as each row
+// is made, which costs more than the binding); the text of a paragraph or a
+// code block turns selectable once the pointer is on it.
 DelegateChooser {
     id: chooser
 
@@ -60,7 +62,7 @@ DelegateChooser {
     DelegateChoice {
         roleValue: "heading"
         Item {
-            required property string text
+            property string text: model.text
             x: chooser.rowX
             width: chooser.rowWidth
             implicitHeight: title.implicitHeight + 4
@@ -83,8 +85,8 @@ DelegateChooser {
         roleValue: "code"
         Rectangle {
             id: codeRow
-            required property string text
-            required property string detail
+            property string text: model.text
+            property string detail: model.detail
             x: chooser.rowX
             width: chooser.rowWidth
             implicitHeight: block.height + 20
@@ -128,9 +130,9 @@ DelegateChooser {
         roleValue: "status"
         Rectangle {
             id: statusRow
-            required property string text
-            required property string tone
-            required property string time
+            property string text: model.text
+            property string tone: model.tone
+            property string time: model.time
             readonly property color tint: ({"info": "#3584e4", "success": "#26a269", "warning": "#e66100",
                                             "error": "#c01c28", "working": "#9141ac"})[tone] || "#3584e4"
             readonly property string symbol: ({"info": "info.circle.fill", "success": "checkmark.circle.fill",
@@ -183,8 +185,8 @@ DelegateChooser {
         roleValue: "image"
         Column {
             id: imageRow
-            required property string text
-            required property string detail
+            property string text: model.text
+            property string detail: model.detail
             x: chooser.rowX
             width: chooser.rowWidth
             spacing: 4
@@ -209,8 +211,8 @@ DelegateChooser {
         roleValue: "action"
         Item {
             id: actionRow
-            required property string text
-            required property string detail
+            property string text: model.text
+            property string detail: model.detail
             x: chooser.rowX
             width: chooser.rowWidth
             implicitHeight: 30
@@ -250,9 +252,9 @@ DelegateChooser {
         roleValue: "progress"
         Rectangle {
             id: progressRow
-            required property string text
-            required property real fraction
-            required property string percent
+            property string text: model.text
+            property real fraction: model.fraction
+            property string percent: model.percent
             x: chooser.rowX
             width: chooser.rowWidth
             implicitHeight: 50
@@ -308,7 +310,7 @@ DelegateChooser {
     // A paragraph, and any kind this list does not know.
     DelegateChoice {
         SelectableText {
-            required text
+            text: model.text
             x: chooser.rowX
             width: chooser.rowWidth
         }
