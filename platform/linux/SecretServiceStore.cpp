@@ -77,6 +77,7 @@ std::optional<std::string> defaultCollection(GDBusConnection* bus, GCancellable*
 SecretServiceStore::SecretServiceStore() : abandoned_(g_cancellable_new()) {}
 
 SecretServiceStore::~SecretServiceStore() {
+    if (service_ != nullptr) g_object_unref(service_);
     if (bus_ != nullptr) g_object_unref(bus_);
     g_object_unref(abandoned_);
 }
@@ -89,6 +90,13 @@ GDBusConnection* SecretServiceStore::bus() {
     std::lock_guard lock(mutex_);
     if (bus_ == nullptr) bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, abandoned_, nullptr);
     return bus_;
+}
+
+SecretService* SecretServiceStore::service(GError** error) {
+    std::lock_guard lock(serviceMutex_);
+    if (service_ == nullptr)
+        service_ = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, abandoned_, error);
+    return service_;
 }
 
 KeyringAccess SecretServiceStore::access() {
@@ -137,22 +145,32 @@ void SecretServiceStore::requestUnlock() {
 
 SeamStatus SecretServiceStore::status() {
     GError* error = nullptr;
-    SecretService* service =
-        secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, abandoned_, &error);
-    if (service == nullptr) {
+    if (service(&error) == nullptr)
         return {false, false, failureFrom(error, "be reached (no Secret Service)").message};
-    }
-    g_object_unref(service);
     return {true, true, {}};
 }
 
+namespace {
+
+// The attributes that find the item of `service` and `account`.
+GHashTable* itemAttributes(const std::string& service, const std::string& account) {
+    return secret_attributes_build(genericPasswordSchema(), "service", service.c_str(), "account",
+                                   account.c_str(), nullptr);
+}
+
+}  // namespace
+
 SecretResult SecretServiceStore::read(std::string_view service, std::string_view account) {
-    const std::string serviceText(service), accountText(account);
     GError* error = nullptr;
-    gchar* secret =
-        secret_password_lookup_sync(genericPasswordSchema(), abandoned_, &error, "service",
-                                    serviceText.c_str(), "account", accountText.c_str(), nullptr);
+    SecretService* const keyring = this->service(&error);
+    if (keyring == nullptr) return failureFrom(error, "read the item");
+    GHashTable* attributes = itemAttributes(std::string(service), std::string(account));
+    SecretValue* value = secret_service_lookup_sync(keyring, genericPasswordSchema(), attributes,
+                                                    abandoned_, &error);
+    g_hash_table_unref(attributes);
     if (error != nullptr) return failureFrom(error, "read the item");
+    // An item whose data is not text is no password of ours.
+    gchar* secret = value != nullptr ? secret_value_unref_to_password(value, nullptr) : nullptr;
     if (secret == nullptr) return SecretResult::missing();
     SecretResult result = SecretResult::found(secret);
     secret_password_free(secret);  // wipes the copy libsecret made
@@ -161,25 +179,34 @@ SecretResult SecretServiceStore::read(std::string_view service, std::string_view
 
 SecretResult SecretServiceStore::store(std::string_view service, std::string_view account,
                                        std::string_view secret) {
-    const std::string serviceText(service), accountText(account), secretText(secret);
-    const std::string label = serviceText + " (" + accountText + ")";
     GError* error = nullptr;
-    // libsecret updates an item with the same attributes instead of adding a
-    // second one, so the old data is never deleted before the new is in.
-    const gboolean stored =
-        secret_password_store_sync(genericPasswordSchema(), SECRET_COLLECTION_DEFAULT,
-                                   label.c_str(), secretText.c_str(), abandoned_, &error, "service",
-                                   serviceText.c_str(), "account", accountText.c_str(), nullptr);
+    SecretService* const keyring = this->service(&error);
+    if (keyring == nullptr) return failureFrom(error, "store the item");
+    const std::string serviceText(service), accountText(account);
+    const std::string label = serviceText + " (" + accountText + ")";
+    GHashTable* attributes = itemAttributes(serviceText, accountText);
+    SecretValue* value =
+        secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
+    // The Secret Service updates an item with the same attributes instead of
+    // adding a second one, so the old data is never deleted before the new
+    // is in.
+    const gboolean stored = secret_service_store_sync(keyring, genericPasswordSchema(), attributes,
+                                                      SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                                      value, abandoned_, &error);
+    secret_value_unref(value);  // wipes its copy
+    g_hash_table_unref(attributes);
     if (!stored) return failureFrom(error, "store the item");
     return SecretResult::done();
 }
 
 SecretResult SecretServiceStore::remove(std::string_view service, std::string_view account) {
-    const std::string serviceText(service), accountText(account);
     GError* error = nullptr;
+    SecretService* const keyring = this->service(&error);
+    if (keyring == nullptr) return failureFrom(error, "delete the item");
+    GHashTable* attributes = itemAttributes(std::string(service), std::string(account));
     const gboolean removed =
-        secret_password_clear_sync(genericPasswordSchema(), abandoned_, &error, "service",
-                                   serviceText.c_str(), "account", accountText.c_str(), nullptr);
+        secret_service_clear_sync(keyring, genericPasswordSchema(), attributes, abandoned_, &error);
+    g_hash_table_unref(attributes);
     if (error != nullptr) return failureFrom(error, "delete the item");
     return removed ? SecretResult::done() : SecretResult::missing();
 }

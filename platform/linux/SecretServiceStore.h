@@ -6,6 +6,8 @@
 
 struct _GDBusConnection;
 struct _GCancellable;
+struct _SecretService;
+struct _GError;
 
 namespace qivra::platform {
 
@@ -37,9 +39,17 @@ private:
     // The session bus, held from the first use on: a prompt belongs to the
     // connection that asked for it and ends with it.
     _GDBusConnection* bus();
+    // The Secret Service with its session open, made once it answers and
+    // held from then on; null with `error` set while it cannot be reached.
+    // Made on the calling thread: libsecret's own lookup of it connects to
+    // the bus through GLib's thread pool, whose worker would outlive every
+    // call by seconds.
+    _SecretService* service(_GError** error);
 
     std::mutex mutex_;
     _GDBusConnection* bus_ = nullptr;
+    std::mutex serviceMutex_;
+    _SecretService* service_ = nullptr;
     // Every call takes it; abandonCalls() cancels it for good.
     _GCancellable* const abandoned_;
 };

@@ -1,8 +1,10 @@
 #include "platform/memory/FreedMemory.h"
 
+#include <fcntl.h>
 #include <link.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -29,9 +31,52 @@ std::vector<std::string> mappedLibraries() {
     return names;
 }
 
+namespace {
+
+// In /proc/self/pagemap, one 64-bit entry a page: bit 63 says it is in
+// memory, bit 61 that it is a page of the file (or shared), not the
+// process's own copy of one.
+constexpr std::uint64_t pagePresent = std::uint64_t{1} << 63;
+constexpr std::uint64_t pageOfFile = std::uint64_t{1} << 61;
+
+// Drops this process's hold on the resident pages of [start, end) that are
+// the file's own: they are read again from the page cache (or the file)
+// when next touched. Pages the process wrote (relocations) are its only
+// copy and stay. The mapping must not be writable, so no page turns into a
+// copy between the look and the drop.
+void dropFilePages(int pagemap, std::uintptr_t start, std::uintptr_t end) {
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<std::uint64_t> entries((end - start) / page);
+    const auto wanted = static_cast<ssize_t>(entries.size() * sizeof(std::uint64_t));
+    if (::pread(pagemap, entries.data(), static_cast<std::size_t>(wanted),
+                static_cast<off_t>(start / page * sizeof(std::uint64_t))) != wanted) {
+        return;
+    }
+    std::size_t first = 0;
+    while (first < entries.size()) {
+        const auto droppable = [](std::uint64_t entry) {
+            return (entry & (pagePresent | pageOfFile)) == (pagePresent | pageOfFile);
+        };
+        if (!droppable(entries[first])) {
+            ++first;
+            continue;
+        }
+        std::size_t last = first + 1;
+        while (last < entries.size() && droppable(entries[last]))
+            ++last;
+        ::madvise(reinterpret_cast<void*>(start + first * page), (last - first) * page,
+                  MADV_DONTNEED);
+        first = last;
+    }
+}
+
+}  // namespace
+
 void releaseLibraryPages(const std::set<std::string>& kept) {
     const auto loaded = mappedLibraries();
     const std::set<std::string> mapped(loaded.begin(), loaded.end());
+    const int pagemap = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    if (pagemap < 0) return;
     // "start-end perms offset device inode path", one mapping a line.
     std::ifstream maps("/proc/self/maps");
     std::string line;
@@ -40,13 +85,14 @@ void releaseLibraryPages(const std::set<std::string>& kept) {
         std::string range, perms, offset, device, inode, path;
         fields >> range >> perms >> offset >> device >> inode >> path;
         if (path.empty() || kept.contains(path) || !mapped.contains(path)) continue;
+        // Data and relocations written at load are the process's own.
+        if (perms.size() < 4 || perms[1] == 'w' || perms[3] != 'p') continue;
         const auto dash = range.find('-');
         if (dash == std::string::npos) continue;
-        const std::uintptr_t start = std::stoull(range.substr(0, dash), nullptr, 16);
-        const std::uintptr_t end = std::stoull(range.substr(dash + 1), nullptr, 16);
-        // A hint: a kernel without MADV_PAGEOUT keeps the pages.
-        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_PAGEOUT);
+        dropFilePages(pagemap, std::stoull(range.substr(0, dash), nullptr, 16),
+                      std::stoull(range.substr(dash + 1), nullptr, 16));
     }
+    ::close(pagemap);
 }
 
 }  // namespace qivra::platform

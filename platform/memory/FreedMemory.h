@@ -16,11 +16,13 @@ void releaseFreedMemory();
 // the order they were loaded.
 std::vector<std::string> mappedLibraries();
 
-// Asks the kernel to reclaim the resident pages of every shared object mapped
-// now but not in `kept`: for the libraries of a feature that was closed and
-// cannot be unloaded. Nothing changes for the process: pages read from a file
-// are read again when next used, pages it wrote stay (or go to swap).
-// Any thread.
+// Lets go of the resident pages of every shared object mapped now but not in
+// `kept` that are the file's own (its code and read-only data): for the
+// libraries of a feature that was closed and cannot be unloaded. They leave
+// the process's resident set at once, also while other processes map the
+// same library, and nothing changes for the process: they are read again
+// from the page cache (or the file) when next used. Pages the process wrote
+// stay. Any thread.
 void releaseLibraryPages(const std::set<std::string>& kept);
 
 }  // namespace qivra::platform

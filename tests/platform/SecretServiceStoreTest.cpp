@@ -4,8 +4,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/linux/SecretServiceSchema.h"
 #include "platform/linux/SecretServiceStore.h"
@@ -50,6 +54,29 @@ TEST_F(SecretServiceStoreTest, StoresReplacesInPlaceAndRemoves) {
     EXPECT_TRUE(store.read("com.halvane.tovira", "coach-api-key.openai").isNotFound());
     EXPECT_TRUE(store.remove("com.halvane.tovira", "coach-api-key.openai").isNotFound());
     EXPECT_EQ(store.read("com.halvane.tovira", "coach-api-key.gemini").secret, "g");
+}
+
+// Names of this process's threads that GLib's thread pool started.
+std::vector<std::string> pooledThreads() {
+    std::vector<std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("pool", 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+// A tray that read or wrote a key keeps no thread of GLib's pool waiting
+// for work that never comes.
+TEST_F(SecretServiceStoreTest, CallsStartNoPooledThread) {
+    EXPECT_TRUE(store.status().usable());
+    ASSERT_TRUE(store.store("com.halvane.tovira", "coach-api-key.openai", "sk-one").ok());
+    EXPECT_EQ(store.read("com.halvane.tovira", "coach-api-key.openai").secret, "sk-one");
+    EXPECT_TRUE(store.remove("com.halvane.tovira", "coach-api-key.openai").ok());
+    EXPECT_TRUE(store.read("com.halvane.tovira", "coach-api-key.openai").isNotFound());
+    EXPECT_EQ(pooledThreads(), std::vector<std::string>{});
 }
 
 // A locked keyring is seen as locked without a prompt holding the call, and
