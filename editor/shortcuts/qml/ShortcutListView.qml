@@ -34,8 +34,9 @@ ColumnLayout {
                     view.list.select(row.shortcutID, (tap.point.modifiers & Qt.ControlModifier) !== 0)
             }
         }
-        // Plain items: rows are most of what the list costs a frame.
-        delegate: Item {
+        // Plain items, the row its own ground: rows are most of what the
+        // list costs a frame.
+        delegate: Rectangle {
             id: entry
             required property var shortcutID
             required property string name
@@ -48,10 +49,7 @@ ColumnLayout {
             Accessible.name: name
             Accessible.selected: selected
             Accessible.onPressAction: view.list.select(shortcutID, false)
-            Rectangle {
-                anchors.fill: parent
-                color: entry.selected ? view.palette.highlight : view.palette.base
-            }
+            color: selected ? view.palette.highlight : view.palette.base
             Text {
                 id: nameLine
                 x: 6
