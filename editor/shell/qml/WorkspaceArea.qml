@@ -127,19 +127,29 @@ ColumnLayout {
             editor: area.editor
             identifier: area.editor.workspaceHelpTarget.identifier
         }
-        SplitView {
+        Item {
             objectName: "shortcutsWorkspace"
             anchors.fill: parent
             visible: area.editor.selectedTab === 0
-            orientation: Qt.Horizontal
             ShortcutListView {
                 list: area.editor.shortcutList
-                SplitView.minimumWidth: 180
-                SplitView.preferredWidth: 240
+                anchors.left: parent.left
+                anchors.right: listDivider.left
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+            }
+            PaneDivider {
+                id: listDivider
+                minimum: 180
+                preferred: 240
+                reserve: 180
             }
             ShortcutDetailView {
                 detail: area.editor.shortcutDetail
-                SplitView.fillWidth: true
+                anchors.left: listDivider.right
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
             }
         }
         // The other tabs are made when first chosen, between frames.
