@@ -13,6 +13,58 @@ Pane {
 
     padding: 0
 
+    // An entry of the sidebar: its highlight, symbol and title; rows with a
+    // second line or a gear add them, saying where the title ends
+    // (`titleRight`) and how high the line below it is (`secondLineHeight`).
+    component EntryRow: Rectangle {
+        id: row
+
+        required property string title
+        required property string rowIcon
+        required property string key
+        required property string tooltip
+        required property int group
+        required property bool isContext
+        readonly property string kind: "entry"
+        readonly property bool highlighted: key === sidebar.editor.selectedSidebarKey
+        property real titleRight: width - 6
+        property real secondLineHeight: 0
+        readonly property alias titleLine: titleLine
+        function activate() { sidebar.editor.selectedSidebarKey = key }
+
+        objectName: "sidebarRow:" + key
+        width: list.width
+        height: 28
+        color: highlighted ? sidebar.palette.highlight : sidebar.palette.base
+        Accessible.role: Accessible.ListItem
+        Accessible.name: title
+        Accessible.selected: highlighted
+        Accessible.onPressAction: activate()
+
+        Image {
+            id: rowSymbol
+            x: row.group >= 0 ? 26 : 10
+            anchors.verticalCenter: parent.verticalCenter
+            width: 18
+            height: 18
+            sourceSize: Qt.size(18, 18)
+            source: row.rowIcon.startsWith("image://symbol/") && !row.rowIcon.startsWith("image://symbol/icon:")
+                    ? row.rowIcon + "?color=" + encodeURIComponent(row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.highlight)
+                    : row.rowIcon
+        }
+        Text {
+            id: titleLine
+            x: rowSymbol.x + rowSymbol.width + 6
+            y: (parent.height - height - row.secondLineHeight) / 2
+            width: row.titleRight - x
+            text: row.title
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+            font.pixelSize: sidebar.font.pixelSize
+            color: row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.text
+        }
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -32,8 +84,8 @@ Pane {
 
             // The rows drawn with the fewest plain items for their kind: a
             // section title is one text, a group its title and chevron, an
-            // entry its highlight, symbol and title, the second line and the
-            // gear made only on the rows that have one. Clicks and tips are
+            // entry its highlight, symbol and title, and only the rows that
+            // have one a second line or a gear. Clicks and tips are
             // handled by the list for every row at once: rows are most of what
             // the sidebar costs the window's first frame. Every row answers
             // `kind`, `key`, `tooltip`, `isContext` and `activate()`.
@@ -108,85 +160,61 @@ Pane {
                 }
                 DelegateChoice {
                     roleValue: "entry"
-                    Rectangle {
-                        id: row
-
-                        required property string title
-                        required property string subtitle
-                        required property string rowIcon
-                        required property string key
-                        required property string tooltip
-                        required property int preferencesTab
-                        required property int group
-                        required property bool isContext
-                        readonly property string kind: "entry"
-                        readonly property bool highlighted: key === sidebar.editor.selectedSidebarKey
-                        function activate() { sidebar.editor.selectedSidebarKey = key }
-
-                        objectName: "sidebarRow:" + key
-                        width: list.width
-                        height: subtitle !== "" ? 40 : 28
-                        color: highlighted ? sidebar.palette.highlight : sidebar.palette.base
-                        Accessible.role: Accessible.ListItem
-                        Accessible.name: title
-                        Accessible.selected: highlighted
-                        Accessible.onPressAction: activate()
-
-                        Image {
-                            id: rowSymbol
-                            x: row.group >= 0 ? 26 : 10
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 18
-                            height: 18
-                            sourceSize: Qt.size(18, 18)
-                            source: row.rowIcon.startsWith("image://symbol/") && !row.rowIcon.startsWith("image://symbol/icon:")
-                                    ? row.rowIcon + "?color=" + encodeURIComponent(row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.highlight)
-                                    : row.rowIcon
-                        }
-                        Text {
-                            id: titleLine
-                            x: rowSymbol.x + rowSymbol.width + 6
-                            y: (parent.height - height - subtitleLine.height) / 2
-                            width: (gear.active ? gear.x - 6 : parent.width - 6) - x
-                            text: row.title
-                            elide: Text.ElideRight
-                            textFormat: Text.PlainText
-                            font.pixelSize: sidebar.font.pixelSize
-                            color: row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.text
-                        }
-                        // Only a context of an application has a second line.
-                        Loader {
-                            id: subtitleLine
-                            active: row.subtitle !== ""
-                            x: titleLine.x
-                            y: titleLine.y + titleLine.height + 1
-                            width: titleLine.width
-                            sourceComponent: Text {
-                                text: row.subtitle
-                                elide: Text.ElideRight
-                                textFormat: Text.PlainText
-                                font.pixelSize: 10
-                                color: row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.placeholderText
+                    DelegateChooser {
+                        role: "preferencesTab"
+                        DelegateChoice {
+                            roleValue: -1
+                            DelegateChooser {
+                                role: "subtitle"
+                                DelegateChoice {
+                                    roleValue: ""
+                                    EntryRow {}
+                                }
+                                // A context of an application: its second line.
+                                DelegateChoice {
+                                    EntryRow {
+                                        id: withSubtitle
+                                        required property string subtitle
+                                        height: 40
+                                        secondLineHeight: subtitleLine.height
+                                        Text {
+                                            id: subtitleLine
+                                            x: withSubtitle.titleLine.x
+                                            y: withSubtitle.titleLine.y + withSubtitle.titleLine.height + 1
+                                            width: withSubtitle.titleLine.width
+                                            text: withSubtitle.subtitle
+                                            elide: Text.ElideRight
+                                            textFormat: Text.PlainText
+                                            font.pixelSize: 10
+                                            color: withSubtitle.highlighted ? sidebar.palette.highlightedText : sidebar.palette.placeholderText
+                                        }
+                                    }
+                                }
                             }
                         }
-                        Loader {
-                            id: gear
-                            active: row.preferencesTab >= 0
-                            anchors.right: parent.right
-                            anchors.rightMargin: 6
-                            anchors.verticalCenter: parent.verticalCenter
-                            sourceComponent: ToolButton {
-                                objectName: "gear:" + row.key
-                                implicitWidth: 20
-                                implicitHeight: 20
-                                padding: 2
-                                icon.source: "image://symbol/gearshape?color=" + encodeURIComponent(sidebar.palette.placeholderText)
-                                icon.width: 11
-                                icon.height: 11
-                                icon.color: "transparent"
-                                ToolTip.visible: hovered
-                                ToolTip.text: row.title + " Preferences"
-                                onClicked: sidebar.editor.openPreferencesTab(row.preferencesTab)
+                        // An area with its own preferences: the gear that opens them.
+                        DelegateChoice {
+                            EntryRow {
+                                id: withGear
+                                required property int preferencesTab
+                                titleRight: gear.x - 6
+                                ToolButton {
+                                    id: gear
+                                    objectName: "gear:" + withGear.key
+                                    anchors.right: parent.right
+                                    anchors.rightMargin: 6
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    implicitWidth: 20
+                                    implicitHeight: 20
+                                    padding: 2
+                                    icon.source: "image://symbol/gearshape?color=" + encodeURIComponent(sidebar.palette.placeholderText)
+                                    icon.width: 11
+                                    icon.height: 11
+                                    icon.color: "transparent"
+                                    ToolTip.visible: hovered
+                                    ToolTip.text: withGear.title + " Preferences"
+                                    onClicked: sidebar.editor.openPreferencesTab(withGear.preferencesTab)
+                                }
                             }
                         }
                     }
