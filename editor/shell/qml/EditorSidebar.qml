@@ -35,7 +35,9 @@ Pane {
         objectName: "sidebarRow:" + key
         width: list.width
         height: 28
-        color: highlighted ? sidebar.palette.highlight : sidebar.palette.base
+        // Clear unless highlighted: the list's ground shows through, and a
+        // clear rectangle is not drawn at all.
+        color: highlighted ? sidebar.palette.highlight : "transparent"
         Accessible.role: Accessible.ListItem
         Accessible.name: title
         Accessible.selected: highlighted
