@@ -151,6 +151,32 @@ TEST_F(EditorWindowScreenshotTest, DraggingTheDividersResizesThePanesWithinTheir
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
+// The sidebar's scroll bar, hidden until the pointer comes onto the list,
+// is made then, at the list's right edge, and scrolls it.
+TEST_F(EditorWindowScreenshotTest, TheSidebarsScrollBarIsThereOnceThePointerIsOnTheList) {
+    DataStore store = fixtureStore();
+    for (int i = 0; i < 60; ++i)
+        store.contexts.push_back(Context{.id = store.nextContext(),
+                                         .name = "Context " + std::to_string(i),
+                                         .contextType = ContextType::anyAppActivated});
+    auto& window = OpenEditorWindowFixture::openWindow(store);
+    QQuickItem* list = item("sidebarList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(item("sidebarScrollBar"), nullptr) << "not in the first frame";
+    QTest::mouseMove(&window, list->mapToScene({list->width() / 2, 100}).toPoint());
+    settle();
+    QQuickItem* bar = item("sidebarScrollBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->parentItem(), list);
+    EXPECT_EQ(bar->x() + bar->width(), list->width());
+    EXPECT_EQ(bar->height(), list->height());
+    EXPECT_LT(bar->property("size").toDouble(), 1.0) << "the list is longer than the sidebar";
+    QMetaObject::invokeMethod(bar, "increase");
+    settle();
+    EXPECT_GT(list->property("contentY").toDouble(), 0) << "the bar scrolls the list";
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
 TEST_F(EditorWindowScreenshotTest, ClosingDropsTheStateAndReopeningStartsAfresh) {
     auto& window = openWindow();
     host->viewModel()->selectSidebarKey("log");

@@ -82,7 +82,19 @@ Pane {
             // the first frame no delegates off screen.
             cacheBuffer: 0
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            // Its scroll bar shows only while the pointer is on it or the list
+            // moves: it is made when the pointer first comes onto the list or
+            // the list first moves.
+            ScrollBar.vertical: scrollBar.item
+            StagedLoader {
+                id: scrollBar
+                asynchronous: false
+                wanted: listHover.hovered || list.moving
+                sourceComponent: ScrollBar {
+                    objectName: "sidebarScrollBar"
+                    parent: list
+                }
+            }
 
             // The rows drawn with the fewest plain items for their kind: a
             // section title is one text, a group its title and chevron, an
