@@ -102,6 +102,81 @@ TEST_F(EditorWindowScreenshotTest, EverySidebarEntryTheMenusTabTheBadgeTheDropAn
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
+// The bars between the sidebar and the workspace and between the shortcut
+// list and its editor: a drag moves each, within its bounds, and the panes
+// on both sides follow.
+TEST_F(EditorWindowScreenshotTest, DraggingTheDividersResizesThePanesWithinTheirBounds) {
+    auto& window = openWindow();
+    QQuickItem* sidebar = item("sidebarList");
+    QQuickItem* shortcuts = item("shortcutRows");
+    QQuickItem* main = item("mainColumn");
+    ASSERT_TRUE(sidebar && shortcuts && main);
+    ASSERT_EQ(sidebar->width(), 220);
+    ASSERT_EQ(shortcuts->width(), 240);
+    // The pane left of the bar, the pane right of it, and the bar's left
+    // edge in the window.
+    const auto sidebarEdge = [&] { return sidebar->mapToScene({sidebar->width(), 0}).x(); };
+    const auto listEdge = [&] { return shortcuts->mapToScene({shortcuts->width(), 0}).x(); };
+    const auto drag = [&](qreal from, int by) {
+        const QPoint press(qRound(from) + 1, 400);
+        QTest::mousePress(&window, Qt::LeftButton, {}, press);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(&window, press + QPoint(by * step / 4, 0));
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, press + QPoint(by, 0));
+        settle();
+    };
+    const struct {
+        const char* what;
+        int by;
+        qreal sidebar;
+    } sidebarDrags[] = {
+        {"wider", 40, 260}, {"past its widest", 200, 300}, {"past its narrowest", -300, 180}};
+    for (const auto& step : sidebarDrags) {
+        drag(sidebarEdge(), step.by);
+        EXPECT_EQ(sidebar->width(), step.sidebar) << step.what;
+        EXPECT_EQ(main->x(), step.sidebar + 2) << step.what;
+    }
+    const struct {
+        const char* what;
+        int by;
+        qreal list;
+    } listDrags[] = {{"wider", 100, 340}, {"past its narrowest", -400, 180}};
+    for (const auto& step : listDrags) {
+        drag(listEdge(), step.by);
+        EXPECT_EQ(shortcuts->width(), step.list) << step.what;
+    }
+    // The editor beside the list keeps at least its own share.
+    drag(listEdge(), 700);
+    EXPECT_EQ(listEdge() + 2 + 180, main->mapToScene({main->width(), 0}).x());
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+// The sidebar's scroll bar, hidden until the pointer comes onto the list,
+// is made then, at the list's right edge, and scrolls it.
+TEST_F(EditorWindowScreenshotTest, TheSidebarsScrollBarIsThereOnceThePointerIsOnTheList) {
+    DataStore store = fixtureStore();
+    for (int i = 0; i < 60; ++i)
+        store.contexts.push_back(Context{.id = store.nextContext(),
+                                         .name = "Context " + std::to_string(i),
+                                         .contextType = ContextType::anyAppActivated});
+    auto& window = OpenEditorWindowFixture::openWindow(store);
+    QQuickItem* list = item("sidebarList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(item("sidebarScrollBar"), nullptr) << "not in the first frame";
+    QTest::mouseMove(&window, list->mapToScene({list->width() / 2, 100}).toPoint());
+    settle();
+    QQuickItem* bar = item("sidebarScrollBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->parentItem(), list);
+    EXPECT_EQ(bar->x() + bar->width(), list->width());
+    EXPECT_EQ(bar->height(), list->height());
+    EXPECT_LT(bar->property("size").toDouble(), 1.0) << "the list is longer than the sidebar";
+    QMetaObject::invokeMethod(bar, "increase");
+    settle();
+    EXPECT_GT(list->property("contentY").toDouble(), 0) << "the bar scrolls the list";
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
 TEST_F(EditorWindowScreenshotTest, ClosingDropsTheStateAndReopeningStartsAfresh) {
     auto& window = openWindow();
     host->viewModel()->selectSidebarKey("log");

@@ -67,29 +67,34 @@ ToolBar {
         }
         Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
         Caption { objectName: "footerVersion"; text: bar.editor.versionLabel }
-        AbstractButton {
+        // A plain item with its own tap and hover handlers.
+        Item {
             id: helpButton
             objectName: "helpButton"
             implicitWidth: 24
             implicitHeight: 24
-            padding: 0
-            hoverEnabled: true
-            text: qsTr("Open Manual")
-            ToolTip.visible: hovered
-            ToolTip.text: text
-            Accessible.onPressAction: clicked()
-            onClicked: bar.editor.openManual()
-            contentItem: Item {
-                opacity: helpButton.down ? 0.7 : 1.0
-                Image {
-                    anchors.centerIn: parent
-                    width: 20
-                    height: 20
-                    sourceSize: Qt.size(20, 20)
-                    source: "image://symbol/questionmark.circle.fill?color=" + encodeURIComponent("#3584e4")
-                }
+            activeFocusOnTab: true
+            ToolTip.visible: helpHover.hovered
+            ToolTip.text: qsTr("Open Manual")
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Open Manual")
+            Accessible.onPressAction: bar.editor.openManual()
+            Keys.onSpacePressed: bar.editor.openManual()
+            TapHandler {
+                id: helpTap
+                onTapped: bar.editor.openManual()
             }
-            background: Item {}
+            HoverHandler {
+                id: helpHover
+            }
+            Image {
+                anchors.centerIn: parent
+                width: 20
+                height: 20
+                sourceSize: Qt.size(20, 20)
+                opacity: helpTap.pressed ? 0.7 : 1.0
+                source: "image://symbol/questionmark.circle.fill?color=" + encodeURIComponent("#3584e4")
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Qt.labs.qmlmodels
 
 // The editor's left column: Show All Items, Universal, the contexts grouped
 // by type, the six auxiliary areas, and the footer that adds and deletes
@@ -11,6 +12,60 @@ Pane {
     required property var editor
 
     padding: 0
+
+    // An entry of the sidebar: its highlight, symbol and title; rows with a
+    // second line or a gear add them, saying where the title ends
+    // (`titleRight`) and how high the line below it is (`secondLineHeight`).
+    component EntryRow: Rectangle {
+        id: row
+
+        required property string title
+        required property string rowIcon
+        required property string key
+        required property string tooltip
+        required property int group
+        required property bool isContext
+        readonly property string kind: "entry"
+        readonly property bool highlighted: key === sidebar.editor.selectedSidebarKey
+        property real titleRight: width - 6
+        property real secondLineHeight: 0
+        readonly property alias titleLine: titleLine
+        function activate() { sidebar.editor.selectedSidebarKey = key }
+
+        objectName: "sidebarRow:" + key
+        width: list.width
+        height: 28
+        // Clear unless highlighted: the list's ground shows through, and a
+        // clear rectangle is not drawn at all.
+        color: highlighted ? sidebar.palette.highlight : "transparent"
+        Accessible.role: Accessible.ListItem
+        Accessible.name: title
+        Accessible.selected: highlighted
+        Accessible.onPressAction: activate()
+
+        Image {
+            id: rowSymbol
+            x: row.group >= 0 ? 26 : 10
+            anchors.verticalCenter: parent.verticalCenter
+            width: 18
+            height: 18
+            sourceSize: Qt.size(18, 18)
+            source: row.rowIcon.startsWith("image://symbol/") && !row.rowIcon.startsWith("image://symbol/icon:")
+                    ? row.rowIcon + "?color=" + encodeURIComponent(row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.highlight)
+                    : row.rowIcon
+        }
+        Text {
+            id: titleLine
+            x: rowSymbol.x + rowSymbol.width + 6
+            y: (parent.height - height - row.secondLineHeight) / 2
+            width: row.titleRight - x
+            text: row.title
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+            font.pixelSize: sidebar.font.pixelSize
+            color: row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.text
+        }
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -27,117 +82,165 @@ Pane {
             // the first frame no delegates off screen.
             cacheBuffer: 0
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
-
-            // Plain items, the gear made only on the rows that have one, and
-            // the clicks and tips handled by the list for every row at once:
-            // rows are most of what the sidebar costs the window's first
-            // frame.
-            delegate: Item {
-                id: row
-
-                required property int index
-                required property string kind
-                required property string title
-                required property string subtitle
-                required property string rowIcon
-                required property string key
-                required property string tooltip
-                required property int preferencesTab
-                required property int group
-                required property bool expanded
-                required property bool isContext
-
-                readonly property bool highlighted: kind === "entry" && key === sidebar.editor.selectedSidebarKey
-
-                function activate() {
-                    if (kind === "group")
-                        sidebar.editor.toggleGroup(group)
-                    else if (kind === "entry")
-                        sidebar.editor.selectedSidebarKey = key
+            // Its scroll bar shows only while the pointer is on it or the list
+            // moves: it is made when the pointer first comes onto the list or
+            // the list first moves.
+            ScrollBar.vertical: scrollBar.item
+            StagedLoader {
+                id: scrollBar
+                asynchronous: false
+                wanted: listHover.hovered || list.moving
+                sourceComponent: ScrollBar {
+                    objectName: "sidebarScrollBar"
+                    parent: list
                 }
+            }
 
-                objectName: kind === "entry" ? "sidebarRow:" + key
-                          : kind === "group" ? "sidebarGroup:" + group : "sidebarHeader"
-                width: list.width
-                height: kind === "header" ? 26 : (subtitle !== "" ? 40 : 28)
-                enabled: kind !== "header"
-                Accessible.role: kind === "header" ? Accessible.StaticText : Accessible.ListItem
-                Accessible.name: title
-                Accessible.selected: highlighted
-                Accessible.onPressAction: activate()
+            // The rows drawn with the fewest plain items for their kind: a
+            // section title is one text, a group its title and chevron, an
+            // entry its highlight, symbol and title, and only the rows that
+            // have one a second line or a gear. Clicks and tips are
+            // handled by the list for every row at once: rows are most of what
+            // the sidebar costs the window's first frame. Every row answers
+            // `kind`, `key`, `tooltip`, `isContext` and `activate()`.
+            delegate: DelegateChooser {
+                role: "kind"
+                DelegateChoice {
+                    roleValue: "header"
+                    Text {
+                        required property string title
+                        readonly property string kind: "header"
+                        readonly property string key: ""
+                        readonly property string tooltip: ""
+                        readonly property bool isContext: false
+                        function activate() {}
 
-                Rectangle {
-                    anchors.fill: parent
-                    color: row.highlighted ? sidebar.palette.highlight : sidebar.palette.base
-                }
-                Image {
-                    id: rowSymbol
-                    readonly property int side: row.kind === "entry" ? 18 : 12
-                    visible: row.kind !== "header"
-                    x: row.kind === "entry" && row.group >= 0 ? 26 : 10
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: side
-                    height: side
-                    sourceSize: Qt.size(side, side)
-                    rotation: row.kind === "group" && !row.expanded ? 90 : 0
-                    source: row.kind === "group"
-                            ? "image://symbol/" + (row.expanded ? "chevron.down" : "chevron.up") + "?color="
-                              + encodeURIComponent(sidebar.palette.placeholderText)
-                          : row.kind !== "entry" ? ""
-                          : row.rowIcon.startsWith("image://symbol/") && !row.rowIcon.startsWith("image://symbol/icon:")
-                            ? row.rowIcon + "?color=" + encodeURIComponent(row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.highlight)
-                            : row.rowIcon
-                }
-                Text {
-                    id: titleLine
-                    x: rowSymbol.visible ? rowSymbol.x + rowSymbol.width + 6 : rowSymbol.x
-                    y: row.kind === "header" ? 6 + (parent.height - 6 - height) / 2
-                                             : (parent.height - height - subtitleLine.height) / 2
-                    width: (gear.active ? gear.x - 6 : parent.width - 6) - x
-                    text: row.title
-                    elide: Text.ElideRight
-                    textFormat: Text.PlainText
-                    font.pixelSize: row.kind === "header" ? 11 : sidebar.font.pixelSize
-                    font.bold: row.kind !== "entry"
-                    color: row.kind === "header" ? sidebar.palette.placeholderText
-                         : row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.text
-                }
-                // Only a context of an application has a second line.
-                Loader {
-                    id: subtitleLine
-                    active: row.subtitle !== ""
-                    x: titleLine.x
-                    y: titleLine.y + titleLine.height + 1
-                    width: titleLine.width
-                    sourceComponent: Text {
-                        text: row.subtitle
+                        objectName: "sidebarHeader"
+                        width: list.width
+                        height: 26
+                        leftPadding: 10
+                        rightPadding: 6
+                        topPadding: 6
+                        verticalAlignment: Text.AlignVCenter
+                        text: title
                         elide: Text.ElideRight
                         textFormat: Text.PlainText
-                        font.pixelSize: 10
-                        color: row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.placeholderText
+                        font.pixelSize: 11
+                        font.bold: true
+                        color: sidebar.palette.placeholderText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: title
                     }
                 }
-                Loader {
-                    id: gear
-                    active: row.preferencesTab >= 0
-                    anchors.right: parent.right
-                    anchors.rightMargin: 6
-                    anchors.verticalCenter: parent.verticalCenter
-                    sourceComponent: ToolButton {
-                        objectName: "gear:" + row.key
-                        implicitWidth: 20
-                        implicitHeight: 20
-                        padding: 2
-                        icon.source: "image://symbol/gearshape?color=" + encodeURIComponent(sidebar.palette.placeholderText)
-                        icon.width: 11
-                        icon.height: 11
-                        icon.color: "transparent"
-                        ToolTip.visible: hovered
-                        ToolTip.text: row.title + " Preferences"
-                        onClicked: sidebar.editor.openPreferencesTab(row.preferencesTab)
+                DelegateChoice {
+                    roleValue: "group"
+                    Text {
+                        id: groupRow
+                        required property string title
+                        required property string tooltip
+                        required property int group
+                        required property bool expanded
+                        readonly property string kind: "group"
+                        readonly property string key: ""
+                        readonly property bool isContext: false
+                        function activate() { sidebar.editor.toggleGroup(group) }
+
+                        objectName: "sidebarGroup:" + group
+                        width: list.width
+                        height: 28
+                        leftPadding: 28
+                        rightPadding: 6
+                        verticalAlignment: Text.AlignVCenter
+                        text: title
+                        elide: Text.ElideRight
+                        textFormat: Text.PlainText
+                        font.pixelSize: sidebar.font.pixelSize
+                        font.bold: true
+                        color: sidebar.palette.text
+                        Accessible.role: Accessible.ListItem
+                        Accessible.name: title
+                        Accessible.onPressAction: activate()
+                        Image {
+                            x: 10
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 12
+                            height: 12
+                            sourceSize: Qt.size(12, 12)
+                            rotation: groupRow.expanded ? 0 : 90
+                            source: "image://symbol/" + (groupRow.expanded ? "chevron.down" : "chevron.up") + "?color="
+                                    + encodeURIComponent(sidebar.palette.placeholderText)
+                        }
                     }
                 }
+                DelegateChoice {
+                    roleValue: "entry"
+                    DelegateChooser {
+                        role: "preferencesTab"
+                        DelegateChoice {
+                            roleValue: -1
+                            DelegateChooser {
+                                role: "subtitle"
+                                DelegateChoice {
+                                    roleValue: ""
+                                    EntryRow {}
+                                }
+                                // A context of an application: its second line.
+                                DelegateChoice {
+                                    EntryRow {
+                                        id: withSubtitle
+                                        required property string subtitle
+                                        height: 40
+                                        secondLineHeight: subtitleLine.height
+                                        Text {
+                                            id: subtitleLine
+                                            x: withSubtitle.titleLine.x
+                                            y: withSubtitle.titleLine.y + withSubtitle.titleLine.height + 1
+                                            width: withSubtitle.titleLine.width
+                                            text: withSubtitle.subtitle
+                                            elide: Text.ElideRight
+                                            textFormat: Text.PlainText
+                                            font.pixelSize: 10
+                                            color: withSubtitle.highlighted ? sidebar.palette.highlightedText : sidebar.palette.placeholderText
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                        // An area with its own preferences: the gear that opens them.
+                        DelegateChoice {
+                            EntryRow {
+                                id: withGear
+                                required property int preferencesTab
+                                titleRight: gear.x - 6
+                                ToolButton {
+                                    id: gear
+                                    objectName: "gear:" + withGear.key
+                                    anchors.right: parent.right
+                                    anchors.rightMargin: 6
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    implicitWidth: 20
+                                    implicitHeight: 20
+                                    padding: 2
+                                    icon.source: "image://symbol/gearshape?color=" + encodeURIComponent(sidebar.palette.placeholderText)
+                                    icon.width: 11
+                                    icon.height: 11
+                                    icon.color: "transparent"
+                                    ToolTip.visible: hovered
+                                    ToolTip.text: withGear.title + " Preferences"
+                                    onClicked: sidebar.editor.openPreferencesTab(withGear.preferencesTab)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            // The rows' ground: the list's own color as far as its rows reach.
+            Rectangle {
+                parent: list
+                z: -1
+                width: list.width
+                height: Math.max(0, Math.min(list.height, list.originY + list.contentHeight - list.contentY))
+                color: sidebar.palette.base
             }
 
             function rowAt(position) {

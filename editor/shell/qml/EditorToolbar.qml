@@ -9,34 +9,38 @@ ToolBar {
 
     required property var editor
 
-    // A flat symbol button drawn with plain items: a Fusion tool button costs
-    // the window's first frame several times as much.
-    component SymbolButton: AbstractButton {
+    // The bar holds more than its row: it is as high as the row.
+    contentWidth: buttons.implicitWidth
+    contentHeight: buttons.implicitHeight
+
+    // The bar's buttons are plain items: the bar's one hover and tap handler
+    // presses them, and its one highlight and tip follow the pointer (a
+    // control per button costs the window's first frame several times as
+    // much). `tip` is the button's tip and, unless it says otherwise, its
+    // accessible name; `highlightRadius` rounds the highlight, 0 for none.
+    component BarButton: Item {
+        property string tip
+        property int highlightRadius: 4
+        signal clicked()
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: tip
+        Accessible.onPressAction: clicked()
+        Keys.onSpacePressed: clicked()
+    }
+    // A flat symbol of `symbolSize` in a button.
+    component SymbolButton: BarButton {
         id: symbolButton
         property string symbol
-        property string helpText
+        property int symbolSize: 18
         implicitWidth: 30
         implicitHeight: 28
-        padding: 0
-        hoverEnabled: true
-        text: helpText
-        ToolTip.visible: hovered
-        ToolTip.text: helpText
-        Accessible.onPressAction: clicked()
-        background: Rectangle {
-            radius: 4
-            visible: symbolButton.down || symbolButton.hovered
-            color: symbolButton.down ? toolbar.palette.mid : toolbar.palette.midlight
-        }
-        contentItem: Item {
-            Image {
-                anchors.centerIn: parent
-                width: 18
-                height: 18
-                sourceSize: Qt.size(18, 18)
-                opacity: symbolButton.enabled ? 1.0 : 0.35
-                source: "image://symbol/" + symbolButton.symbol + "?color=" + encodeURIComponent(toolbar.palette.buttonText)
-            }
+        Image {
+            anchors.centerIn: parent
+            width: symbolButton.symbolSize
+            height: symbolButton.symbolSize
+            sourceSize: Qt.size(symbolButton.symbolSize, symbolButton.symbolSize)
+            source: "image://symbol/" + symbolButton.symbol + "?color=" + encodeURIComponent(toolbar.palette.buttonText)
         }
     }
     component Separator: Rectangle {
@@ -45,27 +49,68 @@ ToolBar {
         color: toolbar.palette.mid
     }
 
+    // The tip of the button under the pointer, made while it rests there.
+    Loader {
+        active: buttons.hoveredButton !== null && buttons.hoveredButton.tip !== ""
+        sourceComponent: ToolTip {
+            parent: buttons.hoveredButton
+            visible: true
+            text: buttons.hoveredButton ? buttons.hoveredButton.tip : ""
+        }
+    }
+    // The highlight under the button the pointer is on, darker while pressed.
+    Rectangle {
+        readonly property Item button: buttons.pressedButton ? buttons.pressedButton : buttons.hoveredButton
+        visible: button !== null && button.highlightRadius > 0
+        x: buttons.x + (button ? button.x : 0)
+        y: buttons.y + (button ? button.y : 0)
+        width: button ? button.width : 0
+        height: button ? button.height : 0
+        radius: button ? button.highlightRadius : 0
+        color: buttons.pressedButton ? toolbar.palette.mid : toolbar.palette.midlight
+    }
+
     RowLayout {
+        id: buttons
+
+        function buttonAt(position) {
+            const child = childAt(position.x, position.y)
+            return child && child.tip !== undefined ? child : null
+        }
+        readonly property Item hoveredButton: hover.hovered ? buttonAt(hover.point.position) : null
+        readonly property Item pressedButton: tap.pressed ? buttonAt(tap.point.position) : null
+
         anchors.fill: parent
         anchors.leftMargin: 8
         anchors.rightMargin: 8
         spacing: 6
 
-        AbstractButton {
-            id: engineButton
+        HoverHandler { id: hover }
+        TapHandler {
+            id: tap
+            onTapped: point => {
+                const button = buttons.buttonAt(point.position)
+                if (button)
+                    button.clicked()
+            }
+        }
+
+        BarButton {
             objectName: "engineButton"
-            text: toolbar.editor.engineLabel
-            hoverEnabled: true
-            padding: 0
-            ToolTip.visible: hovered
-            ToolTip.text: toolbar.editor.engineHelp
+            tip: toolbar.editor.engineHelp
+            Accessible.name: toolbar.editor.engineLabel
+            highlightRadius: 0
+            implicitWidth: engineContent.implicitWidth
+            implicitHeight: engineContent.implicitHeight
             onClicked: toolbar.editor.toggleEngine()
-            background: Rectangle {
+            Rectangle {
+                anchors.fill: parent
                 radius: 6
                 color: toolbar.editor.engineRunning ? Qt.rgba(0.18, 0.76, 0.49, 0.1)
                                                     : Qt.rgba(0.88, 0.11, 0.14, 0.08)
             }
-            contentItem: Row {
+            Row {
+                id: engineContent
                 leftPadding: 6
                 rightPadding: 6
                 topPadding: 3
@@ -79,7 +124,7 @@ ToolBar {
                     color: toolbar.editor.engineRunning ? "#2ec27e" : Qt.rgba(0.88, 0.11, 0.14, 0.6)
                 }
                 Text {
-                    text: engineButton.text
+                    text: toolbar.editor.engineLabel
                     textFormat: Text.PlainText
                     font.pixelSize: 11
                     font.weight: Font.Medium
@@ -88,15 +133,13 @@ ToolBar {
             }
         }
 
-        AbstractButton {
-            id: saveButton
+        BarButton {
             objectName: "saveAndActivateButton"
-            text: qsTr("Save & Activate")
+            tip: qsTr("Save data and restart the engine to activate all changes")
             Accessible.name: qsTr("Save & Activate")
-            hoverEnabled: true
-            padding: 0
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Save data and restart the engine to activate all changes")
+            highlightRadius: 6
+            implicitWidth: saveContent.implicitWidth
+            implicitHeight: saveContent.implicitHeight
             onClicked: toolbar.editor.saveAndActivate()
             PointerHelp {
                 editor: toolbar.editor
@@ -107,12 +150,8 @@ ToolBar {
                 active: toolbar.editor.guideStepCondition
                 cornerRadius: 6
             }
-            background: Rectangle {
-                radius: 6
-                color: saveButton.pressed ? toolbar.palette.mid
-                                          : saveButton.hovered ? toolbar.palette.midlight : "transparent"
-            }
-            contentItem: Row {
+            Row {
+                id: saveContent
                 leftPadding: 4
                 rightPadding: 4
                 topPadding: 4
@@ -125,7 +164,7 @@ ToolBar {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: saveButton.text
+                    text: qsTr("Save & Activate")
                     textFormat: Text.PlainText
                     font.pixelSize: 11
                     color: toolbar.palette.windowText
@@ -156,30 +195,34 @@ ToolBar {
 
         Separator {}
 
-        ListFooterButton {
+        SymbolButton {
             objectName: "createButton"
-            glyph: "add"
-            compact: true
-            helpText: "Create new " + toolbar.editor.itemWord
+            symbol: "plus"
+            symbolSize: 15
+            implicitWidth: 22
+            implicitHeight: 22
+            tip: "Create new " + toolbar.editor.itemWord
             onClicked: toolbar.editor.runItemCommand("create")
         }
-        ListFooterButton {
+        SymbolButton {
             objectName: "deleteButton"
-            glyph: "remove"
-            compact: true
-            helpText: "Delete selected " + toolbar.editor.itemWord
+            symbol: "minus"
+            symbolSize: 15
+            implicitWidth: 22
+            implicitHeight: 22
+            tip: "Delete selected " + toolbar.editor.itemWord
             onClicked: toolbar.editor.runItemCommand("delete")
         }
         SymbolButton {
             objectName: "editButton"
             symbol: "pencil"
-            helpText: "Edit selected " + toolbar.editor.itemWord
+            tip: "Edit selected " + toolbar.editor.itemWord
             onClicked: toolbar.editor.runItemCommand("edit")
         }
         SymbolButton {
             objectName: "duplicateButton"
             symbol: "plus.square.on.square"
-            helpText: "Duplicate selected " + toolbar.editor.itemWord
+            tip: "Duplicate selected " + toolbar.editor.itemWord
             onClicked: toolbar.editor.runItemCommand("duplicate")
         }
 
@@ -188,25 +231,25 @@ ToolBar {
         SymbolButton {
             objectName: "importButton"
             symbol: "square.and.arrow.down.on.square"
-            helpText: toolbar.editor.importHelp
+            tip: toolbar.editor.importHelp
             onClicked: toolbar.editor.importDataFiles()
         }
         SymbolButton {
             objectName: "exportButton"
             symbol: "square.and.arrow.up.on.square"
-            helpText: toolbar.editor.exportHelp
+            tip: toolbar.editor.exportHelp
             onClicked: toolbar.editor.exportAllData()
         }
         SymbolButton {
             objectName: "legacyImportButton"
             symbol: "clock.arrow.circlepath"
-            helpText: qsTr("Import legacy Qivra/Tarnik shortcuts from ~/.local/share/Qivra or ~/.config/Tarnik (shows a report of anything skipped)")
+            tip: qsTr("Import legacy Qivra/Tarnik shortcuts from ~/.local/share/Qivra or ~/.config/Tarnik (shows a report of anything skipped)")
             onClicked: toolbar.editor.importLegacyData()
         }
         SymbolButton {
             objectName: "starterExamplesButton"
             symbol: "star.fill"
-            helpText: qsTr("Load 10 starter shortcuts")
+            tip: qsTr("Load 10 starter shortcuts")
             onClicked: toolbar.editor.loadStarterExamples()
         }
         Item { Layout.fillWidth: true }

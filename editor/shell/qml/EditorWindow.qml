@@ -81,20 +81,29 @@ EditorWindowFrame {
         anchors.fill: parent
         spacing: 0
 
-        SplitView {
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            orientation: Qt.Horizontal
 
             EditorSidebar {
                 editor: window.editor
-                SplitView.minimumWidth: 180
-                SplitView.preferredWidth: 220
-                SplitView.maximumWidth: 300
+                anchors.left: parent.left
+                anchors.right: sidebarDivider.left
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+            }
+            PaneDivider {
+                id: sidebarDivider
+                minimum: 180
+                preferred: 220
+                maximum: 300
             }
             Item {
                 objectName: "mainColumn"
-                SplitView.fillWidth: true
+                anchors.left: sidebarDivider.right
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
                 clip: true
 
                 WorkspaceArea {

@@ -12,11 +12,8 @@ Item {
     property real cornerRadius: 8
     property bool circular: false
 
-    readonly property color accent: palette.highlight
-    // 0 at rest, swinging to 1 and back while pulsing.
+    // 0 at rest, swinging to 1 and back while lit.
     property real phase: 0
-    readonly property bool pulsing: active
-    readonly property real shapeRadius: circular ? Math.min(width, height) / 2 : cornerRadius
 
     anchors.fill: parent
     visible: active
@@ -28,7 +25,12 @@ Item {
     Loader {
         anchors.fill: parent
         active: spotlight.active
+        // What only a lit spotlight reads.
         sourceComponent: Item {
+            id: lit
+            readonly property color accent: spotlight.palette.highlight
+            readonly property real shapeRadius: spotlight.circular ? Math.min(spotlight.width, spotlight.height) / 2
+                                                                   : spotlight.cornerRadius
             // The halo: concentric rings fading outward, wider while pulsing.
             Repeater {
                 model: 3
@@ -38,7 +40,7 @@ Item {
                     anchors.centerIn: parent
                     width: spotlight.width + 2 * spread
                     height: spotlight.height + 2 * spread
-                    radius: spotlight.shapeRadius + spread
+                    radius: lit.shapeRadius + spread
                     color: "transparent"
                     border.width: spread / (index + 1)
                     border.color: Qt.rgba(1.0, 0.58, 0.0, (0.22 + 0.14 * spotlight.phase) / (index + 2))
@@ -49,20 +51,20 @@ Item {
                 objectName: "spotlightGlow"
                 anchors.fill: parent
                 z: -1
-                radius: spotlight.shapeRadius
+                radius: lit.shapeRadius
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
                     GradientStop { position: 0; color: Qt.rgba(1.0, 0.58, 0.0, spotlight.circular ? 0.22 : 0.18) }
                     GradientStop {
                         position: 1
-                        color: Qt.rgba(spotlight.accent.r, spotlight.accent.g, spotlight.accent.b, 0.10)
+                        color: Qt.rgba(lit.accent.r, lit.accent.g, lit.accent.b, 0.10)
                     }
                 }
             }
             Rectangle {
                 objectName: "spotlightRing"
                 anchors.fill: parent
-                radius: spotlight.shapeRadius
+                radius: lit.shapeRadius
                 color: "transparent"
                 border.width: 2 + 0.5 * spotlight.phase
                 border.color: Qt.rgba(1.0, 0.58, 0.0, 0.95)
@@ -71,7 +73,7 @@ Item {
 
             SequentialAnimation {
                 objectName: "spotlightPulse"
-                running: spotlight.pulsing && spotlight.visible
+                running: spotlight.active && spotlight.visible
                 loops: Animation.Infinite
                 NumberAnimation { target: spotlight; property: "phase"; from: 0; to: 1; duration: 1100; easing.type: Easing.InOutQuad }
                 NumberAnimation { target: spotlight; property: "phase"; from: 1; to: 0; duration: 1100; easing.type: Easing.InOutQuad }

@@ -2,41 +2,50 @@ import QtQuick
 import QtQuick.Controls
 
 // The plus or minus button under a list: no bezel; dimmed when disabled,
-// 70% opacity and 94% size while pressed.
-AbstractButton {
+// 70% opacity and 94% size while pressed. A plain item with its own tap and
+// hover handlers: a control per button costs the window's first frame
+// several times as much.
+Item {
     id: button
 
     // "add" or "remove"
     property string glyph: "add"
     property bool compact: false
     property string helpText: ""
+    readonly property alias pressed: tap.pressed
 
     readonly property int symbolSize: compact ? 15 : 18
     readonly property int side: compact ? 22 : 28
 
+    signal clicked()
+
     implicitWidth: side
     implicitHeight: side
-    padding: 0
-    hoverEnabled: true
-    ToolTip.visible: helpText !== "" && hovered
+    activeFocusOnTab: true
+    ToolTip.visible: helpText !== "" && hover.hovered
     ToolTip.text: helpText
+    Accessible.role: Accessible.Button
     Accessible.name: helpText !== "" ? helpText : glyph === "add" ? qsTr("Add") : qsTr("Remove")
-    Accessible.onPressAction: button.clicked()
+    Accessible.onPressAction: if (enabled) button.clicked()
+    Keys.onSpacePressed: button.clicked()
 
-    contentItem: Item {
-        opacity: button.pressed ? 0.7 : 1.0
-        scale: button.pressed ? 0.94 : 1.0
-
-        Image {
-            anchors.centerIn: parent
-            width: button.symbolSize
-            height: button.symbolSize
-            sourceSize: Qt.size(button.symbolSize, button.symbolSize)
-            opacity: button.enabled ? 1.0 : 0.35
-            source: "image://symbol/" + (button.glyph === "add" ? "plus" : "minus") + "?color="
-                    + encodeURIComponent(button.enabled ? button.palette.windowText
-                                                        : button.palette.placeholderText)
-        }
+    TapHandler {
+        id: tap
+        onTapped: button.clicked()
     }
-    background: Item {}
+    HoverHandler {
+        id: hover
+    }
+
+    Image {
+        anchors.centerIn: parent
+        width: button.symbolSize
+        height: button.symbolSize
+        sourceSize: Qt.size(button.symbolSize, button.symbolSize)
+        opacity: !button.enabled ? 0.35 : button.pressed ? 0.7 : 1.0
+        scale: button.pressed ? 0.94 : 1.0
+        source: "image://symbol/" + (button.glyph === "add" ? "plus" : "minus") + "?color="
+                + encodeURIComponent(button.enabled ? button.palette.windowText
+                                                    : button.palette.placeholderText)
+    }
 }

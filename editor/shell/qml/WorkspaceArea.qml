@@ -12,6 +12,44 @@ ColumnLayout {
 
     spacing: 0
 
+    // One tab of the picker: the tab `index` of the workspace.
+    component PageTab: Rectangle {
+        id: tab
+        property int index
+        property string title
+        property string symbol
+        readonly property bool chosen: area.editor.selectedTab === index
+        function choose() { area.editor.selectedTab = index }
+        objectName: "tab" + title
+        width: tabLabel.implicitWidth + 16
+        height: 26
+        color: chosen ? area.palette.mid : area.palette.button
+        border.color: activeFocus ? area.palette.highlight : area.palette.mid
+        border.width: activeFocus ? 2 : 1
+        activeFocusOnTab: true
+        Accessible.role: Accessible.PageTab
+        Accessible.name: title
+        Accessible.selected: chosen
+        Accessible.onPressAction: choose()
+        Keys.onSpacePressed: choose()
+        TapHandler { onTapped: tab.choose() }
+        Text {
+            id: tabLabel
+            anchors.centerIn: parent
+            leftPadding: 19
+            text: tab.title
+            textFormat: Text.PlainText
+            color: area.palette.buttonText
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 14
+                height: 14
+                sourceSize: Qt.size(14, 14)
+                source: "image://symbol/" + tab.symbol + "?color=" + encodeURIComponent(area.palette.buttonText)
+            }
+        }
+    }
+
     ToolBar {
         Layout.fillWidth: true
         implicitHeight: 48
@@ -54,55 +92,17 @@ ColumnLayout {
                 }
             }
             // The tab picker, drawn with plain items (a Fusion tab bar costs
-            // the window's first frame several times as much); each tab is a
-            // page tab to a screen reader.
+            // the window's first frame several times as much): each tab one
+            // rectangle around its title, which holds its symbol, and a page
+            // tab to a screen reader.
             Row {
                 objectName: "tabPicker"
                 HoverHandler { id: tabsHover }
                 ToolTip.visible: tabsHover.hovered
                 ToolTip.text: qsTr("Choose the main workspace: Shortcuts, Menus, or Palettes.")
-                Repeater {
-                    model: [["Shortcuts", "keyboard"], ["Menus", "filemenu.and.cursorarrow"],
-                            ["Palettes", "square.grid.3x3"]]
-                    Rectangle {
-                        id: tab
-                        required property var modelData
-                        required property int index
-                        readonly property bool chosen: area.editor.selectedTab === index
-                        function choose() { area.editor.selectedTab = index }
-                        objectName: "tab" + modelData[0]
-                        width: tabLabel.implicitWidth + 16
-                        height: 26
-                        color: chosen ? area.palette.mid : area.palette.button
-                        border.color: activeFocus ? area.palette.highlight : area.palette.mid
-                        border.width: activeFocus ? 2 : 1
-                        activeFocusOnTab: true
-                        Accessible.role: Accessible.PageTab
-                        Accessible.name: modelData[0]
-                        Accessible.selected: chosen
-                        Accessible.onPressAction: choose()
-                        Keys.onSpacePressed: choose()
-                        TapHandler { onTapped: tab.choose() }
-                        Row {
-                            id: tabLabel
-                            anchors.centerIn: parent
-                            spacing: 5
-                            Image {
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 14
-                                height: 14
-                                sourceSize: Qt.size(14, 14)
-                                source: "image://symbol/" + tab.modelData[1] + "?color=" + encodeURIComponent(area.palette.buttonText)
-                            }
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: tab.modelData[0]
-                                textFormat: Text.PlainText
-                                color: area.palette.buttonText
-                            }
-                        }
-                    }
-                }
+                PageTab { index: 0; title: "Shortcuts"; symbol: "keyboard" }
+                PageTab { index: 1; title: "Menus"; symbol: "filemenu.and.cursorarrow" }
+                PageTab { index: 2; title: "Palettes"; symbol: "square.grid.3x3" }
             }
             Item { Layout.fillWidth: true }
         }
@@ -127,19 +127,29 @@ ColumnLayout {
             editor: area.editor
             identifier: area.editor.workspaceHelpTarget.identifier
         }
-        SplitView {
+        Item {
             objectName: "shortcutsWorkspace"
             anchors.fill: parent
             visible: area.editor.selectedTab === 0
-            orientation: Qt.Horizontal
             ShortcutListView {
                 list: area.editor.shortcutList
-                SplitView.minimumWidth: 180
-                SplitView.preferredWidth: 240
+                anchors.left: parent.left
+                anchors.right: listDivider.left
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+            }
+            PaneDivider {
+                id: listDivider
+                minimum: 180
+                preferred: 240
+                reserve: 180
             }
             ShortcutDetailView {
                 detail: area.editor.shortcutDetail
-                SplitView.fillWidth: true
+                anchors.left: listDivider.right
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
             }
         }
         // The other tabs are made when first chosen, between frames.

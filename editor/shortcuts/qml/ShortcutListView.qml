@@ -34,8 +34,10 @@ ColumnLayout {
                     view.list.select(row.shortcutID, (tap.point.modifiers & Qt.ControlModifier) !== 0)
             }
         }
-        // Plain items: rows are most of what the list costs a frame.
-        delegate: Item {
+        // Plain items over the list's one ground, a row drawing its own
+        // only while selected (a clear rectangle is not drawn at all): rows
+        // are most of what the list costs a frame.
+        delegate: Rectangle {
             id: entry
             required property var shortcutID
             required property string name
@@ -48,10 +50,7 @@ ColumnLayout {
             Accessible.name: name
             Accessible.selected: selected
             Accessible.onPressAction: view.list.select(shortcutID, false)
-            Rectangle {
-                anchors.fill: parent
-                color: entry.selected ? view.palette.highlight : view.palette.base
-            }
+            color: selected ? view.palette.highlight : "transparent"
             Text {
                 id: nameLine
                 x: 6
@@ -75,6 +74,14 @@ ColumnLayout {
                 font.pixelSize: 11
                 color: entry.selected ? view.palette.highlightedText : view.palette.placeholderText
             }
+        }
+        // The rows' ground: the list's own color as far as its rows reach.
+        Rectangle {
+            parent: rows
+            z: -1
+            width: rows.width
+            height: Math.max(0, Math.min(rows.height, rows.originY + rows.contentHeight - rows.contentY))
+            color: view.palette.base
         }
         Text {
             anchors.centerIn: parent
