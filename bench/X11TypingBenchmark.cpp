@@ -1,7 +1,11 @@
 // Typing on an X11 desktop: the time from an injected hotkey press to the
 // first key qivra-pro types; then 2,000 characters into our own text field
 // through the product's key synthesizer, against `xdotool type --delay 0` on
-// the same text in the same run. Runs under scripts/desktop-session.
+// the same text in the same run. A text field lays its whole line out again
+// for every key, which makes it the bound for any typist as the line grows;
+// an extra part types the same texts into a window that lays out no line, so
+// that the typists themselves are compared. Runs under
+// scripts/desktop-session.
 #include <time.h>
 
 #include <algorithm>
@@ -92,13 +96,14 @@ double percentile(std::vector<double> values, double p) {
 }
 
 // Types `text` with the synthesizer, character by character as the
-// type-text command posts it.
+// type-text command posts it, the text announced first.
 Run typeOurs(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop,
              const std::string& text, std::optional<platform::PostResult>& refused,
              std::size_t& refusedAt) {
     const auto bounds = platform::graphemeBoundaries(text);
     if (!clear(synth, desktop)) throw std::runtime_error("the field does not clear");
     return timeTyping(desktop, text, [&] {
+        synth.expectText(text);
         for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
             const std::string character = text.substr(bounds[i], bounds[i + 1] - bounds[i]);
             auto posted =
@@ -128,7 +133,8 @@ Run typeXdotool(platform::X11KeySynth& synth, const testing::FieldDesktop& deskt
 // whether ours arrived exactly. The synthesizer is made for the text and gone
 // with its spare codes before xdotool types, so that xdotool finds none of
 // the characters bound and pays no binding of ours.
-bool typeBoth(const testing::FieldDesktop& desktop, const char* label, const std::string& text) {
+bool typeBoth(const testing::FieldDesktop& desktop, const char* label, const std::string& text,
+              const char* receiver = "a text field") {
     std::optional<platform::PostResult> refused;  // the first character not posted
     std::size_t refusedAt = 0;
     const Run ours = [&] {
@@ -139,7 +145,7 @@ bool typeBoth(const testing::FieldDesktop& desktop, const char* label, const std
     platform::X11KeySynth clearing(std::make_shared<platform::OwnKeyEvents>());
     const Run xdotool = typeXdotool(clearing, desktop, text);
     const double oursRate = characters / ours.seconds, xdotoolRate = characters / xdotool.seconds;
-    std::printf("typing %zu characters of %s into a text field\n", characters, label);
+    std::printf("typing %zu characters of %s into %s\n", characters, label, receiver);
     std::printf("  X11KeySynth        %8.0f chars/s  %s\n", oursRate,
                 ours.exact ? "exact" : "LOST OR REORDERED");
     std::printf("  xdotool --delay 0  %8.0f chars/s  %s\n", xdotoolRate,
@@ -185,26 +191,45 @@ std::vector<double> hotkeyLatencies(testing::FieldDesktop& desktop) {
 // the keymap, and the window manager is still reading those keymap changes
 // for a second or more after the field has shown the text. No typist pays
 // for another's.
-int run() {
-    testing::TempFolder home;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
-    const auto latencies = hotkeyLatencies(desktop);
+// The three texts, each typed by both typists into `desktop`'s window; true
+// when all of ours arrived exactly.
+bool typeTexts(const testing::FieldDesktop& desktop, const char* receiver) {
     bool allExact = true;  // everything we typed arrived, in order
     allExact = typeBoth(desktop, "ASCII prose",
-                        benchmarkText("The quick brown fox jumps over the lazy dog, 42 times! ")) &&
+                        benchmarkText("The quick brown fox jumps over the lazy dog, 42 times! "),
+                        receiver) &&
                allExact;
-    allExact =
-        typeBoth(desktop, "prose with ö and ✓ (outside the US keymap)",
-                 benchmarkText("The quick brown fox jumps over the lazy dög, 42 times! ✓ ")) &&
-        allExact;
+    allExact = typeBoth(desktop, "prose with ö and ✓ (outside the US keymap)",
+                        benchmarkText("The quick brown fox jumps over the lazy dög, 42 times! ✓ "),
+                        receiver) &&
+               allExact;
     allExact = typeBoth(desktop, "Greek prose (every letter outside the US keymap)",
                         benchmarkText("Η γρήγορη καφέ αλεπού πηδά πάνω από τον τεμπέλη σκύλο, "
-                                      "42 φορές! ")) &&
+                                      "42 φορές! "),
+                        receiver) &&
                allExact;
-    std::printf("hotkey press to first typed key, %d presses\n", latencyRounds);
-    std::printf("  median %.2f ms, p99 %.2f ms\n", percentile(latencies, 0.5),
-                percentile(latencies, 0.99));
-    return allExact ? 0 : 1;
+    return allExact;
+}
+
+int run() {
+    bool allExact = true;
+    {
+        testing::TempFolder home;
+        testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+        const auto latencies = hotkeyLatencies(desktop);
+        allExact = typeTexts(desktop, "a text field");
+        std::printf("hotkey press to first typed key, %d presses\n", latencyRounds);
+        std::printf("  median %.2f ms, p99 %.2f ms\n", percentile(latencies, 0.5),
+                    percentile(latencies, 0.99));
+    }
+    // A desktop of its own, so that nothing of the field's part is still
+    // being read while these are typed.
+    testing::TempFolder home;
+    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_KEYTEXT);
+    std::printf(
+        "extra, the typists compared: the same texts into a window that takes keys\n"
+        "as a text field does but lays out no line\n");
+    return typeTexts(desktop, "a window that lays out no line") && allExact ? 0 : 1;
 }
 
 }  // namespace

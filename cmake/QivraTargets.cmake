@@ -178,6 +178,12 @@ function(qivra_text_field_app)
     qivra_test_program(qivra-test-textfield TextFieldApp.cpp QivraPlatform Qt6::Widgets)
 endfunction()
 
+# qivra_key_text_app(): a Qt window that takes typed text as a text field
+# does but lays out no line, for typing benchmarks (tests/support/KeyTextApp.cpp).
+function(qivra_key_text_app)
+    qivra_test_program(qivra-test-keytext KeyTextApp.cpp QivraPlatform Qt6::Widgets)
+endfunction()
+
 # qivra_bare_window_app(): a plain X window without _NET_WM_PID, of a given
 # class or none, that writes what is typed into it (tests/support/BareWindowApp.cpp).
 function(qivra_bare_window_app)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Backend.h"
 #include "platform/PostResult.h"
 #include "platform/keyboard/KeyEvent.h"
@@ -17,6 +19,11 @@ public:
     // Creates and posts one event, or says why it could not (then nothing
     // was posted).
     virtual PostResult post(const SynthesizedKeyEvent& event) = 0;
+    // Says that `text` is about to be typed through text events, a character
+    // at a time, so that a synthesizer that must prepare keys for characters
+    // (binding spare key codes) can prepare them for several at once. Posts
+    // nothing; typing something else instead is no fault.
+    virtual void expectText(const std::string& text) { (void)text; }
 };
 
 }  // namespace qivra::platform

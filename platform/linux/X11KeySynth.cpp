@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -52,6 +53,10 @@ std::vector<unsigned char> emptyKeycodes(Display* display) {
     return spare;
 }
 
+// How far ahead of a character an expected text is looked at for more
+// characters to bind with it: well past a batch.
+constexpr std::size_t lookAhead = 256;
+
 KeySym keysymOf(UChar32 character) {
     switch (character) {
         case '\n':
@@ -63,6 +68,16 @@ KeySym keysymOf(UChar32 character) {
             return character < 0 ? NoSymbol
                                  : xkb_utf32_to_keysym(static_cast<std::uint32_t>(character));
     }
+}
+
+std::vector<KeySym> keysymsOf(const std::string& text) {
+    std::vector<KeySym> keysyms;
+    for (std::int32_t at = 0, length = static_cast<std::int32_t>(text.size()); at < length;) {
+        UChar32 character = 0;
+        U8_NEXT(text.data(), at, length, character);
+        keysyms.push_back(keysymOf(character));
+    }
+    return keysyms;
 }
 
 }  // namespace
@@ -117,13 +132,10 @@ struct X11KeySynth::Link {
     }
 
     bool isOwnBinding(const XkbEvent& xkb) const {
-        if (xkb.any.xkb_type != XkbMapNotify || (xkb.map.changed & XkbModifierMapMask) ||
-            xkb.map.num_key_syms < 1)
-            return false;
-        for (int code = xkb.map.first_key_sym; code < xkb.map.first_key_sym + xkb.map.num_key_syms;
-             ++code)
-            if (!std::binary_search(spareKeycodes.begin(), spareKeycodes.end(), code)) return false;
-        return true;
+        return xkb.any.xkb_type == XkbMapNotify && !(xkb.map.changed & XkbModifierMapMask) &&
+               std::find(ownWrites.begin(), ownWrites.end(),
+                         std::pair<int, int>{xkb.map.first_key_sym, xkb.map.num_key_syms}) !=
+                   ownWrites.end();
     }
 
     void fake(unsigned char keycode, bool down) {
@@ -187,19 +199,27 @@ struct X11KeySynth::Link {
         heldKeys.clear();
     }
 
+    // Types `text`, the next part of the expected text if it is that.
     bool typeText(const std::string& text, const XkbStateRec& state) {
-        std::vector<KeySym> keysyms;
-        for (std::int32_t at = 0, length = static_cast<std::int32_t>(text.size()); at < length;) {
-            UChar32 character = 0;
-            U8_NEXT(text.data(), at, length, character);
-            keysyms.push_back(keysymOf(character));
+        std::vector<KeySym> keysyms = keysymsOf(text);
+        const std::size_t count = keysyms.size();
+        // What follows in the expected text rides along, for binding only.
+        if (expectedAt + count <= expected.size() &&
+            std::equal(keysyms.begin(), keysyms.end(), expected.begin() + expectedAt)) {
+            expectedAt += count;
+            const auto from = expected.begin() + static_cast<std::ptrdiff_t>(expectedAt);
+            keysyms.insert(keysyms.end(), from,
+                           from + static_cast<std::ptrdiff_t>(
+                                      std::min(lookAhead, expected.size() - expectedAt)));
+        } else {
+            expected.clear();
         }
         // Caps Lock would turn letters round, also those on spare keys: it is
         // off while typing and locked again afterwards.
         const unsigned int capsLock = state.locked_mods & LockMask;
         if (capsLock) XkbLockModifiers(display, XkbUseCoreKbd, LockMask, 0);
         bool typed = true;
-        for (std::size_t i = 0; typed && i < keysyms.size(); ++i)
+        for (std::size_t i = 0; typed && i < count; ++i)
             typed = typeKeysym(keysyms, i, state.group);
         if (capsLock) XkbLockModifiers(display, XkbUseCoreKbd, LockMask, LockMask);
         XSync(display, False);
@@ -242,14 +262,16 @@ struct X11KeySynth::Link {
         if (shift) fake(*shift, false);
     }
 
-    // Binds keysyms[at] and the next characters the layout lacks to spare
-    // codes, several per keymap change: each change makes every client read
-    // the keymap again. Each spare code holds two characters (the second
-    // typed with Shift). A client translates a key only when it reads it,
-    // perhaps much later, and then with the keymap as it is by then: so the
-    // slots typed longest ago are bound anew, and none typed in the last
-    // `settleTime` (typing waits for one if it must). A batch takes a
-    // quarter of the slots at most.
+    // Binds keysyms[at] and the next characters the layout lacks (those of
+    // the expected text too) to spare codes, as many as it can per keymap
+    // change: each change makes every client, the window manager included,
+    // read the keymap again (tens of milliseconds of theirs). Each spare code
+    // holds two characters (the second typed with Shift). A client translates
+    // a key only when it reads it, perhaps much later, and then with the
+    // keymap as it is by then: so the slots typed longest ago are bound anew,
+    // and none typed in the last `settleTime` (typing waits for one if it
+    // must). A batch takes every slot still unbound and a quarter of the
+    // others at most, so that later batches find slots that have settled.
     void bindSpares(const std::vector<KeySym>& keysyms, std::size_t at, int group) {
         if (spareSlots.empty()) {
             spareKeycodes = emptyKeycodes(display);
@@ -258,7 +280,10 @@ struct X11KeySynth::Link {
                     spareSlots.push_back({code, level, NoSymbol, {}});
         }
         if (spareSlots.empty()) return;
-        const std::size_t batch = std::max<std::size_t>(1, spareSlots.size() / 4);
+        const auto unbound = static_cast<std::size_t>(
+            std::count_if(spareSlots.begin(), spareSlots.end(),
+                          [](const Slot& slot) { return slot.keysym == NoSymbol; }));
+        const std::size_t batch = std::max({std::size_t{1}, spareSlots.size() / 4, unbound});
         std::vector<std::size_t> order(spareSlots.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
@@ -289,32 +314,69 @@ struct X11KeySynth::Link {
             changed.insert(slot.code);
             chosen.insert(keysym);
         }
-        // One request per run of adjacent codes. A code with one character
-        // holds it on both levels, or the server makes a letter's first level
-        // lower case.
-        const std::size_t codes = spareKeycodes.size();
-        auto symbolsOf = [&](unsigned char code) {
+        if (writeSpares(changed)) return;
+        // Not written: the characters stay unbound, and are not typed.
+        for (KeySym keysym : chosen) {
+            spareSlots[boundSpares[keysym]].keysym = NoSymbol;
+            boundSpares.erase(keysym);
+        }
+    }
+
+    // Writes the spare codes in `changed` as their slots say, in one request
+    // for all: every client reads the whole keymap again at each change, and
+    // spare codes are seldom adjacent. The request covers the codes from the
+    // lowest to the highest and gives the codes between them back as the
+    // server has them. A code with one character holds it on both levels.
+    // False when the keymap could not be read.
+    bool writeSpares(const std::set<unsigned char>& changed) {
+        if (changed.empty()) return true;
+        XkbDescPtr keymap = XkbGetMap(display, XkbKeySymsMask, XkbUseCoreKbd);
+        if (!keymap) return false;
+        for (unsigned char code : changed) {
             const auto position = static_cast<std::size_t>(
                 std::lower_bound(spareKeycodes.begin(), spareKeycodes.end(), code) -
                 spareKeycodes.begin());
             KeySym first = spareSlots[position].keysym,
-                   second = spareSlots[codes + position].keysym;
+                   second = spareSlots[spareKeycodes.size() + position].keysym;
             if (first == NoSymbol) first = second;
             if (second == NoSymbol) second = first;
-            return std::array<KeySym, 2>{first, second};
-        };
-        for (auto run = changed.begin(); run != changed.end();) {
-            std::vector<KeySym> symbols;
-            auto next = run;
-            for (unsigned char code = *run; next != changed.end() && *next == code;
-                 ++next, ++code) {
-                const auto pair = symbolsOf(code);
-                symbols.insert(symbols.end(), pair.begin(), pair.end());
+            const bool empty = first == NoSymbol;
+            // Resized first: the resize goes by the key's present size.
+            KeySym* symbols = XkbResizeKeySyms(keymap, code, empty ? 0 : 2);
+            if (!symbols) {
+                XkbFreeKeyboard(keymap, 0, True);
+                return false;
             }
-            XChangeKeyboardMapping(display, *run, 2, symbols.data(),
-                                   static_cast<int>(symbols.size() / 2));
-            run = next;
+            XkbSymMapPtr map = &keymap->map->key_sym_map[code];
+            map->kt_index[0] = empty ? XkbOneLevelIndex : XkbTwoLevelIndex;
+            map->group_info = static_cast<unsigned char>(XkbSetNumGroups(0, empty ? 0 : 1));
+            map->width = empty ? 1 : 2;
+            if (!empty) {
+                symbols[0] = first;
+                symbols[1] = second;
+            }
         }
+        XkbMapChangesRec changes{};
+        changes.changed = XkbKeySymsMask;
+        changes.first_key_sym = *changed.begin();
+        changes.num_key_syms = static_cast<unsigned char>(*changed.rbegin() - *changed.begin() + 1);
+        XkbChangeMap(display, keymap, &changes);
+        XkbFreeKeyboard(keymap, 0, True);
+        if (ownWrites.size() == ownWritesKept) ownWrites.pop_front();
+        ownWrites.emplace_back(changes.first_key_sym, changes.num_key_syms);
+        return true;
+    }
+
+    // Unbinds every bound spare code.
+    void clearSpares() {
+        std::set<unsigned char> bound;
+        for (Slot& slot : spareSlots)
+            if (slot.keysym != NoSymbol) {
+                bound.insert(slot.code);
+                slot.keysym = NoSymbol;
+            }
+        boundSpares.clear();
+        writeSpares(bound);
     }
 
     using Clock = std::chrono::steady_clock;
@@ -346,6 +408,13 @@ struct X11KeySynth::Link {
     std::vector<unsigned char> spareKeycodes;
     std::vector<Slot> spareSlots;
     std::map<KeySym, std::size_t> boundSpares;
+    // The key ranges of our latest keymap writes, whose notices are not ours
+    // to follow.
+    static constexpr std::size_t ownWritesKept = 4;
+    std::deque<std::pair<int, int>> ownWrites;
+    // The text expectText() announced, and how far it has been typed.
+    std::vector<KeySym> expected;
+    std::size_t expectedAt = 0;
 };
 
 X11KeySynth::X11KeySynth(std::shared_ptr<OwnKeyEvents> ownKeys, Environment environment)
@@ -358,9 +427,7 @@ X11KeySynth::~X11KeySynth() {
     std::lock_guard lock(mutex_);
     if (!link_ || !link_->isLive() || !link_->hasXTest) return;
     link_->releaseHeldKeys();
-    KeySym none[2] = {NoSymbol, NoSymbol};
-    for (const auto& bound : link_->boundSpares)
-        XChangeKeyboardMapping(link_->display, link_->spareSlots[bound.second].code, 2, none, 1);
+    link_->clearSpares();
     XSync(link_->display, False);
 }
 
@@ -391,13 +458,23 @@ bool X11KeySynth::canCreateSource(KeySourceState) {
     return status().usable();
 }
 
+void X11KeySynth::expectText(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    Link* link = connect();
+    if (!link) return;
+    link->expected = keysymsOf(text);
+    link->expectedAt = 0;
+}
+
 PostResult X11KeySynth::post(const SynthesizedKeyEvent& event) {
     std::lock_guard lock(mutex_);
-    Link* link = refresh();
+    // A text event types its characters on the down half; the up half is
+    // done, and needs no look at the keyboard's notices.
+    const bool typed = !event.text.empty() && !event.keyDown;
+    Link* link = typed ? connect() : refresh();
     if (!link) return PostResult::failed(link_ ? displayGone : noDisplay);
     if (!link->hasXTest) return PostResult::failed(noXTest);
-    // A text event types its characters on the down half; the up half is done.
-    if (!event.text.empty() && !event.keyDown) return PostResult::posted();
+    if (typed) return PostResult::posted();
     if (event.source == KeySourceState::privateState && event.keyDown)
         link->setAsideUserModifiers(link->state);
     const bool done =

@@ -31,6 +31,7 @@ public:
     SeamStatus status() const override;
     bool canCreateSource(KeySourceState state) override;
     PostResult post(const SynthesizedKeyEvent& event) override;
+    void expectText(const std::string& text) override;
 
 private:
     // One connection and everything learnt on it.

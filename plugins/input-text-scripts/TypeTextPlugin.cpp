@@ -160,6 +160,7 @@ PluginResult TypeTextPlugin::typeTextWithKeyEvents(const std::string& text, doub
     if (!synth_.canCreateSource(source))
         return PluginResult::failure("Could not create a keyboard event source.");
     const auto bounds = platform::graphemeBoundaries(text);
+    synth_.expectText(text);
     // A character that cannot be typed is skipped and the rest typed; the
     // command then fails with the first reason.
     std::optional<platform::PostResult> missed;

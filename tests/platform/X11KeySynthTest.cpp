@@ -126,6 +126,49 @@ TEST_F(X11KeySynthTypingTest, TypesTextExactlyWhateverTheKeyboardState) {
     }
 }
 
+// Every keymap change makes each client on the display read the keymap
+// again: the characters an announced text lacks are bound together, in one
+// change, and typing something else than announced still types exactly.
+TEST_F(X11KeySynthTypingTest, BindsTheCharactersOfAnAnnouncedTextInOneKeymapChange) {
+    ASSERT_EQ(std::system("setxkbmap -layout us"), 0);
+    Display* watcher = XOpenDisplay(nullptr);
+    ASSERT_NE(watcher, nullptr);
+    // The server tells a client of keymap changes once it has read the keymap.
+    XKeysymToKeycode(watcher, XK_a);
+    // The keymap notices a client was sent since the last call.
+    const auto keymapNotices = [&] {
+        XSync(watcher, False);
+        int notices = 0;
+        XEvent event;
+        while (XCheckTypedEvent(watcher, MappingNotify, &event))
+            ++notices;
+        return notices;
+    };
+    const auto typeInto = [&](const std::string& text) {
+        type(text);
+        EXPECT_EQ(field.waitFor(text), text);
+        field.clear();
+    };
+    // The core keyboard takes the synthesizer's device's keymap at its
+    // first key, a notice of its own.
+    typeInto("a");
+    keymapNotices();
+    // One character the layout lacks, unannounced: one change, however
+    // many notices the server sends a client for it.
+    typeInto("ω");
+    const int oneChange = keymapNotices();
+    ASSERT_GT(oneChange, 0);
+
+    const std::string announced = "αβγ δεζ ηθικλ";  // eleven letters outside the layout
+    synth.expectText(announced);
+    typeInto(announced);
+    EXPECT_EQ(keymapNotices(), oneChange);
+
+    synth.expectText("αβγ");
+    typeInto("μνξ οπρ στυφχ");
+    XCloseDisplay(watcher);
+}
+
 TEST_F(X11KeySynthTypingTest, LetsGoOfHeldKeysAndFreesSpareKeysWhenDestroyed) {
     auto own = std::make_unique<X11KeySynth>(std::make_shared<OwnKeyEvents>());
     ASSERT_TRUE(own->post({KeySourceState::hidSystem, 55, true, 0x100000, {}}));

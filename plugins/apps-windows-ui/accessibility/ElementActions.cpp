@@ -85,6 +85,7 @@ PluginResult ElementActions::clickElement(const AXElement& element) {
 platform::PostResult ElementActions::typeUnicodeText(const std::string& text) {
     auto result = platform::PostResult::posted();
     const auto bounds = platform::graphemeBoundaries(text);
+    keys_.expectText(text);
     for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
         const std::string character = text.substr(bounds[i], bounds[i + 1] - bounds[i]);
         platform::SynthesizedKeyEvent event{platform::KeySourceState::privateState, keyA, true, 0,
