@@ -25,6 +25,7 @@
 // Xlib last: its macros (None, Bool…) break the headers above.
 #include <X11/keysym.h>
 
+#include "tests/support/WindowManagerSync.h"
 #include "tests/support/XTestKeys.h"
 
 namespace {
@@ -53,16 +54,19 @@ void post(platform::X11KeySynth& synth, std::uint16_t key, std::uint64_t flags) 
     synth.post({platform::KeySourceState::hidSystem, key, false, flags, {}});
 }
 
-// Select all, delete; true once the field is empty. A field still reading
-// the keys (and keymap changes) of the last typist would show it empty before
-// it read them, so first a mark is typed and awaited: the field reads in
-// order, and once it shows the mark it has read everything sent before.
+// Select all, delete; true once the field is empty and the window manager
+// has caught up. A field still reading the keys (and keymap changes) of the
+// last typist would show it empty before it read them, so first a mark is
+// typed and awaited: the field reads in order, and once it shows the mark it
+// has read everything sent before.
 bool clear(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop) {
     synth.post({platform::KeySourceState::privateState, 0, true, 0, "#"});
     if (!testing::eventually([&] { return desktop.text().ends_with('#'); }, 60)) return false;
     post(synth, 0, 0x100000);  // Command-A: Ctrl+A
     post(synth, 51, 0);        // Delete: BackSpace
-    return desktop.textOnce("", 5).empty();
+    // The window manager reads every keymap change too, at its own pace:
+    // the next typist starts once it has caught up with the last one's.
+    return desktop.textOnce("", 5).empty() && testing::windowManagerCaughtUp();
 }
 
 struct Run {

@@ -159,14 +159,16 @@ endfunction()
 
 # qivra_xtest_library(): the keyboard and pointer of tests/support/XTestKeys.h
 # and XTestPointer.h, which the desktop tests and benchmarks press and click
-# through XTEST, made once however many folders ask.
+# through XTEST, and the window manager round trip of WindowManagerSync.h;
+# made once however many folders ask.
 function(qivra_xtest_library)
     if(TARGET QivraTestXTest)
         return()
     endif()
     find_package(X11 REQUIRED)
     add_library(QivraTestXTest STATIC ${PROJECT_SOURCE_DIR}/tests/support/XTestKeys.cpp
-                                      ${PROJECT_SOURCE_DIR}/tests/support/XTestPointer.cpp)
+                                      ${PROJECT_SOURCE_DIR}/tests/support/XTestPointer.cpp
+                                      ${PROJECT_SOURCE_DIR}/tests/support/WindowManagerSync.cpp)
     qivra_target_defaults(QivraTestXTest)
     set_target_properties(QivraTestXTest PROPERTIES UNITY_BUILD OFF)
     target_link_libraries(QivraTestXTest PUBLIC Qt6::Core PRIVATE X11::X11 X11::Xtst X11::Xi)
