@@ -433,7 +433,8 @@ int runApplication(app::Launch& launch) {
                                           desktop.focus.get(),
                                           desktop.networkLocations.get(),
                                           desktop.volumeMounter.get(),
-                                          &uiObservation});
+                                          &uiObservation,
+                                          desktop.windowServer.get()});
     // The engine for the observers that may outlive it (bus intents, the
     // shortcut bridge, the application's state changes): nothing once it is gone.
     const auto currentEngine = [weak = std::weak_ptr<QVEngine>(engine)] { return weak.lock(); };

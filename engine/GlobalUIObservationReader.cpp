@@ -3,20 +3,12 @@
 #include "platform/accessibility/CachedReads.h"
 #include "platform/accessibility/SecureElement.h"
 #include "platform/text/Trim.h"
+#include "platform/windows/WindowAtPoint.h"
 #include "plugins/apps-windows-ui/accessibility/AccessibilityElements.h"
 
 namespace qivra {
 
 using platform::AXElement;
-
-namespace {
-
-bool contains(const platform::ScreenRect& frame, platform::ScreenPoint point) {
-    return point.x >= frame.x && point.x < frame.maxX() && point.y >= frame.y &&
-           point.y < frame.maxY();
-}
-
-}  // namespace
 
 std::optional<GlobalUIObservation> GlobalUIObservationReader::observeCurrentElement() {
     deadline_ = s_.monotonic.now() + budget;
@@ -29,7 +21,7 @@ std::optional<GlobalUIObservation> GlobalUIObservationReader::observeCurrentElem
 std::optional<GlobalUIObservation> GlobalUIObservationReader::observeElementAt(
     platform::ScreenPoint point) {
     deadline_ = s_.monotonic.now() + budget;
-    const auto window = windowUnderPointer(point);
+    const auto window = platform::windowTakingPointerAt(s_.windows, point);
     if (!window || !s_.accessibility.answers(window->pid)) return std::nullopt;
     const AXElement under = elementUnderPointer(*window, point);
     if (!under) return std::nullopt;
@@ -48,7 +40,9 @@ bool GlobalUIObservationReader::focusIsSecure() {
 
 std::optional<GlobalUIObservation> GlobalUIObservationReader::observe(
     platform::ScreenPoint pointer) {
-    if (const auto window = windowUnderPointer(pointer)) {
+    // A window that lets clicks through (the live guide's own among them) is
+    // not under the pointer.
+    if (const auto window = platform::windowTakingPointerAt(s_.windows, pointer)) {
         if (!s_.accessibility.answers(window->pid)) {
             if (auto still = stillUnderPointer(window->pid, pointer)) return still;
         } else if (const AXElement under = elementUnderPointer(*window, pointer)) {
@@ -62,24 +56,9 @@ std::optional<GlobalUIObservation> GlobalUIObservationReader::observe(
     return std::nullopt;
 }
 
-std::optional<platform::ServerWindow> GlobalUIObservationReader::windowUnderPointer(
-    platform::ScreenPoint point) const {
-    const auto windows = s_.windows.onScreenWindows();
-    if (!windows) return std::nullopt;
-    for (const auto& window : *windows) {
-        // A fully transparent window, or one that lets clicks through (an
-        // overlay, the live guide's own among them), is not under the pointer.
-        if (window.pid <= 0 || (window.alpha && *window.alpha <= 0) || !window.takesPointer ||
-            !contains(window.frame, point))
-            continue;
-        return window;
-    }
-    return std::nullopt;
-}
-
 std::optional<GlobalUIObservation> GlobalUIObservationReader::stillUnderPointer(
     std::int32_t pid, platform::ScreenPoint pointer) const {
-    if (!last_ || lastPid_ != pid || !last_->frame || !contains(*last_->frame, pointer))
+    if (!last_ || lastPid_ != pid || !last_->frame || !platform::contains(*last_->frame, pointer))
         return std::nullopt;
     auto still = *last_;
     still.pointerLocation = pointer;

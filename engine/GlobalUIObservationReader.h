@@ -50,8 +50,6 @@ public:
 
 private:
     std::optional<GlobalUIObservation> observe(platform::ScreenPoint pointer);
-    // The topmost window under `point` that takes the pointer.
-    std::optional<platform::ServerWindow> windowUnderPointer(platform::ScreenPoint point) const;
     // The last observation, when it was of process `pid` and `pointer` lies
     // within its control's frame.
     std::optional<GlobalUIObservation> stillUnderPointer(std::int32_t pid,

@@ -102,7 +102,7 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
          [&] {
              return std::make_shared<plugins::InterfacePlugin>(
                  seams.loop, seams.accessibility, seams.workspace, seams.frontApplication,
-                 seams.pointer, seams.keySynth, seams.clipboard, seams.scripts);
+                 seams.pointer, seams.keySynth, seams.clipboard, seams.scripts, seams.windows);
          }},
         {"WindowShortcut",
          [&] {
@@ -220,7 +220,7 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
              return std::make_shared<plugins::FocusModePlugin>(
                  *seams.focus,
                  plugins::ControlCenterFocus(seams.loop, seams.accessibility, seams.workspace,
-                                             seams.pointer, seams.keySynth),
+                                             seams.pointer, seams.keySynth, seams.windows),
                  seams.scripts, seams.loop, platform::AppPaths::homeFolder());
          }},
         {"NetworkShortcut",

@@ -32,6 +32,7 @@
 #include "platform/system/SystemCommands.h"
 #include "platform/time/EventLoop.h"
 #include "platform/trash/Trash.h"
+#include "platform/windows/WindowServer.h"
 #include "platform/workspace/FileManager.h"
 #include "platform/workspace/RecentDocumentsSource.h"
 #include "platform/workspace/Workspace.h"
@@ -80,6 +81,9 @@ struct PluginSeams {
     platform::PopupMenuPresenter* popupMenus = nullptr;
     // The displays; none in runs without a screen.
     const platform::Screen* screen = nullptr;
+    // The window list, which tells the window a click reached; none: a
+    // click's landing is checked with the target application alone.
+    const platform::WindowServer* windows = nullptr;
     // The keyring of command secrets (the language-model keys).
     platform::SecretStore* secrets = nullptr;
     // Web and model requests; none: they fail.

@@ -147,6 +147,7 @@ void QVEngine::registerPlugins() {
                       typingTarget_, d_.scripts,       d_.javaScript,    d_.pointer,
                       d_.processes,  d_.keys,          d_.popupMenus};
     seams.screen = d_.screen;
+    seams.windows = d_.windows;
     seams.secrets = &d_.secrets;
     seams.http = d_.http;
     seams.systemShortcuts = d_.systemShortcuts;

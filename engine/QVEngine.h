@@ -59,6 +59,7 @@
 #include "platform/time/SerialQueue.h"
 #include "platform/time/Timer.h"
 #include "platform/trash/Trash.h"
+#include "platform/windows/WindowServer.h"
 #include "platform/workspace/FileManager.h"
 #include "platform/workspace/Workspace.h"
 #include "plugins/apps-windows-ui/applications/FrontApplicationRecord.h"
@@ -150,6 +151,9 @@ public:
         // Where a refused run asks for the accessibility permission; none:
         // the refusal is only logged.
         GlobalUIObservationCenter* uiObservation = nullptr;
+        // The window list, for the landing check of clicks on controls;
+        // none: the check asks the target application alone.
+        const platform::WindowServer* windows = nullptr;
     };
 
     // The debounce of the autosave and of the menu refresh after menu edits.

@@ -36,6 +36,7 @@
 #include "platform/linux/PointerSynthFactory.h"
 #include "platform/linux/PosixProcessRunner.h"
 #include "platform/linux/SoundPlayerFactory.h"
+#include "platform/linux/X11WindowServer.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/qt/QtAlertPresenter.h"
@@ -59,6 +60,7 @@
 #include "platform/sim/SimScriptHost.h"
 #include "platform/sim/SimSoundPlayer.h"
 #include "platform/sim/SimTrash.h"
+#include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
 #include "platform/sim/VirtualTimeLoop.h"
@@ -111,6 +113,8 @@ int simulated(const std::string& fixtureFile, const std::string& classKey,
     });
     platform::SimPopupMenuPresenter menus;
     platform::SimScreen screen;
+    const auto windows =
+        platform::SimWindowServer::fromFixture(fixture.value("windows", json::array()));
     platform::SimScriptHost scripts;
     platform::SimJavaScriptRuntime javaScript;
     platform::SimProcessRunner processes;
@@ -141,6 +145,7 @@ int simulated(const std::string& fixtureFile, const std::string& classKey,
     seams.trash = &trash;
     seams.recentDocuments = &recentDocuments;
     seams.sounds = &sounds;
+    seams.windows = windows.get();
     const auto plugin = pluginFor(seams, classKey, runner);
     std::optional<PluginResult> result;
     std::atomic<bool> done = false;
@@ -198,6 +203,7 @@ int onThisDesktop(int argc, char** argv, const std::string& classKey,
     const auto pointer = platform::makePointerSynth(platform::Backend::Linux, loop);
     platform::QtPopupMenuPresenter menus;
     platform::QtScreen screen;
+    const platform::X11WindowServer windows(platform::processEnvironment(), workspace);
     platform::LinuxScriptHost scripts;
     platform::QtJavaScriptRuntime javaScript;
     const platform::PosixProcessRunner processes;
@@ -216,6 +222,7 @@ int onThisDesktop(int argc, char** argv, const std::string& classKey,
     seams.trash = &trash;
     seams.recentDocuments = &recentDocuments;
     seams.sounds = sounds.get();
+    seams.windows = &windows;
     const auto plugin = pluginFor(seams, classKey, runner);
     std::optional<PluginResult> result;
     std::atomic<bool> done = false;

@@ -108,6 +108,10 @@ struct SimAccessibility::Reader {
             if (!json["hidden"].is_boolean()) fail("\"hidden\" must be a boolean");
             n.hidden = json["hidden"].get<bool>();
         }
+        if (json.contains("takesPointer")) {
+            if (!json["takesPointer"].is_boolean()) fail("\"takesPointer\" must be a boolean");
+            n.takesPointer = json["takesPointer"].get<bool>();
+        }
         if (json.contains("followsClick")) {
             if (!json["followsClick"].is_boolean()) fail("\"followsClick\" must be a boolean");
             n.followsClick = json["followsClick"].get<bool>();
@@ -631,12 +635,21 @@ int SimAccessibility::deepestAt(int index, ScreenPoint point) const {
 }
 
 AXElement SimAccessibility::elementAtPoint(const AXElement& application, ScreenPoint point,
-                                           const std::optional<ScreenRect>&) {
+                                           const std::optional<ScreenRect>& window) {
     std::lock_guard lock(mutex_);
     if (!dynamic_cast<const SimElement*>(application.get())) return nullptr;
+    // A window with a frame that does not lie within `window` (a pixel of
+    // slack, as frames come rounded) is passed over.
+    const auto fits = [&](int node) {
+        const auto& frame = nodes_[node].frame;
+        if (!window || !frame) return true;
+        const auto& [x, y, width, height] = *frame;
+        return x >= window->x - 1 && y >= window->y - 1 && x + width <= window->maxX() + 1 &&
+               y + height <= window->maxY() + 1;
+    };
     for (const auto& app : applications_)
-        for (auto window = app.windows.rbegin(); window != app.windows.rend(); ++window)
-            if (const int found = deepestAt(*window, point); found >= 0)
+        for (auto at = app.windows.rbegin(); at != app.windows.rend(); ++at)
+            if (const int found = fits(*at) ? deepestAt(*at, point) : -1; found >= 0)
                 return handle(nodes_[found].pid, found);
     return nullptr;
 }
@@ -647,7 +660,7 @@ void SimAccessibility::clickAt(ScreenPoint point) {
     for (const auto& app : applications_) {
         for (auto window = app.windows.rbegin(); window != app.windows.rend() && found < 0;
              ++window)
-            found = deepestAt(*window, point);
+            if (nodes_[*window].takesPointer) found = deepestAt(*window, point);
         if (found >= 0) break;
     }
     if (found < 0) {

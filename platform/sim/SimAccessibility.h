@@ -40,6 +40,7 @@ namespace qivra::platform {
 //        "fillsWhenOpened": true   a menu whose items are there only while
 //                                  it or the item it hangs under is open,
 //        "titleElement": "label-id", "hidden": false,
+//        "takesPointer": false   a window clicks pass through (an overlay),
 //        "refuses": ["AXValue", "AXPress", …]   writes and actions refused,
 //        "unreadable": ["AXValue", …]          reads that fail,
 //        "step": 0.1       "AXIncrement"/"AXDecrement" move the value by it,
@@ -81,8 +82,10 @@ public:
                           const AXWritableValue& value) override;
     AXStatus performAction(const AXElement& element, std::string_view action) override;
     std::vector<std::string> actionNames(const AXElement& element) override;
-    // The simulated windows are stacked in order (the last on top), so
-    // `window` is not needed to pick one.
+    // The topmost simulated window holding the point is taken (the last
+    // listed lies on top), whether or not it takes the pointer, as the
+    // accessibility bus cannot tell; with `window`, the topmost lying within
+    // that frame.
     AXElement elementAtPoint(const AXElement& application, ScreenPoint point,
                              const std::optional<ScreenRect>& window) override;
     std::int32_t pid(const AXElement& element) override;
@@ -92,7 +95,8 @@ public:
     void setTrusted(bool trusted);
     void setFocusedWindowTitle(std::int32_t pid, std::optional<std::string> title);
     // A click of the user's mouse at `point` (a simulated pointer forwards its
-    // presses here).
+    // presses here): it reaches the topmost window there that takes the
+    // pointer.
     void clickAt(ScreenPoint point);
     // A read-ahead that fails (an application without a bulk read, or one
     // that does not answer).
@@ -133,6 +137,7 @@ private:
         std::vector<std::string> refuses, unreadable;
         bool hidden = false;
         bool followsClick = false;
+        bool takesPointer = true;
         bool fillsWhenOpened = false;
         bool open = false;  // pressed, not cancelled since
         double appearsAfter = 0;

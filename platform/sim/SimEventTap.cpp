@@ -124,7 +124,9 @@ SimEventTap::Delivery SimEventTap::inject(const KeyEvent& event) {
     const std::size_t index = deliveries_.size() - 1;
     if (!listening()) return deliveries_[index];
     const bool intercepted = isIntercepted(event);
-    if (!prompt_ && !intercepted) {
+    // While an intercepted key is held, the reader waits for every key, as
+    // that key's release may end a hold or fire a tap.
+    if (!prompt_ && !intercepted && interceptedDown_.empty()) {
         deliveries_[index].heldBack = true;
         heldBack_.push_back(index);
         if (!batch_.isActive()) {

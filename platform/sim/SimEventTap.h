@@ -17,9 +17,10 @@ namespace qivra::platform {
 // event waits for the next intercepted press or for the next look on the
 // X11 tap's schedule, kept on `loop`'s time: observationBatchInterval after
 // a look that found keys, doubling after each look that found none up to
-// observationBatchIntervalCap. Looks that find nothing are counted, not
-// run, so an idle tap leaves the loop alone. An observed event handed on
-// late cannot be swallowed, as it has passed. Main thread only.
+// observationBatchIntervalCap; while a key whose press was intercepted is
+// held, it comes at once. Looks that find nothing are counted, not run, so
+// an idle tap leaves the loop alone. An observed event handed on late
+// cannot be swallowed, as it has passed. Main thread only.
 class SimEventTap final : public EventTap {
 public:
     explicit SimEventTap(EventLoop& loop, std::int32_t ownPid = 4242)

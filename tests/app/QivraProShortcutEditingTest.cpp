@@ -45,7 +45,16 @@ protected:
 
 TEST_F(QivraProShortcutEditingTest, RecordingAHotkeyInUseNeitherRunsItNorFreezesTheKeyboard) {
     ASSERT_TRUE(bus.ready());
-    startWith(testing::typingStore({.keycode = keyK, .modifiers = commandOption}, "Hi", false));
+    // Ctrl+Alt+J types a mark: its run is ordered after any run of a
+    // Ctrl+Alt+K pressed before it, both in the activity log (the engine
+    // logs runs as it matches the keys, in their order) and in the field
+    // (one shortcut runs at a time, in order).
+    DataStore store =
+        testing::typingStore({.keycode = keyK, .modifiers = commandOption}, "Hi", false);
+    const auto greetings = [&] { return app->timesLogged("Triggered", "Greeting"); };
+    testing::addShortcut(store, "Mark", "Mark", {.keycode = keyJ, .modifiers = commandOption},
+                         "KeyboardShortcut", {{"text", "#"}, {"usePaste", false}});
+    startWith(store);
     ASSERT_TRUE(testing::eventually(
         [&] {
             return screenReader.centreOf(app->process().pid(), "Greeting", std::nullopt)
@@ -55,7 +64,7 @@ TEST_F(QivraProShortcutEditingTest, RecordingAHotkeyInUseNeitherRunsItNorFreezes
     focusField();
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
     ASSERT_EQ(desktop.textOnce("Hi"), "Hi");
-    ASSERT_TRUE(testing::eventually([&] { return triggered() == 1; }));
+    ASSERT_TRUE(testing::eventually([&] { return greetings() == 1; }));
 
     click("Greeting");
     click("Add Launcher");
@@ -64,15 +73,18 @@ TEST_F(QivraProShortcutEditingTest, RecordingAHotkeyInUseNeitherRunsItNorFreezes
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
     EXPECT_TRUE(testing::eventually([&] { return recorderText() == "Hotkey: Ctrl+Alt+K"; }))
         << recorderText();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(desktop.text(), "Hi") << "the shortcut did not type";
-    EXPECT_EQ(triggered(), 1) << "no run was logged";
 
     click("Cancel");
     ASSERT_TRUE(testing::eventually([&] { return recorderText().empty(); })) << "the sheet closed";
     focusField();
+    user.chord({XK_Control_L, XK_Alt_L, XK_j});
+    EXPECT_EQ(desktop.textOnce("Hi#"), "Hi#") << "nothing else reached the field";
+    ASSERT_TRUE(testing::eventually([&] { return app->timesLogged("Triggered", "Mark") == 1; }))
+        << app->activityLog();
+    EXPECT_EQ(greetings(), 1) << "the recorded press ran nothing";
+
     user.chord({XK_Control_L, XK_Alt_L, XK_k});
-    EXPECT_EQ(desktop.textOnce("HiHi"), "HiHi") << "the hotkey works again";
+    EXPECT_EQ(desktop.textOnce("Hi#Hi"), "Hi#Hi") << "the hotkey works again";
 }
 
 TEST_F(QivraProShortcutEditingTest, AUserMakesAHotkeyTypeTextEntirelyInTheEditor) {

@@ -18,21 +18,10 @@ namespace qivra {
 namespace {
 
 constexpr std::uint64_t ctrlAlt = 0x180000;  // Command+Option, Ctrl+Alt on X11
+using testing::addShortcut;
 using testing::keyJ;
 using testing::keyK;
 constexpr std::int64_t keyH = 4;
-
-// A shortcut named `name` on `hotkey` running one command, limited to
-// `contexts` when given.
-void addShortcut(DataStore& store, const std::string& name, HotkeyTrigger hotkey,
-                 std::string pluginClass, ActionData data,
-                 std::optional<Context> context = std::nullopt) {
-    const EntityID shortcut = store.nextShortcut();
-    store.shortcuts.push_back(Shortcut{.id = shortcut, .name = name});
-    store.linkAction({store.nextAction(), name, std::move(pluginClass), std::move(data)}, shortcut);
-    store.linkLauncher({store.nextLauncher(), hotkey}, shortcut);
-    if (context) store.linkContext(std::move(*context), shortcut);
-}
 
 // The window in _NET_ACTIVE_WINDOW, as xprop reads it.
 std::string activeWindowId() {
@@ -54,16 +43,16 @@ public:
 void typesIntoAWindowThatNamesNoProcess(QivraProTypingTargetTest& test,
                                         const std::string& windowClass) {
     DataStore store;
-    addShortcut(store, "Greeting", {.keycode = keyK, .modifiers = ctrlAlt}, "KeyboardShortcut",
-                {{"text", std::string("Hello")}});
+    addShortcut(store, "Greeting", "Greeting", {.keycode = keyK, .modifiers = ctrlAlt},
+                "KeyboardShortcut", {{"text", std::string("Hello")}});
     Context inField;
     inField.id = store.nextContext();
     inField.name = "In the field";
     inField.contextType = ContextType::appActivated;
     inField.applicationPath =
         (test.home.path() / "data/applications/org.qivra.TestField.desktop").string();
-    addShortcut(store, "Field only", {.keycode = keyJ, .modifiers = ctrlAlt}, "KeyboardShortcut",
-                {{"text", std::string("X")}}, inField);
+    addShortcut(store, "Field only", "Field only", {.keycode = keyJ, .modifiers = ctrlAlt},
+                "KeyboardShortcut", {{"text", std::string("X")}}, inField);
     test.app = test.desktop.startQivraPro(QIVRA_PRO, store);
 
     const auto output = test.home.path() / "bare.txt";
@@ -118,13 +107,13 @@ TEST_F(QivraProTypingTargetTest, TwoRunsOnOneHotkeyNeverInterleaveTheirKeys) {
     const HotkeyTrigger chord{.keycode = keyH, .modifiers = ctrlAlt};
     DataStore store;
     // Ten characters a second: each word takes half a second to type.
-    addShortcut(store, "Say Hello", chord, "KeyboardShortcut",
+    addShortcut(store, "Say Hello", "Say Hello", chord, "KeyboardShortcut",
                 {{"text", std::string("Hello")}, {"charsPerSecond", std::int64_t{10}}});
-    addShortcut(store, "Say World", chord, "KeyboardShortcut",
+    addShortcut(store, "Say World", "Say World", chord, "KeyboardShortcut",
                 {{"text", std::string("World")}, {"charsPerSecond", std::int64_t{10}}});
     // It posts nothing and reports when done. (A failing command would open
     // its alert, which takes the focus from the field.)
-    addShortcut(store, "Moment", chord, "PauseShortcut", {{"duration", 0.05}});
+    addShortcut(store, "Moment", "Moment", chord, "PauseShortcut", {{"duration", 0.05}});
     store.shortcuts.back().actions.back().resultParams =
         ResultParams{.onSuccess = ResultAction::reportAndContinue};
     app = desktop.startQivraPro(QIVRA_PRO, store);

@@ -15,20 +15,16 @@
 
 #include "platform/qt/SymbolIcons.h"
 #include "platform/qt/SymbolImageProvider.h"
+#include "tests/support/QtTestApp.h"
 
 namespace qivra::testing {
 
-// The process's one QGuiApplication, made on first use (tests of one
-// program may run in one process) and left to the end of the process:
-// destroying it after the static objects it uses have gone crashes.
+// The process's one QGuiApplication (see processApplication), with the
+// editor's symbol theme.
 inline void ensureGuiApplication() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "tests";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QGuiApplication(argc, argv);
-    (void)app;
-    platform::SymbolIcons::installTheme();
+    processApplication<QGuiApplication>();
+    static const bool themed = (platform::SymbolIcons::installTheme(), true);
+    (void)themed;
 }
 
 // The QML engine of one test: Fusion style, the editor's symbols, and

@@ -95,7 +95,7 @@ TEST(SimSeams, AnUnansweredAlertHoldsTheMainThreadUntilItsStopClosesIt) {
 // the X11 tap does: in order, before the next intercepted press, until the
 // next look for them, which comes the batch interval after a look that
 // found keys and twice as long as the last wait after one that found none,
-// up to the cap.
+// up to the cap; while an intercepted key is held, not at all.
 TEST(SimSeams, EventTapHoldsObservedKeysBackOnlyAsLongAsItMay) {
     using Type = KeyEvent::Type;
     constexpr std::uint64_t command = 0x100000, shift = 0x20000, control = 0x40000;
@@ -127,6 +127,14 @@ TEST(SimSeams, EventTapHoldsObservedKeysBackOnlyAsLongAsItMay) {
               {key(0, Type::keyDown, 1), key(10, Type::keyDown, hotkey, command),
                key(20, Type::keyUp, hotkey, command), key(25, Type::keyUp, 1)},
               {{10, 1}, {10, hotkey}, {20, hotkey}, {70, 1}}},
+             {"while an intercepted key is held, observed keys come at once; after its release "
+              "they wait for the batch again",
+              {{hotkey, command}},
+              {key(0, Type::keyDown, 1), key(10, Type::keyDown, hotkey, command),
+               key(20, Type::keyUp, 1), key(25, Type::flagsChanged, shiftKey, shift),
+               key(30, Type::keyDown, 2), key(40, Type::keyUp, hotkey, command),
+               key(45, Type::keyUp, 2)},
+              {{10, 1}, {10, hotkey}, {20, 1}, {25, shiftKey}, {30, 2}, {40, hotkey}, {90, 2}}},
              {"prompt observation hands on each key at once",
               {{hotkey, command}},
               {prompt(0, true), key(0, Type::keyDown, 1),

@@ -42,8 +42,9 @@ protected:
     platform::SimScriptHost scripts;
     platform::SimPointerSynth pointer{loop};
     platform::SimKeySynth keys{loop};
-    FocusModePlugin plugin{focus, ControlCenterFocus(loop, accessibility, workspace, pointer, keys),
-                           scripts, loop, home.path()};
+    FocusModePlugin plugin{
+        focus, ControlCenterFocus(loop, accessibility, workspace, pointer, keys, nullptr), scripts,
+        loop, home.path()};
 };
 
 TEST_F(FocusModePluginTest, CommandsResolveFromExactNamesThenCodes) {
@@ -215,7 +216,7 @@ protected:
         pointer.whenPosted([this](const PointerEvent& event) {
             if (event.kind == PointerEvent::Kind::buttonUp) ax->clickAt(event.at);
         });
-        ControlCenterFocus focus(loop, *ax, *workspace, pointer, keys);
+        ControlCenterFocus focus(loop, *ax, *workspace, pointer, keys, nullptr);
         return testing::runOnWorker(loop, [&] { return focus.change(name, enable); }).result;
     }
 

@@ -17,6 +17,7 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/X11KeySynth.h"
 #include "platform/linux/X11PointerSynth.h"
+#include "platform/linux/X11WindowServer.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtPopupMenuPresenter.h"
@@ -176,8 +177,9 @@ protected:
     platform::QtClipboard clipboard{loop};
     platform::LinuxScriptHost scripts{folder.path()};
     FrontApplicationRecord record;
-    InterfacePlugin plugin{loop,    accessibility, workspace, record,
-                           pointer, keys,          clipboard, scripts};
+    platform::X11WindowServer windowServer{environment(), workspace};
+    InterfacePlugin plugin{loop, accessibility, workspace, record,       pointer,
+                           keys, clipboard,     scripts,   &windowServer};
     platform::QtScreen screen;
     WindowPlugin windows{loop, accessibility, workspace, record, pointer, &screen};
     MousePlugin mouse{loop, accessibility, workspace, record, pointer, &screen};

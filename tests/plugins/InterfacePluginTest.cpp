@@ -11,6 +11,7 @@
 #include "platform/sim/SimKeySynth.h"
 #include "platform/sim/SimPointerSynth.h"
 #include "platform/sim/SimScriptHost.h"
+#include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimWorkspace.h"
 #include "plugins/apps-windows-ui/accessibility/AccessibilityElements.h"
 #include "plugins/apps-windows-ui/ui-elements/SearchTexts.h"
@@ -151,11 +152,12 @@ protected:
         workspace = platform::SimWorkspace::fromFixture(desktop);
         ax = platform::SimAccessibility::fromFixture(desktop.value("accessibility", json::object()),
                                                      &loop);
+        windows = platform::SimWindowServer::fromFixture(desktop.value("windows", json::array()));
         pointer.whenPosted([this](const PointerEvent& event) {
             if (event.kind == PointerEvent::Kind::buttonUp) ax->clickAt(event.at);
         });
         plugin = std::make_unique<InterfacePlugin>(loop, *ax, *workspace, record, pointer, keys,
-                                                   clipboard, scripts);
+                                                   clipboard, scripts, windows.get());
     }
     auto run(AnyCodableMap data) {
         return runOnWorker(loop, [&] { return plugin->execute(data); });
@@ -180,6 +182,7 @@ protected:
     platform::VirtualTimeLoop loop;
     std::unique_ptr<platform::SimWorkspace> workspace;
     std::unique_ptr<platform::SimAccessibility> ax;
+    std::unique_ptr<platform::SimWindowServer> windows;
     platform::SimPointerSynth pointer{loop};
     platform::SimKeySynth keys{loop};
     platform::SimClipboard clipboard{loop};
@@ -202,6 +205,29 @@ TEST_F(InterfacePluginTest, PressesAndFallsBackToAClickAtTheCentre) {
     EXPECT_EQ(ax->presses("cancel"), 1) << "the click landed, so no press follows";
     const auto log = ax->log();
     EXPECT_NE(std::find(log.begin(), log.end(), "AXRaise main"), log.end());
+}
+
+// An overlay of the editor's own (as the live guide's) covers the screen and
+// lets clicks through: a click on a control under it lands on the control,
+// and the landing check finds it there, so no press follows.
+TEST_F(InterfacePluginTest, AClickThroughAnOverlayOfTheSameApplicationIsNotPressedAgain) {
+    json desktop = fixture();
+    json overlay = node("overlay", "AXWindow", "Live Guide Overlay", {0, 0, 1440, 900});
+    overlay["takesPointer"] = false;
+    overlay["children"] = json::array({node("marks", "AXGroup", "", {0, 0, 1440, 900})});
+    desktop["accessibility"]["applications"][0]["windows"].push_back(overlay);
+    desktop["windows"] = json::array(
+        {{{"id", 2}, {"pid", 201}, {"frame", {0, 0, 1440, 900}}, {"takesPointer", false}},
+         {{"id", 1}, {"pid", 201}, {"frame", {0, 0, 800, 600}}}});
+    use(desktop);
+    EXPECT_EQ(result(command(5, "Save")), "Did the UI Element command. \u201cSave\u201d.");
+    const platform::ScreenPoint centre{50, 25};
+    EXPECT_EQ(pointer.events(),
+              (std::vector<PointerEvent>{{PointerEvent::Kind::move, centre},
+                                         {PointerEvent::Kind::buttonDown, centre},
+                                         {PointerEvent::Kind::buttonUp, centre}}));
+    EXPECT_EQ(ax->presses("save"), 1) << "the click landed, so no press follows";
+    EXPECT_EQ(ax->presses("marks"), 0) << "the click passed through the overlay";
 }
 
 TEST_F(InterfacePluginTest, SetsTextDirectlyOrTypesItAfterSelectingAll) {

@@ -151,8 +151,8 @@ struct FocusOnDesktop {
     FocusOnDesktop(const std::string& desktops, const QDBusConnection& session,
                    const std::filesystem::path& home)
         : focus(testing::fakeEnvironment({{"XDG_CURRENT_DESKTOP", desktops}}), session),
-          plugin(focus, ControlCenterFocus(loop, accessibility, workspace, pointer, keys), scripts,
-                 loop, home) {}
+          plugin(focus, ControlCenterFocus(loop, accessibility, workspace, pointer, keys, nullptr),
+                 scripts, loop, home) {}
 
     platform::DesktopFocusService focus;
     platform::QtEventLoop loop;

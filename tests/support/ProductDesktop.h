@@ -128,14 +128,23 @@ inline pid_t activeWindowPid() {
     return static_cast<pid_t>(std::atoll(pid.c_str()));
 }
 
+// Adds a shortcut named `name` on `hotkey` running one command named
+// `actionName`, limited to `context` when given.
+inline void addShortcut(DataStore& store, const std::string& name, const std::string& actionName,
+                        HotkeyTrigger hotkey, std::string pluginClass, ActionData data,
+                        std::optional<Context> context = std::nullopt) {
+    const EntityID shortcut = store.nextShortcut();
+    store.shortcuts.push_back(Shortcut{.id = shortcut, .name = name});
+    store.linkAction({store.nextAction(), actionName, std::move(pluginClass), std::move(data)},
+                     shortcut);
+    store.linkLauncher({store.nextLauncher(), hotkey}, shortcut);
+    if (context) store.linkContext(std::move(*context), shortcut);
+}
+
 // One hotkey launcher runs one shortcut of one command.
 inline DataStore hotkeyStore(HotkeyTrigger hotkey, std::string pluginClass, ActionData data) {
     DataStore store;
-    const EntityID shortcut = store.nextShortcut();
-    store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Greeting"});
-    store.linkAction({store.nextAction(), "Greet", std::move(pluginClass), std::move(data)},
-                     shortcut);
-    store.linkLauncher({store.nextLauncher(), hotkey}, shortcut);
+    addShortcut(store, "Greeting", "Greet", hotkey, std::move(pluginClass), std::move(data));
     return store;
 }
 

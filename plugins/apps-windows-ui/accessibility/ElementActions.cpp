@@ -3,6 +3,7 @@
 #include "models/commands/ActionPlugin.h"
 #include "models/keys/ModifierFlags.h"
 #include "platform/text/Graphemes.h"
+#include "platform/windows/WindowAtPoint.h"
 #include "plugins/apps-windows-ui/accessibility/AccessibilityElements.h"
 
 namespace qivra::plugins {
@@ -18,12 +19,13 @@ constexpr std::uint16_t keyA = 0;
 
 ElementActions::ElementActions(platform::EventLoop& loop, platform::Accessibility& accessibility,
                                platform::Workspace& workspace, platform::PointerSynth& pointer,
-                               platform::KeySynth& keys)
+                               platform::KeySynth& keys, const platform::WindowServer* windows)
     : loop_(loop),
       accessibility_(accessibility),
       workspace_(workspace),
       pointer_(pointer),
-      keys_(keys) {}
+      keys_(keys),
+      windows_(windows) {}
 
 bool ElementActions::pause(double seconds) {
     return loop_.sleepFor(platform::seconds(seconds), ActionPlugin::stopToken());
@@ -47,7 +49,15 @@ bool ElementActions::clickLanded(const AXElement& element, platform::ScreenPoint
     if (pid < 1) return false;
     const AXElement application = accessibility_.applicationElement(pid);
     if (!application) return false;
-    AXElement at = accessibility_.elementAtPoint(application, point, std::nullopt);
+    // The application's window the click reached: the lookup then passes
+    // over one of its windows that lies above it and lets the pointer
+    // through.
+    std::optional<platform::ScreenRect> reached;
+    if (windows_)
+        if (const auto window = platform::windowTakingPointerAt(*windows_, point);
+            window && window->pid == pid)
+            reached = window->frame;
+    AXElement at = accessibility_.elementAtPoint(application, point, reached);
     for (int compared = 0; at && compared < hitTestDepth; ++compared) {
         if (accessibility_.sameElement(at, element)) return true;
         at = axElementAttribute(accessibility_, at, "AXParent");

@@ -7,6 +7,7 @@
 #include "platform/keyboard/KeySynth.h"
 #include "platform/pointer/PointerSynth.h"
 #include "platform/time/EventLoop.h"
+#include "platform/windows/WindowServer.h"
 #include "platform/workspace/Workspace.h"
 
 namespace qivra::plugins {
@@ -29,14 +30,17 @@ public:
     // The element at the point and its ancestors compared in a hit test.
     static constexpr int hitTestDepth = 8;
 
+    // `windows`, when given, tells which window a click reached; without
+    // it the landing check asks the element's application alone.
     ElementActions(platform::EventLoop& loop, platform::Accessibility& accessibility,
                    platform::Workspace& workspace, platform::PointerSynth& pointer,
-                   platform::KeySynth& keys);
+                   platform::KeySynth& keys, const platform::WindowServer* windows);
 
     // One left click at `point`: move, down, up.
     PluginResult postClick(platform::ScreenPoint point);
     // Whether the element at `point`, or one of its first seven ancestors,
-    // is `element`.
+    // is `element`: in the window of its application that the click there
+    // reached, not in one the pointer passes through (an overlay).
     bool clickLanded(const platform::AXElement& element, platform::ScreenPoint point);
     // Brings the element's application forward, raises its window and
     // clicks its centre (also pressing it when the click landed elsewhere);
@@ -66,6 +70,7 @@ private:
     platform::Workspace& workspace_;
     platform::PointerSynth& pointer_;
     platform::KeySynth& keys_;
+    const platform::WindowServer* windows_;
 };
 
 }  // namespace qivra::plugins

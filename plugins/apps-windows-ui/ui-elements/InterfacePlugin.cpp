@@ -28,12 +28,13 @@ std::string trimmedTitle(const AnyCodableMap& data) {
 InterfacePlugin::InterfacePlugin(platform::EventLoop& loop, platform::Accessibility& accessibility,
                                  platform::Workspace& workspace, FrontApplicationRecord& record,
                                  platform::PointerSynth& pointer, platform::KeySynth& keys,
-                                 platform::Clipboard& clipboard, platform::ScriptHost& scripts)
+                                 platform::Clipboard& clipboard, platform::ScriptHost& scripts,
+                                 const platform::WindowServer* windows)
     : loop_(loop),
       ax_(accessibility),
       clipboard_(clipboard),
       search_(accessibility, workspace, record),
-      actions_(loop, accessibility, workspace, pointer, keys),
+      actions_(loop, accessibility, workspace, pointer, keys, windows),
       sliders_(actions_, search_, scripts) {}
 
 std::optional<std::string> InterfacePlugin::validate(const AnyCodableMap& data) const {

@@ -62,7 +62,8 @@ public:
     InterfacePlugin(platform::EventLoop& loop, platform::Accessibility& accessibility,
                     platform::Workspace& workspace, FrontApplicationRecord& record,
                     platform::PointerSynth& pointer, platform::KeySynth& keys,
-                    platform::Clipboard& clipboard, platform::ScriptHost& scripts);
+                    platform::Clipboard& clipboard, platform::ScriptHost& scripts,
+                    const platform::WindowServer* windows);
 
     std::string_view pluginClass() const override { return className; }
     bool postsInput() const override { return true; }

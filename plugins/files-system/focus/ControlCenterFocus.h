@@ -24,8 +24,8 @@ class ControlCenterFocus {
 public:
     ControlCenterFocus(platform::EventLoop& loop, platform::Accessibility& accessibility,
                        platform::Workspace& workspace, platform::PointerSynth& pointer,
-                       platform::KeySynth& keys)
-        : actions_(loop, accessibility, workspace, pointer, keys),
+                       platform::KeySynth& keys, const platform::WindowServer* windows)
+        : actions_(loop, accessibility, workspace, pointer, keys, windows),
           accessibility_(accessibility),
           workspace_(workspace) {}
 
