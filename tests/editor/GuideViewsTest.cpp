@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtQuickTest/quicktest.h>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -173,8 +174,11 @@ protected:
         ASSERT_NE(panel, nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(panel->opacity(), 1.0, 5000);
     }
-    // The pointer moved to the middle of the named item.
+    // The pointer moved to the middle of the named item, where it is drawn:
+    // a sheet just opened is laid out over several frames and its items move
+    // until the window has no layout left to do.
     void moveTo(const QString& name) {
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(host->window())) << "the window lays out";
         auto* target = item(name);
         ASSERT_NE(target, nullptr) << name.toStdString();
         const QPointF middle =
