@@ -64,7 +64,7 @@ QVEngine::QVEngine(Dependencies dependencies)
       lastLocalEditTime_(d_.loop.now()),
       persistTimer_(d_.loop),
       menuRefreshTimer_(d_.loop),
-      snapshot_(std::make_shared<const DataStore>()),
+      snapshot_(std::make_shared<DataStore>()),
       hotkeyMatcher_(hotkeyManager_, d_.loop, d_.debugLog, hotkeyRecording_,
                      {[this] {
                           return HotkeyActivation::launchersWithActiveTarget(*dataStore,
@@ -74,20 +74,12 @@ QVEngine::QVEngine(Dependencies dependencies)
                       [this](EntityID launcher) { fireShortcutsForLauncher(launcher); }}),
       feedbackSounds_(d_.loop),
       saves_(d_.loop) {
-    // Every change of the store replaces the workers' snapshot; the one it
+    // Every change of the store renews the workers' snapshot; the one it
     // replaces tells the hotkeys what the edit changed. A change of the
     // settings alone leaves the hotkeys and their targets as they were: as
     // the snapshot holds every block of the store, an edit of a record
     // gives its table a block of its own, and a settings-only edit none.
-    dataStore.stream().subscribe([this](const DataStore& store) {
-        auto snapshot = std::make_shared<const DataStore>(store);
-        std::shared_ptr<const DataStore> previous;
-        {
-            std::lock_guard lock(snapshotMutex_);
-            previous = std::exchange(snapshot_, std::move(snapshot));
-        }
-        if (!sharesRecords(*previous, store)) noteHotkeyLaunchers(*previous, store);
-    });
+    dataStore.stream().subscribe([this](const DataStore& store) { publishSnapshot(store); });
 }
 
 QVEngine::~QVEngine() {
@@ -162,6 +154,32 @@ void QVEngine::registerPlugins() {
     seams.volumeMounter = d_.volumeMounter;
     seams.debugNote = [&log = d_.debugLog](const std::string& line) { log.write(line); };
     registerActionPlugins(pluginRunner_, seams);
+}
+
+void QVEngine::publishSnapshot(const DataStore& store) {
+    // Only this thread replaces the snapshot: it reads it without the lock.
+    const bool sameRecords = sharesRecords(*snapshot_, store);
+    if (sameRecords) {
+        std::lock_guard lock(snapshotMutex_);
+        // No reader holds the snapshot, and none can take it while the lock
+        // is held: it takes the store's settings and counters in place (its
+        // record tables hold the store's records already), sparing an
+        // allocation and a reference count per table.
+        if (snapshot_.use_count() == 1) {
+            // A reader on another thread may just have let go of it: its
+            // reads happen before these writes.
+            std::atomic_thread_fence(std::memory_order_acquire);
+            *snapshot_ = store;
+            return;
+        }
+    }
+    auto snapshot = std::make_shared<DataStore>(store);
+    std::shared_ptr<DataStore> previous;
+    {
+        std::lock_guard lock(snapshotMutex_);
+        previous = std::exchange(snapshot_, std::move(snapshot));
+    }
+    if (!sameRecords) noteHotkeyLaunchers(*previous, store);
 }
 
 std::shared_ptr<const DataStore> QVEngine::dataStoreSnapshot() const {

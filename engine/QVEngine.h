@@ -427,8 +427,13 @@ private:
     platform::Timer menuRefreshTimer_;
     std::optional<std::string> lastFailure_;  // the autosave's last reported failure key
 
+    // The workers' snapshot of the store; unchanged while anyone else holds
+    // it. Taken and replaced under the mutex.
     mutable std::mutex snapshotMutex_;
-    std::shared_ptr<const DataStore> snapshot_;
+    std::shared_ptr<DataStore> snapshot_;
+    // After a change of the store: the snapshot becomes the store, the
+    // hotkeys follow an edit of the records.
+    void publishSnapshot(const DataStore& store);
     std::once_flag mcpBridgeMade_;
     std::unique_ptr<remote::MCPBridge> mcpBridge_;
 

@@ -129,18 +129,19 @@ QString PreferencesViewModel::productDomain() const {
 
 void PreferencesViewModel::noteStoreChanged() {
     const auto& now = d_.engine->dataStore->preferences;
+    // Read only: a mutable access would give the panes' record a copy of
+    // its own while the store's spare still holds its block.
+    const SharedRecord<Preferences>& shown = shownPreferences_;
     // Most changes of the store leave the settings' block alone.
-    if (sharesBlock(now, shownPreferences_)) return;
+    if (sharesBlock(now, shown)) return;
     // The speech pane shows the settings and the speech service's state,
     // which it follows itself.
     if (speech_) Q_EMIT speech_->changed();
     // A pane's edit of one field, when nothing else changed the settings
     // since the panes last heard: that field is the change, compared with
     // nothing (its panes read it again even when it was written unchanged).
-    const bool oneField =
-        fieldEdit_ && fieldEdit_->before == &*shownPreferences_ && fieldEdit_->made == &*now;
-    const auto changed =
-        oneField ? fieldEdit_->field : Preferences::differingFields(*shownPreferences_, *now);
+    const bool oneField = fieldEdit_ && fieldEdit_->before == &*shown && fieldEdit_->made == &*now;
+    const auto changed = oneField ? fieldEdit_->field : Preferences::differingFields(*shown, *now);
     shownPreferences_ = now;
     if (changed.none()) return;
     for (PrefsPaneModel* pane : std::initializer_list<PrefsPaneModel*>{
@@ -150,11 +151,11 @@ void PreferencesViewModel::noteStoreChanged() {
 
 PreferencesBinding PreferencesViewModel::paneBinding() {
     PreferencesBinding binding = preferencesBinding(d_.engine);
-    binding.editField = [this, edit = binding.edit](std::size_t position,
-                                                    const PreferencesBinding::Change& change) {
+    binding.editField = [this, editField = binding.editField](
+                            std::size_t position, const PreferencesBinding::Change& change) {
         fieldEdit_ = FieldEdit{{}, &*d_.engine->dataStore->preferences, nullptr};
         fieldEdit_->field.set(position);
-        edit([&](Preferences& edited) {
+        editField(position, [&](Preferences& edited) {
             change(edited);
             fieldEdit_->made = &edited;
         });

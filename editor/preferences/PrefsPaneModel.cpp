@@ -7,8 +7,12 @@ namespace qivra::editor {
 
 PreferencesBinding preferencesBinding(std::shared_ptr<QVEngine> engine) {
     return {[engine]() -> const Preferences& { return *engine->dataStore->preferences; },
-            [engine](const std::function<void(Preferences&)>& change) {
+            [engine](const PreferencesBinding::Change& change) {
                 engine->dataStore.edit([&](DataStore& store) { change(*store.preferences); });
+            },
+            [engine](std::size_t position, const PreferencesBinding::Change& change) {
+                engine->dataStore.edit(
+                    [&](DataStore& store) { change(store.preferences.ownField(position)); });
             }};
 }
 

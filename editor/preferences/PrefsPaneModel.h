@@ -17,17 +17,19 @@ namespace qivra::editor {
 
 // The one binding every Preferences pane and sheet edits through: `read`
 // sees the engine store's preferences where they are (valid until the next
-// change of the store), `edit` changes them in the store (which copies them
-// first while a snapshot shares them), announced to every observer of the
-// engine at once, and asks for no save (the store reaches its file with the
-// engine's next save). A read never copies the record.
+// change of the store), `edit` changes them in the store (which brings its
+// spare record up to date first while a snapshot shares them), announced to
+// every observer of the engine at once, and asks for no save (the store
+// reaches its file with the engine's next save). A read never copies the
+// record.
 struct PreferencesBinding {
     using Change = std::function<void(Preferences&)>;
     std::function<const Preferences&()> read;
     std::function<void(const Change&)> edit;
     // As `edit`, for a change that writes the field at `position` (in
-    // Preferences::forEachMember's order) and no other, so that what shows
-    // the settings need compare only that field; none: `edit` serves.
+    // Preferences::forEachMember's order) and no other, so that the store
+    // and what shows the settings need copy and compare only that field;
+    // none: `edit` serves.
     std::function<void(std::size_t position, const Change&)> editField = {};
 };
 PreferencesBinding preferencesBinding(std::shared_ptr<QVEngine> engine);

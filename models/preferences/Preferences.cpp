@@ -152,6 +152,13 @@ Preferences::FieldSet Preferences::differingFields(const Preferences& a, const P
     return differing;
 }
 
+void Preferences::assignField(std::size_t position, Preferences& to, const Preferences& from) {
+    std::size_t at = 0;
+    forEachMember([&](const char*, auto member) __attribute__((always_inline)) {
+        if (at++ == position) to.*member = from.*member;
+    });
+}
+
 void to_json(Json& out, const Preferences& preferences) {
     out = Json::object();
     Preferences::forEachField(preferences, [&](const char* key, const auto& field) {

@@ -113,6 +113,8 @@ struct Preferences {
     static std::optional<std::size_t> fieldPosition(std::string_view key);
     // The positions of the fields whose values differ between `a` and `b`.
     static FieldSet differingFields(const Preferences& a, const Preferences& b);
+    // Copies the field at `position` of `from` into `to`.
+    static void assignField(std::size_t position, Preferences& to, const Preferences& from);
 
     void applyQuietDefaultsIfNeeded();
 

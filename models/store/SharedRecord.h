@@ -13,9 +13,21 @@
 // One thread uses a holder at a time; copies of it may be read on other
 // threads meanwhile. A reference stays valid until the block is given up:
 // an assignment, or a mutable access while a copy shares the block.
+//
+// A holder that is changed again and again while copies come and go (the
+// engine's store, whose snapshot shares the settings until the next edit)
+// keeps the block it last gave up as a spare: once no copy holds it any
+// more, the next change that needs a block of its own brings the spare up
+// to date and changes that, rather than allocating a copy and freeing the
+// old block. A change announced as one of a single field (ownField) lets
+// the next one bring the spare up to date by that field alone, so a run of
+// such changes copies no whole record. A copy of the holder shares its
+// block, never its spare.
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "models/json/FieldReader.h"
@@ -28,11 +40,22 @@ class SharedRecord {
 public:
     SharedRecord() : block_(std::make_shared<T>()) {}
     SharedRecord(T record) : block_(std::make_shared<T>(std::move(record))) {}
+    SharedRecord(const SharedRecord& other) : block_(other.block_) {}
+    SharedRecord& operator=(const SharedRecord& other) {
+        block_ = other.block_;
+        spareLacks_.reset();
+        return *this;
+    }
+    SharedRecord(SharedRecord&&) noexcept = default;
+    SharedRecord& operator=(SharedRecord&&) noexcept = default;
 
     const T& operator*() const { return *block_; }
     const T* operator->() const { return block_.get(); }
-    T& operator*() { return own(); }
-    T* operator->() { return &own(); }
+    T& operator*() { return own(std::nullopt); }
+    T* operator->() { return &own(std::nullopt); }
+    // A mutable access for a change of the field at `position` (as
+    // T::assignField counts them) and no other.
+    T& ownField(std::size_t position) { return own(position); }
 
     // Whether both hold the very same block: then neither has changed the
     // record since one was copied from the other.
@@ -45,18 +68,36 @@ public:
     }
 
 private:
-    T& own() {
+    // For a change of the field `field`, or of any when none.
+    T& own(std::optional<std::size_t> field) {
         if (block_.use_count() == 1) {
             // A reader on another thread may just have let go of its copy:
             // its reads happen before these writes.
             std::atomic_thread_fence(std::memory_order_acquire);
+            // The spare falls further behind.
+            if (spareLacks_ != field) spareLacks_.reset();
+        } else if (spare_ && spare_.use_count() == 1) {
+            // As above for the spare's last reader.
+            std::atomic_thread_fence(std::memory_order_acquire);
+            if (spareLacks_)
+                T::assignField(*spareLacks_, *spare_, std::as_const(*block_));
+            else
+                *spare_ = std::as_const(*block_);
+            block_.swap(spare_);
+            spareLacks_ = field;
         } else {
-            block_ = std::make_shared<T>(std::as_const(*block_));
+            spare_ = std::exchange(block_, std::make_shared<T>(std::as_const(*block_)));
+            spareLacks_ = field;
         }
         return *block_;
     }
 
     std::shared_ptr<T> block_;
+    // The block last given up, while copies may still hold it; none at first.
+    std::shared_ptr<T> spare_;
+    // The one field by which the spare differs from the block; none when
+    // that is not known.
+    std::optional<std::size_t> spareLacks_;
 };
 
 // Stored as the record itself.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <atomic>
+#include <thread>
 
 #include "engine/PluginRegistry.h"
 #include "platform/files/AtomicFile.h"
@@ -489,6 +490,70 @@ TEST_F(QVEngineTest, AnEditMadeWhileItsCredentialsMoveKeepsTheNewerValue) {
         [](DataStore& store) { store.actions[0].data["apiKey"] = AnyCodable("sk-newer"); });
     loop.runUntilIdle();
     EXPECT_EQ(engine->dataStore->actions[0].data.at("apiKey"), AnyCodable("sk-newer"));
+}
+
+// The workers' snapshot while the settings are edited on the main thread,
+// field by field and whole: a reader on another thread sees only whole
+// edits (the two fields each round writes agree), never an edit undone,
+// and a snapshot it holds stays as it was taken, whether the engine renews
+// the one nobody holds in place or makes another.
+TEST_F(QVEngineTest, ReadersOnOtherThreadsSeeWholeSnapshotsThatNeverChangeWhileHeld) {
+    auto engine = makeEngine();
+    const auto rate = Preferences::fieldPosition("speechRate");
+    ASSERT_TRUE(rate);
+    const auto wholeEdits = [](const DataStore& store) {
+        const auto ahead = store.preferences->speechRate - store.preferences->listenDuration;
+        return (ahead == 0 || ahead == 2) &&
+               store.preferences->listenDuration == store.nextActionID;
+    };
+    const auto held = engine->dataStoreSnapshot();
+    const Preferences heldAtFirst = *held->preferences;
+    engine->dataStore.edit([](DataStore& store) {
+        store.preferences->speechRate = store.preferences->listenDuration = 1000;
+        store.nextActionID = 1000;
+    });
+
+    std::atomic<bool> editing = true;
+    std::atomic<int> torn = 0, undone = 0, changedWhileHeld = 0, reads = 0;
+    std::thread reader([&] {
+        std::int64_t last = 0;
+        do {
+            const auto snapshot = engine->dataStoreSnapshot();
+            // Values, not a copy of the store: a copy would hold its blocks.
+            const Preferences first = *snapshot->preferences;
+            const std::uint32_t firstCounter = snapshot->nextActionID;
+            if (!wholeEdits(*snapshot)) ++torn;
+            if (first.speechRate < last) ++undone;
+            last = first.speechRate;
+            for (int look = 0; look < 50; ++look)
+                if (*snapshot->preferences != first || snapshot->nextActionID != firstCounter)
+                    ++changedWhileHeld;
+            ++reads;
+        } while (editing);
+    });
+    // Each round writes the rate alone, then the rate's partner and the
+    // counter in one edit.
+    for (std::int64_t round = 1; round <= 20000; ++round) {
+        const std::int64_t value = 1000 + 2 * round;
+        engine->dataStore.edit(
+            [&](DataStore& store) { store.preferences.ownField(*rate).speechRate = value; });
+        engine->dataStore.edit([&](DataStore& store) {
+            store.preferences->listenDuration = value;
+            store.nextActionID = static_cast<std::uint32_t>(value);
+        });
+    }
+    editing = false;
+    reader.join();
+
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_EQ(torn.load(), 0) << "a snapshot mixed two edits";
+    EXPECT_EQ(undone.load(), 0) << "a later snapshot was older";
+    EXPECT_EQ(changedWhileHeld.load(), 0) << "a held snapshot changed";
+    EXPECT_EQ(*held->preferences, heldAtFirst);
+    const auto now = engine->dataStoreSnapshot();
+    EXPECT_EQ(now->preferences->speechRate, 1000 + 2 * 20000);
+    EXPECT_EQ(now->preferences->listenDuration, 1000 + 2 * 20000);
+    EXPECT_EQ(*now->preferences, *engine->dataStore->preferences);
 }
 
 }  // namespace

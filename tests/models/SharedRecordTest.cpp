@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
+#include <random>
+#include <string>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -82,6 +86,68 @@ TEST(SharedRecordTest, CopiesReadOnOtherThreadsKeepTheirSettings) {
         reader.join();
     EXPECT_EQ(wrongReads, 0);
     EXPECT_EQ(before.preferences->speechVoice, "Samantha");
+}
+
+// Every field of `record` changed, each to a value of its own per `round`.
+Preferences changedRecord(int round) {
+    Preferences record;
+    Preferences::forEachField(record, [&](const char*, auto& field) {
+        using Field = std::decay_t<decltype(field)>;
+        if constexpr (std::is_same_v<Field, bool>)
+            field = round % 2 == 0 ? !field : field;
+        else if constexpr (std::is_same_v<Field, std::string>)
+            field += std::to_string(round);
+        else if constexpr (std::is_same_v<Field, std::optional<std::string>>)
+            field = std::to_string(round) + ",1";
+        else
+            field += static_cast<Field>(round + 1);
+    });
+    return record;
+}
+
+// A store edited field by field and whole, while copies are taken, kept
+// and let go in between: after each step it holds what a plain record
+// edited the same way holds, and every copy still holds what it held when
+// it was taken, however the store reuses the blocks it gave up.
+TEST(SharedRecordTest, FieldAndWholeEditsAmidCopiesKeepTheStoreAndEveryCopyRight) {
+    DataStore store;
+    Preferences expected;
+    std::vector<std::pair<DataStore, Preferences>> copies;
+    std::mt19937 steps(69);
+    for (int step = 0; step < 3000; ++step) {
+        const Preferences source = changedRecord(step % 5);
+        const auto position =
+            std::uniform_int_distribution<std::size_t>(0, Preferences::fieldCount - 1)(steps);
+        switch (std::uniform_int_distribution<int>(0, 5)(steps)) {
+            case 0:
+                copies.emplace_back(store, expected);
+                break;
+            case 1:
+                if (!copies.empty()) copies.erase(copies.begin());
+                break;
+            case 2:
+            case 3:
+                Preferences::assignField(position, store.preferences.ownField(position), source);
+                Preferences::assignField(position, expected, source);
+                break;
+            case 4:
+                store.preferences->speechVoice = source.speechVoice;
+                store.preferences->paletteItemsImageSize = source.paletteItemsImageSize;
+                expected.speechVoice = source.speechVoice;
+                expected.paletteItemsImageSize = source.paletteItemsImageSize;
+                break;
+            case 5: {
+                DataStore other;
+                *other.preferences = source;
+                store.preferences = other.preferences;
+                expected = source;
+                break;
+            }
+        }
+        ASSERT_EQ(*std::as_const(store.preferences), expected) << "after step " << step;
+        for (const auto& [copy, held] : copies)
+            ASSERT_EQ(*copy.preferences, held) << "a copy changed at step " << step;
+    }
 }
 
 }  // namespace

@@ -44,21 +44,34 @@ public:
         return found;
     }
     // The centre of the element named `name` (of `role` when one is given)
-    // once two reads in a row find it in the same place, so a click lands on
-    // it rather than where a window being placed or a sheet growing had it;
-    // nothing when it does not settle within `seconds`.
+    // once it has kept its place across several frames of its window, so a
+    // click lands on it rather than where a window being placed, a sheet
+    // growing or a page gliding after a wheel turn had it (a click on a
+    // gliding page only stops it); nothing when it does not settle within
+    // `seconds`. A glide moves the page on every frame, and even its slow
+    // end moves it by pixels over `settleSpan`: reads that agree over that
+    // span, from the end of the first to the start of the last, saw it at
+    // rest. Two reads a moment apart can fall within one frame.
     std::optional<Point> settledCentreOf(pid_t pid, const std::string& name,
                                          std::optional<AtspiRole> role, int seconds = 20) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        std::optional<Point> before;
-        while (std::chrono::steady_clock::now() < deadline) {
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        std::optional<Point> held;
+        Clock::time_point heldSince;
+        for (auto readStart = Clock::now(); readStart < deadline; readStart = Clock::now()) {
             const auto now = centreOf(pid, name, role);
-            if (now && before && now->x == before->x && now->y == before->y) return now;
-            before = now;
+            if (now && held && now->x == held->x && now->y == held->y) {
+                if (readStart - heldSince >= settleSpan) return now;
+            } else {
+                held = now;
+                heldSince = Clock::now();
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return std::nullopt;
     }
+    // Six frames of a 60 Hz window.
+    static constexpr std::chrono::milliseconds settleSpan{100};
     // The text held by the shown element named `name` (of `role` when one
     // is given): a field's contents, say.
     std::optional<std::string> textOf(pid_t pid, const std::string& name,
