@@ -27,6 +27,12 @@ protected:
         EXPECT_NE(window, nullptr) << qml.warnings().join("\n").toStdString();
         return window;
     }
+    // The standalone canvas with 60 lines, more than it shows at once.
+    QQuickWindow* showLongCanvas() {
+        for (int i = 0; i < 60; ++i)
+            canvas.addText("Line " + std::to_string(i));
+        return show("standalone");
+    }
     QQuickItem* item(QQuickWindow& window, const char* name) {
         return testing::QmlWindows::findItem(window.contentItem(), QString::fromUtf8(name));
     }
@@ -70,9 +76,7 @@ TEST_F(CoachCanvasScreenshotTest, TheStandaloneCanvasEmptyThenWithTheDemo) {
 }
 
 TEST_F(CoachCanvasScreenshotTest, ANewLastRowScrollsALongCanvasToItsEnd) {
-    for (int i = 0; i < 60; ++i)
-        canvas.addText("Line " + std::to_string(i));
-    auto* window = show("standalone");
+    auto* window = showLongCanvas();
     ASSERT_NE(window, nullptr);
     auto* rows = item(*window, "canvasRows");
     ASSERT_NE(rows, nullptr);
@@ -89,9 +93,7 @@ TEST_F(CoachCanvasScreenshotTest, ANewLastRowScrollsALongCanvasToItsEnd) {
 }
 
 TEST_F(CoachCanvasScreenshotTest, ALongCanvasHasAScrollBarUnderThePointerThatScrollsIt) {
-    for (int i = 0; i < 60; ++i)
-        canvas.addText("Line " + std::to_string(i));
-    auto* window = show("standalone");
+    auto* window = showLongCanvas();
     ASSERT_NE(window, nullptr);
     auto* rows = item(*window, "canvasRows");
     ASSERT_NE(rows, nullptr);

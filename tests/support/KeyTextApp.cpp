@@ -9,8 +9,6 @@
 // went from empty to holding some, the rest the text, written atomically
 // once the keys of a burst have been read; it first appears, empty, once the
 // window holds the keyboard focus.
-#include <time.h>
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
@@ -19,14 +17,9 @@
 #include <string>
 
 #include "platform/files/AtomicFile.h"
+#include "tests/support/TypingTargetApp.h"
 
 namespace {
-
-long long monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
-}
 
 class KeyText final : public QWidget {
 public:
@@ -61,7 +54,7 @@ protected:
             return;
         }
         selected_ = false;
-        if (wasEmpty && !text_.isEmpty()) filled_ = monotonicNanoseconds();
+        if (wasEmpty && !text_.isEmpty()) filled_ = qivra::testing::monotonicNanoseconds();
         if (!scheduled_) QTimer::singleShot(0, this, [this] { write(); });
         scheduled_ = true;
     }
@@ -85,16 +78,6 @@ int main(int argc, char** argv) {
     KeyText window(argv[1]);
     window.show();
     window.activateWindow();
-    // Ready once focused: poll briefly, as focus comes from the window manager.
-    QTimer ready;
-    QObject::connect(&ready, &QTimer::timeout, [&] {
-        if (!window.hasFocus() || !window.isActiveWindow()) {
-            window.activateWindow();
-            return;
-        }
-        ready.stop();
-        window.write();
-    });
-    ready.start(10);
+    qivra::testing::whenFocused(window, [&window] { window.write(); });
     return QApplication::exec();
 }

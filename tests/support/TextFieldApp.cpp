@@ -5,8 +5,6 @@
 // to holding text, the rest the text. The file first appears, empty, once the
 // field holds the keyboard focus. A second argument is the field's first
 // text, selected.
-#include <time.h>
-
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
@@ -14,16 +12,7 @@
 #include <string>
 
 #include "platform/files/AtomicFile.h"
-
-namespace {
-
-long long monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
-}
-
-}  // namespace
+#include "tests/support/TypingTargetApp.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -49,23 +38,13 @@ int main(int argc, char** argv) {
     };
     QString before;
     QObject::connect(&field, &QLineEdit::textChanged, [&](const QString& text) {
-        if (before.isEmpty() && !text.isEmpty()) filled = monotonicNanoseconds();
+        if (before.isEmpty() && !text.isEmpty()) filled = qivra::testing::monotonicNanoseconds();
         before = text;
         if (!scheduled) QTimer::singleShot(0, write);
         scheduled = true;
     });
     field.show();
     field.activateWindow();
-    // Ready once focused: poll briefly, as focus comes from the window manager.
-    QTimer ready;
-    QObject::connect(&ready, &QTimer::timeout, [&] {
-        if (!field.hasFocus() || !field.isActiveWindow()) {
-            field.activateWindow();
-            return;
-        }
-        ready.stop();
-        write();
-    });
-    ready.start(10);
+    qivra::testing::whenFocused(field, write);
     return QApplication::exec();
 }
