@@ -56,12 +56,12 @@ void BM_PreferencesFirstFrame(benchmark::State& state) {
 void BM_PreferencesPaneShown(benchmark::State& state) {
     Session session;
     session.seams.defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, state.range(0));
-    QQmlIncubationController* incubation = nullptr;
     for (auto _ : state) {
         PreferencesWindowHost host(bench::editorQml(), nullptr,
                                    [&] { return session.preferences(); });
         host.open();
-        if (!incubation) incubation = bench::editorQml().incubationController();
+        // The window's own: it goes with the window.
+        QQmlIncubationController* incubation = bench::editorQml().incubationController();
         // The window shows its first frame, then makes the pane.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!host.window()->findChild<QObject*>("prefsPane") ||
