@@ -67,32 +67,19 @@ ToolBar {
         }
         Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
         Caption { objectName: "footerVersion"; text: bar.editor.versionLabel }
-        // A plain item with its own tap and hover handlers.
-        Item {
+        PlainButton {
             id: helpButton
             objectName: "helpButton"
             implicitWidth: 24
             implicitHeight: 24
-            activeFocusOnTab: true
-            ToolTip.visible: helpHover.hovered
-            ToolTip.text: qsTr("Open Manual")
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("Open Manual")
-            Accessible.onPressAction: bar.editor.openManual()
-            Keys.onSpacePressed: bar.editor.openManual()
-            TapHandler {
-                id: helpTap
-                onTapped: bar.editor.openManual()
-            }
-            HoverHandler {
-                id: helpHover
-            }
+            tip: qsTr("Open Manual")
+            onClicked: bar.editor.openManual()
             Image {
                 anchors.centerIn: parent
                 width: 20
                 height: 20
                 sourceSize: Qt.size(20, 20)
-                opacity: helpTap.pressed ? 0.7 : 1.0
+                opacity: helpButton.pressed ? 0.7 : 1.0
                 source: "image://symbol/questionmark.circle.fill?color=" + encodeURIComponent("#3584e4")
             }
         }

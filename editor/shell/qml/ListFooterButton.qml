@@ -2,40 +2,22 @@ import QtQuick
 import QtQuick.Controls
 
 // The plus or minus button under a list: no bezel; dimmed when disabled,
-// 70% opacity and 94% size while pressed. A plain item with its own tap and
-// hover handlers: a control per button costs the window's first frame
-// several times as much.
-Item {
+// 70% opacity and 94% size while pressed.
+PlainButton {
     id: button
 
     // "add" or "remove"
     property string glyph: "add"
     property bool compact: false
     property string helpText: ""
-    readonly property alias pressed: tap.pressed
 
     readonly property int symbolSize: compact ? 15 : 18
     readonly property int side: compact ? 22 : 28
 
-    signal clicked()
-
     implicitWidth: side
     implicitHeight: side
-    activeFocusOnTab: true
-    ToolTip.visible: helpText !== "" && hover.hovered
-    ToolTip.text: helpText
-    Accessible.role: Accessible.Button
+    tip: helpText
     Accessible.name: helpText !== "" ? helpText : glyph === "add" ? qsTr("Add") : qsTr("Remove")
-    Accessible.onPressAction: if (enabled) button.clicked()
-    Keys.onSpacePressed: button.clicked()
-
-    TapHandler {
-        id: tap
-        onTapped: button.clicked()
-    }
-    HoverHandler {
-        id: hover
-    }
 
     Image {
         anchors.centerIn: parent
