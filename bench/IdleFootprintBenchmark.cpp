@@ -13,7 +13,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -23,6 +22,7 @@
 #include "platform/files/AtomicFile.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/support/ProcessCpu.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TrayDesktop.h"
 
@@ -56,20 +56,6 @@ long field(const std::string& listing, const std::string& key) {
     return std::strtol(listing.c_str() + at + key.size() + 2, nullptr, 10);
 }
 
-// Clock ticks spent on the CPU, user and system.
-double cpuSeconds(pid_t pid) {
-    const std::string stat = procFile(pid, "stat");
-    // Fields after the command's closing parenthesis: state is the 3rd;
-    // utime and stime the 14th and 15th.
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string skip;
-    for (int i = 3; i < 14; ++i)
-        fields >> skip;
-    double user = 0, system = 0;
-    fields >> user >> system;
-    return (user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
 struct Footprint {
     double residentMB = 0;
     double proportionalMB = 0;
@@ -86,9 +72,9 @@ struct Footprint {
 Footprint footprint(pid_t pid) {
     Footprint figures;
     std::this_thread::sleep_for(settle);
-    const double before = cpuSeconds(pid);
+    const double before = testing::cpuSeconds(pid);
     std::this_thread::sleep_for(cpuSpan);
-    figures.cpuMs = (cpuSeconds(pid) - before) * 1000;
+    figures.cpuMs = (testing::cpuSeconds(pid) - before) * 1000;
     const std::string rollup = "\n" + procFile(pid, "smaps_rollup");
     figures.residentMB = static_cast<double>(field(rollup, "Rss")) / 1024;
     figures.proportionalMB = static_cast<double>(field(rollup, "Pss")) / 1024;

@@ -4,8 +4,9 @@
 // the same text in the same run. A text field lays its whole line out again
 // for every key, which makes it the bound for any typist as the line grows;
 // an extra part types the same texts into a window that lays out no line, so
-// that the typists themselves are compared. Runs under
-// scripts/desktop-session.
+// that the typists themselves are compared. Each typist's line says how busy
+// the receiving window's process was meanwhile: near 100% it, not the typist,
+// set the pace. Runs under scripts/desktop-session.
 #include <time.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 
 #include "platform/linux/X11KeySynth.h"
 #include "platform/text/Graphemes.h"
+#include "tests/support/ProcessCpu.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
 // Xlib last: its macros (None, Bool…) break the headers above.
@@ -72,13 +74,15 @@ bool clear(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop) {
 struct Run {
     double seconds = 0;
     bool exact = false;
-    std::string seen;  // what the field held at the end
+    std::string seen;         // what the field held at the end
+    double receiverBusy = 0;  // the receiving window's CPU time over `seconds`
 };
 
 // Starts typing with `type`, and waits for the field to hold `text`, or to
 // stand still for two seconds once `type` returned.
 template <class F>
 Run timeTyping(const testing::FieldDesktop& desktop, const std::string& text, F type) {
+    const double cpuBefore = testing::cpuSeconds(desktop.fieldPid());
     const long long start = monotonicNanoseconds();
     type();
     std::string seen = desktop.text();
@@ -90,7 +94,9 @@ Run timeTyping(const testing::FieldDesktop& desktop, const std::string& text, F 
             changed = monotonicNanoseconds();
         }
     }
-    return {(changed - start) / 1e9, seen == text, seen};
+    const double seconds = (changed - start) / 1e9;
+    return {seconds, seen == text, seen,
+            (testing::cpuSeconds(desktop.fieldPid()) - cpuBefore) / seconds};
 }
 
 double percentile(std::vector<double> values, double p) {
@@ -150,10 +156,10 @@ bool typeBoth(const testing::FieldDesktop& desktop, const char* label, const std
     const Run xdotool = typeXdotool(clearing, desktop, text);
     const double oursRate = characters / ours.seconds, xdotoolRate = characters / xdotool.seconds;
     std::printf("typing %zu characters of %s into %s\n", characters, label, receiver);
-    std::printf("  X11KeySynth        %8.0f chars/s  %s\n", oursRate,
-                ours.exact ? "exact" : "LOST OR REORDERED");
-    std::printf("  xdotool --delay 0  %8.0f chars/s  %s\n", xdotoolRate,
-                xdotool.exact ? "exact" : "LOST OR REORDERED");
+    std::printf("  X11KeySynth        %8.0f chars/s  %-17s  receiver busy %3.0f%%\n", oursRate,
+                ours.exact ? "exact" : "LOST OR REORDERED", ours.receiverBusy * 100);
+    std::printf("  xdotool --delay 0  %8.0f chars/s  %-17s  receiver busy %3.0f%%\n", xdotoolRate,
+                xdotool.exact ? "exact" : "LOST OR REORDERED", xdotool.receiverBusy * 100);
     std::printf("  ratio              %8.2f\n", oursRate / xdotoolRate);
     if (refused) std::printf("  ours refused byte %zu: %s\n", refusedAt, refused->reason().c_str());
     if (!ours.exact) {
