@@ -133,9 +133,8 @@ Run typeXdotool(platform::X11KeySynth& synth, const testing::FieldDesktop& deskt
                 const std::string& text) {
     if (!clear(synth, desktop)) throw std::runtime_error("the field does not clear");
     return timeTyping(desktop, text, [&] {
-        testing::ChildProcess program({"xdotool", "type", "--delay", "0", text});
-        while (program.running())
-            std::this_thread::yield();
+        // Waited for asleep: a waiting loop would take turns from xdotool.
+        testing::ChildProcess({"xdotool", "type", "--delay", "0", text}).wait();
     });
 }
 
