@@ -5,8 +5,9 @@
 // for every key, which makes it the bound for any typist as the line grows;
 // an extra part types the same texts into a window that lays out no line, so
 // that the typists themselves are compared. Each typist's line says how busy
-// the receiving window's process was meanwhile: near 100% it, not the typist,
-// set the pace. Runs under scripts/desktop-session.
+// the receiving window's process was meanwhile, and when the typist had sent
+// its last key: a typist done long before the window, with the window busy
+// throughout, did not set the pace. Runs under scripts/desktop-session.
 #include <time.h>
 
 #include <algorithm>
@@ -76,6 +77,7 @@ struct Run {
     bool exact = false;
     std::string seen;         // what the field held at the end
     double receiverBusy = 0;  // the receiving window's CPU time over `seconds`
+    double sentSeconds = 0;   // until the typist had sent its last key
 };
 
 // Starts typing with `type`, and waits for the field to hold `text`, or to
@@ -85,6 +87,7 @@ Run timeTyping(const testing::FieldDesktop& desktop, const std::string& text, F 
     const double cpuBefore = testing::cpuSeconds(desktop.fieldPid());
     const long long start = monotonicNanoseconds();
     type();
+    const double sentSeconds = (monotonicNanoseconds() - start) / 1e9;
     std::string seen = desktop.text();
     long long changed = monotonicNanoseconds();
     while (seen != text && monotonicNanoseconds() - changed < 2'000'000'000LL) {
@@ -96,7 +99,7 @@ Run timeTyping(const testing::FieldDesktop& desktop, const std::string& text, F 
     }
     const double seconds = (changed - start) / 1e9;
     return {seconds, seen == text, seen,
-            (testing::cpuSeconds(desktop.fieldPid()) - cpuBefore) / seconds};
+            (testing::cpuSeconds(desktop.fieldPid()) - cpuBefore) / seconds, sentSeconds};
 }
 
 double percentile(std::vector<double> values, double p) {
@@ -155,10 +158,13 @@ bool typeBoth(const testing::FieldDesktop& desktop, const char* label, const std
     const Run xdotool = typeXdotool(clearing, desktop, text);
     const double oursRate = characters / ours.seconds, xdotoolRate = characters / xdotool.seconds;
     std::printf("typing %zu characters of %s into %s\n", characters, label, receiver);
-    std::printf("  X11KeySynth        %8.0f chars/s  %-17s  receiver busy %3.0f%%\n", oursRate,
-                ours.exact ? "exact" : "LOST OR REORDERED", ours.receiverBusy * 100);
-    std::printf("  xdotool --delay 0  %8.0f chars/s  %-17s  receiver busy %3.0f%%\n", xdotoolRate,
-                xdotool.exact ? "exact" : "LOST OR REORDERED", xdotool.receiverBusy * 100);
+    const auto line = [](const char* typist, double rate, const Run& run) {
+        std::printf("  %-18s %8.0f chars/s  %-17s  sent in %4.0f ms, receiver busy %3.0f%%\n",
+                    typist, rate, run.exact ? "exact" : "LOST OR REORDERED", run.sentSeconds * 1000,
+                    run.receiverBusy * 100);
+    };
+    line("X11KeySynth", oursRate, ours);
+    line("xdotool --delay 0", xdotoolRate, xdotool);
     std::printf("  ratio              %8.2f\n", oursRate / xdotoolRate);
     if (refused) std::printf("  ours refused byte %zu: %s\n", refusedAt, refused->reason().c_str());
     if (!ours.exact) {
