@@ -201,50 +201,53 @@ std::vector<double> hotkeyLatencies(testing::FieldDesktop& desktop) {
     return latencies;
 }
 
-// The hotkeys are measured first, and each text is typed by the product
-// before xdotool: xdotool binds a key code anew for every character outside
-// the keymap, and the window manager is still reading those keymap changes
-// for a second or more after the field has shown the text. No typist pays
-// for another's.
-// The three texts, each typed by both typists into `desktop`'s window; true
-// when all of ours arrived exactly.
-bool typeTexts(const testing::FieldDesktop& desktop, const char* receiver) {
+// The texts, each typed by both typists on a desktop of its own, into a
+// window of `fieldProgram`'s; true when all of ours arrived exactly. The
+// product types first: xdotool binds a key code anew for every character
+// outside the keymap, and the window manager reads each of those keymap
+// changes, for up to a minute after the window has shown the text. A new
+// desktop (window manager, window) for each text, so that no typist pays for
+// another's.
+bool typeTexts(const char* fieldProgram, const char* receiver) {
+    struct Text {
+        const char* label;
+        const char* pattern;
+    };
+    static constexpr Text texts[] = {
+        {"ASCII prose", "The quick brown fox jumps over the lazy dog, 42 times! "},
+        {"prose with ö and ✓ (outside the US keymap)",
+         "The quick brown fox jumps over the lazy dög, 42 times! ✓ "},
+        {"Greek prose (every letter outside the US keymap)",
+         "Η γρήγορη καφέ αλεπού πηδά πάνω από τον τεμπέλη σκύλο, 42 φορές! "},
+        {"Cyrillic prose (every letter outside the US keymap)",
+         "Съешь же ещё этих мягких французских булок, да выпей чаю, 42 раза! "},
+        {"Chinese prose (every character outside the US keymap)",
+         "敏捷的棕色狐狸跳过了懒狗，四十二次！"},
+    };
     bool allExact = true;  // everything we typed arrived, in order
-    allExact = typeBoth(desktop, "ASCII prose",
-                        benchmarkText("The quick brown fox jumps over the lazy dog, 42 times! "),
-                        receiver) &&
-               allExact;
-    allExact = typeBoth(desktop, "prose with ö and ✓ (outside the US keymap)",
-                        benchmarkText("The quick brown fox jumps over the lazy dög, 42 times! ✓ "),
-                        receiver) &&
-               allExact;
-    allExact = typeBoth(desktop, "Greek prose (every letter outside the US keymap)",
-                        benchmarkText("Η γρήγορη καφέ αλεπού πηδά πάνω από τον τεμπέλη σκύλο, "
-                                      "42 φορές! "),
-                        receiver) &&
-               allExact;
+    for (const Text& text : texts) {
+        testing::TempFolder home;
+        testing::FieldDesktop desktop(home.path(), fieldProgram);
+        allExact = typeBoth(desktop, text.label, benchmarkText(text.pattern), receiver) && allExact;
+    }
     return allExact;
 }
 
 int run() {
-    bool allExact = true;
+    std::vector<double> latencies;
     {
         testing::TempFolder home;
         testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
-        const auto latencies = hotkeyLatencies(desktop);
-        allExact = typeTexts(desktop, "a text field");
-        std::printf("hotkey press to first typed key, %d presses\n", latencyRounds);
-        std::printf("  median %.2f ms, p99 %.2f ms\n", percentile(latencies, 0.5),
-                    percentile(latencies, 0.99));
+        latencies = hotkeyLatencies(desktop);
     }
-    // A desktop of its own, so that nothing of the field's part is still
-    // being read while these are typed.
-    testing::TempFolder home;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_KEYTEXT);
+    bool allExact = typeTexts(QIVRA_TEST_TEXTFIELD, "a text field");
+    std::printf("hotkey press to first typed key, %d presses\n", latencyRounds);
+    std::printf("  median %.2f ms, p99 %.2f ms\n", percentile(latencies, 0.5),
+                percentile(latencies, 0.99));
     std::printf(
         "extra, the typists compared: the same texts into a window that takes keys\n"
         "as a text field does but lays out no line\n");
-    return typeTexts(desktop, "a window that lays out no line") && allExact ? 0 : 1;
+    return typeTexts(QIVRA_TEST_KEYTEXT, "a window that lays out no line") && allExact ? 0 : 1;
 }
 
 }  // namespace
