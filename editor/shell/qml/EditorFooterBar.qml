@@ -4,12 +4,12 @@ import QtQuick.Layouts
 
 // The status strip along the bottom of the editor: the engine, the counts,
 // the context shown, the version and the manual.
-ToolBar {
+BarGround {
     id: bar
 
     required property var editor
 
-    position: ToolBar.Footer
+    footer: true
     implicitHeight: 36
 
     // Plain texts and dots: a Label costs the window's first frame more.
