@@ -102,6 +102,31 @@ TEST_F(EditorWindowScreenshotTest, EverySidebarEntryTheMenusTabTheBadgeTheDropAn
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
+// A context whose name does not fit the footer at the window's narrowest:
+// its label there is elided short of the version, which stays whole.
+TEST_F(EditorWindowScreenshotTest, ALongContextNameIsElidedShortOfTheFootersVersion) {
+    DataStore store = fixtureStore();
+    const EntityID id = store.nextContext();
+    store.contexts.push_back(Context{
+        .id = id, .name = std::string(120, 'W'), .contextType = ContextType::anyAppActivated});
+    auto& window = OpenEditorWindowFixture::openWindow(store);
+    window.resize(window.minimumWidth(), window.minimumHeight());
+    host->viewModel()->selectSidebarKey(QString("context:%1").arg(id.rawValue));
+    settle();
+    QQuickItem* label = item("footerContext");
+    QQuickItem* version = item("footerVersion");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(version, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_TRUE(label->property("truncated").toBool());
+    EXPECT_GT(label->width(), 0);
+    const qreal labelEnd = label->mapToScene(QPointF(label->width(), 0)).x();
+    const qreal versionStart = version->mapToScene(QPointF(0, 0)).x();
+    EXPECT_LE(labelEnd + 8, versionStart);
+    EXPECT_FALSE(version->property("truncated").toBool());
+    EXPECT_LE(version->mapToScene(QPointF(version->width(), 0)).x(), window.width());
+}
+
 // The bars between the sidebar and the workspace and between the shortcut
 // list and its editor: a drag moves each, within its bounds, and the panes
 // on both sides follow.

@@ -284,10 +284,12 @@ Pane {
             }
         }
 
-        ToolBar {
+        BarGround {
             Layout.fillWidth: true
-            position: ToolBar.Footer
+            footer: true
+            implicitHeight: Math.max(26, footerRow.implicitHeight + 1)
             RowLayout {
+                id: footerRow
                 anchors.fill: parent
                 anchors.leftMargin: 8
                 anchors.rightMargin: 8

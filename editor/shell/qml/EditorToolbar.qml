@@ -4,14 +4,14 @@ import QtQuick.Layouts
 
 // The editor's twelve toolbar controls: the engine, Save & Activate, the
 // four item commands and the four data commands. Keeps nothing itself.
-ToolBar {
+BarGround {
     id: toolbar
 
     required property var editor
 
     // The bar holds more than its row: it is as high as the row.
-    contentWidth: buttons.implicitWidth
-    contentHeight: buttons.implicitHeight
+    implicitWidth: buttons.implicitWidth + 12
+    implicitHeight: Math.max(26, buttons.implicitHeight + 1)
 
     // The bar's buttons are plain items: the bar's one hover and tap handler
     // presses them, and its one highlight and tip follow the pointer (a

@@ -50,7 +50,7 @@ ColumnLayout {
         }
     }
 
-    ToolBar {
+    BarGround {
         Layout.fillWidth: true
         implicitHeight: 48
         RowLayout {

@@ -4,19 +4,20 @@ import QtQuick.Layouts
 
 // The Shortcuts workspace list over a ShortcutListViewModel (`list`): one
 // row per shortcut (a click selects it, Ctrl-click adds it), and the plus
-// and minus buttons below.
-ColumnLayout {
+// and minus buttons below. Anchored plain items: a layout costs the
+// window's first frame more.
+Item {
     id: view
 
     required property var list
 
-    spacing: 0
-
     ListView {
         id: rows
         objectName: "shortcutRows"
-        Layout.fillWidth: true
-        Layout.fillHeight: true
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: footerLine.top
         clip: true
         model: view.list
         // Rows are made only as they scroll into view: a large library costs
@@ -94,12 +95,16 @@ ColumnLayout {
         }
     }
     Rectangle {
-        Layout.fillWidth: true
-        implicitHeight: 1
+        id: footerLine
+        y: buttons.y - 4 - height
+        width: view.width
+        height: 1
         color: view.palette.mid
     }
-    RowLayout {
-        Layout.margins: 4
+    Row {
+        id: buttons
+        x: 4
+        y: view.height - 4 - height
         spacing: 2
         ListFooterButton {
             objectName: "newShortcutButton"
@@ -116,6 +121,5 @@ ColumnLayout {
             Accessible.name: qsTr("Delete Shortcut")
             onClicked: view.list.deleteSelected()
         }
-        Item { Layout.fillWidth: true }
     }
 }
