@@ -30,8 +30,10 @@ void QVEngine::fireShortcutsForLauncher(EntityID launcher) {
                           "' (active=" + text(shortcut->isActive) +
                           ", actions=" + std::to_string(shortcut->actions.size()) + ")");
         appendLog(shortcut->name, "Triggered", false, true);
-        playRunFeedbackSound();
+        // The run's worker is woken before the sound's: on a busy processor
+        // the first to wake is the first to run.
         executor().execute(*shortcut, store->actions);
+        playRunFeedbackSound();
     }
 }
 

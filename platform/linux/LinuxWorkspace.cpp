@@ -115,9 +115,9 @@ std::optional<bool> LinuxWorkspace::ownWindowInFront() const {
     {
         std::lock_guard lock(mutex_);
         if (!connection_->connect(environment_)) return std::nullopt;
-        const Window active = connection_->activeWindow();
+        const auto [active, pid] = connection_->frontWindowProcess();
         if (active == 0) return std::nullopt;
-        if (const auto pid = connection_->describe(active).pid; pid > 0) return pid == getpid();
+        if (pid > 0) return pid == getpid();
     }
     // A window naming no process: known by its class, as the front application.
     return Workspace::ownWindowInFront();

@@ -292,6 +292,31 @@ struct LinuxWorkspace::Connection {
         return active.empty() ? 0 : active.front();
     }
 
+    // The active window (0 when none) and its process (0 when it names no
+    // process of this user). The process of the window that was in front
+    // last time is asked beside the active window: while the front window
+    // stays (a hotkey pressed again in the same window), both come in one
+    // round trip, and fresh.
+    std::pair<Window, std::int32_t> frontWindowProcess() {
+        const Window root = DefaultRootWindow(display);
+        const auto active = request(root, atom("_NET_ACTIVE_WINDOW"), XA_WINDOW);
+        const Window guess = lastFront;
+        std::optional<xcb_get_property_cookie_t> guessed;
+        if (guess != 0) guessed = request(guess, atom("_NET_WM_PID"), XA_CARDINAL);
+        const auto first = reply(active).words();
+        const auto guessedPid = guessed ? reply(*guessed).words() : std::vector<std::uint32_t>{};
+        lastFront = first.empty() ? 0 : first.front();
+        if (lastFront == 0) return {0, 0};
+        const auto pid = lastFront == guess
+                             ? guessedPid
+                             : reply(request(lastFront, atom("_NET_WM_PID"), XA_CARDINAL)).words();
+        return {lastFront, !pid.empty() && isOwnProcess(pid.front())
+                               ? static_cast<std::int32_t>(pid.front())
+                               : 0};
+    }
+    // The window frontWindowProcess found in front last.
+    Window lastFront = 0;
+
     std::vector<Window> windowsOf(std::int32_t pid) const {
         return windowsOf(pid, cardinals(DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW));
     }

@@ -36,6 +36,13 @@ constexpr int batchIntervalCap = static_cast<int>(EventTap::observationBatchInte
 // The reader's work for a wake-up, with the handler's, is tens of µs.
 constexpr std::chrono::microseconds readerTimeSlice{100};
 
+// This process's id, asked of the kernel once: the handler compares it with
+// every key's source, ahead of a grabbed press's answer.
+std::int32_t processId() {
+    static const auto pid = static_cast<std::int32_t>(getpid());
+    return pid;
+}
+
 }  // namespace
 
 // One live tap: two connections, since the server withholds raw events from
@@ -414,7 +421,7 @@ private:
     }
 
     bool report(KeyCode keycode, bool press, KeyEvent event) {
-        if (ownKeys_.claim(keycode, press)) event.sourcePid = getpid();
+        if (ownKeys_.claim(keycode, press)) event.sourcePid = processId();
         return onEvent_ && onEvent_(event);
     }
 
@@ -501,7 +508,7 @@ bool X11EventTap::isTrusted() const {
 }
 
 std::int32_t X11EventTap::ownProcessId() const {
-    return static_cast<std::int32_t>(getpid());
+    return processId();
 }
 
 bool X11EventTap::isTapValid() const {

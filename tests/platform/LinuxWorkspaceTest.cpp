@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -164,6 +165,56 @@ TEST_F(LinuxWorkspaceTest, ActivatesAnApplicationByPid) {
             auto front = workspace.frontmostApplication();
             return front && front->pid == pid;
         }));
+    }
+}
+
+// Whether the window in front is ours is asked before every typed key: it
+// must follow each activation, and a window whose process changes while it
+// stays in front, never an answer from before.
+TEST_F(LinuxWorkspaceTest, TellsWhetherItsOwnWindowIsInFront) {
+    ASSERT_NE(display, nullptr);
+    long self = getpid();
+    long other = openbox;
+    const Window own = openWindow("QivraProbe", self, false);
+    const Window foreign = openWindow("Other", other, false);
+    // No _NET_WM_PID: known by its class alone, which is not ours.
+    const Window pidless =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, 50, 50, 0, 0, 0);
+    XMapWindow(display, pidless);
+    XFlush(display);
+    ASSERT_TRUE(eventually([&] { return workspace.runningApplications().size() == 2; }));
+
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    const auto setPid = [&](Window window, long& pid) {
+        XChangeProperty(display, window, pidAtom, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&pid), 1);
+        XSync(display, False);
+    };
+    struct Step {
+        const char* what;
+        Window front;
+        bool ours;
+        std::function<void()> before = {};
+    };
+    const std::vector<Step> steps{
+        {"own window", own, true},
+        {"own window again", own, true},
+        {"another program's window", foreign, false},
+        {"another program's window again", foreign, false},
+        {"own window after another's", own, true},
+        {"a window without a process", pidless, false},
+        {"own window after one without a process", own, true},
+        {"own window, now naming another process", own, false, [&] { setPid(own, other); }},
+        {"the same window, ours again", own, true, [&] { setPid(own, self); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.before) step.before();
+        if (activeWindow() != step.front) {
+            ASSERT_TRUE(workspace.activateWindow(step.front));
+            ASSERT_TRUE(eventually([&] { return activeWindow() == step.front; }));
+        }
+        EXPECT_EQ(workspace.ownWindowInFront(), std::optional<bool>(step.ours));
     }
 }
 
