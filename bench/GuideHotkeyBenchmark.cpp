@@ -3,13 +3,12 @@
 // the overlay shown and the observation polling) against the guide off, in
 // the same run: median of 30 presses each. Goal: at most 1.1× the time
 // with the guide off. Runs under scripts/desktop-session.
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include <X11/keysym.h>
+#include "tests/support/MonotonicNanoseconds.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XTestKeys.h"
@@ -18,11 +17,7 @@ namespace {
 
 using namespace qivra;
 
-long long monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
-}
+using testing::monotonicNanoseconds;
 
 // Median milliseconds from a Ctrl+Alt+K press to "x" in the field.
 double medianPressToAnswer(const std::string& settings) {

@@ -13,7 +13,6 @@
 // thread wake-ups cost any grabbing program. Runs under
 // scripts/desktop-session.
 #include <poll.h>
-#include <time.h>
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -48,6 +47,7 @@
 #include "platform/sim/SimulatedCloudStorage.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
 #include "tests/support/GnomeKeyring.h"
+#include "tests/support/MonotonicNanoseconds.h"
 #include "tests/support/TempFolder.h"
 // Xlib last: its macros (None, Bool…) break the headers above.
 #include <X11/Xlib.h>
@@ -63,11 +63,7 @@ constexpr int rounds = 500;
 // How long the main thread is kept busy in the last series.
 constexpr auto busyTurn = std::chrono::milliseconds(30);
 
-long long monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
-}
+using testing::monotonicNanoseconds;
 
 double percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());

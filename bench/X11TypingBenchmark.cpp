@@ -8,8 +8,6 @@
 // the receiving window's process was meanwhile, and when the typist had sent
 // its last key: a typist done long before the window, with the window busy
 // throughout, did not set the pace. Runs under scripts/desktop-session.
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +20,7 @@
 
 #include "platform/linux/X11KeySynth.h"
 #include "platform/text/Graphemes.h"
+#include "tests/support/MonotonicNanoseconds.h"
 #include "tests/support/ProcessCpu.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
@@ -38,11 +37,7 @@ using namespace qivra;
 constexpr std::size_t characters = 2000;
 constexpr int latencyRounds = 40;
 
-long long monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
-}
+using testing::monotonicNanoseconds;
 
 // `pattern` repeated to `characters` characters.
 std::string benchmarkText(const std::string& pattern) {

@@ -3,20 +3,13 @@
 // What the test applications that stand in for a program a user types into
 // share: when their text was first typed, and their start once the window
 // manager has given them the keyboard focus.
-#include <time.h>
-
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 
-namespace qivra::testing {
+#include "tests/support/MonotonicNanoseconds.h"
 
-// CLOCK_MONOTONIC now, in nanoseconds: the clock the benchmarks read too.
-inline long long monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
-}
+namespace qivra::testing {
 
 // Calls `ready` once `widget` holds the keyboard focus in the active window,
 // asking for the activation until then: focus comes from the window manager,
