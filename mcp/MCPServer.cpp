@@ -72,9 +72,12 @@ ToolResult MCPServer::executeToolCall(const std::string& name, const ToolArgumen
     const auto names = argumentNames(given);
     auto& policy = context.policy;
     const auto reading = policy.read();  // the file may change between calls, not within one
-    const auto decision =
-        policy.decide(reading, {name, name + "(" + joinedNames(names) + ")", names,
-                                context.identity.clientName(), remote::approvalArguments(given)});
+    remote::MCPApprovalRequest call{name, name + "(" + joinedNames(names) + ")", names,
+                                    context.identity.clientName()};
+    // Only a prompt shows the arguments: masking the secrets of a large
+    // value costs more than many a call, and nobody would see it.
+    if (reading.effectiveLevel(name) == "ask") call.arguments = remote::approvalArguments(given);
+    const auto decision = policy.decide(reading, std::move(call));
     if (!decision.allowed) {
         context.audit.record(name, "denied", decision.code, names);
         return toolErrorResult("Policy denied '" + name + "': " + decision.message,
