@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qt.labs.qmlmodels
+import Qivra.Editor
 
 // The editor's left column: Show All Items, Universal, the contexts grouped
 // by type, the six auxiliary areas, and the footer that adds and deletes
@@ -13,10 +14,10 @@ Pane {
 
     padding: 0
 
-    // An entry of the sidebar: its highlight, symbol and title; rows with a
-    // second line or a gear add them, saying where the title ends
-    // (`titleRight`) and how high the line below it is (`secondLineHeight`).
-    component EntryRow: Rectangle {
+    // An entry of the sidebar: its highlight, symbol and title, drawn with
+    // its second line (`secondText`) by the row itself; a row with a gear
+    // keeps its title clear of it (`rightPadding`).
+    component EntryRow: RowLines {
         id: row
 
         required property string title
@@ -27,17 +28,19 @@ Pane {
         required property bool isContext
         readonly property string kind: "entry"
         readonly property bool highlighted: key === sidebar.editor.selectedSidebarKey
-        property real titleRight: width - 6
-        property real secondLineHeight: 0
-        readonly property alias titleLine: titleLine
         function activate() { sidebar.editor.selectedSidebarKey = key }
 
         objectName: "sidebarRow:" + key
         width: list.width
         height: 28
-        // Clear unless highlighted: the list's ground shows through, and a
-        // clear rectangle is not drawn at all.
-        color: highlighted ? sidebar.palette.highlight : "transparent"
+        // Clear unless highlighted: the list's ground shows through.
+        fillColor: highlighted ? sidebar.palette.highlight : "transparent"
+        leftPadding: rowSymbol.x + rowSymbol.width + 6
+        rightPadding: 6
+        spacing: 1
+        text: title
+        font.pixelSize: sidebar.font.pixelSize
+        color: highlighted ? sidebar.palette.highlightedText : sidebar.palette.text
         Accessible.role: Accessible.ListItem
         Accessible.name: title
         Accessible.selected: highlighted
@@ -53,17 +56,6 @@ Pane {
             source: row.rowIcon.startsWith("image://symbol/") && !row.rowIcon.startsWith("image://symbol/icon:")
                     ? row.rowIcon + "?color=" + encodeURIComponent(row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.highlight)
                     : row.rowIcon
-        }
-        Text {
-            id: titleLine
-            x: rowSymbol.x + rowSymbol.width + 6
-            y: (parent.height - height - row.secondLineHeight) / 2
-            width: row.titleRight - x
-            text: row.title
-            elide: Text.ElideRight
-            textFormat: Text.PlainText
-            font.pixelSize: sidebar.font.pixelSize
-            color: row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.text
         }
     }
 
@@ -187,21 +179,11 @@ Pane {
                                 // A context of an application: its second line.
                                 DelegateChoice {
                                     EntryRow {
-                                        id: withSubtitle
                                         required property string subtitle
                                         height: 40
-                                        secondLineHeight: subtitleLine.height
-                                        Text {
-                                            id: subtitleLine
-                                            x: withSubtitle.titleLine.x
-                                            y: withSubtitle.titleLine.y + withSubtitle.titleLine.height + 1
-                                            width: withSubtitle.titleLine.width
-                                            text: withSubtitle.subtitle
-                                            elide: Text.ElideRight
-                                            textFormat: Text.PlainText
-                                            font.pixelSize: 10
-                                            color: withSubtitle.highlighted ? sidebar.palette.highlightedText : sidebar.palette.placeholderText
-                                        }
+                                        secondText: subtitle
+                                        secondFont.pixelSize: 10
+                                        secondColor: highlighted ? sidebar.palette.highlightedText : sidebar.palette.placeholderText
                                     }
                                 }
                             }
@@ -211,7 +193,7 @@ Pane {
                             EntryRow {
                                 id: withGear
                                 required property int preferencesTab
-                                titleRight: gear.x - 6
+                                rightPadding: 32
                                 ToolButton {
                                     id: gear
                                     objectName: "gear:" + withGear.key
