@@ -49,10 +49,11 @@ Pane {
         Image {
             id: rowSymbol
             x: row.group >= 0 ? 26 : 10
-            anchors.verticalCenter: parent.verticalCenter
+            y: (row.height - height) / 2
             width: 18
             height: 18
-            sourceSize: Qt.size(18, 18)
+            sourceSize.width: 18
+            sourceSize.height: 18
             source: row.rowIcon.startsWith("image://symbol/") && !row.rowIcon.startsWith("image://symbol/icon:")
                     ? row.rowIcon + "?color=" + encodeURIComponent(row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.highlight)
                     : row.rowIcon

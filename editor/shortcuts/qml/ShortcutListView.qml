@@ -46,8 +46,8 @@ Item {
             required property bool active
             required property bool selected
             required property string summary
+            // As high as its lines, its implicit height.
             width: rows.width
-            height: implicitHeight
             Accessible.role: Accessible.ListItem
             Accessible.name: name
             Accessible.selected: selected
