@@ -131,6 +131,12 @@ void RowLines::setTextOpacity(qreal opacity) {
     changed();
 }
 
+void RowLines::setCentred(bool centred) {
+    if (centred_ == centred) return;
+    centred_ = centred;
+    changed();
+}
+
 void RowLines::setGeometryValue(qreal& value, qreal next) {
     if (value == next) return;
     value = next;
@@ -145,9 +151,8 @@ void RowLines::relayOut(int line) {
         lines_[line].elidedTo = -1;
         lines_[line].layOut(lines_[line].text);
     }
-    if (topPadding_ >= 0)
-        setImplicitHeight(2 * topPadding_ + lines_[0].height +
-                          (hasSecondLine() ? spacing_ + lines_[1].height : 0));
+    setImplicitHeight(2 * topPadding_ + lines_[0].height +
+                      (hasSecondLine() ? spacing_ + lines_[1].height : 0));
     changed();
 }
 
@@ -171,9 +176,10 @@ QSGNode* RowLines::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
     RowDrawing drawing{.rect = boundingRect(), .fill = fillColor_, .runs = {}};
     const qreal width = this->width() - leftPadding_ - rightPadding_;
     const int count = hasSecondLine() ? 2 : 1;
-    qreal top = topPadding_ >= 0
-                    ? topPadding_
-                    : (height() - lines_[0].height - (count == 2 ? lines_[1].height : 0)) / 2;
+    qreal top = topPadding_;
+    if (centred_)
+        top +=
+            (height() - topPadding_ - lines_[0].height - (count == 2 ? lines_[1].height : 0)) / 2;
     for (int index = 0; index < count; ++index) {
         Line& line = lines_[index];
         line.fitTo(width);

@@ -31,10 +31,13 @@ class RowLines : public QQuickItem {
     Q_PROPERTY(QColor secondColor READ secondColor WRITE setSecondColor NOTIFY linesChanged)
     Q_PROPERTY(qreal leftPadding MEMBER leftPadding_ WRITE setLeftPadding NOTIFY linesChanged)
     Q_PROPERTY(qreal rightPadding MEMBER rightPadding_ WRITE setRightPadding NOTIFY linesChanged)
-    // Where the first line's top is; when negative, the lines are centred on
-    // their own heights, the spacing below them. When set, it is also the
-    // space below the lines in the row's implicit height.
+    // The space above the lines, and below them in the row's implicit
+    // height.
     Q_PROPERTY(qreal topPadding MEMBER topPadding_ WRITE setTopPadding NOTIFY linesChanged)
+    // Whether the lines are centred in the space below the top padding, on
+    // their own heights (the spacing hanging below them), rather than
+    // placed at its top.
+    Q_PROPERTY(bool centred MEMBER centred_ WRITE setCentred NOTIFY linesChanged)
     Q_PROPERTY(qreal spacing MEMBER spacing_ WRITE setSpacing NOTIFY linesChanged)
 
 public:
@@ -60,6 +63,7 @@ public:
     void setRightPadding(qreal padding) { setGeometryValue(rightPadding_, padding); }
     void setTopPadding(qreal padding) { setGeometryValue(topPadding_, padding); }
     void setSpacing(qreal spacing) { setGeometryValue(spacing_, spacing); }
+    void setCentred(bool centred);
 
 Q_SIGNALS:
     void linesChanged();
@@ -98,8 +102,9 @@ private:
     Line lines_[2];
     qreal leftPadding_ = 0;
     qreal rightPadding_ = 0;
-    qreal topPadding_ = -1;
+    qreal topPadding_ = 0;
     qreal spacing_ = 0;
+    bool centred_ = false;
 };
 
 }  // namespace qivra::editor

@@ -37,6 +37,7 @@ Pane {
         fillColor: highlighted ? sidebar.palette.highlight : "transparent"
         leftPadding: rowSymbol.x + rowSymbol.width + 6
         rightPadding: 6
+        centred: true
         spacing: 1
         text: title
         font.pixelSize: sidebar.font.pixelSize
@@ -100,7 +101,7 @@ Pane {
                 role: "kind"
                 DelegateChoice {
                     roleValue: "header"
-                    Text {
+                    RowLines {
                         required property string title
                         readonly property string kind: "header"
                         readonly property string key: ""
@@ -114,10 +115,8 @@ Pane {
                         leftPadding: 10
                         rightPadding: 6
                         topPadding: 6
-                        verticalAlignment: Text.AlignVCenter
+                        centred: true
                         text: title
-                        elide: Text.ElideRight
-                        textFormat: Text.PlainText
                         font.pixelSize: 11
                         font.bold: true
                         color: sidebar.palette.placeholderText
@@ -127,7 +126,7 @@ Pane {
                 }
                 DelegateChoice {
                     roleValue: "group"
-                    Text {
+                    RowLines {
                         id: groupRow
                         required property string title
                         required property string tooltip
@@ -143,10 +142,8 @@ Pane {
                         height: 28
                         leftPadding: 28
                         rightPadding: 6
-                        verticalAlignment: Text.AlignVCenter
+                        centred: true
                         text: title
-                        elide: Text.ElideRight
-                        textFormat: Text.PlainText
                         font.pixelSize: sidebar.font.pixelSize
                         font.bold: true
                         color: sidebar.palette.text
@@ -155,10 +152,11 @@ Pane {
                         Accessible.onPressAction: activate()
                         Image {
                             x: 10
-                            anchors.verticalCenter: parent.verticalCenter
+                            y: 8
                             width: 12
                             height: 12
-                            sourceSize: Qt.size(12, 12)
+                            sourceSize.width: 12
+                            sourceSize.height: 12
                             rotation: groupRow.expanded ? 0 : 90
                             source: "image://symbol/" + (groupRow.expanded ? "chevron.down" : "chevron.up") + "?color="
                                     + encodeURIComponent(sidebar.palette.placeholderText)
