@@ -14,6 +14,12 @@ Pane {
 
     padding: 0
 
+    // The symbols' tints, encoded once for every row's symbol address: on a
+    // row, on the highlighted row, and of the chevrons and gears.
+    readonly property string symbolTint: encodeURIComponent(palette.highlight)
+    readonly property string highlightedSymbolTint: encodeURIComponent(palette.highlightedText)
+    readonly property string quietTint: encodeURIComponent(palette.placeholderText)
+
     // An entry of the sidebar: its highlight, symbol and title, drawn with
     // its second line (`secondText`) by the row itself; a row with a gear
     // keeps its title clear of it (`rightPadding`).
@@ -56,7 +62,7 @@ Pane {
             sourceSize.width: 18
             sourceSize.height: 18
             source: row.rowIcon.startsWith("image://symbol/") && !row.rowIcon.startsWith("image://symbol/icon:")
-                    ? row.rowIcon + "?color=" + encodeURIComponent(row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.highlight)
+                    ? row.rowIcon + "?color=" + (row.highlighted ? sidebar.highlightedSymbolTint : sidebar.symbolTint)
                     : row.rowIcon
         }
     }
@@ -90,13 +96,13 @@ Pane {
                 }
             }
 
-            // The rows drawn with the fewest plain items for their kind: a
-            // section title is one text, a group its title and chevron, an
-            // entry its highlight, symbol and title, and only the rows that
-            // have one a second line or a gear. Clicks and tips are
-            // handled by the list for every row at once: rows are most of what
-            // the sidebar costs the window's first frame. Every row answers
-            // `kind`, `key`, `tooltip`, `isContext` and `activate()`.
+            // Each row one RowLines drawing its texts and highlight, with the
+            // fewest items beside for its kind: a group adds its chevron, an
+            // entry its symbol, and only the entries that have one a gear.
+            // Clicks and tips are handled by the list for every row at once:
+            // rows are most of what the sidebar costs the window's first
+            // frame. Every row answers `kind`, `key`, `tooltip`, `isContext`
+            // and `activate()`.
             delegate: DelegateChooser {
                 role: "kind"
                 DelegateChoice {
@@ -159,7 +165,7 @@ Pane {
                             sourceSize.height: 12
                             rotation: groupRow.expanded ? 0 : 90
                             source: "image://symbol/" + (groupRow.expanded ? "chevron.down" : "chevron.up") + "?color="
-                                    + encodeURIComponent(sidebar.palette.placeholderText)
+                                    + sidebar.quietTint
                         }
                     }
                 }
@@ -202,7 +208,7 @@ Pane {
                                     implicitWidth: 20
                                     implicitHeight: 20
                                     padding: 2
-                                    icon.source: "image://symbol/gearshape?color=" + encodeURIComponent(sidebar.palette.placeholderText)
+                                    icon.source: "image://symbol/gearshape?color=" + sidebar.quietTint
                                     icon.width: 11
                                     icon.height: 11
                                     icon.color: "transparent"
