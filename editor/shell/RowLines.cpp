@@ -73,6 +73,8 @@ RowLines::RowLines(QQuickItem* parent) : QQuickItem(parent) {
 
 void RowLines::Line::layOut(const QString& shown) {
     layout.clearLayout();
+    // Kept shaped for the glyphs the row then draws.
+    layout.setCacheEnabled(true);
     layout.setText(shown);
     layout.setFont(font);
     QTextOption option;
@@ -147,7 +149,8 @@ void RowLines::setGeometryValue(qreal& value, qreal next) {
 // complete.
 void RowLines::relayOut(int line) {
     if (!isComponentComplete()) return;
-    if (line >= 0) {
+    // An empty second line is not drawn and takes no height.
+    if (line >= 0 && (line == 0 || hasSecondLine())) {
         lines_[line].elidedTo = -1;
         lines_[line].layOut(lines_[line].text);
     }

@@ -6,8 +6,6 @@
 #include <QQuickItem>
 #include <QTextLayout>
 
-class QPainter;
-
 namespace qivra::editor {
 
 // A list row's ground and its one or two lines of plain text, drawn by the

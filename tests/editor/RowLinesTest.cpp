@@ -10,8 +10,9 @@ namespace qivra::editor {
 namespace {
 
 // A row's lines as RowLines draws them and as a Rectangle with a Text per
-// line draws them, side by side in one window: the two pictures must be the
-// same, pixel for pixel, and the rows as high.
+// line draws them, side by side in one window drawn by the software renderer
+// the program's windows use: the two pictures must be the same, pixel for
+// pixel, and the rows as high.
 struct RowCase {
     const char* what;
     // The row's size, and RowLines' properties (the Text pair reads the
