@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Qt.labs.qmlmodels
+import Qivra.Editor
 
 // The editor's left column: Show All Items, Universal, the contexts grouped
 // by type, the six auxiliary areas, and the footer that adds and deletes
@@ -13,10 +14,16 @@ Pane {
 
     padding: 0
 
-    // An entry of the sidebar: its highlight, symbol and title; rows with a
-    // second line or a gear add them, saying where the title ends
-    // (`titleRight`) and how high the line below it is (`secondLineHeight`).
-    component EntryRow: Rectangle {
+    // The symbols' tints, encoded once for every row's symbol address: on a
+    // row, on the highlighted row, and of the chevrons and gears.
+    readonly property string symbolTint: encodeURIComponent(palette.highlight)
+    readonly property string highlightedSymbolTint: encodeURIComponent(palette.highlightedText)
+    readonly property string quietTint: encodeURIComponent(palette.placeholderText)
+
+    // An entry of the sidebar: its highlight, symbol and title, drawn with
+    // its second line (`secondText`) by the row itself; a row with a gear
+    // keeps its title clear of it (`rightPadding`).
+    component EntryRow: RowLines {
         id: row
 
         required property string title
@@ -27,17 +34,20 @@ Pane {
         required property bool isContext
         readonly property string kind: "entry"
         readonly property bool highlighted: key === sidebar.editor.selectedSidebarKey
-        property real titleRight: width - 6
-        property real secondLineHeight: 0
-        readonly property alias titleLine: titleLine
         function activate() { sidebar.editor.selectedSidebarKey = key }
 
         objectName: "sidebarRow:" + key
         width: list.width
         height: 28
-        // Clear unless highlighted: the list's ground shows through, and a
-        // clear rectangle is not drawn at all.
-        color: highlighted ? sidebar.palette.highlight : "transparent"
+        // Clear unless highlighted: the list's ground shows through.
+        fillColor: highlighted ? sidebar.palette.highlight : "transparent"
+        leftPadding: rowSymbol.x + rowSymbol.width + 6
+        rightPadding: 6
+        centred: true
+        spacing: 1
+        text: title
+        font.pixelSize: sidebar.font.pixelSize
+        color: highlighted ? sidebar.palette.highlightedText : sidebar.palette.text
         Accessible.role: Accessible.ListItem
         Accessible.name: title
         Accessible.selected: highlighted
@@ -46,24 +56,14 @@ Pane {
         Image {
             id: rowSymbol
             x: row.group >= 0 ? 26 : 10
-            anchors.verticalCenter: parent.verticalCenter
+            y: (row.height - height) / 2
             width: 18
             height: 18
-            sourceSize: Qt.size(18, 18)
+            sourceSize.width: 18
+            sourceSize.height: 18
             source: row.rowIcon.startsWith("image://symbol/") && !row.rowIcon.startsWith("image://symbol/icon:")
-                    ? row.rowIcon + "?color=" + encodeURIComponent(row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.highlight)
+                    ? row.rowIcon + "?color=" + (row.highlighted ? sidebar.highlightedSymbolTint : sidebar.symbolTint)
                     : row.rowIcon
-        }
-        Text {
-            id: titleLine
-            x: rowSymbol.x + rowSymbol.width + 6
-            y: (parent.height - height - row.secondLineHeight) / 2
-            width: row.titleRight - x
-            text: row.title
-            elide: Text.ElideRight
-            textFormat: Text.PlainText
-            font.pixelSize: sidebar.font.pixelSize
-            color: row.highlighted ? sidebar.palette.highlightedText : sidebar.palette.text
         }
     }
 
@@ -96,18 +96,18 @@ Pane {
                 }
             }
 
-            // The rows drawn with the fewest plain items for their kind: a
-            // section title is one text, a group its title and chevron, an
-            // entry its highlight, symbol and title, and only the rows that
-            // have one a second line or a gear. Clicks and tips are
-            // handled by the list for every row at once: rows are most of what
-            // the sidebar costs the window's first frame. Every row answers
-            // `kind`, `key`, `tooltip`, `isContext` and `activate()`.
+            // Each row one RowLines drawing its texts and highlight, with the
+            // fewest items beside for its kind: a group adds its chevron, an
+            // entry its symbol, and only the entries that have one a gear.
+            // Clicks and tips are handled by the list for every row at once:
+            // rows are most of what the sidebar costs the window's first
+            // frame. Every row answers `kind`, `key`, `tooltip`, `isContext`
+            // and `activate()`.
             delegate: DelegateChooser {
                 role: "kind"
                 DelegateChoice {
                     roleValue: "header"
-                    Text {
+                    RowLines {
                         required property string title
                         readonly property string kind: "header"
                         readonly property string key: ""
@@ -121,10 +121,8 @@ Pane {
                         leftPadding: 10
                         rightPadding: 6
                         topPadding: 6
-                        verticalAlignment: Text.AlignVCenter
+                        centred: true
                         text: title
-                        elide: Text.ElideRight
-                        textFormat: Text.PlainText
                         font.pixelSize: 11
                         font.bold: true
                         color: sidebar.palette.placeholderText
@@ -134,7 +132,7 @@ Pane {
                 }
                 DelegateChoice {
                     roleValue: "group"
-                    Text {
+                    RowLines {
                         id: groupRow
                         required property string title
                         required property string tooltip
@@ -150,10 +148,8 @@ Pane {
                         height: 28
                         leftPadding: 28
                         rightPadding: 6
-                        verticalAlignment: Text.AlignVCenter
+                        centred: true
                         text: title
-                        elide: Text.ElideRight
-                        textFormat: Text.PlainText
                         font.pixelSize: sidebar.font.pixelSize
                         font.bold: true
                         color: sidebar.palette.text
@@ -162,13 +158,14 @@ Pane {
                         Accessible.onPressAction: activate()
                         Image {
                             x: 10
-                            anchors.verticalCenter: parent.verticalCenter
+                            y: 8
                             width: 12
                             height: 12
-                            sourceSize: Qt.size(12, 12)
+                            sourceSize.width: 12
+                            sourceSize.height: 12
                             rotation: groupRow.expanded ? 0 : 90
                             source: "image://symbol/" + (groupRow.expanded ? "chevron.down" : "chevron.up") + "?color="
-                                    + encodeURIComponent(sidebar.palette.placeholderText)
+                                    + sidebar.quietTint
                         }
                     }
                 }
@@ -187,21 +184,11 @@ Pane {
                                 // A context of an application: its second line.
                                 DelegateChoice {
                                     EntryRow {
-                                        id: withSubtitle
                                         required property string subtitle
                                         height: 40
-                                        secondLineHeight: subtitleLine.height
-                                        Text {
-                                            id: subtitleLine
-                                            x: withSubtitle.titleLine.x
-                                            y: withSubtitle.titleLine.y + withSubtitle.titleLine.height + 1
-                                            width: withSubtitle.titleLine.width
-                                            text: withSubtitle.subtitle
-                                            elide: Text.ElideRight
-                                            textFormat: Text.PlainText
-                                            font.pixelSize: 10
-                                            color: withSubtitle.highlighted ? sidebar.palette.highlightedText : sidebar.palette.placeholderText
-                                        }
+                                        secondText: subtitle
+                                        secondFont.pixelSize: 10
+                                        secondColor: highlighted ? sidebar.palette.highlightedText : sidebar.palette.placeholderText
                                     }
                                 }
                             }
@@ -211,7 +198,7 @@ Pane {
                             EntryRow {
                                 id: withGear
                                 required property int preferencesTab
-                                titleRight: gear.x - 6
+                                rightPadding: 32
                                 ToolButton {
                                     id: gear
                                     objectName: "gear:" + withGear.key
@@ -221,7 +208,7 @@ Pane {
                                     implicitWidth: 20
                                     implicitHeight: 20
                                     padding: 2
-                                    icon.source: "image://symbol/gearshape?color=" + encodeURIComponent(sidebar.palette.placeholderText)
+                                    icon.source: "image://symbol/gearshape?color=" + sidebar.quietTint
                                     icon.width: 11
                                     icon.height: 11
                                     icon.color: "transparent"

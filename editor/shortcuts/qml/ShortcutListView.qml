@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Qivra.Editor
 
 // The Shortcuts workspace list over a ShortcutListViewModel (`list`): one
 // row per shortcut (a click selects it, Ctrl-click adds it), and the plus
@@ -35,46 +36,34 @@ Item {
                     view.list.select(row.shortcutID, (tap.point.modifiers & Qt.ControlModifier) !== 0)
             }
         }
-        // Plain items over the list's one ground, a row drawing its own
-        // only while selected (a clear rectangle is not drawn at all): rows
-        // are most of what the list costs a frame.
-        delegate: Rectangle {
+        // One item per row over the list's one ground, drawing its name and
+        // summary itself, and its own ground only while selected: rows are
+        // most of what the list costs a frame.
+        delegate: RowLines {
             id: entry
             required property var shortcutID
             required property string name
             required property bool active
             required property bool selected
             required property string summary
+            // As high as its lines, its implicit height.
             width: rows.width
-            height: nameLine.implicitHeight + 2 + summaryLine.implicitHeight + 12
             Accessible.role: Accessible.ListItem
             Accessible.name: name
             Accessible.selected: selected
             Accessible.onPressAction: view.list.select(shortcutID, false)
-            color: selected ? view.palette.highlight : "transparent"
-            Text {
-                id: nameLine
-                x: 6
-                y: 6
-                width: parent.width - 12
-                text: entry.name
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font.bold: true
-                opacity: entry.active ? 1.0 : 0.5
-                color: entry.selected ? view.palette.highlightedText : view.palette.text
-            }
-            Text {
-                id: summaryLine
-                x: 6
-                y: nameLine.y + nameLine.height + 2
-                width: parent.width - 12
-                text: entry.summary
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font.pixelSize: 11
-                color: entry.selected ? view.palette.highlightedText : view.palette.placeholderText
-            }
+            fillColor: selected ? view.palette.highlight : "transparent"
+            leftPadding: 6
+            rightPadding: 6
+            topPadding: 6
+            spacing: 2
+            text: name
+            font.bold: true
+            textOpacity: active ? 1.0 : 0.5
+            color: selected ? view.palette.highlightedText : view.palette.text
+            secondText: summary
+            secondFont.pixelSize: 11
+            secondColor: selected ? view.palette.highlightedText : view.palette.placeholderText
         }
         // The rows' ground: the list's own color as far as its rows reach.
         Rectangle {
