@@ -219,7 +219,8 @@ public:
     explicit EditorViewModel(Dependencies dependencies, QObject* parent = nullptr);
     ~EditorViewModel() override;
 
-    // The window came up: installs the preferences opener, reads the guide,
+    // The window is coming up (before its bindings first read this view
+    // model): installs the preferences opener, reads the guide,
     // refreshes the guidance and takes a pending editor link. The first
     // time in this profile (no "hasCompletedOnboarding"), it stores the
     // flag at once and offers the introduction with this launch's migration.

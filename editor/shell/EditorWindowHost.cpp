@@ -44,7 +44,7 @@ QQmlContext* EditorWindowHost::makeContext(QQmlEngine& engine, QObject& viewMode
     return context;
 }
 
-void EditorWindowHost::made(QObject& viewModel) {
+void EditorWindowHost::aboutToMake(QObject& viewModel) {
     static_cast<EditorViewModel&>(viewModel).appeared();
 }
 

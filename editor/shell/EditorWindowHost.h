@@ -29,7 +29,7 @@ public:
 private:
     std::unique_ptr<QObject> makeViewModel() override;
     QQmlContext* makeContext(QQmlEngine& engine, QObject& viewModel) override;
-    void made(QObject& viewModel) override;
+    void aboutToMake(QObject& viewModel) override;
 
     ViewModelFactory makeViewModel_;
 };

@@ -20,7 +20,7 @@ QQmlContext* QuickWindowHost::makeContext(QQmlEngine&, QObject&) {
     return nullptr;
 }
 
-void QuickWindowHost::made(QObject&) {}
+void QuickWindowHost::aboutToMake(QObject&) {}
 
 void QuickWindowHost::open() {
     if (!window_) {
@@ -28,9 +28,14 @@ void QuickWindowHost::open() {
         engine_ = qml_.acquire();
         QQmlContext* context = nullptr;
         try {
+            QQmlComponent component(engine_.get(), shape_.qml);
+            // Before the window's bindings first run, so that they read the
+            // state it comes up in once; a window that cannot load leaves
+            // the view model untouched.
+            if (component.isReady()) aboutToMake(*viewModel_);
             context = makeContext(*engine_, *viewModel_);
             window_ =
-                makeQuickWindow(*engine_, shape_.qml,
+                makeQuickWindow(component,
                                 {{shape_.viewModelProperty, QVariant::fromValue(viewModel_.get())},
                                  {"filePanels", QVariant::fromValue(filePanels_)}},
                                 context, shape_.what);
@@ -42,7 +47,6 @@ void QuickWindowHost::open() {
         }
         if (context) context->setParent(window_);  // goes with the window
         window_->installEventFilter(this);
-        made(*viewModel_);
     }
     window_->show();
     window_->raise();

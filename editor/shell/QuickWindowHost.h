@@ -56,8 +56,10 @@ protected:
     // A context of the window's own under the engine's root context, for
     // what the window finds by name; none by default. The window takes it.
     virtual QQmlContext* makeContext(QQmlEngine& engine, QObject& viewModel);
-    // Called once the window is made, before it first shows.
-    virtual void made(QObject& viewModel);
+    // Called with a fresh view model once the window's QML has loaded,
+    // before the window is made from it: the state set up here is what the
+    // window's first bindings read.
+    virtual void aboutToMake(QObject& viewModel);
     QObject* viewModelObject() const { return viewModel_.get(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override;

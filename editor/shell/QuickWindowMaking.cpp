@@ -5,12 +5,6 @@
 
 namespace qivra::editor {
 
-QQuickWindow* makeQuickWindow(QQmlEngine& engine, const QUrl& url, const QVariantMap& properties,
-                              QQmlContext* context, const std::string& what) {
-    QQmlComponent component(&engine, url);
-    return makeQuickWindow(component, properties, context, what);
-}
-
 QQuickWindow* makeQuickWindow(QQmlComponent& component, const QVariantMap& properties,
                               QQmlContext* context, const std::string& what) {
     const auto failed = [&] {

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "editor/shell/EditorWindowHost.h"
+#include "editor/shell/ManualLinks.h"
 #include "engine/sharing/ImportExport.h"
 #include "platform/files/AtomicFile.h"
 #include "tests/editor/OpenEditorWindow.h"
@@ -199,6 +200,78 @@ TEST_F(EditorWindowScreenshotTest, TheSidebarsScrollBarIsThereOnceThePointerIsOn
     QMetaObject::invokeMethod(bar, "increase");
     settle();
     EXPECT_GT(list->property("contentY").toDouble(), 0) << "the bar scrolls the list";
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+// The bar shows both titles from the first frame, the menus' keys work
+// before a menu was ever opened, and each menu opens with its items, which
+// do what they say from the pointer and from the keys.
+TEST_F(EditorWindowScreenshotTest, TheMenuBarsMenusOpenWithTheirItemsAndTheirKeysWorkUnopened) {
+    auto& window = openWindow();
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* bar = window.property("menuBar").value<QQuickItem*>();
+    ASSERT_NE(bar, nullptr);
+    const auto barItem = [&](int index) {
+        QQuickItem* found = nullptr;
+        QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem*, found),
+                                  Q_ARG(int, index));
+        return found;
+    };
+    const auto menuOf = [](QQuickItem* title) { return title->property("menu").value<QObject*>(); };
+    const auto entries = [](QObject* menu) {
+        QStringList texts;
+        for (int i = 0; i < menu->property("count").toInt(); ++i) {
+            QQuickItem* entry = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry),
+                                      Q_ARG(int, i));
+            texts.append(entry->property("text").toString());
+        }
+        return texts;
+    };
+    const auto click = [&](QQuickItem* on) {
+        QTest::mouseClick(&window, Qt::LeftButton, {},
+                          on->mapToScene({on->width() / 2, on->height() / 2}).toPoint());
+        settle();
+    };
+    QQuickItem* application = barItem(0);
+    QQuickItem* help = barItem(1);
+    ASSERT_NE(application, nullptr);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(application->property("text").toString(), "Qivra Pro");
+    EXPECT_EQ(help->property("text").toString(), "Help");
+
+    QTest::keyClick(&window, Qt::Key_Comma, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(preferencesShown, 1) << "Ctrl+, before any menu opened";
+    QTest::keyClick(&window, Qt::Key_Question, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(workspace.openedURLs(), std::vector<std::string>{editor::ManualLinks::base()})
+        << "Ctrl+? before any menu opened";
+
+    click(application);
+    ASSERT_TRUE(menuOf(application)->property("opened").toBool());
+    EXPECT_EQ(entries(menuOf(application)), (QStringList{"Preferences…", "Check for Updates..."}));
+    QTest::keyClick(&window, Qt::Key_Right);
+    settle();
+    EXPECT_FALSE(menuOf(application)->property("opened").toBool());
+    ASSERT_TRUE(menuOf(help)->property("opened").toBool()) << "the next menu, from the keys";
+    EXPECT_EQ(entries(menuOf(help)), (QStringList{"Export Support Report…", "Qivra Pro Help"}));
+    QTest::keyClick(&window, Qt::Key_Down);
+    QTest::keyClick(&window, Qt::Key_Down);
+    QTest::keyClick(&window, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(menuOf(help)->property("opened").toBool());
+    EXPECT_EQ(workspace.openedURLs().size(), 2u) << "Qivra Pro Help";
+
+    click(application);
+    ASSERT_TRUE(menuOf(application)->property("opened").toBool()) << "opens again";
+    QQuickItem* preferences = nullptr;
+    QMetaObject::invokeMethod(menuOf(application), "itemAt", Q_RETURN_ARG(QQuickItem*, preferences),
+                              Q_ARG(int, 0));
+    click(preferences);
+    EXPECT_EQ(preferencesShown, 2) << "Preferences…";
+    EXPECT_FALSE(menuOf(application)->property("opened").toBool());
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 

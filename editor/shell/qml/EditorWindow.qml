@@ -12,50 +12,76 @@ EditorWindowFrame {
 
     alerts: editor.alerts
     header: EditorToolbar { editor: window.editor }
-    // A menu's items are made when it first opens: hidden menu items cost
-    // the window's first frame as much as shown controls.
-    menuBar: MenuBar {
-        Menu {
-            id: applicationMenu
-            property bool made: false
-            title: qsTr("Qivra Pro")
-            onAboutToShow: made = true
-            Repeater {
-                model: applicationMenu.made ? 1 : 0
-                MenuItem {
-                    text: qsTr("Preferences…")
-                    onTriggered: window.editor.showPreferences()
-                }
-            }
-            // Follows the application's updater when it handed one over.
-            Repeater {
-                model: applicationMenu.made ? 1 : 0
-                MenuItem {
-                    text: qsTr("Check for Updates...")
-                    enabled: typeof checkForUpdates !== "undefined" && checkForUpdates.canCheckForUpdates
-                    onTriggered: checkForUpdates.checkForUpdates()
-                }
+    // A menu of the bar whose list and `items` are made when it first opens:
+    // a hidden menu's list and items cost the window's first frame as much as
+    // shown controls (a repeater per item nearly as much). The list is the
+    // one the style gives a menu.
+    component BarMenu: Menu {
+        id: barMenu
+        property list<Component> items
+        property bool made: false
+        contentItem: null
+        onAboutToShow: {
+            if (made)
+                return
+            made = true
+            // Made inside the popup's own item, the items inside the list,
+            // where the list would place them.
+            contentItem = list.createObject(contentItem.parent)
+            for (let i = 0; i < items.length; ++i)
+                addItem(items[i].createObject(contentItem.contentItem))
+        }
+        Component {
+            id: list
+            ListView {
+                implicitHeight: contentHeight
+                model: barMenu.contentModel
+                interactive: Window.window
+                                ? contentHeight + barMenu.topPadding + barMenu.bottomPadding > Window.window.height
+                                : false
+                clip: true
+                currentIndex: barMenu.currentIndex
+
+                ScrollIndicator.vertical: ScrollIndicator {}
             }
         }
-        Menu {
-            id: helpMenu
-            property bool made: false
+    }
+    menuBar: MenuBar {
+        BarMenu {
+            title: qsTr("Qivra Pro")
+            items: [
+                Component {
+                    MenuItem {
+                        text: qsTr("Preferences…")
+                        onTriggered: window.editor.showPreferences()
+                    }
+                },
+                // Follows the application's updater when it handed one over.
+                Component {
+                    MenuItem {
+                        text: qsTr("Check for Updates...")
+                        enabled: typeof checkForUpdates !== "undefined" && checkForUpdates.canCheckForUpdates
+                        onTriggered: checkForUpdates.checkForUpdates()
+                    }
+                }
+            ]
+        }
+        BarMenu {
             title: qsTr("Help")
-            onAboutToShow: made = true
-            Repeater {
-                model: helpMenu.made ? 1 : 0
-                MenuItem {
-                    text: qsTr("Export Support Report…")
-                    onTriggered: window.editor.exportSupportReport()
+            items: [
+                Component {
+                    MenuItem {
+                        text: qsTr("Export Support Report…")
+                        onTriggered: window.editor.exportSupportReport()
+                    }
+                },
+                Component {
+                    MenuItem {
+                        text: qsTr("Qivra Pro Help")
+                        onTriggered: window.editor.openManual()
+                    }
                 }
-            }
-            Repeater {
-                model: helpMenu.made ? 1 : 0
-                MenuItem {
-                    text: qsTr("Qivra Pro Help")
-                    onTriggered: window.editor.openManual()
-                }
-            }
+            ]
         }
     }
 
