@@ -148,6 +148,15 @@ TEST_F(QivraProCoachTest, AUserSavesAKeyAndAsksTheCoachWhoAnswersInPlainWords) {
     ASSERT_TRUE(testing::eventually([&] {
         return !screenReader.centreOf(pid(), "AI Provider", std::nullopt);
     })) << "Preferences closed";
+    // The sidebar's gear beside AI Coach opens them again, named for a
+    // screen reader as its tip reads.
+    ASSERT_TRUE(user.click(pid(), "AI Coach Preferences", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_TRUE(screenReader.settledCentreOf(pid(), "AI Provider", std::nullopt))
+        << "Preferences on the AI Coach tab";
+    user.keys.chord({XK_Alt_L, XK_F4});
+    ASSERT_TRUE(testing::eventually([&] {
+        return !screenReader.centreOf(pid(), "AI Provider", std::nullopt);
+    })) << "Preferences closed again";
     ASSERT_TRUE(user.click(pid(), "AI Coach"));
     ASSERT_TRUE(user.click(pid(), "Start a Conversation", ATSPI_ROLE_PUSH_BUTTON));
     ASSERT_TRUE(user.typeInto(pid(), "Message", "How do I build?", "How do I build?"));

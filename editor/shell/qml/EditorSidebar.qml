@@ -214,6 +214,7 @@ Pane {
                                     icon.color: "transparent"
                                     ToolTip.visible: hovered
                                     ToolTip.text: withGear.title + " Preferences"
+                                    Accessible.name: ToolTip.text
                                     onClicked: sidebar.editor.openPreferencesTab(withGear.preferencesTab)
                                 }
                             }
