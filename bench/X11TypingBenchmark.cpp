@@ -76,20 +76,33 @@ struct Run {
 };
 
 // Starts typing with `type`, and waits for the field to hold `text`, or to
-// stand still for two seconds once `type` returned.
+// stand still once `type` returned: two seconds without a change while the
+// window's process was idle. A window working through a backlog of keys can
+// show nothing new for longer than that, and has not lost them.
 template <class F>
 Run timeTyping(const testing::FieldDesktop& desktop, const std::string& text, F type) {
-    const double cpuBefore = testing::cpuSeconds(desktop.fieldPid());
+    constexpr long long quietNanoseconds = 2'000'000'000LL;
+    constexpr double idleShare = 0.05;  // of the quiet span, a blinking cursor's at most
+    const pid_t field = desktop.fieldPid();
+    const double cpuBefore = testing::cpuSeconds(field);
     const long long start = monotonicNanoseconds();
     type();
     const double sentSeconds = (monotonicNanoseconds() - start) / 1e9;
     std::string seen = desktop.text();
-    long long changed = monotonicNanoseconds();
-    while (seen != text && monotonicNanoseconds() - changed < 2'000'000'000LL) {
+    long long changed = monotonicNanoseconds(), quietSince = changed;
+    double cpuQuietSince = testing::cpuSeconds(field);
+    while (seen != text && monotonicNanoseconds() - start < 60 * quietNanoseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (std::string now = desktop.text(); now != seen) {
-            seen = std::move(now);
-            changed = monotonicNanoseconds();
+        const long long now = monotonicNanoseconds();
+        if (std::string shown = desktop.text(); shown != seen) {
+            seen = std::move(shown);
+            changed = quietSince = now;
+            cpuQuietSince = testing::cpuSeconds(field);
+        } else if (now - quietSince >= quietNanoseconds) {
+            const double cpu = testing::cpuSeconds(field);
+            if (cpu - cpuQuietSince < idleShare * quietNanoseconds / 1e9) break;
+            quietSince = now;  // still busy: another span
+            cpuQuietSince = cpu;
         }
     }
     const double seconds = (changed - start) / 1e9;
