@@ -7,21 +7,24 @@ namespace qivra::mcp {
 namespace {
 
 // The member `key` of `object`, or null when `object` is null, is not an
-// object or lacks the member.
-const nlohmann::json* member(const nlohmann::json* object, std::string_view key) {
+// object or lacks the member. `Json` is nlohmann::json, const or not.
+template <class Json>
+Json* member(Json* object, std::string_view key) {
     if (object == nullptr || !object->is_object()) return nullptr;
     const auto found = object->find(key);
     return found == object->end() ? nullptr : &*found;
 }
 
 // The member `key` when it is of the wanted kind.
-const nlohmann::json* stringMember(const nlohmann::json* object, std::string_view key) {
-    const auto* value = member(object, key);
+template <class Json>
+Json* stringMember(Json* object, std::string_view key) {
+    auto* value = member(object, key);
     return value != nullptr && value->is_string() ? value : nullptr;
 }
 
-const nlohmann::json* objectMember(const nlohmann::json* object, std::string_view key) {
-    const auto* value = member(object, key);
+template <class Json>
+Json* objectMember(Json* object, std::string_view key) {
+    auto* value = member(object, key);
     return value != nullptr && value->is_object() ? value : nullptr;
 }
 
@@ -70,7 +73,8 @@ void logRequest(std::string_view line, const nlohmann::json* message, MCPServer&
     server.logDiagnostic(text + ")");
 }
 
-void handleToolCall(const std::optional<nlohmann::json>& id, const nlohmann::json* params,
+// `params` gives up its arguments: a megabyte of text is moved, not copied.
+void handleToolCall(const std::optional<nlohmann::json>& id, nlohmann::json* params,
                     MCPServer& server) {
     // The flag is tested before the parameters: an unauthenticated call
     // learns nothing about its arguments.
@@ -86,8 +90,8 @@ void handleToolCall(const std::optional<nlohmann::json>& id, const nlohmann::jso
         return;
     }
     auto tool = name->get<std::string>();
-    const auto* given = objectMember(params, "arguments");
-    nlohmann::json arguments = given != nullptr ? *given : nlohmann::json::object();
+    auto* given = objectMember(params, "arguments");
+    nlohmann::json arguments = given != nullptr ? std::move(*given) : nlohmann::json::object();
     server.scheduler.submit(tool, [&server, id, tool, arguments = std::move(arguments)] {
         const CallsInFlight::Call running(server.calls);  // ends after the batch
         const MCPAuditLog::Batch afterAnswer(server.context.audit);
@@ -130,8 +134,8 @@ nlohmann::json toolsListResult(const MCPServer& server) {
 }
 
 void handleLine(std::string_view line, MCPServer& server) {
-    const auto message = parseMessage(line);
-    const nlohmann::json* parsed = message ? &*message : nullptr;
+    auto message = parseMessage(line);
+    nlohmann::json* parsed = message ? &*message : nullptr;
     logRequest(line, parsed, server);
     const auto* method = stringMember(parsed, "method");
     if (method == nullptr) {
@@ -140,7 +144,7 @@ void handleLine(std::string_view line, MCPServer& server) {
     }
     std::optional<nlohmann::json> id;
     if (const auto* given = member(parsed, "id")) id = *given;  // null is echoed as null
-    const auto* params = objectMember(parsed, "params");
+    auto* params = objectMember(parsed, "params");
 
     const auto& name = method->get_ref<const std::string&>();
     if (name == "initialize") {

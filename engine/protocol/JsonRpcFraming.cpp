@@ -1,5 +1,8 @@
 #include "engine/protocol/JsonRpcFraming.h"
 
+#include "engine/protocol/CompactJsonText.h"
+#include "engine/protocol/SimdjsonParse.h"
+
 namespace qivra::mcp {
 namespace {
 
@@ -11,6 +14,9 @@ struct TooDeep {};
 }  // namespace
 
 std::optional<nlohmann::json> parseMessage(std::string_view line) {
+    if (auto value = parseWithSimdjson(line, maximumJsonDepth)) return value;
+    // nlohmann settles the rest: every refusal, and what simdjson reads
+    // differently.
     try {
         auto value = nlohmann::json::parse(
             line,
@@ -31,7 +37,7 @@ std::string responseEnvelope(const std::optional<nlohmann::json>& id, std::strin
     try {
         nlohmann::json envelope = {{"jsonrpc", "2.0"}, {std::string(member), std::move(payload)}};
         if (id) envelope["id"] = *id;
-        return envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return compactJsonText(envelope);
     } catch (const std::exception&) {
         return std::string(serializationFallback);
     }

@@ -5,11 +5,13 @@
 
 #include <memory>
 
+#include "platform/text/Utf8.h"
+
 namespace qivra::platform {
 
 namespace {
 
-bool isAscii(char c) {
+bool isAsciiByte(char c) {
     return static_cast<unsigned char>(c) < 0x80;
 }
 
@@ -19,7 +21,7 @@ bool isAscii(char c) {
 // ICU then reads only the stretches around other characters, which keeps
 // plain text from costing a break iterator step per byte.
 bool endsBetweenAscii(std::string_view text, std::size_t at) {
-    return isAscii(text[at - 1]) && isAscii(text[at]) &&
+    return isAsciiByte(text[at - 1]) && isAsciiByte(text[at]) &&
            !(text[at - 1] == '\r' && text[at] == '\n');
 }
 
@@ -42,7 +44,7 @@ void forEachClusterEnd(std::string_view text, OnEnd onEnd) {
     std::size_t start = 0;
     bool onlyAscii = true;
     for (std::size_t at = 1; at <= text.size(); ++at) {
-        onlyAscii = onlyAscii && isAscii(text[at - 1]);
+        onlyAscii = onlyAscii && isAsciiByte(text[at - 1]);
         if (at < text.size() && !endsBetweenAscii(text, at)) continue;
         // [start, at) is one cluster when it is ASCII (a character or CR LF).
         if (onlyAscii) {
@@ -79,6 +81,14 @@ std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
 }
 
 std::size_t graphemeCount(std::string_view text) {
+    // Plain ASCII: one cluster per character, CR LF being one.
+    if (isAscii(text)) {
+        std::size_t crlf = 0;
+        for (auto at = text.find("\r\n"); at != std::string_view::npos;
+             at = text.find("\r\n", at + 2))
+            ++crlf;
+        return text.size() - crlf;
+    }
     std::size_t count = 0;
     forEachClusterEnd(text, [&](std::size_t) {
         ++count;

@@ -43,6 +43,13 @@ std::size_t asciiPrefix(const uint8_t* bytes, std::size_t length) {
 
 }  // namespace
 
+bool isAscii(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    for (std::size_t at = asciiPrefix(bytes, text.size()); at < text.size(); ++at)
+        if (bytes[at] >= 0x80) return false;
+    return true;
+}
+
 bool isValidUtf8(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return false;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
