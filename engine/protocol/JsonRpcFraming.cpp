@@ -15,8 +15,11 @@ struct TooDeep {};
 
 std::optional<nlohmann::json> parseMessage(std::string_view line) {
     if (auto value = parseWithSimdjson(line, maximumJsonDepth)) return value;
-    // nlohmann settles the rest: every refusal, and what simdjson reads
-    // differently.
+    // Every refusal, and what simdjson reads differently.
+    return parseMessageWithNlohmann(line);
+}
+
+std::optional<nlohmann::json> parseMessageWithNlohmann(std::string_view line) {
     try {
         auto value = nlohmann::json::parse(
             line,

@@ -31,6 +31,10 @@ std::string responseEnvelope(const std::optional<nlohmann::json>& id, std::strin
                              nlohmann::json payload);
 
 // Parses one message; nullopt when it is not JSON or nests too deeply.
+// simdjson reads it where it gives the same value, else nlohmann.
 std::optional<nlohmann::json> parseMessage(std::string_view line);
+// The same through nlohmann alone, whose readings and refusals are the
+// protocol's.
+std::optional<nlohmann::json> parseMessageWithNlohmann(std::string_view line);
 
 }  // namespace qivra::mcp

@@ -67,6 +67,9 @@ TEST(TextTest, GraphemesAgreeWithReadingTheWholeText) {
         "\u00E9\u00E9\u00E9",
         "\u0301starts with a mark",
         std::string(200, 'z') + "e\u0301" + std::string(100, 'y') + "\r\n",
+        // All ASCII, CR LF across the first 64-byte block's end and at the text's end.
+        std::string(63, 'q') + "\r\n" + std::string(70, 'w') + "\r\r\n\n\r\n",
+        std::string(130, 'v') + "\r",
     };
     for (const auto& text : texts) {
         SCOPED_TRACE(::testing::PrintToString(text));
@@ -98,6 +101,18 @@ TEST(TextTest, Utf8ValidityIsStrict) {
         // Behind and between long ASCII runs, at offsets across the first two 64-byte blocks.
         for (std::size_t before = 1; before <= 140; before += 3)
             EXPECT_FALSE(isValidUtf8(std::string(before, 'a') + bad + std::string(11, 'z')));
+    }
+}
+
+TEST(TextTest, AsciiIsEveryByteBelow0x80) {
+    EXPECT_TRUE(isAscii(""));
+    EXPECT_TRUE(isAscii(std::string(200, '\x7F') + "\t\r\n"));
+    for (const char* other : {"\x80", "\xFF", "\u00E9"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(other)));
+        EXPECT_FALSE(isAscii(other));
+        // In, behind and between 64-byte blocks.
+        for (std::size_t before = 0; before <= 140; before += 7)
+            EXPECT_FALSE(isAscii(std::string(before, 'a') + other + std::string(before % 3, 'z')));
     }
 }
 
