@@ -23,21 +23,6 @@ QVariantMap helpMap(const HelpTarget& help) {
             {"coachPrompt", QString::fromStdString(help.coachPrompt)}};
 }
 
-// `count` summed over the shortcuts in `shown`, which lists them in store
-// order.
-template <class Count>
-std::size_t sumOverShown(const DataStore& store, const std::vector<EntityID>& shown, Count count) {
-    std::size_t sum = 0;
-    auto next = shown.begin();
-    for (const auto& shortcut : store.shortcuts) {
-        if (next == shown.end()) break;
-        if (shortcut.id != *next) continue;
-        sum += count(shortcut);
-        ++next;
-    }
-    return sum;
-}
-
 }  // namespace
 
 EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
@@ -454,15 +439,11 @@ QString EditorViewModel::shortcutsCountText() const {
 }
 
 QString EditorViewModel::commandsCountText() const {
-    return QString::number(sumOverShown(store(), shortcutList_->visibleIDs(),
-                                        [](const Shortcut& s) { return s.actions.size(); })) +
-           " commands";
+    return QString::number(shortcutList_->shownCommandCount()) + " commands";
 }
 
 QString EditorViewModel::launchersCountText() const {
-    return QString::number(sumOverShown(store(), shortcutList_->visibleIDs(),
-                                        [](const Shortcut& s) { return s.launchers.size(); })) +
-           " launchers";
+    return QString::number(shortcutList_->shownLauncherCount()) + " launchers";
 }
 
 QString EditorViewModel::footerContextLabel() const {

@@ -80,12 +80,18 @@ void ShortcutListViewModel::rebuild() {
     const std::string search = searchText_.toStdString();
     std::vector<EntityID> visible;
     std::size_t selectedFound = 0;
+    std::size_t commands = 0;
+    std::size_t launchers = 0;
     for (const auto& shortcut : store().shortcuts) {
         selectedFound += selected_.contains(shortcut.id);
         if (!search.empty() && !localizedCaseInsensitiveContains(shortcut.name, search)) continue;
         if (contextID_ && !referencesContext(shortcut, *contextID_)) continue;
         visible.push_back(shortcut.id);
+        commands += shortcut.actions.size();
+        launchers += shortcut.launchers.size();
     }
+    shownCommands_ = commands;
+    shownLaunchers_ = launchers;
     // Only a deletion takes shortcuts out of the selection.
     if (selectedFound != selected_.size())
         std::erase_if(selected_, [&](EntityID id) { return !store().shortcut(id); });

@@ -64,6 +64,10 @@ public:
     void setShown(bool shown);
     const std::vector<EntityID>& visibleIDs() const { return visible_; }
     int count() const { return static_cast<int>(visible_.size()); }
+    // The commands and the launchers of the shortcuts shown, counted as the
+    // list picks them: a footer reads them without a pass over the store.
+    std::size_t shownCommandCount() const { return shownCommands_; }
+    std::size_t shownLauncherCount() const { return shownLaunchers_; }
 
     // In store order.
     std::vector<EntityID> selection() const;
@@ -107,6 +111,8 @@ private:
     QString searchText_;
     std::optional<EntityID> contextID_;
     std::vector<EntityID> visible_;
+    std::size_t shownCommands_ = 0;
+    std::size_t shownLaunchers_ = 0;
     std::set<EntityID> selected_;
     std::vector<platform::NotificationCenter::Registration> observers_;
 };

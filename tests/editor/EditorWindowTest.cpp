@@ -494,6 +494,51 @@ TEST_F(EditorWindowTest, ANewShortcutIsSelectedAndNamedUnderAnyFilter) {
     EXPECT_EQ(window.shortcutList()->count(), 3);
 }
 
+// An edit of the store: the footer counts the commands and launchers of
+// the shortcuts the list then shows, and only those.
+TEST_F(EditorWindowTest, TheFooterCountsFollowAnEditOfTheShortcutsShown) {
+    DataStore store;
+    store.shortcuts.push_back(Shortcut{.id = store.nextShortcut(), .name = "Sort mail"});
+    store.shortcuts.back().actions.resize(2);
+    store.shortcuts.push_back(Shortcut{.id = store.nextShortcut(), .name = "Backup"});
+    store.shortcuts.back().actions.resize(3);
+    store.shortcuts.back().launchers.resize(1);
+    auto& window = open(store);
+    window.setSearchText("mail");
+    const auto footer = [&] {
+        return (window.shortcutsCountText() + ", " + window.commandsCountText() + ", " +
+                window.launchersCountText())
+            .toStdString();
+    };
+    const struct {
+        const char* edit;
+        std::function<void(DataStore&)> change;
+        const char* footer;
+    } edits[] = {
+        {"a command added to the one shown",
+         [](DataStore& edited) { edited.shortcuts[0].actions.resize(4); },
+         "1 shortcuts, 4 commands, 0 launchers"},
+        {"a launcher added to the one shown",
+         [](DataStore& edited) { edited.shortcuts[0].launchers.resize(2); },
+         "1 shortcuts, 4 commands, 2 launchers"},
+        {"the hidden one edited", [](DataStore& edited) { edited.shortcuts[1].actions.resize(7); },
+         "1 shortcuts, 4 commands, 2 launchers"},
+        {"the hidden one renamed into the search",
+         [](DataStore& edited) { edited.shortcuts[1].name = "Mail backup"; },
+         "2 shortcuts, 11 commands, 3 launchers"},
+        {"the first one deleted",
+         [](DataStore& edited) { edited.shortcuts.erase(edited.shortcuts.begin()); },
+         "1 shortcuts, 7 commands, 1 launchers"},
+    };
+    for (const auto& step : edits) {
+        engine->dataStore.edit(step.change);
+        loop.runUntilIdle();
+        EXPECT_EQ(footer(), step.footer) << step.edit;
+    }
+    window.setSearchText("");
+    EXPECT_EQ(footer(), "1 shortcuts, 7 commands, 1 launchers");
+}
+
 TEST_F(EditorWindowTest, CreateAtTheLastShortcutIdentifierChangesNothing) {
     DataStore store;
     store.nextShortcutID = 4294967295u;
