@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -200,6 +202,37 @@ TEST_F(EditorWindowScreenshotTest, TheSidebarsScrollBarIsThereOnceThePointerIsOn
     QMetaObject::invokeMethod(bar, "increase");
     settle();
     EXPECT_GT(list->property("contentY").toDouble(), 0) << "the bar scrolls the list";
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+// A plain button's tip (the sidebar's add and delete buttons, the footer's
+// manual button) shows while the pointer rests on the button, says what the
+// button does, and goes when the pointer leaves.
+TEST_F(EditorWindowScreenshotTest, APlainButtonsTipShowsWhileThePointerRestsOnIt) {
+    auto& window = openWindow();
+    const auto tip = [](QQuickItem* button, const char* property) {
+        QQmlExpression expression(qmlContext(button), button, QString("ToolTip.") + property);
+        return expression.evaluate();
+    };
+    const QPoint away = item("sidebarList")->mapToScene({10, 10}).toPoint();
+    const struct {
+        const char* button;
+        const char* tip;
+    } cases[] = {{"addContextButton", "Add a new context"},
+                 {"deleteContextButton", "Delete selected context"},
+                 {"helpButton", "Open Manual"}};
+    for (const auto& c : cases) {
+        QQuickItem* button = item(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        EXPECT_FALSE(tip(button, "visible").toBool()) << c.button << " before the pointer";
+        QTest::mouseMove(&window,
+                         button->mapToScene({button->width() / 2, button->height() / 2}).toPoint());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tip(button, "visible").toBool(); })) << c.button;
+        EXPECT_EQ(tip(button, "text").toString(), c.tip);
+        QTest::mouseMove(&window, away);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !tip(button, "visible").toBool(); }))
+            << c.button << " after the pointer left";
+    }
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 

@@ -22,33 +22,35 @@ BarGround {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
+    // Centred on its row as an anchor centres it: a height of 2 rounds
+    // half a pixel down.
     component Dot: Rectangle {
-        anchors.verticalCenter: parent.verticalCenter
+        y: Math.round((parent.height - height) / 2)
         width: 2
         height: 2
         radius: 1
         color: bar.palette.placeholderText
     }
 
+    // The engine's dot before the row, centred on it as the row centres
+    // its dots.
+    Rectangle {
+        objectName: "footerEngineDot"
+        x: 12
+        y: status.y + Math.round((status.height - height) / 2)
+        width: 8
+        height: 8
+        radius: 4
+        color: bar.editor.engineRunning ? "#2ec27e" : "#e01b24"
+    }
     Row {
         id: status
-        x: 12
+        x: 24
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
-        Row {
-            spacing: 4
-            Rectangle {
-                objectName: "footerEngineDot"
-                anchors.verticalCenter: parent.verticalCenter
-                width: 8
-                height: 8
-                radius: 4
-                color: bar.editor.engineRunning ? "#2ec27e" : "#e01b24"
-            }
-            Caption {
-                objectName: "footerEngineText"
-                text: bar.editor.engineRunning ? qsTr("Engine Running") : qsTr("Engine Stopped")
-            }
+        Caption {
+            objectName: "footerEngineText"
+            text: bar.editor.engineRunning ? qsTr("Engine Running") : qsTr("Engine Stopped")
         }
         Dot {}
         Caption { objectName: "footerShortcuts"; text: bar.editor.shortcutsCountText }
@@ -63,7 +65,7 @@ BarGround {
             // Elided before it comes within the spacing and 8 px of the
             // version.
             width: Math.max(0, Math.min(Math.ceil(implicitWidth),
-                                        bar.contentItem.width - 56 - trailing.width - x))
+                                        bar.contentItem.width - 44 - trailing.width - status.x - x))
             text: bar.editor.footerContextLabel
             elide: Text.ElideRight
             color: bar.editor.footerContextAccent ? bar.palette.highlight : bar.palette.placeholderText

@@ -14,9 +14,16 @@ Item {
 
     signal clicked()
 
+    // The tip is shown while the pointer rests on the button. Set when the
+    // hover or the tip changes rather than bound: a binding would make the
+    // tip's attached object with every button, for the window's first frame.
+    function showTip() {
+        ToolTip.text = tip
+        ToolTip.visible = hover.hovered && tip !== ""
+    }
+    onTipChanged: if (hover.hovered) showTip()
+
     activeFocusOnTab: true
-    ToolTip.visible: tip !== "" && hovered
-    ToolTip.text: tip
     Accessible.role: Accessible.Button
     Accessible.name: tip
     Accessible.onPressAction: if (enabled) button.clicked()
@@ -28,5 +35,6 @@ Item {
     }
     HoverHandler {
         id: hover
+        onHoveredChanged: button.showTip()
     }
 }
