@@ -61,33 +61,54 @@ ColumnLayout {
             anchors.bottomMargin: 8
             spacing: 12
 
+            // The search box, its symbol and a bare text input with the
+            // placeholder the style would draw (a styled field costs the
+            // window's first frame several times as much): the input is an
+            // editable text to a screen reader, described by its placeholder.
             Rectangle {
                 implicitWidth: 240
-                implicitHeight: searchRow.implicitHeight + 4
+                implicitHeight: Math.max(14, searchField.implicitHeight) + 4
                 radius: 10
                 color: area.palette.base
                 border.color: area.palette.mid
                 border.width: 0.5
-                RowLayout {
-                    id: searchRow
-                    anchors.fill: parent
-                    anchors.leftMargin: 10
-                    anchors.rightMargin: 10
-                    spacing: 8
-                    Image {
-                        sourceSize: Qt.size(14, 14)
-                        source: "image://symbol/magnifyingglass?color=" + encodeURIComponent(area.palette.placeholderText)
-                    }
-                    TextField {
-                        objectName: "searchField"
-                        Layout.fillWidth: true
-                        placeholderText: area.editor.searchPlaceholder
-                        text: area.editor.searchText
-                        onTextEdited: area.editor.searchText = text
-                        background: Item {}
-                        leftPadding: 0
-                        topPadding: 5
-                        bottomPadding: 5
+                Image {
+                    x: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceSize: Qt.size(14, 14)
+                    source: "image://symbol/magnifyingglass?color=" + encodeURIComponent(area.palette.placeholderText)
+                }
+                TextInput {
+                    id: searchField
+                    objectName: "searchField"
+                    property string placeholderText: area.editor.searchPlaceholder
+                    x: 32
+                    width: parent.width - 42
+                    anchors.verticalCenter: parent.verticalCenter
+                    rightPadding: 4
+                    topPadding: 5
+                    bottomPadding: 5
+                    verticalAlignment: TextInput.AlignVCenter
+                    activeFocusOnTab: true
+                    selectByMouse: true
+                    color: area.palette.text
+                    selectionColor: area.palette.highlight
+                    selectedTextColor: area.palette.highlightedText
+                    text: area.editor.searchText
+                    onTextEdited: area.editor.searchText = text
+                    Accessible.description: placeholderText
+                    Text {
+                        y: searchField.topPadding
+                        width: searchField.width - searchField.rightPadding
+                        height: searchField.height - searchField.topPadding - searchField.bottomPadding
+                        visible: !searchField.length && !searchField.preeditText
+                        text: searchField.placeholderText
+                        textFormat: Text.PlainText
+                        font: searchField.font
+                        color: area.palette.placeholderText
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        renderType: searchField.renderType
                     }
                 }
             }
