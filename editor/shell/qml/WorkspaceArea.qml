@@ -32,7 +32,6 @@ ColumnLayout {
         Accessible.selected: chosen
         Accessible.onPressAction: choose()
         Keys.onSpacePressed: choose()
-        TapHandler { onTapped: tab.choose() }
         Text {
             id: tabLabel
             anchors.centerIn: parent
@@ -42,10 +41,8 @@ ColumnLayout {
             color: area.palette.buttonText
             Image {
                 anchors.verticalCenter: parent.verticalCenter
-                width: 14
-                height: 14
                 sourceSize: Qt.size(14, 14)
-                source: "image://symbol/" + tab.symbol + "?color=" + encodeURIComponent(area.palette.buttonText)
+                source: "image://symbol/" + tab.symbol + "?color=" + tabs.symbolColor
             }
         }
     }
@@ -115,15 +112,34 @@ ColumnLayout {
             // The tab picker, drawn with plain items (a Fusion tab bar costs
             // the window's first frame several times as much): each tab one
             // rectangle around its title, which holds its symbol, and a page
-            // tab to a screen reader.
+            // tab to a screen reader. The picker's one tap handler chooses the
+            // tab under the point, and its tip is made while the pointer is
+            // on it: a handler per tab and an attached tip cost the first
+            // frame more.
             Row {
+                id: tabs
                 objectName: "tabPicker"
+                readonly property string symbolColor: encodeURIComponent(area.palette.buttonText)
                 HoverHandler { id: tabsHover }
-                ToolTip.visible: tabsHover.hovered
-                ToolTip.text: qsTr("Choose the main workspace: Shortcuts, Menus, or Palettes.")
+                TapHandler {
+                    onTapped: point => {
+                        const tab = tabs.childAt(point.position.x, point.position.y)
+                        if (tab && tab.choose)
+                            tab.choose()
+                    }
+                }
                 PageTab { index: 0; title: "Shortcuts"; symbol: "keyboard" }
                 PageTab { index: 1; title: "Menus"; symbol: "filemenu.and.cursorarrow" }
                 PageTab { index: 2; title: "Palettes"; symbol: "square.grid.3x3" }
+                // No size: it moves no tab.
+                Loader {
+                    active: tabsHover.hovered
+                    sourceComponent: ToolTip {
+                        parent: tabs
+                        visible: true
+                        text: qsTr("Choose the main workspace: Shortcuts, Menus, or Palettes.")
+                    }
+                }
             }
             Item { Layout.fillWidth: true }
         }
