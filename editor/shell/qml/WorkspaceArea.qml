@@ -60,8 +60,8 @@ ColumnLayout {
 
             // The search box, its symbol and a bare text input with the
             // placeholder the style would draw (a styled field costs the
-            // window's first frame several times as much): the input is an
-            // editable text to a screen reader, described by its placeholder.
+            // window's first frame more): the input is an editable text to
+            // a screen reader, described by its placeholder.
             Rectangle {
                 implicitWidth: 240
                 implicitHeight: Math.max(14, searchField.implicitHeight) + 4
