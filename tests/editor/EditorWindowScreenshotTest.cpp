@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
@@ -102,6 +103,62 @@ TEST_F(EditorWindowScreenshotTest, EverySidebarEntryTheMenusTabTheBadgeTheDropAn
     EXPECT_TRUE(item("alertTitle")->isVisible());
     EXPECT_EQ(item("alertTitle")->property("text").toString(), "Import Result");
     testing::QmlWindows::screenshot(window, "editor-window-alert");
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+// The workspace's search field and tab picker: a click on a tab chooses
+// it; typed keys go into the search; Tab moves from the field to the tabs
+// and Space chooses the focused one; a screen reader sees an editable text
+// described by its placeholder and a page tab per tab.
+TEST_F(EditorWindowScreenshotTest, TheSearchFieldAndTheTabsAnswerPointerKeysAndScreenReaders) {
+    auto& window = openWindow();
+    auto& model = *host->viewModel();
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto click = [&](QQuickItem* target) {
+        QTest::mouseClick(
+            &window, Qt::LeftButton, {},
+            target->mapToScene({target->width() / 2, target->height() / 2}).toPoint());
+        settle();
+    };
+    const struct {
+        const char* tab;
+        int index;
+        const char* placeholder;
+    } tabs[] = {{"tabMenus", 1, "Search menus..."},
+                {"tabPalettes", 2, "Search palettes..."},
+                {"tabShortcuts", 0, "Search shortcuts, actions..."}};
+    for (const auto& tab : tabs) {
+        QQuickItem* target = item(tab.tab);
+        ASSERT_NE(target, nullptr) << tab.tab;
+        click(target);
+        EXPECT_EQ(model.selectedTab(), tab.index) << tab.tab;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(target);
+        ASSERT_NE(accessible, nullptr) << tab.tab;
+        EXPECT_EQ(accessible->role(), QAccessible::PageTab) << tab.tab;
+        EXPECT_TRUE(accessible->state().selected) << tab.tab;
+        EXPECT_EQ(item("searchField")->property("placeholderText").toString(), tab.placeholder);
+    }
+
+    QQuickItem* search = item("searchField");
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(search);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_EQ(field->text(QAccessible::Description), "Search shortcuts, actions...");
+    click(search);
+    ASSERT_TRUE(search->hasActiveFocus());
+    for (const char key : std::string("Mail"))
+        QTest::keyClick(&window, key);
+    settle();
+    EXPECT_EQ(model.searchText(), "Mail");
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_TRUE(item("tabShortcuts")->hasActiveFocus());
+    QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(item("tabMenus")->hasActiveFocus());
+    QTest::keyClick(&window, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(model.selectedTab(), 1);
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 

@@ -8,6 +8,7 @@ BarGround {
     id: toolbar
 
     required property var editor
+    readonly property string symbolColor: encodeURIComponent(palette.buttonText)
 
     // The bar holds more than its row: it is as high as the row.
     implicitWidth: buttons.implicitWidth + 12
@@ -35,12 +36,11 @@ BarGround {
         property int symbolSize: 18
         implicitWidth: 30
         implicitHeight: 28
+        // As large as the symbol, drawn in the bar's one symbol color.
         Image {
             anchors.centerIn: parent
-            width: symbolButton.symbolSize
-            height: symbolButton.symbolSize
             sourceSize: Qt.size(symbolButton.symbolSize, symbolButton.symbolSize)
-            source: "image://symbol/" + symbolButton.symbol + "?color=" + encodeURIComponent(toolbar.palette.buttonText)
+            source: "image://symbol/" + symbolButton.symbol + "?color=" + toolbar.symbolColor
         }
     }
     component Separator: Rectangle {
@@ -160,7 +160,7 @@ BarGround {
                 Image {
                     anchors.verticalCenter: parent.verticalCenter
                     sourceSize: Qt.size(14, 14)
-                    source: "image://symbol/bolt.circle.fill?color=" + encodeURIComponent(toolbar.palette.buttonText)
+                    source: "image://symbol/bolt.circle.fill?color=" + toolbar.symbolColor
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter

@@ -32,7 +32,6 @@ ColumnLayout {
         Accessible.selected: chosen
         Accessible.onPressAction: choose()
         Keys.onSpacePressed: choose()
-        TapHandler { onTapped: tab.choose() }
         Text {
             id: tabLabel
             anchors.centerIn: parent
@@ -42,10 +41,8 @@ ColumnLayout {
             color: area.palette.buttonText
             Image {
                 anchors.verticalCenter: parent.verticalCenter
-                width: 14
-                height: 14
                 sourceSize: Qt.size(14, 14)
-                source: "image://symbol/" + tab.symbol + "?color=" + encodeURIComponent(area.palette.buttonText)
+                source: "image://symbol/" + tab.symbol + "?color=" + tabs.symbolColor
             }
         }
     }
@@ -61,48 +58,88 @@ ColumnLayout {
             anchors.bottomMargin: 8
             spacing: 12
 
+            // The search box, its symbol and a bare text input with the
+            // placeholder the style would draw (a styled field costs the
+            // window's first frame more): the input is an editable text to
+            // a screen reader, described by its placeholder.
             Rectangle {
                 implicitWidth: 240
-                implicitHeight: searchRow.implicitHeight + 4
+                implicitHeight: Math.max(14, searchField.implicitHeight) + 4
                 radius: 10
                 color: area.palette.base
                 border.color: area.palette.mid
                 border.width: 0.5
-                RowLayout {
-                    id: searchRow
-                    anchors.fill: parent
-                    anchors.leftMargin: 10
-                    anchors.rightMargin: 10
-                    spacing: 8
-                    Image {
-                        sourceSize: Qt.size(14, 14)
-                        source: "image://symbol/magnifyingglass?color=" + encodeURIComponent(area.palette.placeholderText)
-                    }
-                    TextField {
-                        objectName: "searchField"
-                        Layout.fillWidth: true
-                        placeholderText: area.editor.searchPlaceholder
-                        text: area.editor.searchText
-                        onTextEdited: area.editor.searchText = text
-                        background: Item {}
-                        leftPadding: 0
-                        topPadding: 5
-                        bottomPadding: 5
+                Image {
+                    x: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceSize: Qt.size(14, 14)
+                    source: "image://symbol/magnifyingglass?color=" + encodeURIComponent(area.palette.placeholderText)
+                }
+                TextInput {
+                    id: searchField
+                    objectName: "searchField"
+                    property string placeholderText: area.editor.searchPlaceholder
+                    x: 32
+                    width: parent.width - 42
+                    anchors.verticalCenter: parent.verticalCenter
+                    rightPadding: 4
+                    topPadding: 5
+                    bottomPadding: 5
+                    verticalAlignment: TextInput.AlignVCenter
+                    activeFocusOnTab: true
+                    selectByMouse: true
+                    color: area.palette.text
+                    selectionColor: area.palette.highlight
+                    selectedTextColor: area.palette.highlightedText
+                    text: area.editor.searchText
+                    onTextEdited: area.editor.searchText = text
+                    Accessible.description: placeholderText
+                    Text {
+                        y: searchField.topPadding
+                        width: searchField.width - searchField.rightPadding
+                        height: searchField.height - searchField.topPadding - searchField.bottomPadding
+                        visible: !searchField.length && !searchField.preeditText
+                        text: searchField.placeholderText
+                        textFormat: Text.PlainText
+                        font: searchField.font
+                        color: area.palette.placeholderText
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        renderType: searchField.renderType
                     }
                 }
             }
             // The tab picker, drawn with plain items (a Fusion tab bar costs
             // the window's first frame several times as much): each tab one
             // rectangle around its title, which holds its symbol, and a page
-            // tab to a screen reader.
+            // tab to a screen reader. The picker's one tap handler chooses the
+            // tab under the point, and its tip is made while the pointer is
+            // on it: a handler per tab and an attached tip cost the first
+            // frame more.
             Row {
+                id: tabs
                 objectName: "tabPicker"
+                readonly property string symbolColor: encodeURIComponent(area.palette.buttonText)
                 HoverHandler { id: tabsHover }
-                ToolTip.visible: tabsHover.hovered
-                ToolTip.text: qsTr("Choose the main workspace: Shortcuts, Menus, or Palettes.")
+                TapHandler {
+                    onTapped: point => {
+                        const tab = tabs.childAt(point.position.x, point.position.y)
+                        if (tab && tab.choose)
+                            tab.choose()
+                    }
+                }
                 PageTab { index: 0; title: "Shortcuts"; symbol: "keyboard" }
                 PageTab { index: 1; title: "Menus"; symbol: "filemenu.and.cursorarrow" }
                 PageTab { index: 2; title: "Palettes"; symbol: "square.grid.3x3" }
+                // No size: it moves no tab.
+                Loader {
+                    active: tabsHover.hovered
+                    sourceComponent: ToolTip {
+                        parent: tabs
+                        visible: true
+                        text: qsTr("Choose the main workspace: Shortcuts, Menus, or Palettes.")
+                    }
+                }
             }
             Item { Layout.fillWidth: true }
         }
