@@ -1,5 +1,6 @@
 // Typing on an X11 desktop: the time from an injected hotkey press to the
-// first key qivra-pro types; then 2,000 characters into our own text field
+// first key qivra-pro types, in turns with a bare Xlib peer that types on a
+// hotkey of its own; then 2,000 characters into our own text field
 // through the product's key synthesizer, against `xdotool type --delay 0` on
 // the same text in the same run. A text field lays its whole line out again
 // for every key, which makes it the bound for any typist as the line grows;
@@ -7,8 +8,12 @@
 // that the typists themselves are compared. Each typist's line says how busy
 // the receiving window's process was meanwhile, and when the typist had sent
 // its last key: a typist done long before the window, with the window busy
-// throughout, did not set the pace. Runs under scripts/desktop-session.
+// throughout, did not set the pace. For ASCII a third typist, one burst of
+// plain XTEST keys with no round trip between them, shows the receiver's
+// bound: its ratio to xdotool is the most any typist could reach there.
+// Runs under scripts/desktop-session.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -26,6 +31,10 @@
 #include "tests/support/TempFolder.h"
 // Xlib last: its macros (None, Bool…) break the headers above.
 #include <X11/keysym.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <poll.h>
 
 #include "tests/support/WindowManagerSync.h"
 #include "tests/support/XTestKeys.h"
@@ -140,6 +149,15 @@ Run typeOurs(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop,
     });
 }
 
+// Every key of `text` (printable ASCII) sent at once on a connection of its
+// own, the least any typist can do.
+Run typeInOneBurst(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop,
+                   const std::string& text) {
+    if (!clear(synth, desktop)) throw std::runtime_error("the field does not clear");
+    testing::XTestKeys keys;
+    return timeTyping(desktop, text, [&] { keys.typeInOneBurst(text); });
+}
+
 Run typeXdotool(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop,
                 const std::string& text) {
     if (!clear(synth, desktop)) throw std::runtime_error("the field does not clear");
@@ -163,6 +181,10 @@ bool typeBoth(const testing::FieldDesktop& desktop, const char* label, const std
     }();
     // Clears the field on the keymap's own keys.
     platform::X11KeySynth clearing(std::make_shared<platform::OwnKeyEvents>());
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
+    const std::optional<Run> burst =
+        ascii ? std::optional(typeInOneBurst(clearing, desktop, text)) : std::nullopt;
     const Run xdotool = typeXdotool(clearing, desktop, text);
     const double oursRate = characters / ours.seconds, xdotoolRate = characters / xdotool.seconds;
     std::printf("typing %zu characters of %s into %s\n", characters, label, receiver);
@@ -172,8 +194,11 @@ bool typeBoth(const testing::FieldDesktop& desktop, const char* label, const std
                     run.receiverBusy * 100);
     };
     line("X11KeySynth", oursRate, ours);
+    if (burst) line("one XTEST burst", characters / burst->seconds, *burst);
     line("xdotool --delay 0", xdotoolRate, xdotool);
     std::printf("  ratio              %8.2f\n", oursRate / xdotoolRate);
+    if (burst)
+        std::printf("  bound: the burst's %6.2f\n", characters / burst->seconds / xdotoolRate);
     if (refused) std::printf("  ours refused byte %zu: %s\n", refusedAt, refused->reason().c_str());
     if (!ours.exact) {
         const auto differ =
@@ -186,25 +211,93 @@ bool typeBoth(const testing::FieldDesktop& desktop, const char* label, const std
     return ours.exact;
 }
 
-// From each injected Ctrl+Alt+K to the first key qivra-pro types, in ms.
-std::vector<double> hotkeyLatencies(testing::FieldDesktop& desktop) {
+// The hotkey's peer: the least any program that types on a hotkey must do,
+// on a thread and connection of its own that wait for the server as the
+// tap's do. The product fires a tap with a modifier held at the key's
+// release, so the peer answers at the release too: its grab holds the
+// keyboard from the press to the release, and at the release it lets go of
+// the modifiers the user holds (Ctrl and Alt, known to it in advance, where
+// the product asks the server) and types x. The product also passes the
+// firing to its main thread and a run worker, and checks which window is in
+// front.
+class BareHotkeyTypist {
+public:
+    BareHotkeyTypist(KeySym key, unsigned int modifiers) : display_(XOpenDisplay(nullptr)) {
+        if (!display_) throw std::runtime_error("no X display");
+        keycode_ = XKeysymToKeycode(display_, key);
+        for (KeySym held : {XK_Control_L, XK_Alt_L})
+            held_.push_back(XKeysymToKeycode(display_, held));
+        x_ = XKeysymToKeycode(display_, XK_x);
+        XGrabKey(display_, keycode_, modifiers, DefaultRootWindow(display_), False, GrabModeAsync,
+                 GrabModeAsync);
+        XSync(display_, False);
+        thread_ = std::thread([this] { answer(); });
+    }
+    ~BareHotkeyTypist() {
+        stopping_ = true;
+        thread_.join();
+        XCloseDisplay(display_);
+    }
+    BareHotkeyTypist(const BareHotkeyTypist&) = delete;
+    BareHotkeyTypist& operator=(const BareHotkeyTypist&) = delete;
+
+private:
+    void answer() {
+        while (!stopping_) {
+            while (XPending(display_)) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                if (event.type != KeyRelease || event.xkey.keycode != keycode_) continue;
+                for (KeyCode held : held_)
+                    XTestFakeKeyEvent(display_, held, False, CurrentTime);
+                XTestFakeKeyEvent(display_, x_, True, CurrentTime);
+                XTestFakeKeyEvent(display_, x_, False, CurrentTime);
+                XFlush(display_);
+            }
+            pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+            poll(&connection, 1, 50);
+        }
+    }
+
+    Display* display_;
+    KeyCode keycode_ = 0, x_ = 0;
+    std::vector<KeyCode> held_;
+    std::atomic<bool> stopping_ = false;
+    std::thread thread_;
+};
+
+struct HotkeyLatencies {
+    std::vector<double> ours, bare;  // ms
+};
+
+// From each injected Ctrl+Alt+K to the first key qivra-pro types, and from
+// each Ctrl+Alt+J to the peer's, in turns, so that both meet the same
+// moments of the machine.
+HotkeyLatencies hotkeyLatencies(testing::FieldDesktop& desktop) {
     platform::X11KeySynth synth(std::make_shared<platform::OwnKeyEvents>());
     // Ctrl+Alt+K (Command-Option-K) types one character.
     const auto app = desktop.startQivraPro(
         QIVRA_PRO, testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "x", false));
+    const BareHotkeyTypist peer(XK_j, ControlMask | Mod1Mask);
     testing::XTestKeys user;
-    std::vector<double> latencies;
-    for (int round = 0; round < latencyRounds; ++round) {
+    const auto latency = [&](KeySym key) {
         if (!clear(synth, desktop)) throw std::runtime_error("the field does not clear");
         user.press(XK_Control_L);
         user.press(XK_Alt_L);
         const long long pressed = monotonicNanoseconds();
-        user.press(XK_k);
-        user.release(XK_k);
+        user.press(key);
+        user.release(key);
         user.release(XK_Alt_L);
         user.release(XK_Control_L);
         if (desktop.textOnce("x", 10) != "x") throw std::runtime_error("the hotkey typed nothing");
-        latencies.push_back((desktop.filledAt() - pressed) / 1e6);
+        std::fprintf(stderr, "P %lld %lld %c\n", pressed, desktop.filledAt(),
+                     key == XK_k ? 'k' : 'j');
+        return (desktop.filledAt() - pressed) / 1e6;
+    };
+    HotkeyLatencies latencies;
+    for (int round = 0; round < latencyRounds; ++round) {
+        latencies.ours.push_back(latency(XK_k));
+        latencies.bare.push_back(latency(XK_j));
     }
     return latencies;
 }
@@ -242,16 +335,20 @@ bool typeTexts(const char* fieldProgram, const char* receiver) {
 }
 
 int run() {
-    std::vector<double> latencies;
+    HotkeyLatencies latencies;
     {
         testing::TempFolder home;
         testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
         latencies = hotkeyLatencies(desktop);
     }
     bool allExact = typeTexts(QIVRA_TEST_TEXTFIELD, "a text field");
-    std::printf("hotkey press to first typed key, %d presses\n", latencyRounds);
-    std::printf("  median %.2f ms, p99 %.2f ms\n", percentile(latencies, 0.5),
-                percentile(latencies, 0.99));
+    std::printf("hotkey press to first typed key, %d presses each, in turns\n", latencyRounds);
+    const auto row = [](const char* typist, const std::vector<double>& values) {
+        std::printf("  %-24s median %.2f ms, p99 %.2f ms\n", typist, percentile(values, 0.5),
+                    percentile(values, 0.99));
+    };
+    row("qivra-pro (Ctrl+Alt+K)", latencies.ours);
+    row("bare Xlib peer (Ctrl+Alt+J)", latencies.bare);
     std::printf(
         "extra, the typists compared: the same texts into a window that takes keys\n"
         "as a text field does but lays out no line\n");

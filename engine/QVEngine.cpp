@@ -305,6 +305,7 @@ void QVEngine::installExecutorCallbacks() {
         if (auto engine = weak.lock())
             engine->appendLog(engine->shortcutName(id), text, false, true);
     };
+    runs.onInputRunStarting = [&workspace = d_.workspace] { workspace.prepareOwnWindowInFront(); };
     runs.onShortcutWillRun = [weak](const Shortcut& shortcut) {
         if (auto engine = weak.lock())
             engine->d_.loop.runOnMain(

@@ -124,8 +124,10 @@ void ShortcutExecutor::execute(Shortcut shortcut, const RecordTable<Action>& sto
     if (std::ranges::any_of(shortcut.actions, [&](const ActionReference& reference) {
             const Action* command = commands.find(reference.actionID);
             return reference.isActive && command && postsInput(*command);
-        }))
+        })) {
         run->laneTicket = inputLane_.join();
+        if (onInputRunStarting) onInputRunStarting();
+    }
     bool othersLive = false;
     {
         std::lock_guard lock(mutex_);

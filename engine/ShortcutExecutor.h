@@ -87,6 +87,10 @@ public:
     std::function<void(EntityID shortcut, const std::string& text)> onReport;
     // Every shortcut about to run, on the thread that called execute.
     std::function<void(const Shortcut&)> onShortcutWillRun;
+    // A run that posts input is starting, on the thread that called execute,
+    // before its worker is woken: what its first posting command will ask
+    // can be asked here, beside the run's start.
+    std::function<void()> onInputRunStarting;
 
     // The longest output a "report" destination hands on, in characters.
     static constexpr std::size_t reportLimit = 2000;

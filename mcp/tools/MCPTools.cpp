@@ -11,11 +11,6 @@ namespace qivra::mcp {
 
 namespace {
 
-const platform::MonotonicClock& steadyClock() {
-    static const platform::SteadyClock clock;
-    return clock;
-}
-
 const platform::Clock& systemClock() {
     static const platform::SystemClock clock;
     return clock;
@@ -52,7 +47,7 @@ MCPTools::MCPTools(const MCPServerContext& context, MCPChildProcesses& children)
         const auto account = platform::currentUserAccount();
         sessions_ = std::make_unique<ShellSessionTool>(ShellSessionTool::Setup{
             *seams.processes, children, context.policy, home, context.sleeper,
-            seams.clock ? *seams.clock : steadyClock(),
+            seams.clock ? *seams.clock : platform::steadyClock(),
             account ? std::optional(account->shell) : std::nullopt, context.environment});
     }
     if (seams.speechCommand && seams.voices && seams.audioDevices && seams.audioInput &&
@@ -74,8 +69,9 @@ MCPTools::MCPTools(const MCPServerContext& context, MCPChildProcesses& children)
             *seams.windowServer, *seams.workspace, *seams.accessibility, seams.screen});
         reader_ = std::make_unique<ScreenReaderTool>(
             ScreenReaderTool::Setup{*seams.workspace, *seams.accessibility, context.sleeper});
-        wait_ = std::make_unique<WaitTool>(WaitTool::Setup{
-            *windows_, *reader_, context.sleeper, seams.clock ? *seams.clock : steadyClock()});
+        wait_ = std::make_unique<WaitTool>(
+            WaitTool::Setup{*windows_, *reader_, context.sleeper,
+                            seams.clock ? *seams.clock : platform::steadyClock()});
         blockers_ = std::make_unique<BlockerTool>(
             BlockerTool::Setup{*seams.windowServer, *seams.accessibility});
     }

@@ -82,10 +82,17 @@ std::optional<TimePoint> launchDateOf(std::int32_t pid) {
 
 }  // namespace
 
-LinuxWorkspace::LinuxWorkspace(std::optional<std::string> ownDesktopId, Environment environment)
+struct LinuxWorkspace::PreparedQuestion {
+    Connection::FrontQuestion question;
+    MonotonicTime askedAt;
+};
+
+LinuxWorkspace::LinuxWorkspace(std::optional<std::string> ownDesktopId, Environment environment,
+                               const MonotonicClock& clock)
     : own_(std::move(ownDesktopId)),
       environment_(std::move(environment)),
       entries_(std::make_unique<DesktopEntryCatalog>(environment_)),
+      clock_(clock),
       connection_(std::make_unique<Connection>(environment_)) {}
 
 LinuxWorkspace::~LinuxWorkspace() = default;
@@ -111,11 +118,33 @@ std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const {
     return applicationOfWindow(active, windows);
 }
 
+void LinuxWorkspace::prepareOwnWindowInFront() const {
+    // Never waits for another user of the connection, nor connects: the
+    // question is then simply asked when it comes.
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock || !connection_->x11 || connection_->x11->isBroken()) return;
+    // A question asked again replaces the one before.
+    if (prepared_ && prepared_->question.generation == connection_->generation)
+        connection_->forget(prepared_->question);
+    prepared_ = std::make_unique<PreparedQuestion>(connection_->askFront(), clock_.now());
+}
+
 std::optional<bool> LinuxWorkspace::ownWindowInFront() const {
     {
         std::lock_guard lock(mutex_);
         if (!connection_->connect(environment_)) return std::nullopt;
-        const auto [active, pid] = connection_->frontWindowProcess();
+        // A question sent a moment ago is answered as this one; an older one
+        // (or one of a connection since replaced) is not.
+        std::optional<Connection::FrontQuestion> question;
+        if (auto prepared = std::move(prepared_);
+            prepared && prepared->question.generation == connection_->generation) {
+            if (clock_.now() - prepared->askedAt <= preparedQuestionLife)
+                question = prepared->question;
+            else
+                connection_->forget(prepared->question);
+        }
+        const auto [active, pid] =
+            connection_->frontWindowProcess(question ? *question : connection_->askFront());
         if (active == 0) return std::nullopt;
         if (pid > 0) return pid == getpid();
     }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/Environment.h"
+#include "platform/time/MonotonicClock.h"
 #include "platform/workspace/Workspace.h"
 
 namespace qivra::platform {
@@ -36,15 +37,24 @@ class X11ApplicationWatch;
 // is; each starts in a process group of its own with nothing of ours open.
 class LinuxWorkspace final : public Workspace {
 public:
+    // `clock` ages a prepared front-window question (prepareOwnWindowInFront).
     explicit LinuxWorkspace(std::optional<std::string> ownDesktopId = "qivra-pro",
-                            Environment environment = processEnvironment());
+                            Environment environment = processEnvironment(),
+                            const MonotonicClock& clock = steadyClock());
     ~LinuxWorkspace() override;
 
     SeamStatus status() const override;
     std::vector<RunningApplication> runningApplications() const override;
     std::optional<RunningApplication> frontmostApplication() const override;
-    // By the front window's process alone when it names one.
+    // By the front window's process alone when it names one; from the
+    // question prepareOwnWindowInFront sent, when it is at most
+    // `preparedQuestionLife` old.
     std::optional<bool> ownWindowInFront() const override;
+    // Sends the front-window question without waiting for its answer, so
+    // that its round trip overlaps the caller's other work; nothing while
+    // another thread uses the connection or it is broken.
+    void prepareOwnWindowInFront() const override;
+    static constexpr Duration preparedQuestionLife = std::chrono::milliseconds(50);
     std::optional<std::string> ownBundleIdentifier() const override { return own_; }
     // Asks the window manager to activate the first listed window of `pid`.
     bool activate(std::int32_t pid) override;
@@ -135,8 +145,12 @@ private:
     const std::optional<std::string> own_;
     const Environment environment_;
     const std::unique_ptr<DesktopEntryCatalog> entries_;
+    const MonotonicClock& clock_;
     mutable std::mutex mutex_;
     std::unique_ptr<Connection> connection_;
+    struct PreparedQuestion;
+    // The front-window question sent ahead, if any; with the mutex held.
+    mutable std::unique_ptr<PreparedQuestion> prepared_;
     std::set<std::int32_t> askedToEnd_;  // pids sent SIGTERM by a forced quit
     // Observers and what they last heard of each pid (so an ended program
     // can still be named); main thread.

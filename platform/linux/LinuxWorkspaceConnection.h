@@ -78,9 +78,12 @@ struct LinuxWorkspace::Connection {
 
     // Connects again when the display went away and came back.
     bool connect(const Environment& environment) {
+        if (!x11 || x11->isBroken()) ++generation;
         display = reconnect(x11, environment) ? x11->display() : nullptr;
         return display != nullptr;
     }
+    // Counts the connections tried, so that a request knows its own.
+    unsigned generation = 0;
 
     Atom atom(const char* name) const { return XInternAtom(display, name, False); }
 
@@ -292,22 +295,44 @@ struct LinuxWorkspace::Connection {
         return active.empty() ? 0 : active.front();
     }
 
-    // The active window (0 when none) and its process (0 when it names no
-    // process of this user). The process of the window that was in front
-    // last time is asked beside the active window: while the front window
-    // stays (a hotkey pressed again in the same window), both come in one
-    // round trip, and fresh.
-    std::pair<Window, std::int32_t> frontWindowProcess() {
-        const Window root = DefaultRootWindow(display);
-        const auto active = request(root, atom("_NET_ACTIVE_WINDOW"), XA_WINDOW);
-        const Window guess = lastFront;
+    // The requests of frontWindowProcess, sent but not yet answered. The
+    // process of the window that was in front last time is asked beside the
+    // active window: while the front window stays (a hotkey pressed again in
+    // the same window), both come in one round trip, and fresh.
+    struct FrontQuestion {
+        unsigned generation = 0;  // of the connection the cookies belong to
+        Window guess = 0;
+        xcb_get_property_cookie_t active{};
         std::optional<xcb_get_property_cookie_t> guessed;
-        if (guess != 0) guessed = request(guess, atom("_NET_WM_PID"), XA_CARDINAL);
-        const auto first = reply(active).words();
-        const auto guessedPid = guessed ? reply(*guessed).words() : std::vector<std::uint32_t>{};
+    };
+    FrontQuestion askFront() const {
+        FrontQuestion question{
+            generation,
+            lastFront,
+            request(DefaultRootWindow(display), atom("_NET_ACTIVE_WINDOW"), XA_WINDOW),
+            {}};
+        if (question.guess != 0)
+            question.guessed = request(question.guess, atom("_NET_WM_PID"), XA_CARDINAL);
+        xcb_flush(XGetXCBConnection(display));
+        return question;
+    }
+    // A question nobody will answer; only on the connection that asked it.
+    void forget(const FrontQuestion& question) const {
+        xcb_connection_t* xcb = XGetXCBConnection(display);
+        xcb_discard_reply(xcb, question.active.sequence);
+        if (question.guessed) xcb_discard_reply(xcb, question.guessed->sequence);
+    }
+
+    // The active window (0 when none) and its process (0 when it names no
+    // process of this user), as `question` (asked on this connection) finds
+    // them.
+    std::pair<Window, std::int32_t> frontWindowProcess(const FrontQuestion& question) {
+        const auto first = reply(question.active).words();
+        const auto guessedPid =
+            question.guessed ? reply(*question.guessed).words() : std::vector<std::uint32_t>{};
         lastFront = first.empty() ? 0 : first.front();
         if (lastFront == 0) return {0, 0};
-        const auto pid = lastFront == guess
+        const auto pid = lastFront == question.guess
                              ? guessedPid
                              : reply(request(lastFront, atom("_NET_WM_PID"), XA_CARDINAL)).words();
         return {lastFront, !pid.empty() && isOwnProcess(pid.front())

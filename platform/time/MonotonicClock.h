@@ -20,4 +20,11 @@ public:
     MonotonicTime now() const override { return std::chrono::steady_clock::now(); }
 };
 
+// One SteadyClock for the process, for callers (and default arguments) that
+// need no other.
+inline const MonotonicClock& steadyClock() {
+    static const SteadyClock clock;
+    return clock;
+}
+
 }  // namespace qivra::platform

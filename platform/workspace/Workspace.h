@@ -103,6 +103,11 @@ public:
         const auto own = ownBundleIdentifier();
         return own && front->bundleIdentifier == own;
     }
+    // Says that ownWindowInFront is about to be asked (a run that types is
+    // starting): a backend whose answer takes a round trip may ask now, and
+    // answer the coming question from it if it comes within a moment. Any
+    // thread; never waits.
+    virtual void prepareOwnWindowInFront() const {}
     // Asks for the application with `pid` to come to the front; false when
     // no such application runs. It may take a moment to arrive there.
     virtual bool activate(std::int32_t pid) = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 
@@ -465,6 +466,40 @@ TEST_F(ShortcutExecutorTest, ForceStopEndsEveryRun) {
     // A later run is not affected by the earlier stop.
     run(shortcut({add("After", "After")}));
     EXPECT_EQ(after->callCount(), 1u);
+}
+
+// A run that will post input says so as it starts, before its worker runs
+// anything (what its first posting command asks can go out meanwhile); a
+// run that posts nothing, or whose posting command is switched off, does not.
+TEST_F(ShortcutExecutorTest, ARunThatPostsInputSaysSoBeforeItsWorkerRuns) {
+    std::atomic<int> typedTimes = 0;
+    plugin("Type", [&](const AnyCodableMap&) {
+        ++typedTimes;
+        return PluginResult::success();
+    })->setPostsInput();
+    plugin("Chime");
+    std::vector<int> typedWhenTold;
+    executor->onInputRunStarting = [&] { typedWhenTold.push_back(typedTimes); };
+    ActionReference switchedOff = add("Off", "Type");
+    switchedOff.isActive = false;
+    const struct {
+        const char* what;
+        Shortcut made;
+        std::size_t told;
+    } cases[] = {
+        {"types after a chime", shortcut({add("Chime", "Chime"), add("Type", "Type")}), 1},
+        {"posts nothing", shortcut({add("Chime", "Chime")}), 0},
+        {"its typing is switched off", shortcut({switchedOff, add("Chime", "Chime")}), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        typedWhenTold.clear();
+        std::optional<ExecutionOutcome> outcome;
+        executor->execute(c.made, commands, [&](const ExecutionOutcome& done) { outcome = done; });
+        EXPECT_EQ(typedWhenTold.size(), c.told);
+        ASSERT_TRUE(loop.runUntil([&] { return outcome.has_value(); }, platform::seconds(60)));
+        EXPECT_EQ(typedWhenTold, std::vector<int>(c.told, typedTimes - 1));
+    }
 }
 
 TEST_F(ShortcutExecutorTest, StatesFollowTheRunAndWillRunIsToldFirst) {

@@ -215,6 +215,47 @@ TEST_F(LinuxWorkspaceTest, TellsWhetherItsOwnWindowIsInFront) {
             ASSERT_TRUE(eventually([&] { return activeWindow() == step.front; }));
         }
         EXPECT_EQ(workspace.ownWindowInFront(), std::optional<bool>(step.ours));
+        // The same answer when the question was sent ahead.
+        workspace.prepareOwnWindowInFront();
+        EXPECT_EQ(workspace.ownWindowInFront(), std::optional<bool>(step.ours));
+    }
+}
+
+// A question sent ahead is answered as it was when sent, for a moment: the
+// window in front as a run that types started. Later, or once answered, the
+// question is asked anew.
+TEST_F(LinuxWorkspaceTest, AFrontWindowQuestionSentAheadHoldsForAMoment) {
+    ASSERT_NE(display, nullptr);
+    struct HandClock final : MonotonicClock {
+        MonotonicTime time;
+        MonotonicTime now() const override { return time; }
+    } clock;
+    const LinuxWorkspace asking("qivra-pro", environment(), clock);
+    const Window own = openWindow("QivraProbe", getpid(), false);
+    const Window foreign = openWindow("Other", openbox, false);
+    ASSERT_TRUE(eventually([&] { return workspace.runningApplications().size() == 2; }));
+    const auto bringToFront = [&](Window window) {
+        ASSERT_TRUE(workspace.activateWindow(window));
+        ASSERT_TRUE(eventually([&] { return activeWindow() == window; }));
+    };
+    const struct {
+        const char* what;
+        Duration age;
+        bool ours;
+    } cases[] = {
+        {"asked at once", {}, true},
+        {"asked within its life", LinuxWorkspace::preparedQuestionLife, true},
+        {"asked after its life", LinuxWorkspace::preparedQuestionLife + seconds(0.001), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bringToFront(own);
+        asking.prepareOwnWindowInFront();
+        bringToFront(foreign);
+        clock.time += std::chrono::duration_cast<std::chrono::steady_clock::duration>(c.age);
+        EXPECT_EQ(asking.ownWindowInFront(), std::optional<bool>(c.ours));
+        // Answered once: the next question is asked anew.
+        EXPECT_EQ(asking.ownWindowInFront(), std::optional<bool>(false));
     }
 }
 

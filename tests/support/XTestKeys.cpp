@@ -59,7 +59,12 @@ void XTestKeys::move(int x, int y) {
     XSync(x_->display, False);
 }
 
-void XTestKeys::type(const std::string& text) {
+void XTestKeys::typeInOneBurst(const std::string& text) {
+    typeKeys(text, false);
+    XSync(x_->display, False);
+}
+
+void XTestKeys::typeKeys(const std::string& text, bool waitForEach) {
     for (const char c : text) {
         if (c < 0x20 || c > 0x7e)
             throw std::runtime_error("no key types character " + std::to_string(int(c)));
@@ -68,21 +73,21 @@ void XTestKeys::type(const std::string& text) {
         const KeyCode keycode = XKeysymToKeycode(x_->display, keysym);
         const bool shifted =
             keycode != 0 && XkbKeycodeToKeysym(x_->display, keycode, 0, 0) != keysym;
-        if (shifted) press(XK_Shift_L);
-        press(keysym);
-        release(keysym);
-        if (shifted) release(XK_Shift_L);
+        if (shifted) fake(XK_Shift_L, true, waitForEach);
+        fake(keysym, true, waitForEach);
+        fake(keysym, false, waitForEach);
+        if (shifted) fake(XK_Shift_L, false, waitForEach);
     }
 }
 
-void XTestKeys::fake(KeySym keysym, bool down) {
+void XTestKeys::fake(KeySym keysym, bool down, bool waitForEach) {
     const KeyCode keycode = XKeysymToKeycode(x_->display, keysym);
     if (keycode == 0) throw std::runtime_error("no key for keysym " + std::to_string(keysym));
     if (x_->device)
         XTestFakeDeviceKeyEvent(x_->display, x_->device, keycode, down, nullptr, 0, CurrentTime);
     else
         XTestFakeKeyEvent(x_->display, keycode, down, CurrentTime);
-    XSync(x_->display, False);
+    if (waitForEach) XSync(x_->display, False);
 }
 
 }  // namespace qivra::testing

@@ -36,7 +36,10 @@ public:
 
     // Types `text` (printable ASCII) as a user does on the US layout:
     // Shift held for the characters on a key's upper level.
-    void type(const std::string& text);
+    void type(const std::string& text) { typeKeys(text, true); }
+    // The same keys sent as fast as the connection takes them, with one round
+    // trip at the end: no typist can send them sooner.
+    void typeInOneBurst(const std::string& text);
 
     // A click at the screen point (x, y): the left button, or `button`
     // (3 is the right one).
@@ -48,7 +51,9 @@ public:
     void move(int x, int y);
 
 private:
-    void fake(KeySym keysym, bool down);
+    void typeKeys(const std::string& text, bool waitForEach);
+    // `waitForEach`: returns once the server has taken the key.
+    void fake(KeySym keysym, bool down, bool waitForEach = true);
 
     struct Connection;
     std::unique_ptr<Connection> x_;
