@@ -11,7 +11,8 @@
 // throughout, did not set the pace. For ASCII a third typist, one burst of
 // plain XTEST keys with no round trip between them, shows the receiver's
 // bound: its ratio to xdotool is the most any typist could reach there.
-// Runs under scripts/desktop-session.
+// `x11-typing --hotkey` runs the hotkey's part alone. Runs under
+// scripts/desktop-session.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -33,6 +35,7 @@
 #include <X11/keysym.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <poll.h>
 
@@ -211,25 +214,35 @@ bool typeBoth(const testing::FieldDesktop& desktop, const char* label, const std
     return ours.exact;
 }
 
-// The hotkey's peer: the least any program that types on a hotkey must do,
-// on a thread and connection of its own that wait for the server as the
-// tap's do. The product fires a tap with a modifier held at the key's
-// release, so the peer answers at the release too: its grab holds the
-// keyboard from the press to the release, and at the release it lets go of
-// the modifiers the user holds (Ctrl and Alt, known to it in advance, where
-// the product asks the server) and types x. The product also passes the
+// The hotkey's peer: the least any program that types on a hotkey by the
+// product's rules must do, on a thread and connection of its own that wait
+// for the server as the tap's do. It grabs its key as the tap grabs a
+// hotkey, with the keyboard frozen until it answers (so that a key it does
+// not want can be handed on), answers the press at once, and, as the
+// product fires a tap with a modifier held at the key's release, sees the
+// release as a raw event; then it lets go of the modifiers the user holds
+// (Ctrl and Alt, known to it in advance, where the product asks the server)
+// and types x. The product also decides from its launchers, passes the
 // firing to its main thread and a run worker, and checks which window is in
 // front.
 class BareHotkeyTypist {
 public:
     BareHotkeyTypist(KeySym key, unsigned int modifiers) : display_(XOpenDisplay(nullptr)) {
         if (!display_) throw std::runtime_error("no X display");
+        int event = 0, error = 0, major = 2, minor = 0;
+        if (!XQueryExtension(display_, "XInputExtension", &xiOpcode_, &event, &error) ||
+            XIQueryVersion(display_, &major, &minor) != Success)
+            throw std::runtime_error("no XInput 2");
         keycode_ = XKeysymToKeycode(display_, key);
         for (KeySym held : {XK_Control_L, XK_Alt_L})
             held_.push_back(XKeysymToKeycode(display_, held));
         x_ = XKeysymToKeycode(display_, XK_x);
-        XGrabKey(display_, keycode_, modifiers, DefaultRootWindow(display_), False, GrabModeAsync,
-                 GrabModeAsync);
+        const Window root = DefaultRootWindow(display_);
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_RawKeyRelease);
+        XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+        XISelectEvents(display_, root, &mask, 1);
+        XGrabKey(display_, keycode_, modifiers, root, False, GrabModeAsync, GrabModeSync);
         XSync(display_, False);
         thread_ = std::thread([this] { answer(); });
     }
@@ -243,23 +256,40 @@ public:
 
 private:
     void answer() {
+        bool down = false;  // between a grabbed press and its release
         while (!stopping_) {
             while (XPending(display_)) {
                 XEvent event;
                 XNextEvent(display_, &event);
-                if (event.type != KeyRelease || event.xkey.keycode != keycode_) continue;
-                for (KeyCode held : held_)
-                    XTestFakeKeyEvent(display_, held, False, CurrentTime);
-                XTestFakeKeyEvent(display_, x_, True, CurrentTime);
-                XTestFakeKeyEvent(display_, x_, False, CurrentTime);
-                XFlush(display_);
+                if (event.type == KeyPress && event.xkey.keycode == keycode_) {
+                    XUngrabKeyboard(display_, CurrentTime);
+                    XFlush(display_);
+                    down = true;
+                } else if (event.type == GenericEvent && event.xcookie.extension == xiOpcode_ &&
+                           XGetEventData(display_, &event.xcookie)) {
+                    const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
+                    if (down && raw->evtype == XI_RawKeyRelease && raw->detail == keycode_) {
+                        down = false;
+                        typeX();
+                    }
+                    XFreeEventData(display_, &event.xcookie);
+                }
             }
             pollfd connection{ConnectionNumber(display_), POLLIN, 0};
             poll(&connection, 1, 50);
         }
     }
 
+    void typeX() {
+        for (KeyCode held : held_)
+            XTestFakeKeyEvent(display_, held, False, CurrentTime);
+        XTestFakeKeyEvent(display_, x_, True, CurrentTime);
+        XTestFakeKeyEvent(display_, x_, False, CurrentTime);
+        XFlush(display_);
+    }
+
     Display* display_;
+    int xiOpcode_ = 0;
     KeyCode keycode_ = 0, x_ = 0;
     std::vector<KeyCode> held_;
     std::atomic<bool> stopping_ = false;
@@ -290,8 +320,6 @@ HotkeyLatencies hotkeyLatencies(testing::FieldDesktop& desktop) {
         user.release(XK_Alt_L);
         user.release(XK_Control_L);
         if (desktop.textOnce("x", 10) != "x") throw std::runtime_error("the hotkey typed nothing");
-        std::fprintf(stderr, "P %lld %lld %c\n", pressed, desktop.filledAt(),
-                     key == XK_k ? 'k' : 'j');
         return (desktop.filledAt() - pressed) / 1e6;
     };
     HotkeyLatencies latencies;
@@ -334,14 +362,15 @@ bool typeTexts(const char* fieldProgram, const char* receiver) {
     return allExact;
 }
 
-int run() {
+// `hotkeyOnly`: the hotkey's series alone, for a quick look at that path.
+int run(bool hotkeyOnly) {
     HotkeyLatencies latencies;
     {
         testing::TempFolder home;
         testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
         latencies = hotkeyLatencies(desktop);
     }
-    bool allExact = typeTexts(QIVRA_TEST_TEXTFIELD, "a text field");
+    const bool allExact = hotkeyOnly || typeTexts(QIVRA_TEST_TEXTFIELD, "a text field");
     std::printf("hotkey press to first typed key, %d presses each, in turns\n", latencyRounds);
     const auto row = [](const char* typist, const std::vector<double>& values) {
         std::printf("  %-24s median %.2f ms, p99 %.2f ms\n", typist, percentile(values, 0.5),
@@ -349,6 +378,7 @@ int run() {
     };
     row("qivra-pro (Ctrl+Alt+K)", latencies.ours);
     row("bare Xlib peer (Ctrl+Alt+J)", latencies.bare);
+    if (hotkeyOnly) return 0;
     std::printf(
         "extra, the typists compared: the same texts into a window that takes keys\n"
         "as a text field does but lays out no line\n");
@@ -357,9 +387,9 @@ int run() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     try {
-        return run();
+        return run(argc > 1 && std::string_view(argv[1]) == "--hotkey");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "X11TypingBenchmark: %s\n", error.what());
         return 1;
