@@ -12,7 +12,6 @@
 // key of its own and answers at once: what the server and the machine's
 // thread wake-ups cost any grabbing program. Runs under
 // scripts/desktop-session.
-#include <poll.h>
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -53,6 +52,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include "bench/BareGrabClient.h"
 
 namespace {
 
@@ -134,51 +135,6 @@ private:
     platform::EventTap& tap_;
     bool timing_ = false;
     std::atomic<long long> answeredAt_ = 0;
-};
-
-// The peer: a client that grabs one key the way the tap grabs a hotkey and
-// swallows each press at once, on a thread and connection of its own that
-// waits for the server as the tap's does.
-class BareGrabClient {
-public:
-    explicit BareGrabClient(KeySym key) : display_(XOpenDisplay(nullptr)) {
-        if (!display_) throw std::runtime_error("no X display");
-        keycode_ = XKeysymToKeycode(display_, key);
-        XGrabKey(display_, keycode_, 0, DefaultRootWindow(display_), False, GrabModeAsync,
-                 GrabModeSync);
-        XSync(display_, False);
-        thread_ = std::thread([this] { answer(); });
-    }
-    ~BareGrabClient() {
-        stopping_ = true;
-        thread_.join();
-        XCloseDisplay(display_);
-    }
-
-    // When the last press was answered; 0 for none.
-    long long answeredAt() const { return answeredAt_; }
-
-private:
-    void answer() {
-        while (!stopping_) {
-            while (XPending(display_)) {
-                XEvent event;
-                XNextEvent(display_, &event);
-                if (event.type != KeyPress || event.xkey.keycode != keycode_) continue;
-                XUngrabKeyboard(display_, CurrentTime);
-                XFlush(display_);
-                answeredAt_ = monotonicNanoseconds();
-            }
-            pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-            poll(&connection, 1, 50);
-        }
-    }
-
-    Display* display_;
-    KeyCode keycode_ = 0;
-    std::atomic<bool> stopping_ = false;
-    std::atomic<long long> answeredAt_ = 0;
-    std::thread thread_;
 };
 
 // A window of its own that holds the keyboard focus, and XTEST, on a
@@ -266,7 +222,7 @@ int run(int argc, char** argv) {
     std::vector<double> grabbed, quiet, bare, baseline, busy, busyBare, busyBaseline;
     // From a grabbed press to the tap's (or the peer's) answer, in each series.
     std::vector<double> grabbedAnswer, quietAnswer, bareAnswer, busyAnswer, busyBareAnswer;
-    BareGrabClient peer(XK_F7);
+    bench::BareGrabClient peer(XK_F7, 0);
     // The next key can reach its window before the answering thread, past
     // its answer, notes the time: wait for the note.
     const auto untilAnswered = [](const auto& answerer, long long pressed) {

@@ -14,7 +14,6 @@
 // `x11-typing --hotkey` runs the hotkey's part alone. Runs under
 // scripts/desktop-session.
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -35,10 +34,9 @@
 #include <X11/keysym.h>
 
 #include <X11/Xlib.h>
-#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
-#include <poll.h>
 
+#include "bench/BareGrabClient.h"
 #include "tests/support/WindowManagerSync.h"
 #include "tests/support/XTestKeys.h"
 
@@ -214,88 +212,6 @@ bool typeBoth(const testing::FieldDesktop& desktop, const char* label, const std
     return ours.exact;
 }
 
-// The hotkey's peer: the least any program that types on a hotkey by the
-// product's rules must do, on a thread and connection of its own that wait
-// for the server as the tap's do. It grabs its key as the tap grabs a
-// hotkey, with the keyboard frozen until it answers (so that a key it does
-// not want can be handed on), answers the press at once, and, as the
-// product fires a tap with a modifier held at the key's release, sees the
-// release as a raw event; then it lets go of the modifiers the user holds
-// (Ctrl and Alt, known to it in advance, where the product asks the server)
-// and types x. The product also decides from its launchers, passes the
-// firing to its main thread and a run worker, and checks which window is in
-// front.
-class BareHotkeyTypist {
-public:
-    BareHotkeyTypist(KeySym key, unsigned int modifiers) : display_(XOpenDisplay(nullptr)) {
-        if (!display_) throw std::runtime_error("no X display");
-        int event = 0, error = 0, major = 2, minor = 0;
-        if (!XQueryExtension(display_, "XInputExtension", &xiOpcode_, &event, &error) ||
-            XIQueryVersion(display_, &major, &minor) != Success)
-            throw std::runtime_error("no XInput 2");
-        keycode_ = XKeysymToKeycode(display_, key);
-        for (KeySym held : {XK_Control_L, XK_Alt_L})
-            held_.push_back(XKeysymToKeycode(display_, held));
-        x_ = XKeysymToKeycode(display_, XK_x);
-        const Window root = DefaultRootWindow(display_);
-        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-        XISetMask(bits, XI_RawKeyRelease);
-        XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
-        XISelectEvents(display_, root, &mask, 1);
-        XGrabKey(display_, keycode_, modifiers, root, False, GrabModeAsync, GrabModeSync);
-        XSync(display_, False);
-        thread_ = std::thread([this] { answer(); });
-    }
-    ~BareHotkeyTypist() {
-        stopping_ = true;
-        thread_.join();
-        XCloseDisplay(display_);
-    }
-    BareHotkeyTypist(const BareHotkeyTypist&) = delete;
-    BareHotkeyTypist& operator=(const BareHotkeyTypist&) = delete;
-
-private:
-    void answer() {
-        bool down = false;  // between a grabbed press and its release
-        while (!stopping_) {
-            while (XPending(display_)) {
-                XEvent event;
-                XNextEvent(display_, &event);
-                if (event.type == KeyPress && event.xkey.keycode == keycode_) {
-                    XUngrabKeyboard(display_, CurrentTime);
-                    XFlush(display_);
-                    down = true;
-                } else if (event.type == GenericEvent && event.xcookie.extension == xiOpcode_ &&
-                           XGetEventData(display_, &event.xcookie)) {
-                    const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
-                    if (down && raw->evtype == XI_RawKeyRelease && raw->detail == keycode_) {
-                        down = false;
-                        typeX();
-                    }
-                    XFreeEventData(display_, &event.xcookie);
-                }
-            }
-            pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-            poll(&connection, 1, 50);
-        }
-    }
-
-    void typeX() {
-        for (KeyCode held : held_)
-            XTestFakeKeyEvent(display_, held, False, CurrentTime);
-        XTestFakeKeyEvent(display_, x_, True, CurrentTime);
-        XTestFakeKeyEvent(display_, x_, False, CurrentTime);
-        XFlush(display_);
-    }
-
-    Display* display_;
-    int xiOpcode_ = 0;
-    KeyCode keycode_ = 0, x_ = 0;
-    std::vector<KeyCode> held_;
-    std::atomic<bool> stopping_ = false;
-    std::thread thread_;
-};
-
 struct HotkeyLatencies {
     std::vector<double> ours, bare;  // ms
 };
@@ -308,7 +224,20 @@ HotkeyLatencies hotkeyLatencies(testing::FieldDesktop& desktop) {
     // Ctrl+Alt+K (Command-Option-K) types one character.
     const auto app = desktop.startQivraPro(
         QIVRA_PRO, testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "x", false));
-    const BareHotkeyTypist peer(XK_j, ControlMask | Mod1Mask);
+    // The hotkey's peer: the least any program that fires a tap by the
+    // product's rules must do before it types x. It lets go of the
+    // modifiers the user holds knowing them in advance, where the product
+    // asks the server; the product also decides from its launchers, passes
+    // the firing to its main thread and a run worker, and checks which
+    // window is in front.
+    const bench::BareGrabClient peer(XK_j, ControlMask | Mod1Mask, [](Display* display) {
+        for (KeySym held : {XK_Control_L, XK_Alt_L})
+            XTestFakeKeyEvent(display, XKeysymToKeycode(display, held), False, CurrentTime);
+        const KeyCode x = XKeysymToKeycode(display, XK_x);
+        XTestFakeKeyEvent(display, x, True, CurrentTime);
+        XTestFakeKeyEvent(display, x, False, CurrentTime);
+        XFlush(display);
+    });
     testing::XTestKeys user;
     const auto latency = [&](KeySym key) {
         if (!clear(synth, desktop)) throw std::runtime_error("the field does not clear");
