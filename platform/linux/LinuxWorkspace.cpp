@@ -126,7 +126,8 @@ void LinuxWorkspace::prepareOwnWindowInFront() const {
     // A question asked again replaces the one before.
     if (prepared_ && prepared_->question.generation == connection_->generation)
         connection_->forget(prepared_->question);
-    prepared_ = std::make_unique<PreparedQuestion>(connection_->askFront(), clock_.now());
+    prepared_ =
+        std::make_unique<PreparedQuestion>(PreparedQuestion{connection_->askFront(), clock_.now()});
 }
 
 std::optional<bool> LinuxWorkspace::ownWindowInFront() const {
