@@ -62,19 +62,21 @@ void post(platform::X11KeySynth& synth, std::uint16_t key, std::uint64_t flags) 
     synth.post({platform::KeySourceState::hidSystem, key, false, flags, {}});
 }
 
-// Select all, delete; true once the field is empty and the window manager
-// has caught up. A field still reading the keys (and keymap changes) of the
-// last typist would show it empty before it read them, so first a mark is
-// typed and awaited: the field reads in order, and once it shows the mark it
-// has read everything sent before.
-bool clear(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop) {
+// Select all, delete; returns once the field is empty and the window
+// manager has caught up, and throws when they do not. A field still reading the keys (and keymap
+// changes) of the last typist would show it empty before it read them, so first a mark is typed and
+// awaited: the field reads in order, and once it shows the mark it has read everything sent before.
+void clear(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop) {
     synth.post({platform::KeySourceState::privateState, 0, true, 0, "#"});
-    if (!testing::eventually([&] { return desktop.text().ends_with('#'); }, 60)) return false;
-    post(synth, 0, 0x100000);  // Command-A: Ctrl+A
-    post(synth, 51, 0);        // Delete: BackSpace
+    const bool marked = testing::eventually([&] { return desktop.text().ends_with('#'); }, 60);
+    if (marked) {
+        post(synth, 0, 0x100000);  // Command-A: Ctrl+A
+        post(synth, 51, 0);        // Delete: BackSpace
+    }
     // The window manager reads every keymap change too, at its own pace:
     // the next typist starts once it has caught up with the last one's.
-    return desktop.textOnce("", 5).empty() && testing::windowManagerCaughtUp();
+    if (!marked || !desktop.textOnce("", 5).empty() || !testing::windowManagerCaughtUp())
+        throw std::runtime_error("the field does not clear");
 }
 
 struct Run {
@@ -132,7 +134,7 @@ Run typeOurs(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop,
              const std::string& text, std::optional<platform::PostResult>& refused,
              std::size_t& refusedAt) {
     const auto bounds = platform::graphemeBoundaries(text);
-    if (!clear(synth, desktop)) throw std::runtime_error("the field does not clear");
+    clear(synth, desktop);
     return timeTyping(desktop, text, [&] {
         synth.expectText(text);
         for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
@@ -154,14 +156,14 @@ Run typeOurs(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop,
 // own, the least any typist can do.
 Run typeInOneBurst(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop,
                    const std::string& text) {
-    if (!clear(synth, desktop)) throw std::runtime_error("the field does not clear");
+    clear(synth, desktop);
     testing::XTestKeys keys;
     return timeTyping(desktop, text, [&] { keys.typeInOneBurst(text); });
 }
 
 Run typeXdotool(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop,
                 const std::string& text) {
-    if (!clear(synth, desktop)) throw std::runtime_error("the field does not clear");
+    clear(synth, desktop);
     return timeTyping(desktop, text, [&] {
         // Waited for asleep: a waiting loop would take turns from xdotool.
         testing::ChildProcess({"xdotool", "type", "--delay", "0", text}).wait();
@@ -240,7 +242,7 @@ HotkeyLatencies hotkeyLatencies(testing::FieldDesktop& desktop) {
     });
     testing::XTestKeys user;
     const auto latency = [&](KeySym key) {
-        if (!clear(synth, desktop)) throw std::runtime_error("the field does not clear");
+        clear(synth, desktop);
         user.press(XK_Control_L);
         user.press(XK_Alt_L);
         const long long pressed = monotonicNanoseconds();

@@ -23,13 +23,12 @@ struct NoSleep final : platform::Sleeper {
 inline mcp::MCPServer& fuzzServer() {
     static constexpr const char* token = "fuzzing-token-0123456789";
     static const platform::SystemClock clock;
-    static const platform::SteadyClock steady;
     static const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
     static std::string root = "/tmp/qivra-fuzz-XXXXXX";
     static const platform::AppPaths paths = platform::AppPaths::rootedAt(mkdtemp(root.data()));
     static mcp::MCPDiagnosticLog diagnostics(clock, sink);
     static const mcp::MCPApprovalClient approvals(paths);
-    static mcp::MCPPolicy policy({paths, steady, approvals, {}});
+    static mcp::MCPPolicy policy({paths, platform::steadyClock(), approvals, {}});
     static mcp::MCPAgentIdentity identity(std::nullopt);
     static mcp::MCPAuditLog audit(paths, identity, clock);
     static NoSleep sleeper;
