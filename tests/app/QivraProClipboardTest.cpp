@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <X11/keysym.h>
+#include "tests/support/AccessibilityBus.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
@@ -31,9 +33,12 @@ std::string clipboardAs(const std::string& type) {
 
 // Our text field in front holding "hello wörld" selected, a picture on the
 // clipboard (served by xclip), and qivra-pro running `command` on Ctrl+Alt+K.
+// Assistive technologies are on: the commands send Ctrl+C and Ctrl+V, which
+// needs the accessibility permission.
 class QivraProClipboardTest : public ::testing::Test {
 protected:
     QivraProClipboardTest() {
+        if (!bus.ready()) throw std::runtime_error("the accessibility bus did not start");
         std::ofstream(home.path() / "picture.png", std::ios::binary) << png;
         picture = std::make_unique<testing::ChildProcess>(
             std::vector<std::string>{"xclip", "-selection", "clipboard", "-t", "image/png", "-i",
@@ -48,6 +53,7 @@ protected:
         user.chord({XK_Control_L, XK_Alt_L, XK_k});
     }
 
+    testing::AccessibilityBus bus;
     testing::TempFolder home;
     testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD, "hello wörld"};
     std::unique_ptr<testing::ChildProcess> picture;

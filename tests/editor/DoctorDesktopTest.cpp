@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "editor/diagnostics/DiagnosticsModel.h"
 #include "editor/diagnostics/SetupProbes.h"
@@ -20,6 +21,7 @@
 #include "platform/sim/SimSpeechTools.h"
 #include "tests/editor/QmlWindows.h"
 #include "tests/editor/QtEngineSession.h"
+#include "tests/support/AccessibilityBus.h"
 #include "tests/support/Openbox.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/XTestPointer.h"
@@ -28,10 +30,11 @@ namespace qivra::editor {
 namespace {
 
 // The setup checks over this session's own backends: an X display with the
-// accessibility bus, and no sound server.
+// accessibility bus (assistive technologies on), and no sound server.
 class DoctorDesktopTest : public testing::QtEngineSession {
 protected:
     DoctorDesktopTest() {
+        if (!bus.ready()) throw std::runtime_error("the accessibility bus did not start");
         setenv("PULSE_SERVER", ("unix:" + (root / "none").string()).c_str(), 1);
         testing::ensureGuiApplication();
     }
@@ -59,6 +62,7 @@ protected:
             std::chrono::seconds(30));
     }
 
+    testing::AccessibilityBus bus;
     platform::AtspiAccessibility accessibility;
     platform::PulseAudioDevices devices;
     platform::SimSpeechRecognizer recognizer;

@@ -176,16 +176,23 @@ TEST_F(ScreenToolsDesktopTest, AnAgentSeesAndWorksTheDesktopWithoutThePassword) 
         {{"format", "png"}, {"region", {{"x", sx}, {"y", sy}, {"width", 60}, {"height", 60}}}}));
     EXPECT_EQ(colourAt(area, 30, 30), Qt::red);
     const json around = {{"x", sx - 20}, {"y", sy - 20}, {"width", 100}, {"height", 100}};
-    EXPECT_EQ(
-        text("compare_screenshots", {{"mode", "snapshot"}, {"label", "sq"}, {"region", around}})
-            .rfind("Snapshot 'sq' stored (100\u00d7100)", 0),
-        0u);
-    text("click_element", {{"app_name", app}, {"role", "AXButton"}, {"title", "Turn blue"}});
-    json diff;
+    // The snapshot is of a still window: on a busy machine the rows above the
+    // square were still being drawn after the menu closed (a line of their
+    // edge differed), which the comparison then reported as the change.
     EXPECT_TRUE(waitUntil([&] {
-        diff = report("compare_screenshots", {{"label", "sq"}, {"region", around}});
-        return diff.value("changed_pixels", 0) > 0;
+        const auto stored = text("compare_screenshots",
+                                 {{"mode", "snapshot"}, {"label", "sq"}, {"region", around}});
+        EXPECT_EQ(stored.rfind("Snapshot 'sq' stored (100\u00d7100)", 0), 0u) << stored;
+        return report("compare_screenshots", {{"label", "sq"}, {"region", around}})
+                   .value("changed_pixels", -1) == 0;
     }));
+    text("click_element", {{"app_name", app}, {"role", "AXButton"}, {"title", "Turn blue"}});
+    EXPECT_TRUE(waitUntil([&] {
+        const auto now = picture(call("screenshot", {{"format", "png"}, {"region", around}}));
+        return colourAt(now, 50, 50) == Qt::blue;
+    }));
+    const auto diff = report("compare_screenshots", {{"label", "sq"}, {"region", around}});
+    EXPECT_GT(diff.value("changed_pixels", 0), 0);
     const auto& changed = diff["changed_region"];
     EXPECT_GE(changed["x"].get<int>(), 20);
     EXPECT_GE(changed["y"].get<int>(), 20);
