@@ -19,6 +19,7 @@
 #include "platform/linux/OwnKeyEvents.h"
 #include "platform/linux/X11Connection.h"
 #include "platform/linux/X11KeyTable.h"
+#include "platform/log/SystemLog.h"
 
 namespace qivra::platform {
 
@@ -37,20 +38,35 @@ constexpr const char* displayGone = "The X display closed the connection, so the
 constexpr std::array<std::uint16_t, 4> flagKeys{55, 56, 58, 59};
 constexpr std::uint16_t shiftKey = 56;
 
-// The key codes the keymap leaves empty, to bind characters to, ascending.
-std::vector<unsigned char> emptyKeycodes(Display* display) {
+// A spare code's characters as written to the keymap: plain, and with Shift.
+using SparePair = std::pair<KeySym, KeySym>;
+
+// The key codes free for binding characters to, ascending: those the keymap
+// leaves empty, and those that still hold what we bound there (`ours`),
+// which are also named in `held`.
+struct Spares {
+    std::vector<unsigned char> codes;
+    std::set<unsigned char> held;
+};
+Spares readSpares(Display* display, const std::map<unsigned char, SparePair>& ours) {
     int low = 0, high = 0;
     XDisplayKeycodes(display, &low, &high);
     int perCode = 0;
     KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(low), high - low + 1, &perCode);
-    std::vector<unsigned char> spare;
+    Spares spares;
     for (int code = low; map && code <= high; ++code) {
         const KeySym* syms = map + (code - low) * perCode;
-        if (std::all_of(syms, syms + perCode, [](KeySym s) { return s == NoSymbol; }))
-            spare.push_back(static_cast<unsigned char>(code));
+        const auto own = ours.find(static_cast<unsigned char>(code));
+        // The core map may leave a level that repeats the first one empty.
+        const bool held = own != ours.end() && perCode >= 2 && syms[0] == own->second.first &&
+                          (syms[1] == own->second.second ||
+                           (syms[1] == NoSymbol && own->second.first == own->second.second));
+        if (held) spares.held.insert(static_cast<unsigned char>(code));
+        if (held || std::all_of(syms, syms + perCode, [](KeySym s) { return s == NoSymbol; }))
+            spares.codes.push_back(static_cast<unsigned char>(code));
     }
     if (map) XFree(map);
-    return spare;
+    return spares;
 }
 
 // How far ahead of a character an expected text is looked at for more
@@ -86,6 +102,19 @@ std::vector<KeySym> keysymsOf(const std::string& text) {
 // start) is queried afresh: XTEST, XKB, the key table, the spare codes, and
 // no keys held or bound there yet.
 struct X11KeySynth::Link {
+    using Clock = std::chrono::steady_clock;
+    // How long a client may take to read a typed key before its code may
+    // mean another character.
+    static constexpr auto settleTime = std::chrono::milliseconds(250);
+
+    // A character bound to a spare code: level 0 plain, level 1 with Shift.
+    struct Slot {
+        unsigned char code;
+        int level;
+        KeySym keysym;
+        Clock::time_point lastUse;
+    };
+
     Link(std::unique_ptr<X11Connection> from, OwnKeyEvents& ownKeys)
         : connection(std::move(from)), display(connection->display()), ownKeys(ownKeys) {
         int event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
@@ -126,9 +155,52 @@ struct X11KeySynth::Link {
         }
         if (!changed) return;
         table = std::make_unique<X11KeyTable>(display);
-        boundSpares.clear();
+        rereadSpares();
+    }
+
+    // After someone else's keymap change (a new layout, or the keyboard
+    // taking another device's keymap, which carries our bindings too), the
+    // spare codes are read again: a code that still holds what we bound there
+    // stays ours, bindings and all. Forgotten, it would no longer count as
+    // empty, and each switch between the user's keyboard and ours would
+    // leave fewer codes to type with until none were left.
+    void rereadSpares() {
+        std::map<unsigned char, SparePair> ours;
+        for (std::size_t position = 0; position < spareKeycodes.size(); ++position)
+            if (const auto pair = written(position); pair.first != NoSymbol)
+                ours.emplace(spareKeycodes[position], pair);
+        const std::vector<Slot> before = std::move(spareSlots);
         spareKeycodes.clear();
         spareSlots.clear();
+        boundSpares.clear();
+        if (ours.empty()) return;  // read when first needed
+        const Spares spares = readSpares(display, ours);
+        spareKeycodes = spares.codes;
+        makeSlots(before, spares.held);
+    }
+
+    // One slot per spare code and level, every plain level first; the slots
+    // of a code in `held` are taken from `before`.
+    void makeSlots(const std::vector<Slot>& before, const std::set<unsigned char>& held) {
+        for (int level = 0; level < 2; ++level)
+            for (unsigned char code : spareKeycodes) {
+                Slot slot{code, level, NoSymbol, {}};
+                if (held.contains(code))
+                    for (const Slot& old : before)
+                        if (old.code == code && old.level == level) slot = old;
+                if (slot.keysym != NoSymbol) boundSpares.emplace(slot.keysym, spareSlots.size());
+                spareSlots.push_back(slot);
+            }
+    }
+
+    // The characters the spare code at `position` holds as written: one
+    // character alone is on both levels.
+    SparePair written(std::size_t position) const {
+        KeySym first = spareSlots[position].keysym,
+               second = spareSlots[spareKeycodes.size() + position].keysym;
+        if (first == NoSymbol) first = second;
+        if (second == NoSymbol) second = first;
+        return {first, second};
     }
 
     bool isOwnBinding(const XkbEvent& xkb) const {
@@ -274,11 +346,10 @@ struct X11KeySynth::Link {
     // others at most, so that later batches find slots that have settled.
     void bindSpares(const std::vector<KeySym>& keysyms, std::size_t at, int group) {
         if (spareSlots.empty()) {
-            spareKeycodes = emptyKeycodes(display);
-            for (int level = 0; level < 2; ++level)
-                for (unsigned char code : spareKeycodes)
-                    spareSlots.push_back({code, level, NoSymbol, {}});
+            spareKeycodes = readSpares(display, {}).codes;
+            makeSlots({}, {});
         }
+        tellOfTooFewSpares(keysyms, at, group);
         if (spareSlots.empty()) return;
         const auto unbound = static_cast<std::size_t>(
             std::count_if(spareSlots.begin(), spareSlots.end(),
@@ -322,6 +393,30 @@ struct X11KeySynth::Link {
         }
     }
 
+    // Says once per connection when the text (as far as it is known) lacks
+    // more characters than the spare codes hold: typing goes on, binding the
+    // codes again in turn, a keymap change and a wait for it to settle at a
+    // time; with no spare code at all those characters cannot be typed.
+    void tellOfTooFewSpares(const std::vector<KeySym>& keysyms, std::size_t at, int group) {
+        if (toldOfTooFewSpares) return;
+        std::set<KeySym> lacking;
+        for (std::size_t i = at; i < keysyms.size(); ++i)
+            if (keysyms[i] != NoSymbol && !layoutStroke(keysyms[i], group))
+                lacking.insert(keysyms[i]);
+        if (lacking.size() <= spareSlots.size()) return;
+        toldOfTooFewSpares = true;
+        if (spareSlots.empty()) {
+            systemLog(
+                "[KeySynth] The keymap has no free key codes: characters outside the keyboard "
+                "layout cannot be typed.");
+            return;
+        }
+        systemLog("[KeySynth] The keymap has " + std::to_string(spareKeycodes.size()) +
+                  " free key codes, too few for the " + std::to_string(lacking.size()) +
+                  " characters outside the keyboard layout in this text: they are bound in turn "
+                  "as typing goes on, which is slower.");
+    }
+
     // Writes the spare codes in `changed` as their slots say, in one request
     // for all: every client reads the whole keymap again at each change, and
     // spare codes are seldom adjacent. The request covers the codes from the
@@ -333,13 +428,9 @@ struct X11KeySynth::Link {
         XkbDescPtr keymap = XkbGetMap(display, XkbKeySymsMask, XkbUseCoreKbd);
         if (!keymap) return false;
         for (unsigned char code : changed) {
-            const auto position = static_cast<std::size_t>(
+            const auto [first, second] = written(static_cast<std::size_t>(
                 std::lower_bound(spareKeycodes.begin(), spareKeycodes.end(), code) -
-                spareKeycodes.begin());
-            KeySym first = spareSlots[position].keysym,
-                   second = spareSlots[spareKeycodes.size() + position].keysym;
-            if (first == NoSymbol) first = second;
-            if (second == NoSymbol) second = first;
+                spareKeycodes.begin()));
             const bool empty = first == NoSymbol;
             // Resized first: the resize goes by the key's present size.
             KeySym* symbols = XkbResizeKeySyms(keymap, code, empty ? 0 : 2);
@@ -379,19 +470,6 @@ struct X11KeySynth::Link {
         writeSpares(bound);
     }
 
-    using Clock = std::chrono::steady_clock;
-    // How long a client may take to read a typed key before its code may
-    // mean another character.
-    static constexpr auto settleTime = std::chrono::milliseconds(250);
-
-    // A character bound to a spare code: level 0 plain, level 1 with Shift.
-    struct Slot {
-        unsigned char code;
-        int level;
-        KeySym keysym;
-        Clock::time_point lastUse;
-    };
-
     std::unique_ptr<X11Connection> connection;
     Display* display;
     OwnKeyEvents& ownKeys;
@@ -408,6 +486,7 @@ struct X11KeySynth::Link {
     std::vector<unsigned char> spareKeycodes;
     std::vector<Slot> spareSlots;
     std::map<KeySym, std::size_t> boundSpares;
+    bool toldOfTooFewSpares = false;
     // The key ranges of our latest keymap writes, whose notices are not ours
     // to follow.
     static constexpr std::size_t ownWritesKept = 4;

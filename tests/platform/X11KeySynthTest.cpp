@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "platform/log/SystemLog.h"
 #include "platform/text/Graphemes.h"
 #include "tests/support/FakeEnvironment.h"
 #include "tests/support/FocusedLineEdit.h"
 #include "tests/support/KeyPressWindow.h"
+#include "tests/support/QtLoop.h"
 // Xlib after gtest: its macros (None, Bool…) break gtest's headers.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -167,6 +169,35 @@ TEST_F(X11KeySynthTypingTest, BindsTheCharactersOfAnAnnouncedTextInOneKeymapChan
     synth.expectText("αβγ");
     typeInto("μνξ οπρ στυφχ");
     XCloseDisplay(watcher);
+}
+
+// A keymap with one free code (two characters) and a text lacking six: the
+// code is bound again in turn, the text still arrives exactly, and the log
+// says once why typing is slower. The first key also gives the keyboard the
+// synthesizer's device's keymap, someone else's change, which carries the
+// code's binding: the code stays ours through it.
+TEST_F(X11KeySynthTypingTest, AKeymapShortOfFreeCodesBindsThemInTurnAndSaysSoOnce) {
+    ASSERT_EQ(std::system("setxkbmap -layout us"), 0);
+    // Every empty code but the first gets a key of its own.
+    ASSERT_EQ(std::system("xmodmap -pke | awk '$4 == \"\" {print $2}' | tail -n +2 | "
+                          "sed 's/.*/keycode & = F20/' | xmodmap -"),
+              0);
+    SystemLogCapture log;
+    const auto typeAsTheProductDoes = [&](const std::string& text) {
+        synth.expectText(text);
+        // On a worker, as runs type, while the field reads its keys here.
+        testing::runBesideQtLoop([&] {
+            type(text);
+            return true;
+        });
+        EXPECT_EQ(field.waitFor(text), text);
+        field.clear();
+    };
+    typeAsTheProductDoes("αβγ δεζ");
+    EXPECT_EQ(log.count("too few for the 6 characters outside the keyboard layout"), 1u)
+        << ::testing::PrintToString(log.lines());
+    typeAsTheProductDoes("ηθι κλμ");
+    EXPECT_EQ(log.count("[KeySynth]"), 1u) << ::testing::PrintToString(log.lines());
 }
 
 TEST_F(X11KeySynthTypingTest, LetsGoOfHeldKeysAndFreesSpareKeysWhenDestroyed) {
