@@ -27,12 +27,21 @@ std::vector<std::string> boltMenu(const testing::StatusNotifierWatcher& watcher)
     return testing::menuLabels(testing::menuLayout(watcher.items.front()));
 }
 
-// The CPU seconds `pid` uses over the next ten seconds, this test's Qt
-// loop served meanwhile.
-double cpuOverTenSeconds(pid_t pid) {
+// The CPU seconds `pid` uses over `span`, this test's Qt loop served meanwhile.
+double cpuOver(pid_t pid, std::chrono::seconds span) {
     const double before = testing::cpuSeconds(pid);
-    testing::runQtLoopFor(std::chrono::seconds(10));
+    testing::runQtLoopFor(span);
     return testing::cpuSeconds(pid) - before;
+}
+
+// The CPU seconds `pid` uses over ten seconds of waiting, from the first
+// second in which it used next to none (30 s at most): the tail of its
+// start-up (the editor's first frames, 0.2 s here, which a busy machine
+// stretches past 0.5 s) is not waiting.
+double cpuOverTenSeconds(pid_t pid) {
+    for (int second = 0; second < 30; ++second)
+        if (cpuOver(pid, std::chrono::seconds(1)) <= 0.02) break;
+    return cpuOver(pid, std::chrono::seconds(10));
 }
 
 // Whether SIGTERM ends the process of its own accord, as fast as the
