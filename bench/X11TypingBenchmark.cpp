@@ -63,9 +63,10 @@ void post(platform::X11KeySynth& synth, std::uint16_t key, std::uint64_t flags) 
 }
 
 // Select all, delete; returns once the field is empty and the window
-// manager has caught up, and throws when they do not. A field still reading the keys (and keymap
-// changes) of the last typist would show it empty before it read them, so first a mark is typed and
-// awaited: the field reads in order, and once it shows the mark it has read everything sent before.
+// manager has caught up, and throws when they do not. A field still reading
+// the keys (and keymap changes) of the last typist would show it empty
+// before it read them, so first a mark is typed and awaited: the field reads
+// in order, and once it shows the mark it has read everything sent before.
 void clear(platform::X11KeySynth& synth, const testing::FieldDesktop& desktop) {
     synth.post({platform::KeySourceState::privateState, 0, true, 0, "#"});
     const bool marked = testing::eventually([&] { return desktop.text().ends_with('#'); }, 60);
