@@ -2,18 +2,27 @@
 # is missing first (scripts/setup), so a fresh Debian 12 machine needs nothing
 # else.
 BUILD_DIR ?= build
+TEST_DIR ?= build-test
 BENCH_DIR ?= build-bench
-FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 # Optimised as RelWithDebInfo is (-O2, NDEBUG) but without debug info, which
-# makes a clean build and its links far cheaper; `make run` uses the same tree.
-# For a debugger, configure a tree of your own with -DCMAKE_BUILD_TYPE=Debug.
+# makes a clean build and its links far cheaper; `make run`, `make install` and
+# `make deb` use this tree. For a debugger, configure a tree of your own with
+# -DCMAKE_BUILD_TYPE=Debug.
 GENERATOR := -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	"-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
+# The test tree: one clang build at -O1 under AddressSanitizer and UBSan serves
+# the unit tier, the desktop tier and the fuzz targets. Line tables (not full
+# debug info) let a report name files and lines.
+TEST_GENERATOR := -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	"-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only -DNDEBUG" \
+	"-DCMAKE_C_FLAGS_RELEASE=-O1 -gline-tables-only -DNDEBUG" \
+	-DQIVRA_SANITIZE=ON -DQIVRA_FUZZ=ON
 # Each step of `make test` prints its wall and CPU time; the table at the end
-# sums them up.
+# sums them up, and the build's costliest steps are listed after it.
 PHASE := bash scripts/phase
-export QIVRA_PHASE_LOG := $(abspath $(BUILD_DIR))/phase-times.txt
+export QIVRA_PHASE_LOG := $(abspath $(TEST_DIR))/phase-times.txt
 
 .PHONY: all setup build run test fuzz bench format clean install uninstall deb readme-images
 
@@ -23,7 +32,7 @@ setup:
 	@bash scripts/setup
 
 $(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) $(GENERATOR)
+	cmake -S . -B $(BUILD_DIR) $(GENERATOR) -DQIVRA_TESTS=OFF
 
 build: setup $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -31,25 +40,32 @@ build: setup $(BUILD_DIR)/build.ninja
 run: build
 	$(BUILD_DIR)/app/qivra-pro
 
+$(TEST_DIR)/build.ninja:
+	cmake -S . -B $(TEST_DIR) $(TEST_GENERATOR)
+
 # Desktop tests drive real X servers, window managers and buses. Each runs
 # once and a failure fails the target; only a test whose registration
 # declares a retry (qivra_test_retry, with a cause outside the product) runs
 # again, and each that passed only then is named with the reason
 # ("passed only on a retry: …", scripts/desktop-tier). ctest starts the
 # slowest tests first: scripts/test-costs seeds its timing data in a fresh tree.
-CTEST := ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout 300 -j $(JOBS)
+CTEST := ctest --test-dir $(TEST_DIR) --output-on-failure --timeout 300 -j $(JOBS)
 test: setup
-	@mkdir -p $(BUILD_DIR) && rm -f $(QIVRA_PHASE_LOG)
-	@$(PHASE) configure $(MAKE) --no-print-directory $(BUILD_DIR)/build.ninja
-	@$(PHASE) build cmake --build $(BUILD_DIR) -j $(JOBS)
-	@bash scripts/test-costs seed $(BUILD_DIR)
+	@mkdir -p $(TEST_DIR) && rm -f $(QIVRA_PHASE_LOG)
+	@$(PHASE) configure $(MAKE) --no-print-directory $(TEST_DIR)/build.ninja
+	@$(PHASE) build cmake --build $(TEST_DIR) -j $(JOBS)
+	@bash scripts/test-costs seed $(TEST_DIR)
 	@$(PHASE) unit $(CTEST) -LE desktop
-	@$(PHASE) desktop bash scripts/desktop-tier $(BUILD_DIR) --output-on-failure --timeout 300 -j $(JOBS)
-	@bash scripts/fuzz-smoke $(FUZZ_DIR)
+	@$(PHASE) desktop bash scripts/desktop-tier $(TEST_DIR) --output-on-failure --timeout 300 -j $(JOBS)
+	@bash scripts/fuzz-smoke $(TEST_DIR)
 	@$(PHASE) --summary
+	@bash scripts/build-costs $(TEST_DIR)
 
-fuzz: setup
-	bash scripts/fuzz-smoke $(FUZZ_DIR)
+# The fuzz targets of the test tree, each for QIVRA_FUZZ_SECONDS (5 by
+# default; `make fuzz QIVRA_FUZZ_SECONDS=600` for long runs).
+fuzz: setup $(TEST_DIR)/build.ninja
+	cmake --build $(TEST_DIR) -j $(JOBS) --target qivra-fuzzers
+	bash scripts/fuzz-smoke $(TEST_DIR)
 
 bench: setup
 	cmake -S . -B $(BENCH_DIR) $(GENERATOR) -DQIVRA_BENCH=ON -DQIVRA_TESTS=OFF
@@ -76,10 +92,11 @@ format:
 	bash scripts/format
 
 # The README's picture of the editor, drawn offscreen by the screenshot test.
-readme-images: build
+readme-images: setup $(TEST_DIR)/build.ninja
+	cmake --build $(TEST_DIR) -j $(JOBS) --target EditorTests
 	env QIVRA_PLATFORM=sim TZ=UTC LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
-		$(BUILD_DIR)/tests/editor/EditorTests --gtest_filter=EditorWindowScreenshotTest.ThePictureInTheReadme
-	cp $(BUILD_DIR)/screenshots/readme-editor.png docs/images/editor.png
+		$(TEST_DIR)/tests/editor/EditorTests --gtest_filter=EditorWindowScreenshotTest.ThePictureInTheReadme
+	cp $(TEST_DIR)/screenshots/readme-editor.png docs/images/editor.png
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR)

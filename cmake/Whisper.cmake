@@ -31,9 +31,12 @@ block(SCOPE_FOR VARIABLES POLICIES)
                    GGML_BACKEND_DL GGML_CPU_ALL_VARIANTS)
         set(${option} OFF CACHE BOOL "" FORCE)
     endforeach()
-    # The product's fuzzing instrumentation has no business in the model code.
+    # The product's sanitizers and fuzzing coverage have no business in the
+    # model code, which runs optimised in every tree: tests transcribe with it.
     set(CMAKE_CXX_FLAGS "")
     set(CMAKE_C_FLAGS "")
+    set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+    set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
     # ggml's sources are not written to share a translation unit.
     set(CMAKE_UNITY_BUILD OFF)
     add_subdirectory(${QIVRA_WHISPER_SOURCE} ${CMAKE_BINARY_DIR}/_deps/whisper-build

@@ -1,0 +1,31 @@
+# The test tree's checks. The flags go into CMAKE_<LANG>_FLAGS, not the
+# directory's options, so third-party code built in the tree (whisper.cpp,
+# cmake/Whisper.cmake) starts from flags of its own.
+if(NOT QIVRA_SANITIZE AND NOT QIVRA_FUZZ)
+    return()
+endif()
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "QIVRA_SANITIZE and QIVRA_FUZZ need clang (package clang; scripts/setup installs it)")
+endif()
+if(QIVRA_FUZZ AND NOT QIVRA_SANITIZE)
+    message(FATAL_ERROR "QIVRA_FUZZ builds inside the sanitized tree: add -DQIVRA_SANITIZE=ON")
+endif()
+
+# A report stops the program at its first fault, with the frames to find it.
+set(QIVRA_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+list(JOIN QIVRA_SANITIZER_FLAGS " " flags)
+string(APPEND CMAKE_CXX_FLAGS " ${flags}")
+string(APPEND CMAKE_C_FLAGS " ${flags}")
+add_link_options(-fsanitize=address,undefined)
+
+# The product's code carries the fuzzers' coverage counters; tests/ takes
+# them out again, as no fuzzer runs test code.
+if(QIVRA_FUZZ)
+    set(QIVRA_FUZZ_COVERAGE_FLAG -fsanitize=fuzzer-no-link)
+    string(APPEND CMAKE_CXX_FLAGS " ${QIVRA_FUZZ_COVERAGE_FLAG}")
+endif()
+
+# How the sanitized programs run, built into each of them (SanitizerDefaults.cpp,
+# added by qivra_target_defaults) so that a program a test or script starts
+# runs as ctest's do.
+set(QIVRA_SANITIZER_DEFAULTS ${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp)

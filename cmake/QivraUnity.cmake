@@ -1,0 +1,96 @@
+# Unity batches of the product's own targets. Each target that
+# qivra_target_defaults registers compiles its C++ sources in batches of about
+# QIVRA_UNITY_BATCH_BYTES of source each (a batch's cost follows its size far
+# more than its count of files), so the Qt, nlohmann and GoogleTest headers
+# are parsed once a batch. The batch files include their sources by their path
+# below the source root, never an absolute one: a clone in another folder makes
+# the same batch files, and the compiler cache hits what this tree compiled.
+set(QIVRA_UNITY_BATCH_BYTES 65536)
+
+# qivra_unity_register(<target>): batch the target's sources at the end of
+# configuring, when all of them are known.
+function(qivra_unity_register target)
+    if(NOT QIVRA_UNITY)
+        return()
+    endif()
+    set_property(GLOBAL APPEND PROPERTY QIVRA_UNITY_TARGETS ${target})
+endfunction()
+
+# Whether <source> of <target> may share a batch: no sources CMake's own unity
+# build would leave alone either (their own flags, or marked to skip).
+# <path> is absolute: a relative one would be read against the folder that
+# calls, not the target's.
+function(qivra_unity_batchable target path out)
+    set(${out} FALSE PARENT_SCOPE)
+    if(NOT path MATCHES "\\.(cpp|cc|cxx)$")
+        return()
+    endif()
+    foreach(property SKIP_UNITY_BUILD_INCLUSION HEADER_FILE_ONLY GENERATED COMPILE_OPTIONS
+                     COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+        get_source_file_property(value ${path} TARGET_DIRECTORY ${target} ${property})
+        if(value)
+            return()
+        endif()
+    endforeach()
+    set(${out} TRUE PARENT_SCOPE)
+endfunction()
+
+function(qivra_unity_batch_target target)
+    get_target_property(unity ${target} UNITY_BUILD)
+    if(NOT unity)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(sourceDir ${target} SOURCE_DIR)
+    get_target_property(binaryDir ${target} BINARY_DIR)
+    set(batches "")
+    set(batch "")
+    set(batchBytes 0)
+    foreach(source IN LISTS sources)
+        if(source MATCHES "^\\$<")
+            continue()
+        endif()
+        get_filename_component(path "${source}" ABSOLUTE BASE_DIR ${sourceDir})
+        qivra_unity_batchable(${target} ${path} batchable)
+        if(NOT batchable)
+            continue()
+        endif()
+        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+        if(relative MATCHES "^\\.\\./")
+            continue()
+        endif()
+        file(SIZE ${path} bytes)
+        math(EXPR after "${batchBytes} + ${bytes}")
+        if(batchBytes GREATER 0 AND after GREATER QIVRA_UNITY_BATCH_BYTES)
+            list(APPEND batches "${batch}")
+            set(batch "")
+            set(batchBytes 0)
+        endif()
+        string(APPEND batch "#include \"${relative}\"\n")
+        math(EXPR batchBytes "${batchBytes} + ${bytes}")
+        set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+    endforeach()
+    if(batch)
+        list(APPEND batches "${batch}")
+    endif()
+    set(index 0)
+    foreach(batch IN LISTS batches)
+        set(file ${binaryDir}/QivraUnity/${target}_${index}.cpp)
+        # Written only when it changes, so a reconfigure rebuilds nothing.
+        file(CONFIGURE OUTPUT ${file} CONTENT "// Made by cmake/QivraUnity.cmake.\n${batch}")
+        target_sources(${target} PRIVATE ${file})
+        math(EXPR index "${index} + 1")
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+endfunction()
+
+function(qivra_unity_batch_all)
+    get_property(targets GLOBAL PROPERTY QIVRA_UNITY_TARGETS)
+    foreach(target IN LISTS targets)
+        qivra_unity_batch_target(${target})
+    endforeach()
+endfunction()
+
+if(QIVRA_UNITY)
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL qivra_unity_batch_all)
+endif()
