@@ -238,7 +238,10 @@ TEST_F(ActuationDesktopTest, TypeTextArrivesInATerminalAnXToolkitProgramAQtField
          [&] { return fieldText(field()); }},
         {{QIVRA_TEST_GTK_CONTROLS, gtkState.string()},
          {"QIVRA_TEST_FOCUS_SEARCH=1"},
-         [&] { return json::parse(fileText(gtkState), nullptr, false).value("active", false); },
+         [&] {
+             const auto state = json::parse(fileText(gtkState), nullptr, false);
+             return state.is_object() && state.value("active", false);
+         },
          {},
          [&]() -> std::optional<std::string> {
              const auto state = json::parse(fileText(gtkState), nullptr, false);
@@ -422,13 +425,13 @@ TEST_F(ClipboardDesktopTest, TypeTextPastesALongTextAndPutsTextAndPictureBack) {
 
     std::string text;
     for (int i = 0; i < 100; ++i)
-        text += "h\u00e9llo\u2713";  // 7 characters
+        text += "h\u00e9llo\u2713";  // 6 characters
     // This process owns the clipboard: its loop answers while the server
     // takes its snapshot.
     EXPECT_EQ(testing::runBesideQtLoop([&] {
                   return call(*server, "type_text", {{"text", text}});
               }),
-              "Typed 700 characters");
+              "Typed 600 characters");
     EXPECT_TRUE(waitFor([&] { return fieldText(field()) == text; })) << fileText(field());
     EXPECT_EQ(clipboardAs("UTF8_STRING"), "before");
     EXPECT_EQ(clipboardAs("image/png"), png);
