@@ -298,6 +298,43 @@ TEST_F(ActuationDesktopTest, GetWindowsListsWindowsWithoutAPid) {
     XCloseDisplay(display);
 }
 
+// A focus asked for is read back: a window that takes no focus (its hints
+// refuse input) is not made active by the window manager, and the answer
+// names the window in front instead; a title that matches nothing is not
+// found.
+TEST_F(ActuationDesktopTest, FocusFailsNamingTheWindowInFrontAndFindsNoUnmatchedTitle) {
+    ASSERT_TRUE(openbox.ready());
+    testing::ChildProcess fieldApp({QIVRA_TEST_TEXTFIELD, field().string()});
+    ASSERT_TRUE(waitFor([&] { return fieldText(field()).has_value(); }));
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window unfocusable =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 40, 40, 160, 90, 0, 0, 0);
+    XStoreName(display, unfocusable, "Unfocusable");
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = False;
+    XSetWMHints(display, unfocusable, &hints);
+    XMapWindow(display, unfocusable);
+    XFlush(display);
+    auto server = startServer();
+    ASSERT_TRUE(waitFor(
+        [&] { return call(*server, "get_windows").find("Unfocusable") != std::string::npos; }));
+    const auto refused = call(*server, "focus_window", {{"window_id", unfocusable}});
+    EXPECT_EQ(refused.rfind("Error [TOOL_FAILED]: Window #" + std::to_string(unfocusable) +
+                                " did not become active; in front is 'Field', window #",
+                            0),
+              0u)
+        << refused;
+    EXPECT_NE(refused.find("'Qivra test field'"), std::string::npos) << refused;
+    EXPECT_EQ(call(*server, "focus_window", {{"app_name", "Field"}, {"window_title", "Nope"}}),
+              "Error [NOT_FOUND]: No window found for 'Field' with title containing 'Nope'");
+    EXPECT_EQ(
+        call(*server, "focus_window", {{"app_name", "Field"}, {"window_title", "test field"}}),
+        "Focused 'Field' window 'test field'");
+    XCloseDisplay(display);
+}
+
 // A window of the test's own with the keyboard focus, reading the key
 // presses the server posts.
 class KeyReaderDesktopTest : public ActuationDesktopTest {
