@@ -119,7 +119,9 @@ ClipboardContents QtClipboard::snapshot() {
     bool imageKept = false;
     ClipboardContents contents;
     for (const QString& format : formats) {
-        if (format == "application/x-qt-image") continue;  // Qt's alias of the image types
+        // Qt's alias of the image types, and the selection's own targets
+        // (TARGETS, TIMESTAMP, MULTIPLE), which are no content.
+        if (format == "application/x-qt-image" || !format.contains('/')) continue;
         if (format.startsWith("image/")) {
             if (imageKept || (image != formats.end() && format != *image)) continue;
             imageKept = true;
