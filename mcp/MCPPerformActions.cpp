@@ -29,6 +29,20 @@ std::string firstText(const ToolResult& result) {
 
 }  // namespace
 
+std::optional<std::string> MCPServer::cannotAct(const std::string& name,
+                                                const ToolArguments& arguments) const {
+    if (name != "perform_actions") return tools.cannotAct(name);
+    const auto steps = arguments.find("steps");
+    if (steps == arguments.end() || !steps->is_array()) return std::nullopt;
+    for (const auto& step : *steps) {
+        const auto* tool = step.is_object() ? stepTool(step) : nullptr;
+        if (!tool || !batchableTools().contains(*tool)) continue;
+        if (const auto reason = tools.cannotAct(*tool))
+            return "'" + *tool + "' cannot run: " + *reason;
+    }
+    return std::nullopt;
+}
+
 ToolResult MCPServer::performActions(const ToolArguments& arguments) {
     const auto stepsMember = arguments.find("steps");
     if (stepsMember == arguments.end() || !stepsMember->is_array() || stepsMember->empty() ||

@@ -70,6 +70,8 @@ void MCPServer::sendResponse(std::string response) {
 ToolResult MCPServer::executeToolCall(const std::string& name, const ToolArguments& arguments) {
     const ToolArguments& given = arguments.is_object() ? arguments : ToolArguments::object();
     const auto names = argumentNames(given);
+    // Nobody is asked to approve what cannot happen.
+    if (const auto reason = cannotAct(name, given)) return toolErrorResult(*reason, "TOOL_FAILED");
     auto& policy = context.policy;
     const auto reading = policy.read();  // the file may change between calls, not within one
     remote::MCPApprovalRequest call{name, name + "(" + joinedNames(names) + ")", names,

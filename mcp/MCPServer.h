@@ -85,6 +85,11 @@ public:
     MCPToolScheduler scheduler;
 
 private:
+    // Why the call cannot act now (a batch: why one of its steps' tools
+    // cannot), asked before anyone is asked to approve it; nothing when it
+    // can.
+    std::optional<std::string> cannotAct(const std::string& name,
+                                         const ToolArguments& arguments) const;
     ToolResult performActions(const ToolArguments& arguments);
     ToolResult checkPolicy(const ToolArguments& arguments);
     ToolResult boostRateLimit(const ToolArguments& arguments);

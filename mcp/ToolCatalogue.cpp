@@ -116,11 +116,12 @@ nlohmann::json toolCatalogue() {
           propertySchema("string",
                          "AX action to perform. Default: 'AXPress'. Others: 'AXShowMenu', "
                          "'AXConfirm', 'AXIncrement', 'AXDecrement'.")}}));
-    catalogue.push_back(tool(
-        "type_text",
-        "Type a string of text at the current cursor position. Uses clipboard-paste method for "
-        "Unicode reliability.",
-        {{"text", propertySchema("string", "Text to type")}}, {"text"}));
+    catalogue.push_back(
+        tool("type_text",
+             "Type a string of text at the current cursor position, as key presses that carry each "
+             "character (any script, any keyboard layout). A text over 500 characters is pasted "
+             "instead, and fails when the window in front does not take it.",
+             {{"text", propertySchema("string", "Text to type")}}, {"text"}));
     catalogue.push_back(
         tool("press_key",
              "Press a key combination on the Linux desktop. Examples: press_key(key:'s', "
@@ -161,7 +162,8 @@ nlohmann::json toolCatalogue() {
         tool("get_windows",
              "List all visible windows, optionally filtered by application. Each row includes app, "
              "title, position, size, the owning pid, and id (the window_id accepted by "
-             "screenshot/click/focus_window/move_window/tile_window). " +
+             "screenshot/click/focus_window/move_window/tile_window); app is \"\" for a window "
+             "whose application is unknown. " +
                  coordinateNote,
              {{"app_name", propertySchema("string", "Filter by application name")}}));
     catalogue.push_back(

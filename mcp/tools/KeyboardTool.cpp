@@ -5,6 +5,7 @@
 
 #include "models/keys/KeyCodeMap.h"
 #include "platform/clipboard/ClipboardPaste.h"
+#include "platform/keyboard/TextTyping.h"
 #include "platform/text/CaseInsensitive.h"
 #include "platform/text/Graphemes.h"
 
@@ -140,28 +141,31 @@ ToolResult KeyboardTool::typeText(const ToolArguments& arguments) {
     const auto text = stringArgument("text", arguments);
     if (!text || text->empty())
         return toolErrorResult("Required parameter: text (non-empty string)", "TOOL_FAILED");
-    const auto board = setup_.clipboard ? setup_.clipboard->status()
-                                        : platform::SeamStatus{false, false,
-                                                               "No clipboard is available to "
-                                                               "paste the text through."};
-    if (!board.usable()) return toolErrorResult(board.message, "TOOL_FAILED");
-    platform::PostResult pasted = platform::PostResult::posted();
-    const auto restore = platform::pasteThroughClipboard(*setup_.clipboard, *text, [&] {
-        setup_.sleeper.sleepFor(platform::seconds(0.05));
-        pasted = postKey(*keyCode("v"), ModifierFlag::command);
-    });
-    if (pasted) {
-        setup_.sleeper.sleepFor(platform::seconds(0.1));
-        // A busy target reads the clipboard later: until it has (up to a
-        // second after the paste), the user's content must not replace the text.
-        for (int i = 0; i < 90 && !restore.fetched(); ++i)
-            setup_.sleeper.sleepFor(platform::seconds(0.01));
+    const auto typedAnswer =
+        toolTextResult("Typed " + std::to_string(platform::graphemeCount(*text)) + " characters");
+    // A long text pastes, where the clipboard can tell that the window in
+    // front fetched it; everything else is typed as a person would, which
+    // terminals and X toolkit programs take too.
+    if (platform::graphemeCount(*text) > pasteAbove && setup_.clipboard &&
+        setup_.clipboard->status().usable() && setup_.clipboard->fetchCount()) {
+        const auto pasted = platform::pasteAndRestore(
+            *setup_.clipboard, *text,
+            [&] {
+                setup_.sleeper.sleepFor(platform::seconds(0.05));
+                return postKey(*keyCode("v"), ModifierFlag::command);
+            },
+            setup_.sleeper);
+        if (!pasted.keys)
+            return toolErrorResult(pasted.keys.explaining("Could not type the text"),
+                                   "TOOL_FAILED");
+        if (!pasted.taken()) return toolErrorResult(platform::pasteNotTakenText, "TOOL_FAILED");
+        return typedAnswer;
     }
-    restore();
-    if (!pasted)
-        return toolErrorResult(pasted.explaining("Could not type the text"), "TOOL_FAILED");
-    return toolTextResult("Typed " + std::to_string(platform::graphemeCount(*text)) +
-                          " characters");
+    const auto typed =
+        platform::typeCharacters(setup_.keys, *text, platform::Duration::zero(), setup_.sleeper);
+    if (typed.missed)
+        return toolErrorResult(typed.missed->explaining("Could not type the text"), "TOOL_FAILED");
+    return typedAnswer;
 }
 
 ToolResult KeyboardTool::pressKey(const ToolArguments& arguments) {

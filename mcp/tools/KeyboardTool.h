@@ -14,15 +14,20 @@ namespace qivra::mcp {
 
 // type_text and press_key: keys in the product's key codes and flags (the
 // key synthesizer maps them to the desktop's keys: Command to Ctrl on X11;
-// modifiers are named as KeyCodeMap::modifierFlagNamed reads them),
-// text entered by pasting so any Unicode text arrives whole, and the
-// clipboard left as it was. The actuation queue only (one at a time, waits
-// on the calling thread).
+// modifiers are named as KeyCodeMap::modifierFlagNamed reads them). Text is
+// typed as the Type Text command types it, a character at a time; a text of
+// more than `pasteAbove` characters is pasted instead when the clipboard can
+// tell that the window in front fetched it (else the call fails), and the
+// clipboard is left as it was. The actuation queue only (one at a time,
+// waits on the calling thread).
 class KeyboardTool {
 public:
+    // Characters above which a text is pasted rather than typed.
+    static constexpr std::size_t pasteAbove = 500;
+
     struct Setup {
         platform::KeySynth& keys;
-        // None: type_text is not available.
+        // None: every text is typed.
         platform::Clipboard* clipboard;
         platform::Sleeper& sleeper;
     };

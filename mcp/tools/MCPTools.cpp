@@ -34,7 +34,8 @@ std::optional<platform::ScreenRect> workspaceWindowFrame(const platform::Workspa
 }  // namespace
 
 MCPTools::MCPTools(const MCPServerContext& context, MCPChildProcesses& children)
-    : mail_(context.paths.supportFolder() / "agent-mail", context.identity,
+    : seams_(context.seams),
+      mail_(context.paths.supportFolder() / "agent-mail", context.identity,
             context.seams.wallClock ? *context.seams.wallClock : systemClock()) {
     const auto& seams = context.seams;
     if (seams.processes) {
@@ -65,8 +66,9 @@ MCPTools::MCPTools(const MCPServerContext& context, MCPChildProcesses& children)
         logs_ = std::make_unique<LogQueryTool>(*seams.logStore,
                                                seams.wallClock ? *seams.wallClock : systemClock());
     if (seams.windowServer && seams.workspace && seams.accessibility) {
-        windows_ = std::make_unique<WindowManagerTool>(WindowManagerTool::Setup{
-            *seams.windowServer, *seams.workspace, *seams.accessibility, seams.screen});
+        windows_ = std::make_unique<WindowManagerTool>(
+            WindowManagerTool::Setup{*seams.windowServer, *seams.workspace, *seams.accessibility,
+                                     context.sleeper, seams.screen});
         reader_ = std::make_unique<ScreenReaderTool>(
             ScreenReaderTool::Setup{*seams.workspace, *seams.accessibility, context.sleeper});
         wait_ = std::make_unique<WaitTool>(
@@ -97,6 +99,30 @@ MCPTools::MCPTools(const MCPServerContext& context, MCPChildProcesses& children)
         apps_ = std::make_unique<AppLifecycleTool>(AppLifecycleTool::Setup{
             *seams.workspace, *seams.launcher, context.sleeper, ownThreads(),
             platform::AppPaths::homeFolder(context.environment)});
+}
+
+std::optional<std::string> MCPTools::cannotAct(std::string_view name) const {
+    static const ToolNameSet keyboard = {"type_text", "press_key"};
+    static const ToolNameSet pointer = {"click", "mouse_move", "mouse_drag", "mouse_scroll"};
+    static const ToolNameSet clipboard = {"get_clipboard", "set_clipboard"};
+    static const ToolNameSet windows = {"focus_window", "activate_app", "move_window",
+                                        "tile_window"};
+    static const ToolNameSet elements = {"read_screen", "find_element",   "click_element",
+                                         "click_menu",  "dismiss_dialog", "get_frontmost_blocker"};
+    std::optional<platform::SeamStatus> status;
+    if (keyboard.contains(name) && seams_.keys) status = seams_.keys->status();
+    if (pointer.contains(name) && seams_.pointer) status = seams_.pointer->status();
+    if (clipboard.contains(name) && seams_.clipboard) status = seams_.clipboard->status();
+    if (windows.contains(name) && seams_.workspace) status = seams_.workspace->status();
+    if (name == "listen" && seams_.audioInput) status = seams_.audioInput->status();
+    // A missing permission is the tool's to report; a missing bus is not.
+    if (elements.contains(name) && seams_.accessibility) {
+        status = seams_.accessibility->status();
+        status->allowed = true;
+    }
+    if (!status || status->usable()) return std::nullopt;
+    return status->message.empty() ? "The desktop cannot carry out '" + std::string(name) + "' now."
+                                   : status->message;
 }
 
 std::optional<ToolResult> MCPTools::call(const std::string& name, const ToolArguments& arguments) {

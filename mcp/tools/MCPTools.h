@@ -19,6 +19,7 @@
 #include "mcp/tools/ShellSessionTool.h"
 #include "mcp/tools/ShellTool.h"
 #include "mcp/tools/SpeechTool.h"
+#include "mcp/tools/ToolSeams.h"
 #include "mcp/tools/WaitTool.h"
 #include "mcp/tools/WindowManagerTool.h"
 
@@ -36,8 +37,14 @@ public:
 
     // The result of the tool `name`, or nothing when none of these is it.
     std::optional<ToolResult> call(const std::string& name, const ToolArguments& arguments);
+    // Why the tool `name` cannot act now (no display, no accessibility bus,
+    // no audio device), as the seam it needs reports it; nothing when it
+    // can, or when its seam was not given. Asked before anyone is asked to
+    // approve the call.
+    std::optional<std::string> cannotAct(std::string_view name) const;
 
 private:
+    const ToolSeams& seams_;
     std::unique_ptr<ShellTool> shell_;
     std::unique_ptr<ShellSessionTool> sessions_;
     AgentMailTool mail_;

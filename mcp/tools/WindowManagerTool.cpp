@@ -77,8 +77,9 @@ ToolResult WindowManagerTool::getWindows(const ToolArguments& arguments) {
     if (!windows) return toolErrorResult("Failed to get window list", "TOOL_FAILED");
     auto rows = nlohmann::json::array();
     for (const auto& window : *windows) {
-        if (!window.owner || window.layer != 0) continue;
-        if (appName && !platform::equalsIgnoringCase(*window.owner, *appName)) continue;
+        // A window whose application is unknown is listed with "app" "".
+        if (window.layer != 0) continue;
+        if (appName && !platform::equalsIgnoringCase(window.owner.value_or(""), *appName)) continue;
         rows.push_back(windowRow(window));
     }
     const auto count = rows.size();
@@ -268,14 +269,39 @@ ToolResult WindowManagerTool::moveWindow(const ToolArguments& arguments) {
     return answer(target.label, *at, *sized);
 }
 
+std::string WindowManagerTool::windowInFront() const {
+    const auto front = seams_.workspace.frontmostApplication();
+    if (!front) return "no window is in front";
+    std::string text = front->localizedName ? "in front is '" + *front->localizedName + "'"
+                                            : "in front is a window of an unknown application";
+    if (front->pid > 0)
+        for (const auto& window : seams_.workspace.windows(front->pid))
+            if (window.active) {
+                text += ", window #" + std::to_string(window.id);
+                if (!window.title.empty()) text += " '" + window.title + "'";
+                break;
+            }
+    return text;
+}
+
+bool WindowManagerTool::awaitFront(std::int32_t pid) const {
+    for (int i = 0; i < frontChecks; ++i) {
+        const auto front = seams_.workspace.frontmostApplication();
+        if (front && front->pid == pid) return true;
+        seams_.sleeper.sleepFor(frontCheckInterval);
+    }
+    const auto front = seams_.workspace.frontmostApplication();
+    return front && front->pid == pid;
+}
+
 ToolResult WindowManagerTool::focusWindow(const ToolArguments& arguments) {
-    auto& ax = seams_.accessibility;
     // By id: exactly that window, read back from the window manager.
     if (const auto id = intArgument("window_id", arguments)) {
         if (const auto error = unmanagedWindowError(*id, false)) return *error;
         if (!seams_.workspace.activateWindow(static_cast<std::uint64_t>(*id)))
-            return toolErrorResult("Window #" + std::to_string(*id) + " did not become active",
-                                   "TOOL_FAILED");
+            return toolErrorResult(
+                "Window #" + std::to_string(*id) + " did not become active; " + windowInFront(),
+                "TOOL_FAILED");
         return toolTextResult("Focused window #" + std::to_string(*id));
     }
     const auto appName = stringArgument("app_name", arguments);
@@ -283,25 +309,45 @@ ToolResult WindowManagerTool::focusWindow(const ToolArguments& arguments) {
         return toolErrorResult("Required parameter: app_name (or window_id)", "INVALID_ARGS");
     const auto application = findRunningApp(*appName);
     if (!application)
-        return toolErrorResult("Application '" + *appName + "' not found running", "APP_NOT_FOUND");
-    seams_.workspace.activate(application->pid);
+        return toolErrorResult("Application '" + *appName + "' not found running", "NOT_FOUND");
     const auto title = stringArgument("window_title", arguments);
-    if (!title) return toolTextResult("Focused '" + *appName + "'");
-    if (const auto window = findWindowElement(ax.applicationElement(application->pid), title))
-        ax.performAction(window, "AXRaise");
-    return toolTextResult("Focused '" + *appName + "' window '" + *title + "'");
+    if (!title) {
+        seams_.workspace.activate(application->pid);
+        if (!awaitFront(application->pid))
+            return toolErrorResult(
+                "'" + *appName + "' did not come to the front; " + windowInFront(), "TOOL_FAILED");
+        return toolTextResult("Focused '" + *appName + "'");
+    }
+    // The window manager raises the window itself and says when it has.
+    const auto windows = seams_.workspace.windows(application->pid);
+    const auto window = std::find_if(windows.begin(), windows.end(), [&](const auto& window) {
+        return localizedCaseInsensitiveContains(window.title, *title);
+    });
+    const std::string label = "'" + *appName + "' window '" + *title + "'";
+    if (window == windows.end())
+        return toolErrorResult(
+            "No window found for '" + *appName + "' with title containing '" + *title + "'",
+            "NOT_FOUND");
+    if (!seams_.workspace.activateWindow(window->id))
+        return toolErrorResult(label + " did not come to the front; " + windowInFront(),
+                               "TOOL_FAILED");
+    return toolTextResult("Focused " + label);
 }
 
 ToolResult WindowManagerTool::activateApp(const ToolArguments& arguments) {
     const auto appName = stringArgument("app_name", arguments);
     if (!appName) return toolErrorResult("Required parameter: app_name", "TOOL_FAILED");
-    if (const auto application = findRunningApp(*appName)) {
-        seams_.workspace.activate(application->pid);
-        return toolTextResult("Activated '" + application->localizedName.value_or(*appName) + "'");
-    }
-    return toolErrorResult("Application '" + *appName + "' not found. Running GUI apps: " +
-                               regularApplicationNames(seams_.workspace),
-                           "TOOL_FAILED");
+    const auto application = findRunningApp(*appName);
+    if (!application)
+        return toolErrorResult("Application '" + *appName + "' not found. Running GUI apps: " +
+                                   regularApplicationNames(seams_.workspace),
+                               "NOT_FOUND");
+    const std::string name = application->localizedName.value_or(*appName);
+    seams_.workspace.activate(application->pid);
+    if (!awaitFront(application->pid))
+        return toolErrorResult("'" + name + "' did not come to the front; " + windowInFront(),
+                               "TOOL_FAILED");
+    return toolTextResult("Activated '" + name + "'");
 }
 
 ToolResult WindowManagerTool::listApps(const ToolArguments& arguments) {

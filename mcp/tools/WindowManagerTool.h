@@ -9,6 +9,7 @@
 #include "models/Geometry.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/screen/Screen.h"
+#include "platform/time/Sleeper.h"
 #include "platform/windows/WindowServer.h"
 #include "platform/workspace/Workspace.h"
 
@@ -40,18 +41,27 @@ public:
         const platform::WindowServer& windows;
         platform::Workspace& workspace;
         platform::Accessibility& accessibility;
+        // Waits for an activation to arrive.
+        platform::Sleeper& sleeper;
         // The displays tile_window divides; none: it has no screen to use.
         const platform::Screen* screen = nullptr;
     };
     explicit WindowManagerTool(Setup setup) : seams_(setup) {}
 
+    // Every window of layer 0, those of an unknown application ("app" "")
+    // too.
     ToolResult getWindows(const ToolArguments& arguments);
     // By "window_id" only a top-level window the window manager manages
     // moves (else notMovableText); the answer gives the frame read back.
     ToolResult moveWindow(const ToolArguments& arguments);
-    // By "window_id": that window becomes the active one, as read back from
-    // the window manager, or the call fails.
+    // By "window_id", or by "app_name" and "window_title": that window
+    // becomes the active one, as read back from the window manager; by
+    // "app_name" alone, the application comes to the front (a bounded
+    // wait). Else the call fails naming what is in front; NOT_FOUND when
+    // nothing matches.
     ToolResult focusWindow(const ToolArguments& arguments);
+    // The application comes to the front (a bounded wait) or the call fails
+    // naming what is in front.
     ToolResult activateApp(const ToolArguments& arguments);
     ToolResult listApps(const ToolArguments& arguments);
     // Places a window in a half, a quarter, the centre or the whole of a
@@ -85,6 +95,16 @@ public:
     bool setWindowFrame(const platform::AXElement& window, const Rect& frame);
 
 private:
+    // How often, and how far apart, the front is read back after an
+    // activation: about two seconds in all.
+    static constexpr int frontChecks = 40;
+    static constexpr platform::Duration frontCheckInterval = std::chrono::milliseconds(50);
+
+    // "in front is 'Xedit', window #7 'notes'", for a failed activation.
+    std::string windowInFront() const;
+    // Whether `pid` is, or comes within the bounded wait, the front
+    // application.
+    bool awaitFront(std::int32_t pid) const;
     // The window a call names: by "window_id", else by "app_name" and
     // "window_title"; or the error result. `missingText` answers a call
     // naming neither; `titleInError` adds the title to "No window found".

@@ -118,6 +118,14 @@ std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const {
     return applicationOfWindow(active, windows);
 }
 
+std::optional<RunningApplication> LinuxWorkspace::windowApplication(std::uint64_t window) const {
+    std::lock_guard lock(mutex_);
+    if (!connection_->connect(environment_)) return std::nullopt;
+    auto application = applicationOfWindow(window, connection_->activeAndClients().second);
+    if (application) application->active = false;  // named, not asked whether in front
+    return application;
+}
+
 void LinuxWorkspace::prepareOwnWindowInFront() const {
     // Never waits for another user of the connection, nor connects: the
     // question is then simply asked when it comes.

@@ -70,6 +70,7 @@ public:
     bool hasURLHandler(const std::string& scheme) const override;
     std::optional<std::string> resolveApplication(const std::string& text) const override;
     std::optional<RunningApplication> application(std::int32_t pid) const override;
+    std::optional<RunningApplication> windowApplication(std::uint64_t window) const override;
     bool hide(std::int32_t pid) override;
     bool unhide(std::int32_t pid) override;
     void unminimizeWindows(std::int32_t pid) override;

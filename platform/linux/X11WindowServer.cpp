@@ -102,12 +102,18 @@ std::optional<ServerWindow> X11WindowServer::read(unsigned long window, bool& sh
 void X11WindowServer::nameOwners(std::vector<ServerWindow>& windows) const {
     std::map<std::int32_t, std::optional<std::string>> names;
     for (auto& window : windows) {
-        if (window.pid <= 0) continue;
-        auto [known, added] = names.try_emplace(window.pid);
-        if (added)
-            if (const auto application = workspace_.application(window.pid))
-                known->second = application->localizedName;
-        window.owner = known->second;
+        if (window.pid > 0) {
+            auto [known, added] = names.try_emplace(window.pid);
+            if (added)
+                if (const auto application = workspace_.application(window.pid))
+                    known->second = application->localizedName;
+            window.owner = known->second;
+        }
+        // No application of ours behind it (no _NET_WM_PID): named as the
+        // front window would be, by its class, else left unknown.
+        if (!window.owner)
+            if (const auto application = workspace_.windowApplication(window.id))
+                window.owner = application->localizedName;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <algorithm>
 
 #include "platform/text/Utf8.h"
 
@@ -104,17 +105,36 @@ void QtClipboard::setText(const std::string& text) {
 }
 
 ClipboardContents QtClipboard::snapshot() {
-    return queue_.callOnMain([] {
-        ClipboardContents contents;
+    const auto formats = queue_.callOnMain([] {
         QClipboard* board = clipboard();
         const QMimeData* data = board ? board->mimeData(QClipboard::Clipboard) : nullptr;
-        if (!data) return contents;
-        for (const QString& format : data->formats()) {
-            const QByteArray bytes = data->data(format);
-            contents.emplace_back(format.toStdString(), bytes.toStdString());
-        }
-        return contents;
+        return data ? data->formats() : QStringList();
     });
+    // The owner serves each type on request, converting as it goes: an image
+    // comes in one type only (PNG when offered), not re-encoded into every
+    // type it offers (megabytes each), and each type is read in a hop of its
+    // own so the main thread serves other requests between them.
+    const auto image = std::find_if(formats.begin(), formats.end(),
+                                    [](const QString& format) { return format == "image/png"; });
+    bool imageKept = false;
+    ClipboardContents contents;
+    for (const QString& format : formats) {
+        // Qt's alias of the image types, and the selection's own targets
+        // (TARGETS, TIMESTAMP, MULTIPLE), which are no content.
+        if (format == "application/x-qt-image" || !format.contains('/')) continue;
+        if (format.startsWith("image/")) {
+            if (imageKept || (image != formats.end() && format != *image)) continue;
+            imageKept = true;
+        }
+        auto bytes = queue_.callOnMain([&] {
+            QClipboard* board = clipboard();
+            const QMimeData* data = board ? board->mimeData(QClipboard::Clipboard) : nullptr;
+            return data ? std::optional(data->data(format).toStdString()) : std::nullopt;
+        });
+        if (!bytes) break;  // the clipboard went meanwhile
+        contents.emplace_back(format.toStdString(), std::move(*bytes));
+    }
+    return contents;
 }
 
 void QtClipboard::restore(const ClipboardContents& contents) {

@@ -10,7 +10,8 @@ namespace qivra::platform {
 
 // The desktop clipboard through Qt (X11 CLIPBOARD selection or Wayland).
 // Needs a QGuiApplication; every access runs on the main thread. A Linux
-// clipboard holds one item, so a snapshot is every type of that one item.
+// clipboard holds one item, so a snapshot is every type of that one item
+// (an image in one type: PNG when offered).
 class QtClipboard final : public Clipboard {
 public:
     explicit QtClipboard(MainQueue& queue) : queue_(queue) {}

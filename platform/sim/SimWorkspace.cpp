@@ -185,6 +185,11 @@ void SimWorkspace::markTerminated(std::int32_t pid) {
     if (Entry* entry = find(pid)) entry->application.terminated = true;
 }
 
+void SimWorkspace::refuseActivations(bool refuse) {
+    std::lock_guard lock(mutex_);
+    refusesActivation_ = refuse;
+}
+
 bool SimWorkspace::activate(std::int32_t pid) {
     RunningApplication activated;
     {
@@ -192,6 +197,7 @@ bool SimWorkspace::activate(std::int32_t pid) {
         record("activate " + std::to_string(pid));
         Entry* entry = find(pid);
         if (!entry || entry->application.terminated) return false;
+        if (refusesActivation_) return true;  // asked, and nothing came of it
         entry->hidden = false;
         frontPid_ = pid;
         activated = entry->application;

@@ -80,7 +80,7 @@ public:
     // ("moveResize 7 10,20 300x200", "minimize 7", "close 7", "zoom 7").
     std::vector<WorkspaceWindow> windows(std::int32_t pid) const override;
     // A window placed by addWindow; activating one records "activateWindow 7"
-    // and makes it the only active window.
+    // and makes it the only active window, its application the front one.
     std::optional<WorkspaceWindow> managedWindow(std::uint64_t window) const override;
     bool activateWindow(std::uint64_t window) override;
     bool moveResizeWindow(std::uint64_t window, std::optional<ScreenPoint> origin,
@@ -105,6 +105,9 @@ public:
     // The frontmost application by pid; 0 leaves none in front. Observers
     // hear of it as an activation.
     void bringToFront(std::int32_t pid);
+    // A window manager that keeps the front where it is: activations are
+    // recorded and asked for, and nothing comes to the front.
+    void refuseActivations(bool refuse);
     // Makes an application installed, so it can be opened by its path.
     void install(RunningApplication bundle, QuitBehaviour quitBehaviour = QuitBehaviour::Quits);
     // A window of an application, behind the ones already added; closing
@@ -143,6 +146,7 @@ private:
     std::vector<Entry> applications_;
     std::vector<Installed> installed_;
     std::int32_t frontPid_ = 0;
+    bool refusesActivation_ = false;
     std::int32_t nextPid_ = 1000;
     std::vector<std::string> openedURLs_;
     std::function<bool(const std::string&)> refuseURL_;

@@ -38,9 +38,10 @@ std::optional<WorkspaceWindow> SimWorkspace::managedWindow(std::uint64_t id) con
 bool SimWorkspace::activateWindow(std::uint64_t id) {
     std::lock_guard lock(mutex_);
     record("activateWindow " + std::to_string(id));
-    if (std::none_of(windows_.begin(), windows_.end(),
-                     [&](const WorkspaceWindow& w) { return w.id == id; }))
-        return false;
+    const auto found = std::find_if(windows_.begin(), windows_.end(),
+                                    [&](const WorkspaceWindow& w) { return w.id == id; });
+    if (found == windows_.end() || refusesActivation_) return false;
+    frontPid_ = found->pid;
     for (auto& window : windows_)
         window.active = window.id == id;
     return true;

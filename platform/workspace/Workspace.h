@@ -170,6 +170,13 @@ public:
     // --- windows (the plugins ask on the main thread) ---
     // The top-level windows of `pid`, front to back.
     virtual std::vector<WorkspaceWindow> windows(std::int32_t pid) const = 0;
+    // The application of the top-level window `window` as the front window's
+    // would be named (by its process, else its class alone, else unknown:
+    // no name); nullopt when the workspace cannot tell.
+    virtual std::optional<RunningApplication> windowApplication(std::uint64_t window) const {
+        (void)window;
+        return std::nullopt;
+    }
     // The top-level window `window` as the window manager manages it;
     // nullopt for any other id (a child window, an override-redirect one, a
     // window that is gone).

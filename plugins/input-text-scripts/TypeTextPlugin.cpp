@@ -5,10 +5,10 @@
 #include <iterator>
 
 #include "platform/clipboard/ClipboardPaste.h"
+#include "platform/keyboard/TextTyping.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/paths/Tilde.h"
 #include "platform/text/Encodings.h"
-#include "platform/text/Graphemes.h"
 #include "platform/text/RtfText.h"
 #include "platform/text/Utf8.h"
 #include "plugins/input-text-scripts/CommandDateFormatter.h"
@@ -20,8 +20,7 @@ namespace qivra::plugins {
 namespace {
 
 constexpr double defaultCharactersPerSecond = 100;
-constexpr double fallbackDelay = 0.01;         // seconds, for a speed not above 0
-constexpr double clipboardRestoreDelay = 0.5;  // seconds after a paste
+constexpr double fallbackDelay = 0.01;  // seconds, for a speed not above 0
 constexpr std::uint16_t vKey = 9;
 constexpr std::uint64_t commandFlag = 0x100000;
 
@@ -156,27 +155,13 @@ PluginResult TypeTextPlugin::execute(const AnyCodableMap& data) {
 }
 
 PluginResult TypeTextPlugin::typeTextWithKeyEvents(const std::string& text, double delay) {
-    const auto source = platform::KeySourceState::privateState;
-    if (!synth_.canCreateSource(source))
+    if (!synth_.canCreateSource(platform::KeySourceState::privateState))
         return PluginResult::failure("Could not create a keyboard event source.");
-    const auto bounds = platform::graphemeBoundaries(text);
-    synth_.expectText(text);
-    // A character that cannot be typed is skipped and the rest typed; the
-    // command then fails with the first reason.
-    std::optional<platform::PostResult> missed;
-    for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
-        const std::string character = text.substr(bounds[i], bounds[i + 1] - bounds[i]);
-        // Key 0 carries the character itself, whatever the keyboard layout.
-        auto typed = synth_.post({source, 0, true, 0, character});
-        if (typed) typed = synth_.post({source, 0, false, 0, character});
-        if (!typed && !missed) missed = std::move(typed);
-        // The pause paces characters, so none follows the last: the run (and
-        // any run waiting for its turn to type) goes on at once. A quit cuts
-        // typing where it is, rather than typing the rest at once.
-        if (delay > 0 && i + 2 < bounds.size() && !loop_.sleepFor(platform::seconds(delay)))
-            return PluginResult::stopped();
-    }
-    if (missed) return PluginResult::failure(missed->explaining("Could not type all of the text"));
+    const auto typed =
+        platform::typeCharacters(synth_, text, platform::seconds(delay), loop_, stopToken());
+    if (typed.stopped) return PluginResult::stopped();
+    if (typed.missed)
+        return PluginResult::failure(typed.missed->explaining("Could not type all of the text"));
     return PluginResult::success();
 }
 
@@ -184,13 +169,17 @@ PluginResult TypeTextPlugin::pasteText(const std::string& text) {
     const auto source = platform::KeySourceState::privateState;
     if (!synth_.canCreateSource(source))
         return PluginResult::failure("Could not create a keyboard event source.");
-    auto pasted = platform::PostResult::posted();
-    auto restore = platform::pasteThroughClipboard(clipboard_, text, [&] {
-        pasted = synth_.post({source, vKey, true, commandFlag, {}});
-        if (pasted) pasted = synth_.post({source, vKey, false, commandFlag, {}});
-    });
-    loop_.postAfter(platform::seconds(clipboardRestoreDelay), std::move(restore));
-    if (!pasted) return PluginResult::failure(pasted.explaining("Could not paste the text"));
+    const auto pasted = platform::pasteAndRestore(
+        clipboard_, text,
+        [&] {
+            auto keys = synth_.post({source, vKey, true, commandFlag, {}});
+            if (keys) keys = synth_.post({source, vKey, false, commandFlag, {}});
+            return keys;
+        },
+        loop_);
+    if (!pasted.keys)
+        return PluginResult::failure(pasted.keys.explaining("Could not paste the text"));
+    if (!pasted.taken()) return PluginResult::failure(platform::pasteNotTakenText);
     return PluginResult::success();
 }
 

@@ -70,8 +70,9 @@ public:
     static std::optional<std::string> readTextFile(const std::string& path);
 
     PluginResult typeTextWithKeyEvents(const std::string& text, double delay);
-    // Puts `text` on the clipboard, sends Command-V and puts everything that
-    // was on the clipboard before back 0.5 s later, without waiting for it.
+    // Puts `text` on the clipboard, sends Command-V and puts what was on the
+    // clipboard back once the window in front fetched the text, else after a
+    // bounded wait, failing then with platform::pasteNotTakenText.
     PluginResult pasteText(const std::string& text);
 
 private:

@@ -74,6 +74,19 @@ std::string clipboardAs(const std::string& type) {
     return testing::commandOutput("xclip -selection clipboard -o -t " + type + " 2>/dev/null");
 }
 
+// The class (WM_CLASS, its second word) of the window the window manager
+// calls active; "" when none.
+std::string activeWindowClass() {
+    const auto root = testing::commandOutput("xprop -root _NET_ACTIVE_WINDOW");
+    const auto at = root.find("# ");
+    if (at == std::string::npos) return {};
+    const auto hint = testing::commandOutput(
+        "xprop -id " + root.substr(at + 2, root.find_first_of(",\n", at) - at - 2) + " WM_CLASS");
+    const auto comma = hint.find("\", \"");
+    if (comma == std::string::npos) return {};
+    return hint.substr(comma + 4, hint.rfind('"') - comma - 4);
+}
+
 class ActuationDesktopTest : public ::testing::Test {
 protected:
     ActuationDesktopTest() {
@@ -183,6 +196,145 @@ TEST_F(ActuationDesktopTest, PressesKeyCombinationsInTheFocusedField) {
     EXPECT_TRUE(waitFor([&] { return fieldText(field()) == ""; })) << fileText(field());
 }
 
+// Typing arrives as typed keys wherever a person could type: a terminal, an
+// X toolkit program (neither fetches a paste through Qt's way), a Qt field
+// and a GTK entry, each read back from the program itself.
+TEST_F(ActuationDesktopTest, TypeTextArrivesInATerminalAnXToolkitProgramAQtFieldAndAGtkEntry) {
+    ASSERT_TRUE(openbox.ready());
+    auto server = startServer();
+    const std::string text = "typed by agent";
+    const auto terminalLine = home.path() / "terminal.txt";
+    const auto edited = home.path() / "edited.txt";
+    const auto gtkState = home.path() / "gtk.json";
+    std::ofstream(edited).flush();
+    struct Target {
+        std::vector<std::string> argv;
+        std::vector<std::string> environment;
+        // Whether it is in front with its text field focused.
+        std::function<bool()> ready;
+        // The keys that make it hand over what it got (a line's end, a save).
+        std::vector<json> handOver;
+        std::function<std::optional<std::string>()> received;
+    };
+    const Target targets[] = {
+        {{"xterm", "-e", "sh", "-c", "read line; printf %s \"$line\" > \"$0\"",
+          terminalLine.string()},
+         {},
+         [] { return activeWindowClass() == "XTerm"; },
+         {{{"key", "return"}}},
+         [&]() -> std::optional<std::string> {
+             if (!std::filesystem::exists(terminalLine)) return std::nullopt;
+             return fileText(terminalLine);
+         }},
+        {{"xedit", edited.string()},
+         {},
+         [] { return activeWindowClass() == "Xedit"; },
+         {{{"key", "x"}, {"modifiers", {"ctrl"}}}, {{"key", "s"}, {"modifiers", {"ctrl"}}}},
+         [&]() -> std::optional<std::string> { return fileText(edited); }},
+        {{QIVRA_TEST_TEXTFIELD, field().string()},
+         {},
+         [&] { return fieldText(field()).has_value(); },
+         {},
+         [&] { return fieldText(field()); }},
+        {{QIVRA_TEST_GTK_CONTROLS, gtkState.string()},
+         {"QIVRA_TEST_FOCUS_SEARCH=1"},
+         [&] {
+             const auto state = json::parse(fileText(gtkState), nullptr, false);
+             return state.is_object() && state.value("active", false);
+         },
+         {},
+         [&]() -> std::optional<std::string> {
+             const auto state = json::parse(fileText(gtkState), nullptr, false);
+             if (!state.is_object()) return std::nullopt;
+             return state.value("search", "");
+         }},
+    };
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.argv.front());
+        testing::ChildProcess program(target.argv, target.environment);
+        ASSERT_TRUE(waitFor(target.ready)) << activeWindowClass();
+        EXPECT_EQ(call(*server, "type_text", {{"text", text}}), "Typed 14 characters");
+        for (const auto& keys : target.handOver)
+            EXPECT_EQ(call(*server, "press_key", keys).rfind("Pressed: ", 0), 0u) << keys.dump();
+        EXPECT_TRUE(waitFor([&] { return target.received() == text; }))
+            << target.received().value_or("(nothing)");
+    }
+}
+
+// Windows of no process of ours are listed too: xedit (no _NET_WM_PID) by
+// its class, as the hotkeys name it, and a bare window with neither pid nor
+// class as one of an unknown application. A name that matches nothing is
+// not found.
+TEST_F(ActuationDesktopTest, GetWindowsListsWindowsWithoutAPid) {
+    ASSERT_TRUE(openbox.ready());
+    testing::ChildProcess xedit({"xedit"});
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window bare =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 20, 20, 120, 80, 0, 0, 0);
+    XStoreName(display, bare, "Nameless");
+    XMapWindow(display, bare);
+    XFlush(display);
+    auto server = startServer();
+    json listed;
+    const auto rowOf = [&](const std::string& title) {
+        for (const auto& row : listed.value("windows", json::array()))
+            if (row["title"] == title) return row;
+        return json();
+    };
+    EXPECT_TRUE(waitFor([&] {
+        listed = json::parse(call(*server, "get_windows"), nullptr, false);
+        return !rowOf("xedit").is_null() && !rowOf("Nameless").is_null();
+    })) << listed.dump();
+    EXPECT_EQ(rowOf("xedit")["app"], "Xedit");
+    EXPECT_EQ(rowOf("Nameless")["app"], "");
+    EXPECT_EQ(rowOf("Nameless")["id"], bare);
+    EXPECT_EQ(call(*server, "focus_window", {{"app_name", "No Such App"}}),
+              "Error [NOT_FOUND]: Application 'No Such App' not found running");
+    EXPECT_EQ(
+        call(*server, "activate_app", {{"app_name", "No Such App"}})
+            .rfind("Error [NOT_FOUND]: Application 'No Such App' not found. Running GUI apps:", 0),
+        0u);
+    XCloseDisplay(display);
+}
+
+// A focus asked for is read back: a window that takes no focus (its hints
+// refuse input) is not made active by the window manager, and the answer
+// names the window in front instead; a title that matches nothing is not
+// found.
+TEST_F(ActuationDesktopTest, FocusFailsNamingTheWindowInFrontAndFindsNoUnmatchedTitle) {
+    ASSERT_TRUE(openbox.ready());
+    testing::ChildProcess fieldApp({QIVRA_TEST_TEXTFIELD, field().string()});
+    ASSERT_TRUE(waitFor([&] { return fieldText(field()).has_value(); }));
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window unfocusable =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 40, 40, 160, 90, 0, 0, 0);
+    XStoreName(display, unfocusable, "Unfocusable");
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = False;
+    XSetWMHints(display, unfocusable, &hints);
+    XMapWindow(display, unfocusable);
+    XFlush(display);
+    auto server = startServer();
+    ASSERT_TRUE(waitFor(
+        [&] { return call(*server, "get_windows").find("Unfocusable") != std::string::npos; }));
+    const auto refused = call(*server, "focus_window", {{"window_id", unfocusable}});
+    EXPECT_EQ(refused.rfind("Error [TOOL_FAILED]: Window #" + std::to_string(unfocusable) +
+                                " did not become active; in front is 'Field', window #",
+                            0),
+              0u)
+        << refused;
+    EXPECT_NE(refused.find("'Qivra test field'"), std::string::npos) << refused;
+    EXPECT_EQ(call(*server, "focus_window", {{"app_name", "Field"}, {"window_title", "Nope"}}),
+              "Error [NOT_FOUND]: No window found for 'Field' with title containing 'Nope'");
+    EXPECT_EQ(
+        call(*server, "focus_window", {{"app_name", "Field"}, {"window_title", "test field"}}),
+        "Focused 'Field' window 'test field'");
+    XCloseDisplay(display);
+}
+
 // A window of the test's own with the keyboard focus, reading the key
 // presses the server posts.
 class KeyReaderDesktopTest : public ActuationDesktopTest {
@@ -241,6 +393,25 @@ TEST_F(KeyReaderDesktopTest, ModifiersAreTheLinuxKeysTheirNamesSay) {
     EXPECT_EQ(presses(1), (std::vector<Press>{{XK_x, 0}}));
 }
 
+// A bare X window in front reads the paste key but never the clipboard: the
+// long text is reported as not taken, and the user's clipboard is back.
+class UnfetchedPasteDesktopTest : public KeyReaderDesktopTest {
+protected:
+    testing::QtTestApp<QGuiApplication> app;
+};
+
+TEST_F(UnfetchedPasteDesktopTest, APasteNobodyFetchedFailsAndPutsTheClipboardBack) {
+    ASSERT_TRUE(focused);
+    QGuiApplication::clipboard()->setText("the user's own");
+    auto server = startServer();
+    EXPECT_EQ(testing::runBesideQtLoop([&] {
+                  return call(*server, "type_text", {{"text", std::string(600, 'x')}});
+              }),
+              "Error [TOOL_FAILED]: The window in front did not take the pasted text.");
+    EXPECT_EQ(presses(2), (std::vector<Press>{{XK_Control_L, 0}, {XK_v, ControlMask}}));
+    EXPECT_EQ(clipboardAs("UTF8_STRING"), "the user's own");
+}
+
 // The test's own Qt client, for putting things on the clipboard as a user's
 // application does.
 class ClipboardDesktopTest : public ActuationDesktopTest {
@@ -276,7 +447,9 @@ TEST_F(ClipboardDesktopTest, WhatAnAgentSetsIsServedWhileTheServerRuns) {
     EXPECT_EQ(clipboardAs("UTF8_STRING"), "");
 }
 
-TEST_F(ClipboardDesktopTest, TypeTextPastesUnicodeAndPutsTextAndPictureBack) {
+// A long text is pasted into the field, which fetches it; the user's text
+// and picture are back afterwards.
+TEST_F(ClipboardDesktopTest, TypeTextPastesALongTextAndPutsTextAndPictureBack) {
     ASSERT_TRUE(openbox.ready());
     const std::string png = pictureBytes();
     auto* data = new QMimeData;
@@ -287,14 +460,16 @@ TEST_F(ClipboardDesktopTest, TypeTextPastesUnicodeAndPutsTextAndPictureBack) {
     ASSERT_TRUE(testing::waitUntil([&] { return fieldText(field()).has_value(); }));
     auto server = startServer();
 
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "h\u00e9llo\u2713";  // 6 characters
     // This process owns the clipboard: its loop answers while the server
     // takes its snapshot.
     EXPECT_EQ(testing::runBesideQtLoop([&] {
-                  return call(*server, "type_text", {{"text", "h\u00e9llo \u2713"}});
+                  return call(*server, "type_text", {{"text", text}});
               }),
-              "Typed 7 characters");
-    EXPECT_TRUE(waitFor([&] { return fieldText(field()) == "h\u00e9llo \u2713"; }))
-        << fileText(field());
+              "Typed 600 characters");
+    EXPECT_TRUE(waitFor([&] { return fieldText(field()) == text; })) << fileText(field());
     EXPECT_EQ(clipboardAs("UTF8_STRING"), "before");
     EXPECT_EQ(clipboardAs("image/png"), png);
 }

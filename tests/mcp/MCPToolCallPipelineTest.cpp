@@ -6,6 +6,9 @@
 
 #include "mcp/MCPJsonRpc.h"
 #include "mcp/MCPToolExecutor.h"
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimAudio.h"
+#include "platform/sim/SimKeySynth.h"
 #include "tests/mcp/MCPServerRig.h"
 
 namespace qivra::mcp {
@@ -96,6 +99,45 @@ TEST(MCPToolCallPipeline, TheExemptionHoldsOnlyAtAlways) {
     EXPECT_NE(
         rig.diagnosticText().find("⚡ Rate-limit burst granted: unlimited actuations for 20.0s"),
         std::string::npos);
+}
+
+// A call whose seam says it cannot act now (no display, no accessibility
+// bus, no microphone) fails at once: nobody is asked to approve it.
+TEST(MCPToolCallPipeline, ACallThatCannotRunFailsBeforeAnyoneIsAsked) {
+    ServerRig rig;
+    const std::string noDisplay = "No X display is available (DISPLAY is unset).";
+    platform::SimKeySynth keys{rig.clock};
+    keys.setStatus({false, false, noDisplay});
+    platform::SimAudioInput microphone;
+    microphone.makeUnavailable("No audio input device.");
+    platform::SimAccessibility accessibility;
+    rig.seams.keys = &keys;
+    rig.seams.audioInput = &microphone;
+    rig.seams.accessibility = &accessibility;
+    const std::pair<const char*, std::string> cases[] = {
+        {"type_text", noDisplay},
+        {"press_key", noDisplay},
+        {"listen", "No audio input device."},
+    };
+    for (const auto& [tool, reason] : cases)
+        EXPECT_EQ(rig.call(tool, {{"text", "x"}, {"key", "c"}}),
+                  toolErrorResult(reason, "TOOL_FAILED"))
+            << tool;
+    const json batch = {
+        {"steps",
+         json::array({{{"tool", "sleep"}}, {{"tool", "press_key"}, {"args", {{"key", "c"}}}}})}};
+    EXPECT_EQ(rig.call("perform_actions", batch),
+              toolErrorResult("'press_key' cannot run: " + noDisplay, "TOOL_FAILED"));
+    EXPECT_TRUE(rig.scripted.asked.empty());
+
+    // Once it can, it is asked about; so is a tool whose only want is the
+    // user's permission, which the tool itself reports.
+    keys.setStatus({true, true, {}});
+    accessibility.setTrusted(false);
+    EXPECT_EQ(rig.call("press_key", {{"key", "c"}})["code"],
+              "APPROVAL_UNAVAILABLE_APP_NOT_RUNNING");
+    EXPECT_EQ(rig.call("click_element")["code"], "APPROVAL_UNAVAILABLE_APP_NOT_RUNNING");
+    EXPECT_EQ(rig.scripted.asked.size(), 2u);
 }
 
 TEST(MCPToolCallPipeline, AskingComesFirstEvenForUnknownNames) {

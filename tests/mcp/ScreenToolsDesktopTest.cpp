@@ -282,8 +282,12 @@ TEST_F(ScreenToolsDesktopTest, WithoutADisplayTheServerStillAnswers) {
         text("screenshot").rfind("Error [PERMISSION_MISSING]: Failed to capture screenshot.", 0),
         0u);
     EXPECT_EQ(text("get_windows"), "Error [TOOL_FAILED]: Failed to get window list");
-    // Nothing to post keys and clicks to, nor a clipboard: each call fails,
-    // saying so, and none claims it was done.
+    // Nothing to post keys and clicks to, nor a clipboard: each call fails at
+    // once, saying so, and none claims it was done. Each would need the
+    // user's approval now, which nobody is asked for (no application runs
+    // here to ask: a request would have failed saying so).
+    platform::writeFileAtomically(home.path() / ".local/share/QivraPro/mcp-policy.json",
+                                  R"({"globalLevel":"balanced","tools":{}})");
     const std::vector<std::pair<std::string, json>> actuations = {
         {"press_key", {{"key", "c"}, {"modifiers", {"ctrl"}}}},
         {"click", {{"x", 10}, {"y", 10}}},

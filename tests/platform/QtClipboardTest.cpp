@@ -7,19 +7,107 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <future>
+#include <map>
+#include <mutex>
+#include <thread>
 
 #include "platform/qt/QtEventLoop.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
+// Xlib last: its macros (None, Bool…) break other headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 extern char** environ;
 
 namespace qivra::platform {
 namespace {
+
+// Owns the CLIPBOARD from an X connection of its own, as another program
+// does, offering `types` (a MIME type each, with its bytes) and counting the
+// requests for each while it lives.
+class ForeignClipboardOwner {
+public:
+    explicit ForeignClipboardOwner(std::map<std::string, std::string> types)
+        : types_(std::move(types)), display_(XOpenDisplay(nullptr)) {
+        if (!display_) return;
+        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(display_, XInternAtom(display_, "CLIPBOARD", False), window_,
+                           CurrentTime);
+        XFlush(display_);
+        serving_ = std::jthread([this](std::stop_token stop) { serve(stop); });
+    }
+    ~ForeignClipboardOwner() {
+        serving_ = {};  // asks the thread to stop and joins it
+        if (display_) XCloseDisplay(display_);
+    }
+    int requests(const std::string& type) const {
+        std::lock_guard lock(mutex_);
+        const auto found = requests_.find(type);
+        return found == requests_.end() ? 0 : found->second;
+    }
+
+private:
+    void serve(std::stop_token stop) {
+        const Atom targets = XInternAtom(display_, "TARGETS", False);
+        while (!stop.stop_requested()) {
+            if (!XPending(display_)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            XEvent event{};
+            XNextEvent(display_, &event);
+            if (event.type != SelectionRequest) continue;
+            const XSelectionRequestEvent& request = event.xselectionrequest;
+            XEvent reply{};
+            reply.xselection = {SelectionNotify,
+                                0,
+                                True,
+                                display_,
+                                request.requestor,
+                                request.selection,
+                                request.target,
+                                request.property,
+                                request.time};
+            char* name = XGetAtomName(display_, request.target);
+            const std::string type = name ? name : "";
+            if (name) XFree(name);
+            if (request.target == targets) {
+                std::vector<Atom> offered = {targets};
+                for (const auto& [offeredType, _] : types_)
+                    offered.push_back(XInternAtom(display_, offeredType.c_str(), False));
+                XChangeProperty(display_, request.requestor, request.property, XA_ATOM, 32,
+                                PropModeReplace, reinterpret_cast<unsigned char*>(offered.data()),
+                                static_cast<int>(offered.size()));
+            } else if (const auto found = types_.find(type); found != types_.end()) {
+                {
+                    std::lock_guard lock(mutex_);
+                    ++requests_[type];
+                }
+                XChangeProperty(display_, request.requestor, request.property, request.target, 8,
+                                PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(found->second.data()),
+                                static_cast<int>(found->second.size()));
+            } else {
+                reply.xselection.property = 0;  // refused
+            }
+            XSendEvent(display_, request.requestor, False, 0, &reply);
+            XFlush(display_);
+        }
+    }
+
+    const std::map<std::string, std::string> types_;
+    Display* display_;
+    Window window_ = 0;
+    mutable std::mutex mutex_;
+    std::map<std::string, int> requests_;
+    std::jthread serving_;
+};
 
 class QtClipboardTest : public ::testing::Test {
 protected:
@@ -84,6 +172,27 @@ TEST_F(QtClipboardTest, SnapshotRestoresEveryType) {
 
     clipboard.restore({});
     EXPECT_EQ(clipboard.text(), std::nullopt);
+}
+
+// Another program offers one picture in several encodings: the snapshot
+// keeps the PNG and never asks for the others (each a conversion of its own
+// by the owner, megabytes for a screenshot).
+TEST_F(QtClipboardTest, ASnapshotReadsAPictureInOneTypeOnly) {
+    ASSERT_TRUE(clipboard.status().usable());
+    const std::string png("\x89PNG\r\n\x1a\n\0\x01", 10);
+    const ForeignClipboardOwner owner({{"image/bmp", "BM-bytes"},
+                                       {"image/png", png},
+                                       {"image/jpeg", "JPEG-bytes"},
+                                       {"text/html", "<b>caption</b>"}});
+    ClipboardContents saved;
+    spinUntil([&] {
+        saved = clipboard.snapshot();
+        return !saved.empty();
+    });
+    std::sort(saved.begin(), saved.end());
+    EXPECT_EQ(saved, (ClipboardContents{{"image/png", png}, {"text/html", "<b>caption</b>"}}));
+    EXPECT_EQ(owner.requests("image/bmp"), 0);
+    EXPECT_EQ(owner.requests("image/jpeg"), 0);
 }
 
 TEST_F(QtClipboardTest, OtherProgramsPasteExactlyTheTextSet) {

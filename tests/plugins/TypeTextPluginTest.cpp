@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "platform/clipboard/ClipboardPaste.h"
 #include "platform/sim/SimClipboard.h"
 #include "tests/plugins/TypingSession.h"
 #include "tests/plugins/WorkerRun.h"
@@ -207,27 +208,47 @@ TEST_F(TypeTextPluginTest, TypesIntoTheWindowInFrontWhateverItsIdentity) {
     EXPECT_EQ(typed(), "x");
 }
 
-TEST_F(TypeTextPluginTest, PasteRestoresEveryClipboardTypeHalfASecondLater) {
+// The paste waits for the window in front to fetch the text, then puts
+// every type back; a paste nobody fetched fails, the clipboard back too.
+TEST_F(TypeTextPluginTest, PasteRestoresTheClipboardOnceTheTargetFetchedTheText) {
     const platform::ClipboardContents before = {{"image/png", std::string("\x89PNG\0", 5)},
                                                 {platform::plainTextType, "caption"}};
-    clipboard.setContents(before);
-    // On the main thread, so that the pending restore cannot run before the
-    // checks; the paste path never waits.
-    EXPECT_EQ(plugin.execute({{"text", AnyCodable("pasted")}, {"usePaste", AnyCodable(1)}}),
-              PluginResult::success());
-    EXPECT_EQ(clipboard.content(), "pasted");
-    EXPECT_EQ(synth.events(), (std::vector<SynthesizedKeyEvent>{
-                                  {KeySourceState::privateState, 9, true, 0x100000, {}},
-                                  {KeySourceState::privateState, 9, false, 0x100000, {}}}));
-    loop.advanceBy(platform::seconds(0.49));
-    EXPECT_EQ(clipboard.content(), "pasted");
-    loop.advanceBy(platform::seconds(0.01));
-    EXPECT_EQ(clipboard.contents(), before);
+    clipboard.countFetches();
+    const struct Case {
+        std::optional<double> fetchAfter;  // seconds after the paste key
+        PluginResult result;
+        double seconds;  // the command takes, about
+    } cases[] = {
+        {0.05, PluginResult::success(), 0.05},
+        {1.2, PluginResult::success(), 1.2},
+        {std::nullopt, PluginResult::failure(platform::pasteNotTakenText), 2.0},
+    };
+    for (const auto& c : cases) {
+        synth.clear();
+        clipboard.setContents(before);
+        std::optional<std::string> pasted;
+        synth.whenPosted([&](const SynthesizedKeyEvent& event) {
+            if (event.keyDown && c.fetchAfter)
+                loop.postAfter(platform::seconds(*c.fetchAfter),
+                               [&] { pasted = clipboard.fetch(); });
+        });
+        const auto outcome = run({{"text", AnyCodable("pasted")}, {"usePaste", AnyCodable(1)}});
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_NEAR(outcome.seconds, c.seconds, 0.011);
+        EXPECT_EQ(pasted, c.fetchAfter ? std::optional<std::string>("pasted") : std::nullopt);
+        EXPECT_EQ(synth.events(), (std::vector<SynthesizedKeyEvent>{
+                                      {KeySourceState::privateState, 9, true, 0x100000, {}},
+                                      {KeySourceState::privateState, 9, false, 0x100000, {}}}));
+        EXPECT_EQ(clipboard.contents(), before);
+    }
 
     // An empty clipboard is left empty again.
     clipboard.setContents({});
-    plugin.execute({{"text", AnyCodable("pasted")}, {"UsePaste", AnyCodable(true)}});
-    loop.advanceBy(platform::seconds(0.5));
+    synth.whenPosted([&](const SynthesizedKeyEvent& event) {
+        if (event.keyDown) loop.post([&] { clipboard.fetch(); });
+    });
+    EXPECT_EQ(run({{"text", AnyCodable("pasted")}, {"UsePaste", AnyCodable(true)}}).result,
+              PluginResult::success());
     EXPECT_TRUE(clipboard.contents().empty());
 }
 

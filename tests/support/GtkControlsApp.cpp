@@ -10,7 +10,8 @@
 // with where the scrolled area ends ("scrollEnd") and whether the main window
 // has the focus ("active"). A second argument adds that many buttons "Item 1"
 // … "Item N"; a third opens that many more plain windows, "Other window 1" …
-// "Other window N".
+// "Other window N". With QIVRA_TEST_FOCUS_SEARCH set, the entry starts with
+// the keyboard focus.
 #include <gtk/gtk.h>
 
 #include <cmath>
@@ -194,6 +195,7 @@ int main(int argc, char** argv) {
     }
     gtk_widget_show_all(window);
     gtk_widget_hide(controls.later);
+    if (std::getenv("QIVRA_TEST_FOCUS_SEARCH")) gtk_widget_grab_focus(controls.search);
     g_timeout_add(
         1000,
         +[](gpointer) -> gboolean {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "mcp/tools/ClipboardTool.h"
+#include "platform/clipboard/ClipboardPaste.h"
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimKeySynth.h"
 #include "tests/mcp/tools/ToolOnWorker.h"
@@ -29,6 +30,7 @@ protected:
     platform::SimKeySynth keys{loop};
     platform::SimClipboard clipboard{loop};
     KeyboardTool tool{{keys, &clipboard, loop}};
+    KeyboardTool withoutClipboard{{keys, nullptr, loop}};
     ClipboardTool clipboardTool{clipboard};
 };
 
@@ -117,9 +119,6 @@ TEST_F(KeyboardToolTest, AKeyTheDesktopDidNotTakeFailsWithTheSynthesizersReason)
     EXPECT_EQ(textOf(pressKey({{"key", "c"}, {"modifiers", {"ctrl"}}})),
               "Error [TOOL_FAILED]: Could not press Ctrl+c: " + noDisplay);
     EXPECT_TRUE(keys.events().empty());
-
-    // The text goes on the clipboard, no paste key arrives, and the user's
-    // content is back when the call answers.
     clipboard.setContent("before");
     EXPECT_EQ(textOf(call(&KeyboardTool::typeText, {{"text", "x"}})),
               "Error [TOOL_FAILED]: Could not type the text: " + noDisplay);
@@ -129,51 +128,55 @@ TEST_F(KeyboardToolTest, AKeyTheDesktopDidNotTakeFailsWithTheSynthesizersReason)
     keys.failEventsWhen([](const SynthesizedKeyEvent& event) { return !event.keyDown; }, "Gone.");
     EXPECT_EQ(textOf(pressKey({{"key", "c"}})), "Error [TOOL_FAILED]: Could not press c: Gone.");
     EXPECT_EQ(keys.events().size(), 1u);
-
-    KeyboardTool withoutClipboard{{keys, nullptr, loop}};
-    EXPECT_EQ(textOf(callOnWorker(loop,
-                                  [&] {
-                                      return withoutClipboard.typeText({{"text", "x"}});
-                                  })),
-              "Error [TOOL_FAILED]: No clipboard is available to paste the text through.");
 }
 
-TEST_F(KeyboardToolTest, TypesByPastingAndPutsEveryClipboardTypeBack) {
+// The text typed a character at a time, each character carried by its
+// event (key 0), as the Type Text command types; the clipboard untouched.
+TEST_F(KeyboardToolTest, TypesEachCharacterAsTheTypeTextCommandDoes) {
+    clipboard.countFetches();
+    clipboard.setContent("before");
+    const auto changes = clipboard.changeCount();
+    const std::string text = "a\u00e9e\u0301 \u2713";  // é, e + accent, a check mark
+    for (KeyboardTool* typist : {&tool, &withoutClipboard}) {
+        keys.clear();
+        EXPECT_EQ(textOf(callOnWorker(loop,
+                                      [&] {
+                                          return typist->typeText({{"text", text}});
+                                      })),
+                  "Typed 5 characters");
+        std::vector<SynthesizedKeyEvent> expected;
+        for (const std::string character : {"a", "\u00e9", "e\u0301", " ", "\u2713"})
+            for (const bool down : {true, false})
+                expected.push_back({KeySourceState::privateState, 0, down, 0, character});
+        EXPECT_EQ(keys.events(), expected);
+    }
+    EXPECT_EQ(clipboard.changeCount(), changes);
+}
+
+// A long text is pasted when the clipboard can tell that the window in
+// front fetched it: the user's content goes back once it has, and a paste
+// nobody fetched fails the call, the content back all the same.
+TEST_F(KeyboardToolTest, PastesALongTextOnlyIntoAWindowThatFetchesIt) {
+    const std::string text(KeyboardTool::pasteAbove + 1, 'x');
     const ClipboardContents before = {{"text/plain", "before"},
                                       {"image/png", std::string("\x89PNG\r\n\x1a\n\0\x01", 10)}};
-    clipboard.setContents(before);
-    std::vector<std::optional<std::string>> seenAtKeys;
-    keys.whenPosted([&](const SynthesizedKeyEvent&) { seenAtKeys.push_back(clipboard.content()); });
-    const auto start = loop.now();
-    platform::Duration took{};
-    EXPECT_EQ(textOf(callOnWorker(
-                  loop,
-                  [&] {
-                      return tool.typeText({{"text", "héllo ✓"}});
-                  },
-                  &took)),
-              "Typed 7 characters");
+    // Without fetch counting the text is typed, however long.
+    EXPECT_EQ(textOf(call(&KeyboardTool::typeText, {{"text", text}})), "Typed 501 characters");
+    EXPECT_EQ(keys.events().size(), 2 * text.size());
 
-    const auto posted = keys.posted();
-    ASSERT_EQ(posted.size(), 2u);
-    EXPECT_EQ(posted[0].event,
-              (SynthesizedKeyEvent{KeySourceState::hidSystem, 9, true, 0x100000, {}}));
-    EXPECT_EQ(posted[0].at - start, platform::seconds(0.05));
-    EXPECT_EQ(seenAtKeys, (std::vector<std::optional<std::string>>{"héllo ✓", "héllo ✓"}));
-    EXPECT_EQ(start + took - posted[1].at, platform::seconds(0.1));
-    EXPECT_EQ(clipboard.contents(), before);
-}
-
-// A target busy when the paste key comes reads the clipboard later: the
-// user's content goes back only once it has, or a second after the paste.
-TEST_F(KeyboardToolTest, WaitsForASlowTargetToFetchThePastedText) {
     clipboard.countFetches();
     const struct Case {
         std::optional<double> fetchAfter;  // seconds after the paste key
-        double took;                       // seconds the call takes, at least
-    } cases[] = {{0.01, 0.17}, {0.4, 0.45}, {std::nullopt, 1.07}};
+        std::string answer;
+        double took;  // seconds the call takes, at most
+    } cases[] = {
+        {0.01, "Typed 501 characters", 0.1},
+        {1.5, "Typed 501 characters", 1.6},
+        {std::nullopt, "Error [TOOL_FAILED]: " + std::string(platform::pasteNotTakenText), 2.1},
+        {2.5, "Error [TOOL_FAILED]: " + std::string(platform::pasteNotTakenText), 2.1}};
     for (const auto& c : cases) {
-        clipboard.setContent("before");
+        keys.clear();
+        clipboard.setContents(before);
         std::optional<std::string> pasted;
         keys.whenPosted([&](const SynthesizedKeyEvent& event) {
             if (event.keyDown && c.fetchAfter)
@@ -184,24 +187,33 @@ TEST_F(KeyboardToolTest, WaitsForASlowTargetToFetchThePastedText) {
         EXPECT_EQ(textOf(callOnWorker(
                       loop,
                       [&] {
-                          return tool.typeText({{"text", "hi"}});
+                          return tool.typeText({{"text", text}});
                       },
                       &took)),
-                  "Typed 2 characters");
-        EXPECT_EQ(pasted, c.fetchAfter ? std::optional<std::string>("hi") : std::nullopt);
-        EXPECT_GE(took, platform::seconds(c.took));
-        EXPECT_LE(took, platform::seconds(c.took + 0.011));
-        EXPECT_EQ(clipboard.content(), "before");
+                  c.answer);
+        ASSERT_EQ(keys.events().size(), 2u);
+        EXPECT_EQ(keys.events()[0],
+                  (SynthesizedKeyEvent{KeySourceState::hidSystem, 9, true, 0x100000, {}}));
+        if (c.fetchAfter && *c.fetchAfter < 2) {
+            EXPECT_EQ(pasted, text);
+        }
+        EXPECT_LE(took, platform::seconds(c.took));
+        EXPECT_EQ(clipboard.contents(), before);
+        loop.advanceBy(platform::seconds(3));  // a late fetch gets the user's content
+        if (c.fetchAfter && *c.fetchAfter > 2) {
+            EXPECT_EQ(pasted, "before");
+        }
     }
-}
-
-TEST_F(KeyboardToolTest, TypingLeavesAnEmptyClipboardEmpty) {
-    EXPECT_EQ(textOf(call(&KeyboardTool::typeText, {{"text", "secret"}})), "Typed 6 characters");
+    // An empty clipboard is left empty: the text does not stay behind.
+    clipboard.setContents({});
+    keys.whenPosted([&](const SynthesizedKeyEvent& event) {
+        if (event.keyDown) loop.post([&] { clipboard.fetch(); });
+    });
+    EXPECT_EQ(textOf(call(&KeyboardTool::typeText, {{"text", text}})), "Typed 501 characters");
     EXPECT_TRUE(clipboard.contents().empty());
     for (const auto& arguments : {ToolArguments{{"text", ""}}, ToolArguments{{"text", 1}}})
         EXPECT_EQ(textOf(call(&KeyboardTool::typeText, arguments)),
                   "Error [TOOL_FAILED]: Required parameter: text (non-empty string)");
-    EXPECT_EQ(keys.events().size(), 2u);  // the first call's paste only
 }
 
 TEST_F(KeyboardToolTest, ReadsAndSetsTheClipboardAsText) {

@@ -47,7 +47,7 @@ struct ScreenToolsRig {
     test::SimDesktop desktop;
     SleepingTime time;
     platform::QtImageEncoder encoder;
-    WindowManagerTool windows{{*desktop.windows, *desktop.workspace, *desktop.accessibility}};
+    WindowManagerTool windows{{*desktop.windows, *desktop.workspace, *desktop.accessibility, time}};
     ScreenReaderTool reader{{*desktop.workspace, *desktop.accessibility, time}};
     WaitTool wait{{windows, reader, time, time}};
     BlockerTool blockers{{*desktop.windows, *desktop.accessibility}};

@@ -41,13 +41,21 @@ TEST_F(WindowManagerToolTest, ListsLayerZeroWindowsFrontToBack) {
     ASSERT_EQ(beta["count"], 1);
     EXPECT_EQ(beta["windows"][0]["id"], 12);
 
-    // No owner: never listed. No title: listed with "", but never found by title.
+    // No owner the server can name: listed, its application unknown. No
+    // title: listed with "", but never found by title.
     desktop.windows->add({{21, std::nullopt, 105, "Ghost", 0, std::nullopt, {0, 0, 10, 10}}});
     desktop.windows->add({{22, "Alpha", 101, std::nullopt, 0, std::nullopt, {0, 0, 10, 10}}});
     const auto more = reportOf(windows.getWindows({}));
-    ASSERT_EQ(more["count"], 3);
+    ASSERT_EQ(more["count"], 4);
     EXPECT_EQ(more["windows"][0]["id"], 22);
     EXPECT_EQ(more["windows"][0]["title"], "");
+    EXPECT_EQ(more["windows"][1], (json{{"app", ""},
+                                        {"title", "Ghost"},
+                                        {"id", 21},
+                                        {"pid", 105},
+                                        {"position", {{"x", 0}, {"y", 0}}},
+                                        {"size", {{"width", 10}, {"height", 10}}}}));
+    EXPECT_EQ(reportOf(windows.getWindows({{"app_name", "alpha"}}))["count"], 2);
     EXPECT_FALSE(windows.findVisibleWindow("", std::nullopt));
     EXPECT_EQ((*windows.findVisibleWindow("REP", "beta"))["id"], 12);
     EXPECT_FALSE(windows.findVisibleWindow("Palette", std::nullopt));  // layer 3
@@ -149,13 +157,56 @@ TEST_F(WindowManagerToolTest, FocusesExactlyTheWindowNamedOrFails) {
 }
 
 TEST_F(WindowManagerToolTest, FocusesActivatesAndListsApplications) {
-    EXPECT_EQ(textOf(windows.focusWindow({{"app_name", "Beta"}, {"window_title", "Nothing"}})),
-              "Focused 'Beta' window 'Nothing'");
+    const std::pair<json, std::string> unmatched[] = {
+        {{{"app_name", "Beta"}, {"window_title", "Nothing"}},
+         "Error [NOT_FOUND]: No window found for 'Beta' with title containing 'Nothing'"},
+        {{{"app_name", "Zeta"}}, "Error [NOT_FOUND]: Application 'Zeta' not found running"},
+        {{{"app_name", "Zeta"}, {"window_title", "Main"}},
+         "Error [NOT_FOUND]: Application 'Zeta' not found running"},
+    };
+    for (const auto& [arguments, text] : unmatched)
+        EXPECT_EQ(textOf(windows.focusWindow(arguments)), text) << arguments.dump();
+    EXPECT_EQ(textOf(windows.activateApp({{"app_name", "Zeta"}})),
+              "Error [NOT_FOUND]: Application 'Zeta' not found. Running GUI apps: Alpha, Beta");
+    EXPECT_EQ(textOf(windows.activateApp({})), "Error [TOOL_FAILED]: Required parameter: app_name");
+    EXPECT_EQ(windowCalls(), std::vector<std::string>{});
+
+    EXPECT_EQ(textOf(windows.focusWindow({{"app_name", "Beta"}, {"window_title", "rep"}})),
+              "Focused 'Beta' window 'rep'");
+    EXPECT_TRUE(desktop.workspace->managedWindow(12)->active);
+    EXPECT_EQ(desktop.workspace->frontmostApplication()->pid, 102);
     EXPECT_EQ(textOf(windows.activateApp({{"app_name", "example.gamma"}})), "Activated 'Gamma'");
     EXPECT_EQ(desktop.workspace->frontmostApplication()->pid, 103);
-    EXPECT_EQ(textOf(windows.activateApp({})), "Error [TOOL_FAILED]: Required parameter: app_name");
-    EXPECT_EQ(textOf(windows.activateApp({{"app_name", "Zeta"}})),
-              "Error [TOOL_FAILED]: Application 'Zeta' not found. Running GUI apps: Alpha, Beta");
+    EXPECT_EQ(textOf(windows.focusWindow({{"window_id", 11}})), "Focused window #11");
+    EXPECT_EQ(time.sleeps, 0);  // each in front at once
+
+    // A window manager that keeps the front where it is: every way of asking
+    // fails after the bounded wait, naming the window in front.
+    desktop.workspace->refuseActivations(true);
+    const std::string inFront = "in front is 'Alpha', window #11 'Main'";
+    const std::pair<std::function<ToolResult()>, std::string> refused[] = {
+        {[&] {
+             return windows.activateApp({{"app_name", "Gamma"}});
+         },
+         "'Gamma' did not come to the front; "},
+        {[&] {
+             return windows.focusWindow({{"app_name", "Beta"}});
+         },
+         "'Beta' did not come to the front; "},
+        {[&] {
+             return windows.focusWindow({{"app_name", "Beta"}, {"window_title", "Report"}});
+         },
+         "'Beta' window 'Report' did not come to the front; "},
+        {[&] {
+             return windows.focusWindow({{"window_id", 12}});
+         },
+         "Window #12 did not become active; "},
+    };
+    for (const auto& [request, text] : refused)
+        EXPECT_EQ(textOf(request()), "Error [TOOL_FAILED]: " + text + inFront);
+    // Applications are awaited about two seconds each.
+    EXPECT_EQ(time.sleeps, 80);
+    EXPECT_EQ(time.now() - platform::MonotonicTime{}, std::chrono::seconds(4));
 
     const auto regular = reportOf(windows.listApps({}));
     EXPECT_EQ(regular["count"], 2);
@@ -180,8 +231,9 @@ struct TilingDesktop {
     TilingDesktop() { desktop.screen.main = {{0, 0, 1440, 900}, {0, 25, 1440, 875}}; }
 
     test::SimDesktop desktop{fixture()};
+    SleepingTime time;
     WindowManagerTool windows{
-        {*desktop.windows, *desktop.workspace, *desktop.accessibility, &desktop.screen}};
+        {*desktop.windows, *desktop.workspace, *desktop.accessibility, time, &desktop.screen}};
 };
 
 TEST(WindowTilingToolTest, TilesToTheFramesOfEachPosition) {

@@ -1,0 +1,82 @@
+// The Type Text command's paste on a desktop: openbox, a terminal that never
+// fetches the clipboard and the test text field, which does; the clipboard
+// is this process's own, served by the loop that runs beside the command.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <fstream>
+
+#include "platform/clipboard/ClipboardPaste.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/OwnKeyEvents.h"
+#include "platform/linux/X11KeySynth.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtEventLoop.h"
+#include "plugins/input-text-scripts/TypeTextPlugin.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FakeEnvironment.h"
+#include "tests/support/Openbox.h"
+#include "tests/support/QtLoop.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/TempFolder.h"
+
+namespace qivra::plugins {
+namespace {
+
+using testing::waitUntil;
+
+class TypeTextDesktopTest : public ::testing::Test {
+protected:
+    // Pastes `text` on a worker, as the engine runs commands.
+    PluginResult paste(const std::string& text) {
+        return testing::runBesideQtLoop([&] {
+            return plugin.execute({{"text", AnyCodable(text)}, {"usePaste", AnyCodable(true)}});
+        });
+    }
+    // The application in front is the one started as `pid`.
+    bool inFront(pid_t pid) const {
+        const auto front = workspace.frontmostApplication();
+        return front && front->pid == pid;
+    }
+
+    const testing::Openbox openbox;
+    testing::QtTestApp<QGuiApplication> app;
+    testing::TempFolder folder;
+    platform::QtEventLoop loop;
+    platform::LinuxWorkspace workspace{
+        "qivra-pro", testing::fakeEnvironment(
+                         {{"DISPLAY", std::getenv("DISPLAY")}, {"HOME", folder.path().string()}})};
+    platform::X11KeySynth keys{std::make_shared<platform::OwnKeyEvents>()};
+    platform::QtClipboard clipboard{loop};
+    TypingTargetContext typingTarget;
+    TypeTextPlugin plugin{loop, keys, workspace, typingTarget, clipboard};
+};
+
+TEST_F(TypeTextDesktopTest, APasteNobodyFetchedFailsAndTheClipboardComesBack) {
+    ASSERT_TRUE(openbox.ready());
+    QGuiApplication::clipboard()->setText("the user's own");
+    testing::ChildProcess terminal({"xterm", "-e", "sleep", "100"});
+    ASSERT_TRUE(waitUntil(testing::Openbox::woken([&] { return inFront(terminal.pid()); })));
+    EXPECT_EQ(paste("pasted"), PluginResult::failure(platform::pasteNotTakenText));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "the user's own");
+}
+
+TEST_F(TypeTextDesktopTest, APasteTheFieldFetchedSucceedsAndTheClipboardComesBack) {
+    ASSERT_TRUE(openbox.ready());
+    QGuiApplication::clipboard()->setText("the user's own");
+    const auto file = folder.path() / "field.txt";
+    testing::ChildProcess field({QIVRA_TEST_TEXTFIELD, file.string()});
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(file); }));
+    ASSERT_TRUE(waitUntil(testing::Openbox::woken([&] { return inFront(field.pid()); })));
+    EXPECT_EQ(paste("pasted \u2713"), PluginResult::success());
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "the user's own");
+    EXPECT_TRUE(waitUntil([&] {
+        std::ifstream in(file);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        return text.substr(text.find('\n') + 1) == "pasted \u2713";
+    }));
+}
+
+}  // namespace
+}  // namespace qivra::plugins
