@@ -69,7 +69,6 @@ void addDetails(QMessageBox& box, const std::string& text) {
     view->setReadOnly(true);
     view->setAcceptRichText(false);
     view->setFocusPolicy(Qt::ClickFocus);
-    view->setLineWrapMode(QTextEdit::WidgetWidth);
     view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     view->setFont(mono);
@@ -77,17 +76,23 @@ void addDetails(QMessageBox& box, const std::string& text) {
     const int column = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
     QTextCursor cursor(view->document());
     const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
+    const int margins = 2 * static_cast<int>(view->document()->documentMargin());
+    const int frame = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
     // A message box never grows past the screen's width less 480 pixels
     // (the whole width on screens up to 1024): the area leaves room for the
-    // icon beside it, and takes up to 55% of the screen's height.
+    // icon and margins beside it, and takes up to 55% of the screen's height.
+    // Lines wrap at a fixed column, so a box narrower than the area after
+    // all scrolls sideways rather than hiding the ends of lines.
     int columns = detailsColumns, visibleLines = 20;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QSize room = screen->availableGeometry().size();
         const int widest =
-            room.width() <= 1024 ? room.width() * 6 / 10 : std::min(room.width() - 480, 1000) - 100;
-        columns = std::clamp(widest / column, 20, detailsColumns);
+            room.width() <= 1024 ? room.width() * 6 / 10 : std::min(room.width() - 480, 1000) - 140;
+        columns = std::clamp((widest - frame - margins) / column, 20, detailsColumns);
         visibleLines = std::max(10, room.height() * 55 / 100 / metrics.lineSpacing());
     }
+    view->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    view->setLineWrapColumnOrWidth(columns * column + margins);
     int shownLines = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
@@ -108,10 +113,9 @@ void addDetails(QMessageBox& box, const std::string& text) {
         shownLines += 1 + (rest + room - 1) / room;
     }
     view->moveCursor(QTextCursor::Start);
-    const int frame =
-        2 * (view->frameWidth() + static_cast<int>(view->document()->documentMargin()));
-    view->setMinimumWidth(columns * column + frame + view->verticalScrollBar()->sizeHint().width());
-    view->setFixedHeight(std::min(shownLines, visibleLines) * metrics.lineSpacing() + frame);
+    view->setMinimumWidth(columns * column + margins + frame);
+    view->setFixedHeight(std::min(shownLines, visibleLines) * metrics.lineSpacing() + margins +
+                         frame);
     int row = 0, columnIndex = 0, rowSpan = 0, columnSpan = 0;
     grid->getItemPosition(grid->indexOf(buttons), &row, &columnIndex, &rowSpan, &columnSpan);
     grid->removeWidget(buttons);

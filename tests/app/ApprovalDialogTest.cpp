@@ -184,6 +184,9 @@ TEST_F(ApprovalDialogTest, APromptIgnoresKeysInItsFirstSecondAndShowsEverythingT
     ASSERT_TRUE(testing::eventually([&] { return hasTheKeyboard(batchTitle); }))
         << topmostActiveTitle();
     EXPECT_FALSE(screenReader.centreOf(pid, "Always Allow", ATSPI_ROLE_PUSH_BUTTON));
+    for (const char* step :
+         {"Step 1 of 12: click", "Step 11 of 12: type_text", "Step 12 of 12: sleep"})
+        EXPECT_FALSE(screenReader.elementsHolding(pid, step).empty()) << step;
     screenshot("approval-batch.png");
     const auto allowOnce = screenReader.settledCentreOf(pid, "Allow Once", ATSPI_ROLE_PUSH_BUTTON);
     ASSERT_TRUE(allowOnce);
