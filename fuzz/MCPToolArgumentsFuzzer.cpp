@@ -3,11 +3,17 @@
 // and names must end in a tool result, never a crash or a wait. The policy
 // file is one of a few shapes, chosen by the first byte. Arbitrary JSON as
 // press_key's modifier list too: known names press exactly their keys,
-// anything else is INVALID_ARGS with nothing pressed.
+// anything else is INVALID_ARGS with nothing pressed. Arbitrary JSON as the
+// arguments of an approval prompt, for a batch and for run_shell: every
+// step is listed with its tool, every line of every value is shown whole,
+// a batch is never offered "Always Allow", and a batch past its step limit
+// is refused before it could be asked about.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "engine/remote/MCPApprovalPrompt.h"
 #include "fuzz/FuzzMCPServer.h"
 #include "mcp/MCPJsonRpc.h"
 #include "mcp/tools/KeyboardTool.h"
@@ -51,6 +57,40 @@ void pressWithModifiers(const nlohmann::json& modifiers) {
         if (event.keyCode != 40 || event.flags != *named) std::abort();
 }
 
+// Whether every line of the argument's value is in the prompt's details.
+bool showsWhole(const std::string& details, const remote::MCPApprovalArgument& argument) {
+    const auto lines = remote::shownLines(argument.value);
+    return std::all_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return details.find(line) != std::string::npos;
+    });
+}
+
+// The prompt for `tool` called with `arguments`, as the server builds it.
+void showForApproval(const char* tool, const nlohmann::json& arguments) {
+    remote::MCPApprovalRequest request{tool, "s", {}, ""};
+    mcp::showArguments(request, arguments);
+    const auto alert = remote::approvalAlert(request);
+    const bool batch = std::string_view(tool) == "perform_actions";
+    const bool offersAlways = std::find(alert.buttons.begin(), alert.buttons.end(),
+                                        "Always Allow") != alert.buttons.end();
+    if (batch == offersAlways || alert.inputGuard < std::chrono::seconds(1)) std::abort();
+    for (const auto& argument : request.arguments)
+        if (!showsWhole(alert.details, argument)) std::abort();
+    const auto steps = arguments.is_object() ? arguments.find("steps") : arguments.end();
+    if (!batch || steps == arguments.end() || !steps->is_array()) return;
+    if (request.steps.size() != steps->size()) std::abort();
+    for (std::size_t i = 0; i < request.steps.size(); ++i) {
+        if (alert.details.find("Step " + std::to_string(i + 1) + " of " +
+                               std::to_string(steps->size()) + ": ") == std::string::npos)
+            std::abort();
+        for (const auto& argument : request.steps[i].arguments)
+            if (!showsWhole(alert.details, argument)) std::abort();
+    }
+    const bool allObjects = std::all_of(
+        steps->begin(), steps->end(), [](const nlohmann::json& step) { return step.is_object(); });
+    if (allObjects && steps->size() > 50 && !mcp::batchStepsRefusal(arguments)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -68,11 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::filesystem::remove(file);
     const auto arguments = mcp::parseMessage({reinterpret_cast<const char*>(data) + 2, size - 2});
     if (!arguments) return 0;
-    if (data[1] % 5 == 4) {
+    if (data[1] % 7 == 4) {
         pressWithModifiers(*arguments);
         return 0;
     }
-    const auto result = server.dispatchTool(tools[data[1] % 5], *arguments);
+    if (data[1] % 7 >= 5) {
+        showForApproval(data[1] % 7 == 5 ? "perform_actions" : "run_shell", *arguments);
+        return 0;
+    }
+    const auto result = server.dispatchTool(tools[data[1] % 7], *arguments);
     if (!result.is_object() || !result.contains("content")) std::abort();
     return 0;
 }

@@ -71,6 +71,18 @@ std::size_t MCPApprovalClient::withdrawAll() {
 
 ApprovalOutcome MCPApprovalClient::requestApproval(
     const remote::MCPApprovalRequest& request) const {
+    std::string line;
+    try {
+        line = Json(request).dump() + "\n";
+    } catch (const std::exception&) {
+        return refused("approval request encode failed", invalidCode);
+    }
+    // The prompt shows the arguments whole or not at all.
+    if (line.size() > remote::maxApprovalRequestBytes)
+        return refused("the call's arguments are too large to show in the approval prompt (" +
+                           std::to_string(line.size()) + " bytes, at most " +
+                           std::to_string(remote::maxApprovalRequestBytes) + ")",
+                       "APPROVAL_REQUEST_TOO_LARGE");
     const auto status = probeStatus();
     if (status != remote::BridgeStatus::reachable) return unreachable(status);
     const platform::FileDescriptor connection(remote::newStreamSocket());
@@ -92,15 +104,9 @@ ApprovalOutcome MCPApprovalClient::requestApproval(
         return refused("requires approval (Qivra app not accepting connections)",
                        connectFailedCode);
     remote::setSocketTimeouts(connection.get(), timeout_);
-    std::string line;
-    try {
-        line = Json(request).dump() + "\n";
-    } catch (const std::exception&) {
-        return refused("approval request encode failed", invalidCode);
-    }
     // A full service answers at once and closes, maybe before the request
     // went out: its busy reply still waits to be read.
-    const bool sent = remote::sendOnce(connection.get(), line);
+    const bool sent = remote::sendAll(connection.get(), line);
     const std::string reply = remote::readMessage(connection.get(), maxReplyBytes,
                                                   sent ? timeout_ : std::chrono::milliseconds(0));
     if (!sent && reply.empty()) return refused("approval request send failed", connectFailedCode);

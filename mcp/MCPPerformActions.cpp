@@ -43,15 +43,32 @@ std::optional<std::string> MCPServer::cannotAct(const std::string& name,
     return std::nullopt;
 }
 
-ToolResult MCPServer::performActions(const ToolArguments& arguments) {
-    const auto stepsMember = arguments.find("steps");
-    if (stepsMember == arguments.end() || !stepsMember->is_array() || stepsMember->empty() ||
-        !std::all_of(stepsMember->begin(), stepsMember->end(),
+std::optional<ToolResult> batchStepsRefusal(const ToolArguments& arguments) {
+    const auto steps = arguments.find("steps");
+    if (steps == arguments.end() || !steps->is_array() || steps->empty() ||
+        !std::all_of(steps->begin(), steps->end(),
                      [](const nlohmann::json& step) { return step.is_object(); }))
         return toolErrorResult("Required parameter: steps (non-empty array of {tool, args})",
                                "INVALID_ARGS");
-    const auto& steps = *stepsMember;
-    if (steps.size() > maxSteps) return toolErrorResult("Too many steps (max 50)", "INVALID_ARGS");
+    if (steps->size() > maxSteps) return toolErrorResult("Too many steps (max 50)", "INVALID_ARGS");
+    return std::nullopt;
+}
+
+void showArguments(remote::MCPApprovalRequest& request, const ToolArguments& arguments) {
+    const auto steps = arguments.find("steps");
+    if (request.tool != "perform_actions" || steps == arguments.end()) {
+        request.arguments = remote::approvalArguments(arguments);
+        return;
+    }
+    ToolArguments rest = arguments;
+    rest.erase("steps");
+    request.arguments = remote::approvalArguments(rest);
+    request.steps = remote::approvalSteps(*steps);
+}
+
+ToolResult MCPServer::performActions(const ToolArguments& arguments) {
+    if (auto refusal = batchStepsRefusal(arguments)) return std::move(*refusal);
+    const auto& steps = arguments.at("steps");
 
     // One question covers every step whose tool is at level ask.
     const auto policy = context.policy.read();
@@ -64,11 +81,12 @@ ToolResult MCPServer::performActions(const ToolArguments& arguments) {
             policy.effectiveLevel(tool) == "ask")
             askList.push_back(tool);
     if (!askList.empty()) {
-        const auto outcome = context.approver.requestApproval(
-            {"perform_actions",
-             "perform_actions batch (" + std::to_string(steps.size()) +
-                 " steps) using: " + joinedNames(askList),
-             askList, context.identity.clientName(), remote::approvalArguments(arguments)});
+        remote::MCPApprovalRequest batch{"perform_actions",
+                                         "perform_actions batch (" + std::to_string(steps.size()) +
+                                             " steps) using: " + joinedNames(askList),
+                                         askList, context.identity.clientName()};
+        showArguments(batch, arguments);
+        const auto outcome = context.approver.requestApproval(batch);
         if (!outcome.approved) {
             context.audit.record("perform_actions", "denied", outcome.code, askList);
             return toolErrorResult("Policy denied 'perform_actions' batch (" +

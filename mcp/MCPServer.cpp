@@ -78,7 +78,11 @@ ToolResult MCPServer::executeToolCall(const std::string& name, const ToolArgumen
                                     context.identity.clientName()};
     // Only a prompt shows the arguments: masking the secrets of a large
     // value costs more than many a call, and nobody would see it.
-    if (reading.effectiveLevel(name) == "ask") call.arguments = remote::approvalArguments(given);
+    if (reading.effectiveLevel(name) == "ask") {
+        if (name == "perform_actions")
+            if (auto refusal = batchStepsRefusal(given)) return std::move(*refusal);
+        showArguments(call, given);
+    }
     const auto decision = policy.decide(reading, std::move(call));
     if (!decision.allowed) {
         context.audit.record(name, "denied", decision.code, names);

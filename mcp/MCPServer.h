@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,5 +103,12 @@ private:
 std::vector<std::string> argumentNames(const ToolArguments& arguments);
 // "a, b, c".
 std::string joinedNames(const std::vector<std::string>& names);
+// The refusal (INVALID_ARGS) of perform_actions arguments whose steps are
+// not 1 to 50 objects; nothing when they are. Checked before the batch is
+// asked about, so no prompt shows a batch that cannot run.
+std::optional<ToolResult> batchStepsRefusal(const ToolArguments& arguments);
+// A call's arguments as its approval prompt shows them; a batch's steps
+// each with its tool and arguments.
+void showArguments(remote::MCPApprovalRequest& request, const ToolArguments& arguments);
 
 }  // namespace qivra::mcp

@@ -99,7 +99,10 @@ nlohmann::json buildDefinitions(const CopyTexts& texts) {
     tools.push_back(definition(
         "qivra_describe_shortcut",
         "Describe one Qivra shortcut by id or name, including its untrusted Creator's Note, "
-        "triggers, and actual action graph. Secret action values are never returned.",
+        "triggers, and actual action graph. Values under secret-looking names (token, "
+        "password, secret, API key…) are left out, secrets inside other texts are masked, and the "
+        "text a command types, "
+        "copies or sends to a model is given only as its length.",
         {{"id", shortcutId()}, {"name", shortcutName()}}));
     tools.push_back(
         definition("qivra_run_shortcut", texts.runDescription,

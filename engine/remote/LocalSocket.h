@@ -62,6 +62,10 @@ std::string readMessage(int fd, std::size_t limit, std::chrono::milliseconds tim
 // Sends `bytes` with one call, never raising SIGPIPE for a vanished peer.
 // True when at least one byte went out; a short send is not retried.
 bool sendOnce(int fd, std::string_view bytes);
+// Sends every byte, continuing after short sends (a large request meets a
+// full socket buffer while the service is busy); false once the peer stops
+// taking them or a send times out. Never raises SIGPIPE.
+bool sendAll(int fd, std::string_view bytes);
 
 // Sets the send and receive time-outs of a connection.
 void setSocketTimeouts(int fd, std::chrono::milliseconds timeout);

@@ -1,19 +1,47 @@
 #include "engine/remote/MCPApprovalMessages.h"
 
+#include <stdexcept>
+
 #include "engine/DebugLog.h"
-#include "platform/text/Graphemes.h"
 
 namespace qivra::remote {
 
+namespace {
+
+Json encodedArguments(const std::vector<MCPApprovalArgument>& arguments) {
+    Json encoded = Json::array();
+    for (const auto& argument : arguments)
+        encoded.push_back({{"name", argument.name}, {"value", argument.value}});
+    return encoded;
+}
+
+// The member `key` as a list of arguments; none when absent or null.
+std::vector<MCPApprovalArgument> decodedArguments(const Json& json, const char* key) {
+    std::vector<MCPApprovalArgument> decoded;
+    const auto arguments = json.find(key);
+    if (arguments == json.end() || arguments->is_null()) return decoded;
+    if (!arguments->is_array()) throw std::invalid_argument(std::string(key) + ": not an array");
+    for (const auto& argument : *arguments) {
+        coding::expectObject(argument);
+        decoded.push_back({coding::required<std::string>(argument, "name"),
+                           coding::required<std::string>(argument, "value")});
+    }
+    return decoded;
+}
+
+}  // namespace
+
 void to_json(Json& json, const MCPApprovalRequest& request) {
-    Json arguments = Json::array();
-    for (const auto& argument : request.arguments)
-        arguments.push_back({{"name", argument.name}, {"value", argument.value}});
     json = {{"tool", request.tool},
             {"summary", request.summary},
             {"argKeys", request.argKeys},
             {"client", request.client},
-            {"arguments", std::move(arguments)}};
+            {"arguments", encodedArguments(request.arguments)}};
+    if (request.steps.empty()) return;
+    Json steps = Json::array();
+    for (const auto& step : request.steps)
+        steps.push_back({{"tool", step.tool}, {"arguments", encodedArguments(step.arguments)}});
+    json["steps"] = std::move(steps);
 }
 
 void from_json(const Json& json, MCPApprovalRequest& request) {
@@ -23,14 +51,14 @@ void from_json(const Json& json, MCPApprovalRequest& request) {
     request.argKeys = coding::required<std::vector<std::string>>(json, "argKeys");
     // A server from before clients were named sends neither.
     request.client = coding::ifPresent<std::string>(json, "client").value_or("");
-    request.arguments.clear();
-    if (const auto arguments = json.find("arguments");
-        arguments != json.end() && !arguments->is_null()) {
-        if (!arguments->is_array()) throw std::invalid_argument("arguments: not an array");
-        for (const auto& argument : *arguments) {
-            coding::expectObject(argument);
-            request.arguments.push_back({coding::required<std::string>(argument, "name"),
-                                         coding::required<std::string>(argument, "value")});
+    request.arguments = decodedArguments(json, "arguments");
+    request.steps.clear();
+    if (const auto steps = json.find("steps"); steps != json.end() && !steps->is_null()) {
+        if (!steps->is_array()) throw std::invalid_argument("steps: not an array");
+        for (const auto& step : *steps) {
+            coding::expectObject(step);
+            request.steps.push_back(
+                {coding::required<std::string>(step, "tool"), decodedArguments(step, "arguments")});
         }
     }
 }
@@ -42,9 +70,24 @@ std::vector<MCPApprovalArgument> approvalArguments(const Json& arguments) {
         const std::string text = value.is_string()
                                      ? value.get<std::string>()
                                      : value.dump(-1, ' ', false, Json::error_handler_t::replace);
-        const std::string safe =
-            DebugLog::isSensitiveKey(name) ? DebugLog::mask(text) : DebugLog::redactSecrets(text);
-        shown.push_back({name, platform::graphemesShortened(safe, approvalValueLimit)});
+        shown.push_back({name, DebugLog::isSensitiveKey(name) ? DebugLog::mask(text)
+                                                              : DebugLog::redactSecrets(text)});
+    }
+    return shown;
+}
+
+std::vector<MCPApprovalStep> approvalSteps(const Json& steps) {
+    std::vector<MCPApprovalStep> shown;
+    if (!steps.is_array()) return shown;
+    for (const auto& step : steps) {
+        MCPApprovalStep entry;
+        if (step.is_object()) {
+            if (const auto tool = step.find("tool"); tool != step.end() && tool->is_string())
+                entry.tool = tool->get<std::string>();
+            if (const auto args = step.find("args"); args != step.end())
+                entry.arguments = approvalArguments(*args);
+        }
+        shown.push_back(std::move(entry));
     }
     return shown;
 }

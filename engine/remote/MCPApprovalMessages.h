@@ -17,22 +17,35 @@ namespace qivra::remote {
 inline constexpr const char* approvalSocketName = "mcp-approval.sock";
 inline constexpr const char* approvalPidName = "mcp-approval.pid";
 
-// One argument as the prompt shows it: its name and its value as text,
-// secrets already masked and long values cut (see approvalArguments).
+// A request larger than this is refused unread: the prompt shows every
+// argument whole, so a call whose arguments do not fit is not asked about.
+inline constexpr std::size_t maxApprovalRequestBytes = 1 << 20;
+
+// One argument as the prompt shows it: its name and its whole value as
+// text, secrets already masked (see approvalArguments).
 struct MCPApprovalArgument {
     std::string name;
     std::string value;
 };
 
+// One step of a batch: its tool (empty when it names none) and its
+// arguments as the prompt shows them.
+struct MCPApprovalStep {
+    std::string tool;
+    std::vector<MCPApprovalArgument> arguments;
+};
+
 // A tool call that needs the user's consent: the tool, a one-line summary,
 // the names of its arguments, the client's name as it introduced itself
-// (empty when it gave none) and the arguments as shown to the user.
+// (empty when it gave none), the arguments as shown to the user and, for a
+// batch, its steps.
 struct MCPApprovalRequest {
     std::string tool;
     std::string summary;
     std::vector<std::string> argKeys;
     std::string client = {};
     std::vector<MCPApprovalArgument> arguments = {};
+    std::vector<MCPApprovalStep> steps = {};
 };
 void to_json(Json& json, const MCPApprovalRequest& request);
 void from_json(const Json& json, MCPApprovalRequest& request);
@@ -44,12 +57,14 @@ struct MCPApprovalResponse {
 void to_json(Json& json, const MCPApprovalResponse& response);
 void from_json(const Json& json, MCPApprovalResponse& response);
 
-// The arguments of a tool call as the prompt may show them, in name order:
-// values of secret-looking names masked, secrets in other texts masked, and
-// each value cut to `approvalValueLimit` characters with an ellipsis. The
-// masking happens before the request leaves the MCP server.
-inline constexpr std::size_t approvalValueLimit = 200;
+// The arguments of a tool call as the prompt shows them, in name order and
+// whole: values of secret-looking names masked, secrets in other texts
+// masked. The masking happens before the request leaves the MCP server.
 std::vector<MCPApprovalArgument> approvalArguments(const Json& arguments);
+// The steps of a batch as the prompt shows them, in order: each object's
+// string "tool" and its "args" object (another value counts as none, as the
+// batch runs it). Empty when `steps` is not an array.
+std::vector<MCPApprovalStep> approvalSteps(const Json& steps);
 
 // A message line's JSON text as the record, or nothing when it is not one:
 // not UTF-8, not JSON, nested too deep, a member missing or of another type.

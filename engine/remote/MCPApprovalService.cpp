@@ -11,7 +11,6 @@
 #include "engine/remote/MCPPolicyStore.h"
 #include "platform/files/FileDescriptor.h"
 #include "platform/log/SystemLog.h"
-#include "platform/text/Graphemes.h"
 #include "platform/text/Trim.h"
 #include "platform/text/Utf8.h"
 
@@ -21,90 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t maxRequestBytes = 8192;
 constexpr const char* busyReason = "APPROVAL_BUSY: too many approval prompts are already waiting";
 constexpr const char* deniedReason = "denied by user";
 constexpr const char* goneReason = "denied: the client disconnected";
-// The longest client name the prompt shows.
-constexpr std::size_t clientNameLimit = 60;
 constexpr const char* invalidReason = "invalid request";
 
-// Tools whose permanent approval hands agents the user's full power: the
-// shell and app tools, and the pair that writes a command and then runs it.
-constexpr std::array highRiskTools = {"run_shell", "shell_session",       "launch_app",
-                                      "kill_app",  "qivra_create_action", "qivra_run_shortcut"};
-
-bool isHighRisk(const std::string& tool) {
-    for (const char* name : highRiskTools)
-        if (tool == name) return true;
-    return false;
-}
-
-std::string quoted(const std::string& tool) {
-    return "\u201C" + tool + "\u201D";
-}
-
-// The first line of `text`, its control characters as spaces, cut to
-// `limit` characters; an ellipsis shows that something was left out.
-std::string oneLine(const std::string& text, std::size_t limit) {
-    std::string line;
-    bool cut = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte == '\n' || byte == '\r' || text.compare(i, 3, "\u2028") == 0 ||
-            text.compare(i, 3, "\u2029") == 0 || text.compare(i, 2, "\u0085") == 0) {
-            cut = i + 1 < text.size();
-            break;
-        }
-        line += byte < 0x20 || byte == 0x7F ? ' ' : text[i];
-    }
-    std::string shown = platform::graphemesShortened(line, limit);
-    if (cut && shown.size() == line.size()) shown += "\u2026";
-    return shown;
-}
-
 }  // namespace
-
-platform::Alert approvalAlert(const MCPApprovalRequest& request) {
-    const std::string client =
-        oneLine(platform::trimmedWhitespace(request.client), clientNameLimit);
-    std::string arguments;
-    for (const auto& argument : request.arguments)
-        arguments += "\n" + oneLine(argument.name, clientNameLimit) + ": " +
-                     oneLine(argument.value, approvalValueLimit);
-    if (request.arguments.empty())  // a server that sends the names only
-        for (const auto& key : request.argKeys)
-            arguments += "\n" + oneLine(key, clientNameLimit);
-    if (arguments.empty()) arguments = " (none)";
-    // Deny is the default and the escape button: a stray Return from a user
-    // typing elsewhere, or closing the alert, never approves.
-    return {"Allow MCP tool " + quoted(request.tool) + "?",
-            (client.empty() ? std::string("An MCP client that gave no name")
-                            : "The MCP client " + quoted(client)) +
-                " wants to run this tool on this computer.\n\n" +
-                oneLine(request.summary, approvalValueLimit) + "\n\nArguments:" + arguments,
-            {"Allow Once", "Always Allow", "Deny"},
-            platform::AlertStyle::Warning,
-            2,
-            2};
-}
-
-platform::Alert alwaysAllowConfirmation(const std::string& tool) {
-    const std::string warning =
-        isHighRisk(tool)
-            ? "Warning: " + quoted(tool) +
-                  " lets agents run arbitrary commands and control apps on this computer with "
-                  "your full user privileges. Granting it permanently means any connected agent "
-                  "can do so without asking you."
-            : "Any MCP client connected to Qivra Pro will be able to run " + quoted(tool) +
-                  " silently from now on.";
-    return {"Always allow " + quoted(tool) + " for every agent, without asking?",
-            warning + "\n\nYou can change this in Preferences \u2192 Permissions.",
-            {"Always Allow", "Cancel"},
-            platform::AlertStyle::Critical,
-            1,
-            1};
-}
 
 void writeApprovalResponse(int fd, bool approved, const std::string& reason) {
     std::string line;
@@ -154,7 +75,7 @@ void MCPApprovalService::stop() {
 }
 
 void MCPApprovalService::handleConnection(int fd) {
-    const std::string bytes = readMessage(fd, maxRequestBytes, limits_.request);
+    const std::string bytes = readMessage(fd, maxApprovalRequestBytes, limits_.request);
     if (bytes.empty()) return;  // a probe, or a client that sent nothing in time
     std::optional<MCPApprovalRequest> request;
     if (platform::isValidUtf8(bytes))
@@ -236,15 +157,13 @@ MCPApprovalService::Answer MCPApprovalService::askUser(const MCPApprovalRequest&
 
 MCPApprovalService::Answer MCPApprovalService::promptUser(const MCPApprovalRequest& request,
                                                           std::stop_token stop) {
-    switch (alerts_.runModal(approvalAlert(request), stop)) {
-        case 0:
-            return {true, "approved once"};
-        case 1:
-            if (!confirmAlwaysAllow(request.tool, stop)) return {false, "always-allow cancelled"};
-            return allowAlways(request.tool);
-        default:
-            return {false, deniedReason};
-    }
+    const auto alert = approvalAlert(request);
+    const auto chosen = static_cast<std::size_t>(alerts_.runModal(alert, stop));
+    const std::string button = chosen < alert.buttons.size() ? alert.buttons[chosen] : "";
+    if (button == allowOnceButton) return {true, "approved once"};
+    if (button != alwaysAllowButton) return {false, deniedReason};
+    if (!confirmAlwaysAllow(request.tool, stop)) return {false, "always-allow cancelled"};
+    return allowAlways(request.tool);
 }
 
 bool MCPApprovalService::confirmAlwaysAllow(const std::string& tool, std::stop_token stop) {

@@ -10,6 +10,7 @@
 
 #include "engine/remote/LocalSocketService.h"
 #include "engine/remote/MCPApprovalMessages.h"
+#include "engine/remote/MCPApprovalPrompt.h"
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/paths/AppPaths.h"
@@ -92,9 +93,5 @@ private:
 // The reply line for `approved` and `reason`, sent with one call; then the
 // sending direction is shut so the client sees the end.
 void writeApprovalResponse(int fd, bool approved, const std::string& reason);
-
-// The alerts' texts, here so tests and the fuzz target see what users see.
-platform::Alert approvalAlert(const MCPApprovalRequest& request);
-platform::Alert alwaysAllowConfirmation(const std::string& tool);
 
 }  // namespace qivra::remote

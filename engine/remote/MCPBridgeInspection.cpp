@@ -1,15 +1,18 @@
 // qivra_list_shortcuts, qivra_list_actions and qivra_describe_shortcut: the
-// user's automation as plain answers, every trigger told in words and every
-// secret-looking command value left out.
+// user's automation as plain answers, every trigger told in words, every
+// secret-looking command value left out and the text a command types,
+// copies or sends told only by its length.
 #include <algorithm>
 
 #include "engine/DebugLog.h"
+#include "engine/QVEngine.h"
 #include "engine/remote/MCPBridge.h"
 #include "engine/remote/MCPBridgeArguments.h"
 #include "engine/remote/MCPBridgeInspection.h"
 #include "models/contexts/AppIdentity.h"
 #include "models/keys/KeyCodeMap.h"
 #include "platform/text/DecimalText.h"
+#include "platform/text/Graphemes.h"
 
 namespace qivra::remote {
 
@@ -137,23 +140,40 @@ json creatorNoteDictionary(const ShortcutCreatorNote& note) {
     return dictionary;
 }
 
-std::pair<json, std::vector<std::string>> sanitizedActionData(const ActionData& data) {
+std::string privateTextPlaceholder(const AnyCodable& value) {
+    const std::string text = value.stringValue().value_or(
+        json(value).dump(-1, ' ', false, json::error_handler_t::replace));
+    const std::size_t length = platform::graphemeCount(text);
+    return "\u2039private text, " + std::to_string(length) +
+           (length == 1 ? " character\u203A" : " characters\u203A");
+}
+
+std::pair<json, std::vector<std::string>> sanitizedActionData(const ActionData& data,
+                                                              const ActionPlugin* plugin) {
     PlainValue::Map plain;
-    for (const auto& [key, value] : data)
-        plain.emplace(key, value.toAny());
+    ActionData privateValues;
+    for (const auto& [key, value] : data) {
+        if (plugin && !DebugLog::isSensitiveKey(key) && plugin->holdsPrivateText(key))
+            privateValues.emplace(key, value);
+        else
+            plain.emplace(key, value.toAny());
+    }
     std::vector<std::string> removed;
     json sanitized = sanitizeDictionary(plain, "", removed);
+    for (const auto& [key, value] : privateValues)
+        sanitized[key] = privateTextPlaceholder(value);
     std::sort(removed.begin(), removed.end());
     return {std::move(sanitized), std::move(removed)};
 }
 
-json describeActionReference(const ActionReference& reference, const DataStore& store) {
+json describeActionReference(const ActionReference& reference, const DataStore& store,
+                             const PluginLookup& plugins) {
     const auto action = store.action(reference.actionID);
     if (!action)
         return {{"id", reference.actionID.rawValue},
                 {"missing", true},
                 {"isActive", reference.isActive}};
-    auto [data, removed] = sanitizedActionData(action->data);
+    auto [data, removed] = sanitizedActionData(action->data, plugins ? plugins(*action) : nullptr);
     json entry = {{"id", action->id.rawValue},
                   {"name", action->name},
                   {"pluginClass", action->pluginClass},
@@ -198,9 +218,17 @@ json MCPBridge::describeShortcut(const json& arguments) const {
     if (!store) return bridge::refusal(bridge::engineMissing);
     const auto [shortcut, error] = resolveShortcut(arguments, *store);
     if (!shortcut) return bridge::refusal(*error);
+    // Without the engine no plugin says which of its values are private: the
+    // stand-alone document is the tests' and headless hosts'.
+    const auto engine = liveEngine();
+    bridge::PluginLookup plugins;
+    if (engine)
+        plugins = [&runner = engine->pluginRunner()](const Action& action) {
+            return runner.plugin(action);
+        };
     json actions = json::array();
     for (const auto& reference : shortcut->actions)
-        actions.push_back(bridge::describeActionReference(reference, *store));
+        actions.push_back(bridge::describeActionReference(reference, *store, plugins));
     json contexts = json::array();
     for (const auto& reference : shortcut->contexts)
         if (const auto context = store->context(reference.contextID))

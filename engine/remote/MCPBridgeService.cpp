@@ -203,16 +203,6 @@ void writeJSONLine(int fd, const json& reply) {
     ::shutdown(fd, SHUT_WR);
 }
 
-bool sendAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 std::string gatherLine(int fd, std::size_t limit, std::size_t chunkBytes) {
     std::string gathered;
     std::string chunk(chunkBytes, '\0');

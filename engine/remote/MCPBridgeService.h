@@ -104,11 +104,9 @@ std::string classifyBridgeError(const std::string& message);
 nlohmann::json jsonSafeResult(const nlohmann::json& result);
 // One compact reply line, all of it, then the sending direction is shut.
 void writeJSONLine(int fd, const nlohmann::json& reply);
-// The bridge's framing, shared by both of its ends: all of `bytes` sent
-// (false when the peer stopped taking them), and reads of `chunkBytes`
-// gathered until one holds a line feed, the peer ends or goes quiet, or at
-// least `limit` bytes have come.
-bool sendAll(int fd, std::string_view bytes);
+// The bridge's framing, shared by both of its ends: sendAll (LocalSocket.h)
+// and reads of `chunkBytes` gathered until one holds a line feed, the peer
+// ends or goes quiet, or at least `limit` bytes have come.
 std::string gatherLine(int fd, std::size_t limit, std::size_t chunkBytes);
 // An agent's name as the debug log may hold it: no control characters or
 // line breaks.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -23,6 +24,13 @@ struct Alert {
     // window's close button, or a stop. A question whose first button
     // grants something names a refusing button here.
     int cancelButton = 0;
+    // Text shown whole below `text`, line for line in a scrollable
+    // monospace area; none when empty.
+    std::string details = {};
+    // For how long after it is shown the alert takes no keys and its
+    // buttons no clicks, so that input already on its way (an agent's
+    // synthetic keys) cannot answer it.
+    std::chrono::milliseconds inputGuard = {};
 };
 
 // Shows modal alerts. Callable from any thread: a backend runs the alert on

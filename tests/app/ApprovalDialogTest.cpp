@@ -23,6 +23,8 @@
 
 #include "tests/support/XTestKeys.h"
 
+#include "tests/engine/remote/ApprovalPromptFixtures.h"
+
 namespace qivra {
 namespace {
 
@@ -134,6 +136,65 @@ TEST_F(ApprovalDialogTest, TheRunningApplicationAsksTheUserOnTop) {
     EXPECT_EQ(WEXITSTATUS(app.process().status()), 0);
     EXPECT_FALSE(fs::exists(socket));
     EXPECT_FALSE(fs::exists(pidFile));
+}
+
+// A prompt takes no key in its first second, so keys already on their way
+// (an agent's) cannot answer it: Escape pressed as it comes up does nothing,
+// and once its buttons wake, a real Escape denies and a real click on
+// "Allow Once" approves. Every line of a three-line command and every step
+// of a twelve-step batch are on screen (approval-run-shell.png,
+// approval-batch.png); a batch has no "Always Allow".
+TEST_F(ApprovalDialogTest, APromptIgnoresKeysInItsFirstSecondAndShowsEverythingThatWillRun) {
+    ASSERT_TRUE(testing::eventually(
+        [&] { return fs::exists(paths.supportFolder() / "mcp-approval.pid"); }));
+    const mcp::MCPApprovalClient client(paths);
+    const pid_t pid = app.process().pid();
+    testing::XTestKeys user;
+    testing::AtspiButtons screenReader;
+    const auto hasTheKeyboard = [&](const std::string& title) {
+        return topmostActiveTitle() == title &&
+               screenReader.hasState(pid, "Deny", ATSPI_ROLE_PUSH_BUTTON, ATSPI_STATE_FOCUSED);
+    };
+    const auto answered = [](std::future<mcp::ApprovalOutcome>& asked) {
+        return asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    const auto screenshot = [](const char* name) {
+        testing::QtTestApp<QGuiApplication> qt;
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString(QIVRA_TEST_OUTPUT "/") + name);
+    };
+
+    const std::string shellTitle = "Allow MCP tool \u201Crun_shell\u201D?";
+    auto shell = std::async(std::launch::async,
+                            [&] { return client.requestApproval(testing::runShellRequest()); });
+    ASSERT_TRUE(testing::eventually([&] { return topmostActiveTitle() == shellTitle; }))
+        << topmostActiveTitle();
+    user.chord({XK_Escape});  // the moment it is in front
+    ASSERT_TRUE(testing::eventually([&] { return hasTheKeyboard(shellTitle); }));
+    EXPECT_FALSE(answered(shell)) << "a key in the prompt's first second answered it";
+    for (const auto& line : testing::commandLines())
+        EXPECT_FALSE(screenReader.elementsHolding(pid, line.substr(0, 40)).empty()) << line;
+    screenshot("approval-run-shell.png");
+    user.chord({XK_Escape});
+    ASSERT_EQ(shell.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(shell.get().reason, "denied by user");
+
+    const std::string batchTitle = "Allow MCP tool \u201Cperform_actions\u201D?";
+    auto batch = std::async(std::launch::async,
+                            [&] { return client.requestApproval(testing::twelveStepBatch()); });
+    ASSERT_TRUE(testing::eventually([&] { return hasTheKeyboard(batchTitle); }))
+        << topmostActiveTitle();
+    EXPECT_FALSE(screenReader.centreOf(pid, "Always Allow", ATSPI_ROLE_PUSH_BUTTON));
+    for (const char* step :
+         {"Step 1 of 12: click", "Step 11 of 12: type_text", "Step 12 of 12: sleep"})
+        EXPECT_FALSE(screenReader.elementsHolding(pid, step).empty()) << step;
+    screenshot("approval-batch.png");
+    const auto allowOnce = screenReader.settledCentreOf(pid, "Allow Once", ATSPI_ROLE_PUSH_BUTTON);
+    ASSERT_TRUE(allowOnce);
+    user.click(allowOnce->x, allowOnce->y);
+    ASSERT_EQ(batch.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    const auto approved = batch.get();
+    EXPECT_TRUE(approved.approved);
+    EXPECT_EQ(approved.reason, "approved once");
 }
 
 // An MCP client that asks for a tool at level "ask" and is killed while

@@ -62,7 +62,40 @@ TEST(MCPApprovalClient, CarriesTheUsersAnswer) {
                   false, "always-allow cancelled", "DENIED_BY_USER");
     EXPECT_EQ(host.alerts.shown().at(1).text,
               "The MCP client \u201CClaude Desktop\u201D wants to run this tool on this "
-              "computer.\n\nclick(x, y)\n\nArguments:\nx: 10\ny: 20");
+              "computer.\n\nclick(x, y)\n\nArguments:");
+    EXPECT_EQ(host.alerts.shown().at(1).details, "x: 10\ny: 20");
+}
+
+// A value larger than a socket buffer reaches the prompt whole; a call too
+// large for any prompt is refused without one.
+TEST(MCPApprovalClient, ALargeValueArrivesWholeAndATooLargeOneIsNotAsked) {
+    testing::ApprovalServicesHost host;
+    const MCPApprovalClient client(host.paths);
+    const std::string large(600'000, 'a');
+    host.alerts.scriptAnswer(0);
+    expectOutcome(client.requestApproval({"type_text",
+                                          "type_text(text)",
+                                          {"text"},
+                                          "",
+                                          remote::approvalArguments({{"text", large}})}),
+                  true, "approved once", "OK");
+    ASSERT_EQ(host.alerts.shown().size(), 1u);
+    EXPECT_EQ(host.alerts.shown()[0].details, "text: " + large);
+
+    const std::string tooLarge(remote::maxApprovalRequestBytes, 'a');
+    const auto outcome = client.requestApproval({"type_text",
+                                                 "type_text(text)",
+                                                 {"text"},
+                                                 "",
+                                                 remote::approvalArguments({{"text", tooLarge}})});
+    EXPECT_FALSE(outcome.approved);
+    EXPECT_EQ(outcome.code, "APPROVAL_REQUEST_TOO_LARGE");
+    EXPECT_EQ(outcome.reason.rfind("the call's arguments are too large to show in the approval "
+                                   "prompt (",
+                                   0),
+              0u)
+        << outcome.reason;
+    EXPECT_EQ(host.alerts.shown().size(), 1u);
 }
 
 TEST(MCPApprovalClient, AListenerOfAnotherUserIsNotAsked) {

@@ -117,5 +117,53 @@ TEST(MCPPerformActions, OneApprovalCoversTheStepsAtAsk) {
     EXPECT_EQ(rig.scripted.asked.size(), 2u);  // still one question per batch
 }
 
+// The batch question carries every step with its tool and arguments whole,
+// and the batch's own arguments beside them.
+TEST(MCPPerformActions, TheBatchQuestionShowsEveryStep) {
+    ServerRig rig;
+    const std::string text = "first line\nsecond line " + std::string(300, 'x');
+    const json steps = {step("click", {{"x", 1}, {"y", 2}}),
+                        step("type_text", {{"text", text}}),
+                        step("sleep"),
+                        {{"tool", "click"}, {"args", "not an object"}}};
+    rig.server().dispatchTool("perform_actions", {{"steps", steps}, {"abort_on_failure", false}});
+    ASSERT_EQ(rig.scripted.asked.size(), 1u);
+    const auto& asked = rig.scripted.asked[0];
+    ASSERT_EQ(asked.arguments.size(), 1u);
+    EXPECT_EQ(asked.arguments[0].name, "abort_on_failure");
+    EXPECT_EQ(asked.arguments[0].value, "false");
+    ASSERT_EQ(asked.steps.size(), 4u);
+    EXPECT_EQ(asked.steps[0].tool, "click");
+    ASSERT_EQ(asked.steps[0].arguments.size(), 2u);
+    EXPECT_EQ(asked.steps[0].arguments[1].name, "y");
+    EXPECT_EQ(asked.steps[0].arguments[1].value, "2");
+    ASSERT_EQ(asked.steps[1].arguments.size(), 1u);
+    EXPECT_EQ(asked.steps[1].arguments[0].value, text);
+    EXPECT_TRUE(asked.steps[2].arguments.empty());
+    EXPECT_TRUE(asked.steps[3].arguments.empty());  // runs with none, so shown with none
+}
+
+// When perform_actions itself is at ask, a batch that cannot run is refused
+// before the question, and one that can is shown step by step.
+TEST(MCPPerformActions, ABatchThatCannotRunIsRefusedBeforeAnyQuestion) {
+    ServerRig rig;
+    rig.writePolicy(R"({"globalLevel":"balanced","tools":{"perform_actions":"ask"}})");
+    json withString = sleeps(2);
+    withString.push_back("click");
+    for (const json& arguments : {json{{"steps", sleeps(51)}}, json{{"steps", withString}},
+                                  json{{"steps", json::array()}}, json::object()}) {
+        const auto result = rig.server().executeToolCall("perform_actions", arguments);
+        EXPECT_EQ(result.value("code", ""), "INVALID_ARGS") << arguments;
+    }
+    EXPECT_TRUE(rig.scripted.asked.empty());
+    EXPECT_TRUE(rig.sleeper.sleeps.empty());
+
+    rig.server().executeToolCall("perform_actions", {{"steps", sleeps(12)}});
+    ASSERT_EQ(rig.scripted.asked.size(), 1u);
+    EXPECT_EQ(rig.scripted.asked[0].tool, "perform_actions");
+    EXPECT_EQ(rig.scripted.asked[0].steps.size(), 12u);
+    EXPECT_TRUE(rig.scripted.asked[0].arguments.empty());
+}
+
 }  // namespace
 }  // namespace qivra::mcp

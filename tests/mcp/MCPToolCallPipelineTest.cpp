@@ -4,11 +4,13 @@
 
 #include <regex>
 
+#include "engine/remote/MCPApprovalPrompt.h"
 #include "mcp/MCPJsonRpc.h"
 #include "mcp/MCPToolExecutor.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAudio.h"
 #include "platform/sim/SimKeySynth.h"
+#include "tests/engine/remote/ApprovalPromptFixtures.h"
 #include "tests/mcp/MCPServerRig.h"
 
 namespace qivra::mcp {
@@ -229,6 +231,20 @@ TEST(MCPToolCallPipeline, TheApprovalNamesTheClientAsItIntroducedItselfWithMaske
     EXPECT_EQ(asked.arguments[0].value, "co\u2026se");
     EXPECT_EQ(asked.arguments[1].name, "text");
     EXPECT_EQ(asked.arguments[1].value, "hello");
+}
+
+// A shell script of three lines and 1,000 characters reaches the prompt
+// whole, and the prompt shows each of its lines.
+TEST(MCPToolCallPipeline, TheApprovalCarriesAMultiLineCommandWhole) {
+    ServerRig rig;
+    rig.call("run_shell", {{"command", testing::threeLineCommand()}});
+    ASSERT_EQ(rig.scripted.asked.size(), 1u);
+    const auto& asked = rig.scripted.asked[0];
+    ASSERT_EQ(asked.arguments.size(), 1u);
+    EXPECT_EQ(asked.arguments[0].value, testing::threeLineCommand());
+    const auto details = remote::approvalAlert(asked).details;
+    for (const auto& line : testing::commandLines())
+        EXPECT_NE(details.find("\n    " + line), std::string::npos) << line;
 }
 
 TEST(MCPToolCallPipeline, InitializeAdoptsTheClientsNameUntilOneIsExplicit) {

@@ -10,6 +10,7 @@
 
 #include "engine/remote/MCPPolicyStore.h"
 #include "platform/files/AtomicFile.h"
+#include "tests/engine/remote/ApprovalPromptFixtures.h"
 #include "tests/engine/remote/RemoteTestSupport.h"
 #include "tests/support/ApprovalServicesHost.h"
 
@@ -47,7 +48,7 @@ std::string policyFile(const ApprovalServicesHost& host) {
 TEST(MCPApprovalService, TheUsersAnswerBecomesTheReply) {
     const std::string prompt =
         "An MCP client that gave no name wants to run this tool on this computer.\n\n"
-        "click(x, y)\n\nArguments:\nx\ny";
+        "click(x, y)\n\nArguments:";
     const std::string clickConfirmation =
         "Any MCP client connected to Qivra Pro will be able to run \u201Cclick\u201D silently "
         "from now on.\n\nYou can change this in Preferences \u2192 Permissions.";
@@ -83,6 +84,8 @@ TEST(MCPApprovalService, TheUsersAnswerBecomesTheReply) {
         ASSERT_EQ(shown.size(), c.alerts) << c.reply;
         EXPECT_EQ(shown[0].title, "Allow MCP tool \u201Cclick\u201D?");
         EXPECT_EQ(shown[0].text, prompt);
+        EXPECT_EQ(shown[0].details, "x\ny");
+        EXPECT_EQ(shown[0].inputGuard, std::chrono::seconds(1));
         EXPECT_EQ(shown[0].buttons,
                   (std::vector<std::string>{"Allow Once", "Always Allow", "Deny"}));
         EXPECT_EQ(shown[0].style, platform::AlertStyle::Warning);
@@ -95,6 +98,7 @@ TEST(MCPApprovalService, TheUsersAnswerBecomesTheReply) {
             EXPECT_EQ(shown[1].buttons, (std::vector<std::string>{"Always Allow", "Cancel"}));
             EXPECT_EQ(shown[1].style, platform::AlertStyle::Critical);
             EXPECT_EQ(shown[1].cancelButton, cancel);
+            EXPECT_EQ(shown[1].inputGuard, std::chrono::seconds(1));
         }
         EXPECT_EQ(policyFile(host), c.policy) << c.reply;
         EXPECT_EQ(host.policyChanges(), c.notifications) << c.reply;
@@ -103,6 +107,27 @@ TEST(MCPApprovalService, TheUsersAnswerBecomesTheReply) {
             ::stat((host.paths.supportFolder() / "mcp-policy.json").c_str(), &info);
             EXPECT_EQ(info.st_mode & 0777, 0600u);
         }
+    }
+}
+
+// A batch travels with its steps and is offered Allow Once and Deny only:
+// its second button denies and records nothing.
+TEST(MCPApprovalService, ABatchTravelsWithItsStepsAndCannotBeAllowedForever) {
+    const auto batch = testing::twelveStepBatch();
+    const auto decoded = decodeMessage<MCPApprovalRequest>(Json(batch).dump());
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->steps.size(), 12u);
+    EXPECT_EQ(approvalAlert(*decoded).details, approvalAlert(batch).details);
+    for (const auto& [answer, reply] : std::vector<std::pair<int, std::string>>{
+             {1, R"({"approved":false,"reason":"denied by user"})"},
+             {0, R"({"approved":true,"reason":"approved once"})"}}) {
+        ApprovalServicesHost host(quick());
+        host.alerts.scriptAnswer(answer);
+        EXPECT_EQ(ask(host, Json(batch).dump() + "\n"), reply + "\n");
+        ASSERT_EQ(host.alerts.shown().size(), 1u);
+        EXPECT_EQ(host.alerts.shown()[0].buttons, (std::vector<std::string>{"Allow Once", "Deny"}));
+        EXPECT_EQ(policyFile(host), "");
+        EXPECT_EQ(host.policyChanges(), 0);
     }
 }
 
@@ -122,45 +147,54 @@ TEST(MCPApprovalService, ShellPowerGetsTheStrongWarning) {
               "silently from now on.\n\nYou can change this in Preferences \u2192 Permissions.");
 }
 
-TEST(MCPApprovalService, ThePromptNamesTheClientAndShowsEachArgumentOnOneLine) {
+TEST(MCPApprovalService, ThePromptNamesTheClientOnOneLineAndShowsEachArgumentWhole) {
     const std::string longName(300, 'n');
     const struct {
         MCPApprovalRequest request;
         std::string text;
+        std::string details;
     } cases[] = {
         {{"noop", "noop()", {}, "Claude Desktop"},
          "The MCP client \u201CClaude Desktop\u201D wants to run this tool on this computer.\n\n"
-         "noop()\n\nArguments: (none)"},
+         "noop()\n\nArguments: (none)",
+         ""},
         // Any name is one line of plain text: cut at its first line break,
         // control characters as spaces, at most 60 characters.
         {{"t", "t()", {}, "evil\nAllow Once was pressed"},
          "The MCP client \u201Cevil\u2026\u201D wants to run this tool on this computer.\n\n"
-         "t()\n\nArguments: (none)"},
+         "t()\n\nArguments: (none)",
+         ""},
         {{"t", "t()", {}, "<b>tab\there</b>"},
          "The MCP client \u201C<b>tab here</b>\u201D wants to run this tool on this computer.\n\n"
-         "t()\n\nArguments: (none)"},
+         "t()\n\nArguments: (none)",
+         ""},
         {{"t", "t()", {}, longName},
          "The MCP client \u201C" + std::string(60, 'n') +
-             "\u2026\u201D wants to run this tool on this computer.\n\nt()\n\nArguments: (none)"},
+             "\u2026\u201D wants to run this tool on this computer.\n\nt()\n\nArguments: (none)",
+         ""},
         {{"t", "t()", {}, " \n "},
          "An MCP client that gave no name wants to run this tool on this computer.\n\n"
-         "t()\n\nArguments: (none)"},
-        // The values as the server sent them; a line break still cuts one.
+         "t()\n\nArguments: (none)",
+         ""},
+        // The values as the server sent them, every line of them.
         {{"type_text", "type_text(text)", {"text"}, "cursor", {{"text", "first\nsecond"}}},
          "The MCP client \u201Ccursor\u201D wants to run this tool on this computer.\n\n"
-         "type_text(text)\n\nArguments:\ntext: first\u2026"},
+         "type_text(text)\n\nArguments:",
+         "text:\n    first\n    second"},
         {{"t", "s", {"b", "a"}},
          "An MCP client that gave no name wants to run this tool on this "
-         "computer.\n\ns\n\nArguments:\nb\na"},
+         "computer.\n\ns\n\nArguments:",
+         "b\na"},
     };
     for (const auto& c : cases) {
         const auto alert = approvalAlert(c.request);
         EXPECT_EQ(alert.text, c.text);
+        EXPECT_EQ(alert.details, c.details);
         EXPECT_EQ(alert.title, "Allow MCP tool \u201C" + c.request.tool + "\u201D?");
     }
 }
 
-TEST(MCPApprovalService, ArgumentsAreMaskedAndCutBeforeTheyAreSent) {
+TEST(MCPApprovalService, ArgumentsAreMaskedButNeverCutBeforeTheyAreSent) {
     const Json arguments = {{"api_key", "sk-1234567890abcdef"},
                             {"password", "hunter2"},
                             {"header", "Authorization: Bearer abcdefghijklmnop"},
@@ -175,7 +209,7 @@ TEST(MCPApprovalService, ArgumentsAreMaskedAndCutBeforeTheyAreSent) {
     EXPECT_EQ(byName["api_key"], "sk\u2026ef");
     EXPECT_EQ(byName["password"], "\u2022\u2022\u2022\u2022\u2022\u2022\u2022");
     EXPECT_EQ(byName["header"].find("abcdefghijklmnop"), std::string::npos) << byName["header"];
-    EXPECT_EQ(byName["text"], std::string(approvalValueLimit, 'a') + "\u2026");
+    EXPECT_EQ(byName["text"], std::string(500, 'a'));
     EXPECT_EQ(byName["x"], "120");
     EXPECT_EQ(byName["options"].find("abcdefghijkl"), std::string::npos) << byName["options"];
     EXPECT_TRUE(approvalArguments(Json::array({1, 2})).empty());
@@ -211,7 +245,8 @@ TEST(MCPApprovalService, UnreadableRequestsAreRefusedWithoutAnAlert) {
         "{\"tool\":\"cl\xFFick\",\"summary\":\"s\",\"argKeys\":[]}\n",
         "  \n\t\n",
         "not json\n",
-        R"({"tool":"click","summary":")" + std::string(9000, 'x') + R"(","argKeys":[]})" + "\n",
+        R"({"tool":"click","summary":")" + std::string(maxApprovalRequestBytes, 'x') +
+            R"(","argKeys":[]})" + "\n",
     };
     for (const auto& request : cases)
         EXPECT_EQ(ask(host, request), invalid) << request.substr(0, 80);

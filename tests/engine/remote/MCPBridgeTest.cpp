@@ -163,6 +163,51 @@ TEST_F(MCPBridgeTest, DescribesAShortcutWithoutItsSecrets) {
               json::array({{{"id", 4}, {"name", "Work"}, {"isActive", true}}}));
 }
 
+// A shortcut that types a password, puts it on the clipboard and sends it
+// to a model: no reading tool lets any piece of it out; each private value
+// is told by its length, and every other value stays as it was.
+TEST_F(MCPBridgeTest, TellsPrivateTextOnlyByItsLength) {
+    const std::string password = "Qx7!Zr9#Wv-\u00e9t\u00e9";  // 14 characters
+    DataStore store;
+    Action typing{EntityID(1), "Type password", "KeyboardShortcut", {}};
+    typing.data["text"] = AnyCodable(password);
+    typing.data["speed"] = AnyCodable(std::int64_t{3});
+    Action copying{EntityID(2), "Copy password", "ClipboardShortcut", {}};
+    copying.data["Text"] = AnyCodable(password);
+    copying.data["command"] = AnyCodable("setClipboard");
+    Action asking{EntityID(3), "Ask", "AIAction", {}};
+    asking.data["prompt"] = AnyCodable("x");
+    asking.data["api_token"] = AnyCodable(password);
+    store.actions = {typing, copying, asking};
+    Shortcut shortcut{EntityID(9), "Log in"};
+    shortcut.actions = {{EntityID(1)}, {EntityID(2)}, {EntityID(3)}};
+    store.shortcuts = {shortcut};
+    useStore(store);
+
+    const json described = call("qivra_describe_shortcut", {{"id", 9}});
+    ASSERT_EQ(described["actions"].size(), 3u);
+    EXPECT_EQ(described["actions"][0]["data"],
+              json({{"speed", 3}, {"text", "\u2039private text, 14 characters\u203A"}}));
+    EXPECT_FALSE(described["actions"][0].contains("redactedKeys"));
+    EXPECT_EQ(
+        described["actions"][1]["data"],
+        json({{"Text", "\u2039private text, 14 characters\u203A"}, {"command", "setClipboard"}}));
+    EXPECT_EQ(described["actions"][2]["data"],
+              json({{"prompt", "\u2039private text, 1 character\u203A"}}));
+    EXPECT_EQ(described["actions"][2]["redactedKeys"], json({"api_token"}));
+
+    for (const auto& [tool, arguments] :
+         std::vector<std::pair<std::string, json>>{{"qivra_describe_shortcut", {{"id", 9}}},
+                                                   {"qivra_describe_shortcut", {{"name", "log"}}},
+                                                   {"qivra_list_shortcuts", json::object()},
+                                                   {"qivra_list_actions", json::object()}}) {
+        const std::string answer = call(tool, arguments).dump(-1, ' ', false);
+        for (std::size_t i = 0; i + 3 <= password.size(); ++i)
+            EXPECT_EQ(answer.find(password.substr(i, 3)), std::string::npos)
+                << tool << " lets out \"" << password.substr(i, 3) << "\": " << answer;
+    }
+}
+
 TEST_F(MCPBridgeTest, FindsShortcutsByIdThenExactThenContainedName) {
     DataStore store;
     store.shortcuts = {Shortcut{EntityID(1), "Mail signature"}, Shortcut{EntityID(2), "SIGNATURE"},
