@@ -58,6 +58,7 @@
 #include "mcp/MCPInProcessApprover.h"
 #include "models/preferences/AppPreferenceKeys.h"
 #include "platform/Environment.h"
+#include "platform/ProductVersion.h"
 #include "platform/files/PrivateFolder.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/CloudStorageFactory.h"
@@ -909,7 +910,7 @@ int runApplication(app::Launch& launch) {
         delegate.willTerminate();
     });
     loop.post([&delegate] { delegate.didFinishLaunching(); });
-    std::cerr << "Qivra Pro " << QIVRA_VERSION << " on " << sync.activeDirectory().string() << " ("
+    std::cerr << "Qivra Pro " << productVersion << " on " << sync.activeDirectory().string() << " ("
               << platform::backendName(backend) << " platform)\n";
     const int status = QApplication::exec();
     // Commands still running on workers use the engine and the seams: let
@@ -975,7 +976,7 @@ extern "C" int qivraProRunCommand(int argc, char** argv) {
             std::cout << app::helpText();
             return 0;
         case Local::version:
-            std::cout << "Qivra Pro " << QIVRA_VERSION << "\n";
+            std::cout << "Qivra Pro " << productVersion << "\n";
             return 0;
         case Local::mcpToken:
             return printMCPToken();

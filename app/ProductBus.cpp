@@ -67,8 +67,8 @@ ProductBus::ProductBus(platform::SessionBus& bus, AppIntents& intents, Hooks hoo
               });
     bus.serve(LegacyAppDetector::busPath, intentsInterface,
               {{"GetEngineStatus", ""},
-               {"StartEngine", ""},
-               {"StopEngine", ""},
+               {"StartEngine", "a{sv}"},
+               {"StopEngine", "a{sv}"},
                {"RunShortcut", "a{sv}"},
                {"OpenEditor", "a{sv}"},
                {"ListShortcuts", ""}},
@@ -81,8 +81,15 @@ ProductBus::ProductBus(platform::SessionBus& bus, AppIntents& intents, Hooks hoo
 void ProductBus::answerIntent(const std::string& method, const nlohmann::json& arguments,
                               platform::SessionBus::Respond respond) {
     if (method == "GetEngineStatus") return respond(replyOf(intents_.engineStatus()));
-    if (method == "StartEngine") return respond(replyOf(intents_.startEngine()));
-    if (method == "StopEngine") return respond(replyOf(intents_.stopEngine()));
+    if (method == "StartEngine" || method == "StopEngine") {
+        const auto token = textField(arguments, "token");
+        if (token.wrongType) return respond(invalidArgs);
+        return checkRunToken(
+            token.text, [this, start = method == "StartEngine", respond](bool allowed) {
+                if (!allowed) return respond(BusReply::failure(intentError, tokenMissing));
+                respond(replyOf(start ? intents_.startEngine() : intents_.stopEngine()));
+            });
+    }
     if (method == "RunShortcut") return runShortcut(arguments, std::move(respond));
     if (method == "OpenEditor") {
         const auto guide = textField(arguments, "guide");
@@ -117,8 +124,13 @@ void ProductBus::runShortcut(const nlohmann::json& arguments,
         }
         respond(replyOf(intents_.runShortcut(resolved)));
     };
-    if (!token.text || token.text->empty() || !hooks_.checkRunToken) return run(false);
-    hooks_.checkRunToken(token.text, run);
+    checkRunToken(token.text, run);
+}
+
+void ProductBus::checkRunToken(const std::optional<std::string>& token,
+                               std::function<void(bool)> done) {
+    if (!token || token->empty() || !hooks_.checkRunToken) return done(false);
+    hooks_.checkRunToken(token, std::move(done));
 }
 
 }  // namespace qivra::app

@@ -13,11 +13,12 @@ namespace qivra::app {
 // - "com.halvane.qivrapro": `OpenURL(s)`, a `qivra://` link handed over by
 //   another launch;
 // - "com.halvane.qivrapro.Intents": the intents (`GetEngineStatus`,
-//   `StartEngine`, `StopEngine`, `RunShortcut(a{sv})`, `OpenEditor(a{sv})`,
+//   `StartEngine(a{sv})`, `StopEngine(a{sv})`, `RunShortcut(a{sv})`, `OpenEditor(a{sv})`,
 //   `ListShortcuts`), answering their dialog or a D-Bus error with their
 //   message.
-// Any process of the user can call them, so running a shortcut needs the run
-// token, as a `qivra://` link does. Main thread only.
+// Any process of the user can call them, so running a shortcut and starting
+// or stopping the engine need the run token (a{sv} "token"), as a `qivra://`
+// link does. Main thread only.
 class ProductBus {
 public:
     static constexpr const char* linkInterface = "com.halvane.qivrapro";
@@ -39,6 +40,9 @@ private:
     void answerIntent(const std::string& method, const nlohmann::json& arguments,
                       platform::SessionBus::Respond respond);
     void runShortcut(const nlohmann::json& arguments, platform::SessionBus::Respond respond);
+    // `done(true)` when `token` is the run token; an absent one is refused
+    // without asking the keyring.
+    void checkRunToken(const std::optional<std::string>& token, std::function<void(bool)> done);
 
     AppIntents& intents_;
     Hooks hooks_;

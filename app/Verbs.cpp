@@ -57,8 +57,12 @@ nlohmann::json withToken(nlohmann::json arguments, const platform::Environment& 
 
 constexpr VerbUsage verbTable[] = {
     {"--status", "", "Say whether the engine runs."},
-    {"--start", "", "Start the engine (and Qivra Pro first when it is not running)."},
-    {"--stop", "", "Stop the engine: no launcher fires until it starts again."},
+    {"--start", "",
+     "Start the engine (and Qivra Pro first when it is not running), with the token in "
+     "QIVRA_RUN_TOKEN."},
+    {"--stop", "",
+     "Stop the engine (no launcher fires until it starts again), with the token in "
+     "QIVRA_RUN_TOKEN."},
     {"--list-shortcuts", "", "Print each shortcut's ID and name, one a line."},
     {"--run", "NAME", "Run the shortcut named NAME, with the token in QIVRA_RUN_TOKEN."},
     {"--run-id", "ID", "Run the shortcut whose ID is ID, with the token in QIVRA_RUN_TOKEN."},
@@ -97,8 +101,8 @@ std::string helpText() {
         "  2  the command line is wrong (the usage goes to standard error)\n"
         "\n"
         "Environment:\n"
-        "  QIVRA_RUN_TOKEN   the run token --run and --run-id pass (never an argument,\n"
-        "                    which other users could read)\n"
+        "  QIVRA_RUN_TOKEN   the run token --start, --stop, --run and --run-id pass\n"
+        "                    (never an argument, which other users could read)\n"
         "  QIVRA_MCP_TOKEN   the token QivraProMCP passes to Qivra Pro\n"
         "  QIVRA_PLATFORM    \"sim\" runs on simulated devices; \"linux\" (the default) on\n"
         "                    the desktop\n"
@@ -129,8 +133,10 @@ std::optional<VerbRequest> parseVerb(const std::vector<std::string>& arguments,
     if (verb == "--version") return VerbRequest{{}, {}, VerbRequest::Local::version};
     if (verb == "--mcp-token") return VerbRequest{{}, {}, VerbRequest::Local::mcpToken};
     if (verb == "--status") return VerbRequest{intent("GetEngineStatus"), {}};
-    if (verb == "--start") return VerbRequest{intent("StartEngine"), {}};
-    if (verb == "--stop") return VerbRequest{intent("StopEngine"), {}};
+    if (verb == "--start" || verb == "--stop")
+        return VerbRequest{intent(verb == "--start" ? "StartEngine" : "StopEngine", "a{sv}",
+                                  withToken(nlohmann::json::object(), environment)),
+                           {}};
     if (verb == "--list-shortcuts") return VerbRequest{intent("ListShortcuts"), {}};
     if (verb == "--run") {
         const auto* name = value(2);
@@ -189,7 +195,7 @@ std::string failureText(const VerbCall& call, const platform::BusReply& reply) {
     if (error != ProductBus::intentError && error != platform::busInvalidArgs)
         return "The Qivra Pro that runs does not know this request. Quit it, then start "
                "qivra-pro again.";
-    if (call.method != "RunShortcut" || reply.text != ProductBus::tokenMissing) return reply.text;
+    if (reply.text != ProductBus::tokenMissing) return reply.text;
     const bool given = call.arguments.is_object() && call.arguments.contains("token");
     return reply.text + " " +
            (given ? "QIVRA_RUN_TOKEN holds another token than the one Qivra Pro keeps."

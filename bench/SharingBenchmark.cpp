@@ -66,7 +66,7 @@ void BM_ImportBundleIntoStore(benchmark::State& state) {
         state.PauseTiming();
         DataStore store = existing;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(ImportExport::importBundle(bytes, store, Date{}));
+        benchmark::DoNotOptimize(ImportExport::importBundle(bytes, store, false, Date{}));
     }
 }
 BENCHMARK(BM_ImportBundleIntoStore)->Unit(benchmark::kMillisecond);

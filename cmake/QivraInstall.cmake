@@ -60,22 +60,25 @@ foreach(size 16 24 32 48 64 128 256)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/data/icons/qivra-pro.svg
     DESTINATION share/icons/hicolor/scalable/apps COMPONENT ${QIVRA_COMPONENT})
-install(FILES ${PROJECT_SOURCE_DIR}/data/com.halvane.QivraPro.metainfo.xml
+# The AppStream description and the man pages name the project's version.
+set(qivraStage ${PROJECT_BINARY_DIR}/install)
+configure_file(${PROJECT_SOURCE_DIR}/data/com.halvane.QivraPro.metainfo.xml.in
+    ${qivraStage}/com.halvane.QivraPro.metainfo.xml @ONLY)
+install(FILES ${qivraStage}/com.halvane.QivraPro.metainfo.xml
     DESTINATION share/metainfo COMPONENT ${QIVRA_COMPONENT})
 # Man pages and the changelog go in compressed, as Debian's tools expect
 # (gzip -n: the same bytes on every build).
-set(qivraStage ${PROJECT_BINARY_DIR}/install)
 string(TIMESTAMP qivraChangelogDate "%a, %d %b %Y %H:%M:%S +0000" UTC)
 file(WRITE ${qivraStage}/changelog
     "qivra-pro (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
     "  * Qivra Pro ${PROJECT_VERSION}.\n\n"
     " -- ${QIVRA_CONTACT}  ${qivraChangelogDate}\n")
 set(qivraCompressed)
-foreach(source man/qivra-pro.1 man/QivraProMCP.1 man/qivra-share.1)
-    get_filename_component(name ${source} NAME)
+foreach(name qivra-pro.1 QivraProMCP.1 qivra-share.1)
+    configure_file(${PROJECT_SOURCE_DIR}/data/man/${name}.in ${qivraStage}/${name} @ONLY)
     add_custom_command(OUTPUT ${qivraStage}/${name}.gz
-        COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/data/${source} > ${qivraStage}/${name}.gz
-        DEPENDS ${PROJECT_SOURCE_DIR}/data/${source} VERBATIM)
+        COMMAND gzip -n -9 -c ${qivraStage}/${name} > ${qivraStage}/${name}.gz
+        DEPENDS ${qivraStage}/${name} VERBATIM)
     list(APPEND qivraCompressed ${qivraStage}/${name}.gz)
 endforeach()
 add_custom_command(OUTPUT ${qivraStage}/changelog.gz

@@ -235,6 +235,11 @@ void QVEngine::start() {
                 if (auto engine = weak.lock()) engine->runShortcut(id);
             });
         });
+        d_.channels->setOnNotRun([weak, &loop = d_.loop](const std::string& note) {
+            loop.post([weak, note] {
+                if (auto engine = weak.lock()) engine->appendLog("Remote", note, true, false);
+            });
+        });
         d_.channels->start(dataStoreSnapshot());
     }
 

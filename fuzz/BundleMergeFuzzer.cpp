@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     DataStore store = original;
     try {
-        ImportExport::importBundle(bytes, store, Date{});
+        ImportExport::importBundle(bytes, store, false, Date{});
     } catch (const ImportError&) {
         check(store == original);
         return 0;

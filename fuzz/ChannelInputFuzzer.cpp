@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    (void)qivra::telegram::parseUpdates(bytes, {}, 0);
+    (void)qivra::telegram::parseUpdates(bytes, 0);
     if (const auto store = qivra::ChannelStoreFile::decode(bytes)) {
         const auto again = qivra::ChannelStoreFile::decode(qivra::ChannelStoreFile::encode(*store));
         if (!again || !(*again == *store)) std::abort();

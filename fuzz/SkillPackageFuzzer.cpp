@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::optional<Skill> installed;
     try {
-        installed = manager.installSkill(bytes, store);
+        installed = manager.installSkill(bytes, store, false);
     } catch (const std::exception&) {
         check(store == original);
     }

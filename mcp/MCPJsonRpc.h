@@ -8,12 +8,13 @@
 
 #include "engine/protocol/JsonRpcFraming.h"
 #include "mcp/MCPServer.h"
+#include "platform/ProductVersion.h"
 
 namespace qivra::mcp {
 
 inline constexpr std::string_view protocolVersion = "2024-11-05";
 inline constexpr std::string_view serverName = "QivraProMCP";
-inline constexpr std::string_view serverVersion = "1.0.0";
+inline constexpr std::string_view serverVersion = productVersion;
 
 // Answers one trimmed, non-blank input line: at once on the calling (reader)
 // thread, or, for an admitted tools/call, later from the scheduler. Never

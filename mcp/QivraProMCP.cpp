@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "mcp/MCPServerMain.h"
+#include "platform/ProductVersion.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/EspeakSpeechCommand.h"
 #include "platform/linux/EspeakSynthesizer.h"
@@ -198,7 +199,7 @@ int main(int argc, char** argv) {
     using namespace qivra::mcp;
     const std::string_view option = argc == 2 ? argv[1] : "";
     if (option == "--help") return std::cout << helpText, 0;
-    if (option == "--version") return std::cout << "QivraProMCP " << QIVRA_VERSION << "\n", 0;
+    if (option == "--version") return std::cout << "QivraProMCP " << productVersion << "\n", 0;
     if (argc > 2 || (argc == 2 && option != "--setup")) {
         std::cerr << "QivraProMCP: unknown option \"" << (argc > 2 ? argv[2] : argv[1]) << "\"\n\n"
                   << helpText;

@@ -10,6 +10,7 @@
 
 #include "engine/sharing/ShareCommands.h"
 #include "engine/sharing/SkillCatalogue.h"
+#include "platform/ProductVersion.h"
 #include "platform/files/InstanceLock.h"
 #include "platform/files/PrivateFolder.h"
 #include "platform/linux/SecretStoreFactory.h"
@@ -32,7 +33,7 @@ bool sameFile(const fs::path& a, const fs::path& b) {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--version") {
-        std::cout << "qivra-share " << QIVRA_VERSION << "\n";
+        std::cout << "qivra-share " << productVersion << "\n";
         return 0;
     }
     try {

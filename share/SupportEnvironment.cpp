@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/ProductVersion.h"
 #include "platform/linux/AccessibilityBusProbe.h"
 #include "platform/linux/OperatingSystem.h"
 #include "platform/linux/X11EventTap.h"
@@ -34,7 +35,7 @@ SupportReadings readSupportFacts(bool applicationRunning) {
 
 std::map<std::string, std::string> supportEnvironment(const SupportReadings& readings) {
     return {
-        {"appVersion", QIVRA_VERSION},
+        {"appVersion", std::string(productVersion)},
         // Linux builds carry no build number apart from the version.
         {"appBuild", "unknown"},
         {"os", platform::operatingSystemDescription()},

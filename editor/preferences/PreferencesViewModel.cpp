@@ -3,6 +3,7 @@
 #include "editor/shell/AppVersion.h"
 #include "editor/shell/EditorNotifications.h"
 #include "editor/shell/ManualLinks.h"
+#include "platform/ProductVersion.h"
 
 namespace qivra::editor {
 
@@ -120,7 +121,7 @@ QString PreferencesViewModel::appVersionLabel() const {
 }
 
 QString PreferencesViewModel::aboutVersion() const {
-    return QStringLiteral("Version " QIVRA_VERSION);
+    return "Version " + QString::fromUtf8(productVersion.data(), qsizetype(productVersion.size()));
 }
 
 QString PreferencesViewModel::productDomain() const {

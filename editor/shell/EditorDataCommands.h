@@ -57,8 +57,9 @@ public:
     virtual void loadStarterExamples(const Window& window) = 0;
     // `path`: the local file the user dropped on the window.
     virtual void handleDroppedFile(const std::string& path, const Window& window) = 0;
-    // Imports the pending files and saves once; reports the outcome.
-    virtual void confirmPendingImport(const Window& window) = 0;
+    // Imports the pending files, their shortcuts switched on only when
+    // `turnOnShortcuts`, and saves once; reports the outcome.
+    virtual void confirmPendingImport(const Window& window, bool turnOnShortcuts) = 0;
     // Drops the pending files; nothing is reported.
     virtual void cancelPendingImport() = 0;
     virtual const std::optional<PendingImport>& pendingImport() const = 0;

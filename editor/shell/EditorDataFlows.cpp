@@ -148,7 +148,7 @@ void EditorDataFlows::preview(std::vector<fs::path> paths, bool dropped, const W
     });
 }
 
-void EditorDataFlows::confirmPendingImport(const Window& window) {
+void EditorDataFlows::confirmPendingImport(const Window& window, bool turnOnShortcuts) {
     if (!pending_) return;
     PendingImport taken = std::move(*pending_);
     pending_.reset();
@@ -157,7 +157,8 @@ void EditorDataFlows::confirmPendingImport(const Window& window) {
         for (auto& file : taken.files) {
             if (file.error) continue;
             try {
-                total.add(ImportExport::importBundle(file.bytes, store, queue_.now()));
+                total.add(
+                    ImportExport::importBundle(file.bytes, store, turnOnShortcuts, queue_.now()));
             } catch (const ImportError& error) {
                 file.error = error.errorDescription();
             }

@@ -293,9 +293,10 @@ public:
     Q_INVOKABLE void exportAllData();
     Q_INVOKABLE void importLegacyData();
     Q_INVOKABLE void loadStarterExamples();
-    // The preview sheet's Import and Cancel; closing it otherwise keeps the
-    // files waiting. The legacy report closes.
-    Q_INVOKABLE void confirmPendingImport();
+    // The preview sheet's Import (with its "Turn on the imported shortcuts"
+    // switch) and Cancel; closing it otherwise keeps the files waiting. The
+    // legacy report closes.
+    Q_INVOKABLE void confirmPendingImport(bool turnOnShortcuts);
     Q_INVOKABLE void cancelPendingImport();
     Q_INVOKABLE void dismissImportPreview();
     Q_INVOKABLE void dismissLegacyMigrationReport();

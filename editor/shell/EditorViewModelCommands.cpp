@@ -141,9 +141,9 @@ void EditorViewModel::importDataFiles() {
     deps_.data.importDataFiles(dataWindow());
 }
 
-void EditorViewModel::confirmPendingImport() {
+void EditorViewModel::confirmPendingImport(bool turnOnShortcuts) {
     showImportPreview_ = false;
-    deps_.data.confirmPendingImport(dataWindow());
+    deps_.data.confirmPendingImport(dataWindow(), turnOnShortcuts);
     Q_EMIT changed();
 }
 

@@ -15,6 +15,14 @@ QVariantList dangerousRows(const ImportPreview& preview) {
     return dangerous;
 }
 
+// Shortcuts from elsewhere run nothing before the user saw them.
+void noteSwitchedOff(QVariantMap& data, const ImportPreview& preview, const QString& note,
+                     bool offersTurningOn) {
+    if (preview.shortcuts == 0) return;
+    data.insert("note", note);
+    data.insert("offersTurningOn", offersTurningOn);
+}
+
 }  // namespace
 
 QVariantMap importPreviewData(const ImportPreview& preview, std::size_t fileCount,
@@ -26,9 +34,12 @@ QVariantMap importPreviewData(const ImportPreview& preview, std::size_t fileCoun
     QStringList refused;
     for (const auto& line : notImportable)
         refused.append(QString::fromStdString(line));
-    return {{"contents", contents},
-            {"dangerousActions", dangerousRows(preview)},
-            {"notImportable", refused}};
+    QVariantMap data{{"contents", contents},
+                     {"dangerousActions", dangerousRows(preview)},
+                     {"notImportable", refused}};
+    noteSwitchedOff(data, preview, QStringLiteral("The imported shortcuts are added switched off."),
+                    true);
+    return data;
 }
 
 QVariantMap skillPreviewData(const ImportPreview& preview, const std::string& name,
@@ -40,7 +51,8 @@ QVariantMap skillPreviewData(const ImportPreview& preview, const std::string& na
                                       QString::fromStdString(preview.summary()) + "."},
                      {"dangerousActions", dangerousRows(preview)},
                      {"notImportable", QStringList()}};
-    if (fromCatalogue) data.insert("note", QStringLiteral("Its shortcuts are added switched off."));
+    noteSwitchedOff(data, preview, QStringLiteral("Its shortcuts are added switched off."),
+                    !fromCatalogue);
     return data;
 }
 

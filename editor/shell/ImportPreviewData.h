@@ -10,13 +10,15 @@ namespace qivra::editor {
 
 // What ImportPreviewSheet shows of a preview of `fileCount` files:
 // {contents: "This file contains 2 shortcuts, 3 actions.", dangerousActions:
-// [{name, pluginClass}], notImportable: ["b.qvex: reason"]}.
+// [{name, pluginClass}], notImportable: ["b.qvex: reason"]}; with shortcuts,
+// a note that they arrive switched off and offersTurningOn, the sheet's
+// switch that turns them on.
 QVariantMap importPreviewData(const ImportPreview& preview, std::size_t fileCount,
                               const std::vector<std::string>& notImportable = {});
 
 // The same for a skill package named `name`, titled "Install Skill" with an
-// Install button; a catalogue download also says its shortcuts come switched
-// off.
+// Install button; its shortcuts come switched off, and only a file's offer
+// the switch (a catalogue download's stay off).
 QVariantMap skillPreviewData(const ImportPreview& preview, const std::string& name,
                              bool fromCatalogue);
 

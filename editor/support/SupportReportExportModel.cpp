@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/sharing/ShortcutSupportReport.h"
+#include "platform/ProductVersion.h"
 #include "platform/files/AtomicFile.h"
 
 namespace qivra::editor {
@@ -61,10 +62,9 @@ void SupportReportExportModel::saveReport() {
 std::map<std::string, std::string> SupportReportExportModel::environment() const {
     const auto facts = deps_.machine();
     const auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
-    const std::string version = QIVRA_VERSION;
     const std::string build = QIVRA_BUILD_NUMBER;
     return {
-        {"appVersion", version.empty() ? "unknown" : version},
+        {"appVersion", std::string(productVersion)},
         {"appBuild", build.empty() ? "unknown" : build},
         {"os", facts.os},
         {"architecture", facts.architecture},

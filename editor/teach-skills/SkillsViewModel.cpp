@@ -256,7 +256,7 @@ void SkillsViewModel::installFromCatalogue(const QString& id) {
     });
 }
 
-void SkillsViewModel::confirmInstall() {
+void SkillsViewModel::confirmInstall(bool turnOnShortcuts) {
     if (!pending_) return;
     const Pending pending = std::move(*pending_);
     pending_.reset();
@@ -265,7 +265,7 @@ void SkillsViewModel::confirmInstall() {
         editHandingOutIdentifiers(*engine_, alerts_, [&](DataStore& store) {
             skill = pending.entry
                         ? services_.manager.installDownloaded(pending.bytes, *pending.entry, store)
-                        : services_.manager.installSkill(pending.bytes, store);
+                        : services_.manager.installSkill(pending.bytes, store, turnOnShortcuts);
         });
     } catch (const std::exception& error) {
         if (pending.entry)

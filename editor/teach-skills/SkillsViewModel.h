@@ -110,8 +110,10 @@ public:
     Q_INVOKABLE void importFile();
     // Downloads the catalogue entry's package and previews it.
     Q_INVOKABLE void installFromCatalogue(const QString& id);
-    // Installs the previewed package, or drops it.
-    Q_INVOKABLE void confirmInstall();
+    // Installs the previewed package, or drops it. A package from a file
+    // keeps its shortcuts switched off unless `turnOnShortcuts`; a download's
+    // are always off.
+    Q_INVOKABLE void confirmInstall(bool turnOnShortcuts);
     Q_INVOKABLE void cancelInstall();
     Q_INVOKABLE void uninstall(const QString& id);
     // The export sheet: its entries stay when it is closed with Cancel.

@@ -81,6 +81,10 @@ void ChannelManager::setOnMessageReceived(std::function<void(const ChannelMessag
     queue_.async([this, callback = std::move(callback)] { onMessageReceived_ = callback; });
 }
 
+void ChannelManager::setOnNotRun(std::function<void(const std::string&)> callback) {
+    queue_.async([this, callback = std::move(callback)] { onNotRun_ = callback; });
+}
+
 void ChannelManager::start(std::shared_ptr<const DataStore> store) {
     if (running_.exchange(true)) return;
     queue_.async([this, store = std::move(store)] {
@@ -237,12 +241,19 @@ void ChannelManager::stopAdapters() {
     log("Stopped all adapters");
 }
 
-void ChannelManager::handOver(const ChannelMessage& message) {
+void ChannelManager::handOver(const ChannelMessage& message, bool late) {
     if (!dataStore_) {
         if (onMessageReceived_) onMessageReceived_(message);
         return;
     }
-    const MessageDecision decision = decideMessage(store_, message, *dataStore_);
+    const MessageDecision decision = decideMessage(store_, message, *dataStore_, late);
+    if (decision.tooLate) {
+        const std::string note = "A command from " + rawName(message.channelType) + " sender " +
+                                 message.senderID +
+                                 " arrived too late and was not run: " + message.text;
+        log(note);
+        if (onNotRun_) onNotRun_(note);
+    }
     if (decision.shortcut) {
         if (onRunShortcut_) onRunShortcut_(*decision.shortcut);
         if (onMessageReceived_) onMessageReceived_(message);
@@ -280,7 +291,7 @@ void ChannelManager::pollTelegram(const std::string& token, std::stop_token stop
     } catch (const std::exception&) {
         return;  // the next firing polls again
     }
-    auto updates = telegram::parseUpdates(response.body, d_.clock.now(), telegramOffset_);
+    auto updates = telegram::parseUpdates(response.body, telegramOffset_);
     if (updates.nextOffset && *updates.nextOffset != telegramOffset_) {
         // On disk before anything runs. When it cannot be kept, nothing runs
         // and the offset stays: the next poll fetches the same updates again.
@@ -295,11 +306,13 @@ void ChannelManager::pollTelegram(const std::string& token, std::stop_token stop
         }
         telegramOffset_ = *updates.nextOffset;
     }
+    const platform::TimePoint read = d_.clock.now();
     for (auto& message : updates.messages) {
-        queue_.async([this, message = std::move(message)] {
+        const bool late = read - message.timestamp > longestCommandWait;
+        queue_.async([this, late, message = std::move(message)] {
             log("Telegram from " + message.senderID + " (" +
                 message.senderName.value_or("unknown") + "): " + message.text);
-            handOver(message);
+            handOver(message, late);
         });
     }
 }

@@ -67,6 +67,9 @@ public:
     // Called on the worker with each accepted message, and with every message
     // while no data store is held.
     void setOnMessageReceived(std::function<void(const ChannelMessage&)> callback);
+    // Called on the worker with a line for the activity log when a command
+    // was not run (one that arrived too late).
+    void setOnNotRun(std::function<void(const std::string&)> callback);
 
     // Holds `store` for name look-ups (a snapshot, shared with the engine's
     // workers: later edits count from the next start) and starts the enabled
@@ -99,6 +102,10 @@ public:
     std::uint16_t webhookPort() const;
 
     static constexpr const char* logPrefix = "[ChannelManager] ";
+    // A Telegram command sent longer ago than this when it is read is not
+    // run: Telegram keeps messages for a day, and those sent while the
+    // computer was off would otherwise all run at its next start.
+    static constexpr platform::Duration longestCommandWait = std::chrono::minutes(10);
 
 private:
     // Everything below runs on the worker.
@@ -109,7 +116,7 @@ private:
     void startTelegram(const ChannelConfig& config);
     void startIMessage();
     void startWebhookListener();
-    void handOver(const ChannelMessage& message);
+    void handOver(const ChannelMessage& message, bool late = false);
     void deliverReply(const ChannelMessage& message, const std::string& text);
     void post(platform::HttpRequest request, std::string what);
     // On the polling workers.
@@ -125,6 +132,7 @@ private:
     std::shared_ptr<const DataStore> dataStore_;
     std::function<void(EntityID)> onRunShortcut_;
     std::function<void(const ChannelMessage&)> onMessageReceived_;
+    std::function<void(const std::string&)> onNotRun_;
     std::atomic<bool> running_{false};
     // The Telegram poller's alone, like the offset it keeps on disk.
     TelegramOffsetFile telegramOffsets_;

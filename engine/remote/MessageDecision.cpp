@@ -38,14 +38,14 @@ std::size_t codePoints(std::string_view text) {
 }  // namespace
 
 MessageDecision decideMessage(const ChannelStore& settings, const ChannelMessage& message,
-                              const DataStore& store) {
+                              const DataStore& store, bool late) {
     if (!settings.isGloballyEnabled) return {};
     const ChannelConfig* config = configFor(settings, message.channelType);
     if (!config || !config->isEnabled) return {};
     if (config->allowedSenders.empty()) {
         platform::systemLog("[ChannelManager] Sender '" + message.senderID +
                             "' rejected — allowedSenders is empty (deny-all default)");
-        return {notAuthorized, false, std::nullopt};
+        return {notAuthorized, false, std::nullopt, false};
     }
     const bool allowed =
         std::any_of(config->allowedSenders.begin(), config->allowedSenders.end(),
@@ -56,27 +56,30 @@ MessageDecision decideMessage(const ChannelStore& settings, const ChannelMessage
         platform::systemLog("[ChannelManager] Sender '" + message.senderID +
                             "' not in allowed list for " +
                             std::string(coding::toRaw(message.channelType)));
-        return {notAuthorized, false, std::nullopt};
+        return {notAuthorized, false, std::nullopt, false};
     }
 
     const std::string text = platform::trimmedWhitespace(message.text);
     const std::string& prefix = config->triggerPrefix;
     const std::string lowerText = platform::lowercased(text);
-    if (!lowerText.starts_with(platform::lowercased(prefix))) return {std::nullopt, true, {}};
+    if (!lowerText.starts_with(platform::lowercased(prefix)))
+        return {std::nullopt, true, std::nullopt, false};
+    if (late) return {tooLateReply, true, std::nullopt, true};
     const std::string name = platform::trimmedWhitespace(
         std::string_view(text).substr(codePointBytes(text, codePoints(prefix))));
     if (name.empty())
         return {"No shortcut name provided after '" + platform::trimmedBlanks(prefix) + "'.", true,
-                std::nullopt};
+                std::nullopt, false};
 
     const auto found =
         std::find_if(store.shortcuts.begin(), store.shortcuts.end(), [&](const Shortcut& shortcut) {
             return platform::equalsIgnoringCase(shortcut.name, name);
         });
-    if (found == store.shortcuts.end()) return {"Shortcut '" + name + "' not found.", true, {}};
+    if (found == store.shortcuts.end())
+        return {"Shortcut '" + name + "' not found.", true, std::nullopt, false};
     if (!found->isActive)
-        return {"Shortcut '" + name + "' is currently disabled.", true, std::nullopt};
-    return {"Running '" + found->name + "'.", true, found->id};
+        return {"Shortcut '" + name + "' is currently disabled.", true, std::nullopt, false};
+    return {"Running '" + found->name + "'.", true, found->id, false};
 }
 
 }  // namespace qivra

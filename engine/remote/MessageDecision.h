@@ -19,11 +19,17 @@ struct MessageDecision {
     bool senderAllowed = false;
     // The active shortcut the message names, to be run.
     std::optional<EntityID> shortcut;
+    // A command refused because it came `late`.
+    bool tooLate = false;
 };
 
+inline constexpr const char* tooLateReply = "This command arrived too late and was not run.";
+
 // Senders are matched by their identifier only, ignoring case: a display
-// name is chosen by the sender and proves nothing. Logs refused senders.
+// name is chosen by the sender and proves nothing. Logs refused senders. A
+// command that arrived `late` (sent long before it was read, as while the
+// computer was off) is answered and never run: its sender may no longer want it.
 MessageDecision decideMessage(const ChannelStore& settings, const ChannelMessage& message,
-                              const DataStore& store);
+                              const DataStore& store, bool late = false);
 
 }  // namespace qivra

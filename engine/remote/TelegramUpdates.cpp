@@ -1,6 +1,7 @@
 #include "engine/remote/TelegramUpdates.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 #include "platform/random/Uuid.h"
@@ -17,6 +18,16 @@ const Json* member(const Json& object, const char* key) {
     if (!object.is_object()) return nullptr;
     const auto found = object.find(key);
     return found == object.end() ? nullptr : &*found;
+}
+
+// A message's "date" (Unix time, seconds), when a date can hold it.
+std::optional<Date> sentAt(const Json& message) {
+    const Json* date = member(message, "date");
+    if (!date || !date->is_number_integer()) return std::nullopt;
+    const auto seconds = date->get<std::int64_t>();
+    constexpr auto latest = std::chrono::floor<std::chrono::seconds>(Date::duration::max());
+    if (seconds < 0 || seconds > latest.count()) return std::nullopt;
+    return Date(std::chrono::seconds(seconds));
 }
 
 }  // namespace
@@ -43,7 +54,7 @@ platform::HttpRequest sendMessageRequest(std::string_view baseURL, std::string_v
     return request;
 }
 
-Updates parseUpdates(std::string_view body, Date now, std::int64_t offset) {
+Updates parseUpdates(std::string_view body, std::int64_t offset) {
     Updates updates;
     const Json root = Json::parse(body, nullptr, false);
     const Json* ok = member(root, "ok");
@@ -59,14 +70,16 @@ Updates parseUpdates(std::string_view body, Date now, std::int64_t offset) {
         const Json* text = message ? member(*message, "text") : nullptr;
         const Json* from = message ? member(*message, "from") : nullptr;
         const Json* sender = from ? member(*from, "id") : nullptr;
-        if (!text || !text->is_string() || !sender || !sender->is_number_integer()) continue;
+        const auto sent = message ? sentAt(*message) : std::nullopt;
+        if (!text || !text->is_string() || !sender || !sender->is_number_integer() || !sent)
+            continue;
         const Json* firstName = member(*from, "first_name");
         updates.messages.push_back({platform::Uuid::random(), ChannelType::telegram,
                                     std::to_string(sender->get<std::int64_t>()),
                                     firstName && firstName->is_string()
                                         ? std::optional(firstName->get<std::string>())
                                         : std::nullopt,
-                                    text->get<std::string>(), now, true});
+                                    text->get<std::string>(), *sent, true});
     }
     return updates;
 }

@@ -30,8 +30,8 @@ struct Updates {
 // Updates below `offset` were handed over before (Telegram sends them again
 // only while that offset is unconfirmed) and are skipped. Every other update
 // with an update_id moves the offset; only text messages with a
-// sending user become messages, sent by that user ("from.id": in a group the
-// chat's id would admit every member).
-Updates parseUpdates(std::string_view body, Date now, std::int64_t offset);
+// sending user and a date become messages, sent by that user ("from.id": in
+// a group the chat's id would admit every member) at that date.
+Updates parseUpdates(std::string_view body, std::int64_t offset);
 
 }  // namespace qivra::telegram

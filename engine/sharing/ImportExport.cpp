@@ -165,10 +165,17 @@ ImportPreview ImportExport::previewBundles(const std::vector<std::string>& docum
     return total;
 }
 
-ImportReport ImportExport::importBundle(std::string_view bytes, DataStore& store, Date now) {
-    const auto bundle = readDocument(bytes, now);
+ImportReport ImportExport::importBundle(std::string_view bytes, DataStore& store,
+                                        bool activateImported, Date now) {
+    auto bundle = readDocument(bytes, now);
     if (!bundle) throw ImportError(ImportError::Case::unsupportedFormat);
+    setActive(bundle->shortcuts, activateImported);
     return mergeBundle(*bundle, store);
+}
+
+void ImportExport::setActive(std::vector<Shortcut>& shortcuts, bool active) {
+    for (auto& shortcut : shortcuts)
+        shortcut.isActive = active;
 }
 
 ImportReport ImportExport::mergeStore(const DataStore& other, DataStore& store, Date now) {

@@ -116,9 +116,14 @@ public:
     // when it is none or holds neither commands nor shortcuts.
     static std::optional<ExportBundle> legacyBundle(std::string_view bytes, Date now);
 
-    // Adds every record of the document under fresh identifiers. Throws
-    // ImportError; the store is then exactly as it was.
-    static ImportReport importBundle(std::string_view bytes, DataStore& store, Date now);
+    // Adds every record of the document under fresh identifiers, its
+    // shortcuts switched off unless `activateImported` (a shared file's
+    // timer or login launcher would otherwise run before the user saw it).
+    // Throws ImportError; the store is then exactly as it was.
+    static ImportReport importBundle(std::string_view bytes, DataStore& store,
+                                     bool activateImported, Date now);
+    // Switches each of `shortcuts` on or off.
+    static void setActive(std::vector<Shortcut>& shortcuts, bool active);
     // Adds the other store's six lists the same way.
     static ImportReport mergeStore(const DataStore& other, DataStore& store, Date now);
     // Adds the bundle's shortcuts whose names the store lacks (with what they

@@ -54,12 +54,12 @@ std::string ShareCommands::usage() {
     return "usage: qivra-share legacy-read FOLDER\n"
            "       qivra-share export (--all|--shortcuts ID,...) STORE\n"
            "       qivra-share preview FILE...\n"
-           "       qivra-share import FILE... --store STORE\n"
+           "       qivra-share import FILE... --store STORE [--activate]\n"
            "       qivra-share merge-legacy FOLDER --store STORE\n"
            "       qivra-share install-missing BUNDLE --store STORE [--activate]\n"
            "       qivra-share support-report STORE [--with-contents]\n"
            "       qivra-share skill export --ids ID,... --meta META.json STORE\n"
-           "       qivra-share skill install PACKAGE --store STORE\n"
+           "       qivra-share skill install PACKAGE --store STORE [--activate]\n"
            "       qivra-share skill uninstall SKILL-ID --store STORE\n"
            "       qivra-share skill list\n"
            "       qivra-share skill catalogue\n"
@@ -142,13 +142,14 @@ ShareCommands::Outcome ShareCommands::run(const std::vector<std::string>& words)
             return {0, text, ""};
         }
         if (command == "import") {
-            arguments.allowOnly({"--store"});
+            arguments.allowOnly({"--store", "--activate"});
             expectCount(0);
             const fs::path file = storeArgument();
             DataStore store = readStore(file, true);
             ImportReport total;
             for (const auto& document : positional) {
-                total.add(ImportExport::importBundle(readDocument(document), store, now));
+                total.add(ImportExport::importBundle(readDocument(document), store,
+                                                     arguments.has("--activate"), now));
             }
             writeStore(file, store);
             return {0, reportText(total), ""};

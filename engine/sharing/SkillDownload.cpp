@@ -26,8 +26,7 @@ Skill SkillManager::installDownloaded(std::string_view bytes, const SkillManifes
                                       DataStore& into) const {
     Skill skill = readPackage(bytes);
     skill.sourceURL = manifest.downloadURL;
-    for (auto& shortcut : skill.shortcuts)
-        shortcut.isActive = false;
+    ImportExport::setActive(skill.shortcuts, false);
     return install(std::move(skill), into);
 }
 

@@ -71,8 +71,11 @@ Skill SkillManager::readPackage(std::string_view bytes) {
     return coding::decodeValue<Skill>(coding::parseJson(bytes));
 }
 
-Skill SkillManager::installSkill(std::string_view bytes, DataStore& into) const {
-    return install(readPackage(bytes), into);
+Skill SkillManager::installSkill(std::string_view bytes, DataStore& into,
+                                 bool activateShortcuts) const {
+    Skill skill = readPackage(bytes);
+    ImportExport::setActive(skill.shortcuts, activateShortcuts);
+    return install(std::move(skill), into);
 }
 
 Skill SkillManager::install(Skill skill, DataStore& into) const {

@@ -52,13 +52,15 @@ public:
     std::string exportAsSkill(const std::vector<EntityID>& shortcutIDs,
                               const SkillMetadata& metadata, const DataStore& from) const;
 
-    // Adds the package's records under fresh identifiers and writes the
-    // skill's folder; returns the skill as written to skill.json. All or
+    // Adds the package's records under fresh identifiers, its shortcuts
+    // switched off unless `activateShortcuts` (a file from someone else runs
+    // nothing before the user saw it), and writes the skill's folder;
+    // returns the skill as written to skill.json. All or
     // nothing: on any failure the store and the skills folder are as before.
     // Throws the reader's DecodingError, SkillError (invalidSkillData,
     // alreadyInstalled, directoryError), IdentifierExhausted, or the file
     // system's error.
-    Skill installSkill(std::string_view bytes, DataStore& into) const;
+    Skill installSkill(std::string_view bytes, DataStore& into, bool activateShortcuts) const;
 
     // Removes exactly the records the install added, then the folder.
     // Throws SkillError::skillNotFound when there is no readable install

@@ -88,14 +88,14 @@ ShareCommands::Outcome ShareCommands::runSkill(const std::vector<std::string>& w
             return {0, manager.exportAsSkill(ids, metadata, store) + "\n", ""};
         }
         if (verb == "install") {
-            arguments.allowOnly({"--store"});
+            arguments.allowOnly({"--store", "--activate"});
             arguments.expectCount(1, command);
             const fs::path file = arguments.required("--store", command);
             share::checkStoreFree(file, d_.storeInUse);
             const std::string bytes =
                 platform::readFileUpToOrThrow(positional[0], SkillManager::maxPackageBytes);
             DataStore store = share::readStore(file, true);
-            const Skill skill = manager.installSkill(bytes, store);
+            const Skill skill = manager.installSkill(bytes, store, arguments.has("--activate"));
             keepInstalled(file, store, skill.id);
             return {0, installedLine(skill), ""};
         }

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <memory>
+#include <tuple>
 
 #include "platform/files/FileDescriptor.h"
 
@@ -26,6 +28,9 @@ struct EasyDeleter {
 };
 struct MultiDeleter {
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
 struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
@@ -263,22 +268,46 @@ std::string describe(CURLcode code, const char* detail) {
     return text;
 }
 
-}  // namespace
+// Scheme, host and port as libcurl reads them, to tell whether a redirect
+// stays on the site a request was meant for.
+struct Origin {
+    std::string scheme;
+    std::string host;
+    std::string port;
+    friend bool operator==(const Origin&, const Origin&) = default;
+};
 
-CurlHttpClient::CurlHttpClient() : CurlHttpClient(std::nullopt) {}
-
-CurlHttpClient::CurlHttpClient(std::optional<std::filesystem::path> caFile)
-    : caFile_(std::move(caFile)) {
-    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (initialised != CURLE_OK) {
-        throw HttpError(HttpError::Kind::transport, "libcurl failed to initialise.");
+std::optional<Origin> originOf(const std::string& url) {
+    std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return std::nullopt;
+    Origin origin;
+    for (auto [part, text, flags] :
+         {std::tuple{CURLUPART_SCHEME, &origin.scheme, 0u},
+          std::tuple{CURLUPART_HOST, &origin.host, 0u},
+          std::tuple{CURLUPART_PORT, &origin.port, unsigned(CURLU_DEFAULT_PORT)}}) {
+        char* value = nullptr;
+        if (curl_url_get(handle.get(), part, &value, flags) != CURLUE_OK) return std::nullopt;
+        *text = value;
+        curl_free(value);
     }
+    std::transform(origin.host.begin(), origin.host.end(), origin.host.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return origin;
 }
 
-HttpResponse CurlHttpClient::send(const HttpRequest& request, std::stop_token stop) {
+// One request without following redirects: the response, and where a
+// redirect points (absolute).
+struct Exchange {
+    HttpResponse response;
+    std::optional<std::string> location;
+};
+
+Exchange exchange(const HttpRequest& request, std::stop_token stop,
+                  const std::optional<std::filesystem::path>& caFile) {
     Sink sink;
     sink.limit = request.maxResponseBytes;
-    Transfer transfer(request, appendBody, &sink, caFile_);
+    Transfer transfer(request, appendBody, &sink, caFile);
     const CURLcode result = perform(transfer.easy(), stop, request.idleTimeout);
 
     if (sink.overflowed || result == CURLE_FILESIZE_EXCEEDED) {
@@ -293,7 +322,56 @@ HttpResponse CurlHttpClient::send(const HttpRequest& request, std::stop_token st
     if (result != CURLE_OK) {
         throw HttpError(HttpError::Kind::transport, describe(result, transfer.errorText()));
     }
-    return {responseStatus(transfer.easy()), std::move(sink.body)};
+    Exchange answer{{responseStatus(transfer.easy()), std::move(sink.body)}, std::nullopt};
+    char* location = nullptr;
+    curl_easy_getinfo(transfer.easy(), CURLINFO_REDIRECT_URL, &location);
+    if (location != nullptr) answer.location = location;
+    return answer;
+}
+
+}  // namespace
+
+CurlHttpClient::CurlHttpClient() : CurlHttpClient(std::nullopt) {}
+
+CurlHttpClient::CurlHttpClient(std::optional<std::filesystem::path> caFile)
+    : caFile_(std::move(caFile)) {
+    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (initialised != CURLE_OK) {
+        throw HttpError(HttpError::Kind::transport, "libcurl failed to initialise.");
+    }
+}
+
+HttpResponse CurlHttpClient::send(const HttpRequest& request, std::stop_token stop) {
+    if (!request.followRedirects || !request.redirectsStayOnOrigin)
+        return exchange(request, stop, caFile_).response;
+    // libcurl would carry every header to wherever a redirect points; each
+    // hop is checked here instead.
+    HttpRequest hop = request;
+    hop.followRedirects = false;
+    for (long followed = 0;; ++followed) {
+        Exchange answer = exchange(hop, stop, caFile_);
+        const long status = answer.response.status;
+        if (!isRedirect(status) || !answer.location) return std::move(answer.response);
+        if (followed == maxRedirects) {
+            throw HttpError(HttpError::Kind::transport,
+                            "More than " + std::to_string(maxRedirects) + " redirects.");
+        }
+        const auto here = originOf(hop.url);
+        if (!here || here != originOf(*answer.location)) {
+            throw HttpError(HttpError::Kind::transport,
+                            "The server redirected the request to " + *answer.location +
+                                ", another site than the one its headers are meant for; the "
+                                "redirect was not followed.");
+        }
+        // As browsers and libcurl do: a 303, and a 301 or 302 after a POST,
+        // continue as a GET without the body.
+        if ((status == 303 && hop.method != "HEAD") ||
+            ((status == 301 || status == 302) && hop.method == "POST")) {
+            hop.method = "GET";
+            hop.body.clear();
+        }
+        hop.url = std::move(*answer.location);
+    }
 }
 
 HttpDownloadResponse CurlHttpClient::download(const HttpDownloadRequest& request,

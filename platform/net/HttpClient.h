@@ -31,6 +31,10 @@ struct HttpRequest {
     std::optional<Duration> idleTimeout = std::nullopt;
     // Follows up to 10 redirects, over http and https only.
     bool followRedirects = false;
+    // With followRedirects: only to the same scheme, host and port, for a
+    // request whose headers are meant for that site alone; a redirect
+    // anywhere else fails with HttpError, nothing sent there.
+    bool redirectsStayOnOrigin = false;
     // Replies larger than this fail instead of filling memory.
     std::size_t maxResponseBytes = 32 * 1024 * 1024;
 };

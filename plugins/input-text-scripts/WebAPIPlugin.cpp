@@ -56,6 +56,13 @@ std::string lineBreakProblem(const std::string& name) {
     return "Header “" + name + "” must not contain a line break.";
 }
 
+// The first header whose value the keyring holds.
+const std::string* savedHeader(const WebAPIPlugin::Headers& headers) {
+    for (const auto& [name, value] : headers)
+        if (SecretMarker::isMarker(value)) return &name;
+    return nullptr;
+}
+
 }  // namespace
 
 bool WebAPIPlugin::HeaderNameLess::operator()(const std::string& a, const std::string& b) const {
@@ -127,6 +134,16 @@ PluginResult WebAPIPlugin::execute(const AnyCodableMap& data) {
     request.idleTimeout = platform::seconds(timeout);
     // The wait below ends the request; the client's own limit stays out of its way.
     request.timeout = platform::seconds(timeout + extraWait + 1);
+    // The saved secrets go only where nobody reads them on the way, and
+    // only to the site they were saved for.
+    if (const auto written = headers(data);
+        const std::string* saved = savedHeader(std::get<Headers>(written))) {
+        if (!platform::isPrivateChannel(*platform::parseHttpUrl(request.url)))
+            return PluginResult::failure("HTTP request not sent: header “" + *saved +
+                                         "” holds a saved secret, which is sent only over https "
+                                         "or to this computer.");
+        request.redirectsStayOnOrigin = true;
+    }
     auto checkedHeaders = sentHeaders(data, request.url);
     if (auto* message = std::get_if<std::string>(&checkedHeaders))
         return PluginResult::failure(*message);

@@ -19,8 +19,9 @@ namespace qivra::plugins {
 // carrying the same text. Redirects are followed. The time-out is an idle
 // time: no byte for that long ends the request; the whole wait is the
 // time-out and 5 s more. A header whose value is the marker sends the value
-// saved in the keyring (WebAPIHeaderSecrets). `execute` blocks its thread;
-// any thread.
+// saved in the keyring (WebAPIHeaderSecrets), and only over https or to this
+// computer; such a request follows redirects within its site alone.
+// `execute` blocks its thread; any thread.
 class WebAPIPlugin final : public ActionPlugin {
 public:
     static constexpr const char* className = "WebAPIAction";

@@ -202,6 +202,29 @@ TEST_F(ProductBusTest, RunningAShortcutNeedsTheRunToken) {
     EXPECT_EQ(tokensChecked.size(), 4u) << "an absent token is refused without a keyring read";
 }
 
+// Any process of the user reaches the bus: stopping the engine would switch
+// off every launcher, so it needs the run token as running a shortcut does.
+TEST_F(ProductBusTest, StartingAndStoppingTheEngineNeedTheRunToken) {
+    for (const nlohmann::json& refused :
+         {nlohmann::json::object(), nlohmann::json{{"token", "wrong"}},
+          nlohmann::json{{"token", ""}}}) {
+        const auto stop = call("StopEngine", "a{sv}", refused);
+        EXPECT_FALSE(stop.ok) << refused.dump();
+        EXPECT_EQ(stop.errorName, ProductBus::intentError);
+        EXPECT_EQ(stop.text, ProductBus::tokenMissing);
+        EXPECT_TRUE(*engine->isRunning) << refused.dump();
+    }
+    EXPECT_TRUE(call("StopEngine", "a{sv}", {{"token", "T0KEN"}}).ok);
+    EXPECT_FALSE(*engine->isRunning);
+    EXPECT_EQ(call("StartEngine", "a{sv}", {{"token", "wrong"}}).text, ProductBus::tokenMissing);
+    EXPECT_FALSE(*engine->isRunning);
+    EXPECT_TRUE(call("StartEngine", "a{sv}", {{"token", "T0KEN"}}).ok);
+    EXPECT_TRUE(*engine->isRunning);
+    EXPECT_EQ(call("StopEngine", "", nullptr).errorName, platform::busInvalidArgs);
+    EXPECT_EQ(call("StopEngine", "a{sv}", {{"token", 7}}).errorName, platform::busInvalidArgs);
+    EXPECT_TRUE(*engine->isRunning);
+}
+
 TEST_F(ProductBusTest, WrongArgumentTypesAreInvalidArgs) {
     EXPECT_EQ(call("RunShortcut", "a{sv}", {{"shortcutName", 5}, {"token", "T0KEN"}}).errorName,
               platform::busInvalidArgs);
@@ -238,8 +261,8 @@ TEST(VerbsTest, TheCommandLineNamesOneCall) {
     };
     const std::vector<Case> cases = {
         {{"--status"}, "GetEngineStatus", nullptr},
-        {{"--start"}, "StartEngine", nullptr},
-        {{"--stop"}, "StopEngine", nullptr},
+        {{"--start"}, "StartEngine", {{"token", "T"}}},
+        {{"--stop"}, "StopEngine", {{"token", "T"}}},
         {{"--list-shortcuts"}, "ListShortcuts", nullptr},
         {{"--run", "  Daily Report "},
          "RunShortcut",
@@ -263,6 +286,7 @@ TEST(VerbsTest, TheCommandLineNamesOneCall) {
     }
     EXPECT_EQ(parse({"--run", "x"}, noToken)->call->arguments,
               (nlohmann::json{{"shortcutName", "x"}}));
+    EXPECT_EQ(parse({"--stop"}, noToken)->call->arguments, nlohmann::json::object());
     for (const auto& bad : std::vector<std::vector<std::string>>{{"--run"},
                                                                  {"--run-id", "12a"},
                                                                  {"--open-editor", "--guide"},
@@ -376,7 +400,7 @@ TEST(VerbsTest, FailuresSayWhatToDo) {
     ASSERT_TRUE(copy.requestName(LegacyAppDetector::busName));
     platform::BusReply answer;
     copy.serve(LegacyAppDetector::busPath, ProductBus::intentsInterface,
-               {{"RunShortcut", "a{sv}"}, {"ListShortcuts", ""}},
+               {{"RunShortcut", "a{sv}"}, {"StopEngine", "a{sv}"}, {"ListShortcuts", ""}},
                [&](const std::string&, const nlohmann::json&,
                    platform::SessionBus::Respond respond) { respond(answer); });
     const VerbCall withToken{ProductBus::intentsInterface,
@@ -386,6 +410,8 @@ TEST(VerbsTest, FailuresSayWhatToDo) {
     const VerbCall withoutToken{
         ProductBus::intentsInterface, "RunShortcut", "a{sv}", {{"shortcutName", "x"}}};
     const VerbCall list{ProductBus::intentsInterface, "ListShortcuts", "", nullptr};
+    const VerbCall stop{ProductBus::intentsInterface, "StopEngine", "a{sv}",
+                        nlohmann::json::object()};
     const std::string keyring =
         " Qivra Pro keeps it in your keyring: secret-tool lookup service "
         "com.halvane.qivrapro account urlSchemeRunToken\n";
@@ -403,6 +429,9 @@ TEST(VerbsTest, FailuresSayWhatToDo) {
           Case{refused, withToken,
                std::string(ProductBus::tokenMissing) +
                    " QIVRA_RUN_TOKEN holds another token than the one Qivra Pro keeps." + keyring},
+          Case{refused, stop,
+               std::string(ProductBus::tokenMissing) +
+                   " Set QIVRA_RUN_TOKEN to it; QIVRA_RUN_TOKEN is not set." + keyring},
           Case{platform::BusReply::failure(ProductBus::intentError, "No shortcut named x."),
                withToken, "No shortcut named x.\n"},
           Case{platform::BusReply::failure(platform::busServiceUnknown, "The name has no owner"),

@@ -51,9 +51,9 @@ protected:
                       std::chrono::seconds(10));
         loop.runUntilIdle();
     }
-    // Confirms the preview and waits for the result alert.
-    std::string confirm(EditorViewModel& window) {
-        window.confirmPendingImport();
+    // Confirms the preview, the switch as `turnOn`, and waits for the result alert.
+    std::string confirm(EditorViewModel& window, bool turnOn = false) {
+        window.confirmPendingImport(turnOn);
         loop.runUntil([&] { return window.alerts()->visible(); }, std::chrono::seconds(10));
         return window.alerts()->message().toStdString();
     }
@@ -88,6 +88,34 @@ TEST_F(EditorDataFlowsTest, OneFileIntoAnEmptyStoreIsPreviewedTooAndImportSaves)
     EXPECT_EQ(window.alerts()->title(), "Import Result");
     EXPECT_FALSE(window.showImportPreview());
     EXPECT_EQ(storedStore().shortcuts.size(), 1u);
+}
+
+// A shared file's shortcut on a timer running a shell command runs nothing
+// until the user turns it on: the preview says so and offers the switch.
+TEST_F(EditorDataFlowsTest, ImportedShortcutsArriveSwitchedOffUnlessThePreviewsSwitchIsOn) {
+    DataStore shared = storeWith(1, "CommandShortcut", "Shell");
+    shared.launchers.push_back({shared.nextLauncher(), DateTrigger{}, std::nullopt});
+    shared.shortcuts[0].launchers.push_back({shared.launchers[0].id, true});
+    const fs::path file = bundle("timer.qvex", shared);
+    auto& window = open(storeWith(1, "PauseShortcut", "Kept"));
+    for (const bool turnOn : {false, true}) {
+        choose(window, {file});
+        ASSERT_TRUE(window.showImportPreview());
+        const auto shown = preview(window);
+        EXPECT_EQ(shown["note"], "The imported shortcuts are added switched off.");
+        EXPECT_EQ(shown["offersTurningOn"], true);
+        confirm(window, turnOn);
+        window.alerts()->answer(0);
+        const auto& imported = engine->dataStore->shortcuts.back();
+        EXPECT_EQ(imported.name, "Shell 0");
+        EXPECT_EQ(imported.isActive, turnOn);
+        EXPECT_EQ(storedStore().shortcuts.back().isActive, turnOn);
+        EXPECT_TRUE(engine->dataStore->shortcuts.front().isActive) << "the user's own stays on";
+    }
+    // Nothing to switch on: neither note nor switch.
+    choose(window, {bundle("empty.qvex", DataStore{})});
+    EXPECT_FALSE(preview(window).contains("offersTurningOn"));
+    EXPECT_FALSE(preview(window).contains("note"));
 }
 
 TEST_F(EditorDataFlowsTest, SeveralFilesShowOnePreviewAndImportTheReadableOnes) {

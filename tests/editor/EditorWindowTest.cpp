@@ -731,7 +731,6 @@ TEST(EditorSidebarRows, TheOnlyContextDeletedSelectsTheEntryAfterOrAllItems) {
 TEST(AppVersion, TheLabelCarriesTheBuildOnlyWhenThereIsOne) {
     EXPECT_EQ(versionLabel("1.2.3", ""), "v. 1.2.3");
     EXPECT_EQ(versionLabel("1.2.3", "45"), "v. 1.2.3 (45)");
-    EXPECT_EQ(versionLabel("", ""), "v. 3.0.0");
     EXPECT_EQ(appVersionLabel().rfind("v. " QIVRA_TEST_PROJECT_VERSION, 0), 0u);
 }
 

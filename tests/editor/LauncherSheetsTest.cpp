@@ -592,7 +592,7 @@ TEST_F(LauncherSheetsTest, TheEditSheetSummarisesOtherKindsAndHandsThemBack) {
     };
     const std::vector<Case> cases{
         {USBTrigger{}, "USB Device", "Type: button\nProduct: Unknown",
-         "USB device triggers are not yet supported in Qivra Pro 2.0."},
+         "USB device triggers are not yet supported in Qivra Pro " QIVRA_TEST_PROJECT_VERSION "."},
         {AppTrigger{AppEventType::launch, "/usr/share/applications/org.gnome.gedit.desktop"},
          "Application Event", "Event: launch\nApp: /usr/share/applications/org.gnome.gedit.desktop",
          ""},
@@ -601,7 +601,7 @@ TEST_F(LauncherSheetsTest, TheEditSheetSummarisesOtherKindsAndHandsThemBack) {
         {ContextTriggerMode::specific, "Context Trigger", "Mode: specific", ""},
         {SystemEventType::wake, "System Event", "Event: wake", ""},
         {CalendarTriggerType::toDo, "Calendar Event", "Type: toDo",
-         "Calendar triggers are not yet supported in Qivra Pro 2.0."},
+         "Calendar triggers are not yet supported in Qivra Pro " QIVRA_TEST_PROJECT_VERSION "."},
         {NetworkTriggerType::gained, "Network Event", "Type: gained", ""},
     };
     open(notesStore());

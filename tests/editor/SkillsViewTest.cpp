@@ -216,7 +216,8 @@ TEST_F(SkillsViewTest, AFileIsPreviewedAndStoredOnlyOnInstallThenUninstalled) {
     EXPECT_EQ(preview["contents"].toString().toStdString(),
               "\u201c"
               "Cleanup Kit\u201d contains 1 shortcuts, 1 actions, 1 triggers.");
-    EXPECT_FALSE(preview.contains("note"));
+    EXPECT_EQ(preview["note"], "Its shortcuts are added switched off.");
+    EXPECT_EQ(preview["offersTurningOn"], true);
     const QVariantList powerful = preview["dangerousActions"].toList();
     ASSERT_EQ(powerful.size(), 1);
     EXPECT_EQ(powerful[0].toMap()["name"], "Clean");
@@ -227,10 +228,10 @@ TEST_F(SkillsViewTest, AFileIsPreviewedAndStoredOnlyOnInstallThenUninstalled) {
     EXPECT_TRUE(skillsFolderEmpty());
     EXPECT_EQ(*engine->dataStore, before);
 
-    // Install: stored, saved, listed, and said.
+    // Install: stored switched off, saved, listed, and said.
     model.importFile();
     ASSERT_TRUE(panels.choose(package));
-    model.confirmInstall();
+    model.confirmInstall(false);
     loop.runUntilIdle();
     EXPECT_EQ(takeAlert(),
               std::make_pair(std::string("Import Result"),
@@ -238,6 +239,7 @@ TEST_F(SkillsViewTest, AFileIsPreviewedAndStoredOnlyOnInstallThenUninstalled) {
     EXPECT_TRUE(fs::exists(skillsFolder() / "com.example.cleanup" / "mapping.json"));
     ASSERT_EQ(storedStore().shortcuts.size(), 1u);
     EXPECT_EQ(storedStore().shortcuts[0].name, "Clean up");
+    EXPECT_FALSE(storedStore().shortcuts[0].isActive);
     EXPECT_EQ(model.installedCountText(), "1 skill");
     ASSERT_EQ(model.installed().size(), 1);
     EXPECT_EQ(model.installed()[0].toMap()["shortcuts"], "1 shortcuts");
@@ -267,11 +269,12 @@ TEST_F(SkillsViewTest, ACataloguePackageDownloadsIntoAPreviewAndInstallsSwitched
     ASSERT_TRUE(loop.runUntil([&] { return model.showInstallPreview(); }, platform::seconds(30)));
     EXPECT_EQ(catalogueRow(model, id)["state"], "install");
     EXPECT_EQ(model.installPreview()["note"], "Its shortcuts are added switched off.");
+    EXPECT_EQ(model.installPreview()["offersTurningOn"], false);
     EXPECT_EQ(model.installPreview()["title"], "Install Skill");
     EXPECT_TRUE(skillsFolderEmpty()) << "nothing is stored before Install";
     EXPECT_TRUE(engine->dataStore->shortcuts.empty());
 
-    model.confirmInstall();
+    model.confirmInstall(true);  // a download's stay off all the same
     loop.runUntilIdle();
     EXPECT_FALSE(view->alerts()->visible());
     EXPECT_EQ(catalogueRow(model, id)["state"], "installed");
@@ -456,9 +459,13 @@ TEST_F(SkillsViewTest, TheAreaShowsEachStateAndItsSheets) {
     ASSERT_TRUE(shown("importPreviewTitle"));
     EXPECT_EQ(item("importPreviewTitle")->property("text").toString(), "Install Skill");
     EXPECT_EQ(item("importPreviewImport")->property("text").toString(), "Install");
+    ASSERT_TRUE(shown("importPreviewTurnOn"));
+    EXPECT_EQ(item("importPreviewTurnOn")->property("checked"), false);
     qml.screenshot(window, "skills-file-preview");
+    QMetaObject::invokeMethod(item("importPreviewTurnOn"), "toggle");
     press("importPreviewImport");
     settle();
+    EXPECT_TRUE(engine->dataStore->shortcuts.back().isActive) << "the switch turned it on";
     EXPECT_FALSE(shown("importPreviewTitle"));
     EXPECT_EQ(model.alerts()->message(), "Installed \"Cleanup Kit\" with 1 shortcuts.");
     model.alerts()->answer(0);

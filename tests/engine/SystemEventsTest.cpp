@@ -113,8 +113,10 @@ TEST(TriggerRuntime, NamesTheKindsThatNeverFire) {
         {SystemEventType::sleep, std::nullopt},
         {ContextTriggerMode{}, std::nullopt},
         {NetworkTriggerType::lost, std::nullopt},
-        {USBTrigger{}, "USB device triggers are not yet supported in Qivra Pro 2.0."},
-        {CalendarTriggerType::event, "Calendar triggers are not yet supported in Qivra Pro 2.0."},
+        {USBTrigger{},
+         "USB device triggers are not yet supported in Qivra Pro " QIVRA_TEST_PROJECT_VERSION "."},
+        {CalendarTriggerType::event,
+         "Calendar triggers are not yet supported in Qivra Pro " QIVRA_TEST_PROJECT_VERSION "."},
     };
     for (const auto& [trigger, reason] : cases) {
         EXPECT_EQ(TriggerRuntime::unavailableReason(trigger), reason) << trigger.index();

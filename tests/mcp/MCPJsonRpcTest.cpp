@@ -85,7 +85,7 @@ TEST_F(MCPJsonRpcTest, answersInitializeToolsListAndPingAtOnce) {
                     {"result",
                      {{"protocolVersion", "2024-11-05"},
                       {"capabilities", {{"tools", json::object()}}},
-                      {"serverInfo", {{"name", "QivraProMCP"}, {"version", "1.0.0"}}}}}}));
+                      {"serverInfo", {{"name", "QivraProMCP"}, {"version", QIVRA_VERSION}}}}}}));
     const auto& tools = answers[1]["result"]["tools"];
     ASSERT_EQ(tools.size(), 57u);  // no shortcuts program while the application is away
     EXPECT_EQ(tools[0]["name"], "screenshot");

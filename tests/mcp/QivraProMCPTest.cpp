@@ -212,5 +212,23 @@ TEST_F(QivraProMCPTest, refusesUnknownArgumentsAndAnswersHelpAndVersion) {
     EXPECT_EQ(version.out, "QivraProMCP " QIVRA_VERSION "\n");
 }
 
+// One number, the project's, names the version everywhere: the server's
+// serverInfo and each program's --version.
+TEST_F(QivraProMCPTest, TheServerAndEveryProgramNameTheProjectsVersion) {
+    const auto run = serve(
+        "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\",\"params\":{\"protocolVersion\":"
+        "\"2024-11-05\",\"capabilities\":{},\"clientInfo\":{\"name\":\"t\",\"version\":\"1\"}}}\n");
+    const auto messages = protocolLines(run);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0]["result"]["serverInfo"]["version"], QIVRA_VERSION);
+    for (const auto& [program, name] :
+         {std::pair{QIVRA_APP_PROGRAM, "Qivra Pro"}, std::pair{QIVRA_SHARE_PROGRAM, "qivra-share"},
+          std::pair{QIVRA_MCP_PROGRAM, "QivraProMCP"}}) {
+        const auto version = testing::runProgram(program, {"--version"}, environment(), "");
+        EXPECT_EQ(version.exitStatus, 0) << program;
+        EXPECT_EQ(version.out, std::string(name) + " " QIVRA_VERSION "\n");
+    }
+}
+
 }  // namespace
 }  // namespace qivra::mcp

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "engine/protocol/BridgeToolDefinitions.h"
@@ -140,6 +144,41 @@ TEST(ToolCatalogue, everyActuationToolIsAnnounced) {
     EXPECT_EQ(MCPToolScheduler::actuationToolNames().size(), 27u);
     for (const auto& name : MCPToolScheduler::actuationToolNames())
         EXPECT_TRUE(announced.contains(name)) << name;
+}
+
+// What users read tells them to call only tools tools/list announces: "call
+// `name`", "the `name` tool", a policy file's levels.
+TEST(ToolCatalogue, TheDocumentsNameOnlyToolsTheServerLists) {
+    std::set<std::string> listed;
+    for (const auto& name : names(toolCatalogue()))
+        listed.insert(name);
+    for (const auto& name : names(builtInBridgeToolDefinitions()))
+        listed.insert(name);
+    const std::filesystem::path source = QIVRA_SOURCE_DIR;
+    std::vector<std::filesystem::path> documents = {source / "README.md",
+                                                    source / "coach/resources/MANUAL.md"};
+    for (const auto& entry : std::filesystem::directory_iterator(source / "docs"))
+        if (entry.path().extension() == ".md") documents.push_back(entry.path());
+    const std::regex named(
+        R"re(call `([a-z_]+)`|`([a-z_]+)` tool|"([a-z_]+)": "(?:always|ask|deny)")re");
+    std::size_t found = 0;
+    for (const auto& document : documents) {
+        std::ifstream in(document);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string contents = text.str();
+        ASSERT_FALSE(contents.empty()) << document;
+        for (auto it = std::sregex_iterator(contents.begin(), contents.end(), named);
+             it != std::sregex_iterator(); ++it) {
+            const auto& match = *it;
+            const std::string name = match[1].matched   ? match[1].str()
+                                     : match[2].matched ? match[2].str()
+                                                        : match[3].str();
+            ++found;
+            EXPECT_TRUE(listed.contains(name)) << document.filename() << " names " << name;
+        }
+    }
+    EXPECT_GE(found, 6u);
 }
 
 }  // namespace

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "platform/net/CurlHttpClient.h"
 #include "platform/sim/SimulatedSecretStore.h"
 #include "tests/plugins/WorkerRun.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/LoopbackHttpsServer.h"
 #include "tests/support/LoopbackSite.h"
+#include "tests/support/TempFolder.h"
 
 namespace qivra::plugins {
 namespace {
@@ -157,6 +161,74 @@ TEST_F(WebAPIPluginTest, RedirectsAreFollowedAndATransportErrorIsNamed) {
     site.stop();
     EXPECT_TRUE(
         run({{"url", AnyCodable(site.url("/old"))}}).starts_with("failure: HTTP request failed: "));
+}
+
+// An X-Api-Key saved in the keyring, for the command `data`.
+AnyCodableMap withSavedKey(platform::SecretStore& keyring, AnyCodableMap data) {
+    data["headers"] = AnyCodable(R"({"X-Api-Key": "s3cr3t", "Accept": "text/plain"})");
+    EXPECT_TRUE(WebAPIHeaderSecrets(keyring).migrate(data).changed);
+    return data;
+}
+
+TEST_F(WebAPIPluginTest, ASavedSecretIsSentOnlyOverHttpsOrToThisComputer) {
+    platform::SimulatedSecretStore keyring;
+    WebAPIPlugin withKeyring{&http, &keyring};
+    // Every plain-http request for another computer goes through this proxy,
+    // which records what reaches it.
+    ::setenv("http_proxy", server.baseURL().c_str(), 1);
+    server.respond(200, "via proxy", "text/plain");
+    const AnyCodableMap plain{{"url", AnyCodable("http://example.test/items")}};
+    EXPECT_EQ(described(withKeyring.execute(plain)), "HTTP 200\nvia proxy");
+    ASSERT_EQ(server.requests().size(), 1u) << "the route a sent request takes";
+
+    EXPECT_EQ(described(withKeyring.execute(withSavedKey(keyring, plain))),
+              "failure: HTTP request not sent: header “X-Api-Key” holds a saved secret, which is "
+              "sent only over https or to this computer.");
+    ::unsetenv("http_proxy");
+    EXPECT_EQ(server.requests().size(), 1u);
+
+    // To this computer plain http keeps it private.
+    EXPECT_EQ(described(withKeyring.execute(withSavedKey(keyring, request()))),
+              "HTTP 200\nvia proxy");
+    EXPECT_EQ(server.lastHeader("X-Api-Key"), "s3cr3t");
+}
+
+TEST_F(WebAPIPluginTest, ARequestWithASavedSecretFollowsRedirectsOnItsOwnSiteAlone) {
+    testing::TempFolder folder;
+    testing::LoopbackHttpsServer site(folder.path());
+    std::mutex mutex;
+    std::vector<std::string> arrived;  // the key each request to /end carried
+    site.routes().Get("/away", [&](const httplib::Request&, httplib::Response& response) {
+        // The same computer under another name: another site all the same.
+        response.set_redirect("http://localhost:" + std::to_string(server.port()) + "/landing",
+                              302);
+    });
+    site.routes().Post("/here", [](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect("/end", 303);
+    });
+    site.routes().Get("/end", [&](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard lock(mutex);
+        arrived.push_back(request.get_header_value("X-Api-Key"));
+        response.set_content("arrived", "text/plain");
+    });
+    platform::CurlHttpClient trusting(site.certificate());
+    platform::SimulatedSecretStore keyring;
+    WebAPIPlugin withKeyring{&trusting, &keyring};
+
+    const auto away = withSavedKey(keyring, {{"url", AnyCodable(site.base() + "/away")}});
+    EXPECT_EQ(described(withKeyring.execute(away)),
+              "failure: HTTP request failed: The server redirected the request to "
+              "http://localhost:" +
+                  std::to_string(server.port()) +
+                  "/landing, another site than the one its headers are meant for; the redirect "
+                  "was not followed.");
+    EXPECT_TRUE(server.requests().empty()) << "nothing reached the other site";
+
+    const auto here = withSavedKey(
+        keyring, {{"url", AnyCodable(site.base() + "/here")}, {"method", AnyCodable("POST")}});
+    EXPECT_EQ(described(withKeyring.execute(here)), "HTTP 200\narrived");
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(arrived, std::vector<std::string>{"s3cr3t"});
 }
 
 TEST_F(WebAPIPluginTest, TheTimeOutIsAnIdleTimeAndTheWholeWaitFiveSecondsMore) {

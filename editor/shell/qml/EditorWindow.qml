@@ -203,7 +203,7 @@ EditorWindowFrame {
             contentItem: ImportPreviewSheet {
                 preview: window.editor.importPreview
                 onCancelled: window.editor.cancelPendingImport()
-                onConfirmed: window.editor.confirmPendingImport()
+                onConfirmed: turnOn => window.editor.confirmPendingImport(turnOn)
             }
         }
     }

@@ -6,8 +6,9 @@ import QtQuick.Layouts
 // the commands that can run shell commands, scripts or AI requests, and the
 // files that cannot be imported. `preview` is importPreviewData() or
 // skillPreviewData(), which may name the title, the confirming button and a
-// note; the confirming button (the default) and Cancel only signal. Shared
-// by every import; its host gives it 480 by 360.
+// note, and offer the switch that turns the imported shortcuts on (off at
+// first); the confirming button (the default) signals with the switch, and
+// Cancel only signals. Shared by every import; its host gives it 480 by 360.
 ColumnLayout {
     id: sheet
 
@@ -16,12 +17,12 @@ ColumnLayout {
     readonly property var refused: preview.notImportable || []
 
     signal cancelled()
-    signal confirmed()
+    signal confirmed(bool turnOn)
 
     spacing: 16
 
-    Keys.onReturnPressed: sheet.confirmed()
-    Keys.onEnterPressed: sheet.confirmed()
+    Keys.onReturnPressed: sheet.confirmed(turnOnSwitch.checked)
+    Keys.onEnterPressed: sheet.confirmed(turnOnSwitch.checked)
     Keys.onEscapePressed: sheet.cancelled()
 
     Label {
@@ -45,6 +46,13 @@ ColumnLayout {
         text: sheet.preview.note || ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
+    }
+    Switch {
+        id: turnOnSwitch
+        objectName: "importPreviewTurnOn"
+        visible: sheet.preview.offersTurningOn === true
+        text: qsTr("Turn on the imported shortcuts")
+        Accessible.name: text
     }
     RowLayout {
         objectName: "importPreviewSafe"
@@ -132,7 +140,7 @@ ColumnLayout {
             text: sheet.preview.confirmText || qsTr("Import")
             Accessible.name: text
             highlighted: true
-            onClicked: sheet.confirmed()
+            onClicked: sheet.confirmed(turnOnSwitch.checked)
         }
     }
 }

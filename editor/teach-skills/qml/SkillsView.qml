@@ -425,7 +425,7 @@ ScrollView {
         contentItem: ImportPreviewSheet {
             preview: view.skills.installPreview
             onCancelled: view.skills.cancelInstall()
-            onConfirmed: view.skills.confirmInstall()
+            onConfirmed: turnOn => view.skills.confirmInstall(turnOn)
         }
     }
     ModalSheet {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -27,9 +28,13 @@ Json update(std::int64_t id, Json message) {
     return {{"update_id", id}, {"message", std::move(message)}};
 }
 
-Json textMessage(std::int64_t chat, std::int64_t from, const std::string& text) {
+// Sent `age` before the fixture's clock starts.
+Json textMessage(std::int64_t chat, std::int64_t from, const std::string& text,
+                 platform::Duration age = {}) {
+    const auto sent = platform::VirtualTimeLoop::defaultStart() - age;
     return {{"chat", {{"id", chat}}},
             {"from", {{"id", from}, {"first_name", "Alice"}}},
+            {"date", std::chrono::floor<std::chrono::seconds>(sent.time_since_epoch()).count()},
             {"text", text}};
 }
 
@@ -129,6 +134,28 @@ TEST_F(TelegramChannel, AMessageHandledJustBeforeAKillRunsOnce) {
     EXPECT_EQ(kept->find(sentinel), std::string::npos);
 }
 
+// Sent while the computer was off: read 11 minutes later, the command is
+// answered and noted, never run; one 9 minutes old still runs.
+TEST_F(TelegramChannel, ACommandReadMoreThanTenMinutesAfterItWasSentDoesNotRun) {
+    api.respond(200, noUpdates);
+    api.queueResponse(
+        200, updatesBody(Json::array(
+                 {update(7, textMessage(12345, 12345, "!qivra hello", std::chrono::minutes(11))),
+                  update(8, textMessage(12345, 12345, "!qivra hello", std::chrono::minutes(9)))})));
+    ChannelManager& manager = startTelegram();
+    std::vector<std::string> notes;
+    manager.setOnNotRun([&](const std::string& note) { notes.push_back(note); });
+    nextPoll();
+    EXPECT_EQ(fixture.runs().size(), 1u);
+    EXPECT_EQ(notes, std::vector<std::string>{"A command from telegram sender 12345 arrived too "
+                                              "late and was not run: !qivra hello"});
+    std::vector<Json> replies;
+    for (const auto& request : api.requests())
+        if (request.method == "POST") replies.push_back(Json::parse(request.body)["text"]);
+    EXPECT_THAT(replies, ::testing::UnorderedElementsAre(
+                             "This command arrived too late and was not run.", "Running 'Hello'."));
+}
+
 TEST_F(TelegramChannel, ARefusedPollIsSilentAndPollingGoesOn) {
     api.respond(200, noUpdates);
     api.queueResponse(200, R"({"ok":false,"error_code":401,"description":"Unauthorized"})");
@@ -191,25 +218,29 @@ TEST_F(TelegramChannel, StopCancelsAPendingPoll) {
 TEST(TelegramUpdates, SkipsWhatIsNoTextMessageFromAUser) {
     const std::string body = updatesBody(Json::array(
         {update(3, {{"chat", {{"id", 5}}}, {"text", "no sender"}}), Json{{"update_id", "4"}},
-         Json{{"update_id", 5}, {"edited_message", textMessage(5, 5, "x")}}, Json(42)}));
-    const auto updates = telegram::parseUpdates(body, {}, 0);
+         Json{{"update_id", 5}, {"edited_message", textMessage(5, 5, "x")}}, Json(42),
+         update(6, {{"from", {{"id", 5}}}, {"text", "undated"}}),
+         update(7, {{"from", {{"id", 5}}}, {"text", "far future"}, {"date", 1e300}}),
+         update(8, {{"from", {{"id", 5}}}, {"text", "overflows"}, {"date", INT64_MAX}})}));
+    const auto updates = telegram::parseUpdates(body, 0);
     EXPECT_TRUE(updates.messages.empty());
-    EXPECT_EQ(updates.nextOffset, 6);
-    EXPECT_FALSE(telegram::parseUpdates("[]", {}, 0).nextOffset);
-    EXPECT_FALSE(telegram::parseUpdates(R"({"ok":true,"result":{}})", {}, 0).nextOffset);
+    EXPECT_EQ(updates.nextOffset, 9);
+    EXPECT_FALSE(telegram::parseUpdates("[]", 0).nextOffset);
+    EXPECT_FALSE(telegram::parseUpdates(R"({"ok":true,"result":{}})", 0).nextOffset);
 }
 
 TEST(TelegramUpdates, SkipsWhatWasHandedOverBefore) {
     const std::string body =
         updatesBody(Json::array({update(9, textMessage(5, 5, "new")),
                                  update(7, textMessage(5, 5, "old")), update(8, Json::object())}));
-    const auto updates = telegram::parseUpdates(body, {}, 8);
+    const auto updates = telegram::parseUpdates(body, 8);
     ASSERT_EQ(updates.messages.size(), 1u);
     EXPECT_EQ(updates.messages[0].text, "new");
+    EXPECT_EQ(updates.messages[0].timestamp,
+              std::chrono::floor<std::chrono::seconds>(platform::VirtualTimeLoop::defaultStart()));
     EXPECT_EQ(updates.nextOffset, 10);
-    EXPECT_FALSE(
-        telegram::parseUpdates(updatesBody(Json::array({update(7, Json::object())})), {}, 8)
-            .nextOffset);
+    EXPECT_FALSE(telegram::parseUpdates(updatesBody(Json::array({update(7, Json::object())})), 8)
+                     .nextOffset);
 }
 
 // The offset kept on disk: private, per bot, and read back only for that bot.

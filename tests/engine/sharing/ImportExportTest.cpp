@@ -28,7 +28,7 @@ DataStore sampleStore() {
 
 ImportError::Case importFailure(const std::string& bytes, DataStore& store) {
     try {
-        ImportExport::importBundle(bytes, store, march1);
+        ImportExport::importBundle(bytes, store, false, march1);
         ADD_FAILURE() << "the import went ahead";
     } catch (const ImportError& error) {
         return error.which();
@@ -277,9 +277,30 @@ TEST(ImportExportTest, FreshIdentifiersSkipTakenOnesAndRunningOutRefusesWhole) {
     EXPECT_EQ(importFailure(bytes, store), ImportError::Case::notEnoughIdentifiers);
     EXPECT_EQ(store.encodeDocument(), before);
     try {
-        ImportExport::importBundle(bytes, store, march1);
+        ImportExport::importBundle(bytes, store, false, march1);
     } catch (const ImportError& error) {
         EXPECT_STREQ(error.what(), "Not enough free identifiers for this import.");
+    }
+}
+
+// A shared file's login or timer launcher on a shell command would run before
+// the user ever saw it: imported shortcuts are off unless the user turns
+// them on, whatever the file says.
+TEST(ImportExportTest, ImportedShortcutsArriveSwitchedOffUnlessTurnedOn) {
+    DataStore shared;
+    shared.actions = {command(1, "Fetch", "CommandShortcut")};
+    shared.launchers = {{1, DateTrigger{}, std::nullopt}, {2, SystemEventType::boot, std::nullopt}};
+    shared.shortcuts = {shortcut(1, "Every noon", {1}, {1}), shortcut(2, "At start", {1}, {2})};
+    shared.shortcuts[1].isActive = false;
+    const std::string bytes = ImportExport::exportAll(shared, march1);
+    for (const bool turnOn : {false, true}) {
+        DataStore store = sampleStore();
+        ImportExport::importBundle(bytes, store, turnOn, march1);
+        ASSERT_EQ(store.shortcuts.size(), 4u);
+        EXPECT_TRUE(store.shortcuts[0].isActive && store.shortcuts[1].isActive)
+            << "the store's own shortcuts stay as they were";
+        EXPECT_EQ(store.shortcuts[2].isActive, turnOn);
+        EXPECT_EQ(store.shortcuts[3].isActive, turnOn);
     }
 }
 

@@ -109,7 +109,7 @@ TEST_F(SkillManagerTest, InstallNumbersFromEachCounterAndWritesTheFolder) {
     store.nextLauncherID = 20;
     store.nextContextID = 30;
     store.nextShortcutID = 40;
-    const Skill installed = manager().installSkill(packageText(package), store);
+    const Skill installed = manager().installSkill(packageText(package), store, true);
 
     EXPECT_EQ(rawIDs(store.actions), (std::vector<std::uint32_t>{10, 11, 12}));
     EXPECT_EQ(store.actions[0].name, "a");
@@ -164,7 +164,7 @@ TEST_F(SkillManagerTest, ReferencesOutsideThePackageAreDroppedAndTheLaterTwinWin
     Skill package = emptySkill("com.example.refs");
     package.actions = {command(3, "first"), command(3, "second")};
     package.shortcuts = {shortcut(8, "S", {3, 1}, {4}, {4})};
-    manager().installSkill(packageText(package), store);
+    manager().installSkill(packageText(package), store, true);
     const Shortcut& added = store.shortcuts.back();
     ASSERT_EQ(added.actions.size(), 1u);
     EXPECT_EQ(store.action(added.actions[0].actionID)->name, "second");
@@ -172,9 +172,28 @@ TEST_F(SkillManagerTest, ReferencesOutsideThePackageAreDroppedAndTheLaterTwinWin
     EXPECT_TRUE(added.contexts.empty());
 }
 
+// A package file from someone else runs nothing until the user turns its
+// shortcuts on; skill.json keeps them as they were installed.
+TEST_F(SkillManagerTest, AFilesShortcutsAreInstalledSwitchedOffUnlessTurnedOn) {
+    Skill package = emptySkill("com.example.timer");
+    package.actions = {command(1, "Fetch", "CommandShortcut")};
+    package.launchers = {{1, DateTrigger{}, std::nullopt}};
+    package.shortcuts = {shortcut(1, "Every noon", {1}, {1}), shortcut(2, "Off", {1})};
+    package.shortcuts[1].isActive = false;
+    for (const bool turnOn : {false, true}) {
+        DataStore store;
+        const Skill installed = manager().installSkill(packageText(package), store, turnOn);
+        ASSERT_EQ(store.shortcuts.size(), 2u);
+        EXPECT_EQ(store.shortcuts[0].isActive, turnOn);
+        EXPECT_EQ(store.shortcuts[1].isActive, turnOn);
+        EXPECT_EQ(installed.shortcuts, store.shortcuts);
+        manager().uninstallSkill(package.id, store);
+    }
+}
+
 TEST_F(SkillManagerTest, EmptyPackageInstallsAndUninstallsOnlyItsFolder) {
     DataStore store = storeWithSkills();
-    manager().installSkill(packageText(emptySkill("empty")), store);
+    manager().installSkill(packageText(emptySkill("empty")), store, true);
     EXPECT_EQ(store, storeWithSkills());
     EXPECT_TRUE(fs::exists(skills() / "empty" / "skill.json"));
     const auto record = coding::decodeValue<InstalledSkillRecord>(
@@ -191,7 +210,7 @@ TEST_F(SkillManagerTest, UninstallRemovesExactlyTheRecordedRecords) {
     const DataStore original = storeWithSkills();
     DataStore store = original;
     const Skill package = packageWith("com.example.tools", original, {1, 2});
-    manager().installSkill(packageText(package), store);
+    manager().installSkill(packageText(package), store, true);
     ASSERT_EQ(store.shortcuts.size(), 4u);
     DataStore whole = store;
 
@@ -207,7 +226,7 @@ TEST_F(SkillManagerTest, UninstallRemovesExactlyTheRecordedRecords) {
 
     // The user deleted one of the skill's shortcuts and commands meanwhile.
     DataStore edited = original;
-    manager().installSkill(packageText(package), edited);
+    manager().installSkill(packageText(package), edited, true);
     edited.shortcuts.pop_back();
     edited.actions.pop_back();
     manager().uninstallSkill("com.example.tools", edited);
@@ -241,7 +260,7 @@ TEST_F(SkillManagerTest, UnsafeIdentifiersAndBadPackagesChangeNothing) {
         Skill package = emptySkill(id);
         package.actions = {command(1, "x")};
         try {
-            manager().installSkill(packageText(package), store);
+            manager().installSkill(packageText(package), store, true);
             ADD_FAILURE() << id;
         } catch (const SkillError& error) {
             EXPECT_EQ(std::string(error.what()),
@@ -256,7 +275,7 @@ TEST_F(SkillManagerTest, UnsafeIdentifiersAndBadPackagesChangeNothing) {
     Json other = coding::encode(emptySkill("cat"));
     other["category"] = "other";
     for (const std::string& bytes : {std::string("not json"), other.dump(), std::string("[]")})
-        EXPECT_THROW(manager().installSkill(bytes, store), DecodingError);
+        EXPECT_THROW(manager().installSkill(bytes, store, true), DecodingError);
     EXPECT_EQ(store, storeWithSkills());
     EXPECT_TRUE(skillFolderNames().empty());
 }
@@ -265,10 +284,10 @@ TEST_F(SkillManagerTest, ReinstallOverflowAndFolderFailuresChangeNothing) {
     DataStore store = storeWithSkills();
     Skill package = emptySkill("twice");
     package.actions = {command(1, "a"), command(2, "b")};
-    manager().installSkill(packageText(package), store);
+    manager().installSkill(packageText(package), store, true);
     const DataStore once = store;
     try {
-        manager().installSkill(packageText(package), store);
+        manager().installSkill(packageText(package), store, true);
         ADD_FAILURE();
     } catch (const SkillError& error) {
         EXPECT_EQ(std::string(error.what()), "Skill 'twice' is already installed.");
@@ -279,7 +298,7 @@ TEST_F(SkillManagerTest, ReinstallOverflowAndFolderFailuresChangeNothing) {
     store.nextActionID = 0xFFFFFFFEu;
     const DataStore nearEnd = store;
     package.id = "overflow";
-    EXPECT_THROW(manager().installSkill(packageText(package), store), IdentifierExhausted);
+    EXPECT_THROW(manager().installSkill(packageText(package), store, true), IdentifierExhausted);
     EXPECT_EQ(store, nearEnd);
     EXPECT_EQ(skillFolderNames(), std::set<std::string>{"twice"});
 
@@ -288,7 +307,7 @@ TEST_F(SkillManagerTest, ReinstallOverflowAndFolderFailuresChangeNothing) {
     writeText(skills(), "in the way");
     package.id = "blocked";
     store = storeWithSkills();
-    EXPECT_THROW(manager().installSkill(packageText(package), store), SkillError);
+    EXPECT_THROW(manager().installSkill(packageText(package), store, true), SkillError);
     EXPECT_EQ(store, storeWithSkills());
     EXPECT_EQ(fileText(skills()), "in the way");
 }
@@ -298,8 +317,8 @@ TEST_F(SkillManagerTest, ListingShowsReadableSkillsOnlyAndCreatesNothing) {
     EXPECT_FALSE(fs::exists(skills()));
 
     DataStore store = storeWithSkills();
-    manager().installSkill(packageText(emptySkill("one")), store);
-    manager().installSkill(packageText(emptySkill("two")), store);
+    manager().installSkill(packageText(emptySkill("one")), store, true);
+    manager().installSkill(packageText(emptySkill("two")), store, true);
     fs::remove(skills() / "two" / "mapping.json");  // still listed
     writeText(skills() / ".hidden" / "skill.json", packageText(emptySkill("hidden")));
     fs::create_directories(skills() / "empty-folder");
