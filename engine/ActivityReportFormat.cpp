@@ -50,6 +50,9 @@ public:
 
     void read(std::string_view bytes) {
         if (isBlank(bytes)) return;
+        // The parser takes a NUL for the end: what follows one is read by lines.
+        const auto nul = bytes.find('\0');
+        const std::string_view head = bytes.substr(0, nul);
         bool array = false;
         try {
             const auto collect = [&](int depth, Json::parse_event_t event, Json& parsed) {
@@ -64,25 +67,35 @@ public:
                 return true;
             };
             // Every element was taken and dropped: the document is an empty shell.
-            [[maybe_unused]] const Json shell = Json::parse(bytes, collect);
+            [[maybe_unused]] const Json shell = Json::parse(head, collect);
             if (!array) {
                 content_.damaged = true;
                 ++content_.skipped;
             }
+            if (nul != std::string_view::npos) readLines(bytes, nul);
         } catch (const Json::parse_error& error) {
-            content_.damaged = true;
             // Every line from the one the damage is on reads on its own. The
             // parser stops at a character (a line's end when a line was torn)
             // or past the last one.
-            const std::size_t stop = std::clamp<std::size_t>(error.byte, 1, bytes.size() + 1) - 1;
+            const std::size_t stop = std::clamp<std::size_t>(error.byte, 1, head.size() + 1) - 1;
             const std::size_t before =
                 stop == 0 ? std::string_view::npos : bytes.rfind('\n', stop - 1);
-            std::size_t start = before == std::string_view::npos ? 0 : before + 1;
-            while (start < bytes.size()) {
-                const auto end = std::min(bytes.find('\n', start), bytes.size());
-                takeLine(bytes.substr(start, end - start));
-                start = end + 1;
-            }
+            readLines(bytes, before == std::string_view::npos ? 0 : before + 1);
+        } catch (const Json::exception&) {
+            // Damage the parser cannot place (a number out of range): every
+            // line reads on its own.
+            inFileOrder_.clear();
+            content_.skipped = 0;
+            readLines(bytes, 0);
+        }
+    }
+
+    void readLines(std::string_view bytes, std::size_t start) {
+        content_.damaged = true;
+        while (start < bytes.size()) {
+            const auto end = std::min(bytes.find('\n', start), bytes.size());
+            takeLine(bytes.substr(start, end - start));
+            start = end + 1;
         }
     }
 

@@ -48,7 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Appended to as the log appends: only to a whole array in the appended order.
     if (read.damaged || read.newestFirst) return 0;
     const auto point = appendPoint(bytes);
-    if (!point) std::abort();  // a whole array ends in its closing bracket
+    // A whole array ends in its closing bracket; an empty file is rewritten, not appended to.
+    if (!point) {
+        if (bytes.find_first_not_of(" \t\r\n") != std::string_view::npos) std::abort();
+        return 0;
+    }
     LogEntry next{*platform::Uuid::fromString("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"),
                   read.entries.empty() ? platform::TimePoint{} : read.entries.front().date, "Timer",
                   "Ran", false};
