@@ -357,6 +357,14 @@ int runApplication(app::Launch& launch) {
     const auto cloud = platform::makeCloudStorage(backend);
     CloudSyncManager sync(*cloud, paths, loop);
     const auto defaults = platform::makeUserDefaults(backend, paths);
+    defaults->setWriteFailureObserver(
+        [&loop, &alerts = *desktop.alerts](const std::string& failure) {
+            loop.post([&alerts, text = failure + "\n\nThe changed settings are kept and written as "
+                                                 "soon as the file can be written."] {
+                alerts.runModal(
+                    {"Could Not Save Settings", text, {"OK"}, platform::AlertStyle::Warning});
+            });
+        });
     LegacyPlistReader legacyReader(LegacyFolders::of(paths));
     // The remote channels: Telegram and replies over libcurl, the webhook on
     // cpp-httplib; Linux has no Messages application to script.

@@ -152,6 +152,7 @@ QivraAppDelegate::~QivraAppDelegate() {
         engine->onShowActivityReport = nullptr;
         engine->onShortcutExecutionError = nullptr;
         engine->onPersistFailure = nullptr;
+        engine->onActivityLogWriteFailure = nullptr;
     }
 }
 
@@ -178,6 +179,13 @@ void QivraAppDelegate::connectEngine(QVEngine& engine) {
         services_.queue.post([this, text = std::string(error.what())] {
             services_.alerts.runModal(
                 {"Could Not Save Shortcuts", text, {"OK"}, platform::AlertStyle::Warning});
+        });
+    };
+    engine.onActivityLogWriteFailure = [this](const std::string& failure) {
+        services_.queue.post([this, text = failure + "\n\nThe entries are kept and written "
+                                                     "as soon as the file can be written."] {
+            services_.alerts.runModal(
+                {"Could Not Save the Activity Log", text, {"OK"}, platform::AlertStyle::Warning});
         });
     };
 }

@@ -24,8 +24,8 @@ namespace {
 
 constexpr int logEntries = 10000;
 
-std::vector<LogEntry> largeLog() {
-    std::vector<LogEntry> log;
+LogEntries largeLog() {
+    LogEntries log;
     for (int i = 0; i < logEntries; ++i)
         log.push_back({platform::Uuid::random(), platform::TimePoint{},
                        (i % 7 == 0 ? "Mail Sync " : "Backup ") + std::to_string(i),

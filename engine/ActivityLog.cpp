@@ -1,20 +1,19 @@
 #include "engine/ActivityLog.h"
 
+#include <algorithm>
+
 #include "engine/ReportRetention.h"
-#include "models/json/Coding.h"
-#include "platform/files/AtomicFile.h"
 
 namespace qivra {
 
 namespace {
 
-std::optional<platform::TimePoint> oldestDayStart(const std::vector<LogEntry>& entries) {
-    std::optional<platform::TimePoint> oldest;
-    for (const auto& entry : entries) {
-        const auto dayStart = localDayStart(entry.date);
-        if (dayStart && (!oldest || *dayStart < *oldest)) oldest = dayStart;
-    }
-    return oldest;
+std::optional<platform::TimePoint> oldestDate(const LogEntries& entries) {
+    const auto oldest =
+        std::min_element(entries.begin(), entries.end(),
+                         [](const LogEntry& a, const LogEntry& b) { return a.date < b.date; });
+    if (oldest == entries.end()) return std::nullopt;
+    return oldest->date;
 }
 
 }  // namespace
@@ -22,27 +21,31 @@ std::optional<platform::TimePoint> oldestDayStart(const std::vector<LogEntry>& e
 ActivityLog::ActivityLog(Dependencies dependencies, const Signal<>& objectWillChange)
     : dependencies_(std::move(dependencies)),
       entries_(objectWillChange),
-      file_(dependencies_.workers, dependencies_.mainQueue,
-            [folder = dependencies_.folder] { return folder() / fileName; }),
-      self_(std::make_shared<ActivityLog*>(this)) {}
+      self_(std::make_shared<ActivityLog*>(this)),
+      file_({dependencies_.workers, dependencies_.mainQueue, dependencies_.clock,
+             [folder = dependencies_.folder] { return folder() / fileName; }, maxEntries,
+             [weak = std::weak_ptr<ActivityLog*>(self_)](const auto& outcome) {
+                 if (const auto self = weak.lock()) (*self)->written(outcome);
+             }}) {}
 
 void ActivityLog::load() {
-    std::vector<LogEntry> loaded;
-    if (const auto bytes = platform::readWholeFile(fileURL())) {
-        try {
-            loaded = coding::decodeValue<std::vector<LogEntry>>(Json::parse(*bytes));
-        } catch (const std::exception&) {
-            loaded.clear();  // one bad entry empties the log; the file stays as it is
-        }
-    }
-    const std::size_t before = loaded.size();
-    entries_.set(applyReportRetention(std::move(loaded), dependencies_.retentionDays(),
-                                      dependencies_.clock.now()));
-    oldestDayStart_ = oldestDayStart(entries_.value());
-    if (entries_->size() < before)
-        file_.replace(entries_.value());
-    else
-        file_.adopt(entries_.value());
+    const auto threshold =
+        retentionThreshold(dependencies_.retentionDays(), dependencies_.clock.now());
+    file_.load(threshold, [weak = std::weak_ptr<ActivityLog*>(self_)](auto result) {
+        if (const auto self = weak.lock()) (*self)->loaded(std::move(result));
+    });
+}
+
+void ActivityLog::loaded(ActivityReportFile::Loaded result) {
+    // Entries added while the file was read are newer than all it holds.
+    LogEntries merged = std::move(result.entries);
+    const auto& added = entries_.value();
+    for (auto entry = added.rbegin(); entry != added.rend(); ++entry)
+        merged.push_front(*entry);
+    if (merged.size() > maxEntries) merged.resize(maxEntries);
+    oldest_ = oldestDate(merged);
+    unreadable_ = result.skipped;
+    entries_.set(std::move(merged));
 }
 
 void ActivityLog::append(std::string shortcutName, std::string message, bool isError,
@@ -64,47 +67,50 @@ void ActivityLog::append(std::string shortcutName, std::string message, bool isE
 }
 
 void ActivityLog::insert(LogEntry entry, std::function<void()> afterWrite) {
-    const auto dayStart = localDayStart(entry.date);
-    if (dayStart && (!oldestDayStart_ || *dayStart < *oldestDayStart_)) oldestDayStart_ = dayStart;
-    entries_.edit(
-        [&](std::vector<LogEntry>& list) { list.insert(list.begin(), std::move(entry)); });
-    if (auto kept = pruned()) {
-        setPruned(std::move(*kept));
-        file_.replace(entries_.value(), std::move(afterWrite));
-    } else {
-        entries_.edit([](std::vector<LogEntry>&) {});  // the rule's result, assigned as it is
-        file_.prepend(entries_->front(), std::move(afterWrite));
-    }
+    if (!oldest_ || entry.date < *oldest_) oldest_ = entry.date;
+    entries_.edit([&](LogEntries& list) {
+        list.push_front(entry);
+        if (list.size() > maxEntries) list.pop_back();
+    });
+    if (!prune()) entries_.edit([](LogEntries&) {});  // the rule's result, assigned as it is
+    file_.append(entry, std::move(afterWrite));
 }
 
-std::optional<std::vector<LogEntry>> ActivityLog::pruned() const {
-    const int days = dependencies_.retentionDays();
-    const auto now = dependencies_.clock.now();
-    const auto cutoff = retentionCutoff(days, now);
-    // Every entry's day starts at or after the oldest one's: nothing to remove.
-    if (!cutoff || !oldestDayStart_ || *oldestDayStart_ >= *cutoff) return std::nullopt;
-    auto kept = applyReportRetention(entries_.value(), days, now);
-    if (kept.size() == entries_->size()) return std::nullopt;
-    return kept;
-}
-
-void ActivityLog::setPruned(std::vector<LogEntry> kept) {
-    entries_.set(std::move(kept));
-    oldestDayStart_ = oldestDayStart(entries_.value());
+bool ActivityLog::prune() {
+    const auto threshold =
+        retentionThreshold(dependencies_.retentionDays(), dependencies_.clock.now());
+    // Every entry is dated at or after the oldest one: nothing to remove.
+    if (!threshold || !oldest_ || *oldest_ >= *threshold) return false;
+    entries_.edit([&](LogEntries& list) { eraseBefore(list, threshold); });
+    oldest_ = oldestDate(entries_.value());
+    file_.pruneBefore(threshold);
+    return true;
 }
 
 void ActivityLog::applyRetention() {
-    std::weak_ptr<ActivityLog*> weak = self_;
-    auto body = [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        ActivityLog& log = **self;
-        auto kept = log.pruned();
-        if (!kept) return;
-        log.setPruned(std::move(*kept));
-        log.file_.replace(log.entries_.value());
+    auto body = [weak = std::weak_ptr<ActivityLog*>(self_)] {
+        if (const auto self = weak.lock()) (*self)->prune();
     };
     dependencies_.mainQueue.runOnMain(body);
+}
+
+void ActivityLog::written(const ActivityReportFile::Outcome& outcome) {
+    if (outcome.keptAside) keptAside_ = outcome.keptAside;
+    if (!outcome.failure) {
+        lastFailure_.reset();
+        return;
+    }
+    if (outcome.failure != lastFailure_) {
+        lastFailure_ = outcome.failure;
+        if (dependencies_.writeFailed) dependencies_.writeFailed(*outcome.failure);
+    }
+    if (std::exchange(retryQueued_, true)) return;
+    dependencies_.mainQueue.postAfter(retryDelay, [weak = std::weak_ptr<ActivityLog*>(self_)] {
+        if (const auto self = weak.lock()) {
+            (*self)->retryQueued_ = false;
+            (*self)->file_.retry();
+        }
+    });
 }
 
 }  // namespace qivra

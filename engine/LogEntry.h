@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,9 @@ struct LogEntry {
 
     bool operator==(const LogEntry&) const = default;
 };
+
+// The activity log's entries, newest first.
+using LogEntries = std::deque<LogEntry>;
 
 // Dates are written as seconds since 2001-01-01 00:00:00 UTC. Keys in the order id, date,
 // shortcutName, message, isError.

@@ -50,9 +50,14 @@ QVEngine::QVEngine(Dependencies dependencies)
           });
       }),
       d_(dependencies),
-      activityLog_({d_.loop, d_.loop, d_.loop, [&sync = d_.sync] { return sync.activeDirectory(); },
-                    [this] { return retentionDaysFor(dataStore->preferences->daysSaveReport); }},
-                   objectWillChange),
+      activityLog_(
+          {d_.loop, d_.loop, d_.loop, [&sync = d_.sync] { return sync.activeDirectory(); },
+           [this] { return retentionDaysFor(dataStore->preferences->daysSaveReport); },
+           [this](const std::string& failure) {
+               platform::systemLog("[QVEngine] Failed to write the activity log: " + failure);
+               if (onActivityLogWriteFailure) onActivityLogWriteFailure(failure);
+           }},
+          objectWillChange),
       persistence_({d_.sync, d_.legacyReader, d_.loop,
                     [this](DataStore& store) { return migrateSecretsToKeychain(store); }}),
       aiKeys_(d_.secrets),
@@ -63,6 +68,7 @@ QVEngine::QVEngine(Dependencies dependencies)
       pluginRunner_(d_.clipboard, d_.loop),
       lastLocalEditTime_(d_.loop.now()),
       persistTimer_(d_.loop),
+      saveRetryTimer_(d_.loop),
       menuRefreshTimer_(d_.loop),
       snapshot_(std::make_shared<DataStore>()),
       hotkeyMatcher_(hotkeyManager_, d_.loop, d_.debugLog, hotkeyRecording_,
@@ -456,11 +462,21 @@ void QVEngine::save() {
 void QVEngine::finishSave(const SaveOutcome& outcome,
                           const std::function<void(std::exception_ptr)>& done) {
     applySaveOutcome(outcome);
-    if (!outcome.failure) lastFailure_.reset();
+    if (!outcome.failure) {
+        lastFailure_.reset();
+        saveRetryTimer_.cancel();
+    }
     if (done) return done(outcome.failure);
-    if (!outcome.failure) return;
+    reportSaveFailure(outcome.failure);
+}
+
+void QVEngine::reportSaveFailure(std::exception_ptr failure) {
+    if (!failure) return;
+    // The store keeps the change: a later save writes it.
+    saveRetryTimer_.startOneShot(platform::seconds(saveRetryDelaySeconds),
+                                 [this] { saveReportingFailure(); });
     try {
-        std::rethrow_exception(outcome.failure);
+        std::rethrow_exception(failure);
     } catch (const std::exception& error) {
         std::string key = failureKey(error);
         if (key == lastFailure_) return;
@@ -472,6 +488,13 @@ void QVEngine::finishSave(const SaveOutcome& outcome,
 
 void QVEngine::saveThen(std::function<void(std::exception_ptr failure)> done) {
     queueSave(SaveKind::always, std::move(done));
+}
+
+void QVEngine::saveReportingFailureThen(std::function<void(bool saved)> done) {
+    queueSave(SaveKind::always, [this, done = std::move(done)](std::exception_ptr failure) {
+        reportSaveFailure(failure);
+        if (done) done(!failure);
+    });
 }
 
 void QVEngine::saveReportingFailure() {

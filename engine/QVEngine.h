@@ -158,6 +158,8 @@ public:
 
     // The debounce of the autosave and of the menu refresh after menu edits.
     static constexpr double persistDelaySeconds = 0.4;
+    // A save that failed is tried again after this long, until one works.
+    static constexpr double saveRetryDelaySeconds = 30;
     static constexpr double menuRefreshDelaySeconds = 0.3;
     static constexpr const char* resultCodesKey = "qvShortcutResultCodes";
 
@@ -184,7 +186,8 @@ public:
     Published<std::vector<std::string>> recentAppBundleIDs{objectWillChange};
     Published<std::optional<std::string>> pendingCoachPrompt{objectWillChange};
     // `executionLog`: the activity log, newest entry first.
-    Published<std::vector<LogEntry>>& executionLog() { return activityLog_.entries(); }
+    Published<LogEntries>& executionLog() { return activityLog_.entries(); }
+    const ActivityLog& activityLog() const { return activityLog_; }
 
     // The store as of the last change, for readers off the main thread.
     std::shared_ptr<const DataStore> dataStoreSnapshot() const;
@@ -195,6 +198,9 @@ public:
     std::function<void()> onShowActivityReport;
     // Called once for each new save failure.
     std::function<void(const std::exception&)> onPersistFailure;
+    // Called once for each distinct reason the activity log's file could not
+    // be written; its entries are written with the next write that works.
+    std::function<void(const std::string& failure)> onActivityLogWriteFailure;
     std::function<void(const std::vector<EntityID>& menus)> onShowMenus;
     std::function<void(const std::set<EntityID>& contexts)> onMenuContextsChanged;
 
@@ -220,6 +226,11 @@ public:
     // on success) on the main thread, in place of `onPersistFailure`. Main
     // thread.
     void saveThen(std::function<void(std::exception_ptr failure)> done);
+    // Queues a save whose failure is told as the autosave's is (once per
+    // distinct cause, through `onPersistFailure`, and tried again after
+    // `saveRetryDelaySeconds`); `done` hears on the main thread whether it worked,
+    // so that the caller says "done" only once the file holds the change.
+    void saveReportingFailureThen(std::function<void(bool saved)> done);
     bool migrateSecretsToKeychain(DataStore& store);
     // Stores the API key a person typed for a language-model provider,
     // replacing its saved key, and reads it back: false when the keyring
@@ -394,6 +405,8 @@ private:
     bool isOwnApplication(const std::optional<std::string>& bundleID) const;
     void handleMonitoringStatus(MonitoringStatus status);
     void saveReportingFailure();
+    // Tells a save's failure as the autosave does, and queues the retry.
+    void reportSaveFailure(std::exception_ptr failure);
     std::string shortcutName(EntityID id) const;
     template <class F>
     std::function<void()> weakly(F&& body);
@@ -424,6 +437,7 @@ private:
     std::optional<std::string> lastUserFrontBundlePath_;
     platform::TimePoint lastLocalEditTime_;
     platform::Timer persistTimer_;
+    platform::Timer saveRetryTimer_;
     platform::Timer menuRefreshTimer_;
     std::optional<std::string> lastFailure_;  // the autosave's last reported failure key
 

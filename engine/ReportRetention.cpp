@@ -35,23 +35,20 @@ int retentionDaysFor(std::int64_t stored) {
     return static_cast<int>(std::min<std::int64_t>(stored, maxRetentionDays));
 }
 
-std::optional<TimePoint> localDayStart(TimePoint instant) {
-    return shiftedLocal(instant, 0, true);
-}
-
-std::optional<TimePoint> retentionCutoff(int days, TimePoint now) {
+std::optional<TimePoint> retentionThreshold(int days, TimePoint now) {
     if (days < 1) return std::nullopt;
-    return shiftedLocal(now, -days, false);
+    const auto cutoff = shiftedLocal(now, -days, false);
+    if (!cutoff) return std::nullopt;
+    // An entry's day starts at a midnight; it is not before the cutoff
+    // exactly when it is not before the first midnight at or after it.
+    const auto dayStart = shiftedLocal(*cutoff, 0, true);
+    if (!dayStart || *dayStart == *cutoff) return dayStart;
+    return shiftedLocal(*cutoff, 1, true);
 }
 
-std::vector<LogEntry> applyReportRetention(std::vector<LogEntry> entries, int days, TimePoint now) {
-    const auto cutoff = retentionCutoff(days, now);
-    if (!cutoff) return entries;
-    std::erase_if(entries, [&](const LogEntry& entry) {
-        const auto dayStart = localDayStart(entry.date);
-        return dayStart && *dayStart < *cutoff;
-    });
-    return entries;
+std::size_t eraseBefore(LogEntries& entries, std::optional<TimePoint> threshold) {
+    if (!threshold) return 0;
+    return std::erase_if(entries, [&](const LogEntry& entry) { return entry.date < *threshold; });
 }
 
 }  // namespace qivra

@@ -1,5 +1,7 @@
 #include "editor/shell/LogViewModel.h"
 
+#include <algorithm>
+
 #include "editor/shell/TimeOfDay.h"
 #include "platform/text/CaseInsensitive.h"
 
@@ -16,45 +18,93 @@ LogViewModel::~LogViewModel() {
     engine_->executionLog().stream().unsubscribe(subscription_);
 }
 
-const std::vector<LogEntry>& LogViewModel::entries() const {
+const LogEntries& LogViewModel::entries() const {
     return engine_->executionLog().value();
 }
 
 void LogViewModel::logChanged() {
     const auto& log = entries();
-    // The newest entry folded before: the entries in front of it are new,
-    // and those from it on were folded already, in the same order.
-    std::size_t known = log.size();
-    if (!folded_.empty())
-        for (std::size_t i = 0; i < log.size(); ++i)
-            if (log[i].id == folded_.front().id) {
-                known = i;
-                break;
-            }
-    std::vector<Folded> folded;
-    folded.reserve(log.size());
-    for (std::size_t i = 0; i < known; ++i)
-        folded.push_back({log[i].id, platform::foldedCase(log[i].shortcutName),
-                          platform::foldedCase(log[i].message)});
-    for (std::size_t i = known; i < log.size() && i - known < folded_.size(); ++i)
-        folded.push_back(std::move(folded_[i - known]));
-    folded_ = std::move(folded);
-    refilter();
+    const auto fold = [](const LogEntry& entry) {
+        return Folded{entry.id, platform::foldedCase(entry.shortcutName),
+                      platform::foldedCase(entry.message), entry.isError};
+    };
+    // The newest entry folded before: the entries in front of it are new.
+    std::size_t known = 0;
+    while (known < log.size() && !folded_.empty() && log[known].id != folded_.front().id)
+        ++known;
+    const std::size_t kept = std::min(folded_.size(), log.size() - known);
+    const bool aligned =
+        !folded_.empty() && known < log.size() && log[known + kept - 1].id == folded_[kept - 1].id;
+    if (!aligned) {
+        folded_.clear();
+        for (const auto& entry : log)
+            folded_.push_back(fold(entry));
+        return refilter();
+    }
+    // Gone at the back.
+    while (folded_.size() > kept) {
+        if (matches(folded_.back())) --matching_;
+        folded_.pop_back();
+    }
+    // Read from the file at the back, new at the front.
+    for (std::size_t i = known + kept; i < log.size(); ++i) {
+        folded_.push_back(fold(log[i]));
+        if (matches(folded_.back())) ++matching_;
+    }
+    for (std::size_t i = known; i-- > 0;) {
+        folded_.push_front(fold(log[i]));
+        if (matches(folded_.front())) ++matching_;
+    }
+    beginResetModel();
+    fillPage();
+    endResetModel();
+    Q_EMIT changed();
+}
+
+bool LogViewModel::matches(const Folded& entry) const {
+    if (errorsOnly_ && !entry.isError) return false;
+    return foldedSearch_.empty() || entry.name.find(foldedSearch_) != std::string::npos ||
+           entry.message.find(foldedSearch_) != std::string::npos;
 }
 
 void LogViewModel::refilter() {
-    const auto& log = entries();
+    matching_ = 0;
+    for (const auto& entry : folded_)
+        matching_ += matches(entry) ? 1 : 0;
     beginResetModel();
-    shown_.clear();
-    for (std::size_t i = log.size(); i-- > 0;) {
-        if (errorsOnly_ && !log[i].isError) continue;
-        if (!foldedSearch_.empty() && folded_[i].name.find(foldedSearch_) == std::string::npos &&
-            folded_[i].message.find(foldedSearch_) == std::string::npos)
-            continue;
-        shown_.push_back(i);
-    }
+    fillPage();
     endResetModel();
     Q_EMIT changed();
+}
+
+void LogViewModel::fillPage() {
+    const std::size_t limit = pages_ * pageSize;
+    shown_.clear();
+    for (std::size_t i = 0; i < folded_.size() && shown_.size() < limit; ++i)
+        if (matches(folded_[i])) shown_.push_back(i);
+    std::reverse(shown_.begin(), shown_.end());
+}
+
+void LogViewModel::showEarlier() {
+    if (!hasEarlier()) return;
+    ++pages_;
+    beginResetModel();
+    fillPage();
+    endResetModel();
+    Q_EMIT changed();
+}
+
+QString LogViewModel::unreadableText() const {
+    const std::size_t unreadable = engine_->activityLog().unreadableEntries();
+    if (const auto& kept = engine_->activityLog().keptAside())
+        return QStringLiteral("Entries of the activity log that could not be read are in %1.")
+            .arg(QString::fromStdString(kept->string()));
+    if (unreadable == 0) return {};
+    return QStringLiteral("%1 of the activity log could not be read; %2 left in %3.")
+        .arg(unreadable == 1 ? QStringLiteral("1 entry")
+                             : QStringLiteral("%1 entries").arg(unreadable))
+        .arg(unreadable == 1 ? QStringLiteral("it is") : QStringLiteral("they are"))
+        .arg(QString::fromStdString(engine_->activityLog().fileURL().string()));
 }
 
 int LogViewModel::rowCount(const QModelIndex& parent) const {
@@ -99,7 +149,7 @@ void LogViewModel::setShowErrorsOnly(bool on) {
 }
 
 QString LogViewModel::countText() const {
-    return QString::number(shown_.size()) + " entries";
+    return QString::number(matching_) + " entries";
 }
 
 QString LogViewModel::emptyTitle() const {

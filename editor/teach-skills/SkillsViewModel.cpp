@@ -275,10 +275,14 @@ void SkillsViewModel::confirmInstall(bool turnOnShortcuts) {
     }
     if (skill) {
         reloadInstalled();
-        engine_->saveThen([](std::exception_ptr) {});
-        if (!pending.entry)
-            report("Import Result", "Installed \"" + skill->name + "\" with " +
-                                        std::to_string(skill->shortcuts.size()) + " shortcuts.");
+        // Said once the file holds it; a failed save is told by the engine and retried.
+        engine_->saveReportingFailureThen([weak = std::weak_ptr(self_), imported = !pending.entry,
+                                           text = "Installed \"" + skill->name + "\" with " +
+                                                  std::to_string(skill->shortcuts.size()) +
+                                                  " shortcuts."](bool saved) {
+            if (const auto self = weak.lock(); self && saved && imported)
+                (*self)->report("Import Result", text);
+        });
     }
     Q_EMIT changed();
 }
@@ -298,7 +302,7 @@ void SkillsViewModel::uninstall(const QString& id) {
         return;
     }
     reloadInstalled();
-    engine_->saveThen([](std::exception_ptr) {});
+    engine_->saveReportingFailureThen({});
     Q_EMIT changed();
 }
 

@@ -131,15 +131,20 @@ void TeachViewModel::createShortcut() {
             *engine_, alerts_, [&](DataStore& store) { name = recorder_.createShortcut(store); }))
         return;
     if (!name) return;
-    engine_->saveThen([](std::exception_ptr) {});
-    platform::Alert alert;
-    alert.title = "Shortcut Created";
-    alert.text = "\"" + *name + "\" has been added. Use Save & Activate to make it live.";
-    alert.buttons = {"Open Shortcuts", "OK"};
-    alert.cancelButton = 1;
-    alerts_.show(std::move(alert), [this](int button) {
-        if (button == 0) notifications_.post(EditorNotifications::saveAndActivateRequested);
-    });
+    // Said once the file holds it; a failed save is told by the engine and retried.
+    engine_->saveReportingFailureThen(
+        [this, alive = std::weak_ptr<bool>(alive_), name = *name](bool saved) {
+            if (!alive.lock() || !saved) return;
+            platform::Alert alert;
+            alert.title = "Shortcut Created";
+            alert.text = "\"" + name + "\" has been added. Use Save & Activate to make it live.";
+            alert.buttons = {"Open Shortcuts", "OK"};
+            alert.cancelButton = 1;
+            alerts_.show(std::move(alert), [this, alive](int button) {
+                if (button == 0 && alive.lock())
+                    notifications_.post(EditorNotifications::saveAndActivateRequested);
+            });
+        });
 }
 
 void TeachViewModel::grantAccessibility() {

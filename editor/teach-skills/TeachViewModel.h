@@ -110,6 +110,8 @@ private:
     bool trusted_ = false;
     // Ends each subscription to the recorder's and the centre's values.
     std::vector<std::function<void()>> unsubscribe_;
+    // Held weakly by answers that may come after the model is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace qivra::editor

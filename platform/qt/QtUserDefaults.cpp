@@ -21,16 +21,20 @@ QString pathText(const std::filesystem::path& file) {
     return QString::fromStdString(file.string());
 }
 
-}  // namespace
-
-QtUserDefaults::QtUserDefaults(const std::filesystem::path& file) : file_(file) {
-    // QSettings would make a missing folder and file with the umask's modes;
-    // it keeps the mode of a file it replaces, so a new one is made private
-    // first. A failure here is left to the write, which logs it.
+// QSettings would make a missing folder and file with the umask's modes; it
+// keeps the mode of a file it replaces, so a new one is made private first.
+// A failure here is left to the write, which tells it.
+void makePrivateFile(const std::filesystem::path& file) {
     createPrivateFolders(file.parent_path());
     const int made =
         ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (made >= 0) ::close(made);
+}
+
+}  // namespace
+
+QtUserDefaults::QtUserDefaults(const std::filesystem::path& file) : file_(file) {
+    makePrivateFile(file);
     const QSettings settings(pathText(file), QSettings::IniFormat);
     for (const QString& key : settings.allKeys())
         values_.emplace(key.toStdString(), settings.value(key).toString().toStdString());
@@ -67,6 +71,7 @@ void QtUserDefaults::queue(std::string key, std::optional<std::string> text) {
     {
         std::lock_guard lock(pendingMutex_);
         pending_.insert_or_assign(std::move(key), std::move(text));
+        ++changesQueued_;
     }
     pendingChanged_.notify_one();
 }
@@ -77,14 +82,23 @@ void QtUserDefaults::writeChanges(std::stop_token stop) {
         // A stop still writes what is pending.
         pendingChanged_.wait(lock, stop, [this] { return !pending_.empty(); });
         if (pending_.empty()) return;
-        const Changes changes = std::exchange(pending_, {});
+        Changes changes = std::exchange(pending_, {});
         lock.unlock();
-        write(changes);
+        const auto failure = write(changes);
+        writeFinished(failure);
         lock.lock();
+        if (!failure) continue;
+        // Kept for the next write; a change made meanwhile is newer.
+        pending_.merge(changes);
+        if (stop.stop_requested()) return;
+        const auto seen = changesQueued_;
+        pendingChanged_.wait_for(lock, stop, retryDelay,
+                                 [this, seen] { return changesQueued_ != seen; });
     }
 }
 
-void QtUserDefaults::write(const Changes& changes) const {
+std::optional<std::string> QtUserDefaults::write(const Changes& changes) const {
+    makePrivateFile(file_);
     // Made and dropped on this thread, so it never shares a thread with
     // another QSettings of the file.
     QSettings settings(pathText(file_), QSettings::IniFormat);
@@ -95,10 +109,13 @@ void QtUserDefaults::write(const Changes& changes) const {
             settings.remove(toQString(key));
     }
     settings.sync();
-    if (settings.status() != QSettings::NoError)
-        systemLog("[Settings] Could not write " + file_.string() +
-                  (settings.status() == QSettings::AccessError ? ": no access"
-                                                               : ": the file does not read"));
+    if (settings.status() == QSettings::NoError) return std::nullopt;
+    std::string failure =
+        "Could not write the settings file " + file_.string() +
+        (settings.status() == QSettings::AccessError ? ": no access."
+                                                     : ": the file does not read.");
+    systemLog("[Settings] " + failure);
+    return failure;
 }
 
 std::unique_ptr<UserDefaults> makeUserDefaults(Backend backend, const AppPaths& paths) {

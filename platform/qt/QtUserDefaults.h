@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,9 +24,13 @@ namespace qivra::platform {
 // change made since the last one (a burst of changes costs one write, and
 // the caller never waits for the disk). The folder is made 0700 and a new
 // file 0600 before anything is written; an existing file keeps its mode.
-// The destructor writes what is still pending. Any thread.
+// A write that fails is told (writeFinished) and its changes stay pending,
+// tried again with the next change or after `retryDelay`. The destructor
+// writes what is still pending. Any thread.
 class QtUserDefaults final : public UserDefaults {
 public:
+    static constexpr std::chrono::seconds retryDelay{30};
+
     explicit QtUserDefaults(const std::filesystem::path& file);
     ~QtUserDefaults() override;
 
@@ -42,7 +48,8 @@ private:
 
     void queue(std::string key, std::optional<std::string> text);
     void writeChanges(std::stop_token stop);
-    void write(const Changes& changes) const;
+    // Nothing when the file holds the changes, else why not.
+    std::optional<std::string> write(const Changes& changes) const;
 
     const std::filesystem::path file_;
     // The values as this process last set them (guarded by the base's lock).
@@ -50,7 +57,8 @@ private:
     std::mutex pendingMutex_;
     std::condition_variable_any pendingChanged_;
     Changes pending_;
-    std::jthread writer_;  // last: it stops and writes before the rest goes
+    std::uint64_t changesQueued_ = 0;  // counts queue() calls, so a retry waits for a new one
+    std::jthread writer_;              // last: it stops and writes before the rest goes
 };
 
 // The user defaults of `backend`: in memory for the simulated platform,

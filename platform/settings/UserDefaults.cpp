@@ -50,6 +50,23 @@ void UserDefaults::notifyKeyChanged(std::string_view key) {
         if (observers_.contains(token)) observer(name);
 }
 
+void UserDefaults::setWriteFailureObserver(WriteFailureObserver observer) {
+    std::lock_guard lock(failureMutex_);
+    failureObserver_ = std::move(observer);
+}
+
+void UserDefaults::writeFinished(const std::optional<std::string>& failure) {
+    WriteFailureObserver observer;
+    {
+        std::lock_guard lock(failureMutex_);
+        if (failure == lastFailure_) return;
+        lastFailure_ = failure;
+        if (!failure) return;
+        observer = failureObserver_;
+    }
+    if (observer) observer(*failure);
+}
+
 void UserDefaults::registerDefaults(const std::map<std::string, nlohmann::json>& defaults) {
     std::lock_guard lock(mutex_);
     for (const auto& [key, value] : defaults)

@@ -34,6 +34,12 @@ public:
     // Registered defaults live in memory only and never reach the store.
     void registerDefaults(const std::map<std::string, nlohmann::json>& defaults);
 
+    // Told, on the writing thread, once for each distinct reason the store
+    // could not be written (again after a write works). The changes stay in
+    // memory and go with the next write that works.
+    using WriteFailureObserver = std::function<void(const std::string& failure)>;
+    void setWriteFailureObserver(WriteFailureObserver observer);
+
     KeyObserverToken addKeyObserver(KeyObserver observer);
     // After it returns the observer is never called again.
     void removeKeyObserver(KeyObserverToken token);
@@ -51,9 +57,15 @@ protected:
     virtual std::optional<nlohmann::json> storedValue(std::string_view key) const = 0;
     virtual void storeValue(std::string_view key, const nlohmann::json& value) = 0;
     virtual void removeValue(std::string_view key) = 0;
+    // A backend that writes tells each write's outcome: nothing when it worked.
+    void writeFinished(const std::optional<std::string>& failure);
 
 private:
     void notifyKeyChanged(std::string_view key);
+
+    std::mutex failureMutex_;
+    WriteFailureObserver failureObserver_;
+    std::optional<std::string> lastFailure_;
 
     mutable std::mutex mutex_;
     std::map<std::string, nlohmann::json, std::less<>> registered_;

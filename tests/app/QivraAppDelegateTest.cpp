@@ -295,19 +295,23 @@ TEST_F(QivraAppDelegateTest, WithoutATrayHostTheEditorOpensOnceAndTheLogSaysWhy)
     EXPECT_EQ(statusBar.items.size(), 1u);
 }
 
-TEST_F(QivraAppDelegateTest, FailedRunsAndSavesShowOneWarningEachOnALaterTurn) {
+TEST_F(QivraAppDelegateTest, FailedRunsSavesAndLogWritesShowOneWarningEachOnALaterTurn) {
     engine->onShortcutExecutionError(EntityID(1), "daily report", "The step failed.");
     EXPECT_TRUE(alerts.shown().empty()) << "never inside the engine's call";
     engine->onPersistFailure(std::runtime_error("Disk full"));
+    engine->onActivityLogWriteFailure("No space left on device");
     loop.runUntilIdle();
     const auto shown = alerts.shown();
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].title, "Shortcut \u201Cdaily report\u201D Failed");
     EXPECT_EQ(shown[0].text, "The step failed.");
     EXPECT_EQ(shown[0].style, platform::AlertStyle::Warning);
     EXPECT_EQ(shown[1].title, "Could Not Save Shortcuts");
     EXPECT_EQ(shown[1].text, "Disk full");
     EXPECT_EQ(shown[1].buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(shown[2].title, "Could Not Save the Activity Log");
+    EXPECT_EQ(shown[2].text.rfind("No space left on device\n\nThe entries are kept", 0), 0u)
+        << shown[2].text;
 }
 
 }  // namespace

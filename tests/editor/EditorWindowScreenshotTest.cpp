@@ -488,6 +488,26 @@ TEST_F(EditorWindowScreenshotTest, ImportPreviewLegacyReportAndTheLogPane) {
     testing::QmlWindows::screenshot(window, "editor-log-no-matches");
     model.logView()->setSearchText("");
 
+    // More than a page: the newest page, with the button for the one before at its top.
+    auto longLog = engine->executionLog().value();
+    for (int i = 0; i < 600; ++i)
+        longLog.push_back({platform::Uuid::random(), loop.now(), "Backup",
+                           "Copied part " + std::to_string(i) + ".", false});
+    engine->executionLog().set(longLog);
+    settle();
+    EXPECT_EQ(item("logList")->property("count").toInt(), 500);
+    EXPECT_EQ(item("logCount")->property("text").toString(), "603 entries");
+    QMetaObject::invokeMethod(item("logList"), "positionViewAtBeginning");
+    settle();
+    ASSERT_NE(item("logShowEarlier"), nullptr);
+    EXPECT_TRUE(item("logShowEarlier")->isVisible());
+    testing::QmlWindows::screenshot(window, "editor-log-earlier");
+    engine->executionLog().set({});
+    engine->appendLog("Open Mail", "Launched Evolution.", false, false);
+    engine->appendLog("Tidy Downloads", "Moved 12 files to the trash.", false, false);
+    engine->appendLog("Mail Sync", "The server did not answer within 20 seconds.", true, false);
+    settle();
+
     engine->pendingCoachPrompt.set(
         "My shortcut \"Mail Sync\" failed with this error: The server did not answer within 20 "
         "seconds.. How can I fix it?");

@@ -97,6 +97,49 @@ TEST_F(LogViewModelTest, EntriesThatLeaveTheLogLeaveTheList) {
     EXPECT_EQ(log.data(log.index(2), LogViewModel::MessageRole).toString(), "MAIL");
 }
 
+TEST_F(LogViewModelTest, ShowsTheNewestPageAndEarlierPagesOnRequest) {
+    auto& log = emptyLog();
+    const auto entry = [](const std::string& name, const std::string& message) {
+        return LogEntry{platform::Uuid::random(), platform::TimePoint{}, name, message, false};
+    };
+    LogEntries entries;
+    for (int i = 0; i < 1'200; ++i)
+        entries.push_front(entry("Run " + std::to_string(i), i % 2 ? "odd" : "even"));
+    engine->executionLog().set(entries);
+    EXPECT_EQ(log.rowCount(), 500);
+    EXPECT_TRUE(log.hasEarlier());
+    EXPECT_EQ(log.countText(), "1200 entries") << "the count is the whole log's";
+    EXPECT_EQ(shown(log).front(), "Run 700");
+    EXPECT_EQ(shown(log).back(), "Run 1199");
+
+    add("Newest", "even");
+    EXPECT_EQ(log.rowCount(), 500);
+    EXPECT_EQ(shown(log).front(), "Run 701");
+    EXPECT_EQ(shown(log).back(), "Newest");
+    EXPECT_EQ(log.countText(), "1201 entries");
+
+    log.showEarlier();
+    EXPECT_EQ(log.rowCount(), 1000);
+    EXPECT_EQ(shown(log).front(), "Run 201");
+
+    log.setSearchText("odd");
+    EXPECT_EQ(log.rowCount(), 600);
+    EXPECT_FALSE(log.hasEarlier());
+    EXPECT_EQ(shown(log).front(), "Run 1");
+
+    // Entries read from the file after the pane opened join at the back;
+    // those that leave the log go from the back.
+    auto grown = engine->executionLog().value();
+    grown.push_back(entry("Oldest", "odd"));
+    engine->executionLog().set(grown);
+    EXPECT_EQ(log.countText(), "601 entries");
+    EXPECT_EQ(shown(log).front(), "Oldest");
+    grown.erase(grown.end() - 3, grown.end());  // Oldest, Run 0, Run 1
+    engine->executionLog().set(grown);
+    EXPECT_EQ(log.countText(), "599 entries");
+    EXPECT_EQ(shown(log).front(), "Run 3");
+}
+
 TEST_F(LogViewModelTest, TheWindowMakesANewListEachTimeTheLogIsShown) {
     auto& window = open();
     EXPECT_EQ(window.logView(), nullptr);

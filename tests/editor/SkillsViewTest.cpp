@@ -259,6 +259,45 @@ TEST_F(SkillsViewTest, AFileIsPreviewedAndStoredOnlyOnInstallThenUninstalled) {
                              std::string("Skill 'com.example.cleanup' is not installed.")));
 }
 
+TEST_F(SkillsViewTest, AnInstallWhoseSaveFailsIsToldOnceNotSaidDoneAndSavedWhenWritesWork) {
+    auto& model = area(DataStore{});
+    int told = 0;
+    engine->onPersistFailure = [&](const std::exception&) { ++told; };
+    const fs::path package = root / "cleanup.qvskill";
+    platform::writeFileAtomically(package, cleanupPackage());
+    // A folder where the data file belongs: every save fails alike.
+    const auto file = root / "data" / "Qivra2" / "DataStore.json";
+    const auto block = [&] {
+        fs::remove(file);
+        fs::create_directories(file / "blocker");
+    };
+    const auto retryWhenWritable = [&] {
+        fs::remove_all(file);
+        loop.advanceBy(platform::seconds(QVEngine::saveRetryDelaySeconds));
+    };
+
+    block();
+    model.importFile();
+    ASSERT_TRUE(panels.choose(package));
+    model.confirmInstall();
+    loop.runUntilIdle();
+    EXPECT_EQ(takeAlert(), (std::pair<std::string, std::string>{}))
+        << "\"Installed\" is said only once the file holds it";
+    EXPECT_EQ(told, 1);
+    retryWhenWritable();
+    ASSERT_TRUE(fs::is_regular_file(file));
+    ASSERT_EQ(storedStore().shortcuts.size(), 1u);
+
+    block();
+    model.uninstall("com.example.cleanup");
+    loop.runUntilIdle();
+    EXPECT_EQ(told, 2) << "a failure after a save that worked is told again";
+    retryWhenWritable();
+    ASSERT_TRUE(fs::is_regular_file(file));
+    EXPECT_TRUE(storedStore().shortcuts.empty());
+    EXPECT_EQ(told, 2);
+}
+
 TEST_F(SkillsViewTest, ACataloguePackageDownloadsIntoAPreviewAndInstallsSwitchedOff) {
     auto& model = area();
     model.refresh();

@@ -73,6 +73,34 @@ TEST_F(TeachViewTest, CreateAddsTheShortcutInOneSaveAndOffersSaveAndActivate) {
     EXPECT_EQ(saveAndActivate->size(), 1u);
 }
 
+TEST_F(TeachViewTest, ACreateWhoseSaveFailsIsToldOnceNotSaidDoneAndSavedWhenWritesWork) {
+    DataStore store;
+    store.nextActionID = 10;
+    store.nextShortcutID = 4;
+    auto& model = *open(store).teach();
+    int told = 0;
+    engine->onPersistFailure = [&](const std::exception&) { ++told; };
+    recordAndAnalyze(model);
+    ASSERT_EQ(model.analysisPhase(), "complete") << model.errorMessage().toStdString();
+    // A folder where the data file belongs: every save fails alike.
+    const auto file = root / "data" / "Qivra2" / "DataStore.json";
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "blocker");
+
+    for (int i = 0; i < 2; ++i) {
+        model.createShortcut();
+        loop.runUntilIdle();
+        EXPECT_FALSE(view->alerts()->visible()) << "not said created while not on disk";
+    }
+    EXPECT_EQ(told, 1) << "one cause, told once";
+    EXPECT_EQ(engine->dataStore->shortcuts.size(), 2u) << "kept for the next save";
+
+    std::filesystem::remove_all(file);
+    loop.advanceBy(platform::seconds(QVEngine::saveRetryDelaySeconds));
+    EXPECT_EQ(storedStore().shortcuts.size(), 2u);
+    EXPECT_EQ(told, 1);
+}
+
 TEST_F(TeachViewTest, AFullCounterChangesNothingAndSaysWhy) {
     DataStore store;
     store.nextShortcutID = 4294967295u;

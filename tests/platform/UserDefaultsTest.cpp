@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -94,6 +97,45 @@ TEST(UserDefaultsTest, QSettingsKeepTypesAcrossARestart) {
     EXPECT_EQ(reopened.value("count"), nlohmann::json(7));
     EXPECT_EQ(reopened.value("name"), nlohmann::json("true")) << "text stays text";
     EXPECT_EQ(reopened.value("gone"), std::nullopt);
+}
+
+// A settings file that cannot be written is told once, and the changes are
+// written with the first write that works.
+TEST(UserDefaultsTest, AFailedWriteIsToldOnceAndItsChangesAreWrittenLater) {
+    TempFolder folder;
+    // A file where the settings folder belongs: every write fails, even for root.
+    const auto blocker = folder / "config";
+    std::ofstream(blocker) << "in the way";
+    const auto file = blocker / "QivraPro.conf";
+    std::mutex mutex;
+    std::condition_variable told;
+    std::vector<std::string> failures;
+    const auto waitFor = [&](const std::function<bool()>& done) {
+        std::unique_lock lock(mutex);
+        return told.wait_for(lock, std::chrono::seconds(20), done);
+    };
+    {
+        QtUserDefaults defaults(file);
+        defaults.setWriteFailureObserver([&](const std::string& failure) {
+            std::lock_guard lock(mutex);
+            failures.push_back(failure);
+            told.notify_all();
+        });
+        defaults.setValue("first", 1);
+        ASSERT_TRUE(waitFor([&] { return !failures.empty(); }));
+        EXPECT_NE(failures.front().find(file.string()), std::string::npos) << failures.front();
+        defaults.setValue("second", 2);
+        EXPECT_EQ(defaults.integerValue("second"), 2) << "the process keeps the change";
+
+        std::filesystem::remove(blocker);
+        defaults.setValue("third", 3);
+    }  // writes what is pending
+    const QtUserDefaults reopened(file);
+    EXPECT_EQ(reopened.integerValue("first"), 1);
+    EXPECT_EQ(reopened.integerValue("second"), 2);
+    EXPECT_EQ(reopened.integerValue("third"), 3);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(failures.size(), 1u) << "one cause, told once";
 }
 
 // Under the usual umask the settings are still the user's alone: the folder

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // The activity log over a LogViewModel (`log`): a search field, the
-// errors-only switch and the count above the entries, oldest first.
+// errors-only switch and the count above the entries, oldest first, the
+// newest page of them with a button for the page before.
 ColumnLayout {
     id: view
 
@@ -53,6 +54,17 @@ ColumnLayout {
         implicitHeight: 1
         color: view.palette.mid
     }
+    Label {
+        objectName: "logUnreadable"
+        Layout.fillWidth: true
+        Layout.margins: 8
+        visible: text !== ""
+        text: view.log ? view.log.unreadableText : ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: 11
+        color: "#c01c28"
+    }
     Item {
         Layout.fillWidth: true
         Layout.fillHeight: true
@@ -74,6 +86,15 @@ ColumnLayout {
             clip: true
             model: view.log
             ScrollBar.vertical: ScrollBar {}
+            header: Button {
+                objectName: "logShowEarlier"
+                visible: view.log !== null && view.log.hasEarlier
+                height: visible ? implicitHeight : 0
+                x: (list.width - width) / 2
+                text: qsTr("Show Earlier Entries")
+                Accessible.onPressAction: clicked()
+                onClicked: view.log.showEarlier()
+            }
             // The newest entry is the last row: start there.
             onCountChanged: positionViewAtEnd()
             delegate: Rectangle {
