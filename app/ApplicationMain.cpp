@@ -731,7 +731,8 @@ int runApplication(app::Launch& launch) {
                         agentTrace, *desktop.clipboard, notifications, filePanels});
                     dependencies.speech.emplace(
                         editor::PreferencesViewModel::Dependencies::SpeechPanes{
-                            speechManager, audioDevices, *secrets, desktop.settings.get(), &loop});
+                            speechManager, audioDevices, *secrets, desktop.settings.get(), &loop,
+                            &whisperManager});
                     return std::make_unique<editor::PreferencesViewModel>(std::move(dependencies));
                 },
                 &checkForUpdates,

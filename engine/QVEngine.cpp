@@ -317,6 +317,11 @@ void QVEngine::installExecutorCallbacks() {
             engine->appendLog(engine->shortcutName(id), text, false, true);
     };
     runs.onInputRunStarting = [&workspace = d_.workspace] { workspace.prepareOwnWindowInFront(); };
+    runs.onRunRefused = [weak](const Shortcut& shortcut) {
+        if (auto engine = weak.lock())
+            engine->appendLog(shortcut.name, ShortcutExecutor::refusalMessage(shortcut.name), true,
+                              false);
+    };
     runs.onShortcutWillRun = [weak](const Shortcut& shortcut) {
         if (auto engine = weak.lock())
             engine->d_.loop.runOnMain(

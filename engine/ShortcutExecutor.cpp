@@ -95,7 +95,12 @@ ShortcutExecutor::ShortcutExecutor(PluginRunner& runner, platform::EventLoop& lo
       clipboard_(clipboard),
       alerts_(alerts),
       log_(log),
-      inputLane_(loop) {}
+      inputLane_(loop),
+      pool_(loop, maxRunningRuns) {}
+
+std::string ShortcutExecutor::refusalMessage(const std::string& shortcutName) {
+    return shortcutName + " was fired too often and was not run";
+}
 
 ExecutionState ShortcutExecutor::state() const {
     std::lock_guard lock(mutex_);
@@ -119,6 +124,18 @@ void ShortcutExecutor::execute(Shortcut shortcut, const RecordTable<Action>& sto
                                Completion completion) {
     auto run = std::make_shared<Run>();
     run->shortcutID = shortcut.id;
+    bool othersLive = false;
+    {
+        // Runs leave the list on the main thread after they end, so it never
+        // counts fewer than the pool holds: room here is room there.
+        std::lock_guard lock(mutex_);
+        othersLive = !runs_.empty();
+        if (runs_.size() < maxRunningRuns + maxWaitingRuns)
+            runs_.push_back(run);
+        else
+            run.reset();
+    }
+    if (!run) return refuse(shortcut, std::move(completion));
     Commands commands(shortcut, store);
     // In line now, so that runs started together post in start order.
     if (std::ranges::any_of(shortcut.actions, [&](const ActionReference& reference) {
@@ -128,20 +145,14 @@ void ShortcutExecutor::execute(Shortcut shortcut, const RecordTable<Action>& sto
         run->laneTicket = inputLane_.join();
         if (onInputRunStarting) onInputRunStarting();
     }
-    bool othersLive = false;
-    {
-        std::lock_guard lock(mutex_);
-        othersLive = !runs_.empty();
-        runs_.push_back(run);
-    }
     // The earlier run goes on beside this one, with its own stop flag.
     if (othersLive)
-        log_.write("executor: WARNING — still running, forcing reset to execute '" + shortcut.name +
-                   "'");
+        log_.write("executor: WARNING — still running, starting another run of '" + shortcut.name +
+                   "' beside it");
     setState(ExecutionState::running(shortcut.id, 0));
     if (onShortcutWillRun) onShortcutWillRun(shortcut);
 
-    loop_.async([weak = weak_from_this(), run, shortcut = std::move(shortcut),
+    pool_.async([weak = weak_from_this(), run, shortcut = std::move(shortcut),
                  commands = std::move(commands), completion = std::move(completion)]() mutable {
         auto self = weak.lock();
         if (!self) return;
@@ -152,6 +163,16 @@ void ShortcutExecutor::execute(Shortcut shortcut, const RecordTable<Action>& sto
             if (completion) completion(outcome);
         });
     });
+}
+
+void ShortcutExecutor::refuse(const Shortcut& shortcut, Completion completion) {
+    log_.write("executor: " + std::to_string(maxRunningRuns + maxWaitingRuns) +
+               " runs under way or waiting — '" + shortcut.name + "' not run");
+    if (onRunRefused) onRunRefused(shortcut);
+    if (completion)
+        loop_.post([completion = std::move(completion), text = refusalMessage(shortcut.name)] {
+            completion({"", text});
+        });
 }
 
 void ShortcutExecutor::forceStop() {

@@ -18,6 +18,7 @@
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/time/EventLoop.h"
+#include "platform/time/TaskPool.h"
 
 namespace qivra {
 
@@ -56,6 +57,9 @@ struct ExecutionOutcome {
 // command and leaves it after its last (in its last pass) or when it ends:
 // runs post in start order, one after the other, runs that post nothing are
 // never held, and what a run does after its last posting holds no one.
+// At most maxRunningRuns runs go on at once, on as many workers; later runs
+// wait in start order, at most maxWaitingRuns of them, and a firing beyond
+// those is refused.
 class ShortcutExecutor : public std::enable_shared_from_this<ShortcutExecutor> {
 public:
     using Completion = std::function<void(const ExecutionOutcome&)>;
@@ -65,9 +69,14 @@ public:
                                                     platform::AlertPresenter& alerts,
                                                     DebugLog& log);
 
+    static constexpr std::size_t maxRunningRuns = 16;
+    static constexpr std::size_t maxWaitingRuns = 256;
+
     // Starts a run of `shortcut` over copies of it and of the store's
     // commands it references (edits made meanwhile are not seen) and
     // returns at once; `completion` gets the outcome on the main thread.
+    // With every run slot and every waiting place taken, the run is refused:
+    // onRunRefused is told and the completion gets refusalMessage's text.
     void execute(Shortcut shortcut, const RecordTable<Action>& commands,
                  Completion completion = {});
     // Stops every run at its next check; a plugin call in progress sees the
@@ -75,8 +84,14 @@ public:
     void forceStop();
 
     ExecutionState state() const;
-    // The number of runs that have not yet completed.
+    // The number of runs that have not yet completed, waiting ones too.
     std::size_t liveRuns() const;
+    // The runs under way now (at most maxRunningRuns), and those waiting.
+    std::size_t runningRuns() const { return pool_.running(); }
+    std::size_t waitingRuns() const { return pool_.waiting(); }
+
+    // "<name> was fired too often and was not run".
+    static std::string refusalMessage(const std::string& shortcutName);
 
     // Called on the thread that called execute (first state of a run),
     // else on the main thread.
@@ -91,6 +106,8 @@ public:
     // before its worker is woken: what its first posting command will ask
     // can be asked here, beside the run's start.
     std::function<void()> onInputRunStarting;
+    // A firing refused for want of room, on the thread that called execute.
+    std::function<void(const Shortcut&)> onRunRefused;
 
     // The longest output a "report" destination hands on, in characters.
     static constexpr std::size_t reportLimit = 2000;
@@ -127,6 +144,7 @@ private:
     void postError(EntityID shortcut, std::string text);
     void postState(const std::shared_ptr<Run>& run, std::int64_t index);
     void finish(const std::shared_ptr<Run>& run);
+    void refuse(const Shortcut& shortcut, Completion completion);
     void setState(const ExecutionState& state);
     void pause(double seconds);
 
@@ -140,6 +158,7 @@ private:
     mutable std::mutex mutex_;
     ExecutionState state_;
     std::vector<std::shared_ptr<Run>> runs_;
+    platform::TaskPool pool_;  // last: dropping its waiting runs uses the members above
 };
 
 }  // namespace qivra

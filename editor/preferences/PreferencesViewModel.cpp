@@ -37,9 +37,9 @@ PreferencesViewModel::PreferencesViewModel(Dependencies dependencies, QObject* p
         std::optional<SecretFieldModel::Offload> keyringCalls;
         if (d_.speech->keyringWorkers)
             keyringCalls.emplace(SecretFieldModel::Offload{*d_.speech->keyringWorkers, d_.main});
-        speech_ = std::make_unique<SpeechPreferencesModel>(
-            SpeechPreferencesModel::Dependencies{preferencesBinding(d_.engine), d_.speech->speech,
-                                                 d_.defaults, d_.speech->secrets, keyringCalls});
+        speech_ = std::make_unique<SpeechPreferencesModel>(SpeechPreferencesModel::Dependencies{
+            preferencesBinding(d_.engine), d_.speech->speech, d_.defaults, d_.speech->secrets,
+            keyringCalls, d_.speech->whisper});
         audio_ = std::make_unique<AudioPreferencesModel>(AudioPreferencesModel::Dependencies{
             d_.speech->devices, d_.speech->speech, d_.speech->settings,
             [this](PreferencesTab tab) { store(tab); }});

@@ -94,6 +94,8 @@ public:
             platform::SettingsOpener* settings = nullptr;
             // Where the key fields ask the keyring; none: on the main thread.
             platform::BackgroundQueue* keyringWorkers = nullptr;
+            // The local route's model downloads; none: no download shows.
+            WhisperManager* whisper = nullptr;
         };
         std::optional<SpeechPanes> speech = std::nullopt;
         // The coach's settings, manuals and guide trace, its panels the window's.

@@ -53,9 +53,21 @@ SpeechPreferencesModel::SpeechPreferencesModel(Dependencies dependencies, QObjec
     auto& s = d_.speech;
     watch_.watch(s.voiceWakeActive, s.voiceWakePhrase, s.selectedHotkeyID(), s.pushToTalkActive,
                  s.availableVoices);
+    if (auto* whisper = d_.whisper)
+        watch_.watch(whisper->isDownloading, whisper->downloadProgress, whisper->statusMessage);
 }
 
 SpeechPreferencesModel::~SpeechPreferencesModel() = default;
+
+QString SpeechPreferencesModel::downloadText() const {
+    if (!downloading()) return {};
+    return QString::fromStdString(*d_.whisper->statusMessage) + " " +
+           QString::number(static_cast<int>(*d_.whisper->downloadProgress * 100)) + "%";
+}
+
+void SpeechPreferencesModel::cancelDownload() {
+    if (d_.whisper) d_.whisper->cancelDownload();
+}
 
 QVariantMap SpeechPreferencesModel::values() const {
     const Preferences& p = prefs();

@@ -9,6 +9,7 @@
 #include "editor/preferences/PrefsPaneModel.h"
 #include "editor/speech/PublishedWatch.h"
 #include "editor/speech/SpeechManager.h"
+#include "editor/speech/WhisperManager.h"
 #include "platform/secrets/SecretStore.h"
 
 namespace qivra::editor {
@@ -48,6 +49,9 @@ class SpeechPreferencesModel final : public QObject {
     Q_PROPERTY(bool voiceWakeActive READ voiceWakeActive NOTIFY changed)
     Q_PROPERTY(QString wakePhrase READ wakePhrase NOTIFY changed)
     Q_PROPERTY(QString hotkeyID READ hotkeyID NOTIFY changed)
+    // A whisper model download under way, and what it has done so far.
+    Q_PROPERTY(bool downloading READ downloading NOTIFY changed)
+    Q_PROPERTY(QString downloadText READ downloadText NOTIFY changed)
     Q_PROPERTY(SecretFieldModel* elevenLabsKey READ elevenLabsKey CONSTANT)
     Q_PROPERTY(SecretFieldModel* metaKey READ metaKey CONSTANT)
     Q_PROPERTY(SecretFieldModel* googleKey READ googleKey CONSTANT)
@@ -60,6 +64,8 @@ public:
         platform::SecretStore& secrets;
         // Where the key fields ask the keyring; none: at once.
         std::optional<SecretFieldModel::Offload> keyringCalls = std::nullopt;
+        // The local route's model downloads; none: no download shows.
+        WhisperManager* whisper = nullptr;
     };
     static constexpr const char* testText =
         "Hello! I am Qivra Pro, your desktop automation assistant.";
@@ -86,6 +92,9 @@ public:
     bool voiceWakeActive() const { return *d_.speech.voiceWakeActive; }
     QString wakePhrase() const { return QString::fromStdString(*d_.speech.voiceWakePhrase); }
     QString hotkeyID() const { return QString::fromStdString(*d_.speech.selectedHotkeyID()); }
+    bool downloading() const { return d_.whisper && *d_.whisper->isDownloading; }
+    // "Downloading Small (accurate)... 42%".
+    QString downloadText() const;
     SecretFieldModel* elevenLabsKey() { return elevenLabsKey_; }
     SecretFieldModel* metaKey() { return metaKey_; }
     SecretFieldModel* googleKey() { return googleKey_; }
@@ -106,6 +115,8 @@ public:
     Q_INVOKABLE void setVoiceWake(bool on);
     Q_INVOKABLE void setWakePhrase(const QString& phrase);
     Q_INVOKABLE void chooseHotkey(const QString& id);
+    // Ends the download under way; the installed model stays.
+    Q_INVOKABLE void cancelDownload();
 
 Q_SIGNALS:
     void changed();

@@ -3,6 +3,7 @@
 #include "editor/speech/SpeechSettings.h"
 #include "models/preferences/Preferences.h"
 #include "platform/audio/CaptureConversion.h"
+#include "platform/hash/FileDigest.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/random/Uuid.h"
 #include "platform/speech/WhisperModelFiles.h"
@@ -91,43 +92,81 @@ void WhisperManager::downloadModel(const std::string& id, Completion done) {
     const std::string url = model->url(d_.defaults);
     const auto post = poster();
     const std::string name = model->name;
-    d_.loop.async([&http = d_.http, post, url, destination, partial, name, done = std::move(done)] {
+    const std::string pinned = d_.pinnedSha1(*model);
+    auto stop = std::make_shared<std::stop_source>();
+    download_ = stop;
+    d_.loop.async([&http = d_.http, post, url, destination, partial, name, pinned, stop,
+                   done = std::move(done)] {
         std::optional<Failure> outcome;
+        // The folder's room, looked at once the server announced the length.
+        struct Room {
+            bool checked = false;
+            std::optional<std::string> shortfall;
+        };
+        auto room = std::make_shared<Room>();
         try {
             platform::AppPaths::ensureFolder(destination.parent_path());
-            std::error_code removeError;
-            fs::remove(destination, removeError);
-            if (removeError) throw std::runtime_error(removeError.message());
             platform::HttpDownloadRequest request;
             request.url = url;
             request.destination = partial;
-            request.progress = [post](std::uint64_t received, std::uint64_t expected) {
+            request.progress = [post, room, stop, folder = destination.parent_path(), name](
+                                   std::uint64_t received, std::uint64_t expected) {
                 if (expected < 1) return;
+                if (!std::exchange(room->checked, true)) {
+                    std::error_code unknown;
+                    const auto space = fs::space(folder, unknown);
+                    if (!unknown && space.available < expected - received) {
+                        room->shortfall =
+                            name + " needs " + std::to_string(expected / 1'000'000 + 1) +
+                            " MB of free space in " + folder.string() + ", which has " +
+                            std::to_string(space.available / 1'000'000) + " MB.";
+                        stop->request_stop();
+                        return;
+                    }
+                }
                 const double fraction = double(received) / double(expected);
                 post([fraction](WhisperManager& self) { self.downloadProgress.set(fraction); });
             };
-            const auto response = http.download(request);
+            const auto response = http.download(request, stop->get_token());
             if (response.status != 200) {
                 throw std::runtime_error("The model download failed (HTTP " +
                                          std::to_string(response.status) + ").");
             }
+            if (platform::sha1HexOfFile(partial) != pinned)
+                throw std::runtime_error("The downloaded " + name +
+                                         " model is not the published file (its digest differs); "
+                                         "the installed model was kept.");
             std::error_code moveError;
             fs::rename(partial, destination, moveError);
             if (moveError) throw std::runtime_error(moveError.message());
+        } catch (const platform::HttpError& error) {
+            if (room->shortfall)
+                outcome = Failure{*room->shortfall};
+            else if (error.kind() == platform::HttpError::Kind::cancelled)
+                outcome = Failure{cancelledDownload};
+            else
+                outcome = Failure{error.what()};
         } catch (const std::exception& error) {
             outcome = Failure{error.what()};
         }
         if (outcome) removeQuietly(partial);
-        post([outcome, name, done](WhisperManager& self) {
+        post([outcome, name, stop, done](WhisperManager& self) {
+            if (self.download_ == stop) self.download_.reset();
             if (!outcome) {
                 self.refreshDownloadedModels();
                 self.downloadProgress.set(1.0);
                 self.statusMessage.set("Downloaded " + name);
+            } else if (outcome->message == cancelledDownload) {
+                self.statusMessage.set("Download cancelled");
             }
             self.isDownloading.set(false);
             done(outcome);
         });
     });
+}
+
+void WhisperManager::cancelDownload() {
+    if (download_) download_->request_stop();
 }
 
 void WhisperManager::loadModel(const std::string& id, Completion done) {

@@ -37,6 +37,9 @@ public:
         platform::AudioInput& input;
         // The "Qivra Pro" data folder (AppPaths::speechSupportFolder()).
         std::filesystem::path speechSupportFolder;
+        // The digest a download of `model` must have (its catalogue pin).
+        std::function<std::string(const WhisperModel& model)> pinnedSha1 =
+            [](const WhisperModel& model) { return model.sha1; };
     };
     // A failure's user-facing text.
     struct Failure {
@@ -69,9 +72,15 @@ public:
     std::filesystem::path modelFile(const std::string& id) const;
     bool isModelDownloaded(const std::string& id) const;
     void refreshDownloadedModels();
-    // Downloads into a temporary file of the model folder and renames it into
-    // place when the server answered 200; every failure removes it.
+    // Downloads into a temporary file beside the installed model and renames
+    // it over that model only when the server answered 200, the bytes have
+    // the model's pinned digest and the folder had room for them; a failure
+    // or a cancel removes the temporary file and leaves the installed model
+    // as it was.
     void downloadModel(const std::string& id, Completion done);
+    // Ends the download under way; its completion gets cancelledDownload.
+    void cancelDownload();
+    static constexpr const char* cancelledDownload = "The model download was cancelled.";
     // Loads on a worker; a failure changes nothing.
     void loadModel(const std::string& id, Completion done);
     // The model the user defaults name, loaded: the file "whisperModelPath"
@@ -111,6 +120,8 @@ private:
     // The file the loaded model came from; empty while none is loaded.
     std::filesystem::path loadedFile_;
     std::shared_ptr<CaptureSession> capture_;
+    // The download under way, for cancelDownload.
+    std::shared_ptr<std::stop_source> download_;
     std::shared_ptr<WhisperManager*> self_ = std::make_shared<WhisperManager*>(this);
 };
 

@@ -27,13 +27,20 @@ const char* describe(WhisperError::Kind kind) {
 WhisperError::WhisperError(Kind kind) : std::runtime_error(describe(kind)), kind_(kind) {}
 
 const std::vector<WhisperModel>& WhisperModel::catalog() {
+    // The digests whisper.cpp publishes with its models.
     static const std::vector<WhisperModel> models{
-        {"tiny", "Tiny (fastest)", "75 MB", "ggml-tiny.bin"},
-        {"base", "Base (balanced)", "142 MB", "ggml-base.bin"},
-        {"small", "Small (accurate)", "466 MB", "ggml-small.bin"},
-        {"medium", "Medium (accurate)", "1.5 GB", "ggml-medium.bin"},
-        {"large", "Large", "2.9 GB", "ggml-large-v3.bin"},
-        {"large-v3", "Large v3 (latest, best)", "3.1 GB", "ggml-large-v3.bin"},
+        {"tiny", "Tiny (fastest)", "75 MB", "ggml-tiny.bin",
+         "bd577a113a864445d4c299885e0cb97d4ba92b5f"},
+        {"base", "Base (balanced)", "142 MB", "ggml-base.bin",
+         "465707469ff3a37a2b9b8d8f89f2f99de7299dac"},
+        {"small", "Small (accurate)", "466 MB", "ggml-small.bin",
+         "55356645c2b361a969dfd0ef2c5a50d530afd8d5"},
+        {"medium", "Medium (accurate)", "1.5 GB", "ggml-medium.bin",
+         "fd9727b6e1217c2f614f9b698455c4ffd82463b4"},
+        {"large", "Large", "2.9 GB", "ggml-large-v3.bin",
+         "ad82bf6a9043ceed055076d0fd39f5f186ff8062"},
+        {"large-v3", "Large v3 (latest, best)", "3.1 GB", "ggml-large-v3.bin",
+         "ad82bf6a9043ceed055076d0fd39f5f186ff8062"},
     };
     return models;
 }

@@ -16,6 +16,9 @@ struct WhisperModel {
     std::string name;
     std::string sizeLabel;
     std::string fileName;
+    // The SHA-1 digest of the file, lower-case hexadecimal: a download is
+    // installed only when its bytes have it.
+    std::string sha1;
 
     // The fixed catalogue, tiny to large-v3.
     static const std::vector<WhisperModel>& catalog();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/linux/AccessibilityBusProbe.h"
 #include "platform/linux/AtspiContextThread.h"
@@ -816,7 +817,9 @@ AtspiAccessibility::AtspiAccessibility(Workspace* workspace)
         if (!initialised_) return;
         atspi_set_timeout(callTimeoutMs, callTimeoutMs);
         // Without a bus no signal comes, and libatspi cannot move what it lacks.
-        if (!atspi_get_a11y_bus()) return;
+        DBusConnection* bus = atspi_get_a11y_bus();
+        if (!bus) return;
+        bus_ = dbus_connection_ref(bus);
         context_ = g_main_context_new();
         atspi_set_main_context(context_);
     });
@@ -828,10 +831,16 @@ AtspiAccessibility::~AtspiAccessibility() {
         snapshots_.clear();
         applications_.clear();
         if (!context_) return;
-        // Back to the default context, so a later instance starts as this one did.
+        // Back to the default context, so a later instance starts as this one
+        // did. libatspi reconnects a closed connection before it moves it, and
+        // with the bus gone (the session ending before us) libdbus aborts on
+        // the connection it could not make: a closed connection has nothing
+        // to move, and the context stays with libatspi, which still names it.
+        const bool closed = !dbus_connection_get_is_connected(bus_);
+        dbus_connection_unref(std::exchange(bus_, nullptr));
+        if (closed) return;
         atspi_set_main_context(nullptr);
-        g_main_context_unref(context_);
-        context_ = nullptr;
+        g_main_context_unref(std::exchange(context_, nullptr));
     });
     thread_->stop();
 }

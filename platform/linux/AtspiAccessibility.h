@@ -14,6 +14,7 @@
 struct _AtspiAccessible;
 struct _AtspiApplication;
 struct _GMainContext;
+struct DBusConnection;
 
 namespace qivra::platform {
 
@@ -111,6 +112,8 @@ private:
     // The members below belong to the thread, except the last status.
     bool initialised_ = false;
     _GMainContext* context_ = nullptr;
+    // libatspi's connection to the bus, held to learn whether it closed.
+    DBusConnection* bus_ = nullptr;
     // The last read-ahead of each application, by its bus name.
     std::map<std::string, std::unique_ptr<AtspiTreeSnapshot>, std::less<>> snapshots_;
     // The applications met, held until only this list holds them.

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <memory>
-#include <mutex>
+#include <utility>
 
-#include "platform/time/BackgroundQueue.h"
+#include "platform/time/TaskPool.h"
 
 namespace qivra::platform {
 
@@ -17,27 +14,18 @@ namespace qivra::platform {
 // waiting thread.
 class SerialQueue {
 public:
-    explicit SerialQueue(BackgroundQueue& workers);
+    explicit SerialQueue(BackgroundQueue& workers) : tasks_(workers, 1) {}
     // Waits for every queued task: they may use what the owner holds.
-    ~SerialQueue();
+    ~SerialQueue() { tasks_.waitUntilIdle(); }
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
 
-    void async(Task task);
+    void async(Task task) { tasks_.async(std::move(task)); }
     // Returns once every task queued before the call has finished.
-    void waitUntilIdle();
+    void waitUntilIdle() { tasks_.waitUntilIdle(); }
 
 private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable idle;
-        std::deque<Task> waiting;
-        bool draining = false;
-    };
-    static void drain(const std::shared_ptr<State>& state);
-
-    BackgroundQueue& workers_;
-    std::shared_ptr<State> state_;
+    TaskPool tasks_;
 };
 
 }  // namespace qivra::platform

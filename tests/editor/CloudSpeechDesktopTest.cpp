@@ -104,7 +104,10 @@ TEST(CloudSpeechDesktop, CaptureTranscribeSendAndSpeakWithRealComponents) {
     platform::PulseAudioOutput output;
     testing::ModelServer models(qivra::testing::tinyWhisperModelBytes());
     defaults.setValue(WhisperModel::baseURLKey, models.baseURL());
-    WhisperManager manager({defaults, loop, http, whisper, input, files / "Qivra Pro"});
+    WhisperManager manager(
+        {defaults, loop, http, whisper, input, files / "Qivra Pro", [](const WhisperModel&) {
+             return testing::sha1Of(qivra::testing::tinyWhisperModelBytes());
+         }});
     const auto ready = awaitOnQt([&](auto done) { manager.ensureModelReady(done); });
     ASSERT_FALSE(ready) << ready->message;
 

@@ -7,9 +7,12 @@
 #include "editor/speech/SpeechPreferencesModel.h"
 #include "editor/speech/VoiceMenuModel.h"
 #include "platform/sim/SimAudio.h"
+#include "platform/sim/SimWhisperBackend.h"
 #include "platform/sim/SimulatedSecretStore.h"
 #include "tests/editor/SpeechFixture.h"
+#include "tests/editor/StallingDownloads.h"
 #include "tests/support/HeldSecretStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace qivra::editor {
 namespace {
@@ -161,11 +164,42 @@ struct PaneFixture : SpeechFixture {
             *manager,
             defaults,
             *keyring,
-            keyringCalls});
+            keyringCalls,
+            whisper});
         defaults.addKeyObserver([this](const std::string& key) { written.push_back(key); });
         return *this;
     }
 };
+
+TEST(SpeechPreferencesModel, ADownloadShowsItsProgressAndItsCancelEndsIt) {
+    PaneFixture f;
+    qivra::testing::TempFolder folder;
+    testing::StallingDownloads http(f.loop);
+    platform::SimWhisperBackend backend;
+    WhisperManager models({f.defaults, f.loop, http, backend, f.microphone, folder.path()});
+    f.whisper = &models;
+    f.build();
+    int changes = 0;
+    QObject::connect(f.pane.get(), &SpeechPreferencesModel::changed, [&] { ++changes; });
+    EXPECT_FALSE(f.pane->downloading());
+
+    std::optional<std::optional<WhisperManager::Failure>> outcome;
+    models.downloadModel("small", [&](auto failure) { outcome = failure; });
+    ASSERT_TRUE(f.loop.runUntil(
+        [&] { return f.pane->downloadText() == "Downloading Small (accurate)... 25%"; },
+        platform::seconds(60)))
+        << f.pane->downloadText().toStdString();
+    EXPECT_TRUE(f.pane->downloading());
+    EXPECT_GT(changes, 0);
+
+    f.pane->cancelDownload();
+    ASSERT_TRUE(f.loop.runUntil([&] { return outcome.has_value(); }, platform::seconds(60)));
+    ASSERT_TRUE(*outcome);
+    EXPECT_EQ((*outcome)->message, WhisperManager::cancelledDownload);
+    EXPECT_FALSE(f.pane->downloading());
+    EXPECT_EQ(f.pane->downloadText(), "");
+    f.pane.reset();  // it watches the models, which go first
+}
 
 TEST(SpeechPreferencesModel, OnlyAMirroredFieldChangeRewritesTheFifteenDefaults) {
     PaneFixture f;

@@ -9,11 +9,14 @@
 #include "editor/speech/SpeechPanelModel.h"
 #include "editor/speech/SpeechPreferencesModel.h"
 #include "platform/sim/SimAudio.h"
+#include "platform/sim/SimWhisperBackend.h"
 #include "platform/sim/SimulatedSecretStore.h"
 #include "tests/editor/OpenEditorWindow.h"
 #include "tests/editor/OpenPreferencesWindow.h"
 #include "tests/editor/QmlWindows.h"
 #include "tests/editor/SpeechFixture.h"
+#include "tests/editor/StallingDownloads.h"
+#include "tests/support/TempFolder.h"
 
 namespace qivra::editor {
 namespace {
@@ -187,6 +190,42 @@ TEST(SpeechViewsScreenshot, TheSpeechPanePerProviderAndWithVoiceWake) {
     EXPECT_TRUE(f.item("wakeStatus")->isVisible());
     f.shot("speech-pane-voice-wake");
     EXPECT_TRUE(f.qml.warnings().isEmpty()) << f.qml.warnings().join("\n").toStdString();
+}
+
+// The local route's model downloading, with its Cancel Download button,
+// which ends the download.
+TEST(SpeechViewsScreenshot, TheSpeechPaneWithAModelDownloadUnderWay) {
+    SpeechViews f;
+    qivra::testing::TempFolder folder;
+    testing::StallingDownloads http(f.loop);
+    platform::SimWhisperBackend backend;
+    WhisperManager models({f.defaults, f.loop, http, backend, f.microphone, folder.path()});
+    f.prefs = std::make_unique<SpeechPreferencesModel>(SpeechPreferencesModel::Dependencies{
+        {[&f]() -> const Preferences& { return f.store; },
+         [&f](const std::function<void(Preferences&)>& change) { change(f.store); }},
+        *f.manager,
+        f.defaults,
+        f.secrets,
+        std::nullopt,
+        &models});
+    f.prefs->setText("sttProvider", "whisper-local");
+    std::optional<std::optional<WhisperManager::Failure>> outcome;
+    models.downloadModel("small", [&](auto failure) { outcome = failure; });
+    f.show("speech");
+    QQuickItem* cancel = f.item("cancelDownload");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(cancel->isVisible());
+    f.shot("speech-pane-stt-whisper-downloading");
+
+    QTest::mouseClick(f.window, Qt::LeftButton, {},
+                      cancel->mapToScene({cancel->width() / 2, cancel->height() / 2}).toPoint());
+    f.settle();
+    ASSERT_TRUE(outcome);
+    ASSERT_TRUE(*outcome);
+    EXPECT_EQ((*outcome)->message, WhisperManager::cancelledDownload);
+    EXPECT_FALSE(cancel->isVisible());
+    f.window->close();
+    f.prefs.reset();  // it watches the models, which go first
 }
 
 TEST(SpeechViewsScreenshot, AKeySavedInThePaneShowsNowhere) {

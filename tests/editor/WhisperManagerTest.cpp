@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "editor/speech/WhisperManager.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/linux/WhisperCppBackend.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/sim/SimAudio.h"
@@ -46,8 +47,10 @@ struct ManagerFixture {
 
     ManagerFixture() {
         defaults.setValue(WhisperModel::baseURLKey, server.baseURL());
+        // Every model of this repository is the tiny one.
         manager = std::make_unique<WhisperManager>(WhisperManager::Dependencies{
-            defaults, loop, http, backend, input, folder.path() / "Qivra Pro"});
+            defaults, loop, http, backend, input, folder.path() / "Qivra Pro",
+            [](const WhisperModel&) { return testing::sha1Of(tinyModel()); }});
     }
     fs::path models() const { return folder.path() / "Qivra Pro" / "WhisperModels"; }
     std::vector<double> progressDuring(const std::function<void()>& action) {
@@ -122,23 +125,61 @@ TEST(WhisperManager, DownloadWithoutLengthReportsNoProgressUntilTheEnd) {
     EXPECT_EQ(fs::file_size(f.models() / "ggml-tiny.bin"), tinyModel().size());
 }
 
-TEST(WhisperManager, FailedDownloadsLeaveNoFileBehind) {
-    for (const auto mode : {ModelServer::Mode::notFound, ModelServer::Mode::cutShort}) {
+// A download that fails, is cut in the middle, brings other bytes than the
+// published file or is cancelled leaves the installed model as it was and
+// nothing beside it.
+TEST(WhisperManager, FailedOrCancelledDownloadsKeepTheInstalledModel) {
+    enum class Fault { notFound, cutShort, wrongDigest, cancelled };
+    const std::vector<std::pair<Fault, std::string>> cases = {
+        {Fault::notFound, "The model download failed (HTTP 404)."},
+        {Fault::cutShort, ""},  // the HTTP library's words
+        {Fault::wrongDigest,
+         "The downloaded Small (accurate) model is not the published file (its digest differs); "
+         "the installed model was kept."},
+        {Fault::cancelled, WhisperManager::cancelledDownload},
+    };
+    for (const auto& [fault, message] : cases) {
+        SCOPED_TRACE(message);
         ManagerFixture<platform::SimWhisperBackend> f;
-        // An earlier copy is replaced, so it goes first.
         fs::create_directories(f.models());
-        std::ofstream(f.models() / "ggml-small.bin") << "old";
-        f.server.setMode(mode);
-        const auto failure =
-            testing::await(f.loop, [&](auto done) { f.manager->downloadModel("small", done); });
-        ASSERT_TRUE(failure);
-        if (mode == ModelServer::Mode::notFound) {
-            EXPECT_EQ(failure->message, "The model download failed (HTTP 404).");
+        std::ofstream(f.models() / "ggml-small.bin") << "installed";
+        if (fault == Fault::notFound) f.server.setMode(ModelServer::Mode::notFound);
+        if (fault == Fault::cutShort) f.server.setMode(ModelServer::Mode::cutShort);
+        if (fault == Fault::cancelled) f.server.setMode(ModelServer::Mode::stalledHalfway);
+        if (fault == Fault::wrongDigest) {
+            f.manager = std::make_unique<WhisperManager>(WhisperManager::Dependencies{
+                f.defaults, f.loop, f.http, f.backend, f.input, f.folder.path() / "Qivra Pro"});
         }
-        EXPECT_TRUE(folderEntries(f.models()).empty());
+        std::optional<std::optional<Failure>> outcome;
+        f.manager->downloadModel("small", [&](auto failure) { outcome = failure; });
+        if (fault == Fault::cancelled) {
+            ASSERT_TRUE(f.loop.runUntil([&] { return *f.manager->downloadProgress > 0; },
+                                        platform::seconds(600)));
+            f.manager->cancelDownload();
+        }
+        ASSERT_TRUE(f.loop.runUntil([&] { return outcome.has_value(); }, platform::seconds(600)));
+        ASSERT_TRUE(*outcome);
+        if (!message.empty()) {
+            EXPECT_EQ((*outcome)->message, message);
+        }
+        EXPECT_EQ(folderEntries(f.models()), std::vector<std::string>{"ggml-small.bin"});
+        EXPECT_EQ(platform::readWholeFile(f.models() / "ggml-small.bin"), "installed");
         EXPECT_FALSE(*f.manager->isDownloading);
-        EXPECT_EQ(*f.manager->statusMessage, "Downloading Small (accurate)...");
+        EXPECT_EQ(*f.manager->statusMessage, fault == Fault::cancelled
+                                                 ? "Download cancelled"
+                                                 : "Downloading Small (accurate)...");
     }
+}
+
+// A complete download with the pinned digest replaces the installed model.
+TEST(WhisperManager, AVerifiedDownloadReplacesTheInstalledModel) {
+    ManagerFixture<platform::SimWhisperBackend> f;
+    fs::create_directories(f.models());
+    std::ofstream(f.models() / "ggml-small.bin") << "installed";
+    ASSERT_FALSE(
+        testing::await(f.loop, [&](auto done) { f.manager->downloadModel("small", done); }));
+    EXPECT_EQ(folderEntries(f.models()), std::vector<std::string>{"ggml-small.bin"});
+    EXPECT_EQ(platform::readWholeFile(f.models() / "ggml-small.bin"), tinyModel());
 }
 
 TEST(WhisperManager, DownloadsFollowRedirectsAndRefuseUnknownModels) {

@@ -3,6 +3,9 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -10,15 +13,25 @@
 #include <variant>
 
 #include "editor/speech/WhisperManager.h"
+#include "platform/hash/FileDigest.h"
 #include "platform/sim/VirtualTimeLoop.h"
+#include "tests/support/TempFolder.h"
 
 namespace qivra::editor::testing {
 
+// The SHA-1 digest of `bytes`, to pin a served model with.
+inline std::string sha1Of(const std::string& bytes) {
+    qivra::testing::TempFolder folder;
+    std::ofstream(folder.path() / "bytes", std::ios::binary) << bytes;
+    return platform::sha1HexOfFile(folder.path() / "bytes");
+}
+
 // A model repository on 127.0.0.1: GET /models/<file> answers with the
-// body in the chosen way; GET /moved/<file> redirects there.
+// body in the chosen way (stalledHalfway: half of it, then nothing until
+// the server goes); GET /moved/<file> redirects there.
 class ModelServer {
 public:
-    enum class Mode { withLength, withoutLength, notFound, cutShort };
+    enum class Mode { withLength, withoutLength, notFound, cutShort, stalledHalfway };
 
     explicit ModelServer(std::string body) : body_(std::move(body)) {
         server_.Get("/models/(.*)", [this](const httplib::Request&, httplib::Response& response) {
@@ -43,10 +56,17 @@ public:
                     response.set_content("<html>Not found</html>", "text/html");
                     break;
                 case Mode::cutShort:
+                case Mode::stalledHalfway:
                     response.set_content_provider(
                         body_.size(), "application/octet-stream",
                         [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                            if (offset >= body_.size() / 2) return false;  // drops the connection
+                            if (offset >= body_.size() / 2) {
+                                std::unique_lock lock(mutex_);
+                                stalled_.wait(lock, [this] {
+                                    return stopping_ || mode_.load() != Mode::stalledHalfway;
+                                });
+                                return false;  // drops the connection
+                            }
                             sink.write(body_.data() + offset, 65536);
                             return true;
                         });
@@ -63,6 +83,11 @@ public:
             std::this_thread::yield();
     }
     ~ModelServer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        stalled_.notify_all();
         server_.stop();
         thread_.join();
     }
@@ -77,6 +102,9 @@ private:
     std::string body_;
     std::atomic<Mode> mode_ = Mode::withLength;
     std::atomic<int> requests_ = 0;
+    std::mutex mutex_;
+    std::condition_variable stalled_;
+    bool stopping_ = false;
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;

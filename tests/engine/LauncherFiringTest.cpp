@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/QVEngine.h"
 #include "tests/engine/EngineSession.h"
 
@@ -74,6 +76,33 @@ TEST_F(LauncherFiringTest, SkipsIneligibleShortcutsAndRunsTheRestInStoreOrder) {
                                         "Elsewhere: Skipped — required context is not active",
                                         "First: Triggered", "Second: Triggered"}));
     EXPECT_EQ(sounds.played(), (std::vector<std::string>{"Tink", "Tink"}));
+}
+
+// A launcher that fires faster than its shortcut ends: the firings past the
+// executor's room each leave an error entry, and none is run.
+TEST_F(LauncherFiringTest, FiringsBeyondTheExecutorsRoomEachLeaveAnEntry) {
+    DataStore store;
+    store.launchers.push_back({EntityID(7), SystemEventType::wake});
+    Shortcut held = shortcut(1, "Held", {{EntityID(7)}});
+    held.actions = {{EntityID(1)}};
+    store.actions.push_back({EntityID(1), "wait", "PauseShortcut", {{"seconds", AnyCodable(10)}}});
+    store.shortcuts = {held};
+    startEngine(store);
+    constexpr std::size_t room =
+        ShortcutExecutor::maxRunningRuns + ShortcutExecutor::maxWaitingRuns;
+
+    for (std::size_t i = 0; i < room + 3; ++i)
+        engine->fireShortcutsForLauncher(EntityID(7));
+    loop.runUntilIdle();
+    const auto log = entries(*engine);
+    EXPECT_EQ(std::vector<std::string>(log.end() - 4, log.end()),
+              (std::vector<std::string>{
+                  "Held: Triggered", "Held: !Held was fired too often and was not run",
+                  "Held: Triggered", "Held: !Held was fired too often and was not run"}))
+        << "each refused firing says so beside its trigger";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Held: !Held was fired too often and was not run"),
+              3);
+    EXPECT_EQ(engine->executor().liveRuns(), room);
 }
 
 TEST_F(LauncherFiringTest, AnUnusedLauncherWritesTwoLinesAndOpensItsMenus) {

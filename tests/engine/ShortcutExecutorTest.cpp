@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "platform/sim/SimAlertPresenter.h"
 #include "platform/sim/SimClipboard.h"
@@ -324,8 +326,57 @@ TEST_F(ShortcutExecutorTest, ConcurrentRunsKeepTheirOwnStopFlagAndIdleComesLast)
     const auto lines = debugLines();
     EXPECT_NE(
         std::find(lines.begin(), lines.end(),
-                  "executor: WARNING — still running, forcing reset to execute 'Test shortcut'"),
+                  "executor: WARNING — still running, starting another run of 'Test shortcut' "
+                  "beside it"),
         lines.end());
+}
+
+// Firings pile up while each run waits: sixteen run at once on sixteen
+// threads, 256 wait their turn, the rest are refused and told, and every
+// accepted run still runs.
+TEST_F(ShortcutExecutorTest, AShortcutFiredFasterThanItRunsIsBoundedAndRefusesTheRest) {
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    std::size_t inside = 0, mostInside = 0;
+    plugin("Wait", [&](auto&) {
+        {
+            std::lock_guard lock(mutex);
+            threads.insert(std::this_thread::get_id());
+            mostInside = std::max(mostInside, ++inside);
+        }
+        loop.sleepFor(platform::seconds(10));
+        std::lock_guard lock(mutex);
+        --inside;
+        return PluginResult::success();
+    });
+    const Shortcut waiting = shortcut({add("Wait", "Wait")});
+    std::size_t told = 0, ran = 0, refused = 0;
+    executor->onRunRefused = [&](const Shortcut& fired) {
+        EXPECT_EQ(fired.id, waiting.id);
+        ++told;
+    };
+    for (int i = 0; i < 1000; ++i)
+        loop.postAfter(std::chrono::milliseconds(i), [&] {
+            executor->execute(waiting, commands, [&](const ExecutionOutcome& outcome) {
+                if (!outcome.error)
+                    ++ran;
+                else if (*outcome.error == ShortcutExecutor::refusalMessage("Test shortcut"))
+                    ++refused;
+            });
+        });
+    loop.advanceBy(platform::seconds(1));
+
+    EXPECT_EQ(executor->runningRuns(), 16u);
+    EXPECT_EQ(executor->waitingRuns(), 256u);
+    EXPECT_EQ(told, 1000u - 16 - 256);
+    ASSERT_TRUE(loop.runUntil([&] { return ran + refused == 1000; }, platform::seconds(3600)));
+    EXPECT_EQ(ran, 16u + 256);
+    EXPECT_EQ(mostInside, 16u);
+    EXPECT_LE(threads.size(), 16u) << "runs share the pool's workers";
+    EXPECT_EQ(executor->liveRuns(), 0u);
+    EXPECT_EQ(states.back().second, ExecutionState::idle());
+    // Waiting runs start as places free up: 17 rounds of 10 s.
+    EXPECT_NEAR(elapsed(), 170, 1);
 }
 
 // Runs that post input take turns in start order, each holding its turn

@@ -47,6 +47,8 @@ public:
 
     // Whether the bus answered in time.
     bool ready() const { return ready_; }
+    // The launcher, whose child is the bus itself.
+    pid_t launcherPid() const { return launcher_.pid(); }
 
 private:
     bool ownedByOurLauncher() const {

@@ -239,6 +239,23 @@ ColumnLayout {
             visible: page.model.sttSection === "whisper-local"
             text: qsTr("Uses whisper.cpp for local, private speech recognition. Models are downloaded automatically on first use.")
         }
+        // A model download under way; cancelling keeps the installed model.
+        RowLayout {
+            visible: page.model.sttSection === "whisper-local" && page.model.downloading
+            spacing: 8
+            Label {
+                Layout.fillWidth: true
+                text: page.model.downloadText
+                elide: Text.ElideRight
+            }
+            Button {
+                objectName: "cancelDownload"
+                text: qsTr("Cancel Download")
+                onClicked: page.model.cancelDownload()
+                Accessible.name: text
+                Accessible.onPressAction: page.model.cancelDownload()
+            }
+        }
         FormCaption {
             visible: page.model.sttSection === "openai-whisper"
             text: qsTr("Uses your OpenAI API key from the AI Coach tab. Audio is sent to OpenAI's servers.")
