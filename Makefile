@@ -11,13 +11,16 @@ JOBS ?= $(shell nproc)
 # -DCMAKE_BUILD_TYPE=Debug.
 GENERATOR := -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	"-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
-# The test tree: one clang build at -O1 under AddressSanitizer and UBSan serves
-# the unit tier, the desktop tier and the fuzz targets. Line tables (not full
-# debug info) let a report name files and lines.
+# The test tree: one clang build under AddressSanitizer and UBSan serves the
+# unit tier, the desktop tier and the fuzz targets. It is not optimised: with
+# the sanitizers, -O1 takes 2.4 times as long to compile as -O0, while the
+# tests spend their processor time in Qt, X and the buses, which are not
+# rebuilt. Line tables (not full debug info, and free at -O0) let a report
+# name files and lines.
 TEST_GENERATOR := -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	"-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only -DNDEBUG" \
-	"-DCMAKE_C_FLAGS_RELEASE=-O1 -gline-tables-only -DNDEBUG" \
+	"-DCMAKE_CXX_FLAGS_RELEASE=-O0 -gline-tables-only -DNDEBUG" \
+	"-DCMAKE_C_FLAGS_RELEASE=-O0 -gline-tables-only -DNDEBUG" \
 	-DQIVRA_SANITIZE=ON -DQIVRA_FUZZ=ON
 # Each step of `make test` prints its wall and CPU time; the table at the end
 # sums them up, and the build's costliest steps are listed after it.

@@ -141,7 +141,8 @@ TEST(QivraProGuideTest, APasswordUnderThePointerIsMarkedAndWhatItHoldsIsLoggedNo
     user.move(field->x + field->width / 2, field->y + field->height / 2);
     // The highlight is 10 px wider than the field, its 3 px band drawn
     // opaque orange without a compositor.
-    const auto bandPixel = [&] {
+    // (A lambda cannot capture a structured binding before clang 16.)
+    const auto bandPixel = [&, &field = field] {
         return testing::commandOutput(
             "import -window root -crop 1x1+" + std::to_string(field->x - 4) + "+" +
             std::to_string(field->y + field->height / 2) + " +repage txt:- | tail -n 1");
@@ -165,7 +166,7 @@ TEST(QivraProGuideTest, AScreenReaderReadsWhatThePanelSaysOfTheControlUnderThePo
     ASSERT_TRUE(guide.start());
     auto& [sentinel, home, desktop, bus, controls, screenReader, user, field, app] = guide;
     std::optional<testing::AtspiButtons::Rect> button;
-    ASSERT_TRUE(testing::eventually([&] {
+    ASSERT_TRUE(testing::eventually([&, &screenReader = screenReader, &controls = controls] {
         button = screenReader.frameOf(controls.pid(), "Save", ATSPI_ROLE_PUSH_BUTTON);
         return button.has_value();
     }));

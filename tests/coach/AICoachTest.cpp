@@ -548,8 +548,8 @@ TEST_F(AICoachTest, AnUnreadableFileIsKeptAsideAndLogsOnce) {
         R"([{"id":"6B29FC40-CA47-1067-B31D-00DD010662DA","title":"t","messages":[],"createdAt":1}])",
         R"([{"id":"6B29FC40-CA47-1067-B31D-00DD010662DA","title":7,"messages":[],"createdAt":1,"updatedAt":1}])",
         "\xff\xfe[]",
-        "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
-        "]]]]]]]]]]",
+        ("[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+         "]]]]]]]]]]"),
     };
     for (const char* contents : files) {
         SCOPED_TRACE(contents);

@@ -193,7 +193,6 @@ TEST(SuggestedNameFollower, WithoutAnEngineNamesFollow) {
     std::optional<Action> action =
         Action{1, "Mine", "PauseShortcut", {{"actionType", 1}, {"duration", 2.0}}};
     int writes = 0;
-    std::optional<Signal<DataStore>::SubscriptionId> counting;
     SuggestedNameFollower follower(loop,
                                    {[&] { return action; },
                                     [&](std::optional<Action> value) {

@@ -74,7 +74,7 @@ public:
             }
         });
         server_.Get("/moved/(.*)",
-                    [this](const httplib::Request& request, httplib::Response& response) {
+                    [](const httplib::Request& request, httplib::Response& response) {
                         response.set_redirect("/models/" + std::string(request.matches[1]));
                     });
         port_ = server_.bind_to_any_port("127.0.0.1");

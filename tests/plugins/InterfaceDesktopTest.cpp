@@ -294,7 +294,8 @@ TEST_P(InterfaceDesktopTest, TilesMinimizesZoomsAndClosesTheFrontWindow) {
         {"top_right", {644, 8, 628, 388}}};
     for (const auto& [place, expected] : tiles) {
         EXPECT_EQ(runWith(windows, {{"tile", place}}).failureMessage(), std::nullopt) << place;
-        EXPECT_TRUE(waitUntil([&] { return outerFrame(window) == expected; }))
+        // (A lambda cannot capture a structured binding before clang 16.)
+        EXPECT_TRUE(waitUntil([&, &expected = expected] { return outerFrame(window) == expected; }))
             << place << ": " << ::testing::PrintToString(outerFrame(window));
     }
     EXPECT_TRUE(runWith(windows, {{"subAction", "zoom"}}).isSuccess());

@@ -8,7 +8,7 @@
 namespace qivra::plugins {
 namespace {
 
-constexpr const char* service = "com.halvane.qivrapro";
+constexpr const char* keyringService = "com.halvane.qivrapro";
 
 class WebAPIHeaderSecretsTest : public ::testing::Test {
 protected:
@@ -17,7 +17,7 @@ protected:
         return {{"url", AnyCodable(std::move(url))}, {"headers", AnyCodable(std::move(headers))}};
     }
     std::optional<std::string> stored(const std::string& account) const {
-        return keyring.item(service, account);
+        return keyring.item(keyringService, account);
     }
 
     platform::SimulatedSecretStore keyring;
@@ -81,7 +81,7 @@ TEST_F(WebAPIHeaderSecretsTest, MigrateMovesOnlySecretTextsAndRewritesInKeyOrder
         EXPECT_EQ(data.at("url"), before.at("url"));
         EXPECT_EQ(fresh.itemCount(), c.items.size()) << c.headers;
         for (const auto& [account, value] : c.items)
-            EXPECT_EQ(fresh.item(service, account), value) << c.headers;
+            EXPECT_EQ(fresh.item(keyringService, account), value) << c.headers;
         EXPECT_FALSE(WebAPIHeaderSecrets::holdsTypedSecret(data)) << c.headers;
 
         const AnyCodableMap moved = data;

@@ -31,9 +31,10 @@ protected:
                              });
         for (const auto& [path, body] : std::vector<std::pair<std::string, std::string>>{
                  {"/ok", package_}, {"/notjson", "not json"}, {"/big", std::string(9 << 20, 'x')}})
-            server_.routes().Get(path, [body](const httplib::Request&, httplib::Response& r) {
-                r.set_content(body, "application/octet-stream");
-            });
+            server_.routes().Get(path,
+                                 [content = body](const httplib::Request&, httplib::Response& r) {
+                                     r.set_content(content, "application/octet-stream");
+                                 });
         server_.routes().Get("/stall", [](const httplib::Request&, httplib::Response& response) {
             response.set_content_provider(
                 100, "application/octet-stream",

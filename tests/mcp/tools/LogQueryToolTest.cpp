@@ -70,7 +70,7 @@ protected:
     }
 
     testing::TempFolder folder;
-    const platform::SystemClock clock;
+    const platform::SystemClock clock{};
 };
 
 TEST_F(JournalQueryTest, ReadsFieldsFiltersAndCutsLongMessages) {
