@@ -26,33 +26,36 @@ DataStoreReading readDataStore(std::string_view text) {
     // By key, as in a tree the last of two equal keys counts.
     std::map<std::string, std::string> failed;
     std::optional<SetAsidePart> brokeOff;
-    coding::JsonReader reader(text);
+    // None when the first token already is not JSON.
+    std::optional<coding::JsonReader> reader;
     try {
-        for (bool more = reader.beginObject(); more; more = reader.nextMember()) {
-            const std::string key(reader.key());
+        reader.emplace(text);
+        for (bool more = reader->beginObject(); more; more = reader->nextMember()) {
+            const std::string key(reader->key());
             failed.erase(key);
             bool known = false;
             visitFields(out.store, [&](std::string_view name, auto& field) {
                 if (known || name != key) return;
                 known = true;
-                if (auto passed = coding::readOrPass(reader, field)) {
+                if (auto passed = coding::readOrPass(*reader, field)) {
                     field = std::remove_reference_t<decltype(field)>{};
                     failed[key] = passed->error.what();
                 }
             });
             if (!known) {
-                reader.skipValue();
+                reader->skipValue();
                 failed[key] = "This version does not know it.";
             }
         }
-        reader.finish();
+        reader->finish();
     } catch (const DecodingError& error) {
-        if (!reader.broken()) {
+        if (reader && !reader->broken()) {
             out.setAside.push_back({"the whole file", error.what()});
             return out;
         }
-        brokeOff.emplace("the file from line " + std::to_string(reader.line()) + " on",
-                         error.what());
+        brokeOff = SetAsidePart{
+            "the file from line " + std::to_string(reader ? reader->line() : 1) + " on",
+            error.what()};
     }
     for (const auto& [key, reason] : failed)
         out.setAside.push_back({partName(key), reason});

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "models/json/Coding.h"
@@ -19,6 +21,17 @@ struct UnreadRecord {
     Json value;
     // Why it did not read, within the record ("trigger: …").
     std::string reason;
+
+    // The identifier it carries ({"id": {"rawValue": N}}), when one reads.
+    std::optional<std::uint32_t> identifier() const {
+        if (!value.is_object() || !value.contains("id")) return std::nullopt;
+        const Json& id = value["id"];
+        if (!id.is_object() || !id.contains("rawValue")) return std::nullopt;
+        const Json& raw = id["rawValue"];
+        if (!raw.is_number_unsigned() || raw.get<std::uint64_t>() > 0xFFFFFFFFu)
+            return std::nullopt;
+        return static_cast<std::uint32_t>(raw.get<std::uint64_t>());
+    }
 
     // The same record, however it was spaced.
     friend bool operator==(const UnreadRecord& a, const UnreadRecord& b) {

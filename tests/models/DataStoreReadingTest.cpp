@@ -38,6 +38,10 @@ TEST(DataStoreReadingTest, AnUnknownLauncherKindSurvivesALoadAndASaveByteForByte
     ASSERT_EQ(read.store.launchers.unread().size(), 1u);
     EXPECT_EQ(read.store.launchers.unread()[0].position, 2u);
     EXPECT_EQ(read.store.encodeDocument(), text) << "saving writes the same bytes";
+    // A new launcher never takes the unread one's identifier.
+    DataStore edited = read.store;
+    edited.nextLauncherID = 40;
+    EXPECT_EQ(edited.nextLauncher(), EntityID(41));
     // Every way of reading the store agrees.
     EXPECT_EQ(DataStore::decodeDocument(text), read.store);
     EXPECT_EQ(coding::decodeValue<DataStore>(Json::parse(text)), read.store);
@@ -138,6 +142,7 @@ TEST(DataStoreReadingTest, AMemberThatDoesNotReadIsSetAsideAlone) {
         EXPECT_EQ(read.store.launchers, whole.launchers) << step.change;
     }
     EXPECT_EQ(readDataStore("[]").setAside.at(0).what, "the whole file");
+    EXPECT_EQ(readDataStore("\v{}").setAside.at(0).what, "the file from line 1 on");
     // As in a tree, the last of two equal keys counts.
     const std::string twice = "{\"preferences\": 5, " + stored.dump().substr(1);
     EXPECT_TRUE(readDataStore(twice).setAside.empty());
