@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "models/store/DataStoreReading.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/KeepAside.h"
 #include "platform/files/PrivateFolder.h"
@@ -28,30 +29,62 @@ std::string withoutQuotedText(std::string message) {
 
 }  // namespace
 
-std::optional<DataStore> DataPersistence::readStoreFile(const fs::path& file) const {
+void DataPersistence::logUnread(const fs::path& file, const DataStore& store) const {
+    std::size_t lines = 0;
+    visitFields(store, [&](std::string_view key, const auto& field) {
+        if constexpr (requires { field.unread(); }) {
+            for (const UnreadRecord& entry : field.unread()) {
+                if (lines++ == maxSkipLines) return;
+                platform::systemLog("[DataPersistence] " + file.string() + ": " + std::string(key) +
+                                    coding::indexComponent(entry.position) +
+                                    " is kept as written, as this version cannot read it: " +
+                                    withoutQuotedText(entry.reason));
+            }
+        }
+    });
+}
+
+std::optional<DataStore> DataPersistence::readStoreFile(const fs::path& file) {
     auto bytes = platform::readWholeFile(file);
     if (!bytes || bytes->empty()) return std::nullopt;
+    DataStoreReading read;
     try {
-        DataStore store = DataStore::decodeDocument(*bytes);
-        // The text and what reading it used are gone: give their pages back.
-        bytes.reset();
-        platform::releaseFreedMemory();
-        return store;
+        read = readDataStore(*bytes);
     } catch (const std::exception& error) {
-        // Counted as missing, so a default or another copy may be saved in
-        // its place next: move it out of the way first.
-        const std::string reason = withoutQuotedText(error.what());
-        try {
-            const fs::path kept = platform::keepAside(file, d_.clock.now());
-            platform::systemLog("[DataPersistence] " + file.string() +
-                                " could not be decoded and was kept as " + kept.string() + ": " +
-                                reason);
-        } catch (const std::exception& moveError) {
-            platform::systemLog("[DataPersistence] " + file.string() + " could not be decoded (" +
-                                reason + ") nor kept aside: " + moveError.what());
-        }
+        read = {DataStore(), {{"the whole file", error.what()}}};
+    }
+    // The text and what reading it used are gone: give their pages back.
+    bytes.reset();
+    platform::releaseFreedMemory();
+    logUnread(file, read.store);
+    if (read.setAside.empty()) return std::move(read.store);
+
+    std::string reasons;
+    for (const auto& part : read.setAside)
+        reasons +=
+            (reasons.empty() ? "" : "; ") + part.what + ": " + withoutQuotedText(part.reason);
+    // Whatever replaces it next, the file as it was stays.
+    fs::path kept;
+    try {
+        kept = platform::keepAside(file, d_.clock.now());
+    } catch (const std::exception& moveError) {
+        platform::systemLog("[DataPersistence] " + file.string() + " could not be decoded (" +
+                            reasons + ") nor kept aside: " + moveError.what());
         return std::nullopt;
     }
+    platform::systemLog("[DataPersistence] " + file.string() +
+                        " could not be decoded and was kept as " + kept.string() + ": " + reasons);
+    lastSetAside.push_back({kept, std::move(read.setAside)});
+    // Counted as missing, so a default or another copy may be saved in its place.
+    if (read.store.isEffectivelyEmpty()) return std::nullopt;
+    // What was read goes back in its place, so the next start reads it whole.
+    try {
+        platform::writeFileAtomically(file, read.store.encodeDocument() + '\n');
+    } catch (const std::exception& error) {
+        platform::systemLog("[DataPersistence] " + file.string() +
+                            " could not be written again: " + error.what());
+    }
+    return std::move(read.store);
 }
 
 std::optional<DataStore> DataPersistence::load() {
@@ -145,6 +178,7 @@ bool DataPersistence::shouldMigrateLegacyData(const std::optional<DataStore>& ca
 DataStore DataPersistence::loadOrMigrate() {
     lastMigrationReport.reset();
     lastMigrationDetail.reset();
+    lastSetAside.clear();
 
     const auto active = readStoreFile(d_.sync.dataStoreURL());
     // Without a container both name the same file; read it once.

@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/CloudSyncManager.h"
 #include "engine/LegacyMigrationReport.h"
 #include "engine/sharing/LegacyMigrationDetail.h"
 #include "engine/sharing/LegacyPlistReader.h"
 #include "models/store/DataStore.h"
+#include "models/store/DataStoreReading.h"
 #include "platform/time/Clock.h"
 
 namespace qivra {
@@ -20,9 +22,12 @@ namespace qivra {
 // save, and leaves the ".qivrapro-established" marker once the folder is in
 // use, which stops any later migration.
 //
-// A document that does not decode is never lost: before anything can
-// replace it, it is kept aside under a new name with the time in it, and
-// the decode error goes to the system log.
+// The document decodes record by record: a record this version cannot read
+// stays in the store unread and is written back as it was. A document of
+// which anything else does not decode is never lost: before anything can
+// replace it, it is kept aside under a new name with the time in it, what
+// did decode is written back in its place, and the decode errors go to the
+// system log.
 class DataPersistence {
 public:
     static constexpr const char* markerFile = ".qivrapro-established";
@@ -63,12 +68,21 @@ public:
     bool isEstablished() const;
     bool shouldMigrateLegacyData(const std::optional<DataStore>& candidate) const;
 
+    // A file of which loadOrMigrate set parts aside.
+    struct SetAsideFile {
+        // The whole file as it was.
+        std::filesystem::path keptAs;
+        std::vector<SetAsidePart> parts;
+    };
+    std::vector<SetAsideFile> lastSetAside;
+
     // Set by loadOrMigrate only: the migration it did, else nothing.
     std::optional<LegacyMigrationReport> lastMigrationReport;
     std::optional<LegacyMigrationDetail> lastMigrationDetail;
 
 private:
-    std::optional<DataStore> readStoreFile(const std::filesystem::path& file) const;
+    std::optional<DataStore> readStoreFile(const std::filesystem::path& file);
+    void logUnread(const std::filesystem::path& file, const DataStore& store) const;
     void markEstablished() const;
     void saveQuietly(const DataStore& store);
 

@@ -108,6 +108,8 @@ remote::MCPBridge& QVEngine::mcpBridge() {
 
 void QVEngine::initialize() {
     DataStore loaded = persistence_.loadOrMigrate();
+    for (const auto& file : persistence_.lastSetAside)
+        d_.loop.post(weakly([file](QVEngine& engine) { engine.showSetAsideAlert(file); }));
     loaded.ensureMainMenu();
     dataStore.set(std::move(loaded));
     migrateResultCodes();
@@ -129,6 +131,22 @@ void QVEngine::initialize() {
         }
         engine.start();
     }));
+}
+
+void QVEngine::showSetAsideAlert(const DataPersistence::SetAsideFile& file) {
+    std::string parts;
+    for (std::size_t i = 0; i < file.parts.size(); ++i)
+        parts += (i == 0 ? "" : i + 1 == file.parts.size() ? " and " : ", ") + file.parts[i].what;
+    platform::Alert alert{"Some of Your Data Could Not Be Read",
+                          "Qivra Pro could not read " + parts + " in " + d_.sync.dataStoreFile +
+                              " and set " + (file.parts.size() == 1 ? "it" : "them") +
+                              " aside. The file as it was is kept at:\n" + file.keptAs.string(),
+                          {"OK"},
+                          platform::AlertStyle::Warning};
+    if (d_.fileManager == nullptr) return static_cast<void>(d_.alerts.runModal(alert));
+    alert.buttons = {"Show in Files", "OK"};
+    alert.defaultButton = alert.cancelButton = 1;
+    if (d_.alerts.runModal(alert) == 0) d_.fileManager->revealItem(file.keptAs);
 }
 
 void QVEngine::migrateResultCodes() {

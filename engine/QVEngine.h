@@ -365,6 +365,8 @@ public:
     void showControlAlert(const std::string& text);
 
 private:
+    // Tells what loading set aside of a data file, and where the file is kept.
+    void showSetAsideAlert(const DataPersistence::SetAsideFile& file);
     struct SaveOutcome;
     enum class SaveKind { always, onlyWhenCredentialsMoved };
     // On the save worker: moves the credentials of a copy and writes it.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "engine/remote/ChannelStoreFile.h"
@@ -14,10 +15,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     (void)qivra::telegram::parseUpdates(bytes, 0);
-    if (const auto store = qivra::ChannelStoreFile::decode(bytes)) {
-        const auto again = qivra::ChannelStoreFile::decode(qivra::ChannelStoreFile::encode(*store));
-        if (!again || !(*again == *store)) std::abort();
+    std::optional<qivra::ChannelStore> store;
+    try {
+        store = qivra::ChannelStoreFile::decode(bytes);
+    } catch (const qivra::DecodingError&) {
     }
+    // Our own writing must read back, the same.
+    if (store &&
+        !(qivra::ChannelStoreFile::decode(qivra::ChannelStoreFile::encode(*store)) == *store))
+        std::abort();
     qivra::imessage::HandledIds handled;
     for (const auto& record : qivra::imessage::parseRecords(bytes))
         (void)handled.insert(record.id);

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "models/AnyCodable.h"
 #include "models/EntityID.h"
@@ -35,6 +37,19 @@ void roundTrip(const Json& document) {
     // Reading our own output must succeed and be stable.
     const T second = qivra::coding::decodeValue<T>(Json::parse(written.dump()));
     if (qivra::coding::encode(second) != written) std::abort();
+    if constexpr (std::is_same_v<T, qivra::DataStore>) {
+        // Record by record: every entry of each list is kept, read or
+        // unread, and written back in its place.
+        qivra::visitFields(first, [&](std::string_view key, const auto& field) {
+            if constexpr (requires { field.unread(); }) {
+                const Json& list = document.at(std::string(key));
+                if (field.size() + field.unread().size() != list.size()) std::abort();
+                for (const auto& entry : field.unread())
+                    if (written.at(std::string(key)).at(entry.position) != list.at(entry.position))
+                        std::abort();
+            }
+        });
+    }
 }
 
 }  // namespace

@@ -198,7 +198,10 @@ void ChannelManager::load() {
     } catch (const std::exception&) {
         // Saving reports the folder's trouble when it matters.
     }
-    store_ = ChannelStoreFile::load(d_.storeFile);
+    auto loaded = ChannelStoreFile::load(d_.storeFile, d_.clock.now());
+    store_ = std::move(loaded.store);
+    keptAside_ = loaded.keptAside.has_value();
+    if (keptAside_) log(*loaded.keptAside);
     if (secrets_.migrate(store_)) {
         saveNow();
         log("Migrated channel tokens into the keyring");
@@ -209,12 +212,18 @@ void ChannelManager::saveNow() {
     secrets_.migrate(store_);
     try {
         ChannelStoreFile::save(d_.storeFile, store_);
+        // The settings saved are the user's now.
+        keptAside_ = false;
     } catch (const std::exception& error) {
         log(std::string("Cannot write the channel settings: ") + error.what());
     }
 }
 
 void ChannelManager::startAdapters() {
+    if (keptAside_) {
+        log("Not starting adapters: " + d_.storeFile.filename().string() + " was kept aside");
+        return;
+    }
     if (!store_.isGloballyEnabled) {
         log("Globally disabled — not starting adapters");
         return;

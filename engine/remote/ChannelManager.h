@@ -129,6 +129,8 @@ private:
     Dependencies d_;
     ChannelSecretStore secrets_;
     ChannelStore store_;
+    // The file did not decode at loading: the defaults stand in until saved.
+    bool keptAside_ = false;
     std::shared_ptr<const DataStore> dataStore_;
     std::function<void(EntityID)> onRunShortcut_;
     std::function<void(const ChannelMessage&)> onMessageReceived_;

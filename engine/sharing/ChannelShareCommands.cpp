@@ -57,13 +57,15 @@ std::vector<std::string> senders(const std::string& list, ChannelType type) {
 ChannelStore currentSettings(const fs::path& file) {
     std::error_code error;
     if (!fs::exists(file, error)) return ChannelStore::newDocument();
-    const auto stored =
-        ChannelStoreFile::decode(platform::readFileUpToOrThrow(file, ChannelStoreFile::maxBytes));
-    if (!stored)
+    try {
+        return ChannelStoreFile::decode(
+            platform::readFileUpToOrThrow(file, ChannelStoreFile::maxBytes));
+    } catch (const DecodingError& error) {
         throw std::runtime_error(file.string() +
                                  " is not a channel settings file Qivra Pro can read; it was "
-                                 "left as it is.");
-    return *stored;
+                                 "left as it is. " +
+                                 error.what());
+    }
 }
 
 }  // namespace

@@ -178,6 +178,36 @@ void read(JsonReader& reader, T& out) {
     }
 }
 
+// A value that did not read: its text, its tree and why.
+struct PassedValue {
+    std::string_view text;
+    Json tree;
+    DecodingError error;
+};
+
+// Reads the value where `reader` stands into `out` as decodeValue reads its
+// tree (a value that fails from the text is read again from its tree, as
+// decodeDocumentText does). One that does not read is passed and comes
+// back, `out` then undefined; text that is not JSON throws (broken()).
+template <class T>
+std::optional<PassedValue> readOrPass(JsonReader& reader, T& out) {
+    const auto start = reader.mark();
+    try {
+        read(reader, out);
+        return std::nullopt;
+    } catch (const DecodingError&) {
+        if (reader.broken()) throw;
+    } catch (const nlohmann::json::exception&) {
+    }
+    Json tree = reader.recover(start);
+    try {
+        out = decodeValue<T>(tree);
+        return std::nullopt;
+    } catch (const DecodingError& error) {
+        return PassedValue{reader.textSince(start), std::move(tree), error};
+    }
+}
+
 // Reads a whole document straight from its text. A document that does not
 // read is read again as a tree, so that the failure is reported exactly as
 // decodeValue(parseJson(text)) reports it.

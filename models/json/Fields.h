@@ -79,6 +79,11 @@ public:
     // Any list of values with size() and [], as an array.
     template <class List>
     void writeList(const List& values);
+    // An array of `count` elements, `element(i)` writing each in turn.
+    template <class WriteElement>
+    void writeArray(std::size_t count, WriteElement element);
+    // Text that is JSON already, as it stands.
+    void writeVerbatim(std::string_view json) { text_ += json; }
     template <class T>
     void write(const std::map<std::string, T>& values);
     template <class T>
@@ -173,15 +178,20 @@ void putIfPresent(Fields& fields, std::string_view key, const std::optional<T>& 
 
 template <class List>
 void DocumentWriter::writeList(const List& values) {
-    if (values.empty()) {
+    writeArray(values.size(), [&](std::size_t i) { write(values[i]); });
+}
+
+template <class WriteElement>
+void DocumentWriter::writeArray(std::size_t count, WriteElement element) {
+    if (count == 0) {
         text_ += "[]";
         return;
     }
     openContainer('[');
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (i > 0) text_ += ',';
         openLine();
-        write(values[i]);
+        element(i);
     }
     closeContainer(']');
 }

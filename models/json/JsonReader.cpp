@@ -26,12 +26,14 @@ constexpr auto unknownSize = static_cast<std::size_t>(-1);
 }  // namespace
 
 JsonReader::JsonReader(std::string_view text, int maxDepth)
-    : lexer_(nlohmann::detail::input_adapter(text.data(), text.data() + text.size())),
+    : text_(text),
+      lexer_(nlohmann::detail::input_adapter(text.data(), text.data() + text.size())),
       maxDepth_(maxDepth) {
     advance();
 }
 
 void JsonReader::advance() {
+    previousEnd_ = lexer_.get_position().chars_read_total;
     token_ = lexer_.scan();
     if (token_ == Token::parse_error) syntaxError("");
     if (token_ == Token::value_float && !std::isfinite(lexer_.get_number_float()))
@@ -39,6 +41,7 @@ void JsonReader::advance() {
 }
 
 void JsonReader::syntaxError(std::string_view expected) const {
+    broken_ = true;
     const auto position = lexer_.get_position();
     std::string reason = "The data isn't valid JSON: at line " +
                          std::to_string(position.lines_read + 1) + ", column " +
@@ -77,9 +80,11 @@ std::string_view JsonReader::kindName() const {
 }
 
 void JsonReader::enter() {
-    if (++depth_ > maxDepth_)
+    if (++depth_ > maxDepth_) {
+        broken_ = true;
         throw DecodingError(
             "", "The data is nested more than " + std::to_string(maxDepth_) + " levels deep.");
+    }
 }
 
 // Past a container's closing bracket; false, as there is no further member.
@@ -193,6 +198,50 @@ void JsonReader::skipValue() {
 
 void JsonReader::finish() {
     if (token_ != Token::end_of_input) syntaxError("the end of the text");
+}
+
+JsonReader::Mark JsonReader::mark() const {
+    std::size_t offset = previousEnd_;
+    while (offset < text_.size() &&
+           std::string_view(" \t\n\r").find(text_[offset]) != std::string_view::npos)
+        ++offset;
+    return {offset, depth_};
+}
+
+Json JsonReader::recover(const Mark& start) {
+    // Still at its first token: nothing of it was read.
+    if (previousEnd_ <= start.offset) {
+        skipValue();
+    } else {
+        // Inside it: the brackets lead out; the parse below checks the rest.
+        while (depth_ > start.depth) {
+            switch (token_) {
+                case Token::begin_object:
+                case Token::begin_array:
+                    enter();
+                    advance();
+                    break;
+                case Token::end_object:
+                case Token::end_array:
+                    leave();
+                    break;
+                case Token::end_of_input:
+                    syntaxError("the end of the value");
+                default:
+                    advance();
+            }
+        }
+    }
+    try {
+        return parseJson(textSince(start), maxDepth_ - start.depth);
+    } catch (const DecodingError&) {
+        broken_ = true;
+        throw;
+    }
+}
+
+std::string_view JsonReader::textSince(const Mark& start) const {
+    return text_.substr(start.offset, previousEnd_ - start.offset);
 }
 
 }  // namespace qivra::coding

@@ -10,9 +10,10 @@
 //       use(reader.key()), then read the member's value;
 //   for (bool more = reader.beginArray(); more; more = reader.nextElement())
 //       read the element.
-// Text that is not JSON raises DecodingError ("The data isn't valid JSON…");
-// a value of another kind than asked raises the same "Expected to decode…"
-// error the tree readers raise.
+// Text that is not JSON raises DecodingError ("The data isn't valid JSON…")
+// and leaves the reader broken; a value of another kind than asked raises
+// the same "Expected to decode…" error the tree readers raise, after which
+// the value can still be passed (mark, recover) and reading go on.
 
 #include <string>
 #include <string_view>
@@ -51,6 +52,23 @@ public:
     // The document must end after its value.
     void finish();
 
+    // Where the value the reader is at begins.
+    struct Mark {
+        std::size_t offset;
+        int depth;
+    };
+    Mark mark() const;
+    // After reading the value begun at `start` failed for what it holds:
+    // moves past the rest of it and gives the whole value as a tree. A value
+    // whose text is not JSON breaks the reader and throws.
+    Json recover(const Mark& start);
+    // The text of the value begun at `start`, which the reader has passed.
+    std::string_view textSince(const Mark& start) const;
+    // Whether a failure came from the text itself: nothing after it reads.
+    bool broken() const { return broken_; }
+    // The line the reader has come to, from 1.
+    std::size_t line() const { return lexer_.get_position().lines_read + 1; }
+
 private:
     using Lexer =
         nlohmann::detail::lexer<Json, nlohmann::detail::iterator_input_adapter<const char*>>;
@@ -64,8 +82,12 @@ private:
     template <class Sax>
     void walk(Sax& sax);
 
+    std::string_view text_;
     Lexer lexer_;
     Token token_{};
+    // Where the token before token_ ends.
+    std::size_t previousEnd_ = 0;
+    mutable bool broken_ = false;
     std::string key_;
     int depth_ = 0;
     int maxDepth_;

@@ -56,8 +56,12 @@ EntityID DataStore::nextPalette() {
 }
 
 bool DataStore::isEffectivelyEmpty() const {
-    return actions.empty() && shortcuts.empty() && launchers.empty() && contexts.empty() &&
-           menus.empty() && palettes.empty();
+    bool empty = true;
+    visitFields(*this, [&](std::string_view, const auto& field) {
+        if constexpr (requires { field.unread(); })
+            empty = empty && field.empty() && field.unread().empty();
+    });
+    return empty;
 }
 
 bool DataStore::hasShortcutsOrActions() const {
@@ -84,35 +88,12 @@ DataStore DataStore::decodeDocument(std::string_view text) {
 }
 
 void encodeFields(coding::Fields& out, const DataStore& store) {
-    coding::put(out, "actions", store.actions);
-    coding::put(out, "shortcuts", store.shortcuts);
-    coding::put(out, "launchers", store.launchers);
-    coding::put(out, "contexts", store.contexts);
-    coding::put(out, "menus", store.menus);
-    coding::put(out, "palettes", store.palettes);
-    coding::put(out, "preferences", store.preferences);
-    coding::put(out, "nextActionID", store.nextActionID);
-    coding::put(out, "nextShortcutID", store.nextShortcutID);
-    coding::put(out, "nextLauncherID", store.nextLauncherID);
-    coding::put(out, "nextContextID", store.nextContextID);
-    coding::put(out, "nextMenuID", store.nextMenuID);
-    coding::put(out, "nextPaletteID", store.nextPaletteID);
+    visitFields(store,
+                [&](std::string_view key, const auto& field) { coding::put(out, key, field); });
 }
 
 void decodeFields(coding::FieldReader& in, DataStore& store) {
-    in.required("actions", store.actions);
-    in.required("shortcuts", store.shortcuts);
-    in.required("launchers", store.launchers);
-    in.required("contexts", store.contexts);
-    in.required("menus", store.menus);
-    in.required("palettes", store.palettes);
-    in.required("preferences", store.preferences);
-    in.required("nextActionID", store.nextActionID);
-    in.required("nextShortcutID", store.nextShortcutID);
-    in.required("nextLauncherID", store.nextLauncherID);
-    in.required("nextContextID", store.nextContextID);
-    in.required("nextMenuID", store.nextMenuID);
-    in.required("nextPaletteID", store.nextPaletteID);
+    visitFields(store, [&](std::string_view key, auto& field) { in.required(key, field); });
 }
 
 void from_json(const Json& in, DataStore& store) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "models/commands/Action.h"
@@ -71,7 +73,8 @@ struct DataStore {
     EntityID nextMenu();
     EntityID nextPalette();
 
-    // No records of any kind (settings and counters do not count).
+    // No records of any kind, read or unread (settings and counters do not
+    // count).
     bool isEffectivelyEmpty() const;
     bool hasShortcutsOrActions() const;
 
@@ -115,6 +118,25 @@ struct DataStore {
     // `b`: then no record differs, the settings and the counters may.
     friend bool sharesRecords(const DataStore& a, const DataStore& b);
 };
+
+// Calls visit(key, field) for each of the document's thirteen members.
+template <class Store, class Visit>
+requires std::same_as<std::remove_const_t<Store>, DataStore>
+void visitFields(Store& store, Visit visit) {
+    visit("actions", store.actions);
+    visit("shortcuts", store.shortcuts);
+    visit("launchers", store.launchers);
+    visit("contexts", store.contexts);
+    visit("menus", store.menus);
+    visit("palettes", store.palettes);
+    visit("preferences", store.preferences);
+    visit("nextActionID", store.nextActionID);
+    visit("nextShortcutID", store.nextShortcutID);
+    visit("nextLauncherID", store.nextLauncherID);
+    visit("nextContextID", store.nextContextID);
+    visit("nextMenuID", store.nextMenuID);
+    visit("nextPaletteID", store.nextPaletteID);
+}
 
 // Exactly the thirteen keys, all required on reading.
 void encodeFields(coding::Fields& out, const DataStore& store);

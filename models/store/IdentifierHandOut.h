@@ -12,7 +12,8 @@ namespace qivra {
 
 // Hands out the identifiers of one kind from the store's counter. A counter
 // can lag behind the identifiers its records carry (imported or hand-edited
-// data), so every identifier a record of the kind already holds is skipped.
+// data), so every identifier a record of the kind already holds, read or
+// unread, is skipped.
 // The counter's last value stays unused, so it can always advance; running
 // out throws IdentifierExhausted instead of wrapping to 0.
 class IdentifierHandOut {
@@ -21,8 +22,10 @@ public:
     IdentifierHandOut(std::uint32_t& counter, const List& records, std::string_view kind)
         : counter_(counter), kind_(kind) {
         for (const auto& record : records)
-            if (record.id.rawValue >= counter_ && record.id.rawValue < maxCounter)
-                taken_.insert(record.id.rawValue);
+            take(record.id.rawValue);
+        if constexpr (requires { records.unread(); })
+            for (const auto& entry : records.unread())
+                if (const auto id = entry.identifier()) take(*id);
     }
 
     // How many identifiers can still be handed out.
@@ -34,6 +37,10 @@ public:
 
 private:
     static constexpr std::uint32_t maxCounter = 0xFFFFFFFFu;
+
+    void take(std::uint32_t id) {
+        if (id >= counter_ && id < maxCounter) taken_.insert(id);
+    }
 
     std::uint32_t& counter_;
     std::string kind_;

@@ -24,11 +24,13 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "models/json/Fields.h"
+#include "models/store/UnreadRecord.h"
 
 namespace qivra {
 
@@ -60,6 +62,20 @@ public:
 
     size_type size() const { return size_; }
     bool empty() const { return size_ == 0; }
+
+    // The entries of the file this version could not read. Editing the
+    // records leaves them as they are; writing puts them back in place.
+    std::span<const UnreadRecord> unread() const {
+        return unread_ ? std::span<const UnreadRecord>(*unread_) : std::span<const UnreadRecord>();
+    }
+    // Keeps one after those kept before it.
+    void keepUnread(UnreadRecord record) {
+        if (!unread_)
+            unread_ = std::make_shared<std::vector<UnreadRecord>>();
+        else if (unread_.use_count() > 1)
+            unread_ = std::make_shared<std::vector<UnreadRecord>>(std::as_const(*unread_));
+        unread_->push_back(std::move(record));
+    }
 
     const T& operator[](size_type index) const {
         return (*(*blocks_)[index / blockSize])[index % blockSize];
@@ -169,12 +185,12 @@ public:
     // Whether both hold the very same blocks: then neither has changed a
     // record since one was copied from the other.
     friend bool sharesBlocks(const RecordTable& a, const RecordTable& b) {
-        return a.size_ == b.size_ &&
+        return a.size_ == b.size_ && a.unread_ == b.unread_ &&
                (a.size_ == 0 || a.blocks_ == b.blocks_ || *a.blocks_ == *b.blocks_);
     }
 
     friend bool operator==(const RecordTable& a, const RecordTable& b) {
-        if (a.size_ != b.size_) return false;
+        if (a.size_ != b.size_ || !std::ranges::equal(a.unread(), b.unread())) return false;
         if (a.size_ == 0 || a.blocks_ == b.blocks_) return true;
         for (size_type block = 0; block < a.blocks_->size(); ++block)
             if ((*a.blocks_)[block] != (*b.blocks_)[block] &&
@@ -250,6 +266,8 @@ private:
     // None until the first record.
     std::shared_ptr<BlockList> blocks_;
     size_type size_ = 0;
+    // None until the first unread entry; shared by copies like the blocks.
+    std::shared_ptr<std::vector<UnreadRecord>> unread_;
 };
 
 template <class T>
@@ -313,29 +331,85 @@ private:
     size_type index_ = 0;
 };
 
-// Stored as a JSON array, as a std::vector of the records is.
-template <class T>
-void to_json(Json& out, const RecordTable<T>& table) {
-    out = coding::encodeList(table);
+// Calls `record` and `unread` for the entries in the order of the file:
+// an unread entry at its position, or after the last record once the list
+// has grown shorter.
+template <class T, class OnRecord, class OnUnread>
+void visitInFileOrder(const RecordTable<T>& table, OnRecord record, OnUnread unread) {
+    const auto kept = table.unread();
+    std::size_t next = 0;
+    std::size_t nextKept = 0;
+    for (std::size_t position = 0; next < table.size() || nextKept < kept.size(); ++position) {
+        if (nextKept < kept.size() && (kept[nextKept].position <= position || next == table.size()))
+            unread(kept[nextKept++]);
+        else
+            record(table[next++]);
+    }
 }
 
+// Stored as a JSON array, as a std::vector of the records is, with the
+// unread entries back in place.
+template <class T>
+void to_json(Json& out, const RecordTable<T>& table) {
+    out = Json::array();
+    visitInFileOrder(
+        table, [&](const T& record) { out.push_back(coding::encode(record)); },
+        [&](const UnreadRecord& entry) { out.push_back(entry.value); });
+}
+
+// Record by record: an entry that does not read is kept unread.
 template <class T>
 void from_json(const Json& in, RecordTable<T>& table) {
-    std::vector<T> records;
-    coding::decode(in, records);
-    table = RecordTable<T>(std::move(records));
+    if (!in.is_array()) coding::typeMismatch("array", in);
+    table = {};
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        try {
+            table.push_back(coding::decodeValue<T>(in[i]));
+        } catch (const DecodingError& error) {
+            table.keepUnread({i, {}, in[i], error.what()});
+        }
+    }
 }
 
 template <class T>
 void writeText(coding::DocumentWriter& writer, const RecordTable<T>& table) {
-    writer.writeList(table);
+    if (table.unread().empty()) return writer.writeList(table);
+    std::vector<const T*> records;
+    std::vector<const UnreadRecord*> entries;
+    visitInFileOrder(
+        table,
+        [&](const T& record) {
+            records.push_back(&record);
+            entries.push_back(nullptr);
+        },
+        [&](const UnreadRecord& entry) {
+            records.push_back(nullptr);
+            entries.push_back(&entry);
+        });
+    writer.writeArray(records.size(), [&](std::size_t i) {
+        if (records[i] != nullptr)
+            writer.write(*records[i]);
+        else if (!entries[i]->text.empty())
+            writer.writeVerbatim(entries[i]->text);
+        else
+            writer.write(entries[i]->value);
+    });
 }
 
+// Reads as from_json does, and keeps an unread entry's text as well. The
+// records read before a break in the text stay in the table.
 template <class T>
 void readText(coding::JsonReader& reader, RecordTable<T>& table) {
-    std::vector<T> records;
-    coding::read(reader, records);
-    table = RecordTable<T>(std::move(records));
+    table = {};
+    std::size_t position = 0;
+    for (bool more = reader.beginArray(); more; more = reader.nextElement(), ++position) {
+        T record{};
+        if (auto failed = coding::readOrPass(reader, record))
+            table.keepUnread({position, std::string(failed->text), std::move(failed->tree),
+                              failed->error.what()});
+        else
+            table.push_back(std::move(record));
+    }
 }
 
 }  // namespace qivra

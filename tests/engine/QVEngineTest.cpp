@@ -13,6 +13,7 @@
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimConflictWindow.h"
 #include "platform/sim/SimEventTap.h"
+#include "platform/sim/SimFileManager.h"
 #include "platform/sim/SimulatedCloudStorage.h"
 #include "platform/sim/SimulatedSecretStore.h"
 #include "platform/sim/VirtualTimeLoop.h"
@@ -321,6 +322,85 @@ TEST_F(QVEngineTest, ReloadSkipsAFileNotNewerThanTheLastEdit) {
     loop.runUntilIdle();
     ASSERT_EQ(engine->dataStore->actions.size(), 1u);
     EXPECT_EQ(engine->dataStore->actions[0].name, "remote");
+}
+
+// Three commands and a launcher, as written to disk.
+std::string storedWithThreeCommands() {
+    DataStore store;
+    for (std::uint32_t id = 1; id <= 3; ++id)
+        store.actions.push_back({EntityID(id), "command " + std::to_string(id), "PauseShortcut"});
+    store.launchers.push_back({EntityID(1), HotkeyTrigger{.keycode = 40, .modifiers = 0}, {}});
+    return store.encodeDocument();
+}
+
+TEST_F(QVEngineTest, ALauncherOfANewerKindLoadsUnreadAndIsSavedByteForByte) {
+    Json document = Json::parse(storedWithThreeCommands());
+    document["launchers"].push_back(
+        Json::parse(R"({"id": {"rawValue": 9}, "trigger": {"gesture": {"_0": {"fingers": 3}}}})"));
+    const std::string text = document.dump(2);
+    fs::create_directories(dataFolder());
+    platform::writeFileAtomically(storeFile(), text + "\n");
+
+    auto engine = makeEngine();
+    loop.runUntilIdle();
+    EXPECT_EQ(engine->dataStore->actions.size(), 3u);
+    EXPECT_EQ(engine->dataStore->launchers.size(), 1u);
+    EXPECT_TRUE(alerts.shown().empty()) << "nothing was set aside";
+    for (const auto& entry : fs::directory_iterator(dataFolder()))
+        EXPECT_EQ(entry.path().string().find("undecodable"), std::string::npos)
+            << "none kept aside";
+    ASSERT_EQ(log.count("launchers[1] is kept as written, as this version cannot read it: "
+                        "trigger: Invalid number of keys found, expected one."),
+              1u);
+
+    // The launchers, the unread one among them, go back byte for byte.
+    engine->dataStore.edit([](DataStore& store) { store.actions[0].name = "renamed"; });
+    engine->noteDataStoreEdited();
+    loop.runUntilIdle();
+    const auto launchersOf = [](const std::string& stored) {
+        const auto from = stored.find("\"launchers\": [");
+        return stored.substr(from, stored.find("\"menus\": [") - from);
+    };
+    const std::string saved = *readWholeFile(storeFile());
+    EXPECT_NE(saved.find("renamed"), std::string::npos);
+    EXPECT_EQ(launchersOf(saved), launchersOf(text));
+    EXPECT_EQ(Json::parse(saved)["launchers"][1], document["launchers"][1]);
+}
+
+TEST_F(QVEngineTest, AFileCutShortLoadsWhatCameBeforeAndSaysOnceWhereTheFileIsKept) {
+    platform::SimFileManager files;
+    const std::string text = storedWithThreeCommands();
+    const std::string cut = text.substr(0, text.find("\"command 3\""));
+    fs::create_directories(dataFolder());
+    platform::writeFileAtomically(storeFile(), cut);
+    alerts.scriptAnswer(0);
+    auto dependencies = this->dependencies(keyring, detector);
+    dependencies.fileManager = &files;
+    auto engine = QVEngine::create(dependencies);
+    loop.runUntilIdle();
+
+    ASSERT_EQ(engine->dataStore->actions.size(), 2u) << "every command before the cut";
+    EXPECT_EQ(engine->dataStore->actions[1].name, "command 2");
+    const fs::path kept = dataFolder() / "DataStore.undecodable-20260101T000000Z.json";
+    EXPECT_EQ(readWholeFile(kept), cut);
+    const auto shown = alerts.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Some of Your Data Could Not Be Read");
+    const auto line = std::count(cut.begin(), cut.end(), '\n') + 1;
+    EXPECT_EQ(shown[0].text, "Qivra Pro could not read the file from line " + std::to_string(line) +
+                                 " on in DataStore.json and set it aside. The file as it was is "
+                                 "kept at:\n" +
+                                 kept.string());
+    EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"Show in Files", "OK"}));
+    EXPECT_EQ(files.revealed(), std::vector<fs::path>{kept});
+
+    // What was read is in the data file again: the next start is quiet.
+    engine.reset();
+    auto again = QVEngine::create(dependencies);
+    loop.runUntilIdle();
+    EXPECT_EQ(again->dataStore->actions.size(), 2u);
+    EXPECT_EQ(alerts.shown().size(), 1u);
+    EXPECT_EQ(readWholeFile(kept), cut);
 }
 
 TEST_F(QVEngineTest, StartAndStopLogAndKeepTheRunToken) {

@@ -1,23 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <limits>
-#include <sstream>
 
 #include "models/store/DataStore.h"
+#include "models/store/DataStoreReading.h"
 #include "models/store/RecordLookup.h"
 #include "tests/models/JsonTestSupport.h"
 
 namespace qivra {
 namespace {
-
-std::string fixture(const std::string& name) {
-    std::ifstream file(std::string(QIVRA_MODELS_FIXTURES) + "/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::string failureOf(const std::string& text) {
     try {
@@ -44,7 +36,8 @@ TEST(DataStoreTest, NewStoreHasTheThirteenKeys) {
 // The engine leaves its hotkeys as they are after an edit that keeps every
 // table's blocks: no edit of a record, in any table, may keep them.
 TEST(DataStoreTest, OnlyEditsOfNoRecordShareTheRecords) {
-    const DataStore original = DataStore::decodeDocument(fixture("FullDataStore.json"));
+    const DataStore original =
+        DataStore::decodeDocument(testing::modelsFixture("FullDataStore.json"));
     struct Case {
         const char* edit;
         std::function<void(DataStore&)> change;
@@ -78,7 +71,7 @@ TEST(DataStoreTest, OnlyEditsOfNoRecordShareTheRecords) {
 }
 
 TEST(DataStoreTest, FixtureWithEveryRecordKindSavesIdentically) {
-    const std::string original = fixture("FullDataStore.json");
+    const std::string original = testing::modelsFixture("FullDataStore.json");
     const DataStore first = DataStore::decodeDocument(original);
     const std::string saved = first.encodeDocument();
     const DataStore second = DataStore::decodeDocument(saved);
@@ -91,7 +84,7 @@ TEST(DataStoreTest, FixtureWithEveryRecordKindSavesIdentically) {
 }
 
 TEST(DataStoreTest, TopLevelKeysAreRequiredAndExtrasDropped) {
-    const Json original = Json::parse(fixture("FullDataStore.json"));
+    const Json original = Json::parse(testing::modelsFixture("FullDataStore.json"));
     for (const char* key : {"palettes", "nextPaletteID", "preferences", "actions"}) {
         Json missing = original;
         missing.erase(key);
@@ -106,37 +99,60 @@ TEST(DataStoreTest, TopLevelKeysAreRequiredAndExtrasDropped) {
     EXPECT_NE(failureOf("{\"actions\":"), "read succeeded");
 }
 
-TEST(DataStoreTest, OutOfRangeEnumerationsFailTheWholeDocument) {
-    const Json original = Json::parse(fixture("FullDataStore.json"));
+// A record that does not read stays unread in its place; the others read.
+// Only a value outside the lists (a counter) fails the whole document.
+TEST(DataStoreTest, OutOfRangeEnumerationsLeaveTheirRecordUnread) {
+    const Json original = Json::parse(testing::modelsFixture("FullDataStore.json"));
+    const DataStore whole = DataStore::decodeDocument(original.dump());
     struct Case {
         Json::json_pointer at;
         Json value;
-        const char* message;
+        const char* list;
+        std::size_t position;
+        const char* reason;
     };
-    for (const auto& [at, value, message] : std::initializer_list<Case>{
-             {"/contexts/1/contextType"_json_pointer, 5,
-              "contexts[1].contextType: Cannot initialize ContextType from invalid Int value 5"},
-             {"/palettes/0/locationOrigin"_json_pointer, 4,
-              "palettes[0].locationOrigin: Cannot initialize OriginType from invalid Int value 4"},
-             {"/palettes/0/items/1/itemType"_json_pointer, 0,
-              "palettes[0].items[1].itemType: Cannot initialize PaletteItemType from invalid Int "
-              "value 0"},
-             {"/launchers/3/trigger/date/_0/overdueAction"_json_pointer, 3,
-              "launchers[3].trigger.date._0.overdueAction: Cannot initialize DateOverdueAction "
-              "from invalid Int value 3"},
-             {"/launchers/7/trigger/context/_0"_json_pointer, 2,
-              "launchers[7].trigger.context._0: Cannot initialize ContextTriggerMode from invalid "
-              "Int value 2"},
-             {"/shortcuts/0/actions/0/resultParams/onFailure"_json_pointer, 7,
-              "shortcuts[0].actions[0].resultParams.onFailure: Cannot initialize ResultAction from "
-              "invalid Int value 7"},
-             {"/nextMenuID"_json_pointer, 4294967296,
-              "nextMenuID: Parsed JSON number <4294967296> does not fit in integer."},
+    for (const auto& [at, value, list, position, reason] : std::initializer_list<Case>{
+             {"/contexts/1/contextType"_json_pointer, 5, "contexts", 1,
+              "contextType: Cannot initialize ContextType from invalid Int value 5"},
+             {"/palettes/0/locationOrigin"_json_pointer, 4, "palettes", 0,
+              "locationOrigin: Cannot initialize OriginType from invalid Int value 4"},
+             {"/palettes/0/items/1/itemType"_json_pointer, 0, "palettes", 0,
+              "items[1].itemType: Cannot initialize PaletteItemType from invalid Int value 0"},
+             {"/launchers/3/trigger/date/_0/overdueAction"_json_pointer, 3, "launchers", 3,
+              "trigger.date._0.overdueAction: Cannot initialize DateOverdueAction from invalid "
+              "Int value 3"},
+             {"/launchers/7/trigger/context/_0"_json_pointer, 2, "launchers", 7,
+              "trigger.context._0: Cannot initialize ContextTriggerMode from invalid Int value 2"},
+             {"/shortcuts/0/actions/0/resultParams/onFailure"_json_pointer, 7, "shortcuts", 0,
+              "actions[0].resultParams.onFailure: Cannot initialize ResultAction from invalid "
+              "Int value 7"},
          }) {
         Json changed = original;
         changed[at] = value;
-        EXPECT_EQ(failureOf(changed.dump()), message);
+        const DataStore store = DataStore::decodeDocument(changed.dump());
+        EXPECT_EQ(store, coding::decodeValue<DataStore>(changed)) << "the tree reads the same";
+        EXPECT_EQ(unreadCount(store), 1u) << list;
+        visitFields(store, [&](std::string_view key, const auto& field) {
+            if constexpr (requires { field.unread(); }) {
+                if (key != list) return;
+                ASSERT_EQ(field.unread().size(), 1u);
+                EXPECT_EQ(field.unread()[0].position, position);
+                EXPECT_EQ(field.unread()[0].reason, reason);
+                EXPECT_EQ(field.unread()[0].value,
+                          changed[Json::json_pointer("/" + std::string(key))][position]);
+                EXPECT_EQ(field.size() + 1, Json(original[std::string(key)]).size());
+            }
+        });
+        EXPECT_EQ(store.actions.size() + store.shortcuts.size() + store.launchers.size() +
+                      store.contexts.size() + store.menus.size() + store.palettes.size() + 1,
+                  whole.actions.size() + whole.shortcuts.size() + whole.launchers.size() +
+                      whole.contexts.size() + whole.menus.size() + whole.palettes.size());
+        EXPECT_EQ(Json::parse(store.encodeDocument()), changed) << "written back in place";
     }
+    Json counter = original;
+    counter["nextMenuID"] = 4294967296;
+    EXPECT_EQ(failureOf(counter.dump()),
+              "nextMenuID: Parsed JSON number <4294967296> does not fit in integer.");
 }
 
 TEST(DataStoreTest, CountersHandOutAndRefuseToWrap) {
@@ -215,7 +231,7 @@ TEST(DataStoreTest, EmptinessTests) {
 // The stored text is written straight from the records; it must stay the
 // bytes nlohmann prints for the same document built as a tree.
 TEST(DataStoreTest, StoredTextIsTheTreeDumpByteForByte) {
-    DataStore store = DataStore::decodeDocument(fixture("FullDataStore.json"));
+    DataStore store = DataStore::decodeDocument(testing::modelsFixture("FullDataStore.json"));
     const std::string awkward = std::string("quote \" backslash \\ slash / tab \t line \n cr \r ") +
                                 "bell \x07 nul " + std::string(1, '\0') + " del \x7f " +
                                 "Ελληνικά κείμενα ✓ 😀 e\xcc\x81";

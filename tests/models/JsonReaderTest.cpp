@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,13 +10,6 @@ namespace qivra {
 namespace {
 
 using testing::readStreamed;
-
-std::string fixture(const std::string& name) {
-    std::ifstream file(std::string(QIVRA_MODELS_FIXTURES) + "/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::string nested(int depth) {
     return std::string(static_cast<std::size_t>(depth), '[') +
@@ -83,7 +74,8 @@ TEST(JsonReaderTest, StoresReadFromTheTextAsFromTheTree) {
             std::nullopt};
         large.actions.push_back(action);
     }
-    for (const std::string& text : {fixture("FullDataStore.json"), large.encodeDocument()}) {
+    for (const std::string& text :
+         {testing::modelsFixture("FullDataStore.json"), large.encodeDocument()}) {
         const auto tree = coding::decodeValue<DataStore>(Json::parse(text));
         EXPECT_EQ(readStreamed<DataStore>(text), tree);
         EXPECT_EQ(DataStore::decodeDocument(text), tree);
@@ -101,15 +93,16 @@ TEST(JsonReaderTest, LoadReportsWhatTheTreeReadingReports) {
         std::string text = valid;
         return text.replace(text.find(R"("name":"A")"), 10, with);
     };
-    // A key given twice: the text reader declines, the tree's last value counts.
+    // A key given twice: the text reader reads that record from its tree,
+    // where the last value counts.
     const std::string repeated = replaced(R"("name":"B","name":"C")");
     const DataStore decoded = DataStore::decodeDocument(repeated);
     ASSERT_EQ(decoded.actions.size(), 1u);
     EXPECT_EQ(decoded.actions[0].name, "C");
-    EXPECT_THROW(readStreamed<DataStore>(repeated), DecodingError);
+    EXPECT_EQ(readStreamed<DataStore>(repeated), decoded);
 
-    // A fault in a record and broken syntax after it: the syntax is
-    // reported, as the tree reading reports it.
+    // A fault in a record (which stays unread) and broken syntax after it:
+    // the syntax is reported, as the tree reading reports it.
     const std::string wrongKind = replaced(R"("name":5)");
     const std::string broken = wrongKind.substr(0, wrongKind.size() - 1) + ",}";
     for (const std::string& text : {wrongKind, broken}) {
@@ -132,11 +125,10 @@ TEST(JsonReaderTest, LoadReportsWhatTheTreeReadingReports) {
     } catch (const DecodingError& error) {
         EXPECT_NE(std::string(error.what()).find("isn't valid JSON"), std::string::npos);
     }
-    try {
-        DataStore::decodeDocument(wrongKind);
-    } catch (const DecodingError& error) {
-        EXPECT_EQ(error.path(), "actions[0].name");
-    }
+    const DataStore unread = DataStore::decodeDocument(wrongKind);
+    EXPECT_TRUE(unread.actions.empty());
+    ASSERT_EQ(unread.actions.unread().size(), 1u);
+    EXPECT_EQ(unread.actions.unread()[0].reason.substr(0, 6), "name: ");
 }
 
 }  // namespace

@@ -3,12 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <concepts>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "models/json/Coding.h"
 #include "models/json/FieldReader.h"
 
 namespace qivra::testing {
+
+// The text of a file in the models' fixtures.
+inline std::string modelsFixture(const std::string& name) {
+    std::ifstream file(std::string(QIVRA_MODELS_FIXTURES) + "/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 // `text` read straight from the text, as a document's load reads it.
 template <class T>

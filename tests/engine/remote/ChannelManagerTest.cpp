@@ -77,6 +77,51 @@ TEST(ChannelManager, AnUnknownChannelTypeGivesTheDefaultsAsAWhole) {
     EXPECT_EQ(fixture.fileMode(), 0600u);
 }
 
+// One typo in a hand-edited file: the file is kept as it was, the log names
+// it with the decode error, and no setting is blamed.
+TEST(ChannelManager, AChannelFileThatDoesNotDecodeIsKeptAsideAndTheLogNamesIt) {
+    const std::string valid = storeJson(Json::array({channelJson("slack", true, {"U1"})})).dump(2);
+    std::string trailingComma = valid;
+    trailingComma.insert(trailingComma.rfind('}') - 1, ",");
+    std::string misspeltType = valid;
+    misspeltType.replace(misspeltType.find("\"slack\""), 7, "\"slakc\"");
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    for (const auto& [text, error] : std::vector<Case>{
+             {trailingComma, ": The data isn't valid JSON: "},
+             {misspeltType, "slakc"},
+         }) {
+        platform::SystemLogCapture log;
+        ChannelFixture fixture;
+        std::filesystem::create_directories(fixture.storeFile().parent_path());
+        platform::writeFileAtomically(fixture.storeFile(), text);
+        ChannelManager& manager = fixture.build();
+        manager.start(std::make_shared<const DataStore>(testing::helloStore()));
+        manager.waitUntilIdle();
+
+        const auto kept =
+            fixture.storeFile().parent_path() / "ChannelStore.undecodable-20260101T000000Z.json";
+        EXPECT_EQ(platform::readWholeFile(kept), text);
+        EXPECT_FALSE(std::filesystem::exists(fixture.storeFile())) << "no default replaced it";
+        const auto lines = log.lines();
+        const auto named = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.starts_with("[ChannelManager] " + fixture.storeFile().string() +
+                                    " could not be decoded and was kept as " + kept.string() +
+                                    ": ");
+        });
+        ASSERT_NE(named, lines.end()) << text;
+        EXPECT_NE(named->find(error), std::string::npos) << *named;
+        EXPECT_EQ(log.count("Globally disabled"), 0u);
+        EXPECT_EQ(
+            log.count("[ChannelManager] Not starting adapters: ChannelStore.json was kept aside"),
+            1u);
+        manager.stop();
+        manager.waitUntilIdle();
+    }
+}
+
 TEST(ChannelManager, AFreshFolderIsPrivate) {
     ChannelFixture fixture;
     fixture.build();

@@ -204,7 +204,9 @@ TEST(QivraShareProgramTest, ImportWaitsUntilTheApplicationQuit) {
 // running application change nothing.
 TEST_F(ShareCommandsTest, ChannelSwitchesAChatChannelOnWithItsTokenInTheKeyringAndOff) {
     const std::string account = "channel-telegram-api-token";
-    const auto settings = [&] { return ChannelStoreFile::load(file("ChannelStore.json")); };
+    const auto settings = [&] {
+        return ChannelStoreFile::load(file("ChannelStore.json"), platform::TimePoint()).store;
+    };
     const auto telegram = [&] { return settings().configs[2]; };
 
     struct Refused {
