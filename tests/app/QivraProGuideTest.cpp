@@ -178,7 +178,7 @@ TEST(QivraProGuideTest, AScreenReaderReadsWhatThePanelSaysOfTheControlUnderThePo
     for (const auto& c : cases) {
         user.move(c.frame.x + c.frame.width / 2, c.frame.y + c.frame.height / 2);
         std::optional<std::vector<std::string>> panel;
-        EXPECT_TRUE(testing::eventually([&] {
+        EXPECT_TRUE(testing::eventually([&, &screenReader = screenReader, &app = app] {
             panel = screenReader.namesWithin(app->process().pid(), c.name, ATSPI_ROLE_NOTIFICATION);
             return panel.has_value();
         })) << "no panel named "
