@@ -12,7 +12,11 @@ if(QIVRA_FUZZ AND NOT QIVRA_SANITIZE)
 endif()
 
 # A report stops the program at its first fault, with the frames to find it.
-set(QIVRA_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+# UBSan's dynamic type check (vptr) is left out: Qt's private classes carry no
+# type information it can read, so every QPointer and qApp cast in Qt's own
+# headers reports, and it costs a seventh of the compile.
+set(QIVRA_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
 list(JOIN QIVRA_SANITIZER_FLAGS " " flags)
 string(APPEND CMAKE_CXX_FLAGS " ${flags}")
 string(APPEND CMAKE_C_FLAGS " ${flags}")
@@ -29,3 +33,13 @@ endif()
 # added by qivra_target_defaults) so that a program a test or script starts
 # runs as ctest's do.
 set(QIVRA_SANITIZER_DEFAULTS ${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp)
+
+# qivra_sanitize_generated_qml(<target> <source>): the C++ qmlcachegen writes
+# for each QML file is Qt's own code, not ours: it compiles without the checks
+# and coverage counters, which would double its cost (a seventh of the tree's).
+function(qivra_sanitize_generated_qml target path)
+    if(QIVRA_SANITIZE AND path MATCHES "/\\.rcc/qmlcache/")
+        set_source_files_properties(${path} TARGET_DIRECTORY ${target}
+            PROPERTIES COMPILE_OPTIONS "-fno-sanitize=all")
+    endif()
+endfunction()

@@ -260,16 +260,20 @@ void WhisperManager::capture(std::shared_ptr<CaptureSession> session, Completion
         }
         auto device = std::move(std::get<std::unique_ptr<platform::AudioCapture>>(opened));
         const platform::AudioFormat format = device->format();
-        post([session, format, done](WhisperManager& self) {
+        // A format nothing can convert ends the capture here: the device is
+        // closed rather than read on until the next stop.
+        const bool convertible = format.sampleRate > 0 && format.channels > 0;
+        post([session, convertible, done](WhisperManager& self) {
             if (self.capture_ != session)
                 return done(Failure{WhisperError(WhisperError::Kind::notRecording).what()});
-            if (format.sampleRate <= 0 || format.channels <= 0) {
+            if (!convertible) {
                 self.capture_.reset();
                 return done(failure(WhisperError::Kind::audioFormatError));
             }
             self.statusMessage.set("Recording for Whisper...");
             done(std::nullopt);
         });
+        if (!convertible) return;
         // The device stays open on this worker until the stop.
         while (!session->stop.stop_requested()) {
             auto buffer = device->read();

@@ -18,7 +18,11 @@ namespace {
 
 using testing::commandOption;
 using testing::keyK;
-const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR-bytes", 24);
+// A string literal keeps the NULs and counts its own bytes.
+const std::string png = [] {
+    using namespace std::string_literals;
+    return "\x89PNG\r\n\x1a\n\0\0\0\rIHDR-bytes"s;
+}();
 
 // What `xclip` reads from the CLIPBOARD selection as `type`.
 std::string clipboardAs(const std::string& type) {

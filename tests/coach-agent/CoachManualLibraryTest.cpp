@@ -71,8 +71,8 @@ TEST_F(ManualLibraryTest, RefusesWhatCannotBeAManual) {
 
 TEST_F(ManualLibraryTest, StoresCopiesListsThemAndForgetsOnesDeletedOutside) {
     int changes = 0;
-    const auto registration = parts->notifications.observe(
-        std::string(qvCoachManualLibraryDidChange), [&](const auto&) { ++changes; });
+    auto registration = parts->notifications.observe(std::string(qvCoachManualLibraryDidChange),
+                                                     [&](const auto&) { ++changes; });
     write(root / "Setup Guide.md", "\n\n# Setup\n");
     write(root / "page.html", "<p>tags kept</p>");
     library().addManual(root / "Setup Guide.md");
@@ -99,8 +99,10 @@ TEST_F(ManualLibraryTest, StoresCopiesListsThemAndForgetsOnesDeletedOutside) {
     EXPECT_EQ(manifest[0]["id"], first.id.uuidString());
     EXPECT_TRUE(manifest[0]["addedAt"].is_number());
 
-    // A copy deleted outside is dropped at the next start.
+    // A copy deleted outside is dropped at the next start (whose
+    // notification center is a new one).
     fs::remove(folder() / library().packages()[1].storedFileName);
+    registration = {};
     parts = std::make_unique<CoachParts>(root.path());
     ASSERT_EQ(library().packages().size(), 2u);
     EXPECT_EQ(library().packages()[0], first);

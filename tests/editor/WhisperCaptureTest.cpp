@@ -20,11 +20,12 @@ using Failure = WhisperManager::Failure;
 struct CaptureFixture {
     explicit CaptureFixture(platform::AudioFormat format = {48000, 2}) : input(format) {}
     qivra::testing::TempFolder folder;
+    // The microphone outlives the loop, whose end waits for the capture worker.
+    platform::SimAudioInput input;
     platform::VirtualTimeLoop loop;
     platform::InMemoryUserDefaults defaults;
     platform::CurlHttpClient http;
     platform::SimWhisperBackend backend;
-    platform::SimAudioInput input;
     WhisperManager manager{{defaults, loop, http, backend, input, folder.path()}};
 
     std::optional<Failure> start() {
