@@ -42,7 +42,7 @@ struct Tools {
     SkippingTime time;
     SizeEncoder encoder;
     mcp::WindowManagerTool windows{
-        {*desktop.windows, *desktop.workspace, *desktop.accessibility, &desktop.screen}};
+        {*desktop.windows, *desktop.workspace, *desktop.accessibility, time, &desktop.screen}};
     mcp::ScreenReaderTool reader{{*desktop.workspace, *desktop.accessibility, time}};
     mcp::WaitTool wait{{windows, reader, time, time}};
     mcp::BlockerTool blockers{{*desktop.windows, *desktop.accessibility}};

@@ -135,11 +135,11 @@ void EditorCoachGuidance::appeared() {
 
 // --- the radar ---------------------------------------------------------------------
 
-CoachRadarDestination EditorCoachGuidance::currentRadarDestination() const {
+std::optional<CoachRadarDestination> EditorCoachGuidance::currentRadarDestination() const {
     const auto& selection = window_.selectedSidebarItem();
     if (const auto area = selection ? selection->auxSection() : std::nullopt)
-        return *destinationOf(*area);
-    return *destinationOf(window_.tab());
+        return destinationOf(*area);
+    return destinationOf(window_.tab());
 }
 
 CoachRadarContext EditorCoachGuidance::radarContext() const {
@@ -151,7 +151,8 @@ CoachRadarContext EditorCoachGuidance::radarContext() const {
 
 std::string EditorCoachGuidance::radarSignature() const {
     const auto context = radarContext();
-    std::string signature(rawValue(currentRadarDestination()));
+    const auto destination = currentRadarDestination();
+    std::string signature(destination ? rawValue(*destination) : std::string_view("none"));
     for (const int count : {context.shortcutsCount, context.menusCount, context.palettesCount,
                             context.contextsCount, context.launchersCount})
         signature += "|" + std::to_string(count);
@@ -184,7 +185,9 @@ bool EditorCoachGuidance::setNotice(std::optional<CoachRadarNotice> notice) {
 bool EditorCoachGuidance::refreshRadarNotice() {
     publishEditorObservation();
     if (!defaults_.boolValue(AppPreferenceKeys::showGuideSignsInEditor)) return setNotice({});
-    const auto destination = currentRadarDestination();
+    const auto current = currentRadarDestination();
+    if (!current) return setNotice({});
+    const auto destination = *current;
     auto notice = CoachRadarPlanner::notice(destination, radarContext());
     // A notice in its own area follows the planner.
     if (notice_ && notice_->destination == destination) return setNotice(std::move(notice));
@@ -204,7 +207,8 @@ void EditorCoachGuidance::radarInputsChanged() {
 
 void EditorCoachGuidance::publishEditorObservation() {
     EditorObservation observation;
-    observation.destination = currentRadarDestination();
+    // An area the radar does not know (Skills) reports the default area.
+    if (const auto destination = currentRadarDestination()) observation.destination = *destination;
     const auto& selection = window_.selectedSidebarItem();
     if (const auto id = selection ? selection->contextID() : std::nullopt)
         if (const auto context = engine_->dataStore.value().context(*id))

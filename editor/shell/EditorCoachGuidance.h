@@ -70,7 +70,8 @@ public:
     void appeared();
 
     const std::optional<CoachRadarNotice>& activeRadarNotice() const { return notice_; }
-    CoachRadarDestination currentRadarDestination() const;
+    // None in an area the radar does not know (Skills).
+    std::optional<CoachRadarDestination> currentRadarDestination() const;
     std::string radarSignature() const;
     QVariantMap banner() const;
     CanvasManager* canvas() const { return &services_.canvas; }

@@ -279,7 +279,7 @@ TEST_F(SkillsViewTest, AnInstallWhoseSaveFailsIsToldOnceNotSaidDoneAndSavedWhenW
     block();
     model.importFile();
     ASSERT_TRUE(panels.choose(package));
-    model.confirmInstall();
+    model.confirmInstall(false);
     loop.runUntilIdle();
     EXPECT_EQ(takeAlert(), (std::pair<std::string, std::string>{}))
         << "\"Installed\" is said only once the file holds it";

@@ -19,7 +19,7 @@ namespace Mod = ModifierFlag;
 
 constexpr std::int64_t K = 40, J = 38, L = 37, F5 = 96;
 constexpr std::uint64_t cmd = Mod::command;
-constexpr std::int32_t otherPid = 77;
+constexpr std::int32_t matcherOtherPid = 77;
 
 // --- launchers ------------------------------------------------------------------
 
@@ -56,17 +56,17 @@ struct Step {
     bool swallowed;
 };
 KeyEvent down(std::int64_t key, std::uint64_t flags = 0) {
-    return {KeyEvent::Type::keyDown, key, flags, otherPid, false};
+    return {KeyEvent::Type::keyDown, key, flags, matcherOtherPid, false};
 }
 KeyEvent up(std::int64_t key, std::uint64_t flags = 0) {
-    return {KeyEvent::Type::keyUp, key, flags, otherPid, false};
+    return {KeyEvent::Type::keyUp, key, flags, matcherOtherPid, false};
 }
 // The system's repeat of a held key.
 KeyEvent repeat(std::int64_t key, std::uint64_t flags = 0) {
-    return {KeyEvent::Type::keyDown, key, flags, otherPid, true};
+    return {KeyEvent::Type::keyDown, key, flags, matcherOtherPid, true};
 }
 KeyEvent modifiersTo(std::uint64_t flags) {
-    return {KeyEvent::Type::flagsChanged, 0, flags, otherPid, false};
+    return {KeyEvent::Type::flagsChanged, 0, flags, matcherOtherPid, false};
 }
 
 struct Firing {

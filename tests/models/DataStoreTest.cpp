@@ -132,7 +132,9 @@ TEST(DataStoreTest, OutOfRangeEnumerationsLeaveTheirRecordUnread) {
         const DataStore store = DataStore::decodeDocument(changed.dump());
         EXPECT_EQ(store, coding::decodeValue<DataStore>(changed)) << "the tree reads the same";
         EXPECT_EQ(unreadCount(store), 1u) << list;
-        visitFields(store, [&](std::string_view key, const auto& field) {
+        // (A lambda cannot capture a structured binding before clang 16.)
+        visitFields(store, [&, list = list, position = position, reason = reason](
+                               std::string_view key, const auto& field) {
             if constexpr (requires { field.unread(); }) {
                 if (key != list) return;
                 ASSERT_EQ(field.unread().size(), 1u);
