@@ -327,7 +327,7 @@ TEST_F(ApplicationPluginTest, RecentMenuOpensQuitApplicationsAndHidesTheRestLate
     // Entries whose application is neither running nor installed have no item.
     json gone = app(101, "Alpha", 10);
     gone["installed"] = false;
-    use({{"apps", {gone}}, {"front", 101}});
+    use({{"apps", json::array({gone})}, {"front", 101}});
     workspace->quit(101);
     menus.dismissNext();
     command(ApplicationCommand::recentMenu);

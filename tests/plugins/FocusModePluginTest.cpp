@@ -205,7 +205,9 @@ json controlCenter(json items, json controls,
     json tree{{"pid", 300},
               {"windows", {{{"id", "window"}, {"role", "AXWindow"}, {"children", controls}}}},
               {"menuBar", {{"id", "bar"}, {"role", "AXMenuBar"}, {"children", items}}}};
-    return {{"front", 300}, {"apps", {app}}, {"accessibility", {{"applications", {tree}}}}};
+    return {{"front", 300},
+            {"apps", json::array({app})},
+            {"accessibility", {{"applications", json::array({tree})}}}};
 }
 
 class ControlCenterFocusTest : public ::testing::Test {

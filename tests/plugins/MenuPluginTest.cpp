@@ -31,7 +31,8 @@ json menu(json items, bool fillsWhenOpened = false) {
 }
 
 json barItem(const std::string& id, const std::string& title, json menuNode) {
-    json node{{"id", id}, {"role", "AXMenuBarItem"}, {"children", {std::move(menuNode)}}};
+    json node{
+        {"id", id}, {"role", "AXMenuBarItem"}, {"children", json::array({std::move(menuNode)})}};
     if (!title.empty()) node["title"] = title;
     return node;
 }
@@ -47,7 +48,8 @@ json menuBarDesktop() {
               item("save", "Save\u2026"),
               {{"role", "AXSeparator"}},
               item("export", "Export", {{"attributes", {{"AXEnabled", false}}}}),
-              item("recent", "Recent", {{"children", {menu({item("a", "a"), item("b", "b")})}}}),
+              item("recent", "Recent",
+                   {{"children", json::array({menu({item("a", "a"), item("b", "b")})})}}),
               item("autosave", "Auto Save", {{"attributes", {{"AXMenuItemMarkChar", "\u2713"}}}})});
     const json bar = {
         {"id", "bar"},

@@ -30,7 +30,8 @@ json pointerDesktop(std::vector<double> frame = {100, 100, 400, 300}) {
     return {{"front", 101},
             {"apps", {{{"pid", 101}, {"id", "org.example.Alpha"}, {"name", "Alpha"}}}},
             {"accessibility",
-             {{"applications", {{{"pid", 101}, {"focusedWindow", "main"}, {"windows", {main}}}}}}}};
+             {{"applications",
+               {{{"pid", 101}, {"focusedWindow", "main"}, {"windows", json::array({main})}}}}}}};
 }
 
 AnyCodableMap movements(std::vector<Dict> list, std::int64_t coordSystem = 1) {

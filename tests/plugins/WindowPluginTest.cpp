@@ -36,7 +36,7 @@ json scrollBar(const std::string& id, const std::string& orientation) {
 json windowsDesktop() {
     const json area = {{"role", "AXScrollArea"},
                        {"elements", {{"AXVerticalScrollBar", "vbar"}}},
-                       {"children", {scrollBar("vbar", "AXVerticalOrientation")}}};
+                       {"children", json::array({scrollBar("vbar", "AXVerticalOrientation")})}};
     const json main = {{"id", "main"},
                        {"role", "AXWindow"},
                        {"title", "Main"},

@@ -132,7 +132,7 @@ inline nlohmann::json SimDesktop::fixture() {
               {"applications",
                {{{"pid", alpha},
                  {"focusedWindow", "alpha-main"},
-                 {"windows", {mainWindow}},
+                 {"windows", nlohmann::json::array({mainWindow})},
                  {"menuBar", menuBar}},
                 {{"pid", beta},
                  {"windows",

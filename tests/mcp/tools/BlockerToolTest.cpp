@@ -64,10 +64,12 @@ TEST_F(BlockerToolTest, ButtonsMoreThanTwelveLevelsDownAreNotFound) {
     for (const int levels : {11, 12}) {
         json node = {{"id", "deep-ok"}, {"role", "AXButton"}, {"title", "OK"}};
         for (int i = 0; i < levels; ++i)
-            node = {{"role", "AXGroup"}, {"children", {node}}};
+            node = {{"role", "AXGroup"}, {"children", nlohmann::json::array({node})}};
         auto fixture = test::SimDesktop::fixture();
         fixture["accessibility"]["applications"][1]["windows"] = {
-            {{"role", "AXWindow"}, {"title", "Confirm"}, {"children", {node}}}};
+            {{"role", "AXWindow"},
+             {"title", "Confirm"},
+             {"children", nlohmann::json::array({node})}}};
         test::SimDesktop deep(fixture);
         BlockerTool tool({*deep.windows, *deep.accessibility});
         EXPECT_EQ(codeOf(tool.dismissDialog({})), levels == 11 ? "" : "ELEMENT_NOT_FOUND")

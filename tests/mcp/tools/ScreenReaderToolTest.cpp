@@ -199,10 +199,13 @@ TEST_F(ScreenReaderToolTest, ClickMenuWalksTitlesExactly) {
 TEST_F(ScreenReaderToolTest, DeepTreesAndWideFansAreBounded) {
     json deep = {{"role", "AXButton"}, {"title", "Bottom"}};
     for (int i = 0; i < 200; ++i)
-        deep = {{"role", "AXGroup"}, {"children", {deep}}};
+        deep = {{"role", "AXGroup"}, {"children", nlohmann::json::array({deep})}};
     auto fixture = test::SimDesktop::fixture();
     fixture["accessibility"]["applications"][0]["windows"] = {
-        {{"id", "deep"}, {"role", "AXWindow"}, {"title", "Deep"}, {"children", {deep}}}};
+        {{"id", "deep"},
+         {"role", "AXWindow"},
+         {"title", "Deep"},
+         {"children", nlohmann::json::array({deep})}}};
     test::SimDesktop tall(fixture);
     ScreenReaderTool tallReader({*tall.workspace, *tall.accessibility, time});
     const auto tree = reportOf(tallReader.readScreen({{"max_depth", 100000}}));
