@@ -1,6 +1,16 @@
 # The test tree's checks. The flags go into CMAKE_<LANG>_FLAGS, not the
 # directory's options, so third-party code built in the tree (whisper.cpp,
 # cmake/Whisper.cmake) starts from flags of its own.
+# qivra_sanitize_generated_qml(<target> <source>): the C++ qmlcachegen writes
+# for each QML file is Qt's own code, not ours: it compiles without the checks
+# and coverage counters, which would double its cost (a seventh of the tree's).
+function(qivra_sanitize_generated_qml target path)
+    if(QIVRA_SANITIZE AND path MATCHES "/\\.rcc/qmlcache/")
+        set_source_files_properties(${path} TARGET_DIRECTORY ${target}
+            PROPERTIES COMPILE_OPTIONS "-fno-sanitize=all")
+    endif()
+endfunction()
+
 if(NOT QIVRA_SANITIZE AND NOT QIVRA_FUZZ)
     return()
 endif()
@@ -34,12 +44,3 @@ endif()
 # runs as ctest's do.
 set(QIVRA_SANITIZER_DEFAULTS ${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp)
 
-# qivra_sanitize_generated_qml(<target> <source>): the C++ qmlcachegen writes
-# for each QML file is Qt's own code, not ours: it compiles without the checks
-# and coverage counters, which would double its cost (a seventh of the tree's).
-function(qivra_sanitize_generated_qml target path)
-    if(QIVRA_SANITIZE AND path MATCHES "/\\.rcc/qmlcache/")
-        set_source_files_properties(${path} TARGET_DIRECTORY ${target}
-            PROPERTIES COMPILE_OPTIONS "-fno-sanitize=all")
-    endif()
-endfunction()
