@@ -1,6 +1,7 @@
 # The test tree's checks. The flags go into CMAKE_<LANG>_FLAGS, not the
 # directory's options, so third-party code built in the tree (whisper.cpp,
 # cmake/Whisper.cmake) starts from flags of its own.
+
 # qivra_sanitize_generated_qml(<target> <source>): the C++ qmlcachegen writes
 # for each QML file is Qt's own code, not ours: it compiles without the checks
 # and coverage counters, which would double its cost (a seventh of the tree's).

@@ -10,8 +10,9 @@ function(qivra_target_defaults target)
         # GCC spares only the main file from -Wsubobject-linkage (a class
         # holding an anonymous-namespace type); in a unity batch every source
         # is an included file, and each such class is still defined once.
-        target_compile_options(${target} PRIVATE
-            $<$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>:-Wno-subobject-linkage>)
+        if(QIVRA_UNITY)
+            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        endif()
     endif()
     if(QIVRA_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
