@@ -70,15 +70,17 @@ void MCPServer::sendResponse(std::string response) {
 ToolResult MCPServer::executeToolCall(const std::string& name, const ToolArguments& arguments) {
     const ToolArguments& given = arguments.is_object() ? arguments : ToolArguments::object();
     const auto names = argumentNames(given);
-    // Nobody is asked to approve what cannot happen.
-    if (const auto reason = cannotAct(name, given)) return toolErrorResult(*reason, "TOOL_FAILED");
     auto& policy = context.policy;
     const auto reading = policy.read();  // the file may change between calls, not within one
     remote::MCPApprovalRequest call{name, name + "(" + joinedNames(names) + ")", names,
                                     context.identity.clientName()};
     // Only a prompt shows the arguments: masking the secrets of a large
-    // value costs more than many a call, and nobody would see it.
+    // value costs more than many a call, and nobody would see it. Nobody is
+    // asked to approve what cannot happen; a denied call is still refused
+    // (and audited) as such.
     if (reading.effectiveLevel(name) == "ask") {
+        if (const auto reason = cannotAct(name, given))
+            return toolErrorResult(*reason, "TOOL_FAILED");
         if (name == "perform_actions")
             if (auto refusal = batchStepsRefusal(given)) return std::move(*refusal);
         showArguments(call, given);
