@@ -22,16 +22,19 @@ struct NoSleep final : platform::Sleeper {
 
 inline mcp::MCPServer& fuzzServer() {
     static constexpr const char* token = "fuzzing-token-0123456789";
-    static const platform::SystemClock clock;
+    // Nothing here is destroyed at exit: a tool call may still run on the
+    // server's queues when libFuzzer ends the process.
+    static const auto& clock = *new platform::SystemClock();
     static const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    static std::string root = "/tmp/qivra-fuzz-XXXXXX";
-    static const platform::AppPaths paths = platform::AppPaths::rootedAt(mkdtemp(root.data()));
-    static mcp::MCPDiagnosticLog diagnostics(clock, sink);
-    static const mcp::MCPApprovalClient approvals(paths);
-    static mcp::MCPPolicy policy({paths, platform::steadyClock(), approvals, {}});
-    static mcp::MCPAgentIdentity identity(std::nullopt);
-    static mcp::MCPAuditLog audit(paths, identity, clock);
-    static NoSleep sleeper;
+    static auto& root = *new std::string("/tmp/qivra-fuzz-XXXXXX");
+    static const auto& paths =
+        *new platform::AppPaths(platform::AppPaths::rootedAt(mkdtemp(root.data())));
+    static auto& diagnostics = *new mcp::MCPDiagnosticLog(clock, sink);
+    static const auto& approvals = *new mcp::MCPApprovalClient(paths);
+    static auto& policy = *new mcp::MCPPolicy({paths, platform::steadyClock(), approvals, {}});
+    static auto& identity = *new mcp::MCPAgentIdentity(std::nullopt);
+    static auto& audit = *new mcp::MCPAuditLog(paths, identity, clock);
+    static auto& sleeper = *new NoSleep();
     static mcp::MCPServer* server = [] {
         paths.ensureSocketFolder();
         platform::writeFileAtomically(mcp::MCPClientToken::digestFile(paths),
