@@ -140,7 +140,7 @@ json creatorNoteDictionary(const ShortcutCreatorNote& note) {
     return dictionary;
 }
 
-std::string privateTextPlaceholder(const AnyCodable& value) {
+std::string privateTextByLength(const AnyCodable& value) {
     const std::string text = value.stringValue().value_or(
         json(value).dump(-1, ' ', false, json::error_handler_t::replace));
     const std::size_t length = platform::graphemeCount(text);
@@ -161,7 +161,7 @@ std::pair<json, std::vector<std::string>> sanitizedActionData(const ActionData& 
     std::vector<std::string> removed;
     json sanitized = sanitizeDictionary(plain, "", removed);
     for (const auto& [key, value] : privateValues)
-        sanitized[key] = privateTextPlaceholder(value);
+        sanitized[key] = privateTextByLength(value);
     std::sort(removed.begin(), removed.end());
     return {std::move(sanitized), std::move(removed)};
 }

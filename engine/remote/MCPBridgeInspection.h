@@ -28,7 +28,7 @@ using PluginLookup = std::function<const ActionPlugin*(const Action&)>;
 
 // "‹private text, 23 characters›": a value the plugin marks private, told
 // by its length alone.
-std::string privateTextPlaceholder(const AnyCodable& value);
+std::string privateTextByLength(const AnyCodable& value);
 // The command's data without secret-looking members (their key paths come
 // back sorted), the values `plugin` marks private as their placeholder,
 // free texts with secrets masked, bytes as "<N bytes>".
