@@ -90,7 +90,14 @@ void QtUserDefaults::writeChanges(std::stop_token stop) {
         if (!failure) continue;
         // Kept for the next write; a change made meanwhile is newer.
         pending_.merge(changes);
-        if (stop.stop_requested()) return;
+        if (stop.stop_requested()) {
+            // A stop that came while a write failed gets one last try at all
+            // that is pending: the cause may be gone, as when a change came.
+            Changes last = std::exchange(pending_, {});
+            lock.unlock();
+            writeFinished(write(last));
+            return;
+        }
         const auto seen = changesQueued_;
         pendingChanged_.wait_for(lock, stop, retryDelay,
                                  [this, seen] { return changesQueued_ != seen; });
