@@ -11,27 +11,23 @@ JOBS ?= $(shell nproc)
 # -DCMAKE_BUILD_TYPE=Debug.
 GENERATOR := -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	"-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
-# `make test` builds the unit and desktop tiers in an optimised gcc tree, as
-# `make run` does but with the tests. The fuzz targets, and `make sanitize`'s
-# unit tier, build with clang under AddressSanitizer and UBSan, unoptimised:
-# with the sanitizers -O1 takes 2.4 times as long to compile as -O0, while the
-# tests spend their processor time in Qt, X and the buses, which are not
-# rebuilt. Line tables (not full debug info, and free at -O0) let a report
-# name files and lines.
-TEST_GENERATOR := $(GENERATOR)
-SANITIZED_GENERATOR := -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# `make test` builds one tree for every tier: clang, every library and test
+# under AddressSanitizer and UBSan, the fuzz targets linked in the same tree.
+# Unoptimised: with the sanitizers -O1 takes 2.4 times as long to compile as
+# -O0, while the tests spend their processor time in Qt, X and the buses,
+# which are not rebuilt. Line tables (not full debug info, and free at -O0)
+# let a report name files and lines.
+TEST_GENERATOR := -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	"-DCMAKE_CXX_FLAGS_RELEASE=-O0 -gline-tables-only -DNDEBUG" \
 	"-DCMAKE_C_FLAGS_RELEASE=-O0 -gline-tables-only -DNDEBUG" \
 	-DQIVRA_SANITIZE=ON -DQIVRA_FUZZ=ON
-FUZZ_DIR ?= build-fuzz
-SANITIZE_DIR ?= build-sanitize
 # Each step of `make test` prints its wall and CPU time; the table at the end
 # sums them up, and the build's costliest steps are listed after it.
 PHASE := bash scripts/phase
 export QIVRA_PHASE_LOG := $(abspath $(TEST_DIR))/phase-times.txt
 
-.PHONY: all setup build run test fuzz sanitize bench format clean install uninstall deb readme-images
+.PHONY: all setup build run test fuzz bench format clean install uninstall deb readme-images
 
 all: build
 
@@ -50,12 +46,6 @@ run: build
 $(TEST_DIR)/build.ninja:
 	cmake -S . -B $(TEST_DIR) $(TEST_GENERATOR)
 
-$(FUZZ_DIR)/build.ninja:
-	cmake -S . -B $(FUZZ_DIR) $(SANITIZED_GENERATOR) -DQIVRA_TESTS=OFF
-
-$(SANITIZE_DIR)/build.ninja:
-	cmake -S . -B $(SANITIZE_DIR) $(SANITIZED_GENERATOR)
-
 # Desktop tests drive real X servers, window managers and buses. Each runs
 # once and a failure fails the target; only a test whose registration
 # declares a retry (qivra_test_retry, with a cause outside the product) runs
@@ -70,27 +60,15 @@ test: setup
 	@bash scripts/test-costs seed $(TEST_DIR)
 	@$(PHASE) unit $(CTEST) --test-dir $(TEST_DIR) -LE desktop
 	@$(PHASE) desktop bash scripts/desktop-tier $(TEST_DIR) --output-on-failure --timeout 300 -j $(JOBS)
-	@$(PHASE) "fuzz configure" $(MAKE) --no-print-directory $(FUZZ_DIR)/build.ninja
-	@$(PHASE) "fuzz build" cmake --build $(FUZZ_DIR) -j $(JOBS) --target qivra-fuzzers
-	@bash scripts/fuzz-smoke $(FUZZ_DIR)
+	@bash scripts/fuzz-smoke $(TEST_DIR)
 	@$(PHASE) --summary
 	@bash scripts/build-costs $(TEST_DIR)
-	@bash scripts/build-costs $(FUZZ_DIR)
 
-# The fuzz targets, each for QIVRA_FUZZ_SECONDS (5 by default; `make fuzz
-# QIVRA_FUZZ_SECONDS=600` for long runs).
-fuzz: setup $(FUZZ_DIR)/build.ninja
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target qivra-fuzzers
-	bash scripts/fuzz-smoke $(FUZZ_DIR)
-
-# The unit tier under AddressSanitizer and UBSan (any report fails its test),
-# with the fuzz targets in the same tree.
-sanitize: setup
-	@$(MAKE) --no-print-directory $(SANITIZE_DIR)/build.ninja
-	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	@bash scripts/test-costs seed $(SANITIZE_DIR)
-	$(CTEST) --test-dir $(SANITIZE_DIR) -LE desktop
-	@bash scripts/build-costs $(SANITIZE_DIR)
+# The fuzz targets of the test tree, each for QIVRA_FUZZ_SECONDS (5 by
+# default; `make fuzz QIVRA_FUZZ_SECONDS=600` for long runs).
+fuzz: setup $(TEST_DIR)/build.ninja
+	cmake --build $(TEST_DIR) -j $(JOBS) --target qivra-fuzzers
+	bash scripts/fuzz-smoke $(TEST_DIR)
 
 bench: setup
 	cmake -S . -B $(BENCH_DIR) $(GENERATOR) -DQIVRA_BENCH=ON -DQIVRA_TESTS=OFF
@@ -124,4 +102,4 @@ readme-images: setup $(TEST_DIR)/build.ninja
 	cp $(TEST_DIR)/screenshots/readme-editor.png docs/images/editor.png
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) $(FUZZ_DIR) $(SANITIZE_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(BENCH_DIR)
