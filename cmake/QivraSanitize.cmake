@@ -2,14 +2,15 @@
 # directory's options, so third-party code built in the tree (whisper.cpp,
 # cmake/Whisper.cmake) starts from flags of its own.
 
-# qivra_sanitize_generated_qml(<target> <source>): the C++ qmlcachegen writes
-# for each QML file is Qt's own code, not ours: it compiles without the checks
-# and coverage counters. In the sanitized tree it holds only the QML's byte
-# code, as the ahead-of-time compiled functions made those files a seventh of
-# the tree's compile time; the byte code runs the same QML, and the optimised
-# tree (`make run`) keeps the compiled functions.
+# qivra_sanitize_generated_qml(<target> <batch>): the C++ qmlcachegen writes
+# for each QML file (batched by cmake/QivraUnity.cmake) is Qt's own code, not
+# ours: it compiles without the checks and coverage counters. In the sanitized
+# tree it holds only the QML's byte code, as the ahead-of-time compiled
+# functions made those files a seventh of the tree's compile time; the byte
+# code runs the same QML, and the optimised tree (`make run`) keeps the
+# compiled functions.
 function(qivra_sanitize_generated_qml target path)
-    if(QIVRA_SANITIZE AND path MATCHES "/\\.rcc/qmlcache/")
+    if(QIVRA_SANITIZE)
         set_source_files_properties(${path} TARGET_DIRECTORY ${target}
             PROPERTIES COMPILE_OPTIONS "-fno-sanitize=all")
         set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)

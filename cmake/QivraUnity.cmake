@@ -6,6 +6,11 @@
 # below the source root, never an absolute one: a clone in another folder makes
 # the same batch files, and the compiler cache hits what this tree compiled.
 set(QIVRA_UNITY_BATCH_BYTES 65536)
+# The C++ that qmlcachegen writes for each QML file does not exist while
+# configuring, so it is batched by count: each file includes Qt's private QML
+# headers, which cost more than its own code, and keeps its names in a
+# namespace of its own.
+set(QIVRA_UNITY_QML_BATCH_FILES 32)
 
 # qivra_unity_register(<target>): batch the target's sources at the end of
 # configuring, when all of them are known.
@@ -35,6 +40,16 @@ function(qivra_unity_batchable target path out)
     set(${out} TRUE PARENT_SCOPE)
 endfunction()
 
+# One batch of qmlcachegen's files; they are made before it compiles.
+function(qivra_unity_qml_batch target index content files)
+    get_target_property(binaryDir ${target} BINARY_DIR)
+    set(file ${binaryDir}/QivraUnity/${target}_qml_${index}.cpp)
+    file(CONFIGURE OUTPUT ${file} CONTENT "// Made by cmake/QivraUnity.cmake.\n${content}")
+    target_sources(${target} PRIVATE ${file})
+    set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS "${files}")
+    qivra_sanitize_generated_qml(${target} ${file})
+endfunction()
+
 function(qivra_unity_batch_target target)
     get_target_property(unity ${target} UNITY_BUILD)
     if(NOT unity)
@@ -46,12 +61,29 @@ function(qivra_unity_batch_target target)
     set(batches "")
     set(batch "")
     set(batchBytes 0)
+    set(qmlBatch "")
+    set(qmlFiles "")
+    set(qmlIndex 0)
     foreach(source IN LISTS sources)
         if(source MATCHES "^\\$<")
             continue()
         endif()
         get_filename_component(path "${source}" ABSOLUTE BASE_DIR ${sourceDir})
-        qivra_sanitize_generated_qml(${target} ${path})
+        if(path MATCHES "/\\.rcc/qmlcache/.+_qml\\.cpp$")
+            # Included from QivraUnity/ beside .rcc/, the same in every clone.
+            file(RELATIVE_PATH relative ${binaryDir}/QivraUnity ${path})
+            string(APPEND qmlBatch "#include \"${relative}\"\n")
+            list(APPEND qmlFiles ${path})
+            set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+            list(LENGTH qmlFiles qmlCount)
+            if(qmlCount EQUAL QIVRA_UNITY_QML_BATCH_FILES)
+                qivra_unity_qml_batch(${target} ${qmlIndex} "${qmlBatch}" "${qmlFiles}")
+                math(EXPR qmlIndex "${qmlIndex} + 1")
+                set(qmlBatch "")
+                set(qmlFiles "")
+            endif()
+            continue()
+        endif()
         qivra_unity_batchable(${target} ${path} batchable)
         if(NOT batchable)
             continue()
@@ -73,6 +105,9 @@ function(qivra_unity_batch_target target)
     endforeach()
     if(batch)
         list(APPEND batches "${batch}")
+    endif()
+    if(qmlFiles)
+        qivra_unity_qml_batch(${target} ${qmlIndex} "${qmlBatch}" "${qmlFiles}")
     endif()
     set(index 0)
     foreach(batch IN LISTS batches)

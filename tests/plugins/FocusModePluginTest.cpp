@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimFocusService.h"
@@ -194,8 +195,9 @@ json menuItem(const std::string& id, const std::string& description, double x) {
             {"frame", {x, 0, 30, 20}}};
 }
 
-// Control Center (pid 300) with the given menu bar items and one window of controls.
-json controlCenter(json items, json controls,
+// Control Center (pid 300) with the given menu bar items and one window of
+// controls. Lists, not json: clang copies a braced single item as itself.
+json controlCenter(std::vector<json> items, std::vector<json> controls,
                    const std::string& bundle = "com.apple.controlcenter") {
     json app{{"pid", 300},
              {"id", bundle},
@@ -237,8 +239,8 @@ protected:
 };
 
 TEST_F(ControlCenterFocusTest, ControlCenterIsFoundByItsIdentifierOrNameAndNeedsTrust) {
-    const json items = {menuItem("focus", "Focus", 10)};
-    const json controls = {control("work", "AXCheckBox", "Work", 40, 0)};
+    const std::vector<json> items = {menuItem("focus", "Focus", 10)};
+    const std::vector<json> controls = {control("work", "AXCheckBox", "Work", 40, 0)};
     json untrusted = controlCenter(items, controls);
     untrusted["accessibility"]["trusted"] = false;
     EXPECT_FALSE(change(untrusted, "Work", true));
@@ -253,9 +255,10 @@ TEST_F(ControlCenterFocusTest, ControlCenterIsFoundByItsIdentifierOrNameAndNeeds
 }
 
 TEST_F(ControlCenterFocusTest, TurningOnOpensTheFocusMenuAndPressesTheMode) {
-    const json items = {menuItem("cc", "Control Center", 10), menuItem("focus", "Focus", 50)};
-    const json controls = {control("work", "AXCheckBox", "Work", 40, 0),
-                           control("dnd", "AXCheckBox", "Do Not Disturb", 80, 0)};
+    const std::vector<json> items = {menuItem("cc", "Control Center", 10),
+                                     menuItem("focus", "Focus", 50)};
+    const std::vector<json> controls = {control("work", "AXCheckBox", "Work", 40, 0),
+                                        control("dnd", "AXCheckBox", "Do Not Disturb", 80, 0)};
     EXPECT_TRUE(change(controlCenter(items, controls), "Work", true));
     EXPECT_TRUE(clicked({65, 10})) << "the Focus menu bar item, not Control Center's";
     EXPECT_FALSE(clicked({25, 10}));
@@ -267,22 +270,23 @@ TEST_F(ControlCenterFocusTest, TurningOnOpensTheFocusMenuAndPressesTheMode) {
 }
 
 TEST_F(ControlCenterFocusTest, TurningOffClicksTheControlThatIsOn) {
-    const json items = {menuItem("cc", "Control Center", 10)};
-    const json controls = {control("dnd", "AXCheckBox", "Do Not Disturb", 40, 1),
-                           control("work", "AXCheckBox", "Work", 80, 0)};
+    const std::vector<json> items = {menuItem("cc", "Control Center", 10)};
+    const std::vector<json> controls = {control("dnd", "AXCheckBox", "Do Not Disturb", 40, 1),
+                                        control("work", "AXCheckBox", "Work", 80, 0)};
     EXPECT_TRUE(change(controlCenter(items, controls), "Do Not Disturb", false));
     EXPECT_EQ(ax->presses("dnd"), 1);
     EXPECT_EQ(ax->presses("work"), 0);
 }
 
 TEST_F(ControlCenterFocusTest, WithAFocusMenuExtraTurningOffForcesTheFirstModeControl) {
-    const json controls = {control("work", "AXCheckBox", "Work", 40, 0),
-                           control("personal", "AXCheckBox", "Personal", 80, 0)};
+    const std::vector<json> controls = {control("work", "AXCheckBox", "Work", 40, 0),
+                                        control("personal", "AXCheckBox", "Personal", 80, 0)};
     // Nothing is on and two modes show: without a separate Focus item there is nothing to do.
     EXPECT_TRUE(change(controlCenter({menuItem("cc", "Control Center", 10)}, controls),
                        "Do Not Disturb", false));
     EXPECT_EQ(ax->presses("work") + ax->presses("personal"), 0);
-    const json forced = {menuItem("cc", "Control Center", 10), menuItem("focus", "Focus", 50)};
+    const std::vector<json> forced = {menuItem("cc", "Control Center", 10),
+                                      menuItem("focus", "Focus", 50)};
     EXPECT_TRUE(change(controlCenter(forced, controls), "Do Not Disturb", false));
     EXPECT_EQ(ax->presses("work"), 1);
     EXPECT_EQ(ax->presses("personal"), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimPopupMenuPresenter.h"
@@ -24,7 +25,9 @@ json item(const std::string& id, const std::string& title, json more = json::obj
     return node;
 }
 
-json menu(json items, bool fillsWhenOpened = false) {
+// A list, not a json: a braced single item would be copied as the item itself
+// by clang, not wrapped in an array.
+json menu(std::vector<json> items, bool fillsWhenOpened = false) {
     json node{{"role", "AXMenu"}, {"children", std::move(items)}};
     if (fillsWhenOpened) node["fillsWhenOpened"] = true;
     return node;
@@ -39,7 +42,7 @@ json barItem(const std::string& id, const std::string& title, json menuNode) {
 
 // Alpha (pid 101) in front. Its View menu fills only when opened.
 json menuBarDesktop() {
-    json viewItems = json::array();
+    std::vector<json> viewItems;
     for (int i = 1; i <= 14; ++i)
         viewItems.push_back(item("v" + std::to_string(i), "Item " + std::to_string(i)));
     const json file =
