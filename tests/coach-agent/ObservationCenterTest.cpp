@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "coach-agent/ResidentHelpResolver.h"
 #include "engine/GlobalUIObservationCenter.h"
 #include "platform/sim/SimPointerSynth.h"
@@ -21,8 +23,10 @@ using Source = GlobalUIObservation::Source;
 constexpr const char* sentinel = "correct-horse-sentinel";
 constexpr std::int32_t textEdit = 201, ghost = 999, overlay = 300;
 
+// The children as a list, not a json: clang copies a braced single child as
+// the child itself.
 json node(std::string id, std::string role, std::string title, std::array<double, 4> frame,
-          json children = json::array()) {
+          std::vector<json> children = {}) {
     json made = {{"id", id}, {"frame", frame}, {"children", std::move(children)}};
     if (!role.empty()) made["role"] = role;
     if (!title.empty()) made["title"] = title;
@@ -45,7 +49,7 @@ json desktopFixture() {
     json deep = node("deep", "AXButton", "Deep", {500, 20, 40, 40});
     for (int level = 7; level >= 1; --level)
         deep = node("level" + std::to_string(level), "AXGroup", "L" + std::to_string(level),
-                    {500, 20, 40, 40}, json::array({deep}));
+                    {500, 20, 40, 40}, {deep});
     json window =
         node("untitled", "AXWindow", "Untitled", {0, 0, 800, 600},
              {node("save", "AXButton", "Save", {20, 20, 80, 24}), password,
