@@ -5,6 +5,8 @@
 # are parsed once a batch. The batch files include their sources by their path
 # below the source root, never an absolute one: a clone in another folder makes
 # the same batch files, and the compiler cache hits what this tree compiled.
+# A target whose folders each keep their file-local names to themselves sets
+# QIVRA_UNITY_BY_FOLDER: no batch then holds two folders' sources.
 set(QIVRA_UNITY_BATCH_BYTES 65536)
 # The C++ that qmlcachegen writes for each QML file does not exist while
 # configuring, so it is batched by count: each file includes Qt's private QML
@@ -64,6 +66,8 @@ function(qivra_unity_batch_target target)
     set(qmlBatch "")
     set(qmlFiles "")
     set(qmlIndex 0)
+    get_target_property(byFolder ${target} QIVRA_UNITY_BY_FOLDER)
+    set(batchFolder "")
     foreach(source IN LISTS sources)
         if(source MATCHES "^\\$<")
             continue()
@@ -94,7 +98,13 @@ function(qivra_unity_batch_target target)
         endif()
         file(SIZE ${path} bytes)
         math(EXPR after "${batchBytes} + ${bytes}")
-        if(batchBytes GREATER 0 AND after GREATER QIVRA_UNITY_BATCH_BYTES)
+        get_filename_component(folder ${path} DIRECTORY)
+        set(full FALSE)
+        if(after GREATER QIVRA_UNITY_BATCH_BYTES OR (byFolder AND NOT folder STREQUAL batchFolder))
+            set(full TRUE)
+        endif()
+        set(batchFolder ${folder})
+        if(batchBytes GREATER 0 AND full)
             list(APPEND batches "${batch}")
             set(batch "")
             set(batchBytes 0)
