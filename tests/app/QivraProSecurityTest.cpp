@@ -21,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // An MCP client (the server program on pipes, with the environment clients
-// pass and the token qivra-pro issued) calls `click` once: whether the
+// pass and the token qivra-pro issued) calls `click` once and reads the
+// answer before it closes the server's input, as a client does: whether the
 // server refused it by the policy.
 ::testing::AssertionResult clientsClickIsRefused(const fs::path& home) {
     const auto paths = platform::AppPaths::rootedAt(home);
@@ -41,15 +42,18 @@ namespace fs = std::filesystem;
                        {"id", 2},
                        {"method", "tools/call"},
                        {"params", {{"name", "click"}, {"arguments", {{"x", 5}, {"y", 5}}}}}};
-    const auto run = testing::runProgram(
+    testing::ChildProgram server(
         QIVRA_PRO_MCP, {},
         {"HOME=" + home.string(), "PATH=/usr/bin:/bin", "XDG_DATA_HOME=" + (home / "data").string(),
          "XDG_STATE_HOME=" + (home / "state").string(),
-         "XDG_CONFIG_HOME=" + (home / "config").string(), "QIVRA_MCP_TOKEN=" + token.secret},
-        initialize.dump() + "\n" + call.dump() + "\n");
-    const auto answer = run.out.find("\"id\":2");
-    if (answer == std::string::npos || run.out.find("POLICY_DENIED", answer) == std::string::npos)
-        return ::testing::AssertionFailure() << run.out << run.err;
+         "XDG_CONFIG_HOME=" + (home / "config").string(), "QIVRA_MCP_TOKEN=" + token.secret});
+    server.send(initialize.dump() + "\n" + call.dump() + "\n");
+    const std::string initialized = server.readLine();
+    const std::string answer = server.readLine();
+    const auto run = server.finish();
+    if (answer.find("\"id\":2") == std::string::npos ||
+        answer.find("POLICY_DENIED") == std::string::npos)
+        return ::testing::AssertionFailure() << initialized << "\n" << answer << "\n" << run.err;
     return ::testing::AssertionSuccess();
 }
 

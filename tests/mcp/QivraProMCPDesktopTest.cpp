@@ -214,7 +214,7 @@ protected:
                   std::string sound = std::string(11025 * 2, '\0') + clip;
                   auto next = Clock::now();
                   for (std::size_t at = 0; !stop_; at += piece) {
-                      if (at >= sound.size()) sound.append(piece, '\0');
+                      if (at + piece > sound.size()) sound.resize(at + piece, '\0');
                       if (::write(fd_, sound.data() + at, piece) < 0 && errno != EAGAIN) return;
                       next += std::chrono::microseconds(2048 * 1'000'000 / 22050);
                       std::this_thread::sleep_until(next);
