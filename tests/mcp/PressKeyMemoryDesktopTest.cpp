@@ -5,6 +5,13 @@
 
 #include <cstdio>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QIVRA_ADDRESS_SANITIZER 1
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
+
 #include "platform/linux/X11KeySynth.h"
 #include "tests/mcp/MCPServerRig.h"
 
@@ -17,14 +24,21 @@ struct NoSleeper final : platform::Sleeper {
     bool sleepFor(platform::Duration, std::stop_token) override { return true; }
 };
 
-// The resident memory of this process, in bytes.
-long residentBytes() {
+// The memory this process holds, in bytes: its resident size, or under
+// AddressSanitizer what is allocated and not yet freed, as the sanitizer keeps
+// freed blocks in quarantine (hundreds of megabytes resident whatever the
+// program keeps).
+long heldBytes() {
+#ifdef QIVRA_ADDRESS_SANITIZER
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes());
+#else
     long pages = 0, resident = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
         std::fclose(statm);
     }
     return resident * ::sysconf(_SC_PAGESIZE);
+#endif
 }
 
 TEST(PressKeyMemoryDesktopTest, AHundredThousandPressesKeepResidentMemoryFlat) {
@@ -46,9 +60,9 @@ TEST(PressKeyMemoryDesktopTest, AHundredThousandPressesKeepResidentMemoryFlat) {
     };
 
     ASSERT_EQ(press(5'000), "");  // warm-up: buffers, the audit file, the allocator's pools
-    const long warm = residentBytes();
+    const long warm = heldBytes();
     ASSERT_EQ(press(95'000), "");
-    const long grown = residentBytes() - warm;
+    const long grown = heldBytes() - warm;
     EXPECT_LE(grown, 1L << 20) << grown << " bytes more after 95,000 presses";
 }
 
