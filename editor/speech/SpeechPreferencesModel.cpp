@@ -46,7 +46,10 @@ QString known(const QVariantList& list, const std::string& stored) {
 SpeechPreferencesModel::SpeechPreferencesModel(Dependencies dependencies, QObject* parent)
     : QObject(parent),
       d_(std::move(dependencies)),
-      watch_([this] { Q_EMIT changed(); }),
+      watch_([this] {
+          voices_.reset();
+          Q_EMIT changed();
+      }),
       elevenLabsKey_(makeSpeechKeyField(d_.secrets, elevenLabsKeyAccount, d_.keyringCalls, this)),
       metaKey_(makeSpeechKeyField(d_.secrets, metaKeyAccount, d_.keyringCalls, this)),
       googleKey_(makeSpeechKeyField(d_.secrets, googleKeyAccount, d_.keyringCalls, this)) {
@@ -155,7 +158,8 @@ QVariantList SpeechPreferencesModel::hotkeys() {
 }
 
 QVariantList SpeechPreferencesModel::voices() const {
-    QVariantList out;
+    if (voices_) return *voices_;
+    QVariantList& out = voices_.emplace();
     for (const auto& voice : *d_.speech.availableVoices)
         out.push_back(
             QVariantMap{{"text", QString::fromStdString(voice.name + " (" + voice.language + ")")},

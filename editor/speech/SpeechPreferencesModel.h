@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <optional>
 
 #include "editor/action-editors/SecretFieldModel.h"
 #include "editor/preferences/PrefsPaneModel.h"
@@ -128,6 +129,9 @@ private:
     void write(const std::function<void(Preferences&)>& change);
 
     Dependencies d_;
+    // QML reads a list property whole for each element it indexes: the voice
+    // list is built once per change, not once per read.
+    mutable std::optional<QVariantList> voices_;
     PublishedWatch watch_;
     SecretFieldModel* elevenLabsKey_;
     SecretFieldModel* metaKey_;
