@@ -38,8 +38,9 @@ IntentOutcome AppIntents::engineStatus() {
     const auto engine = engine_();
     if (!engine) return IntentOutcome::failure(engineUnavailable);
     const bool running = *engine->isRunning;
-    return IntentOutcome::dialog(running ? "Qivra engine is running." : "Qivra engine is stopped.",
-                                 running);
+    std::string text = running ? "Qivra engine is running." : "Qivra engine is stopped.";
+    if (sessionLimit_) text += " " + *sessionLimit_;
+    return IntentOutcome::dialog(text, running);
 }
 
 IntentOutcome AppIntents::startEngine() {

@@ -60,8 +60,13 @@ public:
     static constexpr const char* targetMissing =
         "Choose a shortcut, or provide a shortcut name or ID.";
 
-    AppIntents(std::function<std::shared_ptr<QVEngine>()> engine, Hooks hooks)
-        : engine_(std::move(engine)), hooks_(std::move(hooks)) {}
+    // `sessionLimit`: what the display session keeps hotkeys and typing
+    // from (a Wayland session), which the engine's status names; none on X11.
+    AppIntents(std::function<std::shared_ptr<QVEngine>()> engine, Hooks hooks,
+               std::optional<std::string> sessionLimit = std::nullopt)
+        : engine_(std::move(engine)),
+          hooks_(std::move(hooks)),
+          sessionLimit_(std::move(sessionLimit)) {}
 
     IntentOutcome engineStatus();
     IntentOutcome startEngine();
@@ -88,6 +93,7 @@ private:
 
     std::function<std::shared_ptr<QVEngine>()> engine_;
     Hooks hooks_;
+    std::optional<std::string> sessionLimit_;
 };
 
 }  // namespace qivra::app

@@ -148,6 +148,7 @@
 #include "platform/sim/SimWindowServer.h"
 #include "platform/sim/SimulatedKeyboardLayout.h"
 #include "platform/sound/SoundFolders.h"
+#include "platform/system/DisplaySession.h"
 #include "plugins/apps-windows-ui/mouse/TargetWindowFrame.h"
 
 namespace {
@@ -327,6 +328,9 @@ int runApplication(app::Launch& launch) {
     const auto bolt = launch.bolt;
     platform::NotificationCenter notifications;
     const platform::SystemClock clock;
+    // A Wayland session's limit, which the tray, the editor, the status verb
+    // and the coach's permission check name.
+    const auto sessionLimit = platform::displaySessionLimit(platform::processEnvironment());
     // The keys this process posts, which every tap it makes tells from the user's.
     const auto ownKeys = std::make_shared<platform::OwnKeyEvents>();
     // The modules loaded on first use: their libraries stay unmapped while
@@ -630,6 +634,7 @@ int runApplication(app::Launch& launch) {
             [&] { editor::requestSupportReport(*defaults, settingsRouter, notifications); }};
         // The editor's areas and controls tell the coach what the pointer is over.
         dependencies.pointerHelp = &pointerHelp;
+        dependencies.sessionLimit = sessionLimit;
         dependencies.observation = &uiObservation.observation;
         dependencies.forms.scripts = desktop.scripts.get();
         dependencies.forms.overlay = &locationOverlay;
@@ -861,9 +866,11 @@ int runApplication(app::Launch& launch) {
 
     // The intents and links other processes of the user send over the bus.
     app::AppIntents intents(
-        currentEngine, {[&] { desktop.windows->activateApplication(); },
-                        [&](const std::string& link) { engine->urlSchemeHandler().handle(link); },
-                        [&] { editorWindows.showEditorWindow(); }});
+        currentEngine,
+        {[&] { desktop.windows->activateApplication(); },
+         [&](const std::string& link) { engine->urlSchemeHandler().handle(link); },
+         [&] { editorWindows.showEditorWindow(); }},
+        sessionLimit);
     app::ProductBus productBus(
         launch.bus, intents,
         {[&](const std::string& link) { engine->urlSchemeHandler().handle(link); },
@@ -887,8 +894,9 @@ int runApplication(app::Launch& launch) {
         &keys,
         speechSwitches};
     boltMenu = [&] {
-        auto entries =
-            app::buildExtraMenu(*engine->dataStore, app::engineStateOf(engine), menuActions);
+        auto state = app::engineStateOf(engine);
+        state.sessionLimit = sessionLimit;
+        auto entries = app::buildExtraMenu(*engine->dataStore, state, menuActions);
         if (const auto waiting = keyringGate.waiting())
             entries.insert(entries.begin(), {platform::MenuEntry::label(*waiting),
                                              platform::MenuEntry::separator()});

@@ -223,6 +223,9 @@ std::vector<MenuEntry> buildMenu(const QVMenu& menu, const DataStore& store,
 std::vector<MenuEntry> buildExtraMenu(const DataStore& store, const EngineState& engine,
                                       const MenuActions& actions) {
     std::vector<MenuEntry> entries;
+    if (engine.sessionLimit)
+        entries = {MenuEntry::label(*engine.sessionLimit, "exclamationmark.triangle"),
+                   MenuEntry::separator()};
     const auto main = std::find_if(store.menus.begin(), store.menus.end(),
                                    [](const QVMenu& m) { return m.isMainMenu; });
     if (main != store.menus.end()) {

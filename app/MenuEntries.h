@@ -42,6 +42,9 @@ struct EngineState {
     bool running = false;
     bool monitoring = false;
     std::optional<std::pair<std::string, bool>> lastRun;  // name, was an error
+    // What the display session keeps hotkeys and typing from (a Wayland
+    // session), shown at the top of the tray bolt's menu; none on X11.
+    std::optional<std::string> sessionLimit = std::nullopt;
 };
 
 // "Engine Running - 1 shortcut" / "Engine Stopped" for the user's bar menus.
@@ -58,8 +61,9 @@ std::string extraStatusSymbol(const EngineState& engine);
 std::vector<MenuEntry> buildMenu(const QVMenu& menu, const DataStore& store,
                                  const EngineState& engine, const MenuActions& actions);
 
-// The tray bolt's menu: the main menu's entries, else the default entries,
-// then a separator and "Quit Qivra Pro".
+// The tray bolt's menu: the session's limit when there is one, the main
+// menu's entries, else the default entries, then a separator and "Quit
+// Qivra Pro".
 std::vector<MenuEntry> buildExtraMenu(const DataStore& store, const EngineState& engine,
                                       const MenuActions& actions);
 

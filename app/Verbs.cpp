@@ -8,6 +8,7 @@
 #include "app/AppIntents.h"
 #include "app/ProductBus.h"
 #include "engine/LegacyAppDetector.h"
+#include "platform/cli/CommandLine.h"
 
 namespace qivra::app {
 
@@ -61,8 +62,8 @@ constexpr VerbUsage verbTable[] = {
      "Start the engine (and Qivra Pro first when it is not running), with the token in "
      "QIVRA_RUN_TOKEN."},
     {"--stop", "",
-     "Stop the engine (no launcher fires until it starts again), with the token in "
-     "QIVRA_RUN_TOKEN."},
+     "Stop the running Qivra Pro's engine (no launcher fires until it starts again), with "
+     "the token in QIVRA_RUN_TOKEN."},
     {"--list-shortcuts", "", "Print each shortcut's ID and name, one a line."},
     {"--run", "NAME", "Run the shortcut named NAME, with the token in QIVRA_RUN_TOKEN."},
     {"--run-id", "ID", "Run the shortcut whose ID is ID, with the token in QIVRA_RUN_TOKEN."},
@@ -72,6 +73,10 @@ constexpr VerbUsage verbTable[] = {
     {"--help", "", "Print this help."},
     {"--version", "", "Print the version."},
 };
+
+// The options --open-editor takes, and the keys of its request.
+constexpr std::pair<std::string_view, std::string_view> editorOptions[] = {
+    {"--guide", "guide"}, {"--app", "appName"}, {"--hotkey", "recommendedHotkey"}};
 
 }  // namespace
 
@@ -87,7 +92,8 @@ std::string helpText() {
         "       qivra-pro -session ID     start with Qt's own options (-session, -display,\n"
         "                                 -platform, -style...), as a session manager may\n"
         "\n"
-        "Verbs (sent to the running Qivra Pro, which is started when needed):\n";
+        "Verbs (--start, --open-editor and links start Qivra Pro when it is not running;\n"
+        "the other verbs for the running copy then say so and end with status 1):\n";
     for (const auto& row : verbTable) {
         std::string left = "  " + std::string(row.verb);
         if (!row.arguments.empty()) left += " " + std::string(row.arguments);
@@ -119,16 +125,44 @@ std::string helpText() {
 std::optional<VerbRequest> parseVerb(const std::vector<std::string>& arguments,
                                      const platform::Environment& environment) {
     if (arguments.size() < 2) return std::nullopt;
-    const std::string& verb = arguments[1];
-    const auto value = [&](std::size_t index) -> const std::string* {
-        return index < arguments.size() ? &arguments[index] : nullptr;
-    };
-    if (isLink(verb))
-        return VerbRequest{VerbCall{ProductBus::linkInterface, "OpenURL", "s", verb}, {}};
-    if (isQtOption(verb)) return std::nullopt;
-    if (std::none_of(std::begin(verbTable), std::end(verbTable),
-                     [&](const VerbUsage& row) { return row.verb == verb; }))
-        return usage("unknown option \"" + verb + "\"; qivra-pro --help lists the verbs.");
+    if (isQtOption(arguments[1])) return std::nullopt;
+    // The verbs and the options --open-editor takes, one set as Qt reads them.
+    std::vector<platform::CommandLineOption> options;
+    for (const auto& row : verbTable) {
+        const bool takesValue = !row.arguments.empty() && !row.arguments.starts_with('[');
+        options.push_back({std::string(row.verb.substr(2)),
+                           takesValue ? std::string(row.arguments) : std::string()});
+    }
+    for (const auto& [option, key] : editorOptions)
+        options.push_back({std::string(option.substr(2)), std::string(key)});
+    const platform::CommandLine line({arguments.begin() + 1, arguments.end()}, options);
+    if (line.unknownOption())
+        return usage("unknown option \"" + *line.unknownOption() +
+                     "\"; qivra-pro --help lists the verbs.");
+    if (!line.error().empty()) return usage(line.error());
+
+    std::vector<std::string> verbs, editorOptionsGiven;
+    for (const auto& name : line.given()) {
+        const bool isVerb =
+            std::any_of(std::begin(verbTable), std::end(verbTable),
+                        [&](const VerbUsage& row) { return row.verb.substr(2) == name; });
+        (isVerb ? verbs : editorOptionsGiven).push_back(name);
+    }
+    const auto& positional = line.positional();
+    if (verbs.empty()) {
+        if (positional.size() == 1 && editorOptionsGiven.empty() && isLink(positional[0]))
+            return VerbRequest{VerbCall{ProductBus::linkInterface, "OpenURL", "s", positional[0]},
+                               {}};
+        if (!positional.empty() && !isLink(positional[0]))
+            return usage("unknown option \"" + positional[0] +
+                         "\"; qivra-pro --help lists the verbs.");
+        return usage("one verb or one qivra:// link, not more; qivra-pro --help lists them.");
+    }
+    if (verbs.size() > 1 || !positional.empty())
+        return usage("one verb at a time; qivra-pro --help lists them.");
+    const std::string verb = "--" + verbs.front();
+    if (!editorOptionsGiven.empty() && verb != "--open-editor")
+        return usage("--" + editorOptionsGiven.front() + " goes with --open-editor only.");
     if (verb == "--help") return VerbRequest{{}, {}, VerbRequest::Local::help};
     if (verb == "--version") return VerbRequest{{}, {}, VerbRequest::Local::version};
     if (verb == "--mcp-token") return VerbRequest{{}, {}, VerbRequest::Local::mcpToken};
@@ -138,48 +172,38 @@ std::optional<VerbRequest> parseVerb(const std::vector<std::string>& arguments,
                                   withToken(nlohmann::json::object(), environment)),
                            {}};
     if (verb == "--list-shortcuts") return VerbRequest{intent("ListShortcuts"), {}};
-    if (verb == "--run") {
-        const auto* name = value(2);
-        if (!name) return usage("--run needs the shortcut's name.");
-        return VerbRequest{
-            intent("RunShortcut", "a{sv}", withToken({{"shortcutName", *name}}, environment)), {}};
-    }
+    if (verb == "--run")
+        return VerbRequest{intent("RunShortcut", "a{sv}",
+                                  withToken({{"shortcutName", *line.value("run")}}, environment)),
+                           {}};
     if (verb == "--run-id") {
-        const auto* text = value(2);
+        const std::string text = *line.value("run-id");
         std::int64_t id = 0;
-        if (!text) return usage("--run-id needs the shortcut's ID.");
-        const auto parsed = std::from_chars(text->data(), text->data() + text->size(), id);
+        const auto parsed = std::from_chars(text.data(), text.data() + text.size(), id);
         if (parsed.ec == std::errc::result_out_of_range)
             id = INT64_MAX;  // no shortcut has it: the running copy says so
-        else if (parsed.ec != std::errc() || parsed.ptr != text->data() + text->size())
-            return usage("--run-id needs a number, not \"" + *text + "\".");
+        else if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size())
+            return usage("--run-id needs a number, not \"" + text + "\".");
         return VerbRequest{
             intent("RunShortcut", "a{sv}", withToken({{"shortcutID", id}}, environment)), {}};
     }
     if (verb == "--open-editor") {
-        nlohmann::json options = nlohmann::json::object();
-        for (std::size_t i = 2; i < arguments.size(); i += 2) {
-            static const std::pair<const char*, const char*> keys[] = {
-                {"--guide", "guide"}, {"--app", "appName"}, {"--hotkey", "recommendedHotkey"}};
-            const auto* key = std::find_if(std::begin(keys), std::end(keys),
-                                           [&](const auto& k) { return arguments[i] == k.first; });
-            if (key == std::end(keys)) return usage("--open-editor does not know " + arguments[i]);
-            const auto* option = value(i + 1);
-            if (!option) return usage(std::string(key->first) + " needs a value.");
-            options[key->second] = *option;
-        }
-        return VerbRequest{intent("OpenEditor", "a{sv}", options), {}};
+        nlohmann::json request = nlohmann::json::object();
+        for (const auto& [option, key] : editorOptions)
+            if (const auto given = line.value(option.substr(2))) request[std::string(key)] = *given;
+        return VerbRequest{intent("OpenEditor", "a{sv}", request), {}};
     }
     throw std::logic_error("the verb " + verb + " is listed but not read");
 }
 
 namespace {
 
-// The verbs that only ask the running copy: without one they say so.
-// Starting the engine, opening the editor and links start a copy instead.
+// The verbs that only talk to the running copy: without one they say so,
+// and stopping its engine starts nothing. Starting the engine, opening the
+// editor and links start a copy instead.
 bool onlyAsks(const VerbCall& call) {
     return call.method == "GetEngineStatus" || call.method == "ListShortcuts" ||
-           call.method == "RunShortcut";
+           call.method == "RunShortcut" || call.method == "StopEngine";
 }
 
 // The failure to print for `reply`: the running copy's own answer, with

@@ -44,9 +44,11 @@ std::span<const VerbUsage> verbUsages();
 // and where the files are.
 std::string helpText();
 
-// Reads the command line: nothing when it names no verb and no link, so the
-// application itself runs; an argument that is neither is a usage error. The run verbs take the run
-// token from QIVRA_RUN_TOKEN, never from the command line, where other users' `ps` would read it.
+// Reads the command line by Qt's rules (platform::CommandLine): nothing when
+// it is empty or starts with one of Qt's own options, so the application
+// itself runs; one verb or one link, else a usage error. The run verbs take
+// the run token from QIVRA_RUN_TOKEN, never from the command line, where
+// other users' `ps` would read it.
 std::optional<VerbRequest> parseVerb(const std::vector<std::string>& arguments,
                                      const platform::Environment& environment);
 
@@ -58,11 +60,12 @@ struct VerbResult {
     std::string err;
 };
 
-// What a verb that only asks says when no copy runs.
-inline constexpr const char* notRunning = "Qivra Pro is not running. Start it with qivra-pro.";
+// What a verb that talks to the running copy says when none runs.
+inline constexpr const char* notRunning = "Qivra Pro is not running.";
 
 // Sends `call` to the running copy. With none running, the verbs that only
-// ask (--status, --list-shortcuts, --run, --run-id) answer `notRunning`,
+// talk to it (--status, --stop, --list-shortcuts, --run, --run-id) answer
+// `notRunning`,
 // and the others first call `startApplication`, which answers whether a
 // copy then owns the bus name. A bus error is never printed raw.
 void runVerb(const VerbCall& call, platform::SessionBus& bus,

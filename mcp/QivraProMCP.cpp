@@ -8,6 +8,7 @@
 
 #include "mcp/MCPServerMain.h"
 #include "platform/ProductVersion.h"
+#include "platform/cli/CommandLine.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/EspeakSpeechCommand.h"
 #include "platform/linux/EspeakSynthesizer.h"
@@ -45,6 +46,7 @@
 #include "platform/sim/SimWorkspace.h"
 #include "platform/speech/WhisperModelFiles.h"
 #include "platform/speech/WhisperSpeechRecognizer.h"
+#include "platform/system/DisplaySession.h"
 #include "platform/time/ThreadWorkers.h"
 
 namespace {
@@ -197,12 +199,19 @@ int main(int argc, char** argv) {
     // write of standard output drops that message instead.
     signal(SIGPIPE, SIG_IGN);
     using namespace qivra::mcp;
-    const std::string_view option = argc == 2 ? argv[1] : "";
-    if (option == "--help") return std::cout << helpText, 0;
-    if (option == "--version") return std::cout << "QivraProMCP " << productVersion << "\n", 0;
-    if (argc > 2 || (argc == 2 && option != "--setup")) {
-        std::cerr << "QivraProMCP: unknown option \"" << (argc > 2 ? argv[2] : argv[1]) << "\"\n\n"
-                  << helpText;
+    const qivra::platform::CommandLine line({argv + 1, argv + argc},
+                                            {{"setup", {}}, {"help", {}}, {"version", {}}});
+    if (line.error().empty() && line.positional().empty() && line.given().size() <= 1) {
+        if (line.has("help")) return std::cout << helpText, 0;
+        if (line.has("version")) return std::cout << "QivraProMCP " << productVersion << "\n", 0;
+    } else {
+        // The word past the one option the server takes, or Qt's own fault.
+        const std::string fault =
+            line.unknownOption()         ? "unknown option \"" + *line.unknownOption() + "\""
+            : !line.error().empty()      ? line.error()
+            : !line.positional().empty() ? "unknown option \"" + line.positional()[0] + "\""
+                                         : "unknown option \"" + std::string(argv[2]) + "\"";
+        std::cerr << "QivraProMCP: " << fault << "\n\n" << helpText;
         return 2;
     }
     // Qt's loop runs on the main thread; the displays are Qt's when an X
@@ -217,8 +226,10 @@ int main(int argc, char** argv) {
         application = std::make_unique<QCoreApplication>(argc, argv);
     static qivra::platform::QtEventLoop loop;
     const bool gui = qobject_cast<QGuiApplication*>(application.get()) != nullptr;
-    const ToolSeams seams = toolBackends(qivra::platform::selectedBackend(), loop, gui);
-    if (argc == 2) return MCPServerMain::runSetupMode(*seams.speechPermissions);
+    ToolSeams seams = toolBackends(qivra::platform::selectedBackend(), loop, gui);
+    seams.sessionLimit =
+        qivra::platform::displaySessionLimit(qivra::platform::processEnvironment());
+    if (line.has("setup")) return MCPServerMain::runSetupMode(*seams.speechPermissions);
     MCPServerMain::ServerObjects objects(qivra::platform::AppPaths::fromEnvironment(),
                                          MCPServerMain::agentNameFromEnvironment());
     MCPServerMain::runStdioServer(objects, seams, [] { QCoreApplication::exec(); });

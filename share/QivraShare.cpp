@@ -5,12 +5,10 @@
 #include <exception>
 #include <iostream>
 #include <iterator>
-#include <string_view>
 #include <system_error>
 
 #include "engine/sharing/ShareCommands.h"
 #include "engine/sharing/SkillCatalogue.h"
-#include "platform/ProductVersion.h"
 #include "platform/files/InstanceLock.h"
 #include "platform/files/PrivateFolder.h"
 #include "platform/linux/SecretStoreFactory.h"
@@ -32,10 +30,6 @@ bool sameFile(const fs::path& a, const fs::path& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string_view(argv[1]) == "--version") {
-        std::cout << "qivra-share " << productVersion << "\n";
-        return 0;
-    }
     try {
         const platform::AppPaths paths = platform::AppPaths::fromEnvironment();
         const fs::path liveStore = paths.localDataFolder() / "DataStore.json";

@@ -29,6 +29,7 @@
 
 #include "engine/PluginRegistry.h"
 #include "engine/PluginRunner.h"
+#include "platform/cli/CommandLine.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/KeySynthFactory.h"
 #include "platform/linux/LinuxScriptHost.h"
@@ -243,21 +244,24 @@ int main(int argc, char** argv) {
     const std::string usage =
         "usage: qivra-plugin-run --fixture DESKTOP.json CLASS_KEY 'PARAMETERS'\n"
         "       qivra-plugin-run --linux CLASS_KEY 'PARAMETERS'\n";
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    const bool onLinux = !args.empty() && args[0] == "--linux";
-    const std::size_t first = onLinux ? 1 : 2;
-    if (args.size() != first + 2 || (!onLinux && args[0] != "--fixture")) {
+    const platform::CommandLine line({argv + 1, argv + argc},
+                                     {{"fixture", "DESKTOP.json"}, {"linux", {}}});
+    const bool onLinux = line.has("linux");
+    if (!line.error().empty() || line.positional().size() != 2 || onLinux == line.has("fixture") ||
+        line.given().size() != 1) {
+        if (!line.error().empty()) std::cerr << "qivra-plugin-run: " << line.error() << "\n";
         std::cerr << usage;
         return 2;
     }
+    const std::string& classKey = line.positional()[0];
     try {
-        const json parametersJson = json::parse(args[first + 1]);
+        const json parametersJson = json::parse(line.positional()[1]);
         if (!parametersJson.is_object()) throw std::invalid_argument("PARAMETERS is a JSON object");
         AnyCodableMap parameters;
         for (const auto& [key, value] : parametersJson.items())
             parameters[key] = value.get<AnyCodable>();
-        return onLinux ? onThisDesktop(argc, argv, args[first], parameters)
-                       : simulated(args[1], args[first], parameters);
+        return onLinux ? onThisDesktop(argc, argv, classKey, parameters)
+                       : simulated(*line.value("fixture"), classKey, parameters);
     } catch (const std::exception& error) {
         std::cerr << "qivra-plugin-run: " << error.what() << "\n";
         return 1;

@@ -1,11 +1,14 @@
 #include "editor/shell/EditorViewModel.h"
 
+#include "editor/shortcuts/HotkeyConflicts.h"
+
 #include <array>
 
 #include "editor/shell/AppVersion.h"
 #include "editor/shell/EditorNotifications.h"
 #include "editor/shell/HelpTargets.h"
 #include "editor/shell/ManualLinks.h"
+#include "platform/text/Joined.h"
 #include "platform/text/Trim.h"
 
 namespace qivra::editor {
@@ -26,7 +29,11 @@ QVariantMap helpMap(const HelpTarget& help) {
 }  // namespace
 
 EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
-    : QObject(parent), deps_(std::move(dependencies)), bridge_(deps_.engine) {
+    : QObject(parent),
+      deps_(std::move(dependencies)),
+      bridge_(deps_.engine),
+      deletions_(deps_.engine) {
+    deletions_.onChange = [this] { Q_EMIT changed(); };
     if (deps_.teach)
         teach_ = std::make_unique<TeachViewModel>(*deps_.teach, deps_.engine, alerts_,
                                                   deps_.notifications, deps_.router);
@@ -332,6 +339,7 @@ void EditorViewModel::pointerHelpHovered(const QString& identifier, bool entered
 void EditorViewModel::saveAndActivate() {
     auto& engine = *deps_.engine;
     engine.commitPendingEditsAndPersist();
+    deletions_.clear();
     if (*engine.isRunning) engine.stop();
     engine.start();
     if (guide_) {
@@ -339,6 +347,22 @@ void EditorViewModel::saveAndActivate() {
         if (shortcut && !shortcut->launchers.empty()) deps_.links.clearGuide(guide_->shortcutID);
     }
     reloadGuide();
+    // Two shortcuts on one hotkey where both may run: the person hears which.
+    if (store().preferences->hotkeyConflictAlert) {
+        const auto conflicts = hotkeyConflicts(store(), deps_.keys);
+        if (!conflicts.empty())
+            alerts_.show({"Hotkey Conflict",
+                          platform::joined(conflicts, "\n") +
+                              "\nGive one of them another hotkey or another context.",
+                          {},
+                          platform::AlertStyle::Warning});
+    }
+}
+
+void EditorViewModel::undo() {
+    if (!deletions_.undo()) return;
+    deps_.engine->noteMenusEdited();
+    deps_.engine->notePalettesEdited();
 }
 
 void EditorViewModel::askCoach(const QString& prompt) {

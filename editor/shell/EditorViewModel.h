@@ -20,6 +20,7 @@
 #include "editor/preferences/OnboardingModel.h"
 #include "editor/preferences/SecurityViewModel.h"
 #include "editor/shell/AlertModel.h"
+#include "editor/shell/DeletionHistory.h"
 #include "editor/shell/EditingSheet.h"
 #include "editor/shell/EditorCoachGuidance.h"
 #include "editor/shell/EditorDataCommands.h"
@@ -106,10 +107,15 @@ class EditorViewModel final : public QObject {
     // target and the displayed area's (empty while none is displayed).
     Q_PROPERTY(QVariantMap workspaceHelpTarget READ workspaceHelpTarget NOTIFY changed)
     Q_PROPERTY(QVariantMap auxHelpTarget READ auxHelpTarget NOTIFY changed)
+    // Edit → Undo and Ctrl+Z: a deletion since the last save to undo.
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY changed)
     // Toolbar.
     Q_PROPERTY(bool engineRunning READ engineRunning NOTIFY changed)
     Q_PROPERTY(QString engineLabel READ engineLabel NOTIFY changed)
     Q_PROPERTY(QString engineHelp READ engineHelp NOTIFY changed)
+    // What the display session keeps hotkeys and typing from, beside the
+    // engine's state; "" on X11.
+    Q_PROPERTY(QString sessionLimit READ sessionLimit CONSTANT)
     Q_PROPERTY(bool guideStepCondition READ guideStepCondition NOTIFY changed)
     Q_PROPERTY(QString itemWord READ itemWord NOTIFY changed)
     Q_PROPERTY(QString importHelp READ importHelp NOTIFY changed)
@@ -214,6 +220,8 @@ public:
         // The program's MCP tool policy, which the security area shows; none:
         // the area shows nothing.
         SecurityManager* security = nullptr;
+        // A Wayland session's limit on hotkeys and typing; none on X11.
+        std::optional<std::string> sessionLimit = std::nullopt;
     };
 
     explicit EditorViewModel(Dependencies dependencies, QObject* parent = nullptr);
@@ -259,7 +267,11 @@ public:
     Q_INVOKABLE void pointerHelpHovered(const QString& identifier, bool entered);
 
     // --- window operations -------------------------------------------------------
+    // Saves, ends what Undo can take back, and restarts the engine.
     Q_INVOKABLE void saveAndActivate();
+    bool canUndo() const { return deletions_.canUndo(); }
+    // Puts back what the newest deletion since the last save removed.
+    Q_INVOKABLE void undo();
     Q_INVOKABLE void askCoach(const QString& prompt);
     void consumePendingDeepLink();
     void openPreferencesWindow(PreferencesTab tab);
@@ -281,6 +293,7 @@ public:
     bool engineRunning() const;
     QString engineLabel() const;
     QString engineHelp() const;
+    QString sessionLimit() const;
     Q_INVOKABLE void toggleEngine();
     bool guideStepCondition() const;
     QString itemWord() const;
@@ -392,6 +405,7 @@ private:
 
     Dependencies deps_;
     EngineBridge bridge_;
+    DeletionHistory deletions_;
     SidebarListModel sidebarRows_;
     AlertModel alerts_;
     SheetPresentation contextSheet_;

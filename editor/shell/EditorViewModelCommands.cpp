@@ -57,8 +57,13 @@ QString EditorViewModel::engineLabel() const {
 }
 
 QString EditorViewModel::engineHelp() const {
-    return engineRunning() ? "Engine is running — click to stop"
-                           : "Engine is stopped — click to start";
+    const QString state = engineRunning() ? "Engine is running — click to stop"
+                                          : "Engine is stopped — click to start";
+    return deps_.sessionLimit ? state + ". " + sessionLimit() : state;
+}
+
+QString EditorViewModel::sessionLimit() const {
+    return QString::fromStdString(deps_.sessionLimit.value_or(""));
 }
 
 void EditorViewModel::toggleEngine() {

@@ -1,6 +1,7 @@
 #include "editor/shortcuts/ShortcutEditing.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "editor/action-editors/DefaultActionData.h"
@@ -44,9 +45,27 @@ EntityID addContext(DataStore& store, Context context, std::optional<EntityID> s
 }
 
 void removeShortcuts(DataStore& store, const std::vector<EntityID>& ids) {
-    erase_if(store.shortcuts, [&](const Shortcut& shortcut) {
+    const auto removed = [&](const Shortcut& shortcut) {
         return std::find(ids.begin(), ids.end(), shortcut.id) != ids.end();
-    });
+    };
+    std::set<EntityID> theirs;
+    for (const auto& shortcut : store.shortcuts)
+        if (removed(shortcut))
+            for (const auto& reference : shortcut.actions)
+                theirs.insert(reference.actionID);
+    erase_if(store.shortcuts, removed);
+    // Their commands go with them, unless what stays still uses them.
+    for (const auto& shortcut : store.shortcuts)
+        for (const auto& reference : shortcut.actions)
+            theirs.erase(reference.actionID);
+    for (const auto& menu : store.menus)
+        for (const auto& item : menu.items)
+            if (item.params.kind == MenuItemParams::Case::actionRef) theirs.erase(item.params.id);
+    for (const auto& palette : store.palettes)
+        for (const auto& item : palette.items)
+            if (item.params.kind == PaletteItemParams::Case::actionRef)
+                theirs.erase(item.params.id);
+    erase_if(store.actions, [&](const Action& action) { return theirs.contains(action.id); });
 }
 
 bool referencesContext(const Shortcut& shortcut, EntityID contextID) {

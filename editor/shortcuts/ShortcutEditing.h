@@ -22,8 +22,9 @@ EntityID addLaunchShortcut(DataStore& store, const std::string& appName);
 // shortcut no longer in the store gets none; the context stays).
 EntityID addContext(DataStore& store, Context context,
                     std::optional<EntityID> shortcutID = std::nullopt);
-// Removes the shortcuts with these identifiers (their commands, launchers
-// and contexts stay, as other shortcuts may use them).
+// Removes the shortcuts with these identifiers and the commands that no
+// other shortcut, menu or palette uses; their launchers and contexts stay,
+// as other shortcuts may use them.
 void removeShortcuts(DataStore& store, const std::vector<EntityID>& ids);
 // Whether the shortcut names `contextID`, active or not.
 bool referencesContext(const Shortcut& shortcut, EntityID contextID);

@@ -72,8 +72,8 @@ ChannelStore currentSettings(const fs::path& file) {
 
 ShareCommands::Outcome ShareCommands::runChannel(const std::vector<std::string>& words) const {
     return share::guarded([&]() -> Outcome {
-        const share::Arguments arguments(words, {"--allow", "--prefix"});
-        arguments.allowOnly({"--allow", "--prefix", "--token-stdin", "--off"});
+        const share::Arguments arguments(words, {"--allow", "--prefix"},
+                                         {"--token-stdin", "--off"});
         arguments.expectCount(1, "channel");
         const ChannelType type = channelTypeNamed(arguments.positional()[0]);
         const bool off = arguments.has("--off");

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/sharing/ExportBundle.h"
+#include "platform/cli/CommandLine.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/BoundedRead.h"
 #include "platform/files/PrivateFolder.h"
@@ -13,19 +14,20 @@ namespace qivra::share {
 
 namespace fs = std::filesystem;
 
-Arguments::Arguments(const std::vector<std::string>& words, std::vector<std::string> valueFlags)
-    : valueFlags_(std::move(valueFlags)) {
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        if (!word.starts_with("--")) {
-            positional_.push_back(word);
-        } else if (std::find(valueFlags_.begin(), valueFlags_.end(), word) != valueFlags_.end()) {
-            if (i + 1 >= words.size()) throw UsageError(word + " needs a value.");
-            flags_[word] = words[++i];
-        } else {
-            flags_[word] = "";
-        }
-    }
+Arguments::Arguments(const std::vector<std::string>& words,
+                     const std::vector<std::string>& valueFlags,
+                     const std::vector<std::string>& switches) {
+    std::vector<platform::CommandLineOption> options;
+    for (const auto& flag : valueFlags)
+        options.push_back({flag.substr(2), "VALUE"});
+    for (const auto& flag : switches)
+        options.push_back({flag.substr(2), {}});
+    const platform::CommandLine line(words, options);
+    if (line.unknownOption()) throw UsageError("Unknown option " + *line.unknownOption() + ".");
+    if (!line.error().empty()) throw UsageError(line.error());
+    positional_ = line.positional();
+    for (const auto& name : line.given())
+        flags_["--" + name] = line.value(name).value_or("");
 }
 
 std::optional<std::string> Arguments::value(const std::string& flag) const {

@@ -32,10 +32,13 @@ ShareCommands::Outcome guarded(const Command& command) {
     }
 }
 
-// The words of a command line: positional arguments and flags with values.
+// The words of a command line, read by Qt's rules (platform::CommandLine):
+// positional arguments, flags with values and switches. A flag of neither
+// list, or one without its value, is a UsageError.
 class Arguments {
 public:
-    Arguments(const std::vector<std::string>& words, std::vector<std::string> valueFlags);
+    Arguments(const std::vector<std::string>& words, const std::vector<std::string>& valueFlags,
+              const std::vector<std::string>& switches);
 
     const std::vector<std::string>& positional() const { return positional_; }
     bool has(const std::string& flag) const { return flags_.contains(flag); }
@@ -47,7 +50,6 @@ public:
     void expectCount(std::size_t count, const std::string& command) const;
 
 private:
-    std::vector<std::string> valueFlags_;
     std::vector<std::string> positional_;
     std::map<std::string, std::string> flags_;
 };

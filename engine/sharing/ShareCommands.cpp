@@ -7,6 +7,7 @@
 #include "engine/sharing/LegacyPlistReader.h"
 #include "engine/sharing/ShareCommandLine.h"
 #include "engine/sharing/ShortcutSupportReport.h"
+#include "platform/ProductVersion.h"
 #include "platform/files/BoundedRead.h"
 
 namespace qivra {
@@ -87,13 +88,25 @@ std::string ShareCommands::usage() {
 ShareCommands::Outcome ShareCommands::run(const std::vector<std::string>& words) const {
     if (words.empty()) return {usageStatus, "", usage()};
     const std::string command = words.front();
-    if (command == "--help" && words.size() == 1) return {0, usage(), ""};
+    if (command.starts_with('-'))
+        return share::guarded([&]() -> Outcome {
+            const Arguments arguments(words, {}, {"--help", "--version"});
+            if (arguments.positional().empty() &&
+                arguments.has("--help") != arguments.has("--version"))
+                return {0,
+                        arguments.has("--help")
+                            ? usage()
+                            : "qivra-share " + std::string(productVersion) + "\n",
+                        ""};
+            throw UsageError("--help and --version go alone.");
+        });
     if (command == "skill") return runSkill({words.begin() + 1, words.end()});
     if (command == "bridge") return runBridge({words.begin() + 1, words.end()});
     if (command == "channel") return runChannel({words.begin() + 1, words.end()});
     const Date now = d_.clock.now();
     return share::guarded([&]() -> Outcome {
-        const Arguments arguments({words.begin() + 1, words.end()}, {"--store", "--shortcuts"});
+        const Arguments arguments({words.begin() + 1, words.end()}, {"--store", "--shortcuts"},
+                                  {"--all", "--activate", "--with-contents"});
         const auto& positional = arguments.positional();
         auto expectCount = [&](std::size_t count) { arguments.expectCount(count, command); };
         // The store the command writes, refused first when the application owns it.

@@ -55,7 +55,7 @@ ShareCommands::Outcome ShareCommands::runSkill(const std::vector<std::string>& w
     return share::guarded([&]() -> Outcome {
         if (words.empty()) throw UsageError("skill needs a command.");
         const Arguments arguments({words.begin() + 1, words.end()},
-                                  {"--store", "--ids", "--meta", "--ca-file"});
+                                  {"--store", "--ids", "--meta", "--ca-file"}, {"--activate"});
         const auto& positional = arguments.positional();
         const std::string& verb = words.front();
         std::unique_ptr<platform::HttpClient> http = std::make_unique<NoRequests>();
@@ -156,7 +156,7 @@ ShareCommands::Outcome ShareCommands::runBridge(const std::vector<std::string>& 
     return share::guarded([&]() -> Outcome {
         if (words.empty()) throw UsageError("bridge needs a command.");
         const Arguments arguments({words.begin() + 1, words.end()},
-                                  {"--store", "--manifest", "--prompt", "--app-shortcuts"});
+                                  {"--store", "--manifest", "--prompt", "--app-shortcuts"}, {});
         const auto& positional = arguments.positional();
         const std::string& verb = words.front();
 

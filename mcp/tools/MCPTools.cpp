@@ -60,8 +60,8 @@ MCPTools::MCPTools(const MCPServerContext& context, MCPChildProcesses& children)
                                   diagnostics.logDiagnostic(line);
                               }});
     if (seams.accessibility && seams.desktop && seams.speechPermissions)
-        permissions_ = std::make_unique<PermissionTool>(
-            PermissionTool::Setup{*seams.accessibility, *seams.desktop, *seams.speechPermissions});
+        permissions_ = std::make_unique<PermissionTool>(PermissionTool::Setup{
+            *seams.accessibility, *seams.desktop, *seams.speechPermissions, seams.sessionLimit});
     if (seams.logStore)
         logs_ = std::make_unique<LogQueryTool>(*seams.logStore,
                                                seams.wallClock ? *seams.wallClock : systemClock());

@@ -70,9 +70,14 @@ ToolResult PermissionTool::checkPermissions(const ToolArguments&) {
     int granted = 0;
     for (const auto& [key, value] : permissions.items())
         granted += value["granted"].get<bool>() ? 1 : 0;
-    return toolJsonResult({{"permissions", permissions},
-                           {"summary", std::to_string(granted) + "/4 permissions granted"},
-                           {"all_granted", granted == 4}});
+    std::string summary = std::to_string(granted) + "/4 permissions granted";
+    nlohmann::json result = {{"permissions", permissions}, {"all_granted", granted == 4}};
+    if (setup_.sessionLimit) {
+        summary += ". " + *setup_.sessionLimit;
+        result["display_session"] = {{"type", "wayland"}, {"limit", *setup_.sessionLimit}};
+    }
+    result["summary"] = summary;
+    return toolJsonResult(result);
 }
 
 ToolResult PermissionTool::requestPermission(const ToolArguments& arguments) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/accessibility/Accessibility.h"
 #include "platform/accessibility/DesktopPermissions.h"
 #include "platform/audio/AudioDevices.h"
@@ -58,6 +61,9 @@ struct ToolSeams {
     platform::PointerSynth* pointer = nullptr;
     // The application lifecycle tool.
     platform::ApplicationLauncher* launcher = nullptr;
+    // What the display session keeps hotkeys and typing from (a Wayland
+    // session), which the permission check names; none on X11.
+    std::optional<std::string> sessionLimit = std::nullopt;
 };
 
 }  // namespace qivra::mcp

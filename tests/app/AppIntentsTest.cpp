@@ -9,6 +9,7 @@
 #include "app/Verbs.h"
 #include "engine/LegacyAppDetector.h"
 #include "platform/sim/SimSessionBus.h"
+#include "platform/system/DisplaySession.h"
 #include "tests/engine/EngineRunFixture.h"
 
 namespace qivra::app {
@@ -60,6 +61,14 @@ TEST_F(AppIntentsTest, StatusStartAndStopAnswerTheirDialogs) {
     EXPECT_EQ(intents.stopEngine().text, "Qivra engine stopped.");
     EXPECT_EQ(intents.engineStatus().text, "Qivra engine is stopped.");
     EXPECT_EQ(intents.engineStatus().value, false);
+
+    // `qivra-pro --status` in a Wayland session names what the engine cannot reach.
+    AppIntents wayland{[this] { return weak.lock(); }, {}, platform::waylandLimitText};
+    engine->start();
+    EXPECT_EQ(wayland.engineStatus().text,
+              "Qivra engine is running. Wayland session: hotkeys and typing reach only X11 "
+              "(XWayland) windows.");
+    EXPECT_EQ(wayland.engineStatus().value, true);
 }
 
 TEST_F(AppIntentsTest, RunResolvesEntityThenIdentifierThenName) {
@@ -269,9 +278,11 @@ TEST(VerbsTest, TheCommandLineNamesOneCall) {
          {{"shortcutName", "  Daily Report "}, {"token", "T"}}},
         {{"--run-id", "4294967296"}, "RunShortcut", {{"shortcutID", 4294967296LL}, {"token", "T"}}},
         {{"--run-id", "-4"}, "RunShortcut", {{"shortcutID", -4}, {"token", "T"}}},
+        {{"--run-id=4"}, "RunShortcut", {{"shortcutID", 4}, {"token", "T"}}},
+        {{"--run=--x"}, "RunShortcut", {{"shortcutName", "--x"}, {"token", "T"}}},
         {{"--open-editor"}, "OpenEditor", nlohmann::json::object()},
-        {{"--open-editor", "--guide", "create-launch-shortcut", "--app", "Firefox", "--hotkey",
-          "Ctrl+K"},
+        {{"--hotkey", "Ctrl+K", "--open-editor", "--guide", "create-launch-shortcut", "--app",
+          "Firefox"},
          "OpenEditor",
          {{"guide", "create-launch-shortcut"},
           {"appName", "Firefox"},
@@ -290,7 +301,14 @@ TEST(VerbsTest, TheCommandLineNamesOneCall) {
     for (const auto& bad : std::vector<std::vector<std::string>>{{"--run"},
                                                                  {"--run-id", "12a"},
                                                                  {"--open-editor", "--guide"},
-                                                                 {"--open-editor", "--x", "y"}}) {
+                                                                 {"--open-editor", "--x", "y"},
+                                                                 {"--status", "--stop"},
+                                                                 {"--stop", "--stop"},
+                                                                 {"--status", "extra"},
+                                                                 {"--stop", "--app", "Firefox"},
+                                                                 {"--guide", "g"},
+                                                                 {"--status=yes"},
+                                                                 {"qivra://a", "qivra://b"}}) {
         const auto request = parse(bad, environment);
         ASSERT_TRUE(request);
         EXPECT_FALSE(request->call);
@@ -333,7 +351,6 @@ TEST(VerbsTest, TheHelpListsEveryVerbTheCommandLineTakesAndNoOther) {
          std::vector<std::vector<std::string>>{{"--something-else"},
                                                {"-h"},
                                                {"--Status"},
-                                               {"--run-id=4"},
                                                {"status"},
                                                {"-"},
                                                {""},
@@ -375,13 +392,13 @@ TEST(VerbsTest, WithNoCopyRunningTheAskingVerbsSaySoAndOthersStartOneFirst) {
     platform::SimSessionBus bus(daemon);
     VerbResult result;
     int starts = 0;
-    for (const char* method : {"GetEngineStatus", "ListShortcuts", "RunShortcut"}) {
+    for (const char* method : {"GetEngineStatus", "StopEngine", "ListShortcuts", "RunShortcut"}) {
         runVerb(
             {ProductBus::intentsInterface, method, "", nullptr}, bus,
             [&] { return ++starts, false; }, [&](VerbResult r) { result = r; });
         EXPECT_EQ(result.status, 1) << method;
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "Qivra Pro is not running. Start it with qivra-pro.\n") << method;
+        EXPECT_EQ(result.err, "Qivra Pro is not running.\n") << method;
     }
     EXPECT_EQ(starts, 0);
 
@@ -435,7 +452,7 @@ TEST(VerbsTest, FailuresSayWhatToDo) {
           Case{platform::BusReply::failure(ProductBus::intentError, "No shortcut named x."),
                withToken, "No shortcut named x.\n"},
           Case{platform::BusReply::failure(platform::busServiceUnknown, "The name has no owner"),
-               list, "Qivra Pro is not running. Start it with qivra-pro.\n"},
+               list, "Qivra Pro is not running.\n"},
           Case{platform::BusReply::failure(platform::busNoReply, "Did not receive a reply"), list,
                "Qivra Pro did not answer in time.\n"}}) {
         answer = c.reply;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system/DisplaySession.h"
 #include "tests/app/BuiltInMenuItem.h"
 
 namespace qivra::app {
@@ -109,6 +110,28 @@ TEST(MenuEntriesTest, TheExtraEndsWithQuitAndGroupsLongShortcutLists) {
         std::find_if(withMain.begin(), withMain.end(),
                      [](const MenuEntry& e) { return e.title == "Last run: Daily — failed"; }),
         withMain.end());
+}
+
+// In a Wayland session the bolt's menu opens with the limit, above the
+// main menu's entries or the default ones; on X11 nothing is added.
+TEST(MenuEntriesTest, TheExtraNamesAWaylandSessionsLimitFirst) {
+    DataStore store;
+    store.shortcuts.push_back(shortcutNamed(1, "Daily"));
+    const EngineState wayland{true, true, true, {}, platform::waylandLimitText};
+    for (const bool withMain : {false, true}) {
+        SCOPED_TRACE(withMain);
+        if (withMain) store.menus = {QVMenu::defaultMainMenu(EntityID(7))};
+        const auto entries = buildExtraMenu(store, wayland, {});
+        ASSERT_GE(entries.size(), 3u);
+        EXPECT_EQ(entries[0].title,
+                  "Wayland session: hotkeys and typing reach only X11 (XWayland) windows.");
+        EXPECT_EQ(entries[0].kind, MenuEntry::Kind::label);
+        EXPECT_EQ(entries[1].kind, MenuEntry::Kind::separator);
+        EXPECT_NE(entries[2].title.find("Engine Running"), std::string::npos);
+        const auto onX11 = buildExtraMenu(store, {true, true, true, {}}, {});
+        const auto shown = titles(entries);
+        EXPECT_EQ(titles(onX11), std::vector<std::string>(shown.begin() + 2, shown.end()));
+    }
 }
 
 // Listening and Voice Wake work from the tray: each entry shows its state

@@ -103,21 +103,25 @@ TEST(QivraProInstance, TheRunVerbNeedsTheRunTokenAndPrintsTheDialog) {
                   keyring);
 }
 
-// With no copy running, the verbs that only ask say so in one sentence on
-// standard error, start nothing and end with status 1.
+// With no copy running, the verbs for the running copy, stopping its engine
+// among them, say so in one sentence on standard error, start nothing and
+// end with status 1.
 TEST(QivraProInstance, VerbsSayWhenNoCopyRuns) {
     testing::TempFolder home;
     const std::string environment = "XDG_DATA_HOME='" + (home / "data").string() +
                                     "' XDG_CONFIG_HOME='" + (home / "config").string() + "' ";
-    for (const char* verb : {"--list-shortcuts", "--status", "--run Greeting", "--run-id 3"}) {
+    for (const char* verb :
+         {"--stop", "--list-shortcuts", "--status", "--run Greeting", "--run-id=3"}) {
         SCOPED_TRACE(verb);
         EXPECT_EQ(commandOutput(environment + QIVRA_PRO " " + verb +
                                 " 2>&1 >/dev/null; echo \"exit $?\""),
-                  "Qivra Pro is not running. Start it with qivra-pro.\nexit 1\n");
+                  "Qivra Pro is not running.\nexit 1\n");
         EXPECT_EQ(commandOutput(environment + QIVRA_PRO " " + verb + " 2>/dev/null"), "")
             << "nothing on standard output";
     }
     EXPECT_FALSE(ownsBusName()) << "no copy was started";
+    EXPECT_FALSE(fs::exists(testing::QivraPro::dataFolder(home.path()) / "QivraPro.instance.lock"))
+        << "no copy took the instance lock";
 }
 
 // A shell command leaves a program running after Qivra Pro quits: it holds

@@ -113,6 +113,39 @@ TEST_F(EditorWindowDesktopTest, AContextAddedASearchTypedAndSaveAndActivateClick
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
+// A shortcut deleted with the toolbar's "−" comes back, with its command,
+// when the person presses Ctrl+Z; the saved file follows both.
+TEST_F(EditorWindowDesktopTest, ADeletedShortcutComesBackOnCtrlZ) {
+    DataStore store;
+    const EntityID greet = store.nextShortcut();
+    store.shortcuts.push_back(Shortcut{.id = greet, .name = "Greet"});
+    store.linkAction({store.nextAction(), "Hello", "KeyboardShortcut", {}}, greet);
+    startEngine(store);
+    const std::string original = engine->dataStore->encodeDocument();
+    QQuickWindow* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    host->viewModel()->shortcutList()->select(greet.rawValue);
+    testing::XTestPointer::wait(300);
+    testing::XTestPointer pointer;
+    testing::XTestKeys keys;
+    pointer.click(testing::screenCentre(
+        testing::QmlWindows::findItem(window->contentItem(), "deleteButton")));
+    ASSERT_TRUE(testing::eventually([&] {
+        loop.runUntilIdle();
+        return storedStore().shortcuts.empty() && storedStore().actions.empty();
+    })) << "the shortcut and the command only it ran";
+    EXPECT_TRUE(host->viewModel()->canUndo());
+    keys.chord({XK_Control_L, XK_z});
+    ASSERT_TRUE(testing::eventually([&] {
+        loop.runUntilIdle();
+        return storedStore().shortcuts.size() == 1;
+    }));
+    EXPECT_EQ(engine->dataStore->encodeDocument(), original);
+    EXPECT_EQ(storedStore().encodeDocument(), original);
+    EXPECT_FALSE(host->viewModel()->canUndo());
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
 // The command forms' Browse buttons work in the real window, not only in a
 // harness that hands the forms a file chooser: clicking one presents the
 // application panel, and the chosen entry shows in the row.

@@ -42,6 +42,7 @@ protected:
         if (speech) dependencies.speech.emplace(*speech);
         if (skills) dependencies.skills.emplace(*skills);
         dependencies.security = security;
+        dependencies.sessionLimit = sessionLimit;
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     }
     // Starts the engine on `store` and opens the window on it.
@@ -87,6 +88,8 @@ protected:
     // The Skills area's manager; none: the area is not available.
     std::optional<editor::SkillsServices> skills;
     int preferencesShown = 0;
+    // The display session's limit the window names; none: an X11 session.
+    std::optional<std::string> sessionLimit;
     // The introduction's seams; none: the window never offers it.
     std::optional<editor::OnboardingModel::Dependencies> withOnboarding;
     std::vector<platform::NotificationCenter::Registration> registrations;

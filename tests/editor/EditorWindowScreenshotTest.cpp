@@ -11,6 +11,7 @@
 #include "editor/shell/ManualLinks.h"
 #include "engine/sharing/ImportExport.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/system/DisplaySession.h"
 #include "tests/editor/OpenEditorWindow.h"
 
 namespace qivra::editor {
@@ -187,6 +188,63 @@ TEST_F(EditorWindowScreenshotTest, ALongContextNameIsElidedShortOfTheFootersVers
     EXPECT_LE(version->mapToScene(QPointF(version->width(), 0)).x(), window.width());
 }
 
+// In a Wayland session the footer names the limit beside the engine's
+// state, whole at the window's smallest size and short of the version; the
+// toolbar's engine tip says it too.
+TEST_F(EditorWindowScreenshotTest, AWaylandSessionsLimitStandsBesideTheEnginesState) {
+    sessionLimit = platform::waylandLimitText;
+    auto& window = openWindow();
+    window.resize(window.minimumWidth(), window.minimumHeight());
+    settle();
+    QQuickItem* limit = item("footerSessionLimit");
+    QQuickItem* engine = item("footerEngineText");
+    QQuickItem* version = item("footerVersion");
+    ASSERT_NE(limit, nullptr);
+    ASSERT_NE(engine, nullptr);
+    ASSERT_NE(version, nullptr);
+    EXPECT_TRUE(limit->isVisible());
+    EXPECT_EQ(limit->property("text").toString(), platform::waylandLimitText);
+    EXPECT_FALSE(limit->property("truncated").toBool());
+    EXPECT_GT(limit->mapToScene(QPointF(0, 0)).x(),
+              engine->mapToScene(QPointF(engine->width(), 0)).x());
+    EXPECT_LE(limit->mapToScene(QPointF(limit->width(), 0)).x() + 8,
+              version->mapToScene(QPointF(0, 0)).x());
+    EXPECT_EQ(host->viewModel()->engineHelp(),
+              QString("Engine is running — click to stop. ") + platform::waylandLimitText);
+    testing::QmlWindows::screenshot(window, "editor-wayland-footer");
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+// Save & Activate with two shortcuts on Ctrl+Alt+H: the window's alert
+// names the hotkey and both shortcuts.
+TEST_F(EditorWindowScreenshotTest, TheHotkeyConflictNoticeNamesBothShortcuts) {
+    DataStore store = fixtureStore();
+    const EntityID hello = store.nextShortcut();
+    store.shortcuts.push_back(Shortcut{.id = hello, .name = "Say Hello"});
+    store.linkLauncher({store.nextLauncher(), HotkeyTrigger{.keycode = 4, .modifiers = 0x180000}},
+                       hello);
+    const EntityID mail = store.nextShortcut();
+    store.shortcuts.push_back(Shortcut{.id = mail, .name = "Check Mail"});
+    store.linkLauncher({store.nextLauncher(), HotkeyTrigger{.keycode = 4, .modifiers = 0x180000}},
+                       mail);
+    auto& window = OpenEditorWindowFixture::openWindow(store);
+    host->viewModel()->saveAndActivate();
+    loop.runUntil([&] { return item("alertTitle") != nullptr; }, std::chrono::seconds(10));
+    settle();
+    ASSERT_NE(item("alertTitle"), nullptr);
+    EXPECT_EQ(item("alertTitle")->property("text").toString(), "Hotkey Conflict");
+    testing::QmlWindows::screenshot(window, "editor-hotkey-conflict");
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+TEST_F(EditorWindowScreenshotTest, OnX11TheFooterNamesNoSessionLimit) {
+    openWindow();
+    QQuickItem* limit = item("footerSessionLimit");
+    ASSERT_NE(limit, nullptr);
+    EXPECT_FALSE(limit->isVisible());
+    EXPECT_EQ(host->viewModel()->engineHelp(), "Engine is running — click to stop");
+}
+
 // The bars between the sidebar and the workspace and between the shortcut
 // list and its editor: a drag moves each, within its bounds, and the panes
 // on both sides follow.
@@ -325,10 +383,13 @@ TEST_F(EditorWindowScreenshotTest, TheMenuBarsMenusOpenWithTheirItemsAndTheirKey
         settle();
     };
     QQuickItem* application = barItem(0);
-    QQuickItem* help = barItem(1);
+    QQuickItem* edit = barItem(1);
+    QQuickItem* help = barItem(2);
     ASSERT_NE(application, nullptr);
+    ASSERT_NE(edit, nullptr);
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(application->property("text").toString(), "Qivra Pro");
+    EXPECT_EQ(edit->property("text").toString(), "Edit");
     EXPECT_EQ(help->property("text").toString(), "Help");
 
     QTest::keyClick(&window, Qt::Key_Comma, Qt::ControlModifier);
@@ -345,7 +406,11 @@ TEST_F(EditorWindowScreenshotTest, TheMenuBarsMenusOpenWithTheirItemsAndTheirKey
     QTest::keyClick(&window, Qt::Key_Right);
     settle();
     EXPECT_FALSE(menuOf(application)->property("opened").toBool());
-    ASSERT_TRUE(menuOf(help)->property("opened").toBool()) << "the next menu, from the keys";
+    ASSERT_TRUE(menuOf(edit)->property("opened").toBool()) << "the next menu, from the keys";
+    EXPECT_EQ(entries(menuOf(edit)), QStringList{"Undo"});
+    QTest::keyClick(&window, Qt::Key_Right);
+    settle();
+    ASSERT_TRUE(menuOf(help)->property("opened").toBool()) << "the last menu, from the keys";
     EXPECT_EQ(entries(menuOf(help)), (QStringList{"Export Support Report…", "Qivra Pro Help"}));
     QTest::keyClick(&window, Qt::Key_Down);
     QTest::keyClick(&window, Qt::Key_Down);

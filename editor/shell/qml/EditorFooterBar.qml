@@ -52,6 +52,13 @@ BarGround {
             objectName: "footerEngineText"
             text: bar.editor.engineRunning ? qsTr("Engine Running") : qsTr("Engine Stopped")
         }
+        Dot { visible: bar.editor.sessionLimit !== "" }
+        Caption {
+            objectName: "footerSessionLimit"
+            visible: text !== ""
+            text: bar.editor.sessionLimit
+            color: "#c64600"
+        }
         Dot {}
         Caption { objectName: "footerShortcuts"; text: bar.editor.shortcutsCountText }
         Dot {}

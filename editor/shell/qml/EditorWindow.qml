@@ -67,6 +67,20 @@ EditorWindowFrame {
             ]
         }
         BarMenu {
+            title: qsTr("Edit")
+            items: [
+                // Deletions since the last save, newest first.
+                Component {
+                    MenuItem {
+                        objectName: "undoMenuItem"
+                        text: qsTr("Undo")
+                        enabled: window.editor.canUndo
+                        onTriggered: window.editor.undo()
+                    }
+                }
+            ]
+        }
+        BarMenu {
             title: qsTr("Help")
             items: [
                 Component {
@@ -101,6 +115,12 @@ EditorWindowFrame {
     Shortcut {
         sequence: "Ctrl+N"
         onActivated: window.editor.runItemCommand("create")
+    }
+    // A text field takes Ctrl+Z for its own text first.
+    Shortcut {
+        sequence: "Ctrl+Z"
+        enabled: window.editor.canUndo
+        onActivated: window.editor.undo()
     }
 
     ColumnLayout {

@@ -7,6 +7,7 @@
 #include "engine/sharing/ImportExport.h"
 #include "engine/sharing/ShareCommands.h"
 #include "models/json/Iso8601.h"
+#include "platform/ProductVersion.h"
 #include "platform/files/InstanceLock.h"
 #include "platform/sim/SimulatedSecretStore.h"
 #include "tests/engine/sharing/SharingTestSupport.h"
@@ -277,6 +278,37 @@ TEST_F(ShareCommandsTest, ChannelSwitchesAChatChannelOnWithItsTokenInTheKeyringA
     EXPECT_NE(run({"channel", "slack", "--allow", "U1"}).err.find("was left as it is"),
               std::string::npos);
     EXPECT_EQ(fileText(file("ChannelStore.json")), "{\"configs\": [");
+}
+
+// Every command, the skill, bridge and channel ones among them, reads its
+// words as the other programs do: "--store=FILE" like "--store FILE"; an
+// unknown option, a missing value or a value given to a switch is a wrong
+// use (status 2, the usage after the fault), and nothing is written.
+TEST_F(ShareCommandsTest, EveryCommandReadsItsWordsByTheSameRules) {
+    const std::string target = file("target.json").string();
+    ASSERT_EQ(run({"skill", "uninstall", "none", "--store=" + target}).err,
+              "Skill 'none' is not installed.\n");
+    EXPECT_EQ(run({"--version"}).out, "qivra-share " + std::string(productVersion) + "\n");
+    EXPECT_EQ(run({"--help"}).out, ShareCommands::usage());
+    struct Case {
+        std::vector<std::string> words;
+        std::string fault;
+    };
+    for (const auto& c : std::vector<Case>{
+             {{"import", "a.qvex", "--stor", target}, "Unknown option --stor."},
+             {{"skill", "list", "-x=1"}, "Unknown option -x=1."},
+             {{"skill", "install", "p.qvskill", "--store"}, "Missing value after '--store'."},
+             {{"bridge", "install", "p", "--store"}, "Missing value after '--store'."},
+             {{"channel", "slack", "--off=yes"}, "Unexpected value after '--off'."},
+             {{"import", "a.qvex", "--store", target, "--activate=1"},
+              "Unexpected value after '--activate'."},
+             {{"--help", "--version"}, "--help and --version go alone."},
+             {{"--verbose"}, "Unknown option --verbose."}}) {
+        const auto outcome = run(c.words);
+        EXPECT_EQ(outcome.status, ShareCommands::usageStatus) << c.words[0];
+        EXPECT_EQ(outcome.err, c.fault + "\n" + ShareCommands::usage()) << c.words[0];
+    }
+    EXPECT_FALSE(fs::exists(target));
 }
 
 TEST_F(ShareCommandsTest, SkillCommandsExportInstallListAndUninstall) {

@@ -5,6 +5,7 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimSpeechPermissionProbe.h"
 #include "platform/sim/SimSpeechTools.h"
+#include "platform/system/DisplaySession.h"
 
 #include "tests/mcp/tools/ToolResultText.h"
 namespace qivra::mcp {
@@ -45,6 +46,21 @@ TEST_F(PermissionToolTest, ChecksEveryPermission) {
                   {"granted", false},
                   {"required_for", "Screenshots, screen capture"},
                   {"how_to_grant", "Run in an X11 session and pass DISPLAY to the MCP server"}}));
+}
+
+// In a Wayland session everything may be granted and still hotkeys and
+// typing reach X11 windows only: the check says so, in its summary too.
+TEST_F(PermissionToolTest, AWaylandSessionIsNamedWhateverIsGranted) {
+    accessibility.setTrusted(true);
+    PermissionTool wayland{{accessibility, desktop, speech, platform::waylandLimitText}};
+    const auto report = nlohmann::json::parse(textOf(wayland.checkPermissions({})));
+    EXPECT_EQ(report["summary"], std::string("4/4 permissions granted. ") +
+                                     "Wayland session: hotkeys and typing reach only X11 "
+                                     "(XWayland) windows.");
+    EXPECT_EQ(report["display_session"]["type"], "wayland");
+    EXPECT_EQ(report["display_session"]["limit"], platform::waylandLimitText);
+    EXPECT_FALSE(
+        nlohmann::json::parse(textOf(tool.checkPermissions({}))).contains("display_session"));
 }
 
 TEST_F(PermissionToolTest, RequestsAnswerGrantedOrTheLinuxRemedy) {
