@@ -406,6 +406,12 @@ int runApplication(app::Launch& launch) {
     // Where the user is in the editor, for the coach.
     EditorObservationCenter editorObservations;
     const KeyCodeMap keys(desktop.keyboardLayout);
+    // The speech seams, which the speech command asks before it speaks or listens.
+    SpeechSeams speech(backend, loop, ownKeys,
+                       fromModule<platform::SpeechRecognizer, app::MakeSpeechRecognizer>(
+                           speechRecognizerModule, app::makeSpeechRecognizerSymbol),
+                       fromModule<platform::WhisperBackend, app::MakeWhisperBackend>(
+                           whisperModule, app::makeWhisperBackendSymbol));
     const auto engine = QVEngine::create({loop,
                                           sync,
                                           *secrets,
@@ -443,16 +449,13 @@ int runApplication(app::Launch& launch) {
                                           desktop.networkLocations.get(),
                                           desktop.volumeMounter.get(),
                                           &uiObservation,
-                                          desktop.windowServer.get()});
+                                          desktop.windowServer.get(),
+                                          speech.output.get(),
+                                          speech.input.get()});
     // The engine for the observers that may outlive it (bus intents, the
     // shortcut bridge, the application's state changes): nothing once it is gone.
     const auto currentEngine = [weak = std::weak_ptr<QVEngine>(engine)] { return weak.lock(); };
     // Speech: the launch defaults, then the one manager of the process.
-    SpeechSeams speech(backend, loop, ownKeys,
-                       fromModule<platform::SpeechRecognizer, app::MakeSpeechRecognizer>(
-                           speechRecognizerModule, app::makeSpeechRecognizerSymbol),
-                       fromModule<platform::WhisperBackend, app::MakeWhisperBackend>(
-                           whisperModule, app::makeWhisperBackendSymbol));
     editor::SpeechManager::applyLaunchDefaults(*defaults);
     std::error_code noExecutable;
     editor::PermissionHelper permissionHelper(
