@@ -649,7 +649,9 @@ int runApplication(app::Launch& launch) {
         dependencies.onboarding.emplace(editor::OnboardingModel::Dependencies{
             loop, *defaults, *desktop.loginItems, engine,
             [&setupProbes] { return setupProbes.accessibility.isTrusted(); }, requestAccessibility,
-            [&speechManager] { speechManager.requestPermissions(); }});
+            [&speechManager](std::function<void(std::string)> told) {
+                speechManager.requestPermissions(std::move(told));
+            }});
         dependencies.speech.emplace(editor::SpeechPanelModel::Dependencies{
             speechManager, *defaults, editor::preferencesBinding(engine),
             [&settingsRouter](PreferencesTab tab) { settingsRouter.open(tab); },
