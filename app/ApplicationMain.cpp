@@ -96,6 +96,7 @@
 #include "platform/ondemand/OnDemandWhisperBackend.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/qt/DesktopFocusService.h"
+#include "platform/qt/FreedesktopNotifier.h"
 #include "platform/qt/NetworkManagerLocations.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtAppWindows.h"
@@ -121,6 +122,7 @@
 #include "platform/sim/SimAppWindows.h"
 #include "platform/sim/SimAudio.h"
 #include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimDesktopNotifier.h"
 #include "platform/sim/SimFileManager.h"
 #include "platform/sim/SimFocusService.h"
 #include "platform/sim/SimIconProvider.h"
@@ -778,8 +780,20 @@ int runApplication(app::Launch& launch) {
         [&speechManager] { return *speechManager.voiceWakeActive; },
         [&speechManager] { speechManager.handlePluginAction("toggleListen", {}); },
         [&speechManager] { speechManager.handlePluginAction("toggleWake", {}); }};
+    // Notices the desktop's notification server shows, else the tray; the
+    // debug log keeps one that neither could show.
+    std::unique_ptr<platform::DesktopNotifier> notifier;
+    if (backend == platform::Backend::Simulated)
+        notifier = std::make_unique<platform::SimDesktopNotifier>();
+    else
+        notifier = std::make_unique<platform::FreedesktopNotifier>(
+            [&statusBar = launch.statusBar, &debugLog](const platform::DesktopNotice& notice) {
+                if (!statusBar.showMessage(notice.title, notice.body))
+                    debugLog.write("No notification server or tray showed: " + notice.title +
+                                   " — " + notice.body);
+            });
     app::QivraAppDelegate delegate(
-        {*defaults, loop, notifications, launch.bus, launch.statusBar, *desktop.alerts,
+        {*defaults, loop, notifications, launch.bus, launch.statusBar, *desktop.alerts, *notifier,
          editorWindows, legacyDetector, [weakEngine] { return weakEngine.lock(); },
          [&] { showPreferences(); }, openManual,
          [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); },
