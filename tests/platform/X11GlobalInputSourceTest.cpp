@@ -188,9 +188,8 @@ TEST_F(X11GlobalInputSourceTest, AWaylandSessionNamesWhatCannotBeHeard) {
     EXPECT_EQ(source.limitation(), "");
     const std::string limit =
         "This is a Wayland session: only what you do in X11 (XWayland) windows can be recorded.";
-    for (const auto& variable :
-         std::vector<std::pair<std::string, std::string>>{{"WAYLAND_DISPLAY", "wayland-0"},
-                                                          {"XDG_SESSION_TYPE", "wayland"}}) {
+    for (const auto& variable : std::vector<std::pair<std::string, std::string>>{
+             {"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_SESSION_TYPE", "wayland"}}) {
         X11GlobalInputSource wayland(
             testing::fakeEnvironment({{"DISPLAY", server.display()}, variable}));
         EXPECT_TRUE(wayland.status().available) << "XWayland's windows are still heard";
