@@ -11,9 +11,9 @@
 namespace qivra::testing {
 
 // The desktop's notification server as programs see it:
-// org.freedesktop.Notifications on the session bus, which keeps the
-// summary and body of each Notify and answers it with an id. Served by the
-// Qt loop of the thread that made it.
+// org.freedesktop.Notifications on the session bus, which keeps the summary
+// and body of each Notify call of the shape real servers take, and answers
+// it with an id. Served by the Qt loop of the thread that made it.
 class FakeNotificationServer final : public QDBusVirtualObject {
 public:
     FakeNotificationServer()
@@ -30,6 +30,12 @@ public:
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
         if (message.member() != "Notify") {
             connection.send(message.createErrorReply(QDBusError::UnknownMethod, "no such method"));
+            return true;
+        }
+        // As a real server, which refuses a call of any other shape.
+        if (message.signature() != "susssasa{sv}i") {
+            connection.send(
+                message.createErrorReply(QDBusError::InvalidSignature, message.signature()));
             return true;
         }
         const auto arguments = message.arguments();
