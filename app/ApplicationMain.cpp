@@ -96,6 +96,7 @@
 #include "platform/ondemand/OnDemandWhisperBackend.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/qt/DesktopFocusService.h"
+#include "platform/qt/FreedesktopNotifier.h"
 #include "platform/qt/NetworkManagerLocations.h"
 #include "platform/qt/QtAlertPresenter.h"
 #include "platform/qt/QtAppWindows.h"
@@ -121,6 +122,7 @@
 #include "platform/sim/SimAppWindows.h"
 #include "platform/sim/SimAudio.h"
 #include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimDesktopNotifier.h"
 #include "platform/sim/SimFileManager.h"
 #include "platform/sim/SimFocusService.h"
 #include "platform/sim/SimIconProvider.h"
@@ -410,6 +412,12 @@ int runApplication(app::Launch& launch) {
     // Where the user is in the editor, for the coach.
     EditorObservationCenter editorObservations;
     const KeyCodeMap keys(desktop.keyboardLayout);
+    // The speech seams, which the speech command asks before it speaks or listens.
+    SpeechSeams speech(backend, loop, ownKeys,
+                       fromModule<platform::SpeechRecognizer, app::MakeSpeechRecognizer>(
+                           speechRecognizerModule, app::makeSpeechRecognizerSymbol),
+                       fromModule<platform::WhisperBackend, app::MakeWhisperBackend>(
+                           whisperModule, app::makeWhisperBackendSymbol));
     const auto engine = QVEngine::create({loop,
                                           sync,
                                           *secrets,
@@ -447,16 +455,13 @@ int runApplication(app::Launch& launch) {
                                           desktop.networkLocations.get(),
                                           desktop.volumeMounter.get(),
                                           &uiObservation,
-                                          desktop.windowServer.get()});
+                                          desktop.windowServer.get(),
+                                          speech.output.get(),
+                                          speech.input.get()});
     // The engine for the observers that may outlive it (bus intents, the
     // shortcut bridge, the application's state changes): nothing once it is gone.
     const auto currentEngine = [weak = std::weak_ptr<QVEngine>(engine)] { return weak.lock(); };
     // Speech: the launch defaults, then the one manager of the process.
-    SpeechSeams speech(backend, loop, ownKeys,
-                       fromModule<platform::SpeechRecognizer, app::MakeSpeechRecognizer>(
-                           speechRecognizerModule, app::makeSpeechRecognizerSymbol),
-                       fromModule<platform::WhisperBackend, app::MakeWhisperBackend>(
-                           whisperModule, app::makeWhisperBackendSymbol));
     editor::SpeechManager::applyLaunchDefaults(*defaults);
     std::error_code noExecutable;
     editor::PermissionHelper permissionHelper(
@@ -651,7 +656,9 @@ int runApplication(app::Launch& launch) {
         dependencies.onboarding.emplace(editor::OnboardingModel::Dependencies{
             loop, *defaults, *desktop.loginItems, engine,
             [&setupProbes] { return setupProbes.accessibility.isTrusted(); }, requestAccessibility,
-            [&speechManager] { speechManager.requestPermissions(); }});
+            [&speechManager](std::function<void(std::string)> told) {
+                speechManager.requestPermissions(std::move(told));
+            }});
         dependencies.speech.emplace(editor::SpeechPanelModel::Dependencies{
             speechManager, *defaults, editor::preferencesBinding(engine),
             [&settingsRouter](PreferencesTab tab) { settingsRouter.open(tab); },
@@ -778,8 +785,20 @@ int runApplication(app::Launch& launch) {
         [&speechManager] { return *speechManager.voiceWakeActive; },
         [&speechManager] { speechManager.handlePluginAction("toggleListen", {}); },
         [&speechManager] { speechManager.handlePluginAction("toggleWake", {}); }};
+    // Notices the desktop's notification server shows, else the tray; the
+    // debug log keeps one that neither could show.
+    std::unique_ptr<platform::DesktopNotifier> notifier;
+    if (backend == platform::Backend::Simulated)
+        notifier = std::make_unique<platform::SimDesktopNotifier>();
+    else
+        notifier = std::make_unique<platform::FreedesktopNotifier>(
+            [&statusBar = launch.statusBar, &debugLog](const platform::DesktopNotice& notice) {
+                if (!statusBar.showMessage(notice.title, notice.body))
+                    debugLog.write("No notification server or tray showed: " + notice.title +
+                                   " — " + notice.body);
+            });
     app::QivraAppDelegate delegate(
-        {*defaults, loop, notifications, launch.bus, launch.statusBar, *desktop.alerts,
+        {*defaults, loop, notifications, launch.bus, launch.statusBar, *desktop.alerts, *notifier,
          editorWindows, legacyDetector, [weakEngine] { return weakEngine.lock(); },
          [&] { showPreferences(); }, openManual,
          [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); },

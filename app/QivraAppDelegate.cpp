@@ -168,12 +168,7 @@ void QivraAppDelegate::connectEngine(QVEngine& engine) {
     engine.onShowActivityReport = [this] { showActivityReport(); };
     engine.onShortcutExecutionError = [this](EntityID, const std::string& name,
                                              const std::string& message) {
-        services_.queue.post([this, name, message] {
-            services_.alerts.runModal({"Shortcut \u201C" + name + "\u201D Failed",
-                                       message,
-                                       {"OK"},
-                                       platform::AlertStyle::Warning});
-        });
+        services_.notifier.notify({"Shortcut \u201C" + name + "\u201D Failed", message});
     };
     engine.onPersistFailure = [this](const std::exception& error) {
         services_.queue.post([this, text = std::string(error.what())] {

@@ -13,6 +13,7 @@
 #include "models/preferences/AppPreferenceKeys.h"
 #include "platform/alerts/AlertPresenter.h"
 #include "platform/bus/SessionBus.h"
+#include "platform/notifications/DesktopNotifier.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/statusbar/StatusBar.h"
@@ -87,6 +88,8 @@ public:
         platform::SessionBus& bus;
         platform::StatusBar& statusBar;
         platform::AlertPresenter& alerts;
+        // Where a failed run is told: a notice, never a dialog.
+        platform::DesktopNotifier& notifier;
         EditorWindowPolicy& editorWindows;
         LegacyAppDetector& legacyDetector;
         // The engine while it exists.
@@ -114,8 +117,10 @@ public:
     QivraAppDelegate& operator=(const QivraAppDelegate&) = delete;
 
     // The engine's hooks the application answers: the activity report opens
-    // the editor's log; a failed run and a failed save each show a warning
-    // alert on a later turn, never inside the engine's call.
+    // the editor's log; a failed run is told in one desktop notice each (a
+    // hotkey pressed again while the editor is in front stacks no dialogs);
+    // a failed save shows a warning alert on a later turn, never inside the
+    // engine's call.
     void connectEngine(QVEngine& engine);
 
     // Registers the launch defaults (in memory only) and applies the initial

@@ -178,8 +178,9 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
          }},
         {"SpeechAction",
          [&] {
-             return std::make_shared<plugins::SpeechPlugin>(seams.notifications, seams.loop,
-                                                            seams.clipboard);
+             return std::make_shared<plugins::SpeechPlugin>(
+                 seams.notifications, seams.loop, seams.clipboard,
+                 plugins::SpeechAudio{seams.audioOutput, seams.audioInput});
          }},
         {"FinderWindowShortcut",
          [&] {

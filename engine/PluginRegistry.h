@@ -12,6 +12,8 @@
 #include "models/keys/KeyCodeMap.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/alerts/AlertPresenter.h"
+#include "platform/audio/AudioInput.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/focus/FocusService.h"
 #include "platform/keyboard/KeySynth.h"
@@ -98,6 +100,10 @@ struct PluginSeams {
     const platform::RecentDocumentsSource* recentDocuments = nullptr;
     // Sounds and sound files (the sound command); none: it fails as not available.
     platform::SoundPlayer* sounds = nullptr;
+    // The sound server's playing and recording, which the speech command
+    // asks before it speaks or listens; none: not asked.
+    const platform::AudioOutput* audioOutput = nullptr;
+    const platform::AudioInput* audioInput = nullptr;
     // The file manager (the folder commands); none: folders open through
     // the workspace.
     platform::FileManager* fileManager = nullptr;

@@ -169,6 +169,8 @@ void QVEngine::registerPlugins() {
     seams.systemShortcuts = d_.systemShortcuts;
     seams.trash = d_.trash;
     seams.sounds = &d_.sounds;
+    seams.audioOutput = d_.audioOutput;
+    seams.audioInput = d_.audioInput;
     seams.recentDocuments = d_.recentDocuments;
     seams.fileManager = d_.fileManager;
     seams.settings = d_.settings;

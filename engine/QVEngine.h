@@ -38,6 +38,8 @@
 #include "models/store/DataStore.h"
 #include "platform/accessibility/Accessibility.h"
 #include "platform/alerts/AlertPresenter.h"
+#include "platform/audio/AudioInput.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/focus/FocusService.h"
 #include "platform/keyboard/KeySynth.h"
@@ -154,6 +156,10 @@ public:
         // The window list, for the landing check of clicks on controls;
         // none: the check asks the target application alone.
         const platform::WindowServer* windows = nullptr;
+        // The sound server's playing and recording, for the speech command;
+        // none: it posts its requests unasked.
+        const platform::AudioOutput* audioOutput = nullptr;
+        const platform::AudioInput* audioInput = nullptr;
     };
 
     // The debounce of the autosave and of the menu refresh after menu edits.

@@ -297,7 +297,7 @@ bool ShortcutExecutor::runCommand(Run& run, Pass& pass, EntityID shortcut,
 
     auto fail = [&](const std::string& message) {
         pass.error = action.name + ": " + message;
-        applyResultAction(onFailure, run, shortcut, action.name);
+        applyResultAction(onFailure, run, shortcut, action.name, message);
         postError(shortcut, *pass.error);
     };
     if (repeats < -1) {
@@ -389,12 +389,15 @@ void ShortcutExecutor::deliverOutput(const std::string& output, const Action& ac
 }
 
 void ShortcutExecutor::applyResultAction(ResultAction reaction, Run& run, EntityID shortcut,
-                                         const std::string& actionName) {
+                                         const std::string& actionName,
+                                         const std::optional<std::string>& failure) {
+    // A command that failed is never reported as completed; its error is reported apart.
+    const std::string outcome = (failure ? "Failed: " : "Completed: ") + actionName;
     switch (reaction) {
         case ResultAction::continueNext:
             return;
         case ResultAction::reportAndContinue:
-            report(shortcut, "Completed: " + actionName);
+            report(shortcut, outcome);
             return;
         case ResultAction::messageAndContinue:
             report(shortcut, "Message: " + actionName);
@@ -403,23 +406,32 @@ void ShortcutExecutor::applyResultAction(ResultAction reaction, Run& run, Entity
             run.stop.request_stop();
             return;
         case ResultAction::reportAndStop:
-            report(shortcut, "Completed: " + actionName);
+            report(shortcut, outcome);
             run.stop.request_stop();
             return;
         case ResultAction::messageAndStop:
             report(shortcut, "Message: " + actionName);
             run.stop.request_stop();
             return;
-        default: {
-            // Also after a failure the question says "completed".
-            const int answer = alerts_.runModal(
-                {"Continue shortcut?",
-                 "Action '" + actionName + "' completed. Continue running the shortcut?",
-                 {"Continue", "Stop"},
-                 platform::AlertStyle::Warning});
-            if (answer != 0) run.stop.request_stop();
-        }
+        default:
+            if (!askToContinue(actionName, failure)) run.stop.request_stop();
     }
+}
+
+bool ShortcutExecutor::askToContinue(const std::string& actionName,
+                                     const std::optional<std::string>& failure) {
+    if (!failure)
+        return alerts_.runModal(
+                   {"Continue shortcut?",
+                    "Action '" + actionName + "' completed. Continue running the shortcut?",
+                    {"Continue", "Stop"},
+                    platform::AlertStyle::Warning}) == 0;
+    // After a failure, stopping is what Return and Escape choose.
+    platform::Alert alert{"Action \u201C" + actionName + "\u201D Failed",
+                          *failure + "\n\nContinue running the shortcut?",
+                          {"Stop", "Continue"},
+                          platform::AlertStyle::Warning};
+    return alerts_.runModal(alert) == 1;
 }
 
 }  // namespace qivra

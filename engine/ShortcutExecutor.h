@@ -138,8 +138,13 @@ private:
     // Ends the run's turn (or its place in line); it posts nothing after.
     void leaveInputLane(Run& run);
     void deliverOutput(const std::string& output, const Action& action, EntityID shortcut);
+    // `failure`: the command's error, when it failed.
     void applyResultAction(ResultAction reaction, Run& run, EntityID shortcut,
-                           const std::string& actionName);
+                           const std::string& actionName,
+                           const std::optional<std::string>& failure = std::nullopt);
+    // Asks whether the run goes on after `actionName`; a failed command's
+    // question names its error and offers Stop first.
+    bool askToContinue(const std::string& actionName, const std::optional<std::string>& failure);
     void report(EntityID shortcut, const std::string& text);
     void postError(EntityID shortcut, std::string text);
     void postState(const std::shared_ptr<Run>& run, std::int64_t index);

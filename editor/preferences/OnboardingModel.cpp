@@ -89,7 +89,14 @@ void OnboardingModel::applicationActivated() {
 }
 
 void OnboardingModel::checkSpeech() {
-    if (d_.requestSpeechPermissions) d_.requestSpeechPermissions();
+    if (!d_.requestSpeechPermissions) return;
+    speechCheckResult_.clear();
+    Q_EMIT changed();
+    d_.requestSpeechPermissions([this, alive = std::weak_ptr<bool>(alive_)](std::string result) {
+        if (!alive.lock()) return;
+        speechCheckResult_ = QString::fromStdString(result);
+        Q_EMIT changed();
+    });
 }
 
 void OnboardingModel::show(int step) {

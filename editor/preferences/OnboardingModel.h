@@ -39,6 +39,8 @@ class OnboardingModel final : public QObject {
     Q_PROPERTY(bool hasAccess READ hasAccess NOTIFY changed)
     // Coach.
     Q_PROPERTY(QString coachAvailabilityNote READ coachAvailabilityNote CONSTANT)
+    // What "Check Microphone & Speech Recognition" found; "" before it answered.
+    Q_PROPERTY(QString speechCheckResult READ speechCheckResult NOTIFY changed)
     // Login.
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY changed)
 
@@ -60,8 +62,9 @@ public:
         std::function<bool()> accessibilityTrusted;
         // Turns the accessibility bus on and opens its settings.
         std::function<void()> requestAccessibility;
-        // The speech manager's request of the microphone and the recognizer.
-        std::function<void()> requestSpeechPermissions;
+        // The speech manager's request of the microphone and the recognizer;
+        // the answer in words is handed to its argument on the main thread.
+        std::function<void(std::function<void(std::string)>)> requestSpeechPermissions;
     };
 
     OnboardingModel(Dependencies dependencies, std::optional<LegacyMigrationDetail> migration,
@@ -79,6 +82,7 @@ public:
     QVariantMap migrationReport() const;
     bool hasAccess() const { return hasAccess_; }
     QString coachAvailabilityNote() const;
+    QString speechCheckResult() const { return speechCheckResult_; }
     bool launchAtLogin() const { return launchAtLogin_; }
     void setLaunchAtLogin(bool launch);
 
@@ -119,6 +123,7 @@ private:
     std::shared_ptr<bool> accessProbeRunning_ = std::make_shared<bool>(false);
     std::optional<platform::TaskId> accessTimeout_;
     bool launchAtLogin_ = true;
+    QString speechCheckResult_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

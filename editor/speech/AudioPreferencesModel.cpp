@@ -31,7 +31,7 @@ AudioPreferencesModel::AudioPreferencesModel(Dependencies dependencies, QObject*
     watch_.watch(devices.inputDevices, devices.outputDevices, devices.defaultInputDeviceID,
                  devices.defaultOutputDeviceID, devices.lastError);
     watch_.watch(d_.speech.isSpeaking, d_.speech.microphoneTestActive,
-                 d_.speech.microphoneTestLevel);
+                 d_.speech.microphoneTestLevel, d_.speech.microphoneTestResult);
 }
 
 QVariantList AudioPreferencesModel::outputs() const {

@@ -29,6 +29,8 @@ class AudioPreferencesModel final : public QObject {
     Q_PROPERTY(QString outputName READ outputName NOTIFY changed)
     Q_PROPERTY(bool isSpeaking READ isSpeaking NOTIFY changed)
     Q_PROPERTY(bool microphoneTestActive READ microphoneTestActive NOTIFY changed)
+    // What the last microphone test found; "" while one runs and before the first.
+    Q_PROPERTY(QString microphoneTestResult READ microphoneTestResult NOTIFY changed)
     // The meter's filled share, 0-1.
     Q_PROPERTY(double meterFraction READ meterFraction NOTIFY changed)
     // The orange line: the device center's failure, else why the sound page
@@ -55,6 +57,9 @@ public:
     QString outputName() const;
     bool isSpeaking() const { return *d_.speech.isSpeaking; }
     bool microphoneTestActive() const { return *d_.speech.microphoneTestActive; }
+    QString microphoneTestResult() const {
+        return QString::fromStdString(*d_.speech.microphoneTestResult);
+    }
     double meterFraction() const;
     QString errorText() const;
 

@@ -363,18 +363,22 @@ void SpeechManager::startMicrophoneTest() {
     refreshPermissions();
     if (*isListening) {
         addSystemMessage("ℹ️ Stop dictation before starting the microphone test.");
+        microphoneTestResult.set("Stop dictation before starting the microphone test.");
         return;
     }
     if (*micPermission != SpeechAuthorization::authorized) {
         setStatus("❌ Microphone permission needed");
-        addSystemMessage("⚠️ Microphone access not granted. " +
-                         d_.permissions.microphoneRemedy());
+        const std::string refusal =
+            "Microphone access not granted. " + d_.permissions.microphoneRemedy();
+        addSystemMessage("⚠️ " + refusal);
+        microphoneTestResult.set(refusal);
         return;
     }
     if (*isSpeaking) stopSpeaking();
     const auto failed = [](SpeechManager& self, const std::string& message) {
         self.setStatus("❌ Microphone test failed");
         self.addSystemMessage("⚠️ Could not start microphone test: " + message);
+        self.microphoneTestResult.set("Could not start microphone test: " + message);
         self.microphoneTestActive.set(false);
         self.microphoneTestLevel.set(0);
         self.microphoneTest_.reset();
@@ -391,18 +395,25 @@ void SpeechManager::startMicrophoneTest() {
                                           },
                                           [post](float peak, std::span<const float>) {
                                               post([peak](SpeechManager& self) {
-                                                  if (*self.microphoneTestActive)
-                                                      self.microphoneTestLevel.set(peak);
+                                                  if (!*self.microphoneTestActive) return;
+                                                  self.microphoneTestLevel.set(peak);
+                                                  self.microphoneTestPeak_ =
+                                                      std::max(self.microphoneTestPeak_, peak);
                                               });
                                           }});
     microphoneTest_ = std::move(stream);
+    microphoneTestPeak_ = 0;
+    microphoneTestResult.set({});
     microphoneTestActive.set(true);
     microphoneTestLevel.set(0);
     setStatus("🎙️ Testing microphone...");
 }
 
 void SpeechManager::stopMicrophoneTest() {
-    if (const auto test = std::exchange(microphoneTest_, nullptr)) test->stop();
+    if (const auto test = std::exchange(microphoneTest_, nullptr)) {
+        test->stop();
+        microphoneTestResult.set(microphoneTestPeak_ > heardSoundPeak ? soundHeard : noSoundHeard);
+    }
     microphoneTestActive.set(false);
     microphoneTestLevel.set(0);
     if (!*isListening) setIdleStatus();

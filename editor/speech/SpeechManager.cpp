@@ -329,28 +329,50 @@ void SpeechManager::requestSpeechInputPermissions(std::function<void(bool)> done
     ensureListeningPermissions(true, std::move(done));
 }
 
-void SpeechManager::requestPermissions() {
+void SpeechManager::requestPermissions(std::function<void(std::string)> told) {
     if (reportMissingUsageDescriptions()) {
         promptForAccessibility();
+        if (told) told("This build is missing: " + missingUsageDescriptionList() + ".");
         return;
     }
     setStatus("Requesting permissions...");
-    d_.permissions.requestMicrophone([post = poster()](bool granted) {
-        post([granted](SpeechManager& self) {
+    // Both answers, as they come; `told` hears once the second is in.
+    struct Answers {
+        std::optional<bool> microphone;
+        std::optional<SpeechAuthorization> recognition;
+        std::function<void(std::string)> told;
+    };
+    const auto answers = std::make_shared<Answers>(Answers{{}, {}, std::move(told)});
+    const auto tell = [answers](SpeechManager& self) {
+        if (!answers->told || !answers->microphone || !answers->recognition) return;
+        std::string text;
+        if (!*answers->microphone) text = "Microphone: " + self.d_.permissions.microphoneRemedy();
+        if (*answers->recognition != SpeechAuthorization::authorized)
+            text += (text.empty() ? "" : "\n") + std::string("Speech recognition: ") +
+                    self.d_.permissions.speechRecognitionRemedy();
+        std::exchange(answers->told, {})(text.empty() ? speechReady : text);
+    };
+    d_.permissions.requestMicrophone([post = poster(), answers, tell](bool granted) {
+        post([granted, answers, tell](SpeechManager& self) {
             self.micPermission.set(self.d_.permissions.microphone());
             if (!granted)
                 self.addSystemMessage("⚠️ Microphone denied. " +
                                       self.d_.permissions.microphoneRemedy());
+            answers->microphone = granted;
+            tell(self);
         });
     });
-    d_.permissions.requestSpeechRecognition([post = poster()](SpeechAuthorization answer) {
-        post([answer](SpeechManager& self) {
-            self.speechPermission.set(answer);
-            if (answer == SpeechAuthorization::denied)
-                self.addSystemMessage("⚠️ Speech Recognition denied. " +
-                                      self.d_.permissions.speechRecognitionRemedy());
+    d_.permissions.requestSpeechRecognition(
+        [post = poster(), answers, tell](SpeechAuthorization answer) {
+            post([answer, answers, tell](SpeechManager& self) {
+                self.speechPermission.set(answer);
+                if (answer == SpeechAuthorization::denied)
+                    self.addSystemMessage("⚠️ Speech Recognition denied. " +
+                                          self.d_.permissions.speechRecognitionRemedy());
+                answers->recognition = answer;
+                tell(self);
+            });
         });
-    });
     promptForAccessibility();
     checkAllPermissions(1);
 }

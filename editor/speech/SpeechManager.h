@@ -142,6 +142,10 @@ public:
     Published<bool> pushToTalkActive{objectWillChange, false};
     Published<std::vector<SystemVoice>> availableVoices{objectWillChange};
     Published<bool> microphoneTestActive{objectWillChange, false};
+    // What the last microphone test found, in words for the Audio pane: why
+    // it did not start or failed, or whether it heard sound; empty while one
+    // runs and before the first.
+    Published<std::string> microphoneTestResult{objectWillChange};
     const Published<SpeechInteractionMode>& interactionMode() const { return interactionMode_; }
     const Published<bool>& speakCoachReplies() const { return speakCoachReplies_; }
     const Published<std::string>& selectedHotkeyID() const { return selectedHotkeyID_; }
@@ -178,7 +182,9 @@ public:
     void ensureListeningPermissions(bool needsSpeechRecognition, std::function<void(bool)> done);
     void requestSpeechInputPermissions(std::function<void(bool)> done);
     // Asks for everything and watches ten seconds for all of it to arrive.
-    void requestPermissions();
+    // `told`, when given, gets what the microphone and the recognizer
+    // answered in words, once both have (on the main thread).
+    void requestPermissions(std::function<void(std::string)> told = {});
     void pruneResolvedPermissionMessages();
     bool promptForAccessibility();
 
@@ -200,6 +206,13 @@ public:
     void stopListening();
     void finishTranscription(const std::string& text);
     void tearDownRecognition();
+    // The peak of a test's loudest buffer above which it heard sound.
+    static constexpr float heardSoundPeak = 0.01f;
+    static constexpr const char* soundHeard = "Sound was heard: the microphone works.";
+    static constexpr const char* noSoundHeard =
+        "No sound was heard. Check that the microphone is connected, chosen above and not "
+        "muted.";
+    static constexpr const char* speechReady = "Microphone and speech recognition are ready.";
     void startMicrophoneTest();
     void stopMicrophoneTest();
     std::string idleStatus() const;
@@ -340,6 +353,8 @@ private:
     std::shared_ptr<RecognitionRun> recognition_;
     std::set<std::string> warnedProviderFallbacks_;
     std::shared_ptr<MicrophoneStream> microphoneTest_;
+    // The loudest buffer's peak of the test that runs.
+    float microphoneTestPeak_ = 0;
     // Delivery.
     bool pasteAfterTranscription_ = false;
     std::optional<platform::RunningApplication> previousApp_;

@@ -64,6 +64,7 @@ void TeachRecorder::startRecording() {
     events.set({});
     analysisState.set({});
     suggestion.set(std::nullopt);
+    capturedNothing.set(false);
     keystrokeBuffer_.clear();
     keystrokeBufferApp_.clear();
     keystrokeBufferStart_.reset();
@@ -93,7 +94,8 @@ void TeachRecorder::stopRecording() {
         handle(step);
     }
     flushTypedText();
-    if (*isRecording) isRecording.set(false);
+    const bool wasRecording = *isRecording;
+    if (wasRecording) isRecording.set(false);
     std::vector<TeachEvent> trimmed = *events;
     const auto before = trimmed.size();
     while (!trimmed.empty() && trimmed.back().type == Type::appSwitch &&
@@ -101,6 +103,7 @@ void TeachRecorder::stopRecording() {
             platform::lowercased(trimmed.back().appName).find("qivra") != std::string::npos))
         trimmed.pop_back();
     if (trimmed.size() != before) events.set(std::move(trimmed));
+    if (wasRecording) capturedNothing.set(events->empty());
 }
 
 void TeachRecorder::stopListening() {
@@ -109,6 +112,7 @@ void TeachRecorder::stopListening() {
 }
 
 void TeachRecorder::clear() {
+    capturedNothing.set(false);
     events.set({});
     analysisState.set({});
     suggestion.set(std::nullopt);

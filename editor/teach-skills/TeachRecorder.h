@@ -82,9 +82,14 @@ public:
     Published<std::vector<TeachEvent>> events{objectWillChange};
     Published<TeachAnalysisState> analysisState{objectWillChange};
     Published<std::optional<ShortcutSuggestion>> suggestion{objectWillChange};
+    // Whether the last recording ended without an event; false again once
+    // another starts or the events are cleared.
+    Published<bool> capturedNothing{objectWillChange, false};
 
     // Whether this session can record at all, and why not.
     platform::SeamStatus inputStatus() const { return s_.input.status(); }
+    // What a recording cannot hear here; "" when it hears everything.
+    std::string inputLimitation() const { return s_.input.limitation(); }
 
     // Begins a new recording (events, analysis and suggestion emptied); an
     // application other than this product in front is its first event.

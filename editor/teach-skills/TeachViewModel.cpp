@@ -35,6 +35,7 @@ TeachViewModel::TeachViewModel(TeachServices services, std::shared_ptr<QVEngine>
     unsubscribe_.push_back(follow(recorder_.events, refresh));
     unsubscribe_.push_back(follow(recorder_.analysisState, refresh));
     unsubscribe_.push_back(follow(recorder_.suggestion, refresh));
+    unsubscribe_.push_back(follow(recorder_.capturedNothing, refresh));
     unsubscribe_.push_back(follow(observation_.accessibilityGranted, [this] {
         trusted_ = *observation_.accessibilityGranted;
         Q_EMIT changed();
@@ -69,6 +70,15 @@ QString TeachViewModel::progressText() const {
 QString TeachViewModel::inputProblem() const {
     const auto status = recorder_.inputStatus();
     return status.available ? QString() : QString::fromStdString(status.message);
+}
+
+QString TeachViewModel::nothingCaptured() const {
+    if (!*recorder_.capturedNothing) return {};
+    const QString why = inputLimitation();
+    return tr("Nothing was recorded: no click, key or scroll reached another application.") + " " +
+           (why.isEmpty() ? tr("Start again, switch to the application and do the task there, "
+                               "then come back and stop.")
+                          : why);
 }
 
 QString TeachViewModel::analysisPhase() const {

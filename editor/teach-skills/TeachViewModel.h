@@ -41,6 +41,10 @@ class TeachViewModel final : public QObject {
     Q_PROPERTY(bool trusted READ trusted NOTIFY changed)
     // Empty when this session can record; else why not.
     Q_PROPERTY(QString inputProblem READ inputProblem NOTIFY changed)
+    // What a recording cannot hear in this session; "" when it hears all.
+    Q_PROPERTY(QString inputLimitation READ inputLimitation NOTIFY changed)
+    // Why the last recording ended with nothing; "" unless it did.
+    Q_PROPERTY(QString nothingCaptured READ nothingCaptured NOTIFY changed)
     Q_PROPERTY(bool canStart READ canStart NOTIFY changed)
     // "idle", "analyzing", "complete" or "error", and the error's message.
     Q_PROPERTY(QString analysisPhase READ analysisPhase NOTIFY changed)
@@ -70,6 +74,8 @@ public:
     TeachEventList* events() { return &events_; }
     bool trusted() const { return trusted_; }
     QString inputProblem() const;
+    QString inputLimitation() const { return QString::fromStdString(recorder_.inputLimitation()); }
+    QString nothingCaptured() const;
     bool canStart() const { return trusted_ && inputProblem().isEmpty(); }
     QString analysisPhase() const;
     QString errorMessage() const;

@@ -49,6 +49,9 @@ public:
     // available: this session lets a program hear the whole desktop's input;
     // the message says why not, in words for the user.
     virtual SeamStatus status() const = 0;
+    // What the listener cannot hear in this session though it runs, in words
+    // for the user (a Wayland session's own windows); "" when it hears all.
+    virtual std::string limitation() const = 0;
     // Starts hearing, replacing an earlier handler; false (and nothing
     // started) when the session cannot.
     virtual bool start(Handler handler) = 0;

@@ -23,6 +23,11 @@ namespace qivra::platform {
 namespace {
 
 constexpr const char* noSessionMessage = "Recording needs an X11 session.";
+constexpr const char* waylandWithoutX11Message =
+    "Recording needs an X11 display: this is a Wayland session without X11 access (DISPLAY is "
+    "not set).";
+constexpr const char* waylandMessage =
+    "This is a Wayland session: only what you do in X11 (XWayland) windows can be recorded.";
 constexpr const char* noXInputMessage =
     "Recording needs an X11 session whose server has the XInput 2.2 extension.";
 
@@ -273,10 +278,20 @@ X11GlobalInputSource::~X11GlobalInputSource() = default;
 SeamStatus X11GlobalInputSource::status() const {
     if (session_) return {true, true, {}};
     const auto connection = X11Connection::open(environment_);
-    if (!connection) return {false, false, noSessionMessage};
+    if (!connection)
+        return {false, false,
+                !environment_("DISPLAY") && environment_("WAYLAND_DISPLAY")
+                    ? waylandWithoutX11Message
+                    : noSessionMessage};
     int opcode = 0;
     if (!hasXInput22(connection->display(), opcode)) return {false, false, noXInputMessage};
     return {true, true, {}};
+}
+
+std::string X11GlobalInputSource::limitation() const {
+    const bool wayland =
+        environment_("WAYLAND_DISPLAY") || environment_("XDG_SESSION_TYPE") == "wayland";
+    return wayland ? waylandMessage : std::string();
 }
 
 bool X11GlobalInputSource::start(Handler handler) {

@@ -24,6 +24,8 @@ public:
     ~X11GlobalInputSource() override;
 
     SeamStatus status() const override;
+    // In a Wayland session: only XWayland's windows are heard.
+    std::string limitation() const override;
     bool start(Handler handler) override;
     void stop() override;
 

@@ -170,6 +170,15 @@ bool QtStatusBar::hostAvailable() const {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
+bool QtStatusBar::showMessage(const std::string& title, const std::string& text) {
+    if (items_.empty() || !hostAvailable()) return false;
+    QSystemTrayIcon& icon = *items_.begin()->second->icon;
+    if (!icon.isVisible()) return false;
+    icon.showMessage(QString::fromStdString(title), QString::fromStdString(text),
+                     QSystemTrayIcon::Warning);
+    return true;
+}
+
 void QtStatusBar::fill(QMenu& menu, const std::vector<MenuEntry>& entries) {
     // clear() leaves the submenus, which are children of `menu`, alive.
     for (QAction* action : menu.actions())

@@ -35,6 +35,7 @@ public:
     void open(ItemID id) override;
     void refreshMenu(ItemID id) override;
     void popUpAtPointer(std::vector<MenuEntry> entries) override;
+    bool showMessage(const std::string& title, const std::string& text) override;
 
     // Fills `menu` with `entries`: "&" doubled so it is no mnemonic, key
     // texts shown beside the title, submenus nested and each filled when it

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/statusbar/StatusBar.h"
 
@@ -27,10 +30,17 @@ public:
     void popUpAtPointer(std::vector<MenuEntry> entries) override {
         popUps.push_back(std::move(entries));
     }
+    bool showMessage(const std::string& title, const std::string& text) override {
+        if (!host || items.empty()) return false;
+        messages.emplace_back(title, text);
+        return true;
+    }
 
     bool host = true;
     std::map<ItemID, Item> items;
     std::vector<std::vector<MenuEntry>> popUps;
+    // Title and text of each message shown.
+    std::vector<std::pair<std::string, std::string>> messages;
 
 private:
     ItemID nextID_ = 1;

@@ -58,6 +58,9 @@ public:
     virtual void refreshMenu(ItemID id) = 0;
     // Opens `entries` as a menu at the mouse pointer.
     virtual void popUpAtPointer(std::vector<MenuEntry> entries) = 0;
+    // Shows a passing message (plain text) at the first item's icon, as the
+    // tray host shows one; false when no icon shows.
+    virtual bool showMessage(const std::string& title, const std::string& text) = 0;
 };
 
 }  // namespace qivra::platform

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/sim/SimAppWindows.h"
+#include "platform/sim/SimDesktopNotifier.h"
 #include "platform/sim/SimSessionBus.h"
 #include "platform/sim/SimStatusBar.h"
 #include "plugins/input-text-scripts/QivraPlugin.h"
@@ -68,10 +69,10 @@ protected:
     // A second delegate over other settings and windows, without an engine.
     std::unique_ptr<QivraAppDelegate> delegateOver(platform::UserDefaults& settings,
                                                    EditorWindowPolicy& policy) {
-        return std::make_unique<QivraAppDelegate>(
-            QivraAppDelegate::Services{settings, loop, notifications, bus, statusBar, alerts,
-                                       policy, detector, [] { return std::shared_ptr<QVEngine>(); },
-                                       [] {}, [] {}, [] {}, [](const std::string&) {}, nullptr});
+        return std::make_unique<QivraAppDelegate>(QivraAppDelegate::Services{
+            settings, loop, notifications, bus, statusBar, alerts, notifier, policy, detector,
+            [] { return std::shared_ptr<QVEngine>(); }, [] {}, [] {}, [] {},
+            [](const std::string&) {}, nullptr});
     }
     int stoppedLines() const {
         int count = 0;
@@ -83,6 +84,7 @@ protected:
     platform::SimBusDaemon daemon;
     platform::SimSessionBus bus{daemon};
     platform::SimStatusBar statusBar;
+    platform::SimDesktopNotifier notifier;
     platform::SimAppWindows windows;
     EditorWindowPolicy editorWindows{windows, loop, defaults};
     std::vector<std::string> logged;
@@ -90,7 +92,7 @@ protected:
     int editorsOpened = 0;
     std::weak_ptr<QVEngine> weak = engine;
     QivraAppDelegate delegate{
-        {defaults, loop, notifications, bus, statusBar, alerts, editorWindows, detector,
+        {defaults, loop, notifications, bus, statusBar, alerts, notifier, editorWindows, detector,
          [this] { return weak.lock(); }, [this] { calls.push_back("preferences"); },
          [this] { calls.push_back("manual"); },
          [this] {
@@ -295,23 +297,37 @@ TEST_F(QivraAppDelegateTest, WithoutATrayHostTheEditorOpensOnceAndTheLogSaysWhy)
     EXPECT_EQ(statusBar.items.size(), 1u);
 }
 
-TEST_F(QivraAppDelegateTest, FailedRunsSavesAndLogWritesShowOneWarningEachOnALaterTurn) {
-    engine->onShortcutExecutionError(EntityID(1), "daily report", "The step failed.");
-    EXPECT_TRUE(alerts.shown().empty()) << "never inside the engine's call";
+// A run that fails is told in one notice per failure, never a dialog: two
+// failed presses give two notices and no alert. Failed saves and log writes
+// each show a warning on a later turn.
+TEST_F(QivraAppDelegateTest, FailedRunsGiveANoticeEachAndFailedWritesAWarning) {
+    DataStore store = engine->dataStore.value();
+    store.actions = {scriptedCommand(10, "Step", "failure:The step failed.")};
+    useStore(store);
+    for (int press = 0; press < 2; ++press) {
+        bool done = false;
+        engine->runShortcut(EntityID(1), [&](const ExecutionOutcome&) { done = true; });
+        ASSERT_TRUE(loop.runUntil([&] { return done; }, 60s));
+        loop.runUntilIdle();
+    }
+    const platform::DesktopNotice told{"Shortcut \u201Cdaily report\u201D Failed",
+                                       "Step: The step failed."};
+    EXPECT_EQ(notifier.notices, (std::vector<platform::DesktopNotice>{told, told}));
+    EXPECT_TRUE(alerts.shown().empty());
+
     engine->onPersistFailure(std::runtime_error("Disk full"));
     engine->onActivityLogWriteFailure("No space left on device");
+    EXPECT_TRUE(alerts.shown().empty()) << "never inside the engine's call";
     loop.runUntilIdle();
     const auto shown = alerts.shown();
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0].title, "Shortcut \u201Cdaily report\u201D Failed");
-    EXPECT_EQ(shown[0].text, "The step failed.");
-    EXPECT_EQ(shown[0].style, platform::AlertStyle::Warning);
-    EXPECT_EQ(shown[1].title, "Could Not Save Shortcuts");
-    EXPECT_EQ(shown[1].text, "Disk full");
-    EXPECT_EQ(shown[1].buttons, std::vector<std::string>{"OK"});
-    EXPECT_EQ(shown[2].title, "Could Not Save the Activity Log");
-    EXPECT_EQ(shown[2].text.rfind("No space left on device\n\nThe entries are kept", 0), 0u)
-        << shown[2].text;
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, "Could Not Save Shortcuts");
+    EXPECT_EQ(shown[0].text, "Disk full");
+    EXPECT_EQ(shown[0].buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(shown[1].title, "Could Not Save the Activity Log");
+    EXPECT_EQ(shown[1].text.rfind("No space left on device\n\nThe entries are kept", 0), 0u)
+        << shown[1].text;
+    EXPECT_EQ(notifier.notices.size(), 2u);
 }
 
 }  // namespace

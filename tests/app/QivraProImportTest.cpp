@@ -98,11 +98,12 @@ TEST(QivraProImportTest, AUserImportsABundleAddsTheStartersAndAsksTheCoachAboutA
     ASSERT_TRUE(testing::eventually([&] { return stored().shortcuts.size() == 19; }));
     ASSERT_TRUE(click("OK", ATSPI_ROLE_PUSH_BUTTON));
 
-    // A run fails: its alert is answered, the log shows the banner, and Ask
-    // Coach asks the coach about it in the coach area.
+    // A run fails: no dialog to answer (the tray tells it), the log shows the
+    // banner, and Ask Coach asks the coach about it in the coach area.
     user.chord({XK_Control_L, XK_Alt_L, XK_j});
-    ASSERT_TRUE(find("Shortcut \u201CGreeting\u201D Failed", std::nullopt)) << app->activityLog();
-    ASSERT_TRUE(click("OK", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_TRUE(testing::eventually([&] {
+        return app->activityLog().find("\"Greet: ") != std::string::npos;
+    })) << app->activityLog();
     ASSERT_TRUE(click("Activity Log", std::nullopt));
     ASSERT_TRUE(find("A shortcut failed to run.", std::nullopt));
     ASSERT_TRUE(click("Ask Coach", ATSPI_ROLE_PUSH_BUTTON));

@@ -11,6 +11,7 @@
 
 #include <X11/keysym.h>
 #include "tests/support/CommandOutput.h"
+#include "tests/support/FakeNotificationServer.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
@@ -120,6 +121,43 @@ TEST_F(QivraProDesktopTest, AHotkeyFiresFromEitherKeyboardAfterEveryTypingComman
     // Nothing fired twice behind the last press.
     keyboard.chord({XK_x});
     EXPECT_EQ(desktop.textOnce(typed + "x"), typed + "x");
+}
+
+// A hotkey run that fails while the editor is in front is told in one desktop
+// notification per run, and no dialog opens: a second press gives a second
+// notification, not a stack of alerts.
+TEST_F(QivraProDesktopTest, AFailingHotkeyRunGivesOneNotificationEachAndNoDialog) {
+    testing::QtTestApp<QCoreApplication> qt;
+    testing::FakeNotificationServer server;
+    ASSERT_TRUE(server.registered());
+    app = desktop.startQivraPro(QIVRA_PRO,
+                                testing::hotkeyStore({.keycode = keyK, .modifiers = commandOption},
+                                                     "AppleScriptShortcut", {{"script", "beep"}}),
+                                "qvOpenEditorAtLaunch=true\n");
+    const pid_t pid = app->process().pid();
+    platform::LinuxWorkspace workspace(
+        "qivra-pro", testing::fakeEnvironment({{"DISPLAY", std::getenv("DISPLAY")}}));
+    ASSERT_TRUE(testing::eventually([&] {
+        if (activeWindowPid() == pid) return true;
+        workspace.activate(pid);
+        return false;
+    })) << "the editor in front";
+    const auto dialogs = [] {
+        return testing::commandOutput("xdotool search --name 'Failed' 2>/dev/null");
+    };
+    for (std::size_t press = 1; press <= 2; ++press) {
+        user.chord({XK_Control_L, XK_Alt_L, XK_k});
+        ASSERT_TRUE(testing::eventually([&] { return server.notices().size() >= press; }))
+            << app->activityLog();
+    }
+    const auto notices = server.notices();
+    ASSERT_EQ(notices.size(), 2u);
+    for (const auto& [summary, body] : notices) {
+        EXPECT_EQ(summary, "Shortcut \u201CGreeting\u201D Failed");
+        EXPECT_EQ(body.rfind("Greet: ", 0), 0u) << body;
+    }
+    EXPECT_EQ(dialogs(), "") << "no alert window";
+    EXPECT_EQ(activeWindowPid(), pid) << "the editor keeps the keyboard";
 }
 
 TEST_F(QivraProDesktopTest, AHotkeyHidesTheFrontApplication) {

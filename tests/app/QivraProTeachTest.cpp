@@ -153,5 +153,61 @@ TEST(QivraProTeachTest, AUserTeachesAShortcutAndThePasswordStaysOut) {
     }
 }
 
+// A user records a click and typing into xterm, which has no accessibility
+// of its own: the X11 listener hears both, the count follows while the
+// recording runs, and Stop lists the events.
+TEST(QivraProTeachTest, ARecordingOfXtermListsTheClickAndTheTyping) {
+    testing::TempFolder home;
+    testing::AccessibilityBus bus;
+    ASSERT_TRUE(bus.ready());
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    const auto app =
+        desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n",
+                              {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+    const pid_t pid = app->process().pid();
+    testing::AccessibleUser user;
+    auto& screenReader = user.screenReader;
+    ASSERT_TRUE(testing::eventually([&] { return screenReader.firstWindowActive(pid); }))
+        << "the editor window is active";
+    // Where the user clicks: inside the terminal's text, which starts at the
+    // place asked for less openbox's frame.
+    testing::ChildProcess xterm({"xterm", "-geometry", "60x12+700+300"});
+    const testing::AtspiButtons::Point inside{760, 380};
+    platform::LinuxWorkspace workspace(
+        "qivra-pro", testing::fakeEnvironment({{"DISPLAY", std::getenv("DISPLAY")}}));
+    ASSERT_TRUE(testing::eventually([&] { return workspace.application(xterm.pid()).has_value(); }))
+        << "xterm's window";
+
+    ASSERT_TRUE(activate(pid));
+    ASSERT_TRUE(user.click(pid, "Teach"));
+    ASSERT_TRUE(user.click(pid, "Start Recording", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_TRUE(screenReader.settledCentreOf(pid, "Stop Recording", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_TRUE(activate(xterm.pid()));
+    const auto counted = [&](int count) {
+        return testing::eventually([&] {
+            return screenReader
+                .centreOf(pid, std::to_string(count) + " events captured", std::nullopt)
+                .has_value();
+        });
+    };
+    ASSERT_TRUE(counted(1)) << "the switch to xterm";
+    user.keys.click(inside.x, inside.y);
+    ASSERT_TRUE(counted(2)) << "the click";
+    user.keys.type("echo taught");
+    // The typing is one event once something else comes: the wheel.
+    user.keys.click(inside.x, inside.y, 4);
+    ASSERT_TRUE(counted(4)) << "the typing and the scroll";
+
+    ASSERT_TRUE(activate(pid));
+    ASSERT_TRUE(user.click(pid, "Stop Recording", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_TRUE(
+        screenReader.settledCentreOf(pid, "Analyze & Suggest Shortcut", ATSPI_ROLE_PUSH_BUTTON));
+    const auto xtermName = workspace.application(xterm.pid())->localizedName.value_or("Unknown");
+    for (const std::string& row :
+         {"Switch to " + xtermName, "Click on \"unknown element\" in " + xtermName,
+          "Type \"echo taught\" in " + xtermName, "Scroll in " + xtermName})
+        EXPECT_TRUE(screenReader.nameStartingWith(pid, row + ", ").has_value()) << row;
+}
+
 }  // namespace
 }  // namespace qivra

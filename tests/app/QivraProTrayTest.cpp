@@ -12,6 +12,8 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TrayDesktop.h"
 #include "tests/support/XTestKeys.h"
+// Key names only: no Xlib.
+#include <X11/keysym.h>
 
 namespace qivra {
 namespace {
@@ -128,6 +130,32 @@ double contrast(const QImage& cell) {
 }
 
 // The bolt stands out on a light panel and on a dark one.
+// Where no notification server runs, a failed run is told by the tray
+// icon's message: a passing tool tip window of qivra-pro's, never a dialog.
+TEST(QivraProTray, WithoutANotificationServerAFailedRunShowsAtTheTrayIcon) {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    const auto app = desktop.startQivraPro(
+        QIVRA_PRO,
+        testing::hotkeyStore({.keycode = testing::keyK, .modifiers = testing::commandOption},
+                             "AppleScriptShortcut", {{"script", "beep"}}));
+    ASSERT_TRUE(docked(1));
+    // The kinds of qivra-pro's windows on screen, as xprop reads them.
+    const auto kinds = [] {
+        return commandOutput(
+            "for w in $(xdotool search --onlyvisible --classname qivra-pro); do "
+            "xprop -id $w _NET_WM_WINDOW_TYPE; done");
+    };
+    EXPECT_EQ(kinds().find("TOOLTIP"), std::string::npos);
+    testing::XTestKeys user;
+    user.chord({XK_Control_L, XK_Alt_L, XK_k});
+    EXPECT_TRUE(testing::eventually([&] {
+        return kinds().find("_NET_WM_WINDOW_TYPE_TOOLTIP") != std::string::npos;
+    })) << kinds()
+        << app->activityLog();
+    EXPECT_EQ(kinds().find("DIALOG"), std::string::npos) << kinds();
+}
+
 TEST(QivraProTray, TheBoltShowsOnALightAndADarkPanel) {
     const struct {
         const char* tint;

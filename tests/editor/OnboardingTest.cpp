@@ -36,7 +36,10 @@ protected:
                     return trusted.load();
                 },
                 [this] { ++accessibilityRequests; },
-                [this] { ++speechRequests; }};
+                [this](std::function<void(std::string)> told) {
+                    ++speechRequests;
+                    speechAnswer = std::move(told);
+                }};
     }
     std::unique_ptr<OnboardingModel> make(std::optional<LegacyMigrationDetail> detail = {},
                                           bool withEngine = true) {
@@ -56,6 +59,8 @@ protected:
     std::atomic<int> accessReadings = 0;
     int accessibilityRequests = 0;
     int speechRequests = 0;
+    // Where the speech check's answer goes.
+    std::function<void(std::string)> speechAnswer;
 };
 
 TEST_F(OnboardingTest, FourPagesWithBackFromTheSecondAndGetStartedOnTheLast) {
@@ -246,6 +251,15 @@ TEST_F(OnboardingTest, TheCoachPageKeepsStoredSpeechChoicesAndFillsOnlyMissingOn
     EXPECT_NE(model->coachAvailabilityNote().indexOf("not available on Linux"), -1);
     model->checkSpeech();
     EXPECT_EQ(speechRequests, 1);
+    EXPECT_EQ(model->speechCheckResult(), "");
+    speechAnswer("Microphone: No sound server (PulseAudio or PipeWire) is running.");
+    EXPECT_EQ(model->speechCheckResult(),
+              "Microphone: No sound server (PulseAudio or PipeWire) is running.");
+    // A second check clears the first answer until its own comes.
+    model->checkSpeech();
+    EXPECT_EQ(model->speechCheckResult(), "");
+    speechAnswer("Microphone and speech recognition are ready.");
+    EXPECT_EQ(model->speechCheckResult(), "Microphone and speech recognition are ready.");
 }
 
 // The login page: the session's state as it shows, then the user's choice.

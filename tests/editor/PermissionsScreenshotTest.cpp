@@ -148,8 +148,11 @@ TEST_F(PermissionsScreenshotTest, TheFourOnboardingPagesAndTheReportWithThreeSki
                  {"action", "Eject Disk", "No Linux counterpart for this command", 9},
                  {"shortcut", "Dock Magnify", "Its only command was skipped", 3}});
     onboarding = std::make_unique<OnboardingModel>(
-        OnboardingModel::Dependencies{loop, defaults, loginItems, engine, [] { return true; },
-                                      [] {}, [] {}},
+        OnboardingModel::Dependencies{
+            loop, defaults, loginItems, engine, [] { return true; }, [] {},
+            [](std::function<void(std::string)> told) {
+                told("Microphone: No sound server (PulseAudio or PipeWire) is running.");
+            }},
         detail);
     auto& model = *onboarding;
     qml.context().setContextProperty("onboarding", &model);
@@ -165,6 +168,16 @@ TEST_F(PermissionsScreenshotTest, TheFourOnboardingPagesAndTheReportWithThreeSki
                   QString("Step %1 of 4").arg(page + 1));
         EXPECT_EQ(item(window->contentItem(), "onboardingBack")->isVisible(), page > 0);
         testing::QmlWindows::screenshot(*window, "onboarding-" + pages[page]);
+        if (pages[page] == "coach") {
+            // The check's answer under its button.
+            model.checkSpeech();
+            testing::QmlWindows::settle();
+            auto* answer = item(window->contentItem(), "onboardingSpeechCheck");
+            EXPECT_TRUE(answer->isVisible());
+            EXPECT_EQ(answer->property("text").toString(),
+                      "Microphone: No sound server (PulseAudio or PipeWire) is running.");
+            testing::QmlWindows::screenshot(*window, "onboarding-coach-checked");
+        }
         // Return presses the forward button.
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         if (page < 3) QCoreApplication::sendEvent(window, &press);

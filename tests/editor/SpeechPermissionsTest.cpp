@@ -116,6 +116,36 @@ TEST(SpeechPermissions, MissingUsageDescriptionStopsBeforeAsking) {
         "before requesting speech permissions again.");
 }
 
+// The answers in words, once both the microphone and the recognizer answered.
+TEST(SpeechPermissions, RequestPermissionsTellsWhatBothAnswered) {
+    using platform::SpeechAuthorization;
+    struct Case {
+        SpeechAuthorization microphone, recognition;
+        std::string told;
+    };
+    const Case cases[] = {
+        {SpeechAuthorization::authorized, SpeechAuthorization::authorized,
+         SpeechManager::speechReady},
+        {SpeechAuthorization::restricted, SpeechAuthorization::authorized,
+         "Microphone: Allow the microphone for Qivra Pro."},
+        {SpeechAuthorization::authorized, SpeechAuthorization::restricted,
+         "Speech recognition: Allow speech recognition for Qivra Pro."},
+        {SpeechAuthorization::denied, SpeechAuthorization::denied,
+         "Microphone: Allow the microphone for Qivra Pro.\nSpeech recognition: Allow speech "
+         "recognition for Qivra Pro."},
+    };
+    for (const Case& c : cases) {
+        SpeechFixture f;
+        f.permissions.setMicrophone(c.microphone);
+        f.permissions.setSpeechRecognition(c.recognition);
+        const auto manager = f.make();
+        std::vector<std::string> told;
+        manager->requestPermissions([&](std::string text) { told.push_back(std::move(text)); });
+        f.loop.advanceBy(platform::seconds(11));
+        EXPECT_EQ(told, std::vector<std::string>{c.told});
+    }
+}
+
 TEST(SpeechPermissions, RequestPermissionsWatchesTenSeconds) {
     {
         SpeechFixture f;

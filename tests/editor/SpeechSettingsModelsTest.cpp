@@ -453,6 +453,53 @@ struct AudioFixture : SpeechFixture {
     }
 };
 
+// "Test microphone" always ends with a result in the pane: what it heard
+// once stopped, or why it could not start.
+TEST(AudioPreferencesModel, TheMicrophoneTestShowsItsResult) {
+    std::vector<float> loud(4096 * 2, 0.0f);
+    loud[20] = 0.6f;
+    struct Case {
+        std::string name;
+        std::function<void(AudioFixture&)> arrange;
+        // Whether the test runs until the second press.
+        bool runs;
+        std::string result;
+    };
+    const Case cases[] = {
+        {"sound", [&](AudioFixture& f) { f.microphone.queue(loud); }, true,
+         SpeechManager::soundHeard},
+        {"silence",
+         [](AudioFixture& f) { f.microphone.queue(std::vector<float>(4096 * 2, 0.001f)); }, true,
+         SpeechManager::noSoundHeard},
+        {"no sound server",
+         [](AudioFixture& f) { f.microphone.makeUnavailable(platform::noSoundServerMessage); },
+         false,
+         "Could not start microphone test: No sound server (PulseAudio or PipeWire) is running."},
+        {"no microphone",
+         [](AudioFixture& f) {
+             f.permissions.setMicrophone(platform::SpeechAuthorization::restricted);
+         },
+         false, "Microphone access not granted. Allow the microphone for Qivra Pro."},
+        {"dictation", [](AudioFixture& f) { f.manager->startListening("en-US", 30); }, false,
+         "Stop dictation before starting the microphone test."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioFixture f;
+        f.build();
+        c.arrange(f);
+        f.pane->microphoneTest();
+        f.loop.runUntilIdle();
+        EXPECT_EQ(f.pane->microphoneTestActive(), c.runs);
+        if (c.runs) {
+            EXPECT_EQ(f.pane->microphoneTestResult(), "") << "nothing yet while it runs";
+            f.pane->microphoneTest();
+        }
+        EXPECT_FALSE(f.pane->microphoneTestActive());
+        EXPECT_EQ(f.pane->microphoneTestResult().toStdString(), c.result);
+    }
+}
+
 TEST(AudioPreferencesModel, NoOutputsLeavesThePickerEmptyAndTheNameUnknown) {
     AudioFixture f;
     f.devices.setList({{{4, "mic", "Desk Microphone", 1, 0}}, 4, 0});

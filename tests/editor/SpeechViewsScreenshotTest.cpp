@@ -251,7 +251,13 @@ TEST(SpeechViewsScreenshot, TheAudioPaneWithAMicrophoneTestAndAnError) {
     f.settle();
     EXPECT_TRUE(f.item("audioError")->isVisible());
     f.shot("audio-pane");
+    // Stopped: the pane says what the test heard.
     f.audio->microphoneTest();
+    f.settle();
+    EXPECT_TRUE(f.item("microphoneTestResult")->isVisible());
+    EXPECT_EQ(f.item("microphoneTestResult")->property("text").toString(),
+              SpeechManager::noSoundHeard);
+    f.shot("audio-pane-test-result");
     EXPECT_TRUE(f.qml.warnings().isEmpty()) << f.qml.warnings().join("\n").toStdString();
 }
 

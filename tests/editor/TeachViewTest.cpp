@@ -38,6 +38,47 @@ TEST_F(TeachViewTest, SectionsFollowTheRecordingWithTheirCounts) {
     EXPECT_FALSE(model.canStart());
 }
 
+// A recording that heard nothing says why on the start page, the session's
+// limit when it has one; the next start or Clear takes the words away.
+TEST_F(TeachViewTest, ARecordingThatHeardNothingSaysWhy) {
+    auto& model = *open().teach();
+    workspace.bringToFront(0);
+    struct Case {
+        std::string limitation;
+        std::string why;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"",
+              "Start again, switch to the application and do the task there, then come back "
+              "and stop."},
+             {"This is a Wayland session: only what you do in X11 (XWayland) windows can be "
+              "recorded.",
+              "This is a Wayland session: only what you do in X11 (XWayland) windows can be "
+              "recorded."}}) {
+        input.setLimitation(c.limitation);
+        EXPECT_EQ(model.inputLimitation().toStdString(), c.limitation);
+        model.startRecording();
+        EXPECT_EQ(model.section(), "recording");
+        EXPECT_EQ(model.nothingCaptured(), "");
+        model.stopRecording();
+        EXPECT_EQ(model.section(), "idle");
+        EXPECT_EQ(
+            model.nothingCaptured().toStdString(),
+            "Nothing was recorded: no click, key or scroll reached another application. " + c.why);
+        model.clear();
+        EXPECT_EQ(model.nothingCaptured(), "");
+    }
+    // Heard input: nothing to explain.
+    model.startRecording();
+    platform::GlobalInput click;
+    click.kind = platform::GlobalInput::Kind::scroll;
+    ASSERT_TRUE(input.deliver(click));
+    model.stopRecording();
+    loop.runUntilIdle();
+    EXPECT_EQ(model.section(), "recorded");
+    EXPECT_EQ(model.nothingCaptured(), "");
+}
+
 TEST_F(TeachViewTest, CreateAddsTheShortcutInOneSaveAndOffersSaveAndActivate) {
     DataStore store;
     store.nextActionID = 10;
@@ -236,6 +277,29 @@ TEST_F(TeachViewTest, ScreenshotsOfWaitingRecordedAndAnalysing) {
     qml.screenshot(window, "teach-analysing");
     ASSERT_TRUE(
         loop.runUntil([&] { return area.analysisPhase() != "analyzing"; }, platform::seconds(60)));
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+// The start page after a recording that heard nothing, in a Wayland session.
+TEST_F(TeachViewTest, TheStartPageSaysWhyNothingWasRecorded) {
+    auto& window = openWindow({});
+    host->viewModel()->selectSidebarKey("teach");
+    uiObservation.refresh();
+    workspace.bringToFront(0);
+    input.setLimitation(
+        "This is a Wayland session: only what you do in X11 (XWayland) windows can be recorded.");
+    settle();
+    auto& area = *host->viewModel()->teach();
+    area.startRecording();
+    settle();
+    area.stopRecording();
+    settle();
+    auto* why = item("teachNothingCaptured");
+    ASSERT_NE(why, nullptr);
+    EXPECT_TRUE(why->isVisible());
+    EXPECT_EQ(why->property("text").toString(), area.nothingCaptured());
+    EXPECT_TRUE(item("startRecording")->isVisible());
+    qml.screenshot(window, "teach-nothing-recorded");
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 

@@ -263,6 +263,55 @@ TEST_F(ShortcutExecutorTest, ResultActionsReportStopAndAsk) {
     EXPECT_EQ(next->callCount(), 0u);
 }
 
+// A failed command is never called completed: a report says it failed, and
+// the question after it names the error and offers Stop first.
+TEST_F(ShortcutExecutorTest, AFailedCommandIsToldAsFailedWhateverTheReaction) {
+    plugin("Broken", [](auto&) { return PluginResult::failure("Could not resolve x:"); });
+    auto next = plugin("Next");
+    auto failing = [&](ResultAction onFailure) {
+        auto reference = add("Open URL", "Broken");
+        reference.resultParams = ResultParams{ResultAction::continueNext, onFailure, 1};
+        return reference;
+    };
+    struct Case {
+        ResultAction onFailure;
+        std::optional<int> answer;
+        std::vector<std::string> reports;
+        std::size_t nextRuns;
+    };
+    for (const Case& c : std::vector<Case>{
+             {ResultAction::reportAndContinue, std::nullopt, {"Failed: Open URL"}, 1},
+             {ResultAction::reportAndStop, std::nullopt, {"Failed: Open URL"}, 0},
+             {ResultAction::askUser, 0, {}, 0},  // Stop
+             {ResultAction::askUser, 1, {}, 1},  // Continue
+         }) {
+        SCOPED_TRACE(static_cast<int>(c.onFailure));
+        reports.clear();
+        errors.clear();
+        const auto asked = alerts.shown().size();
+        const auto ranBefore = next->callCount();
+        if (c.answer) alerts.scriptAnswer(*c.answer);
+        const auto outcome = run(shortcut({failing(c.onFailure), add("Next", "Next")}));
+        EXPECT_EQ(reports, c.reports);
+        EXPECT_EQ(next->callCount() - ranBefore, c.nextRuns);
+        loop.runUntil([&] { return !errors.empty(); }, platform::seconds(5));
+        EXPECT_EQ(errors, std::vector<std::string>{"Open URL: Could not resolve x:"});
+        EXPECT_EQ(outcome.error, "Open URL: Could not resolve x:");
+        if (!c.answer) {
+            EXPECT_EQ(alerts.shown().size(), asked);
+            continue;
+        }
+        ASSERT_EQ(alerts.shown().size(), asked + 1);
+        const auto question = alerts.shown().back();
+        EXPECT_EQ(question.title, "Action \u201COpen URL\u201D Failed");
+        EXPECT_EQ(question.text, "Could not resolve x:\n\nContinue running the shortcut?");
+        EXPECT_EQ(question.text.find("completed"), std::string::npos);
+        EXPECT_EQ(question.buttons, (std::vector<std::string>{"Stop", "Continue"}));
+        EXPECT_EQ(question.defaultButton, 0);
+        EXPECT_EQ(question.cancelButton, 0);
+    }
+}
+
 TEST_F(ShortcutExecutorTest, AStoppedResultEndsTheRunQuietly) {
     plugin("Stopper", [](auto&) { return PluginResult::stopped(); });
     auto next = plugin("Next");

@@ -175,6 +175,26 @@ TEST(X11GlobalInputSourceDisplayTest, WithoutADisplayItIsUnavailableAndSaysSo) {
     EXPECT_FALSE(source.status().available);
     EXPECT_EQ(source.status().message, "Recording needs an X11 session.");
     EXPECT_FALSE(source.start([](const GlobalInput&) {}));
+    EXPECT_EQ(source.limitation(), "");
+    X11GlobalInputSource wayland(testing::fakeEnvironment({{"WAYLAND_DISPLAY", "wayland-0"}}));
+    EXPECT_FALSE(wayland.status().available);
+    EXPECT_EQ(wayland.status().message,
+              "Recording needs an X11 display: this is a Wayland session without X11 access "
+              "(DISPLAY is not set).");
+}
+
+// A Wayland session names what a recording cannot hear, whichever variable says so.
+TEST_F(X11GlobalInputSourceTest, AWaylandSessionNamesWhatCannotBeHeard) {
+    EXPECT_EQ(source.limitation(), "");
+    const std::string limit =
+        "This is a Wayland session: only what you do in X11 (XWayland) windows can be recorded.";
+    for (const auto& variable : std::vector<std::pair<std::string, std::string>>{
+             {"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_SESSION_TYPE", "wayland"}}) {
+        X11GlobalInputSource wayland(
+            testing::fakeEnvironment({{"DISPLAY", server.display()}, variable}));
+        EXPECT_TRUE(wayland.status().available) << "XWayland's windows are still heard";
+        EXPECT_EQ(wayland.limitation(), limit) << variable.first;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/sim/SimAudio.h"
 #include "platform/sim/SimClipboard.h"
 #include "tests/plugins/WorkerRun.h"
 
@@ -100,6 +101,39 @@ TEST_F(SpeechPluginTest, RefusesBadCommandsWithoutPosting) {
               "Speaking the clipboard: read me");
     EXPECT_EQ(described(run({{"subAction", AnyCodable("setRate")}, {"rate", AnyCodable(" 400 ")}})),
               "The speaking rate is now 400 words per minute.");
+}
+
+// Without a sound server a command that speaks or may start listening
+// fails with the reason the audio seams give, and asks the speech manager
+// for nothing; commands that need no sound still go through.
+TEST_F(SpeechPluginTest, WithoutASoundServerSpeakingAndListeningFailWithTheReason) {
+    platform::SimAudioOutput speaker{loop};
+    platform::SimAudioInput microphone;
+    SpeechPlugin withAudio{notifications, loop, clipboard, {&speaker, &microphone}};
+    const auto runWithAudio = [&](const Params& data) {
+        auto result = testing::runOnWorker(loop, [&] { return withAudio.execute(data); }).result;
+        loop.runUntilIdle();
+        return result;
+    };
+    clipboard.setContent("read me");
+    EXPECT_EQ(described(runWithAudio({{"text", AnyCodable("hello")}})), "Speaking: hello");
+    ASSERT_EQ(posted.size(), 1u);
+
+    speaker.makeUnavailable(platform::noSoundServerMessage);
+    microphone.makeUnavailable(platform::noSoundServerMessage);
+    const std::string failure = std::string("failure: ") + platform::noSoundServerMessage;
+    for (const char* command : {"speak", "speakClipboard", "startListening", "toggleListen",
+                                "startVoiceWake", "toggleWake"}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(described(runWithAudio(
+                      {{"subAction", AnyCodable(command)}, {"text", AnyCodable("hello")}})),
+                  failure);
+    }
+    EXPECT_EQ(posted.size(), 1u);
+    for (const char* command : {"cancelSpeech", "stopListening", "stopVoiceWake"})
+        EXPECT_NE(described(runWithAudio({{"subAction", AnyCodable(command)}})), failure)
+            << command;
+    EXPECT_EQ(posted.size(), 4u);
 }
 
 TEST(SpeechPluginStaticsTest, ResolvesNamesBeforeCodesBeforeUnknownNames) {

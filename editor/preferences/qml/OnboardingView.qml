@@ -170,6 +170,20 @@ Item {
                     onClicked: view.model.checkSpeech()
                 }
                 Label {
+                    objectName: "onboardingSpeechCheck"
+                    visible: text !== ""
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: 400
+                    Layout.preferredWidth: Math.min(implicitWidth, 400)
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    textFormat: Text.PlainText
+                    text: view.model.speechCheckResult
+                    font.pixelSize: 11
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                Label {
                     objectName: "onboardingCoachNote"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.maximumWidth: 400

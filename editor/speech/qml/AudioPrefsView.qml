@@ -90,6 +90,16 @@ ColumnLayout {
             }
             Item { Layout.fillWidth: true }
         }
+        Label {
+            objectName: "microphoneTestResult"
+            visible: text !== ""
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: page.model.microphoneTestResult
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
         FormCaption {
             text: page.model.microphoneTestActive
                   ? qsTr("Talk now. If the meter moves, Qivra is hearing your microphone.")

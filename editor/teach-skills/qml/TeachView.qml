@@ -98,6 +98,20 @@ ColumnLayout {
                 text: qsTr("Record yourself performing a task.") + "\n" + qsTr("Qivra watches and creates a shortcut for you.")
                 color: view.palette.placeholderText
             }
+            // After a recording that heard nothing: why, instead of a silent start page.
+            Label {
+                objectName: "teachNothingCaptured"
+                visible: text !== ""
+                Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: 360
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: view.teach.nothingCaptured
+                color: "#e66100"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
             Button {
                 objectName: "startRecording"
                 Layout.alignment: Qt.AlignHCenter
@@ -114,7 +128,12 @@ ColumnLayout {
                 objectName: "teachInputProblem"
                 visible: text !== ""
                 Layout.alignment: Qt.AlignHCenter
-                text: view.teach.inputProblem
+                Layout.maximumWidth: 360
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                // The limitation once: the line above names it after an empty recording.
+                text: view.teach.inputProblem !== "" ? view.teach.inputProblem
+                      : view.teach.nothingCaptured === "" ? view.teach.inputLimitation : ""
                 font.pixelSize: 11
                 color: view.palette.placeholderText
             }

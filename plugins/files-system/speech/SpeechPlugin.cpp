@@ -69,6 +69,22 @@ bool isListening(std::string_view command) {
     return false;
 }
 
+// Why `seam` cannot be used now; nothing when it can, or when there is none to ask.
+template <class Seam>
+std::optional<std::string> unusable(const Seam* seam) {
+    if (seam == nullptr) return std::nullopt;
+    const platform::SeamStatus status = seam->status();
+    if (status.usable()) return std::nullopt;
+    return status.message;
+}
+
+// Listening commands that may start the microphone: a toggle while nothing
+// could record turns it on.
+bool mayStartListening(std::string_view command) {
+    return command == "startListening" || command == "toggleListen" ||
+           command == "startVoiceWake" || command == "toggleWake";
+}
+
 std::string shown(const std::string& text) {
     if (!platform::hasMoreGraphemesThan(text, SpeechPlugin::shownCharacters)) return text;
     return platform::graphemePrefix(text, SpeechPlugin::shownCharacters) + "…";
@@ -149,6 +165,11 @@ std::optional<std::string> SpeechPlugin::validate(const AnyCodableMap& data) con
 PluginResult SpeechPlugin::execute(const AnyCodableMap& data) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const std::string command = resolvedSubAction(data);
+    const bool speaks = command == "speak" || command == "speakClipboard";
+    if (const auto problem = speaks                       ? unusable(audio_.output)
+                             : mayStartListening(command) ? unusable(audio_.input)
+                                                          : std::nullopt)
+        return PluginResult::failure(*problem);
     platform::UserInfo info{{"action", command}};
     std::string message;
     auto speaking = [&](std::string text) {

@@ -7,17 +7,27 @@
 #include <vector>
 
 #include "models/commands/ActionPlugin.h"
+#include "platform/audio/AudioInput.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/time/MainQueue.h"
 
 namespace qivra::plugins {
 
+// What plays speech and what listening records from; none: not asked.
+struct SpeechAudio {
+    const platform::AudioOutput* output = nullptr;
+    const platform::AudioInput* input = nullptr;
+};
+
 // "SpeechAction": speaks nothing itself. It checks a speech or listening
 // command and posts it as the notification "qvSpeechPluginAction" on the
 // main thread (at once there, else queued without waiting); the
-// application hands it to the speech manager. Any thread. The wake-phrase
-// helpers are pure and may be called from any thread.
+// application hands it to the speech manager. A command that speaks, or
+// starts listening, fails with the reason when the sound server cannot
+// play, or record, now. Any thread. The wake-phrase helpers are pure and
+// may be called from any thread.
 class SpeechPlugin final : public ActionPlugin {
 public:
     static constexpr const char* className = "SpeechAction";
@@ -26,8 +36,8 @@ public:
     static constexpr std::size_t shownCharacters = 120;
 
     SpeechPlugin(platform::NotificationCenter& notifications, platform::MainQueue& main,
-                 platform::Clipboard& clipboard)
-        : notifications_(notifications), main_(main), clipboard_(clipboard) {}
+                 platform::Clipboard& clipboard, SpeechAudio audio = {})
+        : notifications_(notifications), main_(main), clipboard_(clipboard), audio_(audio) {}
 
     std::string_view pluginClass() const override { return className; }
     PluginResult execute(const AnyCodableMap& data) override;
@@ -61,6 +71,7 @@ private:
     platform::NotificationCenter& notifications_;
     platform::MainQueue& main_;
     platform::Clipboard& clipboard_;
+    SpeechAudio audio_;
 };
 
 }  // namespace qivra::plugins
