@@ -189,6 +189,7 @@ ColumnLayout {
                     footer: [
                         ToolButton {
                             id: addItemButton
+                            Accessible.onPressAction: addItemButton.clicked()
                             objectName: "addMenuItemButton"
                             implicitWidth: 22
                             implicitHeight: 22
@@ -265,6 +266,7 @@ ColumnLayout {
                         footer: [
                             ToolButton {
                                 id: addLauncherButton
+                            Accessible.onPressAction: addLauncherButton.clicked()
                                 objectName: "addLauncherButton"
                                 implicitWidth: 22
                                 implicitHeight: 22

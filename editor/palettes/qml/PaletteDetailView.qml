@@ -121,6 +121,7 @@ ColumnLayout {
                     footer: [
                         ToolButton {
                             id: addItemButton
+                            Accessible.onPressAction: addItemButton.clicked()
                             objectName: "addPaletteItemButton"
                             implicitWidth: 22
                             implicitHeight: 22
@@ -185,6 +186,7 @@ ColumnLayout {
                         footer: [
                             ToolButton {
                                 id: addLauncherButton
+                                Accessible.onPressAction: addLauncherButton.clicked()
                                 objectName: "addPaletteLauncherButton"
                                 implicitWidth: 22
                                 implicitHeight: 22
