@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/commands/CommandKinds.h"
 #include "models/palettes/PalettePresentation.h"
 #include "models/store/RecordLookup.h"
 
@@ -342,30 +343,6 @@ ScreenSize PaletteManager::measureTitles(const std::vector<PaletteItem>& active,
     return size;
 }
 
-std::string PaletteManager::iconSymbolName(const std::string& pluginClass) {
-    static const std::map<std::string, std::string, std::less<>> symbols{
-        {"ApplicationShortcut", "app.fill"},
-        {"ClipboardShortcut", "doc.on.clipboard"},
-        {"DocumentShortcut", "doc"},
-        {"FinderWindowShortcut", "folder"},
-        {"FolderShortcut", "folder"},
-        {"FileOperationAction", "doc.badge.gearshape"},
-        {"URLShortcut", "link"},
-        {"KeyboardShortcut", "keyboard"},
-        {"KeyShortcut", "keyboard"},
-        {"MenuShortcut", "filemenu.and.cursorarrow"},
-        {"MouseShortcut", "cursorarrow"},
-        {"CommandShortcut", "terminal"},
-        {"AppleScriptShortcut", "terminal"},
-        {"JavaScriptAction", "terminal"},
-        {"SoundShortcut", "speaker.wave.2"},
-        {"SpeechAction", "waveform"},
-        {"QivraShortcut", "bolt.fill"},
-    };
-    const auto found = symbols.find(pluginClass);
-    return found == symbols.end() ? "command" : found->second;
-}
-
 std::optional<platform::PanelImage> PaletteManager::symbolImage(const std::string& name,
                                                                 std::int64_t size) const {
     return seams_.icons.symbolImage(name, std::max(static_cast<double>(size), 8.0));
@@ -377,19 +354,20 @@ std::optional<platform::PanelImage> PaletteManager::buttonImage(const PaletteIte
     if (!store) return std::nullopt;
     if (item.params.kind == PaletteItemParams::Case::actionRef) {
         const Action* action = store::firstWithID(store->actions, item.params.id);
-        return symbolImage(iconSymbolName(action ? action->pluginClass : ""), imageSize);
+        return symbolImage(std::string(commandSymbol(action ? action->pluginClass : "")),
+                           imageSize);
     }
     const Shortcut* shortcut = store::firstWithID(store->shortcuts, item.params.id);
     if (shortcut && shortcut->iconData)
         if (auto image = seams_.icons.imageFromData(*shortcut->iconData)) return image;
-    if (!shortcut) return symbolImage("bolt.fill", imageSize);
+    if (!shortcut) return symbolImage(shortcutSymbol, imageSize);
     const Action* first = nullptr;
     for (const auto& reference : shortcut->actions)
         if ((first = store::firstWithID(store->actions, reference.actionID))) break;
-    if (!first) return symbolImage("bolt.fill", imageSize);
+    if (!first) return symbolImage(shortcutSymbol, imageSize);
     auto path = textParameter(first->data, "path");
     if (!path) path = textParameter(first->data, "appPath");
-    if (!path || path->empty()) return symbolImage("bolt.fill", imageSize);
+    if (!path || path->empty()) return symbolImage(shortcutSymbol, imageSize);
     return seams_.icons.fileIcon(*path);
 }
 

@@ -79,9 +79,12 @@ public:
     // expanded content size.
     platform::ScreenSize buildContent(platform::PanelID panel, const Palette& palette);
     std::string itemTitle(const PaletteItem& item) const;
+    // A command's button shows its kind's symbol (a Qivra control the
+    // product's bolt); a shortcut's its own image, its first command's
+    // file or application, else `shortcutSymbol`.
     std::optional<platform::PanelImage> buttonImage(const PaletteItem& item,
                                                     std::int64_t imageSize) const;
-    static std::string iconSymbolName(const std::string& pluginClass);
+    static constexpr const char* shortcutSymbol = "play.circle";
     // A button's action: runs the item of palette `tag` whose identifier is
     // `identifier` ("s-12", "a-7").
     void paletteButtonClicked(std::int64_t tag, const std::string& identifier);

@@ -18,6 +18,8 @@ Dialog {
     onRejected: model.dismiss()
     width: 510 + 48
     padding: 24
+    title: qsTr("Export Support Report")
+    header: null
 
     contentItem: ColumnLayout {
         spacing: 16

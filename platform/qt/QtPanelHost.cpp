@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
+#include <algorithm>
 
 #include "platform/qt/PalettePanelModel.h"
 #include "platform/qt/PaletteWindow.h"
@@ -73,11 +74,34 @@ QtPanelHost::QtPanelHost()
                                       const Panel* panel = find(id);
                                       return panel ? panel->model->image(row) : QImage();
                                   }));
-      }) {}
+      }) {
+    focusWatch_ = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [this] {
+        for (auto& [id, panel] : panels_)
+            if (panel->window->isVisible()) layer(*panel->window);
+    });
+}
 
 QtPanelHost::~QtPanelHost() {
+    QObject::disconnect(focusWatch_);
     // The windows go before the engine their QML belongs to.
     panels_.clear();
+}
+
+void QtPanelHost::layer(QWindow& window) const {
+    // One of this application's other windows is active: the palettes step
+    // behind it, so none covers its menus or sheets, which Qt Quick draws
+    // inside the window.
+    const QWindow* active = QGuiApplication::focusWindow();
+    const bool above =
+        active == nullptr || std::any_of(panels_.begin(), panels_.end(), [&](const auto& panel) {
+            return panel.second->window.get() == active;
+        });
+    if (window.flags().testFlag(Qt::WindowStaysOnTopHint) != above)
+        window.setFlag(Qt::WindowStaysOnTopHint, above);
+    if (above)
+        window.raise();
+    else
+        window.lower();
 }
 
 QtPanelHost::Panel* QtPanelHost::find(PanelID panel) const {
@@ -93,8 +117,7 @@ PanelID QtPanelHost::createPanel(ScreenSize contentSize, Handlers handlers) {
         QStringLiteral("image://%1/%2").arg(providerId).arg(id));
     panel->window = std::make_unique<PaletteWindow>(panel->engine.get(), nullptr);
     PaletteWindow& window = *panel->window;
-    window.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                    Qt::WindowDoesNotAcceptFocus);
+    window.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     window.setColor(Qt::transparent);
     window.setResizeMode(QQuickView::SizeRootObjectToView);
     window.onEntered = handlers.pointerEntered;
@@ -171,7 +194,7 @@ void QtPanelHost::orderFront(PanelID panel) {
     if (!found) return;
     // Shown without activation: the window never accepts the focus.
     found->window->show();
-    found->window->raise();
+    layer(*found->window);
 }
 
 void QtPanelHost::orderOut(PanelID panel) {

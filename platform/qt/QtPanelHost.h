@@ -1,20 +1,24 @@
 #pragma once
 
+#include <QMetaObject>
 #include <map>
 #include <memory>
 
 #include "platform/palettes/PanelHost.h"
 #include "platform/quick/OnDemandQmlEngine.h"
 
+class QWindow;
+
 namespace qivra::platform {
 
 class PalettePanelModel;
 class PaletteWindow;
 
-// Each panel is a frameless tool window of its own that stays on top, on
-// every desktop, and never takes the keyboard focus (Qt::Tool |
-// FramelessWindowHint | WindowStaysOnTopHint | WindowDoesNotAcceptFocus),
-// so a click on a button leaves the application in front as it was. It
+// Each panel is a frameless tool window of its own on every desktop that
+// never takes the keyboard focus (Qt::Tool | FramelessWindowHint |
+// WindowDoesNotAcceptFocus), so a click on a button leaves the application
+// in front as it was. It stays on top of other applications' windows, and
+// steps behind this application's own while one of them is active. It
 // draws its own title strip (the palette's name and a close button; a drag
 // moves the window) above its buttons: PalettePanel.qml over a
 // PalettePanelModel. Alpha is the window's opacity. The QML engine is made
@@ -46,10 +50,13 @@ public:
 private:
     struct Panel;
     Panel* find(PanelID panel) const;
+    // Above other windows, or behind this application's active one.
+    void layer(QWindow& window) const;
 
     OnDemandQmlEngine engine_;
     std::map<PanelID, std::unique_ptr<Panel>> panels_;
     PanelID next_ = 1;
+    QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace qivra::platform

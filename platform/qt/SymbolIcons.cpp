@@ -265,6 +265,9 @@ QIcon trayBoltIcon(bool darkPanel) {
 }
 
 QIcon symbolicIcon(const std::string& symbol) {
+    // The bolts are the product's own mark; the theme's stand-in is a gear,
+    // which a palette shows for a plain command too.
+    if (symbol.starts_with("bolt.")) return symbolIcon(symbol);
     const std::string name = freedesktopIconName(symbol);
     if (!name.empty()) {
         const QIcon symbolic = QIcon::fromTheme(QString::fromStdString(name + "-symbolic"));

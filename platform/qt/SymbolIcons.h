@@ -41,7 +41,7 @@ inline constexpr const char* trayIconName = "qivra-pro-symbolic";
 // Its SVG, 16 × 16 in one flat colour as symbolic icons are drawn.
 const char* trayIconSvg();
 // The same icon in its symbolic form ("folder-symbolic", as Adwaita draws
-// for buttons), else the full-colour one.
+// for buttons), else the full-colour one; the bolts drawn as above.
 QIcon symbolicIcon(const std::string& symbol);
 // The freedesktop icon name for `symbol`, empty when there is none.
 std::string freedesktopIconName(const std::string& symbol);

@@ -79,6 +79,19 @@ TEST_F(MenuViewsScreenshotTest, TheMenusTabItsEditorCatalogueLauncherMenuAndShee
     testing::QmlWindows::screenshot(window, "menus-catalogue-pause");
     choose("Wait Until Window Title Changes");
     EXPECT_EQ(detail.items().size(), 10) << "the entry made its command";
+    // Twenty entries: the list scrolls, and its add button stays above the
+    // window's footer.
+    for (int more = 0; more < 10; ++more)
+        detail.addSeparatorItem();
+    settle();
+    const auto inScene = [&](const char* name) {
+        const QQuickItem* shown = item(name);
+        return shown ? shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()))
+                     : QRectF();
+    };
+    EXPECT_GT(inScene("addMenuItemButton").height(), 0);
+    EXPECT_LE(inScene("addMenuItemButton").bottom(), inScene("footerEngineDot").top());
+    testing::QmlWindows::screenshot(window, "menus-twenty-entries");
 
     press("addLauncherButton");
     openSubmenu("System Events");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/sim/SimIconProvider.h"
 #include "platform/sim/SimPanelHost.h"
 #include "platform/sim/SimPointerSynth.h"
@@ -311,7 +313,7 @@ TEST_F(PaletteManagerTest, ButtonsFillAGridFromTheTopLeft) {
               (std::vector<std::string>{"Greet", "Open notes", "Shortcut", "Action", "Greet"}));
     EXPECT_EQ(identifiers, (std::vector<std::string>{"s-12", "a-7", "s-99", "a-98", "s-12"}));
     EXPECT_EQ(panel->buttons[1].image->name, "doc");
-    EXPECT_EQ(panel->buttons[2].image->name, "bolt.fill");
+    EXPECT_EQ(panel->buttons[2].image->name, "play.circle");
     EXPECT_EQ(panel->buttons[3].image->name, "command");
     EXPECT_EQ(panel->buttons[3].image->size, 32);
 }
@@ -330,12 +332,25 @@ TEST_F(PaletteManagerTest, ImageOnlyButtonsKeepTheirTitlesAsTooltipsAndContentIs
     EXPECT_EQ(panel->frame.width, 80) << "the panel's content is never narrower than 80";
 }
 
-TEST_F(PaletteManagerTest, ButtonImagesFollowTheShortcutsFirstCommand) {
-    EXPECT_EQ(PaletteManager::iconSymbolName("WindowShortcut"), "command");
-    EXPECT_EQ(PaletteManager::iconSymbolName(""), "command");
-    EXPECT_EQ(PaletteManager::iconSymbolName("FolderShortcut"), "folder");
-    EXPECT_EQ(PaletteManager::iconSymbolName("JavaScriptAction"), "terminal");
+// A shortcut, a Qivra control and each kind of command tell themselves
+// apart by their symbols.
+TEST_F(PaletteManagerTest, EachKindOfButtonHasItsOwnSymbol) {
+    const std::vector<std::pair<std::string, std::string>> kinds{
+        {"QivraShortcut", "bolt.fill"},   {"KeyboardShortcut", "keyboard"},
+        {"WindowShortcut", "macwindow"},  {"FolderShortcut", "folder"},
+        {"JavaScriptAction", "terminal"}, {"NoSuchPlugin", "command"}};
+    std::set<std::string> seen{manager->buttonImage(shortcutItem(12), 24)->name};
+    EXPECT_EQ(*seen.begin(), PaletteManager::shortcutSymbol);
+    for (std::uint32_t i = 0; i < kinds.size(); ++i) {
+        store.actions.push_back({EntityID(500 + i), kinds[i].first, kinds[i].first, {}});
+        const auto image = manager->buttonImage(actionItem(500 + i), 24);
+        ASSERT_TRUE(image) << kinds[i].first;
+        EXPECT_EQ(image->name, kinds[i].second) << kinds[i].first;
+        EXPECT_TRUE(seen.insert(image->name).second) << kinds[i].first << " shares a symbol";
+    }
+}
 
+TEST_F(PaletteManagerTest, ButtonImagesFollowTheShortcutsFirstCommand) {
     store.actions = {
         {EntityID(1),
          "Empty path",
@@ -361,7 +376,7 @@ TEST_F(PaletteManagerTest, ButtonImagesFollowTheShortcutsFirstCommand) {
         return *manager->buttonImage(shortcutItem(id), 24);
     };
     // The first existing command decides, switched off or not; "path" first.
-    EXPECT_EQ(image(20), (PanelImage{PanelImage::Kind::symbol, "bolt.fill", {}, 24}));
+    EXPECT_EQ(image(20), (PanelImage{PanelImage::Kind::symbol, "play.circle", {}, 24}));
     EXPECT_EQ(image(21), (PanelImage{PanelImage::Kind::file, "/apps/Mail.desktop", {}, 0}));
     EXPECT_EQ(image(22).kind, PanelImage::Kind::data);
     // Bytes that are no image: the commands decide.

@@ -116,6 +116,28 @@ public:
         return found;
     }
 
+    // Does what a screen reader's "Press" does to the shown element named
+    // `name` (of `role` when one is given): its press action, as Orca's
+    // activate key. False when no such element offers one.
+    bool press(pid_t pid, const std::string& name, std::optional<AtspiRole> role) const {
+        bool pressed = false;
+        visit(pid, [&](AtspiAccessible* node, const std::string& text) {
+            if (!matches(node, text, name, role)) return false;
+            AtspiAction* actions = atspi_accessible_get_action_iface(node);
+            if (actions == nullptr) return false;
+            const int count = atspi_action_get_n_actions(actions, nullptr);
+            for (int i = 0; i < count && !pressed; ++i) {
+                gchar* action = atspi_action_get_action_name(actions, i, nullptr);
+                const bool isPress = action != nullptr && g_ascii_strcasecmp(action, "press") == 0;
+                g_free(action);
+                pressed = isPress && atspi_action_do_action(actions, i, nullptr);
+            }
+            g_object_unref(actions);
+            return pressed;
+        });
+        return pressed;
+    }
+
     // The screen extents of the shown element named `name` (of `role` when
     // one is given).
     std::optional<Rect> frameOf(pid_t pid, const std::string& name,

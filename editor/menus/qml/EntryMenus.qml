@@ -4,12 +4,15 @@ import QtQuick.Controls
 // Fills a Menu from rows [{kind, title, rows?}]: "divider" rows become
 // separators, rows with `rows` nested menus, every other row an entry that
 // calls `picked(row)`. Built when the menu opens, so it shows the store as
-// it is then.
+// it is then. A screen reader's press chooses an entry or opens a nested
+// menu, as a click does (Qt 6.4's menu items ignore it by themselves).
 QtObject {
     id: builder
 
     property Component entryComponent: Component {
-        MenuItem {}
+        MenuItem {
+            Accessible.onPressAction: clicked()
+        }
     }
     property Component dividerComponent: Component {
         MenuSeparator {}
@@ -19,6 +22,8 @@ QtObject {
     }
 
     function fill(menu, rows, picked) {
+        // Also makes the entries of nested menus.
+        menu.delegate = entryComponent
         while (menu.count > 0)
             menu.removeItem(menu.itemAt(0))
         for (const row of rows) {

@@ -137,9 +137,20 @@ ColumnLayout {
                     // sees both clicks of a double-click. A list, not a repeater in the
                     // layout: Qt's layouts must not lose a child mid-arrangement.
                     ListView {
+                        id: itemList
                         Layout.fillWidth: true
-                        implicitHeight: contentHeight
-                        interactive: false
+                        // As tall as the box beside it lets it be, asking for
+                        // five rows at most: the rest scroll, so the footer's
+                        // buttons stay in view at the window's size.
+                        Layout.fillHeight: true
+                        implicitHeight: Math.min(contentHeight, 5 * 22)
+                        clip: true
+                        interactive: contentHeight > height
+                        boundsBehavior: Flickable.StopAtBounds
+                        ScrollBar.vertical: ScrollBar {
+                            policy: itemList.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                        }
+                        currentIndex: view.detail.selectedItem
                         model: view.itemRows.length
                         delegate: EntryRow {
                             id: itemRow
@@ -185,10 +196,10 @@ ColumnLayout {
                             ]
                         }
                     }
-                    Item { Layout.fillHeight: true }
                     footer: [
                         ToolButton {
                             id: addItemButton
+                            Accessible.onPressAction: addItemButton.clicked()
                             objectName: "addMenuItemButton"
                             implicitWidth: 22
                             implicitHeight: 22
@@ -265,6 +276,7 @@ ColumnLayout {
                         footer: [
                             ToolButton {
                                 id: addLauncherButton
+                            Accessible.onPressAction: addLauncherButton.clicked()
                                 objectName: "addLauncherButton"
                                 implicitWidth: 22
                                 implicitHeight: 22

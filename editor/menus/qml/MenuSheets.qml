@@ -15,6 +15,8 @@ SheetHost {
                                 : detail.commandMissing ? [300, 120] : [560, 460]
 
     presentation: detail.sheet
+    title: kind === "config-hotkey" ? qsTr("Keyboard Hotkey")
+           : detail.commandMissing ? qsTr("Action not found") : qsTr("Edit Command")
     width: size[0] + 2 * padding
     height: size[1] + 2 * padding
 

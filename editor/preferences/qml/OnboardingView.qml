@@ -253,6 +253,7 @@ Item {
 
     ModalSheet {
         objectName: "onboardingReportSheet"
+        title: qsTr("Legacy Import Report")
         shown: view.model.showMigrationReport
         width: 560 + 2 * padding
         height: 360 + 2 * padding

@@ -19,6 +19,9 @@ Dialog {
     Component.onCompleted: if (model) open()
     closePolicy: Popup.CloseOnEscape
     padding: 0
+    // Named by its heading, which the content draws.
+    title: heading
+    header: null
     onRejected: if (sheet.model) sheet.model.cancel()
 
     // A field still being typed in commits first: taking its focus ends

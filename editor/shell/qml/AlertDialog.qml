@@ -18,6 +18,9 @@ Dialog {
     visible: model !== null && model.visible
     width: Math.min(420, parent ? parent.width - 40 : 420)
     padding: 20
+    // Named by the alert's title, which the content draws.
+    title: model ? model.title : ""
+    header: null
 
     contentItem: ColumnLayout {
         spacing: 10

@@ -216,6 +216,7 @@ EditorWindowFrame {
         wanted: window.editor.showImportPreview
         sourceComponent: ModalSheet {
             objectName: "importPreviewSheet"
+            title: qsTr("Import Preview")
             shown: window.editor.showImportPreview
             width: 480 + 2 * padding
             height: 360 + 2 * padding
@@ -231,6 +232,7 @@ EditorWindowFrame {
         wanted: window.editor.showLegacyMigrationReport
         sourceComponent: ModalSheet {
             objectName: "legacyMigrationSheet"
+            title: qsTr("Legacy Import Report")
             shown: window.editor.showLegacyMigrationReport
             width: 560 + 2 * padding
             height: 360 + 2 * padding
@@ -246,6 +248,7 @@ EditorWindowFrame {
         wanted: window.editor.onboarding !== null
         sourceComponent: ModalSheet {
             objectName: "onboardingSheet"
+            title: qsTr("Welcome to Qivra Pro")
             shown: window.editor.onboarding !== null && window.editor.onboarding.isPresented
             width: 550 + 2 * padding
             height: 480 + 2 * padding
@@ -257,6 +260,7 @@ EditorWindowFrame {
     StagedLoader {
         wanted: window.editor.contextSheet.open
         sourceComponent: SheetHost {
+            title: qsTr("Context")
             presentation: window.editor.contextSheet
             width: 500 + 2 * padding
             height: 440 + 2 * padding

@@ -3,8 +3,9 @@ import QtQuick.Controls
 
 // A sheet shown over the window while `shown` is true; its content takes
 // the keys (Return, Escape) and says when it is done. Closing it any other
-// way calls `dismissed`.
-Popup {
+// way calls `dismissed`. Its title names it to a screen reader; the
+// content draws its own heading.
+Dialog {
     id: sheet
 
     required property bool shown
@@ -16,6 +17,7 @@ Popup {
     focus: true
     closePolicy: Popup.NoAutoClose
     padding: 20
+    header: null
     visible: shown
     background: Rectangle {
         color: sheet.palette.window

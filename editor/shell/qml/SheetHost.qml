@@ -4,8 +4,9 @@ import QtQuick.Controls
 // The window's editing sheet: an in-window modal sheet that, once per
 // opening, grows from the point the user clicked (none when the user asked
 // for no window animation). `presentation` is a SheetPresentation; the sheet
-// closes itself through presentation.dismiss().
-Popup {
+// closes itself through presentation.dismiss(). Its title names it to a
+// screen reader; the sheet draws its own heading.
+Dialog {
     id: sheet
 
     required property var presentation
@@ -16,6 +17,7 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape
     padding: 16
+    header: null
     background: Rectangle {
         color: sheet.palette.window
         border.color: sheet.palette.mid

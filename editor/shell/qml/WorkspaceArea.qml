@@ -61,7 +61,7 @@ ColumnLayout {
             // The search box, its symbol and a bare text input with the
             // placeholder the style would draw (a styled field costs the
             // window's first frame more): the input is an editable text to
-            // a screen reader, described by its placeholder.
+            // a screen reader, named by its placeholder.
             Rectangle {
                 implicitWidth: 240
                 implicitHeight: Math.max(14, searchField.implicitHeight) + 4
@@ -93,6 +93,8 @@ ColumnLayout {
                     selectedTextColor: area.palette.highlightedText
                     text: area.editor.searchText
                     onTextEdited: area.editor.searchText = text
+                    // Named for what it searches, without the placeholder's ellipsis.
+                    Accessible.name: placeholderText.replace(/\.+$/, "")
                     Accessible.description: placeholderText
                     Text {
                         y: searchField.topPadding

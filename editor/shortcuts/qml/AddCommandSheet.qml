@@ -59,6 +59,7 @@ ColumnLayout {
                             text: modelData.title
                             Accessible.name: modelData.title
                             Accessible.description: modelData.refusal !== "" ? modelData.refusal : modelData.help
+                            Accessible.onPressAction: clicked()
                             onClicked: sheet.chosen(modelData.kind)
                             contentItem: RowLayout {
                                 spacing: 8
@@ -91,6 +92,7 @@ ColumnLayout {
         Button {
             text: qsTr("Cancel")
             Accessible.name: text
+            Accessible.onPressAction: clicked()
             onClicked: sheet.cancelled()
         }
     }

@@ -16,6 +16,7 @@ RowLayout {
         objectName: "sheetCancel"
         text: qsTr("Cancel")
         Accessible.name: text
+        Accessible.onPressAction: clicked()
         onClicked: buttons.cancel()
     }
     Button {
@@ -24,6 +25,7 @@ RowLayout {
         Accessible.name: text
         highlighted: true
         enabled: buttons.primaryEnabled
+        Accessible.onPressAction: if (enabled) clicked()
         onClicked: buttons.primary()
     }
 }

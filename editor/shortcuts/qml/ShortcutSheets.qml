@@ -15,6 +15,13 @@ SheetHost {
         editLauncher: [500, 440], addContext: [448, 288]
     })
     readonly property var size: sizes[kind] || [300, 200]
+    readonly property var titles: ({
+        command: qsTr("Edit Command"), addCommand: qsTr("Add Command"),
+        repetition: qsTr("Repeat Command"), hotkey: qsTr("Keyboard Hotkey"),
+        date: qsTr("Date & Time"), application: qsTr("Application"), usb: qsTr("USB Device"),
+        editLauncher: qsTr("Edit Launcher"), addContext: qsTr("Add Context")
+    })
+    title: titles[kind] || ""
 
     presentation: detail.sheet
     width: size[0] + 2 * padding

@@ -418,6 +418,7 @@ ScrollView {
 
     ModalSheet {
         objectName: "skillInstallPreviewSheet"
+        title: qsTr("Install Skill")
         shown: view.skills.showInstallPreview
         width: 480 + 2 * padding
         height: 360 + 2 * padding
@@ -430,6 +431,7 @@ ScrollView {
     }
     ModalSheet {
         objectName: "skillExportSheet"
+        title: qsTr("Export as Skill")
         shown: view.skills.showExportSheet
         width: 480
         height: 520

@@ -1,8 +1,11 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Window
 
 // One palette: its title strip (name, close button; a drag moves the
-// window) above a grid of buttons laid out by the model.
+// window) above a grid of buttons laid out by the model. A button's tip
+// is a window of its own below the pointer that lets clicks through: a
+// popup inside the palette's small window would lie over the buttons and
+// take the click meant for one.
 Rectangle {
     id: root
     required property QtObject panel
@@ -33,6 +36,9 @@ Rectangle {
         Rectangle {
             id: close
             objectName: "closeButton"
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Close palette")
+            Accessible.onPressAction: root.panel.close()
             width: 18
             height: 18
             radius: 9
@@ -88,6 +94,11 @@ Rectangle {
                 readonly property real textHeight: label.visible ? label.implicitHeight : 0
 
                 objectName: "paletteButton" + index
+                // The item's name, shown or not, names the button; a
+                // screen reader's press runs it as a click does.
+                Accessible.role: Accessible.Button
+                Accessible.name: tooltip
+                Accessible.onPressAction: root.panel.click(button.index)
                 x: frameX
                 y: frameY
                 width: frameWidth
@@ -138,11 +149,61 @@ Rectangle {
                     anchors.fill: parent
                     hoverEnabled: true
                     onClicked: root.panel.click(button.index)
+                    onContainsMouseChanged: containsMouse ? tip.rest(button, button.tooltip) : tip.leave(button)
+                    onPressed: tip.leave(button)
                 }
-                ToolTip.visible: area.containsMouse && button.tooltip !== ""
-                ToolTip.text: button.tooltip
-                ToolTip.delay: 700
             }
+        }
+    }
+
+    Window {
+        id: tip
+        objectName: "paletteTip"
+        property Item over: null
+        property string text: ""
+
+        // The pointer rests on `item`: its tip shows after a moment.
+        function rest(item, text) {
+            over = item
+            tip.text = text
+            visible = false
+            if (text !== "") delay.restart()
+        }
+        function leave(item) {
+            if (over !== item) return
+            over = null
+            delay.stop()
+            visible = false
+        }
+
+        flags: Qt.ToolTip | Qt.WindowTransparentForInput | Qt.WindowDoesNotAcceptFocus
+        title: text
+        color: "#fffbe0"
+        width: tipText.implicitWidth + 10
+        height: tipText.implicitHeight + 6
+        Timer {
+            id: delay
+            interval: 700
+            onTriggered: {
+                if (!tip.over) return
+                const below = tip.over.mapToGlobal(0, tip.over.height + 4)
+                tip.x = below.x
+                tip.y = below.y
+                tip.visible = true
+            }
+        }
+        Rectangle {
+            anchors.fill: parent
+            color: "transparent"
+            border.color: "#a0a0a0"
+        }
+        Text {
+            id: tipText
+            x: 5
+            y: 3
+            text: tip.text
+            font.pixelSize: 12
+            color: "#202020"
         }
     }
 }
