@@ -26,7 +26,8 @@ CommandForm {
         textCaption: qsTr("Script:")
         textName: qsTr("Script")
         textHeight: 150
-        example: qsTr("Example: beep    or    display dialog \"Hello\"")
+        // An example only where scripts can run.
+        example: form.view.note === "" ? qsTr("Example: beep    or    display dialog \"Hello\"") : ""
         fileHelp: qsTr("Path to a compiled .scpt or a text .applescript file.")
         fileCaption: qsTr("Runs a compiled .scpt or a text .applescript file.")
     }

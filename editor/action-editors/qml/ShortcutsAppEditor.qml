@@ -14,6 +14,7 @@ CommandForm {
         title: qsTr("Run Shortcut")
     }
     EditorPicker {
+        id: shortcutPicker
         objectName: "shortcutPicker"
         visible: options.length > 0
         Layout.fillWidth: true
@@ -46,6 +47,9 @@ CommandForm {
     }
     FormToggle {
         objectName: "runInAppToggle"
+        // Without a shortcuts program (Linux) there is no app to open it in;
+        // a stored choice stays as it was.
+        visible: shortcutPicker.visible
         Layout.leftMargin: 0
         model: form.model
         key: "runInApp"
