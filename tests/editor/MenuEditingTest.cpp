@@ -12,6 +12,7 @@
 #include "editor/menus/MenuListViewModel.h"
 #include "editor/menus/MenuSummaries.h"
 #include "editor/shell/EditorNotifications.h"
+#include "models/commands/CommandKinds.h"
 #include "models/commands/PluginType.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/editor/QmlWindows.h"
@@ -451,12 +452,10 @@ TEST_F(MenuEditingTest, TheDisplayOptionsWriteTheirFieldsAndKeepHiddenOnes) {
     EXPECT_EQ(tools.barSymbolIndex(), -1);
     EXPECT_EQ(tools.barSymbolSelection(), "imported.symbol");
     tools.setImageInBar(true);
-    tools.setImageIsTemplate(false);
     EXPECT_TRUE(tools.iconPickerShown());
     tools.setImageInBar(false);
     EXPECT_FALSE(tools.iconPickerShown());
     EXPECT_EQ(shown().barSymbolName, "imported.symbol");
-    EXPECT_FALSE(shown().imageIsTemplate);
     tools.setImageInBar(true);
     engine->dataStore.edit([&](DataStore& store) { store.menus[1].iconData = Bytes{1, 2, 3}; });
     EXPECT_FALSE(tools.iconPickerShown()) << "a custom image hides the presets";
@@ -523,8 +522,17 @@ TEST_F(MenuEditingTest, AnImageIsTakenOnlyWhenItIsAReadableImageOfAtMostTenMegab
 TEST_F(MenuEditingTest, TheCatalogueHoldsItsCategoriesAndEntries) {
     for (const auto variant : {CatalogueVariant::menu, CatalogueVariant::palette}) {
         EXPECT_EQ(CommandCatalogue::categories(variant).size(), 22u);
-        EXPECT_EQ(CommandCatalogue::entries(variant).size(), 141u);
+        EXPECT_EQ(CommandCatalogue::entries(variant).size(), 136u);
+        // Nothing offered refuses on Linux every time it runs.
+        for (const auto* entry : CommandCatalogue::entries(variant))
+            EXPECT_EQ(linuxRefusal(entry->pluginClass, entry->code), "") << entry->title;
     }
+    // The refusals the catalogue leaves out are known to the table.
+    EXPECT_NE(linuxRefusal("AppleScriptShortcut", "runText"), "");
+    EXPECT_NE(linuxRefusal("ShortcutsAppAction", "run"), "");
+    EXPECT_NE(linuxRefusal("FinderWindowShortcut", "showSelection"), "");
+    EXPECT_NE(linuxRefusal("SystemShortcut", "dock"), "");
+    EXPECT_EQ(linuxRefusal("FinderWindowShortcut", "showFolder"), "");
     const auto order = [](CatalogueVariant variant) {
         std::vector<std::string> names;
         for (const auto& category : CommandCatalogue::categories(variant))
@@ -820,6 +828,11 @@ TEST_F(MenuEditingTest, TheAddCommandSheetGroupsEveryKindAndNamesWhatLinuxRefuse
         EXPECT_FALSE(kind["help"].toString().isEmpty()) << pluginClass;
         EXPECT_NE(kind["symbol"].toString(), "command") << pluginClass;
     }
+    // A refused kind is listed but adds nothing.
+    for (const auto& [index, kind] : kinds)
+        if (!kind["refusal"].toString().isEmpty()) detail.addCommand(index);
+    EXPECT_TRUE(engine->dataStore->actions.empty());
+    EXPECT_TRUE(engine->dataStore->shortcuts[0].actions.empty());
     const struct {
         const char* search;
         std::size_t kinds;

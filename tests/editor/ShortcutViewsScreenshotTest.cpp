@@ -80,6 +80,11 @@ TEST_F(ShortcutViewsScreenshotTest, TheListTheDetailViewAndEverySheet) {
     detail().sheet()->dismiss();
     settle();
 
+    detail().addLauncher(3);
+    shoot("sheet-usb");
+    detail().sheet()->dismiss();
+    settle();
+
     detail().addLauncher(0);
     shoot("sheet-hotkey-idle");
     detail().hotkeySheetModel()->recorder()->toggleRecording();
