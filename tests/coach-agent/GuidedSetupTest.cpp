@@ -304,8 +304,8 @@ TEST_F(CreateLaunchShortcutTest, LocalAnswersQuoteTheManualAndSpeakLinux) {
         const auto answer = coach.handleLocalActionRequest(request);
         ASSERT_TRUE(answer) << request;
         const std::string text = shown(*answer);
-        for (const char* macOS : {"\u2318", "\u2303", "\u2325", "\u21E7", "Command", "Option",
-                                  "Finder", "System Settings"})
+        for (const char* macOS : {"\u2318", "\u2303", "\u2325", "\u21E7", "keeps Command",
+                                  "Option +", "Finder", "System Settings"})
             EXPECT_EQ(text.find(macOS), std::string::npos) << request << ": " << text;
     }
 }

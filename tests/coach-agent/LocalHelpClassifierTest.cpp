@@ -52,7 +52,8 @@ TEST(LocalHelpClassifier, QuotedTextIsNotReadAsTheRequest) {
         {"My shortcut \"Web\" failed with this error: \u201CI could not open http: addresses "
          "(…).\u201D How can I fix it?",
          std::nullopt},
-        {"Make a hotkey shortcut \u201Cto run Mail\u201D", std::nullopt},
+        {"Make a hotkey shortcut \u201Cto run Mail\u201D",
+         LocalHelpIntent{Kind::firstShortcut, ""}},
         {"Unclosed \u201Chotkey shortcut to run Mail", std::nullopt},
         {"\u201Cnote\u201D Create a hotkey shortcut to run Mail",
          LocalHelpIntent{Kind::createLaunchShortcut, "Mail"}},

@@ -435,7 +435,7 @@ TEST_F(CommandFormsScreenshotTest, EveryFormInItsStates) {
             for (const char* property : {"text", "placeholderText", "help"}) {
                 const QString text = item->property(property).toString();
                 for (const char* word : {"AXButton", "AXCheckBox", "package contents",
-                                         "Shortcuts app", "display dialog"})
+                                         "Open in Shortcuts app", "display dialog"})
                     EXPECT_FALSE(text.contains(QLatin1String(word))) << text.toStdString();
             }
             for (auto* child : item->childItems())

@@ -660,16 +660,21 @@ TEST_F(MenuEditingTest, TheLauncherMenuMakesItsTriggerAndAReferenceAtTheEnd) {
         return -1;
     };
     EXPECT_EQ(MenuLauncherEntries::fixedTriggers().size(), 11u);
+    // A calendar launcher never fires here: its row says so.
     const struct {
         const char* title;
         TriggerType trigger;
         const char* stored;
+        const char* row;
     } cases[] = {
-        {"After Startup", SystemEventType::boot, R"({"system":{"_0":0}})"},
-        {"At First Activation", ContextTriggerMode::specific, R"({"context":{"_0":0}})"},
-        {"At Each Activation", ContextTriggerMode::any, R"({"context":{"_0":1}})"},
-        {"Any To Do Changed", CalendarTriggerType::toDo, R"({"calendarChange":{"_0":1}})"},
-        {"Lost Access", NetworkTriggerType::lost, R"({"networkChange":{"_0":1}})"},
+        {"After Startup", SystemEventType::boot, R"({"system":{"_0":0}})", "After Startup"},
+        {"At First Activation", ContextTriggerMode::specific, R"({"context":{"_0":0}})",
+         "At First Activation"},
+        {"At Each Activation", ContextTriggerMode::any, R"({"context":{"_0":1}})",
+         "At Each Activation"},
+        {"Any To Do Changed", CalendarTriggerType::toDo, R"({"calendarChange":{"_0":1}})",
+         "Any To Do Changed (does not fire on Linux)"},
+        {"Lost Access", NetworkTriggerType::lost, R"({"networkChange":{"_0":1}})", "Lost Access"},
     };
     start(menuStore());
     auto& tools = edit("Tools");
@@ -689,7 +694,7 @@ TEST_F(MenuEditingTest, TheLauncherMenuMakesItsTriggerAndAReferenceAtTheEnd) {
         EXPECT_EQ(engine->dataStore->nextLauncherID, 14u);
         EXPECT_EQ(shown().launchers,
                   (std::vector<LauncherReference>{{EntityID(12), true}, {EntityID(13), true}}));
-        EXPECT_EQ(titles(tools.launchers()), (QStringList{c.title, c.title}));
+        EXPECT_EQ(titles(tools.launchers()), (QStringList{c.row, c.row}));
         const auto document = Json::parse(engine->dataStore->encodeDocument());
         EXPECT_EQ(document["launchers"][0]["trigger"].dump(), c.stored);
     }

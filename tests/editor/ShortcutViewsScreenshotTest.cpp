@@ -66,6 +66,9 @@ TEST_F(ShortcutViewsScreenshotTest, TheListTheDetailViewAndEverySheet) {
 
     detail().showAddCommand();
     shoot("sheet-add-command");
+    // The kinds Linux refuses: listed, greyed out, with the reason.
+    QTest::keyClicks(host->window(), "script");
+    shoot("sheet-add-command-script");
     detail().sheet()->dismiss();
     settle();
 

@@ -54,7 +54,7 @@ CommandForm {
         model: form.model
         key: "runInApp"
         fallback: false
-        text: qsTr("Open in Shortcuts app")
+        text: qsTr("Open through its shortcuts:// link")
         help: qsTr("Open the shortcut through its shortcuts:// link (needed for shortcuts that show alerts or ask for input). Leave off to run in the background.")
     }
     FormCaption {
