@@ -67,7 +67,8 @@ TEST_F(ShortcutViewsScreenshotTest, TheListTheDetailViewAndEverySheet) {
     detail().showAddCommand();
     shoot("sheet-add-command");
     // The kinds Linux refuses: listed, greyed out, with the reason.
-    QTest::keyClicks(host->window(), "script");
+    for (const char letter : std::string_view("script"))
+        QTest::keyClick(host->window(), letter);
     shoot("sheet-add-command-script");
     detail().sheet()->dismiss();
     settle();
