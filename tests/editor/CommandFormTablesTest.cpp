@@ -227,6 +227,9 @@ TEST(CommandFormTablesTest, InterfaceForm) {
     EXPECT_EQ(rules->pick(filled, 1).at("role"), AnyCodable("text"));
     filled["role"] = 3;
     EXPECT_EQ(rules->pick(filled, 4).at("role"), AnyCodable("slider"));
+    // The default an earlier version stored counts as the default.
+    const ActionData older{{"actionType", 0}, {"subAction", "press"}, {"role", "AXButton"}};
+    EXPECT_EQ(rules->pick(older, 2).at("role"), AnyCodable("check box"));
     const auto read = rules->pick({{"actionType", 0}}, 6);
     EXPECT_EQ(read, (ActionData{{"actionType", 6}, {"subAction", "read"}, {"role", ""}}));
 }
