@@ -9,11 +9,11 @@ tovira::CoachBranding productCoachBranding() {
             "troubleshooting.",
             {"How do I create a shortcut that opens my morning apps?",
              "My hotkey isn't working \u2014 what should I check?",
-             "What's the best way to automate Photoshop with Qivra?",
+             "How do I run a shell command from a hotkey?",
              "How do I connect an AI to control my computer?"},
             "Ask anything about Qivra Pro...",
-            "Set up your AI provider key in Preferences \u2192 AI Coach, or point Qivra at a local "
-            "model."};
+            "Choose a provider in Preferences \u2192 AI Coach and type its key, or use a model "
+            "on this computer with Local (Ollama). Until then the coach cannot answer."};
 }
 
 }  // namespace qivra::app

@@ -58,7 +58,7 @@ void shellAgainstDirectSpawn(benchmark::State& state, const char* shell) {
 }
 
 void BM_ShellTrueZsh(benchmark::State& state) {
-    shellAgainstDirectSpawn(state, ShellCommandPlugin::preferredShell);
+    shellAgainstDirectSpawn(state, "/bin/zsh");
 }
 void BM_ShellTrueSh(benchmark::State& state) {
     shellAgainstDirectSpawn(state, ShellCommandPlugin::fallbackShell);

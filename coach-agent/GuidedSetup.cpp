@@ -57,17 +57,13 @@ AppPathResolver applicationResolver(const platform::ApplicationCatalog& catalog)
 
 std::optional<std::string> exampleApplicationName(const platform::ApplicationCatalog& catalog) {
     const auto installed = catalog.installedApplications();
-    if (installed.empty()) return std::nullopt;
     for (const std::string_view id :
          {"firefox-esr", "firefox", "chromium", "org.gnome.TextEditor", "org.gnome.gedit",
           "org.kde.kate", "org.gnome.Nautilus", "org.kde.dolphin"})
         for (const auto& application : installed)
             if (application.id == id && !application.name.empty()) return application.name;
-    const auto first = std::min_element(installed.begin(), installed.end(), [](auto& a, auto& b) {
-        return platform::foldedCase(a.name) < platform::foldedCase(b.name);
-    });
-    if (first->name.empty()) return std::nullopt;
-    return first->name;
+    // No other pick: the first entry by name is often a helper nobody opens.
+    return std::nullopt;
 }
 
 std::string cleanAppName(std::string_view name) {
@@ -136,12 +132,14 @@ std::string GuidedSetup::displayString(const HotkeyChoice& choice) const {
 
 std::vector<std::string> GuidedSetup::whyThisHotkeyLines(const HotkeyChoice& choice,
                                                          const std::string& displayName) const {
-    return {displayString(choice) +
-                " keeps Command free, which helps avoid conflicts with app shortcuts.",
+    const std::string combination = displayString(choice);
+    const std::string modifiers = combination.substr(0, combination.rfind('+'));
+    return {combination +
+                " holds three modifiers, which applications rarely take for their own "
+                "shortcuts.",
             keys_.keyName(choice.keycode) + " is easy to remember because it matches " +
                 displayName + ".",
-            "This gives you one consistent pattern: Control + Option + Shift + a mnemonic "
-            "letter."};
+            "This gives you one consistent pattern: " + modifiers + " and a mnemonic letter."};
 }
 
 std::vector<std::string> GuidedSetup::otherChoiceLines(

@@ -28,7 +28,7 @@ AppPathResolver applicationResolver(const platform::ApplicationCatalog& catalog)
 
 // An application of the catalog's that the coach's suggestions may name: a
 // common browser, text editor or file manager when one is installed, else
-// the first by name; none when the catalog is empty.
+// none.
 std::optional<std::string> exampleApplicationName(const platform::ApplicationCatalog& catalog);
 
 // Control, option and shift with one letter key.

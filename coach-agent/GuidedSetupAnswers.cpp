@@ -184,17 +184,19 @@ CoachLocalActionResult QivraCoachContextProvider::guidedSetupAnswer(const std::s
         displayName, chosen ? std::optional<std::string>(hotkeyText) : std::nullopt);
 
     std::vector<std::string> steps;
+    // The editor's own control names, as the manual's first-hotkey steps give them.
     if (opened) {
         steps = {
-            "Look for the draft shortcut named Launch " + displayName + " on the Shortcuts tab.",
-            "Confirm the Application action points to " + displayName + "."};
+            "Look for the draft shortcut named Launch " + displayName + " in the shortcut list.",
+            "Check that its Application command launches " + displayName + "."};
     } else {
-        steps = {"In Qivra, create a new shortcut and name it Launch " + displayName + ".",
-                 "Add an Application action and set it to launch " + displayName + "."};
+        steps = {"In the editor click New Shortcut and name it Launch " + displayName + ".",
+                 "Click Add Command, then Application, and choose " + displayName + "."};
     }
-    steps.push_back("Add a keyboard trigger.");
-    steps.push_back("Record " + hotkeyText + " or another mnemonic hotkey you prefer.");
-    steps.push_back("Click Save & Activate so the new trigger becomes live.");
+    steps.push_back("Click Add Launcher and choose Hotkey\u2026.");
+    steps.push_back("Click Record and press " + hotkeyText +
+                    " or another mnemonic hotkey you prefer, then click Add.");
+    steps.push_back("Click Save & Activate so the new launcher becomes live.");
     if (chosen)
         for (auto& line : setup.whyThisHotkeyLines(*chosen, displayName))
             steps.push_back(std::move(line));
@@ -210,9 +212,8 @@ CoachLocalActionResult QivraCoachContextProvider::guidedSetupAnswer(const std::s
             "Guided Setup for Launch " + displayName,
             opened ? "Qivra editor opened with a draft request." : "Manual editor guidance.",
             {{"Pointer Route",
-              {"Launchers \u2192 + \u2192 Keyboard Event",
-               "Keyboard Event \u2192 " + hotkeyText + " \u2192 Add",
-               "Toolbar \u2192 Save & Activate"}},
+              {"Add Launcher \u2192 Hotkey\u2026 \u2192 Record",
+               "Press " + hotkeyText + " \u2192 Add", "Save & Activate"}},
              {"Step By Step", steps},
              {"Alternatives", setup.otherChoiceLines(chosen, candidates)}},
             joinedWith(std::vector<std::string>{"Create a hotkey shortcut to run " + displayName,

@@ -40,6 +40,21 @@ std::string trimmedCandidate(std::string_view text) {
     return out.substr(first, last - first + 1);
 }
 
+// `text` without what it quotes between “ and ” (to the end when
+// unclosed): quoted words, such as an error's, are not the request's own.
+std::string withoutQuotedText(std::string_view text) {
+    constexpr std::string_view open = "\u201C", close = "\u201D";
+    std::string out;
+    while (!text.empty()) {
+        const auto start = text.find(open);
+        out += text.substr(0, start);
+        if (start == text.npos) break;
+        const auto end = text.find(close, start + open.size());
+        text.remove_prefix(end == text.npos ? text.size() : end + close.size());
+    }
+    return out;
+}
+
 constexpr std::array<std::string_view, 2> speechWords{"speech", "voice"};
 constexpr std::array<std::string_view, 13> speechSetupPhrases{
     "set up",     "setup", "configure",  "enable",       "get started",   "how do",  "how to",
@@ -157,7 +172,7 @@ std::optional<std::string> extractAppName(std::string_view trimmed, Phrases mark
 
 std::optional<LocalHelpIntent> parseLocalHelpRequest(std::string_view text) {
     using Kind = LocalHelpIntent::Kind;
-    const std::string trimmed = platform::trimmedWhitespace(text);
+    const std::string trimmed = platform::trimmedWhitespace(withoutQuotedText(text));
     const std::string lowered = platform::lowercased(trimmed);
 
     if (containsAny(lowered, speechWords) && containsAny(lowered, speechSetupPhrases))

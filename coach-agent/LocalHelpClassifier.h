@@ -23,7 +23,8 @@ struct LocalHelpIntent {
     bool operator==(const LocalHelpIntent&) const = default;
 };
 
-// Classifies a request by fixed phrases; nothing sends it to the model. Pure.
+// Classifies a request by fixed phrases; nothing sends it to the model. Text
+// quoted between “ and ” is not read. Pure.
 std::optional<LocalHelpIntent> parseLocalHelpRequest(std::string_view text);
 
 // The area key of the first area phrase `text` contains.

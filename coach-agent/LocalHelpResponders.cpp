@@ -1,8 +1,11 @@
 // The provider's answers to help requests that need no model.
 #include <algorithm>
+#include <sstream>
 
 #include "coach-agent/QivraCoachContextProvider.h"
 #include "coach/core/CoachLessonLibrary.h"
+#include "coach/core/CoachPromptBudget.h"
+#include "platform/text/Trim.h"
 
 namespace qivra {
 
@@ -213,57 +216,37 @@ CoachLocalActionResult QivraCoachContextProvider::helpWithThisAnswer() {
             std::nullopt};
 }
 
-CoachLocalActionResult QivraCoachContextProvider::productOverviewAnswer() const {
-    std::vector<std::string> suggestions = {"What is AI Canvas for?",
-                                            "How do I create my first shortcut?"};
-    if (const auto launch = launchPrompts(); launch.size() > 1) suggestions.push_back(launch[1]);
-    return {
-        "Qivra Pro is a Linux automation app. You build shortcuts \u2014 sequences of actions "
-        "\u2014 and trigger them with hotkeys, menus, schedules, or other launchers. It can "
-        "launch apps, press keys, click UI elements, run scripts, and more. Built-in Speech "
-        "lets you talk to your computer and hear responses. AI Coach answers questions about "
-        "the app, and Teach turns recorded workflows into shortcuts.",
-        infoCard("What Qivra Pro Does", "Automation plus AI guidance on the Linux desktop",
-                 {{"Core Idea",
-                   {"Shortcuts chain actions together (open app, type text, click a button, "
-                    "etc.).",
-                    "Launchers fire shortcuts \u2014 usually a hotkey, but also menus, "
-                    "palettes, timers, and more.",
-                    "Contexts limit when shortcuts are active (per app, time of day, etc.)."}},
-                  {"AI & Voice Features",
-                   {"Speech \u2014 talk to your computer with push-to-talk, a system-wide "
-                    "hotkey, and text-to-speech replies.",
-                    "AI Coach answers questions about Qivra and your setup.",
-                    "AI Canvas shows visual guides, posters, and walkthroughs.",
-                    "Teach watches what you do and suggests a shortcut to automate it."}}},
+std::optional<CoachLocalActionResult> QivraCoachContextProvider::manualSectionAnswer(
+    const std::string& title, std::vector<std::string> suggestions) {
+    const auto body = tovira::CoachPromptBudget::manualSection(manualText(), title);
+    if (!body || body->empty()) return std::nullopt;
+    // The manual's own lines, its bold marks dropped: its steps name the
+    // controls the editor shows.
+    std::vector<std::string> lines;
+    std::istringstream text(*body);
+    for (std::string line; std::getline(text, line);) {
+        std::erase(line, '*');
+        if (!platform::trimmedWhitespace(line).empty()) lines.push_back(line);
+    }
+    return CoachLocalActionResult{
+        "The manual\u2019s section \u201C" + title + "\u201D:",
+        infoCard(title, std::nullopt, {{"From the manual", std::move(lines)}},
                  std::move(suggestions)),
         std::nullopt};
 }
 
-CoachLocalActionResult QivraCoachContextProvider::firstShortcutAnswer() const {
+std::optional<CoachLocalActionResult> QivraCoachContextProvider::productOverviewAnswer() {
+    std::vector<std::string> suggestions = {"What is AI Canvas for?",
+                                            "How do I create my first shortcut?"};
+    if (const auto launch = launchPrompts(); launch.size() > 1) suggestions.push_back(launch[1]);
+    return manualSectionAnswer(std::string(productOverviewSection), std::move(suggestions));
+}
+
+std::optional<CoachLocalActionResult> QivraCoachContextProvider::firstShortcutAnswer() {
     std::vector<std::string> suggestions = launchPrompts();
     std::reverse(suggestions.begin(), suggestions.end());
     suggestions.emplace_back("What permissions does Qivra need?");
-    return {
-        "Here is the fastest path to your first shortcut \u2014 a hotkey that types a "
-        "greeting into any app.",
-        infoCard("Your First Shortcut", "About 60 seconds \u2014 Hello from Qivra Pro",
-                 {{"Open the editor",
-                   {"Click the \u26A1 icon in the system tray \u2192 Open Editor\u2026",
-                    "In the sidebar, click Shortcuts."}},
-                  {"Build the shortcut",
-                   {"Click + at the bottom of the shortcut list and name it Hello World.",
-                    "In Commands, click + \u2192 choose Type Text \u2192 Add.",
-                    "Type Hello from Qivra Pro! and click Save."}},
-                  {"Add a hotkey",
-                   {"In Launchers, open the dropdown \u2192 Hotkey\u2026 \u2192 Record.",
-                    "Press a combo such as \u2303\u2325H, then Add."}},
-                  {"Go live",
-                   {"Click Save & Activate to save and reload the engine.",
-                    "Switch to a text editor and press your hotkey \u2014 the text should "
-                    "appear."}}},
-                 std::move(suggestions)),
-        std::nullopt};
+    return manualSectionAnswer(std::string(firstShortcutSection), std::move(suggestions));
 }
 
 }  // namespace qivra

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "coach-agent/CoachManualLibrary.h"
 #include "coach-agent/EditorObservation.h"
@@ -94,14 +95,21 @@ public:
     // --- the local responders ---
     tovira::CoachLocalActionResult explainAreaAnswer(const std::string& areaKey);
     tovira::CoachLocalActionResult helpWithThisAnswer();
-    tovira::CoachLocalActionResult productOverviewAnswer() const;
-    tovira::CoachLocalActionResult firstShortcutAnswer() const;
+    // The manual's sections these answers show; nothing when the manual
+    // lacks them.
+    static constexpr std::string_view productOverviewSection = "1. Welcome to Qivra Pro";
+    static constexpr std::string_view firstShortcutSection = "Set Up Your First Hotkey";
+    std::optional<tovira::CoachLocalActionResult> productOverviewAnswer();
+    std::optional<tovira::CoachLocalActionResult> firstShortcutAnswer();
     tovira::CoachLocalActionResult createLaunchShortcutAnswer(const std::string& appName);
     tovira::CoachLocalActionResult suggestHotkeyAnswer(const std::string& appName);
     tovira::CoachLocalActionResult guidedSetupAnswer(const std::string& appName);
 
 private:
     std::string loadManualText();
+    // The manual's section `title` as a card, line by line.
+    std::optional<tovira::CoachLocalActionResult> manualSectionAnswer(
+        const std::string& title, std::vector<std::string> suggestions);
     // Suggested questions about launching the example application, or about
     // launching any one when there is none; none that name `besides`.
     std::vector<std::string> launchPrompts(const std::string& besides = {}) const;

@@ -138,8 +138,7 @@ void registerActionPlugins(PluginRunner& runner, const PluginSeams& seams) {
         {"CommandShortcut",
          [&] {
              return std::make_shared<plugins::ShellCommandPlugin>(
-                 seams.scripts, seams.processes, plugins::ShellCommandPlugin::availableShell(),
-                 seams.debugNote);
+                 seams.scripts, seams.processes, plugins::ShellCommandPlugin::availableShell());
          }},
         {"AppleScriptShortcut",
          [&] { return std::make_shared<plugins::AppleScriptPlugin>(seams.scripts); }},

@@ -119,8 +119,6 @@ struct PluginSeams {
     platform::VolumeMounter* volumeMounter = nullptr;
     // Where the model commands send by default (tests point them at loopback).
     tovira::LLMDefaultHosts modelHosts = {};
-    // A line for the debug log.
-    std::function<void(const std::string&)> debugNote = {};
 };
 
 // Creates one plugin per class key, in the order of pluginClassKeys(), and

@@ -178,7 +178,6 @@ void QVEngine::registerPlugins() {
     seams.focus = d_.focus;
     seams.networkLocations = d_.networkLocations;
     seams.volumeMounter = d_.volumeMounter;
-    seams.debugNote = [&log = d_.debugLog](const std::string& line) { log.write(line); };
     registerActionPlugins(pluginRunner_, seams);
 }
 
@@ -322,8 +321,10 @@ void QVEngine::installExecutorCallbacks() {
         if (!engine) return;
         const std::string name = engine->shortcutName(id);
         engine->appendLog(name, message, true, true);
-        std::string prompt = "My shortcut \"" + name + "\" failed with this error: " + message +
-                             ". How can I fix it?";
+        // The error is quoted whole: it may end in its own full stop, and its
+        // words are not the user's request.
+        std::string prompt = "My shortcut \"" + name + "\" failed with this error: \u201C" +
+                             message + "\u201D How can I fix it?";
         engine->d_.loop.post([weak, id, name, message, prompt = std::move(prompt)] {
             auto engine = weak.lock();
             if (!engine) return;

@@ -1,7 +1,5 @@
 #include "engine/TriggerRuntime.h"
 
-#include "platform/ProductVersion.h"
-
 namespace qivra::TriggerRuntime {
 
 bool isWired(const TriggerType& trigger) {
@@ -10,12 +8,17 @@ bool isWired(const TriggerType& trigger) {
 
 std::optional<std::string> unavailableReason(const TriggerType& trigger) {
     if (std::holds_alternative<USBTrigger>(trigger))
-        return "USB device triggers are not yet supported in Qivra Pro " +
-               std::string(productVersion) + ".";
+        return "USB device launchers do not fire on Linux: Qivra Pro does not watch USB "
+               "devices here.";
     if (std::holds_alternative<CalendarTriggerType>(trigger))
-        return "Calendar triggers are not yet supported in Qivra Pro " +
-               std::string(productVersion) + ".";
+        return "Calendar launchers do not fire on Linux: Qivra Pro reads no calendar here.";
     return std::nullopt;
+}
+
+std::string markedDisplayName(const TriggerType& trigger, const KeyCodeMap& keys) {
+    std::string label = menuDisplayName(trigger, keys);
+    if (!isWired(trigger)) label += " (" + std::string(doesNotFire) + ")";
+    return label;
 }
 
 }  // namespace qivra::TriggerRuntime

@@ -49,6 +49,10 @@ void AICoach::sendAndReturnReply(const std::string& question, ReplyHandler done)
     }
     updateConversation(conversation);
 
+    // Without a provider the coach says so at once: no answer of its own
+    // stands in for the model's.
+    if (allowsLLMCompletion_ && services_.settings.needsProvider())
+        return refuse("NO_API_KEY", done);
     if (auto local = resolveLocalAction_(trimmed)) {
         if (!local->later) return deliverLocalAnswer(std::move(*local), done);
         setThinking(true);

@@ -27,7 +27,7 @@ std::string AppleIntelligenceInfo::modelGeneration(PlatformVersion version) {
     if (version.major >= 27) return "macOS 27 Foundation Model (newest)";
     if (version >= PlatformVersion{26, 4}) return "macOS 26.4 Foundation Model";
     if (version >= onDeviceFrameworkVersion) return "macOS 26.0\u201326.3 Foundation Model";
-    return "No Foundation Models API (needs macOS 26+)";
+    return "No on-device model on Linux";
 }
 
 const std::vector<std::string>& AppleIntelligenceInfo::setupSteps() {

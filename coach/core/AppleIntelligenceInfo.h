@@ -11,7 +11,8 @@ namespace tovira {
 class AppleFoundationModelSupport {
 public:
     static constexpr const char* unsupportedOSMessage =
-        "Apple on-device models require macOS 26 and Apple Intelligence.";
+        "The on-device provider does not run on Linux. Choose another provider in "
+        "Preferences \u2192 AI Coach.";
 
     explicit AppleFoundationModelSupport(OnDeviceModelRuntime& runtime) : runtime_(runtime) {}
     bool isRuntimeAvailable() const;
@@ -41,8 +42,8 @@ public:
     static constexpr const char* estimatedDownloadSize =
         "about 2\u20134 GB (one-time, managed by macOS)";
     static constexpr const char* availabilityNote =
-        "Apple Intelligence runs only on macOS 26 or later on Apple silicon, so it is not "
-        "available on Linux. Choose OpenAI, Anthropic, or Gemini in Coach settings.";
+        "An on-device model is not available on Linux. Choose another provider in "
+        "Preferences \u2192 AI Coach.";
     // The Apple Intelligence & Siri settings pane; nothing opens it on Linux.
     static constexpr const char* settingsURLString =
         "x-apple.systempreferences:com.apple.Siri-Settings.extension";

@@ -44,6 +44,9 @@ const std::array<Provider, 6> CoachConfig::allCases = {Provider::apple,     Prov
                                                        Provider::anthropic, Provider::gemini,
                                                        Provider::local,     Provider::custom};
 
+const std::array<Provider, 5> CoachConfig::selectableProviders = {
+    Provider::openai, Provider::anthropic, Provider::gemini, Provider::local, Provider::custom};
+
 std::string_view rawValue(Provider provider) {
     return namesOf(provider).rawValue;
 }

@@ -41,7 +41,9 @@ struct CoachConfig {
     static Provider preferredDefaultProvider(PlatformVersion version);
 
     static const std::array<Provider, 6> allCases;
-    static const std::array<Provider, 6>& selectableProviders() { return allCases; }
+    // The providers offered for choice: those that can run on Linux. A stored
+    // on-device choice is still read, and refused when used.
+    static const std::array<Provider, 5> selectableProviders;
     // The presets per provider; the first is the provider's default model.
     static const std::vector<KnownModel>& knownModels(Provider provider);
     static std::string defaultModel(Provider provider);

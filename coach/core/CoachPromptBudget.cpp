@@ -156,6 +156,12 @@ int sectionScore(std::string_view title, std::string_view body, std::string_view
     return score;
 }
 
+std::optional<std::string> manualSection(std::string_view manual, std::string_view title) {
+    for (auto& section : splitSections(manual))
+        if (section.title == title) return std::move(section.body);
+    return std::nullopt;
+}
+
 std::string relevantManualExcerpt(std::string_view manual, std::string_view query,
                                   std::size_t maxChars) {
     const std::string trimmed = trimmedWhitespace(manual);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ std::size_t manualExcerptLimit(CoachConfig::Provider provider);
 // manual when it fits).
 std::string relevantManualExcerpt(std::string_view manual, std::string_view query,
                                   std::size_t maxChars);
+
+// The body of the manual's section titled `title` (its heading without the
+// "#" marks), trimmed; nothing when the manual has no such section.
+std::optional<std::string> manualSection(std::string_view manual, std::string_view title);
 
 // The question's search words, lower-cased and without stop words, in first
 // appearance order (phrase words last).

@@ -75,7 +75,7 @@ CoachSettingsStore::CoachSettingsStore(qivra::platform::SecretStore& secrets,
     migrateOldKey();
     readKey(provider_);
     // The other rows' "key saved" marks.
-    for (const Provider provider : CoachConfig::selectableProviders()) {
+    for (const Provider provider : CoachConfig::selectableProviders) {
         if (provider == provider_ || CoachConfig::isKeylessProvider(provider)) continue;
         callKeyring([&secrets = secrets_, service = keychainService_,
                      account = accountName(provider)] { return secrets.read(service, account); },
@@ -173,6 +173,12 @@ void CoachSettingsStore::selectProvider(Provider provider) {
 }
 
 // --- reading ----------------------------------------------------------------
+
+bool CoachSettingsStore::needsProvider() const {
+    if (CoachConfig::isKeylessProvider(provider_)) return false;
+    if (provider_ == Provider::custom && !trimmedWhitespace(customEndpoint_).empty()) return false;
+    return keyState_ == KeyState::known && trimmedWhitespace(apiKey_).empty();
+}
 
 CoachConfig CoachSettingsStore::config() const {
     CoachConfig config;

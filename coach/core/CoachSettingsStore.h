@@ -92,6 +92,10 @@ public:
 
     // The current settings with the three texts trimmed.
     CoachConfig config() const;
+    // Whether the coach certainly has no provider to ask: a keyed provider
+    // whose key is known to be blank (a custom endpoint may need none). Not
+    // while the key is still being read or its read failed.
+    bool needsProvider() const;
     // Keyless providers have one; the current provider once its key is read
     // (or typed); another provider once the keyring said it holds one.
     bool hasSavedKey(CoachConfig::Provider provider) const;

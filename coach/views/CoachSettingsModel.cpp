@@ -35,14 +35,16 @@ QString CoachSettingsModel::providerRowLabel(Provider provider) const {
 
 QStringList CoachSettingsModel::providerRows() const {
     QStringList rows;
-    for (const Provider provider : CoachConfig::selectableProviders())
+    for (const Provider provider : CoachConfig::selectableProviders)
         rows.append(providerRowLabel(provider));
     return rows;
 }
 
 int CoachSettingsModel::providerIndex() const {
-    const auto& all = CoachConfig::selectableProviders();
-    return static_cast<int>(std::find(all.begin(), all.end(), settings_.provider()) - all.begin());
+    const auto& all = CoachConfig::selectableProviders;
+    const auto found = std::find(all.begin(), all.end(), settings_.provider());
+    // A stored provider that is not offered here selects no row.
+    return found == all.end() ? -1 : static_cast<int>(found - all.begin());
 }
 
 QString CoachSettingsModel::detailsKind() const {
@@ -199,7 +201,7 @@ void CoachSettingsModel::commitDraftKey() {
 }
 
 void CoachSettingsModel::chooseProvider(int row) {
-    const auto& all = CoachConfig::selectableProviders();
+    const auto& all = CoachConfig::selectableProviders;
     if (row < 0 || static_cast<std::size_t>(row) >= all.size()) return;
     commitDraftKey();
     settings_.selectProvider(all[static_cast<std::size_t>(row)]);

@@ -16,11 +16,14 @@ CoachWorkspaceModel::CoachWorkspaceModel(AICoach& coach, CoachWorkspaceHost host
       clock_(clock),
       workspace_(workspace),
       wasLoadingManual_(coach.isLoadingManual()),
-      observer_(coach.addObserver([this](AICoach::Property property) { coachChanged(property); })) {
+      observer_(coach.addObserver([this](AICoach::Property property) { coachChanged(property); })),
+      settingsObserver_(coach.settings().addObserver(
+          [this](CoachSettingsStore::Field) { emit errorChanged(); })) {
     refreshMessages();
 }
 
 CoachWorkspaceModel::~CoachWorkspaceModel() {
+    coach_.settings().removeObserver(settingsObserver_);
     coach_.removeObserver(observer_);
     if (bannerHide_) main_.cancel(*bannerHide_);
 }

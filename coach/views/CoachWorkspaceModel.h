@@ -51,6 +51,7 @@ class CoachWorkspaceModel final : public QObject {
     Q_PROPERTY(bool thinking READ thinking NOTIFY sendStateChanged)
     Q_PROPERTY(QString banner READ banner NOTIFY bannerChanged)
     Q_PROPERTY(QString errorKind READ errorKind NOTIFY errorChanged)
+    Q_PROPERTY(bool needsProvider READ needsProvider NOTIFY errorChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
@@ -84,6 +85,8 @@ public:
     QString banner() const;
     // "apiKey" for the coach's "NO_API_KEY", "other" for any other error, "".
     QString errorKind() const;
+    // No provider is set up: the view says so before anything is asked.
+    bool needsProvider() const { return coach_.settings().needsProvider(); }
     QString errorText() const;
     QString title() const { return QString::fromStdString(host_.branding.title); }
     QString subtitle() const { return QString::fromStdString(host_.branding.subtitle); }
@@ -149,6 +152,7 @@ private:
     std::optional<qivra::platform::TaskId> bannerHide_;
     std::optional<qivra::platform::Uuid> shownConversation_;
     int observer_;
+    int settingsObserver_;
     // Sends posted to the main queue end without effect once the model is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -94,7 +94,7 @@ ActionData defaultActionData(std::string_view pluginClass) {
                 {"subAction", "screen"},
                 {"movements", AnyCodable::Array{}}};
     if (c == "InterfaceShortcut")
-        return {{"actionType", I{0}}, {"subAction", "press"}, {"role", "AXButton"},
+        return {{"actionType", I{0}}, {"subAction", "press"}, {"role", "push button"},
                 {"title", empty},     {"identifier", empty},  {"applicationPath", empty},
                 {"value", empty},     {"timeout", 10.0}};
     if (c == "FocusModeAction")

@@ -21,7 +21,8 @@ struct Toggle {
 constexpr std::array<Toggle, 6> toggles{{
     {"displayIcons", true, "genericIcons"},
     {"showDocuments", true, nullptr},
-    {"showApplications", true, "showPackageContents"},
+    // No "showPackageContents": Linux folders hold no packages to open.
+    {"showApplications", true, nullptr},
     {"showFolders", true, "openFolder"},
     {"showInvisible", false, nullptr},
     {"showExtensions", true, nullptr},

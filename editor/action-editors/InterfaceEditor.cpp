@@ -7,10 +7,13 @@ namespace qivra::editor::InterfaceEditor {
 using plugins::InterfacePlugin;
 
 ActionData setCommand(ActionData data, std::int64_t code) {
-    // The current command's own default counts as no choice of the user's.
+    // The current command's own default counts as no choice of the user's,
+    // also in the element-role words earlier versions stored ("AXButton").
     const auto role = readString(data, "role", "");
-    const bool chosen = !role.empty() && role != InterfacePlugin::defaultRole(
-                                                     InterfacePlugin::resolvedActionType(data));
+    const bool chosen =
+        !role.empty() && InterfacePlugin::normalizedRole(role) !=
+                             InterfacePlugin::normalizedRole(InterfacePlugin::defaultRole(
+                                 InterfacePlugin::resolvedActionType(data)));
     // A code outside the table keeps the name it has: no name stands for it.
     const bool known = code >= 0 && code <= 7;
     data = forms::withCommand(std::move(data), code,

@@ -42,24 +42,4 @@ void CanvasViewModel::openFullScreen() {
     canvas_.reveal();
 }
 
-void CanvasViewModel::showDemo() {
-    canvas_.addHeading("Welcome to AI Canvas");
-    canvas_.addText(
-        "This is where the AI shows its work. Everything the AI does appears here in real time.");
-    canvas_.addDivider();
-    canvas_.addStatus("Qivra Engine is running", CanvasStatusKind::success);
-    canvas_.addStatus("3 shortcuts active", CanvasStatusKind::info);
-    canvas_.addCode(
-        "// Example: AI-generated shortcut\n"
-        "const shortcut = qivra.shortcut(\"Greeting\", [qivra.typeText(\"Hello World\")]);\n"
-        "shortcut.run();",
-        "javascript");
-    canvas_.addDivider();
-    canvas_.updateProgress("Processing automation", 0.75);
-    canvas_.addAction("Run Morning Routine", "morning-routine");
-    canvas_.addText(
-        "The AI can push text, code, status updates, progress bars, images, and action buttons "
-        "here. It's a collaboration workspace.");
-}
-
 }  // namespace qivra::editor

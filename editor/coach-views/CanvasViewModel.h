@@ -10,7 +10,7 @@ namespace qivra::editor {
 
 // One presentation of the shared canvas: embedded beside the coach (compact,
 // with a button that brings the canvas area forward) or standalone as the
-// canvas area (with the count, Copy and the demo). It keeps no state of its
+// canvas area (with the count and Copy). It keeps no state of its
 // own beyond whether it is on screen: the rows are the manager's.
 //
 // Main thread only; `canvas` and `clipboard` outlive it (no clipboard: Copy
@@ -39,8 +39,6 @@ public:
     Q_INVOKABLE void clear() { canvas_.clear(); }
     // Puts the canvas as plain text on the clipboard.
     Q_INVOKABLE void copyAsText();
-    // The sample content, on the empty standalone canvas.
-    Q_INVOKABLE void showDemo();
     // Asks the editor to show the canvas area.
     Q_INVOKABLE void openFullScreen();
 

@@ -29,11 +29,13 @@ std::vector<DiagnosticCheck> buildDiagnosticChecks(const DiagnosticReadings& rea
          readings.speechRecognitionGranted ? "Granted. Voice command transcription available."
                                            : readings.speechRecognitionRemedy,
          Fix::none});
-    checks.push_back({"Screen Recording Permission", "rectangle.dashed.badge.record",
+    // X11 asks no permission to read the screen: the check is whether it can.
+    checks.push_back({"Screen Capture", "rectangle.dashed.badge.record",
                       readings.screenCaptureGranted,
                       readings.screenCaptureGranted
-                          ? "Granted. Screenshots and screen capture available."
-                          : "Not granted. Optional unless you use screenshots or screen capture.",
+                          ? "Available. Screenshots and screen capture work."
+                          : "The X11 screen cannot be read (no X11 display, or a Wayland "
+                            "session). Optional unless you use screenshots or screen capture.",
                       Fix::none});
     checks.push_back({"MCP Bridge Binary", "terminal.fill", state.mcpBinary.has_value(),
                       state.mcpBinary ? "Found at " + *state.mcpBinary + "." : mcpNotFoundDetail,

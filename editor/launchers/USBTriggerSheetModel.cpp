@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "editor/shell/ManualLinks.h"
+#include "engine/TriggerRuntime.h"
 
 namespace qivra::editor {
 
@@ -60,6 +61,10 @@ void USBTriggerSheetModel::add() {
     if (!productName_.isEmpty()) trigger.productName = productName_.toStdString();
     if (addLauncher(*deps_.engine, deps_.alerts, shortcutID_, trigger) && deps_.dismiss)
         deps_.dismiss();
+}
+
+QString USBTriggerSheetModel::linuxNotice() {
+    return QString::fromStdString(TriggerRuntime::unavailableReason(USBTrigger{}).value_or(""));
 }
 
 void USBTriggerSheetModel::cancel() {

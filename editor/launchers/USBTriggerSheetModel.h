@@ -26,6 +26,8 @@ class USBTriggerSheetModel final : public QObject {
     Q_PROPERTY(QString vendorID READ vendorID WRITE setVendorID NOTIFY changed)
     Q_PROPERTY(QString productID READ productID WRITE setProductID NOTIFY changed)
     Q_PROPERTY(bool addEnabled READ addEnabled NOTIFY changed)
+    // Why the launcher will not fire here, said before it is added.
+    Q_PROPERTY(QString linuxNotice READ linuxNotice CONSTANT)
 
 public:
     USBTriggerSheetModel(LauncherSheetDependencies dependencies, EntityID shortcutID,
@@ -40,6 +42,8 @@ public:
     QString productID() const { return productID_; }
     void setProductID(const QString& text);
     bool addEnabled() const { return !vendorID_.isEmpty() && !productID_.isEmpty(); }
+
+    static QString linuxNotice();
 
     Q_INVOKABLE void add();
     Q_INVOKABLE void cancel();

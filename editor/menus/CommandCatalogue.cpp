@@ -37,6 +37,8 @@ CatalogueCategory category(const char* title, const char* pluginClass,
 
 const std::nullopt_t split = std::nullopt;
 
+// Only commands that can work on Linux: what always refuses here
+// (linuxRefusal) is not offered; stored ones still run and say why not.
 std::vector<CatalogueCategory> menuCategories() {
     std::vector<CatalogueCategory> table;
     // The Application and Clipboard plugins choose their command by code;
@@ -55,8 +57,7 @@ std::vector<CatalogueCategory> menuCategories() {
          Item{"Recent Documents", "recent"}, Item{"Open Selection with App", "openSelection"}}));
     table.push_back(
         {"Folder",
-         {entry("FinderWindowShortcut", {"Display Folder in Finder", "showFolder"}),
-          entry("FinderWindowShortcut", {"Display Current Selection in Finder", "showSelection"}),
+         {entry("FinderWindowShortcut", {"Display Folder in File Manager", "showFolder"}),
           entry("FolderShortcut", {"Display Folder Hierarchy", "hierarchy"}),
           entry("FolderShortcut",
                 {"Display Hierarchy of Selected Folder", "selectionHierarchy"})}});
@@ -95,11 +96,8 @@ std::vector<CatalogueCategory> menuCategories() {
         "Printer", "PrintShortcut",
         {Item{"Set Default Printer", "setDefault"}, Item{"Print Selection", "printSelection"}}));
     table.push_back({"Script",
-                     {entry("AppleScriptShortcut", {"Enter Script Text", "runText"}),
-                      entry("AppleScriptShortcut", {"Run Script File", "runFile"}),
-                      entry("CommandShortcut", {"Run Shell Command", "run"}),
-                      entry("JavaScriptAction", {"Run JavaScript", "run"}),
-                      entry("ShortcutsAppAction", {"Run Apple Shortcut", "run"})}});
+                     {entry("CommandShortcut", {"Run Shell Command", "run"}),
+                      entry("JavaScriptAction", {"Run JavaScript", "run"})}});
     table.push_back(category("Sound", "SoundShortcut",
                              {Item{"Play Sound File", "play"}, Item{"Volume Up", "volumeUp"},
                               Item{"Volume Down", "volumeDown"}, Item{"Mute / Unmute", "mute"},
@@ -116,8 +114,7 @@ std::vector<CatalogueCategory> menuCategories() {
         category("System", "SystemShortcut",
                  {Item{"Restart", "restart"}, Item{"Shut Down", "shutdown"}, Item{"Sleep", "sleep"},
                   Item{"Log Out", "logout"}, Item{"Screen Saver", "screensaver"},
-                  Item{"Show / Hide Dock", "dock"}, Item{"Eject Removable Media", "eject"},
-                  Item{"Empty Trash", "emptyTrash"}}));
+                  Item{"Eject Removable Media", "eject"}, Item{"Empty Trash", "emptyTrash"}}));
     table.push_back(
         category("Unix", "CommandShortcut",
                  {Item{"Run Command Text", "runText"}, Item{"Run Command File", "runFile"}}));

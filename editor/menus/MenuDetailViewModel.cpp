@@ -411,7 +411,6 @@ void MenuDetailViewModel::setFlag(bool QVMenu::*field, bool on) {
     }
 QIVRA_MENU_FLAG(inBar, setInBar, inBar)
 QIVRA_MENU_FLAG(imageInBar, setImageInBar, imageInBar)
-QIVRA_MENU_FLAG(imageIsTemplate, setImageIsTemplate, imageIsTemplate)
 QIVRA_MENU_FLAG(nameInBar, setNameInBar, nameInBar)
 QIVRA_MENU_FLAG(showImage, setShowImage, showImage)
 QIVRA_MENU_FLAG(showCombo, setShowCombo, showCombo)

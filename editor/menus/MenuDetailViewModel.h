@@ -48,7 +48,6 @@ class MenuDetailViewModel final : public RecordDetailViewModel {
     // Display options.
     Q_PROPERTY(bool inBar READ inBar WRITE setInBar NOTIFY changed)
     Q_PROPERTY(bool imageInBar READ imageInBar WRITE setImageInBar NOTIFY changed)
-    Q_PROPERTY(bool imageIsTemplate READ imageIsTemplate WRITE setImageIsTemplate NOTIFY changed)
     Q_PROPERTY(bool nameInBar READ nameInBar WRITE setNameInBar NOTIFY changed)
     Q_PROPERTY(bool showImage READ showImage WRITE setShowImage NOTIFY changed)
     Q_PROPERTY(bool showCombo READ showCombo WRITE setShowCombo NOTIFY changed)
@@ -98,8 +97,6 @@ public:
     void setInBar(bool on);
     bool imageInBar() const;
     void setImageInBar(bool on);
-    bool imageIsTemplate() const;
-    void setImageIsTemplate(bool on);
     bool nameInBar() const;
     void setNameInBar(bool on);
     bool showImage() const;

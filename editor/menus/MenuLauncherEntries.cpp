@@ -2,9 +2,14 @@
 
 #include <QVariantMap>
 
+#include "engine/TriggerRuntime.h"
+
 namespace qivra::editor::MenuLauncherEntries {
 
 const std::vector<Entry>& fixedTriggers() {
+    // Offered with the reason they never fire here.
+    static const std::string calendarEvents =
+        "Calendar Events (" + std::string(TriggerRuntime::doesNotFire) + ")";
     static const std::vector<Entry> entries{
         {"System Events", "After Startup", SystemEventType::boot},
         {"System Events", "Before Sleep", SystemEventType::sleep},
@@ -12,9 +17,9 @@ const std::vector<Entry>& fixedTriggers() {
         {"System Events", "Before Shutdown", SystemEventType::shutdown},
         {"Context Events", "At First Activation", ContextTriggerMode::specific},
         {"Context Events", "At Each Activation", ContextTriggerMode::any},
-        {"Calendar Events", "Any Calendar Changed", CalendarTriggerType::calendar},
-        {"Calendar Events", "Any To Do Changed", CalendarTriggerType::toDo},
-        {"Calendar Events", "Any Event Changed", CalendarTriggerType::event},
+        {calendarEvents, "Any Calendar Changed", CalendarTriggerType::calendar},
+        {calendarEvents, "Any To Do Changed", CalendarTriggerType::toDo},
+        {calendarEvents, "Any Event Changed", CalendarTriggerType::event},
         {"Network Events", "Gained Access", NetworkTriggerType::gained},
         {"Network Events", "Lost Access", NetworkTriggerType::lost},
     };

@@ -3,6 +3,8 @@
 #include <QVariantMap>
 #include <array>
 
+#include "engine/TriggerRuntime.h"
+
 namespace qivra::editor::ReferenceRows {
 
 namespace {
@@ -46,7 +48,8 @@ QVariantList launcherRows(const std::vector<LauncherReference>& references, cons
         const auto launcher = store.launcher(references[i].launcherID);
         rows.append(QVariantMap{
             {"active", references[i].isActive},
-            {"title", launcher ? QString::fromStdString(menuDisplayName(launcher->trigger, keys))
+            {"title", launcher ? QString::fromStdString(
+                                     TriggerRuntime::markedDisplayName(launcher->trigger, keys))
                                : QString("Unknown")},
             {"symbol", launcher ? triggerSymbol(launcher->trigger) : ""},
             {"unknown", !launcher},

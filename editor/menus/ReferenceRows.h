@@ -22,8 +22,8 @@ inline bool validIndex(int index, std::size_t size) {
 // [{active, title, unknown, selected}]; a context that is gone is "Unknown".
 QVariantList contextRows(const std::vector<ContextReference>& references, const DataStore& store,
                          std::optional<int> selected);
-// The same and the trigger kind's symbol; a launcher that is gone is
-// "Unknown" without a symbol.
+// The same and the trigger kind's symbol, a kind that never fires marked so;
+// a launcher that is gone is "Unknown" without a symbol.
 QVariantList launcherRows(const std::vector<LauncherReference>& references, const DataStore& store,
                           const KeyCodeMap& keys, std::optional<int> selected);
 

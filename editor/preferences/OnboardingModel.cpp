@@ -1,6 +1,8 @@
 #include "editor/preferences/OnboardingModel.h"
 
-#include "coach/core/AppleIntelligenceInfo.h"
+#include <QStringList>
+
+#include "coach/core/CoachConfig.h"
 #include "editor/preferences/LaunchAtLogin.h"
 #include "editor/preferences/LegacyMigrationReportData.h"
 #include "editor/speech/SpeechSettings.h"
@@ -38,8 +40,13 @@ QVariantMap OnboardingModel::migrationReport() const {
     return migration_ ? legacyMigrationReportData(*migration_) : QVariantMap();
 }
 
-QString OnboardingModel::coachAvailabilityNote() const {
-    return QString::fromUtf8(tovira::AppleIntelligenceInfo::availabilityNote);
+QString OnboardingModel::coachProvidersNote() const {
+    QStringList names;
+    for (const auto provider : tovira::CoachConfig::selectableProviders)
+        names.append(QString::fromUtf8(tovira::menuLabel(provider)));
+    const QString last = names.takeLast();
+    return QStringLiteral("Choose its provider in Preferences \u2192 AI Coach: %1 or %2.")
+        .arg(names.join(QStringLiteral(", ")), last);
 }
 
 void OnboardingModel::back() {

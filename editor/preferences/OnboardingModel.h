@@ -38,7 +38,7 @@ class OnboardingModel final : public QObject {
     // Accessibility: whether the accessibility bus answers (false until read).
     Q_PROPERTY(bool hasAccess READ hasAccess NOTIFY changed)
     // Coach.
-    Q_PROPERTY(QString coachAvailabilityNote READ coachAvailabilityNote CONSTANT)
+    Q_PROPERTY(QString coachProvidersNote READ coachProvidersNote CONSTANT)
     // What "Check Microphone & Speech Recognition" found; "" before it answered.
     Q_PROPERTY(QString speechCheckResult READ speechCheckResult NOTIFY changed)
     // Login.
@@ -81,7 +81,8 @@ public:
     bool showMigrationReport() const { return showReport_; }
     QVariantMap migrationReport() const;
     bool hasAccess() const { return hasAccess_; }
-    QString coachAvailabilityNote() const;
+    // The providers as the coach settings list them.
+    QString coachProvidersNote() const;
     QString speechCheckResult() const { return speechCheckResult_; }
     bool launchAtLogin() const { return launchAtLogin_; }
     void setLaunchAtLogin(bool launch);

@@ -7,6 +7,7 @@
 #include "editor/action-editors/DefaultActionData.h"
 #include "editor/coach-views/GuideBadge.h"
 #include "editor/shell/EditorNotifications.h"
+#include "engine/TriggerRuntime.h"
 #include "models/commands/CommandKinds.h"
 #include "models/commands/CommandNaming.h"
 #include "models/commands/PluginType.h"
@@ -20,6 +21,10 @@ namespace {
 template <class Reference>
 void eraseAt(std::vector<Reference>& list, int index) {
     if (index >= 0 && index < static_cast<int>(list.size())) list.erase(list.begin() + index);
+}
+
+QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QVariantMap row(const std::string& name, const QString& detail, bool active, bool missing) {
@@ -122,9 +127,14 @@ QVariantList ShortcutDetailViewModel::launchers() const {
         store::firstWithIDs(deps_.engine->dataStore->launchers, referencedIDs(shortcut->launchers));
     for (const auto& reference : shortcut->launchers) {
         const Launcher* launcher = found.at(reference.launcherID);
-        rows.append(launcher ? row(menuDisplayName(launcher->trigger, deps_.keys), {},
-                                   reference.isActive, false)
-                             : row("Missing launcher", {}, reference.isActive, true));
+        if (!launcher) {
+            rows.append(row("Missing launcher", {}, reference.isActive, true));
+            continue;
+        }
+        const bool fires = TriggerRuntime::isWired(launcher->trigger);
+        rows.append(row(menuDisplayName(launcher->trigger, deps_.keys),
+                        fires ? QString() : qText(TriggerRuntime::doesNotFire), reference.isActive,
+                        false));
     }
     return rows;
 }
@@ -146,9 +156,6 @@ QVariantList ShortcutDetailViewModel::contexts() const {
 QVariantList ShortcutDetailViewModel::commandGroups(const QString& search) const {
     const auto types = allPluginTypes();
     const std::string wanted = search.toStdString();
-    const auto text = [](std::string_view value) {
-        return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-    };
     QVariantList groups;
     for (const CommandKind& kind : qivra::commandKinds()) {
         const auto type = std::find_if(types.begin(), types.end(), [&](PluginType t) {
@@ -161,12 +168,12 @@ QVariantList ShortcutDetailViewModel::commandGroups(const QString& search) const
             continue;
         const QVariantMap row{{"kind", static_cast<int>(type - types.begin())},
                               {"title", QString::fromStdString(title)},
-                              {"symbol", text(kind.symbol)},
-                              {"help", text(kind.help)},
-                              {"refusal", text(kind.linuxRefusal)}};
-        if (groups.isEmpty() || groups.back().toMap()["title"] != text(kind.group))
-            groups.append(QVariantMap{{"title", text(kind.group)},
-                                      {"symbol", text(kind.symbol)},
+                              {"symbol", qText(kind.symbol)},
+                              {"help", qText(kind.help)},
+                              {"refusal", qText(kind.linuxRefusal)}};
+        if (groups.isEmpty() || groups.back().toMap()["title"] != qText(kind.group))
+            groups.append(QVariantMap{{"title", qText(kind.group)},
+                                      {"symbol", qText(kind.symbol)},
                                       {"kinds", QVariantList{}}});
         auto group = groups.back().toMap();
         auto kinds = group["kinds"].toList();
@@ -178,7 +185,8 @@ QVariantList ShortcutDetailViewModel::commandGroups(const QString& search) const
 }
 
 QStringList ShortcutDetailViewModel::launcherMenuItems() const {
-    return {"Hotkey…", "Date/Time…", "Application…", "USB…"};
+    return {"Hotkey…", "Date/Time…", "Application…",
+            "USB… (" + qText(TriggerRuntime::doesNotFire) + ")"};
 }
 
 // --- guide ------------------------------------------------------------------------------
@@ -270,6 +278,8 @@ void ShortcutDetailViewModel::addCommand(int kind) {
     const auto types = allPluginTypes();
     if (!exists() || kind < 0 || kind >= static_cast<int>(types.size())) return;
     const std::string pluginClassName(pluginClass(types[static_cast<std::size_t>(kind)]));
+    // A kind that always refuses on Linux is listed, not offered.
+    if (!qivra::linuxRefusal(pluginClassName, "").empty()) return;
     EntityID created{};
     const std::uint32_t counterBefore = deps_.engine->dataStore->nextActionID;
     try {

@@ -21,6 +21,34 @@ QString roleName(SpeechMessage::Role role) {
 
 }  // namespace
 
+SpeechConversationModel::SymbolText SpeechConversationModel::leadingSymbol(
+    const std::string& text) {
+    static constexpr std::pair<std::string_view, const char*> symbols[] = {
+        {"\u26A0", "exclamationmark.triangle.fill"},
+        {"\u274C", "xmark.circle.fill"},
+        {"\u2705", "checkmark.circle.fill"},
+        {"\U0001F399", "mic.fill"},
+        {"\U0001F3A4", "mic.fill"},
+        {"\U0001F3A7", "speaker.wave.2"},
+        {"\U0001F442", "ear.fill"},
+        {"\U0001F4DD", "doc"},
+        {"\U0001F507", "speaker.wave.2"},
+        {"\U0001F50A", "speaker.wave.2.fill"},
+    };
+    std::string_view rest = text;
+    for (const auto& [emoji, symbol] : symbols) {
+        if (!rest.starts_with(emoji)) continue;
+        rest.remove_prefix(emoji.size());
+        // The emoji presentation selector and the space after it go too.
+        if (rest.starts_with("\uFE0F")) rest.remove_prefix(std::string_view("\uFE0F").size());
+        while (rest.starts_with(' '))
+            rest.remove_prefix(1);
+        return {QString::fromLatin1(symbol),
+                QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size()))};
+    }
+    return {QString(), QString::fromStdString(text)};
+}
+
 SpeechConversationModel::SpeechConversationModel(SpeechManager& manager, QObject* parent)
     : QAbstractListModel(parent), manager_(manager) {
     for (const auto& message : *manager_.messages)
@@ -111,7 +139,9 @@ QVariant SpeechConversationModel::data(const QModelIndex& index, int role) const
             return roleName(message.role);
         case TextRole:
         case Qt::DisplayRole:
-            return QString::fromStdString(message.text);
+            return leadingSymbol(message.text).text;
+        case SymbolRole:
+            return leadingSymbol(message.text).symbol;
         case TimeRole:
             return tovira::messageTimeText(message.timestamp);
         default:
@@ -120,7 +150,7 @@ QVariant SpeechConversationModel::data(const QModelIndex& index, int role) const
 }
 
 QHash<int, QByteArray> SpeechConversationModel::roleNames() const {
-    return {{RoleRole, "role"}, {TextRole, "text"}, {TimeRole, "time"}};
+    return {{RoleRole, "role"}, {TextRole, "text"}, {TimeRole, "time"}, {SymbolRole, "symbol"}};
 }
 
 QString SpeechConversationModel::livePreview() const {

@@ -12,8 +12,9 @@ namespace qivra::editor {
 // manager's `messages`, followed by message id. Every change reaches the
 // view as row removals and insertions (a cap dropping the oldest, a pruned
 // warning, a cleared log), never as a reset, so the rows on screen stay put.
-// Also the live preview: the words heard so far while listening. Main
-// thread only.
+// Also the live preview: the words heard so far while listening. A system
+// line's leading emoji comes as a symbol of the icon set ("symbol"), since
+// the desktop may have no emoji font. Main thread only.
 class SpeechConversationModel final : public QAbstractListModel {
     Q_OBJECT
     // The words heard so far; "" when there is nothing to preview (not
@@ -21,7 +22,14 @@ class SpeechConversationModel final : public QAbstractListModel {
     Q_PROPERTY(QString livePreview READ livePreview NOTIFY livePreviewChanged)
 
 public:
-    enum Role { RoleRole = Qt::UserRole + 1, TextRole, TimeRole };
+    enum Role { RoleRole = Qt::UserRole + 1, TextRole, TimeRole, SymbolRole };
+
+    // A text's leading emoji as the icon set's symbol, and the text after it.
+    struct SymbolText {
+        QString symbol;  // "" when the text starts with none
+        QString text;
+    };
+    static SymbolText leadingSymbol(const std::string& text);
 
     explicit SpeechConversationModel(SpeechManager& manager, QObject* parent = nullptr);
     ~SpeechConversationModel() override;

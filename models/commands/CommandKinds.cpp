@@ -58,6 +58,27 @@ const std::vector<CommandKind>& commandKinds() {
     return kinds;
 }
 
+std::string_view linuxRefusal(std::string_view pluginClass, std::string_view subCommand) {
+    struct SubCommandRefusal {
+        std::string_view pluginClass, subCommand, reason;
+    };
+    static constexpr SubCommandRefusal subCommands[] = {
+        {"FinderWindowShortcut", "showSelection",
+         "Linux file managers do not share their selection with other programs: this command "
+         "always fails."},
+        {"SystemShortcut", "dock",
+         "Linux desktops have no Dock whose automatic hiding Qivra Pro can switch."},
+    };
+    const auto& kinds = commandKinds();
+    const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const CommandKind& row) {
+        return row.pluginClass == pluginClass;
+    });
+    if (kind != kinds.end() && !kind->linuxRefusal.empty()) return kind->linuxRefusal;
+    for (const auto& row : subCommands)
+        if (row.pluginClass == pluginClass && row.subCommand == subCommand) return row.reason;
+    return {};
+}
+
 std::string_view commandSymbol(std::string_view pluginClass) {
     const auto& kinds = commandKinds();
     const auto found = std::find_if(kinds.begin(), kinds.end(), [&](const CommandKind& kind) {

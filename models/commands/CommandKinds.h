@@ -20,5 +20,9 @@ struct CommandKind {
 const std::vector<CommandKind>& commandKinds();
 // The symbol of a command's kind; "command" for a kind the table lacks.
 std::string_view commandSymbol(std::string_view pluginClass);
+// Why a command of this kind and sub-command (its "subAction") always
+// refuses on Linux: the kind's reason, else the sub-command's; empty when it
+// can work.
+std::string_view linuxRefusal(std::string_view pluginClass, std::string_view subCommand);
 
 }  // namespace qivra

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
@@ -52,12 +55,24 @@ std::int64_t ShellCommandPlugin::runMode(const AnyCodableMap& data) {
 }
 
 ShellCommandPlugin::ShellCommandPlugin(platform::ScriptHost& scripts,
-                                       const platform::ProcessRunner& processes, std::string shell,
-                                       std::function<void(const std::string&)> note)
-    : scripts_(scripts), processes_(processes), shell_(std::move(shell)), note_(std::move(note)) {}
+                                       const platform::ProcessRunner& processes, std::string shell)
+    : scripts_(scripts), processes_(processes), shell_(std::move(shell)) {}
 
 std::string ShellCommandPlugin::availableShell() {
-    return access(preferredShell, X_OK) == 0 ? preferredShell : fallbackShell;
+    const char* login = std::getenv("SHELL");
+    return shellFor(login ? login : "");
+}
+
+std::string ShellCommandPlugin::shellFor(std::string_view loginShell) {
+    static constexpr std::string_view posixShells[] = {"sh",  "bash", "dash", "zsh",
+                                                       "ksh", "mksh", "ash",  "yash"};
+    const std::filesystem::path path(loginShell);
+    const auto name = path.filename().string();
+    if (path.is_absolute() &&
+        std::find(std::begin(posixShells), std::end(posixShells), name) != std::end(posixShells) &&
+        access(path.c_str(), X_OK) == 0)
+        return path.string();
+    return fallbackShell;
 }
 
 std::vector<std::string> ShellCommandPlugin::programTextKeys() const {
@@ -109,9 +124,6 @@ PluginResult ShellCommandPlugin::execute(const AnyCodableMap& data) {
 
 PluginResult ShellCommandPlugin::runShellCommand(
     const std::string& line, const platform::ScriptEnvironment& environment) const {
-    if (shell_ != preferredShell && note_ && !fallbackNoted_.exchange(true))
-        note_(std::string(preferredShell) + " is not installed; shell commands run with " + shell_ +
-              ".");
     platform::ProcessRequest request{{shell_, "-c", line}, std::nullopt};
     if (!environment.empty()) request.environment = platform::environmentWith(environment);
     platform::ProcessResult result;

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <atomic>
-#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "models/commands/ActionPlugin.h"
@@ -24,17 +23,19 @@ namespace qivra::plugins {
 class ShellCommandPlugin final : public ActionPlugin, public ProgramTextParameters {
 public:
     static constexpr const char* className = "CommandShortcut";
-    static constexpr const char* preferredShell = "/bin/zsh";
     static constexpr const char* fallbackShell = "/bin/sh";
     // How much of each output stream a result shows.
     static constexpr std::size_t outputLimit = 2000;
 
-    // `shell` runs every line ("<shell> -c <line>") through `processes`;
-    // `note` takes the debug log's lines.
+    // `shell` runs every line ("<shell> -c <line>") through `processes`.
     ShellCommandPlugin(platform::ScriptHost& scripts, const platform::ProcessRunner& processes,
-                       std::string shell, std::function<void(const std::string&)> note = {});
-    // /bin/zsh when it can be run, else /bin/sh.
+                       std::string shell);
+    // The user's login shell ($SHELL) as shellFor chooses it.
     static std::string availableShell();
+    // `loginShell` when it is an absolute path to a POSIX shell that can be
+    // run, else /bin/sh: templates reach a line as "${NAME}" references,
+    // which only POSIX shells read.
+    static std::string shellFor(std::string_view loginShell);
     // 1 runs the typed command, 2 a command file; as the command runs.
     static std::int64_t runMode(const AnyCodableMap& data);
 
@@ -55,8 +56,6 @@ private:
     platform::ScriptHost& scripts_;
     const platform::ProcessRunner& processes_;
     std::string shell_;
-    std::function<void(const std::string&)> note_;
-    mutable std::atomic<bool> fallbackNoted_ = false;
 };
 
 }  // namespace qivra::plugins

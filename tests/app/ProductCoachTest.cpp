@@ -19,7 +19,11 @@ using namespace std::chrono_literals;
 
 class ProductCoachTest : public ::testing::Test, protected testing::ObservedCoachRig {
 protected:
-    ProductCoachTest() { pointer.placePointer(platform::ScreenPoint{50, 70}); }  // Alpha's Save
+    ProductCoachTest() {
+        pointer.placePointer(platform::ScreenPoint{50, 70});  // Alpha's Save
+        // A provider on this computer: local answers are given only with one.
+        settings.selectProvider(tovira::CoachConfig::Provider::local);
+    }
 
     // The reply to `question`, answered without a model.
     std::optional<std::string> ask(const std::string& question) {

@@ -387,7 +387,7 @@ TEST_F(QivraProShortcutEditingTest, AUserEditsAUIElementCommandThatTicksACheckbo
         return json.is_object() && json.value("sync", false);
     };
     ASSERT_FALSE(synced());
-    // A new command's defaults.
+    // A new command's defaults, as an earlier version stored them.
     startWith(testing::hotkeyStore({.keycode = keyJ, .modifiers = commandOption},
                                    "InterfaceShortcut",
                                    {{"actionType", 0},
@@ -409,10 +409,10 @@ TEST_F(QivraProShortcutEditingTest, AUserEditsAUIElementCommandThatTicksACheckbo
     click("OK");
 
     DataStore store;
-    const ActionData edited{{"actionType", 2},      {"subAction", "toggle"},
-                            {"role", "AXCheckBox"}, {"title", "Enable sync"},
-                            {"value", "1"},         {"applicationPath", "qivra-test-controls"},
-                            {"identifier", ""},     {"timeout", 10.0}};
+    const ActionData edited{{"actionType", 2},     {"subAction", "toggle"},
+                            {"role", "check box"}, {"title", "Enable sync"},
+                            {"value", "1"},        {"applicationPath", "qivra-test-controls"},
+                            {"identifier", ""},    {"timeout", 10.0}};
     EXPECT_TRUE(savedAs(
         store,
         [&](const DataStore& s) { return s.actions.size() == 1 && s.actions[0].data == edited; }))

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "coach/core/CoachPromptBudget.h"
 #include "platform/files/AtomicFile.h"
 #include "tests/coach-agent/CoachFixture.h"
 #include "tests/engine/EngineSession.h"
@@ -236,8 +237,8 @@ TEST(CreateWithoutEngine, GuidedSetupWithoutAnEngineGivesTheManualSteps) {
               tovira::CoachCard::Style::warning);
 }
 
-// Suggestions name an application the user has (a common one first, else
-// the first by name), or none at all; never one of another system.
+// Suggestions name a common application the user has, or none at all:
+// never the first entry by name, which is often a helper nobody opens.
 TEST(CoachSuggestions, NameAnInstalledApplicationOrNone) {
     TempFolder root;
     const auto entry = [&](std::string id, std::string name) {
@@ -259,12 +260,54 @@ TEST(CoachSuggestions, NameAnInstalledApplicationOrNone) {
                                         "Guide me through creating a shortcut for Firefox ESR in "
                                         "Qivra",
                                         "What permissions does Qivra need?"}));
-    EXPECT_EQ(suggestions({entry("b", "beta"), entry("a", "Alpha")}).front(),
-              "What hotkey would be best for opening Alpha?");
+    EXPECT_EQ(suggestions({entry("b", "beta"), entry("gcr-prompter", "Access Prompt")}).front(),
+              "How do I choose a good hotkey?");
     EXPECT_EQ(suggestions({}),
               (std::vector<std::string>{"How do I choose a good hotkey?",
                                         "How do I make a shortcut that opens an application?",
                                         "What permissions does Qivra need?"}));
+}
+
+// The product's own answers: the first-shortcut steps are the manual's,
+// line by line, and no card names a key by a glyph or a macOS key name.
+TEST_F(CreateLaunchShortcutTest, LocalAnswersQuoteTheManualAndSpeakLinux) {
+    startEngine(DataStore{});
+    auto coach = provider();
+    const auto first = coach.handleLocalActionRequest("How do I create my first shortcut?");
+    ASSERT_TRUE(first && first->card);
+    EXPECT_EQ(first->card->title, "Set Up Your First Hotkey");
+    std::string section = tovira::CoachPromptBudget::manualSection(
+                              coach.manualText(), QivraCoachContextProvider::firstShortcutSection)
+                              .value_or("");
+    std::erase(section, '*');
+    ASSERT_EQ(first->card->sections.size(), 1u);
+    EXPECT_GE(first->card->sections[0].items.size(), 4u);
+    for (const auto& line : first->card->sections[0].items)
+        EXPECT_NE(section.find(line), std::string::npos) << line;
+
+    const auto shown = [](const tovira::CoachLocalActionResult& answer) {
+        std::string text = answer.message;
+        if (const auto& card = answer.card) {
+            text += card->title + card->subtitle.value_or("");
+            for (const auto& part : card->sections)
+                for (const auto& item : part.items)
+                    text += "\n" + item;
+            for (const auto& suggestion : card->suggestions)
+                text += "\n" + suggestion;
+        }
+        return text;
+    };
+    for (const char* request :
+         {"How do I create my first shortcut?", "What is Qivra?", "What is AI Canvas for?",
+          "What hotkey would be best for opening Safari?", "help",
+          "Guide me through creating a shortcut for Mail in Qivra"}) {
+        const auto answer = coach.handleLocalActionRequest(request);
+        ASSERT_TRUE(answer) << request;
+        const std::string text = shown(*answer);
+        for (const char* macOS : {"\u2318", "\u2303", "\u2325", "\u21E7", "keeps Command",
+                                  "Option +", "Finder", "System Settings"})
+            EXPECT_EQ(text.find(macOS), std::string::npos) << request << ": " << text;
+    }
 }
 
 // The hotkey advice's mnemonic is the application's own letter.

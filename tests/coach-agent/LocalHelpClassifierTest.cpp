@@ -45,6 +45,23 @@ TEST(LocalHelpClassifier, ClassifiesTheProductsOwnPromptsAndQuestions) {
         EXPECT_EQ(parseLocalHelpRequest(c.request), c.intent) << c.request;
 }
 
+// A failure sent from the activity log quotes its error: the error's words
+// ("could not open http:") are not a request to create a launch shortcut.
+TEST(LocalHelpClassifier, QuotedTextIsNotReadAsTheRequest) {
+    const std::vector<Case> cases{
+        {"My shortcut \"Web\" failed with this error: \u201CI could not open http: addresses "
+         "(…).\u201D How can I fix it?",
+         std::nullopt},
+        {"Make a hotkey shortcut \u201Cto run Mail\u201D",
+         LocalHelpIntent{Kind::firstShortcut, ""}},
+        {"Unclosed \u201Chotkey shortcut to run Mail", std::nullopt},
+        {"\u201Cnote\u201D Create a hotkey shortcut to run Mail",
+         LocalHelpIntent{Kind::createLaunchShortcut, "Mail"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseLocalHelpRequest(c.request), c.intent) << c.request;
+}
+
 TEST(LocalHelpClassifier, NamesKeepTheUsersCaseAcrossLettersThatChangeLengthWhenLowered) {
     // "İ" lowers to two code points and "ß" folds to "ss": offsets taken from a
     // lowered copy would cut the name in the wrong place.

@@ -186,6 +186,7 @@ TEST_F(AICoachTest, AQuestionAskedBeforeTheKeyIsReadWaitsForItInsteadOfGoingOutK
                                     platform::Offload{loop, loop});
     AICoach coach({heldSettings, client, loop, workers, loop}, nullptr, "qivra");
     held.waitForCall();
+    EXPECT_FALSE(heldSettings.needsProvider()) << "no verdict while the key is read";
     bool answered = false;
     std::optional<CoachMessage> reply;
     coach.sendAndReturnReply("Which key?", [&](std::optional<CoachMessage> message) {
@@ -348,6 +349,7 @@ TEST_F(AICoachTest, AModelReplyKeepsFiveHundredMessagesALocalOneDoesNot) {
 }
 
 TEST_F(AICoachTest, LocalAnswersComeFromTheProviderOrTheResolver) {
+    configure(Provider::openai);
     auto provider = std::make_shared<ScriptedProvider>();
     CoachLesson lesson;
     lesson.title = "Lesson";
@@ -380,9 +382,46 @@ TEST_F(AICoachTest, LocalAnswersComeFromTheProviderOrTheResolver) {
     EXPECT_EQ(plain->error(), "LOCAL_ONLY");
 }
 
+// Without a provider the coach says so at once: no local answer stands in
+// for the model's, and the question is kept. A custom endpoint needs no key;
+// a key still being read is no verdict yet.
+TEST_F(AICoachTest, WithoutAProviderNoLocalAnswerIsGiven) {
+    struct Case {
+        const char* name;
+        Provider provider;
+        std::string key;
+        bool endpoint;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"openai without key", Provider::openai, "", true, false},
+        {"gemini with a blank key", Provider::gemini, "  ", true, false},
+        {"custom without key or endpoint", Provider::custom, "", false, false},
+        {"custom endpoint without key", Provider::custom, "", true, true},
+        {"openai with key", Provider::openai, "sk", true, true},
+        {"local", Provider::local, "", false, true},
+    };
+    auto provider = std::make_shared<ScriptedProvider>();
+    provider->localAnswer = CoachLocalActionResult{"Done locally.", std::nullopt, std::nullopt};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file());
+        configure(c.provider, c.key, c.endpoint);
+        EXPECT_EQ(settings.needsProvider(), !c.answered);
+        auto coach = makeCoach(provider);
+        const auto reply = ask(*coach, "Make a shortcut");
+        EXPECT_EQ(reply.has_value(), c.answered);
+        EXPECT_EQ(coach->error(),
+                  c.answered ? std::nullopt : std::optional<std::string>("NO_API_KEY"));
+        EXPECT_EQ(coach->currentConversation()->messages.front().content, "Make a shortcut");
+        EXPECT_TRUE(server.requests().empty());
+    }
+}
+
 // A host's answer that takes a while: the coach thinks until it arrives,
 // then stores and hands it on as any local answer.
 TEST_F(AICoachTest, ALaterLocalAnswerArrivesWhileTheCoachThinks) {
+    configure(Provider::openai);
     std::function<void(CoachLocalActionResult)> deliver;
     CoachLocalActionResult later;
     later.later = [&](std::function<void(CoachLocalActionResult)> d) { deliver = std::move(d); };

@@ -16,7 +16,7 @@ using Provider = CoachConfig::Provider;
 constexpr const char* sentinel = "sk-SENTINEL";
 
 int rowOf(Provider provider) {
-    const auto& all = CoachConfig::selectableProviders();
+    const auto& all = CoachConfig::selectableProviders;
     return static_cast<int>(std::find(all.begin(), all.end(), provider) - all.begin());
 }
 
@@ -124,9 +124,23 @@ TEST_F(CoachSettingsModelTest, OnlyAnotherKeyedProviderWithAStoredKeyIsMarked) {
     for (const auto& c : cases)
         EXPECT_EQ(model.providerRowLabel(c.provider).endsWith(mark), c.marked)
             << menuLabel(c.provider);
-    EXPECT_EQ(model.providerRows().size(), 6);
+    EXPECT_EQ(model.providerRows().size(), 5);
     EXPECT_EQ(model.providerRows()[rowOf(Provider::anthropic)],
               QString::fromUtf8(menuLabel(Provider::anthropic)) + mark);
+}
+
+// Only providers that can run on Linux are offered; a stored on-device
+// choice stays stored and selects no row.
+TEST_F(CoachSettingsModelTest, OffersNoProviderThatCannotRunHere) {
+    const QStringList rows = model.providerRows();
+    EXPECT_EQ(rows, (QStringList{"OpenAI", "Anthropic", "Google Gemini", "Local (Ollama)",
+                                 "Custom API"}));
+    EXPECT_FALSE(rows.join(' ').contains(QStringLiteral("Apple")));
+    settings.selectProvider(Provider::apple);
+    EXPECT_EQ(model.providerIndex(), -1);
+    EXPECT_EQ(settings.provider(), Provider::apple);
+    model.chooseProvider(rowOf(Provider::gemini));
+    EXPECT_EQ(model.providerIndex(), rowOf(Provider::gemini));
 }
 
 TEST_F(CoachSettingsModelTest,
@@ -163,7 +177,7 @@ TEST_F(CoachSettingsModelTest, ResponseStyleStaysInItsRangeAndSteps) {
 }
 
 TEST_F(CoachSettingsModelTest, CaptionsSendALinuxUserToTheKeyring) {
-    for (const Provider provider : CoachConfig::selectableProviders()) {
+    for (const Provider provider : CoachConfig::selectableProviders) {
         settings.selectProvider(provider);
         const QString captions = model.keyCaption() + model.endpointCaption();
         EXPECT_FALSE(captions.contains(QStringLiteral("Keychain"))) << menuLabel(provider);

@@ -9,6 +9,7 @@
 #include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QWheelEvent>
 
 #include "coach/core/AICoach.h"
@@ -186,6 +187,8 @@ TEST_F(CoachViewsQmlTest, TheWorkspaceShowsEveryKindOfMessageWithoutAWarning) {
             << expected << "\n"
             << start.join(QLatin1Char('|')).toStdString();
     screenshot(window, QStringLiteral("coach-start"));
+    // The local answers below are given only with a provider set up.
+    s.settings.selectProvider(CoachConfig::Provider::local);
     model.newConversation();
     // The chat scrolls to each new reply, so each is seen as it comes.
     QStringList shown;
@@ -196,7 +199,6 @@ TEST_F(CoachViewsQmlTest, TheWorkspaceShowsEveryKindOfMessageWithoutAWarning) {
         texts(qobject_cast<QQuickItem*>(view.get()), shown);
     }
     // A question for the model, which has not answered yet.
-    s.settings.selectProvider(CoachConfig::Provider::local);
     server.hang();
     model.chooseSuggestion(QStringLiteral("Why?"));
     s.loop.runUntilIdle();
@@ -212,12 +214,65 @@ TEST_F(CoachViewsQmlTest, TheWorkspaceShowsEveryKindOfMessageWithoutAWarning) {
     EXPECT_GE(canvasCalls, 1) << "the lesson's poster opens in the canvas as it appears";
     for (const char* expected :
          {"Message", "Ask anything...", "Set up your AI provider key in the coach's settings.",
-          "Send", "Here is how: run make.", "Thinking...", "Tovira needs an API key",
+          "Send", "Here is how: run make.", "Thinking...", "The coach needs an AI provider",
           "Open Settings", "Dismiss", "Coach Settings", "steps", "Open docs",
           "1. Pick:", "Save <b>", "Set up *speech*", "*starred*", "AI Canvas", "Next", "And then?"})
         EXPECT_TRUE(shown.contains(QLatin1String(expected)))
             << expected << "\n"
             << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// Without a provider the chat says so before anything is asked, with a
+// button to the coach settings; a question, even one the product could answer
+// itself, gets that notice and nothing else until a provider is set up.
+TEST_F(CoachViewsQmlTest, WithoutAProviderTheChatSaysSoAtOnceAndAnswersNothingElse) {
+    int settingsOpened = 0;
+    CoachWorkspaceHost host;
+    host.branding.noAPIKeyMessage = "Set up your AI provider key in the coach's settings.";
+    host.openSettings = [&] { ++settingsOpened; };
+    CoachWorkspaceModel model(coach, std::move(host), s.loop, s.loop, s.workspace);
+    s.settings.selectProvider(CoachConfig::Provider::openai);
+    ASSERT_TRUE(model.needsProvider()) << "no key in the keyring";
+    auto view = make("CoachWorkspaceView.qml", "workspace", &model);
+    ASSERT_TRUE(view);
+    model.newConversation();
+    QCoreApplication::processEvents();
+    const auto shown = [&] {
+        QStringList all;
+        texts(qobject_cast<QQuickItem*>(view.get()), all);
+        return all;
+    };
+    EXPECT_TRUE(shown().contains(QStringLiteral("The coach needs an AI provider")))
+        << shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(shown().contains(QStringLiteral("Dismiss"))) << "it is a state, not a message";
+    screenshot(window, QStringLiteral("coach-no-provider"));
+
+    auto* button = view->findChild<QQuickItem*>(QStringLiteral("coachProviderSettings"));
+    ASSERT_TRUE(button);
+    QTest::mouseClick(&window, Qt::LeftButton, {},
+                      button->mapToScene({button->width() / 2, button->height() / 2}).toPoint());
+    EXPECT_EQ(settingsOpened, 1);
+
+    // "card" has a local answer: none is given.
+    model.chooseSuggestion(QStringLiteral("card"));
+    s.loop.runUntilIdle();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(model.messages()->rowCount(), 1) << "the question alone";
+    EXPECT_EQ(coach.error(), "NO_API_KEY");
+    EXPECT_FALSE(shown().contains(QStringLiteral("Seen")));
+    EXPECT_TRUE(server.requests().empty());
+
+    // A key typed in the settings: the notice goes, the product answers.
+    model.dismissError();
+    s.settings.setApiKey("sk-typed");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model.needsProvider());
+    EXPECT_FALSE(shown().contains(QStringLiteral("The coach needs an AI provider")));
+    model.chooseSuggestion(QStringLiteral("card"));
+    s.loop.runUntilIdle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.messages()->rowCount(), 3);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -228,6 +283,7 @@ QQuickItem* messageList(QObject* view) {
 }
 
 TEST_F(CoachViewsQmlTest, TheChatOpensAtTheLatestMessageOfEachConversation) {
+    s.settings.selectProvider(CoachConfig::Provider::local);
     CoachWorkspaceHost host;
     host.openSettings = [] {};
     host.openInCanvas = [](const CoachLesson&) {};
@@ -292,9 +348,8 @@ TEST_F(CoachViewsQmlTest, TheSettingsFormNeverShowsASavedKey) {
     EXPECT_TRUE(shown.contains(QStringLiteral("API key")))
         << shown.join(QLatin1Char('|')).toStdString();
     screenshot(window, QStringLiteral("coach-settings-openai"));
-    const auto& providers = CoachConfig::selectableProviders();
-    for (const auto provider : {CoachConfig::Provider::local, CoachConfig::Provider::custom,
-                                CoachConfig::Provider::apple}) {
+    const auto& providers = CoachConfig::selectableProviders;
+    for (const auto provider : {CoachConfig::Provider::local, CoachConfig::Provider::custom}) {
         model.chooseProvider(static_cast<int>(
             std::find(providers.begin(), providers.end(), provider) - providers.begin()));
         screenshot(window,

@@ -265,7 +265,8 @@ TEST_F(LLMClientTest, KeysAreNeverSentOverPlainHTTPToAnotherHost) {
 
 TEST_F(LLMClientTest, AppleWithoutEndpointIsUnsupportedHere) {
     EXPECT_EQ(errorText([&] { client.complete(conversation, configFor(Provider::apple, "")); }),
-              "Apple on-device models require macOS 26 and Apple Intelligence.");
+              "The on-device provider does not run on Linux. Choose another provider in "
+              "Preferences \u2192 AI Coach.");
     EXPECT_TRUE(server.requests().empty());
 }
 

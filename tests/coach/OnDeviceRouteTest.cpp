@@ -169,11 +169,12 @@ TEST(AppleIntelligenceInfo, StatusTexts) {
     EXPECT_FALSE(here.isPlatformSupported());
     EXPECT_EQ(here.status(), AppleIntelligenceInfo::Status::unsupportedOS);
     EXPECT_EQ(here.statusDetail(),
-              "Apple Intelligence runs only on macOS 26 or later on Apple silicon, so it is not "
-              "available on Linux. Choose OpenAI, Anthropic, or Gemini in Coach settings.");
-    EXPECT_EQ(here.installedModelGeneration(), "No Foundation Models API (needs macOS 26+)");
+              "An on-device model is not available on Linux. Choose another provider in "
+              "Preferences \u2192 AI Coach.");
+    EXPECT_EQ(here.installedModelGeneration(), "No on-device model on Linux");
     EXPECT_EQ(AppleFoundationModelSupport(linux).unavailableReason(),
-              "Apple on-device models require macOS 26 and Apple Intelligence.");
+              "The on-device provider does not run on Linux. Choose another provider in "
+              "Preferences \u2192 AI Coach.");
     EXPECT_FALSE(AppleFoundationModelSupport(linux).isRuntimeAvailable());
 
     testing::SimulatedOnDeviceRuntime sim;

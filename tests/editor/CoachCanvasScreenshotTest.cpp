@@ -1,4 +1,4 @@
-// The canvas with the demo and empty, embedded and standalone, and the
+// The canvas with elements and empty, embedded and standalone, and the
 // radar banner folded and unfolded in both widths, drawn to PNGs.
 #include <gtest/gtest.h>
 
@@ -48,22 +48,28 @@ protected:
     testing::QmlWindows qml;
 };
 
-TEST_F(CoachCanvasScreenshotTest, TheStandaloneCanvasEmptyThenWithTheDemo) {
+TEST_F(CoachCanvasScreenshotTest, TheStandaloneCanvasEmptyThenWithEachKindOfElement) {
     auto* window = show("standalone");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(item(*window, "canvasEmptyState")->isVisible());
     EXPECT_TRUE(item(*window, "canvasCopy")->isVisible());
     EXPECT_FALSE(item(*window, "canvasFullScreen")->isVisible());
+    EXPECT_EQ(item(*window, "canvasShowDemo"), nullptr) << "no invented sample is offered";
     testing::QmlWindows::screenshot(*window, "canvas-standalone-empty");
 
-    QMetaObject::invokeMethod(item(*window, "canvasShowDemo"), "clicked");
+    canvas.addHeading("Morning routine");
+    canvas.addText("The steps of the routine.");
+    canvas.addDivider();
+    canvas.addStatus("Shortcut saved", CanvasStatusKind::success);
+    canvas.addCode("xdg-open ~/Documents", "sh");
+    canvas.updateProgress("Copying files", 0.75);
+    canvas.addAction("Run Morning Routine", "morning-routine");
     testing::QmlWindows::settle();
-    EXPECT_EQ(canvas.count(), 10);
     EXPECT_FALSE(item(*window, "canvasEmptyState")->isVisible());
-    EXPECT_EQ(item(*window, "canvasCount")->property("text").toString(), "10 items");
-    testing::QmlWindows::screenshot(*window, "canvas-standalone-demo");
+    EXPECT_EQ(item(*window, "canvasCount")->property("text").toString(), "7 items");
+    testing::QmlWindows::screenshot(*window, "canvas-standalone-elements");
 
-    // The demo's action button reports its identifier to the handler.
+    // An action button reports its identifier to the handler.
     std::vector<std::string> pressed;
     canvas.setOnAction([&](const std::string& identifier) { pressed.push_back(identifier); });
     auto* action = item(*window, "canvasAction:morning-routine");
@@ -124,7 +130,6 @@ TEST_F(CoachCanvasScreenshotTest, TheEmbeddedCanvasEmpty) {
     EXPECT_TRUE(item(*window, "canvasEmptyState")->isVisible());
     EXPECT_TRUE(item(*window, "canvasFullScreen")->isVisible());
     EXPECT_FALSE(item(*window, "canvasCopy")->isVisible());
-    EXPECT_FALSE(item(*window, "canvasShowDemo")->isVisible());
     testing::QmlWindows::screenshot(*window, "canvas-embedded-empty");
 
     // Its expand button asks the editor for the canvas area.

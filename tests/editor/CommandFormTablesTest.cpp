@@ -186,12 +186,12 @@ TEST(CommandFormTablesTest, InterfaceForm) {
         {
             {"name of a checkbox",
              {{"subAction", "checkbox"}},
-             ActionData{{"subAction", "toggle"}, {"actionType", 2}, {"role", "AXCheckBox"}},
+             ActionData{{"subAction", "toggle"}, {"actionType", 2}, {"role", "check box"}},
              {"value"},
              2},
             {"name in another case",
              {{"subAction", "Press"}},
-             ActionData{{"subAction", "press"}, {"actionType", 0}, {"role", "AXButton"}},
+             ActionData{{"subAction", "press"}, {"actionType", 0}, {"role", "push button"}},
              {},
              0},
             {"code agrees", {{"actionType", 1}}, std::nullopt, {"value"}, 1},
@@ -209,7 +209,7 @@ TEST(CommandFormTablesTest, InterfaceForm) {
             {"wait", {{"actionType", 7}, {"role", 5}}, std::nullopt, {"timeout"}, 7},
         });
     const auto* rules = formRules("InterfaceEditor");
-    EXPECT_EQ(rules->view({{"actionType", 1}}, {}).placeholder("role"), "AXTextField");
+    EXPECT_EQ(rules->view({{"actionType", 1}}, {}).placeholder("role"), "text");
     EXPECT_EQ(rules->view({{"actionType", 9}}, {}).placeholder("role"), "optional");
     EXPECT_EQ(rules->view({{"actionType", 2}}, {}).placeholder("value"), "1 = on, 0 = off");
     EXPECT_EQ(
@@ -218,15 +218,18 @@ TEST(CommandFormTablesTest, InterfaceForm) {
 
     // A role the user filled in stays; an emptied one, or the command's own
     // default, takes the next command's default.
-    const ActionData pressed{{"actionType", 0}, {"subAction", "press"}, {"role", "AXButton"}};
-    EXPECT_EQ(rules->pick(pressed, 2).at("role"), AnyCodable("AXCheckBox"));
+    const ActionData pressed{{"actionType", 0}, {"subAction", "press"}, {"role", "push button"}};
+    EXPECT_EQ(rules->pick(pressed, 2).at("role"), AnyCodable("check box"));
     auto filled = pressed;
     filled["role"] = "AXLink";
     EXPECT_EQ(rules->pick(filled, 1).at("role"), AnyCodable("AXLink"));
     filled["role"] = "";
-    EXPECT_EQ(rules->pick(filled, 1).at("role"), AnyCodable("AXTextField"));
+    EXPECT_EQ(rules->pick(filled, 1).at("role"), AnyCodable("text"));
     filled["role"] = 3;
-    EXPECT_EQ(rules->pick(filled, 4).at("role"), AnyCodable("AXSlider"));
+    EXPECT_EQ(rules->pick(filled, 4).at("role"), AnyCodable("slider"));
+    // The default an earlier version stored counts as the default.
+    const ActionData older{{"actionType", 0}, {"subAction", "press"}, {"role", "AXButton"}};
+    EXPECT_EQ(rules->pick(older, 2).at("role"), AnyCodable("check box"));
     const auto read = rules->pick({{"actionType", 0}}, 6);
     EXPECT_EQ(read, (ActionData{{"actionType", 6}, {"subAction", "read"}, {"role", ""}}));
 }
@@ -288,9 +291,9 @@ TEST(CommandFormTablesTest, DocumentFileManagerAndFolderForms) {
                      2},
                 },
                 seams);
-    const std::vector<std::string> toggles{
-        "displayIcons", "genericIcons", "showDocuments", "showApplications", "showPackageContents",
-        "showFolders",  "openFolder",   "showInvisible", "showExtensions"};
+    const std::vector<std::string> toggles{"displayIcons",     "genericIcons",  "showDocuments",
+                                           "showApplications", "showFolders",   "openFolder",
+                                           "showInvisible",    "showExtensions"};
     auto folderRows = std::vector<std::string>{"path", "depth"};
     folderRows.insert(folderRows.end(), toggles.begin(), toggles.end());
     auto selectionRows = std::vector<std::string>{"depth"};

@@ -153,7 +153,7 @@ const std::vector<Fixture>& fixtures() {
          "InterfaceShortcut",
          {{"actionType", 2},
           {"subAction", "toggle"},
-          {"role", "AXCheckBox"},
+          {"role", "check box"},
           {"title", "Enable sync"},
           {"value", "1"},
           {"applicationPath", "qivra-test-controls"}},
@@ -423,7 +423,25 @@ TEST_F(CommandFormsScreenshotTest, EveryFormInItsStates) {
                       fixture.data.at("shortcutName").stringValue());
             EXPECT_EQ(field->property("placeholderText").toString(),
                       fixture.listedShortcuts ? "Or type the name" : "Shortcut name");
+            const auto* inApp =
+                testing::QmlWindows::findItem(window->contentItem(), "runInAppToggle");
+            ASSERT_NE(inApp, nullptr);
+            EXPECT_EQ(inApp->isVisible(), fixture.listedShortcuts != nullptr)
+                << "no app to open a shortcut in without a shortcuts program";
         }
+        // No form shows an option or example that means nothing on Linux.
+        std::function<void(QQuickItem*)> noMacOSWords = [&](QQuickItem* item) {
+            if (!item->isVisible()) return;
+            for (const char* property : {"text", "placeholderText", "help"}) {
+                const QString text = item->property(property).toString();
+                for (const char* word : {"AXButton", "AXCheckBox", "package contents",
+                                         "Open in Shortcuts app", "display dialog"})
+                    EXPECT_FALSE(text.contains(QLatin1String(word))) << text.toStdString();
+            }
+            for (auto* child : item->childItems())
+                noMacOSWords(child);
+        };
+        noMacOSWords(window->contentItem());
         for (const auto& [box, text] : fixture.pickersShow) {
             const auto* shown = testing::QmlWindows::findItem(window->contentItem(), box);
             ASSERT_NE(shown, nullptr) << box;

@@ -147,6 +147,9 @@ TEST_F(DiagnosticsTest, TheDetailsSayWhatWasFound) {
     EXPECT_EQ(named(*model, "Speech Recognition Permission").detail,
               readings.speechRecognitionRemedy);
     EXPECT_EQ(named(*model, "DataStore").detail, "Loaded with 1 shortcut and 1 action.");
+    EXPECT_EQ(named(*model, "Screen Capture").detail,
+              "Available. Screenshots and screen capture work.")
+        << "Linux asks no permission to read the screen";
     EXPECT_EQ(named(*model, "MCP Bridge Binary").detail,
               "Found at " + (home / "bin" / "QivraProMCP").string() + ".");
     EXPECT_EQ(named(*model, "Cloud Sync").detail,

@@ -574,8 +574,8 @@ TEST_F(EditorWindowScreenshotTest, ImportPreviewLegacyReportAndTheLogPane) {
     settle();
 
     engine->pendingCoachPrompt.set(
-        "My shortcut \"Mail Sync\" failed with this error: The server did not answer within 20 "
-        "seconds.. How can I fix it?");
+        "My shortcut \"Mail Sync\" failed with this error: \u201CThe server did not answer within "
+        "20 seconds.\u201D How can I fix it?");
     settle();
     EXPECT_TRUE(item("failureBanner")->isVisible());
     testing::QmlWindows::screenshot(window, "editor-log-failure-banner");

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "editor/launchers/HotkeyGuide.h"
+#include "editor/menus/MenuLauncherEntries.h"
+#include "editor/menus/ReferenceRows.h"
 #include "editor/shell/ManualLinks.h"
 #include "engine/TriggerRuntime.h"
 #include "models/keys/HotkeyRecordingState.h"
@@ -526,6 +528,45 @@ TEST_F(LauncherSheetsTest, TheUsbSheetAddsOnlyIdentifiersThatRead) {
                                      .productName = "   "}));
 }
 
+// USB and calendar launchers never fire on Linux: the menus that offer them,
+// the USB sheet and the launcher lists say so, with no version named.
+TEST_F(LauncherSheetsTest, LaunchersThatNeverFireSaySoWhereverTheyShow) {
+    DataStore store = notesStore();
+    store.linkLauncher({store.nextLauncher(), HotkeyTrigger{.keycode = keyK, .modifiers = ctrl}},
+                       EntityID(1));
+    store.linkLauncher({store.nextLauncher(), USBTrigger{.vendorID = 1452, .productID = 544}},
+                       EntityID(1));
+    open(store);
+    auto& detail = notes();
+    EXPECT_EQ(detail.launcherMenuItems().back(), "USB\u2026 (does not fire on Linux)");
+    detail.addLauncher(3);
+    ASSERT_TRUE(detail.usbSheetModel());
+    EXPECT_EQ(detail.usbSheetModel()->linuxNotice(),
+              "USB device launchers do not fire on Linux: Qivra Pro does not watch USB devices "
+              "here.");
+    detail.sheet()->dismiss();
+    const auto rows = detail.launchers();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toMap()["detail"].toString(), "");
+    EXPECT_EQ(rows[1].toMap()["name"].toString(), "USB Device");
+    EXPECT_EQ(rows[1].toMap()["detail"].toString(), "does not fire on Linux");
+
+    // A menu's launcher rows and its add-launcher menu.
+    const std::vector<LauncherReference> references{{EntityID(40), true}};
+    DataStore calendar;
+    calendar.launchers.push_back({EntityID(40), CalendarTriggerType::event});
+    EXPECT_EQ(ReferenceRows::launcherRows(references, calendar, keys, std::nullopt)[0]
+                  .toMap()["title"]
+                  .toString(),
+              "Any Event Changed (does not fire on Linux)");
+    QStringList submenus;
+    for (const auto& row : MenuLauncherEntries::menuModel())
+        submenus << row.toMap()["title"].toString();
+    EXPECT_TRUE(submenus.contains("Calendar Events (does not fire on Linux)"))
+        << submenus.join('|').toStdString();
+    EXPECT_TRUE(submenus.contains("System Events"));
+}
+
 TEST_F(LauncherSheetsTest, TheEditSheetLoadsAndRebuildsAHotkey) {
     struct Case {
         const char* what;
@@ -592,7 +633,7 @@ TEST_F(LauncherSheetsTest, TheEditSheetSummarisesOtherKindsAndHandsThemBack) {
     };
     const std::vector<Case> cases{
         {USBTrigger{}, "USB Device", "Type: button\nProduct: Unknown",
-         "USB device triggers are not yet supported in Qivra Pro " QIVRA_TEST_PROJECT_VERSION "."},
+         "USB device launchers do not fire on Linux: Qivra Pro does not watch USB devices here."},
         {AppTrigger{AppEventType::launch, "/usr/share/applications/org.gnome.gedit.desktop"},
          "Application Event", "Event: launch\nApp: /usr/share/applications/org.gnome.gedit.desktop",
          ""},
@@ -601,7 +642,7 @@ TEST_F(LauncherSheetsTest, TheEditSheetSummarisesOtherKindsAndHandsThemBack) {
         {ContextTriggerMode::specific, "Context Trigger", "Mode: specific", ""},
         {SystemEventType::wake, "System Event", "Event: wake", ""},
         {CalendarTriggerType::toDo, "Calendar Event", "Type: toDo",
-         "Calendar triggers are not yet supported in Qivra Pro " QIVRA_TEST_PROJECT_VERSION "."},
+         "Calendar launchers do not fire on Linux: Qivra Pro reads no calendar here."},
         {NetworkTriggerType::gained, "Network Event", "Type: gained", ""},
     };
     open(notesStore());

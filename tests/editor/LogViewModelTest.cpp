@@ -163,8 +163,7 @@ TEST_F(LogViewModelTest, TheFailureBannerAsksTheCoachAreaOrGoes) {
         window.select(SidebarSelection::area(AuxSection::log));
         loop.runUntilIdle();
         engine->pendingCoachPrompt.set(
-            "My shortcut \"Mail\" failed with this error: boom. How "
-            "can I fix it?");
+            "My shortcut \"Mail\" failed with this error: \u201Cboom\u201D How can I fix it?");
         EXPECT_FALSE(window.pendingCoachPrompt().isEmpty());
         if (ask)
             window.askCoachAboutFailure();
@@ -178,7 +177,7 @@ TEST_F(LogViewModelTest, TheFailureBannerAsksTheCoachAreaOrGoes) {
         EXPECT_EQ(prompts->size(), ask ? 1u : 0u);
     }
     EXPECT_EQ(platform::textValue(prompts->front(), "prompt"),
-              "My shortcut \"Mail\" failed with this error: boom. How can I fix it?");
+              "My shortcut \"Mail\" failed with this error: \u201Cboom\u201D How can I fix it?");
     EXPECT_EQ(window.displayedAux(), AuxSection::coach);
 }
 

@@ -12,6 +12,7 @@
 #include "editor/menus/MenuListViewModel.h"
 #include "editor/menus/MenuSummaries.h"
 #include "editor/shell/EditorNotifications.h"
+#include "models/commands/CommandKinds.h"
 #include "models/commands/PluginType.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/editor/QmlWindows.h"
@@ -451,12 +452,10 @@ TEST_F(MenuEditingTest, TheDisplayOptionsWriteTheirFieldsAndKeepHiddenOnes) {
     EXPECT_EQ(tools.barSymbolIndex(), -1);
     EXPECT_EQ(tools.barSymbolSelection(), "imported.symbol");
     tools.setImageInBar(true);
-    tools.setImageIsTemplate(false);
     EXPECT_TRUE(tools.iconPickerShown());
     tools.setImageInBar(false);
     EXPECT_FALSE(tools.iconPickerShown());
     EXPECT_EQ(shown().barSymbolName, "imported.symbol");
-    EXPECT_FALSE(shown().imageIsTemplate);
     tools.setImageInBar(true);
     engine->dataStore.edit([&](DataStore& store) { store.menus[1].iconData = Bytes{1, 2, 3}; });
     EXPECT_FALSE(tools.iconPickerShown()) << "a custom image hides the presets";
@@ -523,8 +522,17 @@ TEST_F(MenuEditingTest, AnImageIsTakenOnlyWhenItIsAReadableImageOfAtMostTenMegab
 TEST_F(MenuEditingTest, TheCatalogueHoldsItsCategoriesAndEntries) {
     for (const auto variant : {CatalogueVariant::menu, CatalogueVariant::palette}) {
         EXPECT_EQ(CommandCatalogue::categories(variant).size(), 22u);
-        EXPECT_EQ(CommandCatalogue::entries(variant).size(), 141u);
+        EXPECT_EQ(CommandCatalogue::entries(variant).size(), 136u);
+        // Nothing offered refuses on Linux every time it runs.
+        for (const auto* entry : CommandCatalogue::entries(variant))
+            EXPECT_EQ(linuxRefusal(entry->pluginClass, entry->code), "") << entry->title;
     }
+    // The refusals the catalogue leaves out are known to the table.
+    EXPECT_NE(linuxRefusal("AppleScriptShortcut", "runText"), "");
+    EXPECT_NE(linuxRefusal("ShortcutsAppAction", "run"), "");
+    EXPECT_NE(linuxRefusal("FinderWindowShortcut", "showSelection"), "");
+    EXPECT_NE(linuxRefusal("SystemShortcut", "dock"), "");
+    EXPECT_EQ(linuxRefusal("FinderWindowShortcut", "showFolder"), "");
     const auto order = [](CatalogueVariant variant) {
         std::vector<std::string> names;
         for (const auto& category : CommandCatalogue::categories(variant))
@@ -652,16 +660,21 @@ TEST_F(MenuEditingTest, TheLauncherMenuMakesItsTriggerAndAReferenceAtTheEnd) {
         return -1;
     };
     EXPECT_EQ(MenuLauncherEntries::fixedTriggers().size(), 11u);
+    // A calendar launcher never fires here: its row says so.
     const struct {
         const char* title;
         TriggerType trigger;
         const char* stored;
+        const char* row;
     } cases[] = {
-        {"After Startup", SystemEventType::boot, R"({"system":{"_0":0}})"},
-        {"At First Activation", ContextTriggerMode::specific, R"({"context":{"_0":0}})"},
-        {"At Each Activation", ContextTriggerMode::any, R"({"context":{"_0":1}})"},
-        {"Any To Do Changed", CalendarTriggerType::toDo, R"({"calendarChange":{"_0":1}})"},
-        {"Lost Access", NetworkTriggerType::lost, R"({"networkChange":{"_0":1}})"},
+        {"After Startup", SystemEventType::boot, R"({"system":{"_0":0}})", "After Startup"},
+        {"At First Activation", ContextTriggerMode::specific, R"({"context":{"_0":0}})",
+         "At First Activation"},
+        {"At Each Activation", ContextTriggerMode::any, R"({"context":{"_0":1}})",
+         "At Each Activation"},
+        {"Any To Do Changed", CalendarTriggerType::toDo, R"({"calendarChange":{"_0":1}})",
+         "Any To Do Changed (does not fire on Linux)"},
+        {"Lost Access", NetworkTriggerType::lost, R"({"networkChange":{"_0":1}})", "Lost Access"},
     };
     start(menuStore());
     auto& tools = edit("Tools");
@@ -681,7 +694,7 @@ TEST_F(MenuEditingTest, TheLauncherMenuMakesItsTriggerAndAReferenceAtTheEnd) {
         EXPECT_EQ(engine->dataStore->nextLauncherID, 14u);
         EXPECT_EQ(shown().launchers,
                   (std::vector<LauncherReference>{{EntityID(12), true}, {EntityID(13), true}}));
-        EXPECT_EQ(titles(tools.launchers()), (QStringList{c.title, c.title}));
+        EXPECT_EQ(titles(tools.launchers()), (QStringList{c.row, c.row}));
         const auto document = Json::parse(engine->dataStore->encodeDocument());
         EXPECT_EQ(document["launchers"][0]["trigger"].dump(), c.stored);
     }
@@ -820,6 +833,11 @@ TEST_F(MenuEditingTest, TheAddCommandSheetGroupsEveryKindAndNamesWhatLinuxRefuse
         EXPECT_FALSE(kind["help"].toString().isEmpty()) << pluginClass;
         EXPECT_NE(kind["symbol"].toString(), "command") << pluginClass;
     }
+    // A refused kind is listed but adds nothing.
+    for (const auto& [index, kind] : kinds)
+        if (!kind["refusal"].toString().isEmpty()) detail.addCommand(index);
+    EXPECT_TRUE(engine->dataStore->actions.empty());
+    EXPECT_TRUE(engine->dataStore->shortcuts[0].actions.empty());
     const struct {
         const char* search;
         std::size_t kinds;

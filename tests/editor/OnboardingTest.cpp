@@ -248,7 +248,9 @@ TEST_F(OnboardingTest, TheCoachPageKeepsStoredSpeechChoicesAndFillsOnlyMissingOn
     EXPECT_EQ(defaults.value("sttProvider"), "whisper");
     EXPECT_EQ(defaults.value("listenOnDevice"), false);
     EXPECT_EQ(defaults.value("ttsProvider"), "apple");
-    EXPECT_NE(model->coachAvailabilityNote().indexOf("not available on Linux"), -1);
+    EXPECT_EQ(model->coachProvidersNote(),
+              "Choose its provider in Preferences \u2192 AI Coach: OpenAI, Anthropic, Google "
+              "Gemini, Local (Ollama) or Custom API.");
     model->checkSpeech();
     EXPECT_EQ(speechRequests, 1);
     EXPECT_EQ(model->speechCheckResult(), "");

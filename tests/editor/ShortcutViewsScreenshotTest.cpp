@@ -66,6 +66,10 @@ TEST_F(ShortcutViewsScreenshotTest, TheListTheDetailViewAndEverySheet) {
 
     detail().showAddCommand();
     shoot("sheet-add-command");
+    // The kinds Linux refuses: listed, greyed out, with the reason.
+    for (const char letter : std::string_view("script"))
+        QTest::keyClick(host->window(), letter);
+    shoot("sheet-add-command-script");
     detail().sheet()->dismiss();
     settle();
 
@@ -77,6 +81,11 @@ TEST_F(ShortcutViewsScreenshotTest, TheListTheDetailViewAndEverySheet) {
     detail().addLauncher(2);
     shoot("sheet-application");
     ASSERT_NE(item("appPath"), nullptr);
+    detail().sheet()->dismiss();
+    settle();
+
+    detail().addLauncher(3);
+    shoot("sheet-usb");
     detail().sheet()->dismiss();
     settle();
 

@@ -292,6 +292,36 @@ TEST(SpeechPanelModel, TheConversationChangesByInsertAndRemoveNeverByReset) {
     EXPECT_GT(removed, 0);
 }
 
+// A line's leading emoji reaches the log as a symbol of the icon set and
+// leaves the text: a desktop without an emoji font draws no empty box.
+TEST(SpeechPanelModel, LeadingEmojiBecomeSymbolsOfTheIconSet) {
+    const struct {
+        std::string text;
+        const char* symbol;
+        const char* shown;
+    } cases[] = {
+        {"\u274C Microphone test failed", "xmark.circle.fill", "Microphone test failed"},
+        {"\u26A0\uFE0F Whisper: no model", "exclamationmark.triangle.fill", "Whisper: no model"},
+        {"\U0001F399\uFE0F Hotkey active", "mic.fill", "Hotkey active"},
+        {"\U0001F50A Replies are spoken.", "speaker.wave.2.fill", "Replies are spoken."},
+        {"Plain \u274C inside", "", "Plain \u274C inside"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        const auto split = SpeechConversationModel::leadingSymbol(c.text);
+        EXPECT_EQ(split.symbol, c.symbol) << c.text;
+        EXPECT_EQ(split.text, QString::fromUtf8(c.shown)) << c.text;
+    }
+    PanelFixture f;
+    f.build();
+    f.manager->addSystemMessage("\u274C Microphone test failed");
+    auto* log = f.panel->conversation();
+    const auto last = log->index(log->rowCount() - 1);
+    EXPECT_EQ(log->data(last, SpeechConversationModel::SymbolRole).toString(), "xmark.circle.fill");
+    EXPECT_EQ(log->data(last, SpeechConversationModel::TextRole).toString(),
+              "Microphone test failed");
+}
+
 TEST(SpeechPanelModel, ThePreviewShowsOnlyWhileListeningWithWordsHeard) {
     PanelFixture f;
     f.build();

@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -195,23 +196,46 @@ struct Text {
     std::string text;
 };
 
-// The string literals of the product's QML files and the tr() texts of its
-// C++ sources.
+// `text` with its \\uXXXX escapes written as the characters they stand for.
+std::string withEscapesDecoded(const std::string& text) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto hex = [&](std::size_t from) {
+            return from + 4 <= text.size() &&
+                   std::all_of(text.begin() + from, text.begin() + from + 4,
+                               [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+        };
+        if (text.compare(at, 2, "\\u") == 0 && hex(at + 2)) {
+            const auto code = std::stoul(text.substr(at + 2, 4), nullptr, 16);
+            out += QString(QChar(static_cast<char16_t>(code))).toStdString();
+            at += 6;
+        } else {
+            out += text[at++];
+        }
+    }
+    return out;
+}
+
+// The string literals of the product's QML files, the tr() texts of its C++
+// sources, and every string literal of the coach's local answers (its cards
+// are written in plain literals).
 std::vector<Text> sourceTexts() {
     std::vector<Text> texts;
-    const std::regex qmlString(R"re("((?:[^"\\]|\\.)*)")re");
+    const std::regex anyString(R"re("((?:[^"\\]|\\.)*)")re");
     const std::regex trText(R"re(\btr\("((?:[^"\\]|\\.)*)")re");
-    for (const char* folder : {"app", "editor", "platform", "engine", "coach", "mcp", "plugins"}) {
+    for (const char* folder :
+         {"app", "editor", "platform", "engine", "coach", "coach-agent", "mcp", "plugins"}) {
+        const bool everyLiteral = std::string_view(folder) == "coach-agent";
         for (const auto& entry : fs::recursive_directory_iterator(sourceDir / folder)) {
             const auto extension = entry.path().extension();
             const bool qml = extension == ".qml";
             if (!qml && extension != ".cpp") continue;
             const std::string content = fileText(entry.path());
             const auto where = fs::relative(entry.path(), sourceDir).string();
-            const std::regex& pattern = qml ? qmlString : trText;
+            const std::regex& pattern = qml || everyLiteral ? anyString : trText;
             for (std::sregex_iterator it(content.begin(), content.end(), pattern), end; it != end;
                  ++it)
-                texts.push_back({where, (*it)[1]});
+                texts.push_back({where, withEscapesDecoded((*it)[1])});
         }
     }
     return texts;
@@ -255,7 +279,7 @@ const std::vector<std::pair<std::string, std::regex>>& macPlaces() {
         {"Dock", std::regex(R"(\bDock\b)")},
         {"Keychain", std::regex(R"(\bKeychain\b)")},
         {"Safari", std::regex(R"(\bSafari\b)")},
-        {"⌘", std::regex("⌘")},
+        {"key glyph", std::regex("⌘|⌃|⌥|⇧")},
         {"your Mac", std::regex(R"(\byour Mac\b)", std::regex::icase)},
         {".app bundle", std::regex(R"(\.app bundle)")},
         {"TCC", std::regex(R"(\bTCC\b)")},
@@ -307,7 +331,10 @@ TEST(UserVisibleTexts, ThePatternsTellMacOSPlacesFromLinuxOnes) {
               Places{"System Settings (not KDE's)"});
     EXPECT_EQ(hits("System Settings → Sound"), Places{"System Settings (not KDE's)"});
     EXPECT_EQ(hits("KDE System Settings → Printers"), Places{});
-    EXPECT_EQ(hits("Reveal it in Finder, then press ⌘V"), (Places{"Finder", "⌘"}));
+    EXPECT_EQ(hits("Reveal it in Finder, then press ⌘V"), (Places{"Finder", "key glyph"}));
+    EXPECT_EQ(hits(withEscapesDecoded("Press a combo such as \\u2303\\u2325H")),
+              Places{"key glyph"});
+    EXPECT_EQ(hits("Press a combo such as Ctrl+Alt+H"), Places{});
     EXPECT_EQ(hits("Must be /bin/zsh (default), /bin/bash"), Places{"zsh as default"});
     EXPECT_EQ(hits("a POSIX shell (zsh when installed, else /bin/sh)"), Places{});
     EXPECT_EQ(hits("Path to .app bundle"), Places{".app bundle"});

@@ -344,7 +344,8 @@ TEST_F(ManualRunsTest, AFailingShortcutLeavesACoachPromptAndReportsReachTheLog) 
     engine->runShortcut(EntityID(2));
     loop.advanceBy(1s);
     EXPECT_EQ(*engine->pendingCoachPrompt,
-              "My shortcut \"X\" failed with this error: Fetch: timed out. How can I fix it?");
+              "My shortcut \"X\" failed with this error: \u201C"
+              "Fetch: timed out\u201D How can I fix it?");
     EXPECT_EQ(errors, std::vector<std::string>{"1/X/Fetch: timed out"});
     // The failure and the report come from different threads: find them by name.
     auto entryOf = [&](const std::string& name) {

@@ -83,17 +83,16 @@ TEST_P(ShellTemplateTest, ATemplateInACommentStaysAndDatesGetTheirOwnVariables) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, ShellTemplateTest,
-                         ::testing::Values(plugins::ShellCommandPlugin::preferredShell,
-                                           plugins::ShellCommandPlugin::fallbackShell));
+                         ::testing::Values("/bin/zsh", plugins::ShellCommandPlugin::fallbackShell));
 
 TEST(ShellTerminalRoute, ReferencesTravelInTheLineAndValuesInTheEnvironment) {
     platform::VirtualTimeLoop loop;
     platform::SimClipboard clipboard{loop};
     platform::SimScriptHost scripts;
     PluginRunner runner{clipboard, loop};
-    runner.registerPlugin(std::make_shared<plugins::ShellCommandPlugin>(
-                              scripts, realProcesses, plugins::ShellCommandPlugin::preferredShell),
-                          "CommandShortcut");
+    runner.registerPlugin(
+        std::make_shared<plugins::ShellCommandPlugin>(scripts, realProcesses, "/bin/zsh"),
+        "CommandShortcut");
     clipboard.setContent("$(touch C)");
     scripts.answerNext(platform::ScriptOutcome::answered(""));
     runner.run(

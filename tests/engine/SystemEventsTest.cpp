@@ -114,9 +114,9 @@ TEST(TriggerRuntime, NamesTheKindsThatNeverFire) {
         {ContextTriggerMode{}, std::nullopt},
         {NetworkTriggerType::lost, std::nullopt},
         {USBTrigger{},
-         "USB device triggers are not yet supported in Qivra Pro " QIVRA_TEST_PROJECT_VERSION "."},
+         "USB device launchers do not fire on Linux: Qivra Pro does not watch USB devices here."},
         {CalendarTriggerType::event,
-         "Calendar triggers are not yet supported in Qivra Pro " QIVRA_TEST_PROJECT_VERSION "."},
+         "Calendar launchers do not fire on Linux: Qivra Pro reads no calendar here."},
     };
     for (const auto& [trigger, reason] : cases) {
         EXPECT_EQ(TriggerRuntime::unavailableReason(trigger), reason) << trigger.index();

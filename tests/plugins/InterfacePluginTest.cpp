@@ -559,8 +559,19 @@ TEST(InterfaceVocabulary, NamesCodesAndRoles) {
     EXPECT_EQ(InterfacePlugin::resolvedActionType({{"Action", 3}}), 3);
     EXPECT_EQ(InterfacePlugin::defaultRole(9), "");
     EXPECT_EQ(InterfacePlugin::defaultRole(-1), "");
-    EXPECT_EQ(InterfacePlugin::defaultRole(7), "AXTextField");
+    EXPECT_EQ(InterfacePlugin::defaultRole(7), "text");
+    // Every command's default role, in AT-SPI's words, finds the element
+    // kind it did when stored as an element role.
+    const std::pair<std::int64_t, const char*> defaults[] = {
+        {0, "AXButton"}, {1, "AXTextField"}, {2, "AXCheckBox"}, {3, "AXRadioButton"},
+        {4, "AXSlider"}, {5, "AXButton"},    {6, ""},           {7, "AXTextField"}};
+    for (const auto& [code, role] : defaults)
+        EXPECT_EQ(InterfacePlugin::normalizedRole(InterfacePlugin::defaultRole(code)), role)
+            << code;
+    EXPECT_EQ(InterfacePlugin::normalizedRole("Push Button"), "AXButton");
+    EXPECT_EQ(InterfacePlugin::normalizedRole("toggle button"), "AXCheckBox");
     EXPECT_EQ(InterfacePlugin::normalizedRole(" CheckBox "), "AXCheckBox");
+    EXPECT_EQ(InterfacePlugin::normalizedRole("AXButton"), "AXButton");
     EXPECT_EQ(InterfacePlugin::normalizedRole("AXPopUpButton"), "AXPopUpButton");
     EXPECT_EQ(InterfacePlugin::normalizedRole(" Any"), "");
 }

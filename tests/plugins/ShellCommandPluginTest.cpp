@@ -15,6 +15,9 @@
 namespace qivra::plugins {
 namespace {
 
+// A login shell of this system the tests run lines in.
+constexpr const char* zsh = "/bin/zsh";
+
 using testing::described;
 
 AnyCodableMap commandLine(const std::string& line) {
@@ -36,13 +39,13 @@ protected:
         return result;
     }
     void answerWith(platform::SimProcessRunner::Answer answer) {
-        processes.addProgram(ShellCommandPlugin::preferredShell, std::move(answer));
+        processes.addProgram(zsh, std::move(answer));
     }
     std::string run(const AnyCodableMap& data) { return described(plugin.execute(data)); }
 
     platform::SimScriptHost scripts;
     platform::SimProcessRunner processes;
-    ShellCommandPlugin plugin{scripts, processes, ShellCommandPlugin::preferredShell};
+    ShellCommandPlugin plugin{scripts, processes, zsh};
     testing::TempFolder folder;
 };
 
@@ -91,8 +94,7 @@ TEST_F(ShellCommandPluginTest, TheLineGoesToTheShellWithTheValuesOfItsReferences
           AnyCodable(AnyCodable::Dictionary{{"QIVRA_CLIPBOARD", AnyCodable("$(touch C)")}})}});
     const auto calls = processes.calls();
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].arguments,
-              (std::vector<std::string>{ShellCommandPlugin::preferredShell, "-c", "echo hi"}));
+    EXPECT_EQ(calls[0].arguments, (std::vector<std::string>{zsh, "-c", "echo hi"}));
     // No values: the shell gets this process's environment as it is.
     EXPECT_FALSE(calls[0].environment);
     EXPECT_FALSE(calls[0].workingDirectory);
@@ -108,7 +110,7 @@ TEST_F(ShellCommandPluginTest, AMissingShellOrAStopIsReportedAsSuch) {
     EXPECT_EQ(described(missing.execute(commandLine("true"))),
               "failure: Failed to launch: No such file or directory");
 
-    processes.addEndlessProgram(ShellCommandPlugin::preferredShell);
+    processes.addEndlessProgram(zsh);
     std::stop_source stop;
     stop.request_stop();
     const ActionPlugin::StopScope scope(stop.get_token());
@@ -119,8 +121,7 @@ TEST_F(ShellCommandPluginTest, AMissingShellOrAStopIsReportedAsSuch) {
 TEST(ShellCommandPluginOnThisSystem, RunsTheLineInARealShell) {
     platform::SimScriptHost scripts;
     const platform::PosixProcessRunner processes;
-    for (const char* shell :
-         {ShellCommandPlugin::preferredShell, ShellCommandPlugin::fallbackShell}) {
+    for (const char* shell : {zsh, ShellCommandPlugin::fallbackShell}) {
         ShellCommandPlugin plugin{scripts, processes, shell};
         const auto run = [&](const std::string& line) {
             return described(plugin.execute(commandLine(line)));
@@ -218,16 +219,20 @@ TEST_F(ShellCommandPluginTest, TheTerminalRouteHandsTheEscapedLineToTheScriptHos
     EXPECT_EQ(inTerminal("ls"), "failure: No window.");
 }
 
-TEST_F(ShellCommandPluginTest, WithoutZshTheLineRunsInShAndTheLogSaysSoOnce) {
-    std::vector<std::string> notes;
+// The user's login shell runs the lines when it is a POSIX shell; any
+// other (or none) gives /bin/sh, which runs them.
+TEST_F(ShellCommandPluginTest, TheLoginShellRunsTheLinesWhenItIsAPosixShell) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/bin/bash", "/bin/bash"}, {"/bin/sh", "/bin/sh"},           {"/usr/bin/fish", "/bin/sh"},
+        {"bash", "/bin/sh"},        {"/nowhere/bin/bash", "/bin/sh"}, {"", "/bin/sh"},
+    };
+    for (const auto& [login, chosen] : cases)
+        EXPECT_EQ(ShellCommandPlugin::shellFor(login), chosen) << login;
+
     const platform::PosixProcessRunner real;
-    ShellCommandPlugin sh{scripts, real, ShellCommandPlugin::fallbackShell,
-                          [&](const std::string& line) { notes.push_back(line); }};
+    ShellCommandPlugin sh{scripts, real, ShellCommandPlugin::shellFor("/usr/bin/fish")};
     EXPECT_EQ(described(sh.execute(commandLine("readlink /proc/$$/exe"))),
               std::filesystem::canonical("/bin/sh").string());
-    EXPECT_EQ(described(sh.execute(commandLine("echo again"))), "again");
-    EXPECT_EQ(notes, std::vector<std::string>{
-                         "/bin/zsh is not installed; shell commands run with /bin/sh."});
 }
 
 }  // namespace

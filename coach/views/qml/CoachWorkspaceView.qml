@@ -321,7 +321,9 @@ SplitView {
         // Errors.
         Loader {
             visible: active
-            active: root.workspace.errorKind === "apiKey"
+            objectName: "coachProviderNotice"
+            // At once when no provider is set up, and after a question refused for it.
+            active: root.workspace.needsProvider || root.workspace.errorKind === "apiKey"
             Layout.fillWidth: true
             Layout.leftMargin: 12
             Layout.rightMargin: 12
@@ -335,12 +337,13 @@ SplitView {
                     RowLayout {
                         spacing: 6
                         CoachSymbol { name: "key.fill"; tint: "#e66100" }
-                        Label { text: qsTr("Tovira needs an API key"); font.bold: true }
+                        Label { text: qsTr("The coach needs an AI provider"); font.bold: true }
                     }
                     Label { text: root.workspace.noAPIKeyMessage; textFormat: Text.PlainText; wrapMode: Text.Wrap; opacity: 0.7; Layout.fillWidth: true }
                     RowLayout {
                         spacing: 12
                         Button {
+                            objectName: "coachProviderSettings"
                             visible: root.workspace.canOpenSettings
                             text: qsTr("Open Settings")
                             highlighted: true
@@ -352,7 +355,12 @@ SplitView {
                             onClicked: root.workspace.openGuide()
                         }
                         Item { Layout.fillWidth: true }
-                        ToolButton { text: qsTr("Dismiss"); onClicked: root.workspace.dismissError() }
+                        // The notice stays while no provider is set up.
+                        ToolButton {
+                            visible: !root.workspace.needsProvider
+                            text: qsTr("Dismiss")
+                            onClicked: root.workspace.dismissError()
+                        }
                     }
                 }
             }

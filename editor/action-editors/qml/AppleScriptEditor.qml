@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // The form of an AppleScript command ("AppleScriptShortcut"). The rows edit
-// stored commands; the note says whether this system can run them.
+// stored commands; the note says whether this system can run them. No
+// example script: Linux runs none.
 CommandForm {
     id: form
 
@@ -26,7 +27,6 @@ CommandForm {
         textCaption: qsTr("Script:")
         textName: qsTr("Script")
         textHeight: 150
-        example: qsTr("Example: beep    or    display dialog \"Hello\"")
         fileHelp: qsTr("Path to a compiled .scpt or a text .applescript file.")
         fileCaption: qsTr("Runs a compiled .scpt or a text .applescript file.")
     }

@@ -70,8 +70,6 @@ CommandForm {
                  qsTr("Show generic file type icons instead of individual file icons. Faster for large folders."), true],
                 ["showDocuments", true, qsTr("Show documents"), "", false],
                 ["showApplications", true, qsTr("Show applications"), "", false],
-                ["showPackageContents", false, qsTr("Show package contents"),
-                 qsTr("Show the contents of application folders and other packages."), true],
                 ["showFolders", true, qsTr("Show folders"), "", false],
                 ["openFolder", false, qsTr("Open folder in the file manager on click"),
                  qsTr("Clicking a folder opens it in the file manager instead of expanding it."), true],

@@ -54,7 +54,7 @@ CommandForm {
         label: qsTr("Role:")
         key: "role"
         placeholder: form.placeholder("role")
-        help: qsTr("Accessibility role, for example AXButton, AXTextField, AXCheckBox, AXRadioButton, AXSlider.")
+        help: qsTr("The role a screen reader names, for example push button, text, check box, radio button, slider.")
     }
     FormTextField {
         objectName: "titleRow"

@@ -14,6 +14,7 @@ CommandForm {
         title: qsTr("Run Shortcut")
     }
     EditorPicker {
+        id: shortcutPicker
         objectName: "shortcutPicker"
         visible: options.length > 0
         Layout.fillWidth: true
@@ -46,11 +47,14 @@ CommandForm {
     }
     FormToggle {
         objectName: "runInAppToggle"
+        // Without a shortcuts program (Linux) there is no app to open it in;
+        // a stored choice stays as it was.
+        visible: shortcutPicker.visible
         Layout.leftMargin: 0
         model: form.model
         key: "runInApp"
         fallback: false
-        text: qsTr("Open in Shortcuts app")
+        text: qsTr("Open through its shortcuts:// link")
         help: qsTr("Open the shortcut through its shortcuts:// link (needed for shortcuts that show alerts or ask for input). Leave off to run in the background.")
     }
     FormCaption {

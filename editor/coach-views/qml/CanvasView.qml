@@ -4,7 +4,7 @@ import QtQuick.Layouts
 
 // The AI canvas: a toolbar, then its elements in a lazy column or, while
 // it has none, what it is for. Embedded beside the coach it is compact and
-// offers the canvas area; standalone it counts, copies and shows a demo.
+// offers the canvas area; standalone it counts and copies.
 Rectangle {
     id: view
 
@@ -167,15 +167,6 @@ Rectangle {
                         wrapMode: Text.Wrap
                         color: view.palette.placeholderText
                         opacity: 0.8
-                    }
-                    Button {
-                        objectName: "canvasShowDemo"
-                        visible: !view.embedded
-                        Layout.alignment: Qt.AlignHCenter
-                        text: qsTr("Show Demo")
-                        Accessible.name: qsTr("Show demo content on the canvas")
-                        // Later: the demo removes this button.
-                        onClicked: Qt.callLater(view.model.showDemo)
                     }
                     Item { Layout.fillHeight: true }
                 }

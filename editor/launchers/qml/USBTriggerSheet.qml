@@ -10,7 +10,7 @@ LauncherSheetFrame {
     property var model: null
 
     title: qsTr("Trigger: USB Device Event")
-    footerHelp: qsTr("This trigger fires on USB HID input device events.")
+    footerHelp: model ? model.linuxNotice : ""
     helpText: qsTr("Help for USB device triggers")
     addEnabled: model ? model.addEnabled : false
     onAdd: model.add()

@@ -74,14 +74,6 @@ RowLayout {
             }
         }
         OptionSwitch {
-            visible: options.detail.imageInBar
-            Layout.leftMargin: 20
-            text: qsTr("As dark mode template")
-            helpText: qsTr("A tray shows the icon, with the name as its tooltip.")
-            checked: options.detail.imageIsTemplate
-            onToggled: options.detail.imageIsTemplate = checked
-        }
-        OptionSwitch {
             text: qsTr("Show name")
             helpText: qsTr("A tray shows the icon, with the name as its tooltip.")
             checked: options.detail.nameInBar

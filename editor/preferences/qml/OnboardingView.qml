@@ -183,19 +183,9 @@ Item {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
-                Label {
-                    objectName: "onboardingCoachNote"
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.maximumWidth: 400
-                    Layout.preferredWidth: Math.min(implicitWidth, 400)
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
-                    text: view.model.coachAvailabilityNote
-                    font.pixelSize: 11
-                    color: view.orange
-                }
                 Lead {
-                    text: qsTr("You can still use OpenAI, Anthropic, Ollama, or a Custom API in Preferences \u2192 AI Coach.")
+                    objectName: "onboardingCoachNote"
+                    text: view.model.coachProvidersNote
                     font.pixelSize: 11
                 }
                 Item { Layout.fillHeight: true }

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 
 // The kinds of command in their groups, each with its symbol and one line
 // of help, narrowed by the search field; a kind that always refuses on
-// Linux stays listed with the reason beside it. Choosing one adds it.
+// Linux stays listed, disabled, with the reason beside it. Choosing one adds it.
 ColumnLayout {
     id: sheet
 
@@ -57,6 +57,7 @@ ColumnLayout {
                             required property var modelData
                             Layout.fillWidth: true
                             text: modelData.title
+                            enabled: modelData.refusal === ""
                             Accessible.name: modelData.title
                             Accessible.description: modelData.refusal !== "" ? modelData.refusal : modelData.help
                             Accessible.onPressAction: clicked()

@@ -255,22 +255,34 @@ Rectangle {
                     required property string role
                     required property string text
                     required property string time
+                    required property string symbol
                     readonly property bool human: role === "human"
                     width: log.width
                     implicitHeight: role === "system" ? systemLine.implicitHeight : bubble.height
-                    Text {
+                    Row {
                         id: systemLine
                         visible: row.role === "system"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        width: Math.min(implicitWidth, parent.width - 24)
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                        text: row.role === "system" ? row.text : ""
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                        textFormat: Text.PlainText
-                        font.pixelSize: 11
-                        color: view.palette.placeholderText
+                        spacing: 4
+                        Image {
+                            objectName: "systemLineSymbol"
+                            visible: row.symbol !== ""
+                            anchors.verticalCenter: parent.verticalCenter
+                            sourceSize: Qt.size(12, 12)
+                            source: row.symbol !== "" ? "image://symbol/" + row.symbol + "?color="
+                                                        + encodeURIComponent(view.palette.placeholderText) : ""
+                        }
+                        Text {
+                            width: Math.min(implicitWidth, row.width - 40)
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            text: row.role === "system" ? row.text : ""
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                            textFormat: Text.PlainText
+                            font.pixelSize: 11
+                            color: view.palette.placeholderText
+                        }
                     }
                     Rectangle {
                         id: bubble

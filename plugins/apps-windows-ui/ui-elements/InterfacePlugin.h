@@ -76,9 +76,11 @@ public:
     // 7 wait: a name under "subAction" (exact), else "actionType", else
     // "Action" as integers (unchecked), else 0.
     static std::int64_t resolvedActionType(const AnyCodableMap& data);
-    // The role a command looks for when none is given; "" for any role.
+    // The role a command looks for when none is given, in AT-SPI's words
+    // ("push button"); "" for any role.
     static std::string defaultRole(std::int64_t code);
-    // "checkbox", " CheckBox " → "AXCheckBox"; "any" → ""; unknown roles unchanged.
+    // "check box", " CheckBox ", "AXCheckBox" → "AXCheckBox" (the element
+    // roles the accessibility seam reports); "any" → ""; unknown roles unchanged.
     static std::string normalizedRole(std::string_view role);
 
     // --- parameter readers ---

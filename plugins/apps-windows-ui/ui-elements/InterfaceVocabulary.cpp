@@ -15,36 +15,44 @@ struct CommandRow {
     const char* defaultRole;
 };
 
-// By code.
+// By code. The default roles are AT-SPI's names, as a screen reader says them.
 constexpr std::array<CommandRow, 8> commands{{
-    {{"press", "pressButton", "button"}, "AXButton"},
-    {{"setText", "text", "textField", "setTextField"}, "AXTextField"},
-    {{"toggle", "checkbox", "check"}, "AXCheckBox"},
-    {{"radio", "radioButton", "selectRadio"}, "AXRadioButton"},
-    {{"slider", "setSlider"}, "AXSlider"},
-    {{"click", "clickElement"}, "AXButton"},
+    {{"press", "pressButton", "button"}, "push button"},
+    {{"setText", "text", "textField", "setTextField"}, "text"},
+    {{"toggle", "checkbox", "check"}, "check box"},
+    {{"radio", "radioButton", "selectRadio"}, "radio button"},
+    {{"slider", "setSlider"}, "slider"},
+    {{"click", "clickElement"}, "push button"},
     {{"read", "readValue"}, ""},
-    {{"wait", "waitForElement"}, "AXTextField"},
+    {{"wait", "waitForElement"}, "text"},
 }};
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 17> roleAliases{{
+// Lower-cased, spaces dropped: AT-SPI's role names, short words, and the
+// element roles earlier versions stored.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 23> roleAliases{{
     {"", ""},
     {"any", ""},
     {"button", "AXButton"},
+    {"pushbutton", "AXButton"},
     {"axbutton", "AXButton"},
     {"text", "AXTextField"},
+    {"entry", "AXTextField"},
     {"textfield", "AXTextField"},
     {"axtextfield", "AXTextField"},
     {"textarea", "AXTextArea"},
     {"axtextarea", "AXTextArea"},
     {"check", "AXCheckBox"},
     {"checkbox", "AXCheckBox"},
+    {"togglebutton", "AXCheckBox"},
     {"axcheckbox", "AXCheckBox"},
     {"radio", "AXRadioButton"},
     {"radiobutton", "AXRadioButton"},
     {"axradiobutton", "AXRadioButton"},
+    {"combobox", "AXComboBox"},
     {"slider", "AXSlider"},
     {"axslider", "AXSlider"},
+    {"label", "AXStaticText"},
+    {"link", "AXLink"},
 }};
 
 }  // namespace
@@ -64,7 +72,8 @@ std::string InterfacePlugin::defaultRole(std::int64_t code) {
 }
 
 std::string InterfacePlugin::normalizedRole(std::string_view role) {
-    const std::string key = platform::lowercased(platform::trimmedWhitespace(role));
+    std::string key = platform::lowercased(platform::trimmedWhitespace(role));
+    std::erase(key, ' ');
     for (const auto& [alias, normal] : roleAliases)
         if (alias == key) return std::string(normal);
     return std::string(role);

@@ -116,11 +116,11 @@ TEST_F(CoachViewModelsTest, TheTwoCanvasPresentations) {
     EXPECT_NE(standalone.emptyMessage(), embedded.emptyMessage());
 
     QSignalSpy scrolls(&standalone, &CanvasViewModel::scrollToEndRequested);
-    standalone.showDemo();  // not yet shown: no scroll
+    canvas.addHeading("Morning");  // not yet shown: no scroll
+    canvas.updateProgress("Processing automation", 0.75);
+    canvas.addAction("Run Morning Routine", "morning-routine");
     EXPECT_EQ(scrolls.count(), 0);
-    ASSERT_EQ(canvas.elements().size(), 10u);
-    EXPECT_EQ(canvas.elements()[0].text, "Welcome to AI Canvas");
-    EXPECT_EQ(standalone.countText(), "10 items");
+    EXPECT_EQ(standalone.countText(), "3 items");
 
     standalone.appeared();
     canvas.addText("one more");

@@ -21,6 +21,8 @@ using namespace std::chrono_literals;
 class QivraCoachServiceTest : public ::testing::Test, protected testing::ObservedCoachRig {
 protected:
     QivraCoachServiceTest() {
+        // A provider on this computer: local answers are given only with one.
+        settings.selectProvider(tovira::CoachConfig::Provider::local);
         for (const auto* name : {CanvasManager::contentUpdated, CanvasManager::showCanvasSection})
             registrations.push_back(notifications.observe(
                 name, [this, name](const platform::UserInfo&) { posted.emplace_back(name); }));
