@@ -34,9 +34,8 @@ public:
     // The local data folder: DataStore.json, ActivityReport.json, ...
     std::filesystem::path localDataFolder() const { return dataFolder() / "store"; }
     // Held by the running application; other programs read it, never take it.
-    std::filesystem::path instanceLockFile() const {
-        return localDataFolder() / "QivraPro.instance.lock";
-    }
+    static constexpr const char* instanceLockName = "QivraPro.instance.lock";
+    std::filesystem::path instanceLockFile() const { return localDataFolder() / instanceLockName; }
     // Service files of the application and the MCP server: policy, audit,
     // token digest, agent mail, and the two sockets.
     std::filesystem::path supportFolder() const { return dataFolder() / "mcp"; }

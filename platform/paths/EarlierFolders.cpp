@@ -114,7 +114,7 @@ void keepBoth(const fs::path& from, const fs::path& to, TimePoint now) {
 
 // Sockets and the old lock are made anew by the running program.
 bool madeAnewEachRun(const fs::path& entry, fs::file_status status) {
-    return fs::is_socket(status) || entry.filename() == "QivraPro.instance.lock";
+    return fs::is_socket(status) || entry.filename() == AppPaths::instanceLockName;
 }
 
 void logFailure(const fs::path& entry, const std::exception& error) {
