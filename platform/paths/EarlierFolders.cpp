@@ -155,8 +155,9 @@ void moveFolder(const EarlierFolder& earlier, TimePoint now) {
     bool moved = false;
     try {
         if (earlier.namePrefix.empty()) {
+            const bool holdsAnything = !fs::is_empty(from);
             moveEntry(from, earlier.destination, now);
-            moved = true;
+            moved = holdsAnything;
         } else {
             for (const auto& entry : fs::directory_iterator(from)) {
                 if (!entry.path().filename().string().starts_with(earlier.namePrefix)) continue;

@@ -149,6 +149,28 @@ TEST_F(EarlierFoldersTest, AFileInBothPlacesLosesNothing) {
     }
 }
 
+// A folder that cannot be moved (a file stands where it would go) stays whole
+// and is told; the others move, and the next start tries it again.
+TEST_F(EarlierFoldersTest, AFolderThatCannotMoveStaysAndIsTold) {
+    const fs::path data = paths.dataHome();
+    write(data / "QivraPro/mcp-policy.json", "policy");
+    write(data / "Qivra2/DataStore.json", "store");
+    write(paths.supportFolder(), "in the way");
+
+    moveEarlierFolders(paths, now);
+
+    EXPECT_EQ(readWholeFile(data / "QivraPro/mcp-policy.json"), "policy");
+    EXPECT_EQ(readWholeFile(paths.localDataFolder() / "DataStore.json"), "store");
+    EXPECT_EQ(log.count("Could not move " + (data / "QivraPro").string()), 1u);
+    for (const auto& line : log.entries())
+        if (line.text.starts_with("Could not move")) EXPECT_EQ(line.priority, LogPriority::Warning);
+
+    fs::remove(paths.supportFolder());
+    moveEarlierFolders(paths, now);
+    EXPECT_EQ(readWholeFile(paths.supportFolder() / "mcp-policy.json"), "policy");
+    EXPECT_FALSE(fs::exists(data / "QivraPro"));
+}
+
 // Sockets and the old instance lock are made anew by the program that runs:
 // they are dropped, not carried over beside the live ones.
 TEST_F(EarlierFoldersTest, SocketsAndTheOldLockAreNotCarriedOver) {
