@@ -163,7 +163,9 @@ TEST_F(EarlierFoldersTest, AFolderThatCannotMoveStaysAndIsTold) {
     EXPECT_EQ(readWholeFile(paths.localDataFolder() / "DataStore.json"), "store");
     EXPECT_EQ(log.count("Could not move " + (data / "QivraPro").string()), 1u);
     for (const auto& line : log.entries())
-        if (line.text.starts_with("Could not move")) EXPECT_EQ(line.priority, LogPriority::Warning);
+        if (line.text.starts_with("Could not move")) {
+            EXPECT_EQ(line.priority, LogPriority::Warning);
+        }
 
     fs::remove(paths.supportFolder());
     moveEarlierFolders(paths, now);
