@@ -160,8 +160,8 @@ using namespace qivra;
 // The other desktop seams of the selected platform: the desktop's (through
 // Qt, X11 and AT-SPI), or the simulated ones for a simulated run.
 struct DesktopSeams {
-    DesktopSeams(platform::Backend backend, platform::EventLoop& loop,
-                 platform::Workspace& workspace,
+    DesktopSeams(platform::Backend backend, const platform::AppPaths& paths,
+                 platform::EventLoop& loop, platform::Workspace& workspace,
                  const std::shared_ptr<platform::OwnKeyEvents>& ownKeys,
                  platform::OnDemand<platform::PanelHost>::Make paletteWindows)
         : eventTap(platform::makeEventTap(backend, loop, ownKeys)),
@@ -215,18 +215,18 @@ struct DesktopSeams {
             text = std::make_unique<platform::QtTextMeasurer>();
             icons = std::make_unique<platform::QtIconProvider>();
             recorderKeys = std::make_unique<platform::X11RecorderKeys>();
-            trash = std::make_unique<platform::QtTrash>();
+            trash = std::make_unique<platform::QtTrash>(paths.dataHome());
             systemCommands = std::make_unique<platform::QtSystemCommands>();
             focus = std::make_unique<platform::DesktopFocusService>();
             networkLocations = std::make_unique<platform::NetworkManagerLocations>();
             volumeMounter = std::make_unique<platform::GioVolumeMounter>();
-            recentDocuments = std::make_unique<platform::XbelRecentDocuments>(
-                platform::AppPaths::fromEnvironment().dataHome() / "recently-used.xbel");
+            recentDocuments = std::make_unique<platform::XbelRecentDocuments>(paths.dataHome() /
+                                                                              "recently-used.xbel");
             windowServer = std::make_unique<platform::X11WindowServer>(
                 platform::processEnvironment(), workspace);
             desktopPermissions = std::make_unique<platform::LinuxDesktopPermissions>();
             loginItems = std::make_unique<platform::XdgAutostartLoginItems>(
-                platform::XdgAutostartLoginItems::autostartFolder(), desktopEntryTemplate,
+                platform::XdgAutostartLoginItems::autostartFolder(paths), desktopEntryTemplate,
                 QCoreApplication::applicationFilePath().toStdString());
         }
     }
@@ -343,7 +343,7 @@ int runApplication(app::Launch& launch) {
     app::ProgramModule javaScriptModule(app::javaScriptModule);
     app::ProgramModule whisperModule(app::whisperModule);
     app::ProgramModule speechRecognizerModule(app::speechRecognizerModule);
-    DesktopSeams desktop(backend, loop, launch.workspace, ownKeys,
+    DesktopSeams desktop(backend, paths, loop, launch.workspace, ownKeys,
                          fromModule<platform::PanelHost, app::MakePanelHost>(
                              windowsModule, app::makePanelHostSymbol));
     DebugLog debugLog(paths.logFolder(), clock);
@@ -510,8 +510,8 @@ int runApplication(app::Launch& launch) {
     CoachAgentTraceRecorder agentTrace;
     app::ProductCoach productCoach(
         {loop, http, *defaults, notifications, coachApplications, coachSettings,
-         [weakEngine] { return weakEngine.lock(); }, keys, paths.speechSupportFolder(),
-         paths.coachFolder(),
+         [weakEngine] { return weakEngine.lock(); }, keys, paths.coachManualsFolder(),
+         paths.coachCacheFolder(),
          // The editor's pointed control, else what the pointer
          // rests on in another application.
          [&] {

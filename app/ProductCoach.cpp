@@ -60,9 +60,9 @@ std::shared_ptr<ResidentCoachContextProvider> residentProvider(
 
 ProductCoach::ProductCoach(Services services, ZovEziva zovEziva)
     : client_(services.http, onDevice_),
-      manuals_(services.supportFolder / "CoachManuals", services.notifications, services.loop,
+      manuals_(services.manualsFolder, services.notifications, services.loop,
                services.applications),
-      manualCache_(services.coachFolder, services.defaults, services.loop),
+      manualCache_(services.manualCacheFolder, services.defaults, services.loop),
       observations_(zovEziva.observations),
       agentClient_(CoachMCPClient::through(zovEziva.tools), zovEziva.trace, services.loop),
       agentSettings_(services.defaults),

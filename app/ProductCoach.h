@@ -41,9 +41,9 @@ public:
         tovira::CoachSettingsStore& settings;
         std::function<std::shared_ptr<QVEngine>()> engine;
         KeyCodeMap keys;
-        // The data folder's "Qivra Pro" folder and the coach's own folder.
-        std::filesystem::path supportFolder;
-        std::filesystem::path coachFolder;
+        // The user's added manuals, and where the product manual is cached.
+        std::filesystem::path manualsFolder;
+        std::filesystem::path manualCacheFolder;
         // What the user points at; none: nothing.
         std::function<std::optional<PointerHelpFocus>()> pointerFocus = {};
         // What the editor window shows; none: the coach does not know.

@@ -114,10 +114,11 @@ std::string helpText() {
         "                    the desktop\n"
         "\n"
         "Files (XDG folders; the defaults shown):\n"
-        "  ~/.local/share/Qivra2/DataStore.json   shortcuts, launchers and contexts\n"
-        "  ~/.local/share/Qivra Pro/              speech models and skills\n"
-        "  ~/.config/QivraPro/                    settings\n"
-        "  ~/.local/state/QivraPro/               logs\n"
+        "  ~/.local/share/qivra-pro/store/DataStore.json   shortcuts, launchers and contexts\n"
+        "  ~/.local/share/qivra-pro/                       also speech models and skills\n"
+        "  ~/.config/qivra-pro/                            settings\n"
+        "  ~/.cache/qivra-pro/                             caches\n"
+        "  ~/.local/state/qivra-pro/                       logs\n"
         "Secrets (tokens, passwords, API keys) are kept in the desktop's keyring.\n";
     return text;
 }

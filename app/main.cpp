@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -15,8 +16,11 @@
 #include "app/StartingMenu.h"
 #include "engine/LegacyAppDetector.h"
 #include "platform/Environment.h"
+#include "platform/linux/JournalLogSink.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/log/SystemLog.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/paths/EarlierFolders.h"
 #include "platform/qt/QtConflictWindow.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtSessionBus.h"
@@ -79,6 +83,8 @@ int run(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     const platform::Backend backend = platform::selectedBackend();
+    if (backend != platform::Backend::Simulated)
+        platform::useSystemLogSink(std::make_unique<platform::JournalLogSink>("qivra-pro"));
     const platform::AppPaths paths = platform::AppPaths::fromEnvironment();
     platform::QtEventLoop loop;
     LaunchSeams launch(backend, paths);
@@ -88,6 +94,8 @@ int run(int argc, char** argv) {
     if (!legacyDetector.enforceSingleInstanceAtLaunch(*launch.bus, paths.instanceLockFile(),
                                                       [](int status) { std::exit(status); }))
         return 0;
+    // Only the copy that runs moves what earlier builds left, before anything reads it.
+    platform::moveEarlierFolders(paths, std::chrono::system_clock::now());
     // The tray bolt, before the rest is loaded: its menu says Qivra Pro is
     // starting until the engine is there, then is built afresh from the
     // engine each time it opens.

@@ -84,7 +84,7 @@ int main() {
     try {
         const testing::Openbox openbox;
         testing::TempFolder home;
-        const auto support = home.path() / ".local/share/QivraPro";
+        const auto support = home.path() / ".local/share/qivra-pro/mcp";
         std::filesystem::create_directories(support);
         platform::writeFileAtomically(support / "mcp-token.sha256",
                                       mcp::MCPClientToken::sha256Hex(token));

@@ -64,7 +64,7 @@ DataStore store(int commands) {
 // An engine on simulated seams over the store.
 struct Session {
     explicit Session(int commands) {
-        const auto folder = root.path() / "data" / "Qivra2";
+        const auto folder = root.path() / "data" / "qivra-pro" / "store";
         std::filesystem::create_directories(folder);
         platform::writeFileAtomically(folder / "DataStore.json", store(commands).encodeDocument());
         engine = QVEngine::create(seams.dependencies(keyring, seams.detector));

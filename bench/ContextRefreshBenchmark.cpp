@@ -56,8 +56,9 @@ struct Session {
                 "/usr/share/applications/org.example.App" + std::to_string(i % 25) + ".desktop";
             store.contexts.push_back(context);
         }
-        std::filesystem::create_directories(root / "data/Qivra2");
-        platform::writeFileAtomically(root / "data/Qivra2/DataStore.json", store.encodeDocument());
+        std::filesystem::create_directories(root / "data/qivra-pro/store");
+        platform::writeFileAtomically(root / "data/qivra-pro/store/DataStore.json",
+                                      store.encodeDocument());
         auto deps = seams.dependencies(seams.keyring, seams.detector);
         engine = QVEngine::create(
             {deps.loop,         deps.sync,           deps.secrets,       deps.defaults,

@@ -17,7 +17,7 @@ namespace qivra::bench {
 // view models over it with the editor's stand-in guidance.
 struct EditorSession {
     explicit EditorSession(const DataStore& store) {
-        const auto folder = root.path() / "data" / "Qivra2";
+        const auto folder = root.path() / "data" / "qivra-pro" / "store";
         std::filesystem::create_directories(folder);
         platform::writeFileAtomically(folder / "DataStore.json", store.encodeDocument());
         engine = QVEngine::create(seams.dependencies(keyring, seams.detector));

@@ -71,7 +71,7 @@ DataStore storeWith(int launchers) {
 
 struct Session {
     explicit Session(int launchers) {
-        const auto folder = root.path() / "data" / "Qivra2";
+        const auto folder = root.path() / "data" / "qivra-pro" / "store";
         std::filesystem::create_directories(folder);
         platform::writeFileAtomically(folder / "DataStore.json",
                                       storeWith(launchers).encodeDocument());

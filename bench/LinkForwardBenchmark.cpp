@@ -59,7 +59,7 @@ int main() {
                                                    "XDG_STATE_HOME=" + (home / "state").string(),
                                                    "XDG_CONFIG_HOME=" + (home / "config").string(),
                                                    "QIVRA_PLATFORM="};
-        const auto log = home / "state/QivraPro/qivra_debug.log";
+        const auto log = home / "state/qivra-pro/log/qivra_debug.log";
         const std::string link = "qivra://run?name=mail&token=" + token;
 
         std::vector<double> forwarded, version;

@@ -19,8 +19,8 @@ namespace qivra::bench {
 
 // A user's folders below `home` holding `store`, past onboarding.
 inline void prepareHome(const std::filesystem::path& home, const DataStore& store) {
-    std::filesystem::create_directories(home / "config/QivraPro");
-    std::ofstream(home / "config/QivraPro/QivraPro.conf")
+    std::filesystem::create_directories(home / "config/qivra-pro/settings");
+    std::ofstream(home / "config/qivra-pro/settings/QivraPro.conf")
         << "[General]\nhasCompletedOnboarding=true\n";
     std::filesystem::create_directories(testing::QivraPro::dataFolder(home));
     platform::writeFileAtomically(testing::QivraPro::dataFolder(home) / "DataStore.json",

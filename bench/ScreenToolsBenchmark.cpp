@@ -49,7 +49,7 @@ bool runShell(const std::string& command) {
 class Server {
 public:
     explicit Server(const std::filesystem::path& home) {
-        const auto support = home / ".local/share/QivraPro";
+        const auto support = home / ".local/share/qivra-pro/mcp";
         std::filesystem::create_directories(support);
         platform::writeFileAtomically(support / "mcp-token.sha256",
                                       mcp::MCPClientToken::sha256Hex(token));

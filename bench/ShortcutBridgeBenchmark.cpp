@@ -132,12 +132,13 @@ int main() {
         testing::TempFolder home;
         testing::GnomeKeyring keyring(home / "keyring");
         bench::prepareHome(home.path(), pauses());
-        std::filesystem::create_directories(home / "data/QivraPro");
-        platform::writeFileAtomically(home / "data/QivraPro/mcp-policy.json",
+        std::filesystem::create_directories(home / "data/qivra-pro/mcp");
+        platform::writeFileAtomically(home / "data/qivra-pro/mcp/mcp-policy.json",
                                       R"({"globalLevel":"permissive","tools":{}})", 0600);
         testing::QivraPro app(QIVRA_PRO, home.path(), {"QT_QPA_PLATFORM=offscreen"});
-        if (!testing::eventually(
-                [&] { return std::filesystem::exists(home / "data/QivraPro/mcp-bridge.sock"); }))
+        if (!testing::eventually([&] {
+                return std::filesystem::exists(home / "data/qivra-pro/mcp/mcp-bridge.sock");
+            }))
             throw std::runtime_error("qivra-pro opened no shortcut bridge");
         std::string token = testing::commandOutput("XDG_DATA_HOME='" + (home / "data").string() +
                                                    "' QIVRA_PLATFORM= '" QIVRA_PRO "' --mcp-token");

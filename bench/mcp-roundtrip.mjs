@@ -29,7 +29,7 @@ const { StdioClientTransport } = await sdk('client/stdio.js');
 // A HOME of its own: the issued token's digest and a policy that lets
 // `qivra_run_shortcut` run without asking or counting.
 const home = mkdtempSync(join(tmpdir(), 'qivra-bench-'));
-const support = join(home, '.local/share/QivraPro');
+const support = join(home, '.local/share/qivra-pro/mcp');
 mkdirSync(support, { recursive: true, mode: 0o700 });
 writeFileSync(join(support, 'mcp-token.sha256'), createHash('sha256').update(token).digest('hex'));
 writeFileSync(

@@ -53,7 +53,7 @@ public:
     // Manuals larger than this are refused.
     static constexpr std::uintmax_t maximumManualBytes = 2 * 1024 * 1024;
 
-    // `libraryDirectory` is "Qivra Pro/CoachManuals" of the data folder; it is
+    // `libraryDirectory` is AppPaths::coachManualsFolder(); it is
     // made (0700) and its manifest read here. `applications` finds the
     // applications whose help books addManualForApplication imports.
     CoachManualLibrary(std::filesystem::path libraryDirectory,

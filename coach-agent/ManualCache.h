@@ -10,8 +10,8 @@
 
 namespace qivra {
 
-// The last product manual loaded, kept in the coach folder for runs where
-// no manual can be found. Housekeeping failures are ignored. Main thread.
+// The last product manual loaded, kept in the coach's cache folder for runs
+// where no manual can be found. Housekeeping failures are ignored. Main thread.
 class ManualCache {
 public:
     static constexpr std::string_view versionKey = "coach-manual-version";
@@ -21,9 +21,9 @@ public:
     // A cached text of no more than this many characters is not used.
     static constexpr std::size_t minimumCharacters = 201;
 
-    ManualCache(std::filesystem::path coachFolder, platform::UserDefaults& defaults,
+    ManualCache(std::filesystem::path folder, platform::UserDefaults& defaults,
                 const platform::Clock& clock)
-        : folder_(std::move(coachFolder)), defaults_(defaults), clock_(clock) {}
+        : folder_(std::move(folder)), defaults_(defaults), clock_(clock) {}
 
     // Writes the text and the time, then marks the cache current.
     void write(const std::string& text);

@@ -12,6 +12,7 @@
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/EspeakSpeechCommand.h"
 #include "platform/linux/EspeakSynthesizer.h"
+#include "platform/linux/JournalLogSink.h"
 #include "platform/linux/JournalLogStore.h"
 #include "platform/linux/KeySynthFactory.h"
 #include "platform/linux/LinuxApplicationLauncher.h"
@@ -77,7 +78,8 @@ public:
 // The seams of the server's own tools for `backend`, made once for the process.
 // `loop` is the main thread's loop (the displays and the clipboard are
 // served there); `display` whether an X server answers.
-ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop& loop, bool display) {
+ToolSeams toolBackends(platform::Backend backend, const platform::AppPaths& paths,
+                       platform::QtEventLoop& loop, bool display) {
     static const platform::SystemClock clock;
     ToolSeams seams;
     static const platform::QtImageEncoder encoder;
@@ -90,9 +92,7 @@ ToolSeams toolBackends(platform::Backend backend, platform::QtEventLoop& loop, b
         static platform::WhisperCppBackend whisper;
         static platform::ThreadWorkers workers;
         static platform::WhisperSpeechRecognizer recognizer(
-            whisper, workers,
-            platform::whisperModelsDirectory(
-                platform::AppPaths::fromEnvironment().speechSupportFolder()));
+            whisper, workers, platform::whisperModelsDirectory(paths.speechSupportFolder()));
         static platform::LinuxSpeechPermissionProbe speech(devices, recognizer);
         static platform::LinuxWorkspace workspace;
         static platform::AtspiAccessibility accessibility(&workspace);
@@ -186,8 +186,8 @@ constexpr const char* helpText =
     "  DBUS_SESSION_BUS_ADDRESS  the session bus (accessibility and Qivra Pro)\n"
     "\n"
     "Files (XDG folders; the defaults shown):\n"
-    "  ~/.local/share/QivraPro/mcp-audit.jsonl   the audit log of tool calls\n"
-    "  ~/.local/share/QivraPro/mcp-policy.json   what each tool may do\n";
+    "  ~/.local/share/qivra-pro/mcp/mcp-audit.jsonl   the audit log of tool calls\n"
+    "  ~/.local/share/qivra-pro/mcp/mcp-policy.json   what each tool may do\n";
 
 }  // namespace
 
@@ -219,6 +219,10 @@ int main(int argc, char** argv) {
     // Qt has connected: were it the server's only client, its leaving would
     // reset the server, which closes Qt's connection, and Qt aborts.
     const bool linux = qivra::platform::selectedBackend() == qivra::platform::Backend::Linux;
+    if (linux)
+        qivra::platform::useSystemLogSink(
+            std::make_unique<qivra::platform::JournalLogSink>("QivraProMCP"));
+    const auto paths = qivra::platform::AppPaths::fromEnvironment();
     std::unique_ptr<QCoreApplication> application;
     if (const auto probe = linux ? displayConnection() : nullptr)
         application = std::make_unique<QGuiApplication>(argc, argv);
@@ -226,11 +230,10 @@ int main(int argc, char** argv) {
         application = std::make_unique<QCoreApplication>(argc, argv);
     static qivra::platform::QtEventLoop loop;
     const bool gui = qobject_cast<QGuiApplication*>(application.get()) != nullptr;
-    ToolSeams seams = toolBackends(qivra::platform::selectedBackend(), loop, gui);
+    ToolSeams seams = toolBackends(qivra::platform::selectedBackend(), paths, loop, gui);
     seams.sessionLimit =
         qivra::platform::displaySessionLimit(qivra::platform::processEnvironment());
     if (line.has("setup")) return MCPServerMain::runSetupMode(*seams.speechPermissions);
-    MCPServerMain::ServerObjects objects(qivra::platform::AppPaths::fromEnvironment(),
-                                         MCPServerMain::agentNameFromEnvironment());
+    MCPServerMain::ServerObjects objects(paths, MCPServerMain::agentNameFromEnvironment());
     MCPServerMain::runStdioServer(objects, seams, [] { QCoreApplication::exec(); });
 }

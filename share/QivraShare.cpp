@@ -11,9 +11,11 @@
 #include "engine/sharing/SkillCatalogue.h"
 #include "platform/files/InstanceLock.h"
 #include "platform/files/PrivateFolder.h"
+#include "platform/linux/JournalLogSink.h"
 #include "platform/linux/SecretStoreFactory.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/paths/EarlierFolders.h"
 #include "share/SupportEnvironment.h"
 
 namespace {
@@ -30,6 +32,8 @@ bool sameFile(const fs::path& a, const fs::path& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::selectedBackend() == platform::Backend::Linux)
+        platform::useSystemLogSink(std::make_unique<platform::JournalLogSink>("qivra-share"));
     try {
         const platform::AppPaths paths = platform::AppPaths::fromEnvironment();
         const fs::path liveStore = paths.localDataFolder() / "DataStore.json";
@@ -42,6 +46,9 @@ int main(int argc, char** argv) {
         const auto lock = platform::InstanceLock::acquire(paths.instanceLockFile());
         const bool applicationRunning = lock.outcome() == platform::InstanceLock::Outcome::busy;
         platform::SystemClock clock;
+        // With the application not running, what earlier builds left is moved here.
+        if (lock.outcome() == platform::InstanceLock::Outcome::held)
+            platform::moveEarlierFolders(paths, clock.now());
         std::unique_ptr<platform::SecretStore> keyring;
         // The registry can be moved (a mirror, a test server); the packages'
         // digests still decide what installs.

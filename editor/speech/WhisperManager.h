@@ -35,7 +35,7 @@ public:
         platform::HttpClient& http;
         platform::WhisperBackend& backend;
         platform::AudioInput& input;
-        // The "Qivra Pro" data folder (AppPaths::speechSupportFolder()).
+        // The speech data folder (AppPaths::speechSupportFolder()).
         std::filesystem::path speechSupportFolder;
         // The digest a download of `model` must have (its catalogue pin).
         std::function<std::string(const WhisperModel& model)> pinnedSha1 =

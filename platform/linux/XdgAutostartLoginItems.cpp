@@ -24,8 +24,8 @@ XdgAutostartLoginItems::XdgAutostartLoginItems(fs::path autostartFolder, std::st
       template_(std::move(entryTemplate)),
       program_(std::move(program)) {}
 
-fs::path XdgAutostartLoginItems::autostartFolder(const Environment& environment) {
-    return AppPaths::fromEnvironment(environment).configHome() / "autostart";
+fs::path XdgAutostartLoginItems::autostartFolder(const AppPaths& paths) {
+    return paths.configHome() / "autostart";
 }
 
 LoginItemStatus XdgAutostartLoginItems::status() const {

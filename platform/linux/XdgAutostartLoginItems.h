@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Environment.h"
+#include "platform/paths/AppPaths.h"
 #include "platform/system/LoginItems.h"
 
 namespace qivra::platform {
@@ -21,9 +21,8 @@ public:
     XdgAutostartLoginItems(std::filesystem::path autostartFolder, std::string entryTemplate,
                            std::filesystem::path program);
 
-    // $XDG_CONFIG_HOME/autostart, the configuration home as AppPaths finds it.
-    static std::filesystem::path autostartFolder(
-        const Environment& environment = processEnvironment());
+    // $XDG_CONFIG_HOME/autostart, under the configuration home of `paths`.
+    static std::filesystem::path autostartFolder(const AppPaths& paths);
 
     LoginItemStatus status() const override;
     std::optional<std::string> registerItem() override;

@@ -31,17 +31,21 @@ fs::path xdgRoot(const Environment& environment, const char* variable,
 
 }  // namespace
 
-AppPaths::AppPaths(fs::path data, fs::path state, fs::path config)
-    : dataHome_(std::move(data)), stateHome_(std::move(state)), configHome_(std::move(config)) {}
+AppPaths::AppPaths(fs::path data, fs::path state, fs::path config, fs::path cache)
+    : dataHome_(std::move(data)),
+      stateHome_(std::move(state)),
+      configHome_(std::move(config)),
+      cacheHome_(std::move(cache)) {}
 
 AppPaths AppPaths::fromEnvironment(const Environment& environment) {
     return AppPaths(xdgRoot(environment, "XDG_DATA_HOME", ".local/share"),
                     xdgRoot(environment, "XDG_STATE_HOME", ".local/state"),
-                    xdgRoot(environment, "XDG_CONFIG_HOME", ".config"));
+                    xdgRoot(environment, "XDG_CONFIG_HOME", ".config"),
+                    xdgRoot(environment, "XDG_CACHE_HOME", ".cache"));
 }
 
 AppPaths AppPaths::rootedAt(const fs::path& root) {
-    return AppPaths(root / "data", root / "state", root / "config");
+    return AppPaths(root / "data", root / "state", root / "config", root / "cache");
 }
 
 fs::path AppPaths::homeFolder(const Environment& environment) {

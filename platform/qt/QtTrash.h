@@ -15,7 +15,7 @@ namespace qivra::platform {
 // `mountTable`), never following a link.
 class QtTrash final : public Trash {
 public:
-    explicit QtTrash(std::filesystem::path dataHome = AppPaths::fromEnvironment().dataHome(),
+    explicit QtTrash(std::filesystem::path dataHome,
                      std::filesystem::path mountTable = "/proc/self/mounts")
         : dataHome_(std::move(dataHome)), mountTable_(std::move(mountTable)) {}
 

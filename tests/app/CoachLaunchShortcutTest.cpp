@@ -47,9 +47,8 @@ TEST(CoachDesktopTest, AHotkeyTheCoachCreatedFiresInQivraPro) {
         platform::NotificationCenter notifications;
         platform::InMemoryUserDefaults defaults;
         platform::DesktopApplicationCatalog applications(environment);
-        CoachManualLibrary manuals(paths.speechSupportFolder() / "CoachManuals", notifications,
-                                   loop, applications);
-        ManualCache cache(paths.coachFolder(), defaults, loop);
+        CoachManualLibrary manuals(paths.coachManualsFolder(), notifications, loop, applications);
+        ManualCache cache(paths.coachCacheFolder(), defaults, loop);
         QivraCoachContextProvider::Hooks hooks;
         hooks.engineProvider = [] { return std::shared_ptr<QVEngine>(); };
         hooks.appPathResolver = applicationResolver(applications);

@@ -31,11 +31,11 @@ TEST(QivraProBridgeTest, AnAgentMakesAHotkeyThatTheUserPresses) {
     ASSERT_EQ(std::system("'" QIVRA_CONFORMANCE "/ensure-sdk'"), 0);
     testing::TempFolder home;
     testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
-    std::filesystem::create_directories(home.path() / "data/QivraPro");
-    platform::writeFileAtomically(home.path() / "data/QivraPro/mcp-policy.json",
+    std::filesystem::create_directories(home.path() / "data/qivra-pro/mcp");
+    platform::writeFileAtomically(home.path() / "data/qivra-pro/mcp/mcp-policy.json",
                                   R"({"globalLevel":"permissive","tools":{}})", 0600);
     const auto app = desktop.startQivraPro(QIVRA_PRO, DataStore{});
-    const auto bridgeSocket = home.path() / "data/QivraPro/mcp-bridge.sock";
+    const auto bridgeSocket = home.path() / "data/qivra-pro/mcp/mcp-bridge.sock";
     ASSERT_TRUE(testing::eventually([&] { return std::filesystem::exists(bridgeSocket); }));
     std::string token = testing::commandOutput("XDG_DATA_HOME='" + (home.path() / "data").string() +
                                                "' QIVRA_PLATFORM= '" QIVRA_PRO "' --mcp-token");

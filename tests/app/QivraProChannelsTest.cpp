@@ -20,7 +20,7 @@ TEST(QivraProChannels, AWebhookMessageRunsAShortcutOnTheDesktop) {
     testing::TempFolder home;
     testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
     const int port = testing::freeLoopbackPort();
-    const auto channelFile = home.path() / "data/Qivra/ChannelStore.json";
+    const auto channelFile = home.path() / "data/qivra-pro/channels/ChannelStore.json";
     std::filesystem::create_directories(channelFile.parent_path());
     platform::writeFileAtomically(channelFile,
                                   Json{{"configs",

@@ -150,7 +150,8 @@ TEST(QivraProGuideTest, APasswordUnderThePointerIsMarkedAndWhatItHoldsIsLoggedNo
     EXPECT_TRUE(testing::eventually([&] {
         return bandPixel().find("srgb(255,149,0)") != std::string::npos;
     })) << bandPixel();
-    for (const auto* log : {"state/QivraPro/qivra_debug.log", "data/Qivra2/ActivityReport.json"})
+    for (const auto* log :
+         {"state/qivra-pro/log/qivra_debug.log", "data/qivra-pro/store/ActivityReport.json"})
         EXPECT_EQ(platform::readWholeFile(home.path() / log).value_or("").find(sentinel),
                   std::string::npos)
             << log;
@@ -360,7 +361,8 @@ TEST(QivraProGuideTest, SuperAltEInTheEditorExplainsOnce) {
         [&] { return testing::activeWindowPid() == app->process().pid(); }, 20));
     const auto explanations = [&] {
         const auto log =
-            platform::readWholeFile(home.path() / "state/QivraPro/qivra_debug.log").value_or("");
+            platform::readWholeFile(home.path() / "state/qivra-pro/log/qivra_debug.log")
+                .value_or("");
         int count = 0;
         for (auto at = log.find("Explain hotkey: explaining"); at != std::string::npos;
              at = log.find("Explain hotkey: explaining", at + 1))

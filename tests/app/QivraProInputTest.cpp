@@ -295,7 +295,8 @@ TEST_F(QivraProDesktopTest, KeysTypedWithShiftHeldStayOutOfTheDebugLog) {
     EXPECT_EQ(desktop.textOnce("PASSWORD!" + greeting), "PASSWORD!" + greeting);
 
     const auto debugLog = [&] {
-        return platform::readWholeFile(home.path() / "state/QivraPro/qivra_debug.log").value_or("");
+        return platform::readWholeFile(home.path() / "state/qivra-pro/log/qivra_debug.log")
+            .value_or("");
     };
     // The hotkey's own stroke is logged; none of the password's keys are.
     EXPECT_TRUE(testing::eventually([&] {

@@ -68,7 +68,7 @@ TEST(QivraProKeyring, ALockedKeyringHoldsBackOnlyWhatNeedsASecret) {
     testing::TempFolder home;
     testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
     ASSERT_TRUE(testing::lockLoginKeyring()) << testing::keyringCallError();
-    const auto digest = home.path() / "data/QivraPro/mcp-token.sha256";
+    const auto digest = home.path() / "data/qivra-pro/mcp/mcp-token.sha256";
 
     const auto qivraPro = desktop.startQivraPro(
         QIVRA_PRO, testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false));
@@ -107,7 +107,7 @@ TEST(QivraProKeyring, WithoutATrayAndWithAFailingPromptItWaitsQuietlyAndQuitsOnS
 
     const auto qivraPro = desktop.startQivraPro(
         QIVRA_PRO, testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false));
-    const auto debugLog = home.path() / "state/QivraPro/qivra_debug.log";
+    const auto debugLog = home.path() / "state/qivra-pro/log/qivra_debug.log";
     ASSERT_TRUE(testing::eventually([&] {
         const auto logged = textOf(debugLog);
         return logged.find("No system tray") != std::string::npos &&
@@ -115,7 +115,7 @@ TEST(QivraProKeyring, WithoutATrayAndWithAFailingPromptItWaitsQuietlyAndQuitsOnS
     })) << textOf(debugLog);
 
     EXPECT_LT(cpuOverTenSeconds(qivraPro->process().pid()), 0.5);
-    EXPECT_FALSE(std::filesystem::exists(home.path() / "data/QivraPro/mcp-token.sha256"));
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "data/qivra-pro/mcp/mcp-token.sha256"));
     EXPECT_TRUE(quitsOnSigterm(qivraPro->process()));
 }
 
@@ -141,7 +141,7 @@ TEST(QivraProKeyring, WithNoKeyringAtAllItFailsAtOnceIdlesAndQuitsOnSigterm) {
     })) << textOf(errors);
 
     EXPECT_LT(cpuOverTenSeconds(qivraPro->process().pid()), 0.5);
-    EXPECT_EQ(textOf(home.path() / "state/QivraPro/qivra_debug.log").find(waitingLine),
+    EXPECT_EQ(textOf(home.path() / "state/qivra-pro/log/qivra_debug.log").find(waitingLine),
               std::string::npos);
     EXPECT_TRUE(quitsOnSigterm(qivraPro->process()));
 }

@@ -30,7 +30,7 @@ std::string outputOf(const std::string& command) {
 TEST(QivraProMCPToken, IsIssuedIntoTheKeyringAndPrintedForClients) {
     testing::TempFolder home;
     testing::GnomeKeyring keyring(home.path() / "keyring");
-    const auto digestFile = home.path() / "data/QivraPro/mcp-token.sha256";
+    const auto digestFile = home.path() / "data/qivra-pro/mcp/mcp-token.sha256";
     {
         testing::QivraPro app(QIVRA_PRO, home.path(),
                               {"DISPLAY=", "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="});

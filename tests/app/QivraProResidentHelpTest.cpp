@@ -49,7 +49,7 @@ protected:
     }
     // The coach answers with a model at `server` unless it can answer itself.
     void useModelServer() {
-        const fs::path folder = home.path() / "data" / "Halvane" / "Tovira";
+        const fs::path folder = home.path() / "data" / "qivra-pro" / "coach";
         fs::create_directories(folder);
         platform::writeFileAtomically(
             folder / "settings.json",

@@ -47,7 +47,7 @@ TEST(QivraProSkillsTest, AUserInstallsASkillFileAfterItsPreviewAndUninstallsIt) 
     fs::create_directories(folder);
     platform::writeFileAtomically(folder / "cleanup.qvskill", sharedSkill());
     const fs::path installed =
-        home.path() / "data" / "Qivra Pro" / "Skills" / "com.example.cleanup";
+        home.path() / "data" / "qivra-pro" / "skills" / "com.example.cleanup";
 
     const auto app =
         desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n",

@@ -81,9 +81,10 @@ TEST(Readme, ItsFoldersAndFilesAreTheProgramsOwn) {
             return std::nullopt;
         });
     std::set<fs::path> kept;
-    for (const auto& folder : {paths.localDataFolder(), paths.supportFolder(),
-                               paths.channelFolder(), paths.speechSupportFolder(),
-                               paths.coachFolder(), paths.logFolder(), paths.settingsFolder()})
+    for (const auto& folder :
+         {paths.localDataFolder(), paths.supportFolder(), paths.channelFolder(),
+          paths.speechSupportFolder(), paths.skillsFolder(), paths.coachManualsFolder(),
+          paths.coachFolder(), paths.coachCacheFolder(), paths.logFolder(), paths.settingsFolder()})
         kept.insert(folder);
     std::set<fs::path> listed;
     for (const auto& folder : captures(table, "\\n\\| `~/([^`]+)/` \\|"))

@@ -89,7 +89,8 @@ protected:
     }
     nlohmann::json savedDocument() {
         return nlohmann::json::parse(
-            platform::readWholeFile(root / "data" / "Qivra2" / "DataStore.json").value());
+            platform::readWholeFile(root / "data" / "qivra-pro" / "store" / "DataStore.json")
+                .value());
     }
     std::string mailPath() const { return (root / "apps" / "org.example.Mail.desktop").string(); }
 
@@ -144,8 +145,8 @@ TEST_F(CreateLaunchShortcutTest, AFailedSaveLeavesTheDocumentAsItWasAndSaysSo) {
     startEngine({});
     const DataStore before = engine->dataStore.value();
     // The data folder cannot take the new file.
-    std::filesystem::remove_all(root / "data" / "Qivra2");
-    platform::writeFileAtomically(root / "data" / "Qivra2", "not a folder");
+    std::filesystem::remove_all(root / "data" / "qivra-pro" / "store");
+    platform::writeFileAtomically(root / "data" / "qivra-pro" / "store", "not a folder");
     auto coach = provider();
     const auto answer = coach.createLaunchShortcutAnswer("Mail");
     EXPECT_EQ(answer.message, "I couldn't save the shortcut for Mail, so nothing was created.");
@@ -205,7 +206,7 @@ TEST_F(CreateLaunchShortcutTest, TheEnginesEditorRouteQueuesTheLinkAndAnnouncesI
                                                     [&](const auto&) { ++announced; });
     auto deps = dependencies(keyring, detector);
     deps.editorLinks = &links;
-    const auto folder = root / "data" / "Qivra2";
+    const auto folder = root / "data" / "qivra-pro" / "store";
     std::filesystem::create_directories(folder);
     platform::writeFileAtomically(folder / "DataStore.json", DataStore{}.encodeDocument());
     engine = QVEngine::create(deps);

@@ -17,7 +17,7 @@ assert.ok(server, 'usage: node mcp-client.mjs <QivraProMCP>');
 const home = mkdtempSync(join(tmpdir(), 'qivra-conformance-'));
 // What Qivra Pro leaves for the server when it issues the client token.
 const token = 'conformance-token-0123';
-const support = join(home, '.local/share/QivraPro');
+const support = join(home, '.local/share/qivra-pro/mcp');
 mkdirSync(support, { recursive: true, mode: 0o700 });
 writeFileSync(join(support, 'mcp-token.sha256'), createHash('sha256').update(token).digest('hex'), {
   mode: 0o600,

@@ -38,7 +38,7 @@ protected:
         if (counting) engine->dataStore.stream().unsubscribe(*counting);
     }
     std::string saved() const {
-        return platform::readWholeFile(root / "data/Qivra2/DataStore.json").value_or("");
+        return platform::readWholeFile(root / "data/qivra-pro/store/DataStore.json").value_or("");
     }
 
     int writes = 0;
@@ -98,7 +98,8 @@ TEST_F(ActionDataModelTest, ReadsAndWritesGoThroughTheStoreInPlace) {
     EXPECT_EQ(model->actionTypeValue(), 3);
     EXPECT_EQ(model->revision(), 1);
     // In memory only: nothing was saved.
-    const auto saved = platform::readWholeFile(root / "data/Qivra2/DataStore.json").value_or("");
+    const auto saved =
+        platform::readWholeFile(root / "data/qivra-pro/store/DataStore.json").value_or("");
     EXPECT_NE(saved.find("\"Hi\""), std::string::npos);
     EXPECT_EQ(saved.find("\"subAction\""), std::string::npos);
 }

@@ -976,7 +976,7 @@ protected:
         return *qobject_cast<SecretFieldModel*>(model->secretField("password"));
     }
     std::string savedDocument() const {
-        return platform::readWholeFile(root / "data/Qivra2/DataStore.json").value_or("");
+        return platform::readWholeFile(root / "data/qivra-pro/store/DataStore.json").value_or("");
     }
 
     std::unique_ptr<ActionDataModel> model;

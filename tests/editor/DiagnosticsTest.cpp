@@ -51,7 +51,7 @@ protected:
                                            [] { return false; },
                                            [] { return false; },
                                            {program, home, root.path() / "system"},
-                                           "/home/u/.local/share/Qivra Pro",
+                                           "/home/u/.local/share/qivra-pro/store",
                                            {engine, defaults, notifications, panels, fileManager,
                                             loop, [] { return SupportMachineFacts{}; }, true}});
     }
@@ -153,8 +153,8 @@ TEST_F(DiagnosticsTest, TheDetailsSayWhatWasFound) {
     EXPECT_EQ(named(*model, "MCP Bridge Binary").detail,
               "Found at " + (home / "bin" / "QivraProMCP").string() + ".");
     EXPECT_EQ(named(*model, "Cloud Sync").detail,
-              "No cloud drive on Linux. Data is stored locally in /home/u/.local/share/Qivra "
-              "Pro.");
+              "No cloud drive on Linux. Data is stored locally in "
+              "/home/u/.local/share/qivra-pro/store.");
     EXPECT_EQ(named(*model, "Engine Status").detail, engine->hotkeyMonitoringDetail());
     for (const auto& check : model->checks())
         EXPECT_EQ(check.detail.find("System Settings"), std::string::npos) << check.name;

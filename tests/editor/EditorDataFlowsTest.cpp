@@ -258,7 +258,7 @@ TEST_F(EditorDataFlowsTest, AFailedSaveAfterAnImportSaysTheDataFileWasNotSaved) 
     auto& window = open(storeWith(1));
     choose(window, {bundle("a.qvex", storeWith(1))});
     // A folder where the data file belongs makes the write fail.
-    const fs::path file = root / "data" / "Qivra2" / "DataStore.json";
+    const fs::path file = root / "data" / "qivra-pro" / "store" / "DataStore.json";
     fs::remove(file);
     fs::create_directories(file / "blocker");
     const std::string message = confirm(window);

@@ -60,7 +60,8 @@ protected:
         return seen;
     }
     std::string storedDocument() const {
-        return platform::readWholeFile(root / "data" / "Qivra2" / "DataStore.json").value_or("");
+        return platform::readWholeFile(root / "data" / "qivra-pro" / "store" / "DataStore.json")
+            .value_or("");
     }
     DataStore storedStore() const { return DataStore::decodeDocument(storedDocument()); }
 

@@ -69,7 +69,7 @@ protected:
                 [] { return false; },
                 [] { return false; },
                 {root.path() / "app", root.path() / "home", root.path() / "system"},
-                "/home/user/.local/share/Qivra2",
+                "/home/user/.local/share/qivra-pro/store",
                 report});
             dependencies.notifications = &notifications;
             dependencies.security = &security;

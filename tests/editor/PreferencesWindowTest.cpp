@@ -56,7 +56,8 @@ protected:
     }
     const Preferences& stored() const { return *engine->dataStore->preferences; }
     std::string storedDocument() const {
-        return platform::readWholeFile(root / "data" / "Qivra2" / "DataStore.json").value_or("");
+        return platform::readWholeFile(root / "data" / "qivra-pro" / "store" / "DataStore.json")
+            .value_or("");
     }
 
     platform::SimLoginItems loginItems;

@@ -266,7 +266,7 @@ TEST_F(SkillsViewTest, AnInstallWhoseSaveFailsIsToldOnceNotSaidDoneAndSavedWhenW
     const fs::path package = root / "cleanup.qvskill";
     platform::writeFileAtomically(package, cleanupPackage());
     // A folder where the data file belongs: every save fails alike.
-    const auto file = root / "data" / "Qivra2" / "DataStore.json";
+    const auto file = root / "data" / "qivra-pro" / "store" / "DataStore.json";
     const auto block = [&] {
         fs::remove(file);
         fs::create_directories(file / "blocker");

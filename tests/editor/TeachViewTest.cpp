@@ -124,7 +124,7 @@ TEST_F(TeachViewTest, ACreateWhoseSaveFailsIsToldOnceNotSaidDoneAndSavedWhenWrit
     recordAndAnalyze(model);
     ASSERT_EQ(model.analysisPhase(), "complete") << model.errorMessage().toStdString();
     // A folder where the data file belongs: every save fails alike.
-    const auto file = root / "data" / "Qivra2" / "DataStore.json";
+    const auto file = root / "data" / "qivra-pro" / "store" / "DataStore.json";
     std::filesystem::remove(file);
     std::filesystem::create_directories(file / "blocker");
 

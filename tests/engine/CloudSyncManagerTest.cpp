@@ -24,7 +24,7 @@ protected:
                                                   loop);
     }
     void withContainer() { cloud.setContainerFolder(root / "container"); }
-    fs::path localFolder() const { return root / "data" / "Qivra2"; }
+    fs::path localFolder() const { return root / "data" / "qivra-pro" / "store"; }
     fs::path cloudDocuments() const { return root / "container" / "Documents"; }
     void writeLocal(const std::string& name, const std::string& text) {
         fs::create_directories(localFolder());

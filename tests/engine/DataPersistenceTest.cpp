@@ -54,9 +54,11 @@ public:
 
 class DataPersistenceTest : public ::testing::Test {
 protected:
-    fs::path local() const { return root / "data" / "Qivra2" / "DataStore.json"; }
+    fs::path local() const { return root / "data" / "qivra-pro" / "store" / "DataStore.json"; }
     fs::path cloud() const { return root / "container" / "Documents" / "DataStore.json"; }
-    fs::path localMarker() const { return root / "data" / "Qivra2" / ".qivrapro-established"; }
+    fs::path localMarker() const {
+        return root / "data" / "qivra-pro" / "store" / ".qivrapro-established";
+    }
     fs::path cloudMarker() const {
         return root / "container" / "Documents" / ".qivrapro-established";
     }

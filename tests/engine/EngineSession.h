@@ -39,7 +39,7 @@ protected:
 
     // Writes the store, creates the engine and lets it start.
     std::shared_ptr<QVEngine> startEngine(const DataStore& store) {
-        const auto folder = root / "data" / "Qivra2";
+        const auto folder = root / "data" / "qivra-pro" / "store";
         std::filesystem::create_directories(folder);
         platform::writeFileAtomically(folder / "DataStore.json", store.encodeDocument());
         engine = QVEngine::create(dependencies(keyring, detector));

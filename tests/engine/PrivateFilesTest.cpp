@@ -40,7 +40,7 @@ protected:
     static fs::perms modeOf(const fs::path& path) {
         return fs::symlink_status(path).permissions() & fs::perms::all;
     }
-    fs::path dataFolder() const { return root / "data" / "Qivra2"; }
+    fs::path dataFolder() const { return root / "data" / "qivra-pro" / "store"; }
 };
 
 TEST_F(PrivateFilesTest, EveryFolderAndFileTheEngineMakesIsTheUsersAlone) {

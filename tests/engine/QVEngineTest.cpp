@@ -45,7 +45,7 @@ protected:
     }
     std::shared_ptr<QVEngine> makeEngine() { return makeEngine(detector); }
 
-    fs::path dataFolder() const { return root / "data" / "Qivra2"; }
+    fs::path dataFolder() const { return root / "data" / "qivra-pro" / "store"; }
     fs::path storeFile() const { return dataFolder() / "DataStore.json"; }
     std::string debugText() const {
         return readWholeFile(root / "logs" / "qivra_debug.log").value_or("");

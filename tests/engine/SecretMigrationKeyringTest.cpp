@@ -19,7 +19,7 @@ TEST(SecretMigrationKeyringTest, CreationMovesAPlainApiKeyIntoGnomeKeyring) {
     std::optional<testing::GnomeKeyring> gnomeKeyring;
     ASSERT_NO_THROW(gnomeKeyring.emplace(root / "keyring"));
 
-    const auto dataFolder = root / "data" / "Qivra2";
+    const auto dataFolder = root / "data" / "qivra-pro" / "store";
     DataStore store;
     store.actions.push_back(
         {EntityID(1), "Ask", "AIAction", {{"apiKey", "sk-live-987654"}, {"provider", "openai"}}});

@@ -91,7 +91,7 @@ class ActuationDesktopTest : public ::testing::Test {
 protected:
     ActuationDesktopTest() {
         // The support folder follows XDG_DATA_HOME, which the server gets.
-        testing::admitClientToEveryTool(home.path() / "data/QivraPro", token);
+        testing::admitClientToEveryTool(home.path() / "data/qivra-pro/mcp", token);
         std::filesystem::create_directories(entries());
         std::ofstream(entries() / "org.example.Field.desktop")
             << "[Desktop Entry]\nType=Application\nName=Field\nExec=" << QIVRA_TEST_TEXTFIELD
@@ -547,7 +547,7 @@ protected:
     // Tests that wait for the server to see a change call again and again.
     WindowToolsDesktopTest() {
         platform::writeFileAtomically(
-            home.path() / "data/QivraPro/mcp-policy.json",
+            home.path() / "data/qivra-pro/mcp/mcp-policy.json",
             R"({"globalLevel":"permissive","rateLimitPerMinute":1000,"tools":{}})");
     }
 

@@ -82,7 +82,7 @@ std::string callLine(int id, const std::string& tool, const json& arguments) {
 class QivraProMCPDesktopTest : public ::testing::Test {
 protected:
     QivraProMCPDesktopTest() {
-        testing::admitClientToEveryTool(home.path() / ".local/share/QivraPro", token);
+        testing::admitClientToEveryTool(home.path() / ".local/share/qivra-pro/mcp", token);
     }
 
     std::unique_ptr<testing::ChildProgram> startServer() const {
@@ -232,7 +232,8 @@ protected:
         std::thread thread_;
     };
 
-    const std::filesystem::path models = home.path() / ".local/share/Qivra Pro/WhisperModels";
+    const std::filesystem::path models =
+        home.path() / ".local/share/qivra-pro/speech/WhisperModels";
     testing::PulseServer pulse;
 };
 
@@ -333,7 +334,7 @@ TEST_F(QivraProMCPDesktopTest, twoServersSendingAtOnceNumberEveryMessageOnce) {
     EXPECT_EQ(first->finish().exitStatus, 0);
     EXPECT_EQ(second->finish().exitStatus, 0);
 
-    const auto file = home.path() / ".local/share/QivraPro/agent-mail/team.jsonl";
+    const auto file = home.path() / ".local/share/qivra-pro/mcp/agent-mail/team.jsonl";
     const auto lines = testing::splitLines(platform::readWholeFile(file).value_or(""));
     ASSERT_EQ(lines.size(), 400u);
     std::set<std::int64_t> ids;

@@ -38,7 +38,9 @@ protected:
         return messages;
     }
 
-    std::filesystem::path supportFolder() const { return home.path() / ".local/share/QivraPro"; }
+    std::filesystem::path supportFolder() const {
+        return home.path() / ".local/share/qivra-pro/mcp";
+    }
     // What Qivra Pro leaves for the server when it issues `token`.
     void issue(const std::string& token) const {
         std::filesystem::create_directories(supportFolder());

@@ -34,7 +34,7 @@ const std::string sentinel = "Sentinel-9f3e-never-leaves";
 class ScreenToolsDesktopTest : public ::testing::Test {
 protected:
     ScreenToolsDesktopTest() {
-        testing::admitClientToEveryTool(home.path() / ".local/share/QivraPro", screenToken);
+        testing::admitClientToEveryTool(home.path() / ".local/share/qivra-pro/mcp", screenToken);
     }
 
     std::unique_ptr<testing::ChildProgram> startServer(bool withDisplay = true) const {
@@ -286,7 +286,7 @@ TEST_F(ScreenToolsDesktopTest, WithoutADisplayTheServerStillAnswers) {
     // once, saying so, and none claims it was done. Each would need the
     // user's approval now, which nobody is asked for (no application runs
     // here to ask: a request would have failed saying so).
-    platform::writeFileAtomically(home.path() / ".local/share/QivraPro/mcp-policy.json",
+    platform::writeFileAtomically(home.path() / ".local/share/qivra-pro/mcp/mcp-policy.json",
                                   R"({"globalLevel":"balanced","tools":{}})");
     const std::vector<std::pair<std::string, json>> actuations = {
         {"press_key", {{"key", "c"}, {"modifiers", {"ctrl"}}}},

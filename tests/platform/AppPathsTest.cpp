@@ -19,21 +19,32 @@ TEST(AppPathsTest, XdgVariablesWhenSet) {
     auto paths = AppPaths::fromEnvironment(fakeEnvironment({{"HOME", "/home/ana"},
                                                             {"XDG_DATA_HOME", "/xdg/data"},
                                                             {"XDG_STATE_HOME", "/xdg/state"},
-                                                            {"XDG_CONFIG_HOME", "/xdg/config"}}));
-    EXPECT_EQ(paths.localDataFolder(), "/xdg/data/Qivra2");
-    EXPECT_EQ(paths.supportFolder(), "/xdg/data/QivraPro");
-    EXPECT_EQ(paths.speechSupportFolder(), "/xdg/data/Qivra Pro");
-    EXPECT_EQ(paths.coachFolder(), "/xdg/data/Halvane/Tovira");
-    EXPECT_EQ(paths.logFolder(), "/xdg/state/QivraPro");
-    EXPECT_EQ(paths.settingsFolder(), "/xdg/config/QivraPro");
+                                                            {"XDG_CONFIG_HOME", "/xdg/config"},
+                                                            {"XDG_CACHE_HOME", "/xdg/cache"}}));
+    // One "qivra-pro" folder per root, each subfolder named for what it holds.
+    const std::pair<fs::path, const char*> folders[] = {
+        {paths.localDataFolder(), "/xdg/data/qivra-pro/store"},
+        {paths.supportFolder(), "/xdg/data/qivra-pro/mcp"},
+        {paths.channelFolder(), "/xdg/data/qivra-pro/channels"},
+        {paths.speechSupportFolder(), "/xdg/data/qivra-pro/speech"},
+        {paths.skillsFolder(), "/xdg/data/qivra-pro/skills"},
+        {paths.coachManualsFolder(), "/xdg/data/qivra-pro/manuals"},
+        {paths.coachFolder(), "/xdg/data/qivra-pro/coach"},
+        {paths.coachCacheFolder(), "/xdg/cache/qivra-pro/coach"},
+        {paths.logFolder(), "/xdg/state/qivra-pro/log"},
+        {paths.settingsFolder(), "/xdg/config/qivra-pro/settings"},
+    };
+    for (const auto& [folder, expected] : folders)
+        EXPECT_EQ(folder, expected);
 }
 
 TEST(AppPathsTest, DefaultsUnderHomeWhenUnsetOrRelative) {
     auto paths = AppPaths::fromEnvironment(
         fakeEnvironment({{"HOME", "/home/ana"}, {"XDG_DATA_HOME", "relative/data"}}));
-    EXPECT_EQ(paths.localDataFolder(), "/home/ana/.local/share/Qivra2");
-    EXPECT_EQ(paths.logFolder(), "/home/ana/.local/state/QivraPro");
+    EXPECT_EQ(paths.localDataFolder(), "/home/ana/.local/share/qivra-pro/store");
+    EXPECT_EQ(paths.logFolder(), "/home/ana/.local/state/qivra-pro/log");
     EXPECT_EQ(paths.configHome(), "/home/ana/.config");
+    EXPECT_EQ(paths.cacheFolder(), "/home/ana/.cache/qivra-pro");
 }
 
 TEST(AppPathsTest, StrippedEnvironmentFallsBackToThePasswdHome) {
@@ -42,7 +53,7 @@ TEST(AppPathsTest, StrippedEnvironmentFallsBackToThePasswdHome) {
     passwd* entry = getpwuid(getuid());
     ASSERT_NE(entry, nullptr);
     auto paths = AppPaths::fromEnvironment(fakeEnvironment({}));
-    EXPECT_EQ(paths.supportFolder(), fs::path(entry->pw_dir) / ".local/share/QivraPro");
+    EXPECT_EQ(paths.supportFolder(), fs::path(entry->pw_dir) / ".local/share/qivra-pro/mcp");
 }
 
 TEST(AppPathsTest, SocketFolderIsPrivateWithoutARuntimeDirectory) {
@@ -52,7 +63,7 @@ TEST(AppPathsTest, SocketFolderIsPrivateWithoutARuntimeDirectory) {
     fs::create_directories(paths.supportFolder());
     chmod(paths.supportFolder().c_str(), 0755);
     const fs::path folder = paths.ensureSocketFolder();
-    EXPECT_EQ(folder, temp.path() / ".local/share/QivraPro");
+    EXPECT_EQ(folder, temp.path() / ".local/share/qivra-pro/mcp");
     struct stat info {};
     ASSERT_EQ(stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
@@ -62,16 +73,17 @@ TEST(AppPathsTest, SocketFolderThatIsALinkIsRefused) {
     TempFolder temp;
     auto paths = AppPaths::rootedAt(temp.path());
     fs::create_directories(temp.path() / "elsewhere");
-    fs::create_directories(paths.dataHome());
+    fs::create_directories(paths.dataFolder());
     fs::create_directory_symlink(temp.path() / "elsewhere", paths.supportFolder());
     EXPECT_THROW(paths.ensureSocketFolder(), std::runtime_error);
 }
 
 TEST(AppPathsTest, TestModeRootsEverythingInOneFolder) {
     auto paths = AppPaths::rootedAt("/tmp/t");
-    EXPECT_EQ(paths.localDataFolder(), "/tmp/t/data/Qivra2");
-    EXPECT_EQ(paths.logFolder(), "/tmp/t/state/QivraPro");
-    EXPECT_EQ(paths.settingsFolder(), "/tmp/t/config/QivraPro");
+    EXPECT_EQ(paths.localDataFolder(), "/tmp/t/data/qivra-pro/store");
+    EXPECT_EQ(paths.logFolder(), "/tmp/t/state/qivra-pro/log");
+    EXPECT_EQ(paths.settingsFolder(), "/tmp/t/config/qivra-pro/settings");
+    EXPECT_EQ(paths.coachCacheFolder(), "/tmp/t/cache/qivra-pro/coach");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(QtTrashTest, MovesItemsIntoTheFreedesktopTrashWithTheirRecord) {
     std::ofstream(root / "work/a.txt") << "alpha";
     fs::create_symlink(root / "work/a.txt", root / "work/link");
 
-    QtTrash trash;
+    QtTrash trash(root / "data");
     EXPECT_EQ(trash.moveToTrash((root / "work/a.txt").string()), std::nullopt);
     EXPECT_EQ(trash.moveToTrash((root / "work/folder").string()), std::nullopt);
     EXPECT_NE(trash.moveToTrash((root / "work/missing").string()), std::nullopt);

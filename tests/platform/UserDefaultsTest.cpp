@@ -143,7 +143,7 @@ TEST(UserDefaultsTest, AFailedWriteIsToldOnceAndItsChangesAreWrittenLater) {
 TEST(UserDefaultsTest, TheSettingsFileIsPrivateWhateverTheUmask) {
     testing::ScopedUmask umask(022);
     TempFolder folder;
-    const auto file = folder / "config" / "QivraPro" / "QivraPro.conf";
+    const auto file = folder / "config" / "qivra-pro" / "settings" / "QivraPro.conf";
     {
         QtUserDefaults defaults(file);
         for (int i = 0; i < 100; ++i)

@@ -73,6 +73,7 @@ public:
         std::vector<std::string> overrides{"XDG_DATA_HOME=" + (home / "data").string(),
                                            "XDG_STATE_HOME=" + (home / "state").string(),
                                            "XDG_CONFIG_HOME=" + (home / "config").string(),
+                                           "XDG_CACHE_HOME=" + (home / "cache").string(),
                                            "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
                                            "QIVRA_PLATFORM="};
         overrides.insert(overrides.end(), environment.begin(), environment.end());
@@ -82,11 +83,11 @@ public:
     }
 
     static std::filesystem::path dataFolder(const std::filesystem::path& home) {
-        return home / "data/Qivra2";
+        return home / "data/qivra-pro/store";
     }
     // The user defaults.
     static std::filesystem::path settingsFile(const std::filesystem::path& home) {
-        return home / "config/QivraPro/QivraPro.conf";
+        return home / "config/qivra-pro/settings/QivraPro.conf";
     }
     std::string activityLog() const {
         return platform::readWholeFile(dataFolder(home_) / "ActivityReport.json").value_or("");

@@ -31,7 +31,7 @@ protected:
                                                       loop, channelStore, api.baseURL()});
         DataStore store;
         store.shortcuts.push_back(Shortcut{.id = store.nextShortcut(), .name = "Hello"});
-        const auto folder = root / "data" / "Qivra2";
+        const auto folder = root / "data" / "qivra-pro" / "store";
         std::filesystem::create_directories(folder);
         platform::writeFileAtomically(folder / "DataStore.json", store.encodeDocument());
         auto made = dependencies(keyring, detector);

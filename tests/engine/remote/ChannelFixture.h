@@ -33,7 +33,9 @@ public:
     ChannelFixture() = default;
     ~ChannelFixture() { manager.reset(); }
 
-    std::filesystem::path storeFile() const { return folder / "data/Qivra/ChannelStore.json"; }
+    std::filesystem::path storeFile() const {
+        return folder / "data/qivra-pro/channels/ChannelStore.json";
+    }
     void writeStore(const Json& json) {
         std::filesystem::create_directories(storeFile().parent_path());
         platform::writeFileAtomically(storeFile(), json.dump(2));

@@ -102,7 +102,7 @@ TEST(LocalSocketService, AListenerOfAnotherUserIsNeverTakenForTheApplication) {
 TEST(LocalSocketService, RefusesASocketPathThatDoesNotFitTheAddress) {
     testing::TempFolder root;
     // supportFolder()/mcp-approval.sock reaches 108 bytes.
-    const std::string base = (root / "data").string() + "/QivraPro/mcp-approval.sock";
+    const std::string base = (root / "data").string() + "/qivra-pro/mcp/mcp-approval.sock";
     const auto deep = root / std::string(107 - base.size(), 'd');
     platform::SystemLogCapture log;
     const auto paths = platform::AppPaths::rootedAt(deep);

@@ -175,7 +175,7 @@ TEST_F(ShareCommandsTest, ExportPreviewInstallAndReport) {
 TEST(QivraShareProgramTest, ImportWaitsUntilTheApplicationQuit) {
     const testing::TempFolder scratch("qivra-share-program");
     const fs::path& home = scratch.path();
-    const fs::path folder = home / "data" / "Qivra2";
+    const fs::path folder = home / "data" / "qivra-pro" / "store";
     const fs::path live = folder / "DataStore.json";
     DataStore store;
     store.shortcuts = {shortcut(1, "mine")};

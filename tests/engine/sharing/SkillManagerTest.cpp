@@ -44,7 +44,7 @@ std::vector<std::uint32_t> rawIDs(const auto& records) {
 
 class SkillManagerTest : public ::testing::Test {
 protected:
-    fs::path skills() const { return folder_.path() / "data" / "Qivra Pro" / "Skills"; }
+    fs::path skills() const { return folder_.path() / "data" / "qivra-pro" / "skills"; }
     SkillManager manager() {
         return SkillManager({skills(), clock_, http_, SkillCatalogue::builtIn("https://r.test")});
     }
