@@ -26,6 +26,7 @@
 #include "app/ProgramModule.h"
 #include "app/QivraAppDelegate.h"
 #include "app/QuickWindows.h"
+#include "app/RunningApplicationEntries.h"
 #include "app/Verbs.h"
 #include "app/guide/LiveGuide.h"
 #include "app/updates/CheckForUpdatesViewModel.h"
@@ -885,7 +886,8 @@ int runApplication(app::Launch& launch) {
             delegate.terminate();
         },
         &keys,
-        speechSwitches};
+        speechSwitches,
+        [&] { return app::runningApplicationEntries(launch.workspace); }};
     boltMenu = [&] {
         auto entries =
             app::buildExtraMenu(*engine->dataStore, app::engineStateOf(engine), menuActions);
