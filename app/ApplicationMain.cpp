@@ -745,7 +745,8 @@ int runApplication(app::Launch& launch) {
                         {coachService, canvas, settingsRouter, launch.workspace});
                     return std::make_unique<tovira::CoachWorkspaceModel>(
                         productCoach.coach(), std::move(host), loop, loop, launch.workspace);
-                }};
+                },
+                &coachApplications};
             quickWindows.reset(
                 windowsModule.entry<app::MakeQuickWindows>(app::makeQuickWindowsSymbol)(context));
         }

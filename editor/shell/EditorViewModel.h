@@ -356,6 +356,7 @@ public:
     // What the command forms' Browse buttons present their panels on.
     platform::FilePanels& filePanels() const { return deps_.filePanels; }
     const std::filesystem::path& applicationsFolder() const { return deps_.applicationsFolder; }
+    const platform::Workspace& workspace() const { return deps_.workspace; }
 
 Q_SIGNALS:
     void changed();

@@ -6,7 +6,9 @@
 
 #include "editor/action-editors/DefaultActionData.h"
 #include "editor/coach-views/GuideBadge.h"
+#include "editor/launchers/LauncherRowDetail.h"
 #include "editor/shell/EditorNotifications.h"
+#include "editor/shell/SidebarRows.h"
 #include "models/commands/CommandKinds.h"
 #include "models/commands/CommandNaming.h"
 #include "models/commands/PluginType.h"
@@ -122,7 +124,12 @@ QVariantList ShortcutDetailViewModel::launchers() const {
         store::firstWithIDs(deps_.engine->dataStore->launchers, referencedIDs(shortcut->launchers));
     for (const auto& reference : shortcut->launchers) {
         const Launcher* launcher = found.at(reference.launcherID);
-        rows.append(launcher ? row(menuDisplayName(launcher->trigger, deps_.keys), {},
+        rows.append(launcher ? row(menuDisplayName(launcher->trigger, deps_.keys),
+                                   QString::fromStdString(launcherRowDetail(
+                                       launcher->trigger,
+                                       [this](const std::string& path) {
+                                           return applicationName(path, deps_.workspace);
+                                       })),
                                    reference.isActive, false)
                              : row("Missing launcher", {}, reference.isActive, true));
     }
@@ -428,7 +435,8 @@ void ShortcutDetailViewModel::addContext() {
     if (!exists()) return;
     addContextSheet_ = std::make_unique<AddContextSheetModel>(
         AddContextSheetModel::Dependencies{deps_.engine, deps_.alerts, deps_.filePanels,
-                                           deps_.applicationsFolder, [this] { sheet_.dismiss(); }},
+                                           deps_.applicationsFolder, deps_.workspace,
+                                           [this] { sheet_.dismiss(); }},
         *shortcutID_);
     present("addContext", "Add Context");
 }
