@@ -105,23 +105,23 @@ TEST(QivraProTray, TheBoltsMenuOpensAgainRightAfterItClosed) {
 // after "Test Field"): the xterm comes to the front.
 TEST(QivraProTray, RunningApplicationsBringsTheChosenProgramToTheFront) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    std::filesystem::create_directories(home.path() / "data/applications");
     std::ofstream(home.path() / "data/applications/xterm.desktop")
         << "[Desktop Entry]\nType=Application\nName=XTerm\nExec=xterm\nStartupWMClass=XTerm\n";
+    // Started before the desktop comes up, which brings the text field in front of it.
+    testing::ChildProcess xterm({"xterm", "-T", "xterm"});
+    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    ASSERT_TRUE(testing::eventually([&] {
+        return commandOutput("wmctrl -lp").find(" " + std::to_string(xterm.pid()) + " ") !=
+               std::string::npos;
+    })) << commandOutput("wmctrl -lp");
+    ASSERT_EQ(testing::activeWindowPid(), desktop.fieldPid());
     DataStore store = testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false);
     QVMenu main{store.nextMenu(), "Main"};
     main.isMainMenu = true;
     main.items = {{MenuItemType::builtIn, true,
                    MenuItemParams::builtIn(BuiltInMenuItem::runningApplications)}};
     store.menus.push_back(main);
-
-    testing::ChildProcess xterm({"xterm", "-T", "xterm"});
-    ASSERT_TRUE(testing::eventually([&] { return testing::activeWindowPid() == xterm.pid(); }));
-    std::system(("xdotool search --onlyvisible --pid " + std::to_string(desktop.fieldPid()) +
-                 " windowactivate")
-                    .c_str());
-    ASSERT_TRUE(
-        testing::eventually([&] { return testing::activeWindowPid() == desktop.fieldPid(); }));
 
     const auto app = desktop.startQivraPro(QIVRA_PRO, store);
     ASSERT_TRUE(docked(1)) << commandOutput("xwininfo -root -tree");
