@@ -78,12 +78,14 @@ std::optional<std::int32_t> startEntry(const std::string& path,
     if (!launch.activate)
         g_app_launch_context_setenv(context.get(), "DESKTOP_STARTUP_ID", "qivra-launch_TIME0");
     std::optional<std::int32_t> started;
-    const auto flags =
-        static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL |
-                                 G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
+    // Our own child (no intermediate fork), reaped as every program we start.
+    const auto flags = static_cast<GSpawnFlags>(
+        G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDIN_FROM_DEV_NULL |
+        G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
     const bool launched = g_desktop_app_info_launch_uris_as_manager(
         info.get(), uris, context.get(), flags, cleanStart, nullptr, notePid, &started, nullptr);
     g_list_free_full(uris, g_free);
+    if (started) reapWhenDone(*started);
     // A D-Bus activated program has no pid of ours to report.
     if (launched && !started) started = 0;
     return launched ? started : std::nullopt;
