@@ -26,6 +26,7 @@
 #include "app/ProgramModule.h"
 #include "app/QivraAppDelegate.h"
 #include "app/QuickWindows.h"
+#include "app/RunningApplicationEntries.h"
 #include "app/Verbs.h"
 #include "app/guide/LiveGuide.h"
 #include "app/updates/CheckForUpdatesViewModel.h"
@@ -756,7 +757,8 @@ int runApplication(app::Launch& launch) {
                         {coachService, canvas, settingsRouter, launch.workspace});
                     return std::make_unique<tovira::CoachWorkspaceModel>(
                         productCoach.coach(), std::move(host), loop, loop, launch.workspace);
-                }};
+                },
+                &coachApplications};
             quickWindows.reset(
                 windowsModule.entry<app::MakeQuickWindows>(app::makeQuickWindowsSymbol)(context));
         }
@@ -911,7 +913,8 @@ int runApplication(app::Launch& launch) {
             delegate.terminate();
         },
         &keys,
-        speechSwitches};
+        speechSwitches,
+        [&] { return app::runningApplicationEntries(launch.workspace); }};
     boltMenu = [&] {
         auto state = app::engineStateOf(engine);
         state.sessionLimit = sessionLimit;

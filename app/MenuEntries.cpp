@@ -122,7 +122,10 @@ std::optional<MenuEntry> builtIn(BuiltInMenuItem item, const DataStore& store,
                                     (engine.lastRun->second ? "failed" : "succeeded"));
         case BuiltInMenuItem::runningApplications:
             return submenu("Running Applications",
-                           {MenuEntry::label("Not available in this build")}, "app.dashed");
+                           actions.runningApplications
+                               ? actions.runningApplications()
+                               : std::vector{MenuEntry::label("Not available here")},
+                           "app.dashed");
         case BuiltInMenuItem::speechControls:
             return speechControls(actions);
         case BuiltInMenuItem::openEditor:

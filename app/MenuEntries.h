@@ -34,6 +34,9 @@ struct MenuActions {
         std::function<void()> toggleVoiceWake;
     };
     std::optional<Speech> speech;
+    // The entries of "Running Applications", listed as the menu is built;
+    // without it the submenu says the list is not available.
+    std::function<std::vector<MenuEntry>()> runningApplications;
 };
 
 // The engine's state the built-in entries show.

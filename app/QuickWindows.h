@@ -11,6 +11,7 @@
 #include "editor/speech/SpeechManager.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/palettes/PanelHost.h"
+#include "platform/workspace/ApplicationCatalog.h"
 
 namespace qivra::app {
 
@@ -40,6 +41,8 @@ struct QuickWindowsContext {
     // The editor's AI Coach area: a CoachWorkspaceModel over the product's
     // coach, made with each editor window.
     std::function<std::unique_ptr<QObject>()> makeCoachWorkspace = {};
+    // The installed applications the editor's application pickers list.
+    const platform::ApplicationCatalog* applications = nullptr;
 };
 
 // The windows, made once and kept until the application ends. Main thread.

@@ -96,6 +96,7 @@ public:
           clipboardPanel_(context.clipboard, qml_),
           voiceWakePanel_(context.speech, qml_,
                           [&speech = context.speech] { speech.stopVoiceWake(); }),
+          editorPanels_(context.applications),
           editor_(qml_, &editorPanels_,
                   [this, makeEditor = context.makeEditor] { return makeEditor(editorPanels_); }),
           preferences_(qml_, &preferencesPanels_,

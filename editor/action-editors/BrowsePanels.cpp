@@ -12,14 +12,24 @@ BrowseKind kindNamed(const QString& kind) {
     return BrowseKind::file;
 }
 
+// An application by the name the desktop shows, when a workspace can tell.
+std::string nameOf(const std::string& path, BrowseKind kind, const platform::Workspace* workspace) {
+    if (kind == BrowseKind::application && workspace && !path.empty())
+        if (auto name = workspace->displayName(path)) return *name;
+    return browseDisplayName(path, kind);
+}
+
 }  // namespace
 
 BrowsePanels::BrowsePanels(platform::FilePanels& panels, std::filesystem::path applicationsFolder,
-                           QObject* parent)
-    : QObject(parent), panels_(panels), applicationsFolder_(std::move(applicationsFolder)) {}
+                           const platform::Workspace* workspace, QObject* parent)
+    : QObject(parent),
+      panels_(panels),
+      applicationsFolder_(std::move(applicationsFolder)),
+      workspace_(workspace) {}
 
 QString BrowsePanels::displayName(const QString& path, const QString& kind) const {
-    return QString::fromStdString(browseDisplayName(path.toStdString(), kindNamed(kind)));
+    return QString::fromStdString(nameOf(path.toStdString(), kindNamed(kind), workspace_));
 }
 
 void BrowsePanels::chooseApplication(const QJSValue& chosen) {
@@ -46,13 +56,14 @@ void BrowsePanels::chooseFolder(const QJSValue& chosen) {
 }
 
 void BrowsePanels::present(platform::FilePanelRequest request, BrowseKind kind, QJSValue chosen) {
-    panels_.present(std::move(request),
-                    [chosen, kind](std::optional<std::filesystem::path> path) mutable {
-                        if (!path || !chosen.isCallable()) return;
-                        const auto text = storedPath(*path);
-                        chosen.call({QString::fromStdString(text),
-                                     QString::fromStdString(browseDisplayName(text, kind))});
-                    });
+    // The window (and this object) may have gone when the panel answers.
+    panels_.present(std::move(request), [workspace = workspace_, chosen,
+                                         kind](std::optional<std::filesystem::path> path) mutable {
+        if (!path || !chosen.isCallable()) return;
+        const auto text = storedPath(*path);
+        chosen.call(
+            {QString::fromStdString(text), QString::fromStdString(nameOf(text, kind, workspace))});
+    });
 }
 
 }  // namespace qivra::editor

@@ -7,18 +7,20 @@
 
 #include "editor/action-editors/BrowseRows.h"
 #include "platform/panels/FilePanels.h"
+#include "platform/workspace/Workspace.h"
 
 namespace qivra::editor {
 
 // The browse rows' buttons for QML. Each chooser calls `chosen(path,
 // displayName)` with the absolute path when the user confirms, and nothing
-// when the user cancels. Main thread only.
+// when the user cancels; an application is named as `workspace` (when
+// given) names it. Main thread only.
 class BrowsePanels final : public QObject {
     Q_OBJECT
 
 public:
     BrowsePanels(platform::FilePanels& panels, std::filesystem::path applicationsFolder,
-                 QObject* parent = nullptr);
+                 const platform::Workspace* workspace = nullptr, QObject* parent = nullptr);
 
     Q_INVOKABLE QString displayName(const QString& path, const QString& kind) const;
     Q_INVOKABLE void chooseApplication(const QJSValue& chosen);
@@ -32,6 +34,7 @@ private:
 
     platform::FilePanels& panels_;
     std::filesystem::path applicationsFolder_;
+    const platform::Workspace* workspace_;
 };
 
 }  // namespace qivra::editor

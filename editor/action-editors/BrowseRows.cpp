@@ -20,7 +20,7 @@ std::string browseDisplayName(const std::string& path, BrowseKind kind) {
 platform::FilePanelRequest applicationPanelRequest(
     const std::filesystem::path& applicationsFolder) {
     platform::FilePanelRequest request;
-    request.kind = platform::FilePanelKind::OpenFile;
+    request.kind = platform::FilePanelKind::ChooseApplication;
     request.title = "Choose an Application";
     request.nameFilters = {"Applications (*.desktop)"};
     request.startFolder = applicationsFolder;

@@ -1,6 +1,7 @@
 #include "editor/launchers/AddContextSheetModel.h"
 
 #include "editor/action-editors/BrowseRows.h"
+#include "editor/shell/SidebarRows.h"
 #include "editor/shortcuts/ShortcutEditing.h"
 
 namespace qivra::editor {
@@ -41,7 +42,7 @@ void AddContextSheetModel::chooseApplication() {
         [this, alive = std::weak_ptr(alive_)](const std::string& path) {
             if (alive.expired()) return;
             if (name_.isEmpty())
-                name_ = QString::fromStdString(browseDisplayName(path, BrowseKind::application));
+                name_ = QString::fromStdString(applicationName(path, deps_.workspace));
             appPath_ = QString::fromStdString(path);
             Q_EMIT changed();
         });

@@ -10,6 +10,7 @@
 #include "editor/shell/AlertModel.h"
 #include "engine/QVEngine.h"
 #include "platform/panels/FilePanels.h"
+#include "platform/workspace/Workspace.h"
 
 namespace qivra::editor {
 
@@ -38,6 +39,8 @@ public:
         // `applicationsFolder`.
         platform::FilePanels& filePanels;
         std::filesystem::path applicationsFolder;
+        // Names the chosen application.
+        const platform::Workspace& workspace;
         // Closes the sheet.
         std::function<void()> dismiss;
     };

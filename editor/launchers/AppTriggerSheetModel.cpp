@@ -34,7 +34,7 @@ void AppTriggerSheetModel::setEventType(int type) {
 }
 
 QString AppTriggerSheetModel::appName() const {
-    return QString::fromStdString(applicationName(appPath_.toStdString()));
+    return QString::fromStdString(applicationName(appPath_.toStdString(), deps_.workspace));
 }
 
 QString AppTriggerSheetModel::appIcon() const {

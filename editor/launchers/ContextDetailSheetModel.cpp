@@ -118,7 +118,9 @@ QString ContextDetailSheetModel::appPath() const {
 
 QString ContextDetailSheetModel::appName() const {
     const auto context = current();
-    return context ? QString::fromStdString(applicationName(context->applicationPath)) : QString();
+    return context
+               ? QString::fromStdString(applicationName(context->applicationPath, deps_.workspace))
+               : QString();
 }
 
 QString ContextDetailSheetModel::appIcon() const {
@@ -156,7 +158,8 @@ void ContextDetailSheetModel::chooseApplication() {
                                   edit([&](Context& context) {
                                       context.applicationPath = path;
                                       context.name = contextNameAfterChoosing(
-                                          context.name, context.contextType, applicationName(path));
+                                          context.name, context.contextType,
+                                          applicationName(path, deps_.workspace));
                                   });
                               });
 }

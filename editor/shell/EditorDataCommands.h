@@ -23,6 +23,8 @@ struct PendingImport {
     std::vector<File> files;  // in the order they were chosen
     // The sum over the files that can be imported.
     ImportPreview preview;
+    // What they meet in the store: shortcuts already here, hotkeys in use.
+    ImportOverlap overlap;
     // A dropped file reports the import's own summary; chosen files their totals.
     bool dropped = false;
 
@@ -59,7 +61,8 @@ public:
     virtual void handleDroppedFile(const std::string& path, const Window& window) = 0;
     // Imports the pending files, their shortcuts switched on only when
     // `turnOnShortcuts`, and saves once; reports the outcome.
-    virtual void confirmPendingImport(const Window& window, bool turnOnShortcuts) = 0;
+    virtual void confirmPendingImport(const Window& window, bool turnOnShortcuts,
+                                      DuplicateShortcuts duplicates) = 0;
     // Drops the pending files; nothing is reported.
     virtual void cancelPendingImport() = 0;
     virtual const std::optional<PendingImport>& pendingImport() const = 0;

@@ -107,7 +107,7 @@ void EditorDataFlows::handleDroppedFile(const std::string& path, const Window& w
 
 void EditorDataFlows::preview(std::vector<fs::path> paths, bool dropped, const Window& window) {
     queue_.async([this, alive = std::weak_ptr<bool>(alive_), paths = std::move(paths), dropped,
-                  window, now = queue_.now()] {
+                  window, now = queue_.now(), store = engine_->dataStoreSnapshot()] {
         PendingImport pending;
         pending.dropped = dropped;
         std::vector<std::string> readable;
@@ -132,6 +132,9 @@ void EditorDataFlows::preview(std::vector<fs::path> paths, bool dropped, const W
             }
             pending.preview = ImportExport::previewBundles(readable, now);
         }
+        for (const auto& bytes : readable)
+            if (const auto bundle = ImportExport::readDocument(bytes, now))
+                pending.overlap.add(ImportOverlap::of(*bundle, *store));
         if (!alive.lock()) return;
         onMain([this, window, pending = std::move(pending), anyReadable = !readable.empty()] {
             if (!anyReadable) {
@@ -148,7 +151,8 @@ void EditorDataFlows::preview(std::vector<fs::path> paths, bool dropped, const W
     });
 }
 
-void EditorDataFlows::confirmPendingImport(const Window& window, bool turnOnShortcuts) {
+void EditorDataFlows::confirmPendingImport(const Window& window, bool turnOnShortcuts,
+                                           DuplicateShortcuts duplicates) {
     if (!pending_) return;
     PendingImport taken = std::move(*pending_);
     pending_.reset();
@@ -157,8 +161,8 @@ void EditorDataFlows::confirmPendingImport(const Window& window, bool turnOnShor
         for (auto& file : taken.files) {
             if (file.error) continue;
             try {
-                total.add(
-                    ImportExport::importBundle(file.bytes, store, turnOnShortcuts, queue_.now()));
+                total.add(ImportExport::importBundle(file.bytes, store, turnOnShortcuts,
+                                                     queue_.now(), duplicates));
             } catch (const ImportError& error) {
                 file.error = error.errorDescription();
             }
@@ -176,6 +180,11 @@ void EditorDataFlows::confirmPendingImport(const Window& window, bool turnOnShor
     } else {
         message =
             importTotalsMessage(total.shortcutsImported, total.actionsImported, taken.files.size());
+        if (total.shortcutsReplaced > 0)
+            message +=
+                "\n" + plural(total.shortcutsReplaced, "shortcut") + " already here replaced.";
+        if (total.shortcutsSkipped > 0)
+            message += "\n" + plural(total.shortcutsSkipped, "shortcut") + " already here skipped.";
     }
     if (total.totalImported() == 0) return window.report(message);
     saveThen([window, message, dropped = taken.dropped](std::optional<std::string> failure) {

@@ -28,7 +28,8 @@ public:
     void importLegacyData(const Window& window) override;
     void loadStarterExamples(const Window& window) override;
     void handleDroppedFile(const std::string& path, const Window& window) override;
-    void confirmPendingImport(const Window& window, bool turnOnShortcuts) override;
+    void confirmPendingImport(const Window& window, bool turnOnShortcuts,
+                              DuplicateShortcuts duplicates) override;
     void cancelPendingImport() override;
     const std::optional<PendingImport>& pendingImport() const override { return pending_; }
     const std::optional<LegacyMigrationDetail>& legacyMigrationDetail() const override {

@@ -307,9 +307,11 @@ public:
     Q_INVOKABLE void importLegacyData();
     Q_INVOKABLE void loadStarterExamples();
     // The preview sheet's Import (with its "Turn on the imported shortcuts"
-    // switch) and Cancel; closing it otherwise keeps the files waiting. The
-    // legacy report closes.
-    Q_INVOKABLE void confirmPendingImport(bool turnOnShortcuts);
+    // switch and what to do with shortcuts already here: "skip", "replace" or
+    // "keepBoth") and Cancel; closing it otherwise keeps the files waiting.
+    // The legacy report closes.
+    Q_INVOKABLE void confirmPendingImport(bool turnOnShortcuts,
+                                          const QString& duplicates = QStringLiteral("skip"));
     Q_INVOKABLE void cancelPendingImport();
     Q_INVOKABLE void dismissImportPreview();
     Q_INVOKABLE void dismissLegacyMigrationReport();
@@ -367,6 +369,7 @@ public:
     // What the command forms' Browse buttons present their panels on.
     platform::FilePanels& filePanels() const { return deps_.filePanels; }
     const std::filesystem::path& applicationsFolder() const { return deps_.applicationsFolder; }
+    const platform::Workspace& workspace() const { return deps_.workspace; }
 
 Q_SIGNALS:
     void changed();

@@ -146,9 +146,13 @@ void EditorViewModel::importDataFiles() {
     deps_.data.importDataFiles(dataWindow());
 }
 
-void EditorViewModel::confirmPendingImport(bool turnOnShortcuts) {
+void EditorViewModel::confirmPendingImport(bool turnOnShortcuts, const QString& duplicates) {
     showImportPreview_ = false;
-    deps_.data.confirmPendingImport(dataWindow(), turnOnShortcuts);
+    deps_.data.confirmPendingImport(
+        dataWindow(), turnOnShortcuts,
+        duplicates == QLatin1String("replace")    ? DuplicateShortcuts::replace
+        : duplicates == QLatin1String("keepBoth") ? DuplicateShortcuts::keepBoth
+                                                  : DuplicateShortcuts::skip);
     Q_EMIT changed();
 }
 
@@ -173,7 +177,10 @@ void EditorViewModel::dismissLegacyMigrationReport() {
 QVariantMap EditorViewModel::importPreview() const {
     const auto& pending = deps_.data.pendingImport();
     if (!pending) return {};
-    return importPreviewData(pending->preview, pending->files.size(), pending->notImportable());
+    return importPreviewData(pending->preview, pending->files.size(), pending->notImportable(),
+                             pending->overlap, [this](const HotkeyTrigger& hotkey) {
+                                 return deps_.keys.displayString(hotkey.keycode, hotkey.modifiers);
+                             });
 }
 
 QVariantMap EditorViewModel::legacyMigrationReport() const {

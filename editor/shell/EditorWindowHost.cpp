@@ -29,9 +29,9 @@ QQmlContext* EditorWindowHost::makeContext(QQmlEngine& engine, QObject& viewMode
     auto& editor = static_cast<EditorViewModel&>(viewModel);
     // The command forms find their file chooser in the window's context.
     auto* context = new QQmlContext(engine.rootContext());
-    context->setContextProperty(
-        "browserPanels",
-        new BrowsePanels(editor.filePanels(), editor.applicationsFolder(), context));
+    context->setContextProperty("browserPanels",
+                                new BrowsePanels(editor.filePanels(), editor.applicationsFolder(),
+                                                 &editor.workspace(), context));
     // Marked controls inside sheets and forms tell the window what the
     // pointer is over.
     context->setContextProperty("pointerHelpEditor", &editor);

@@ -26,7 +26,9 @@ void noteSwitchedOff(QVariantMap& data, const ImportPreview& preview, const QStr
 }  // namespace
 
 QVariantMap importPreviewData(const ImportPreview& preview, std::size_t fileCount,
-                              const std::vector<std::string>& notImportable) {
+                              const std::vector<std::string>& notImportable,
+                              const ImportOverlap& overlap,
+                              const std::function<std::string(const HotkeyTrigger&)>& hotkeyText) {
     const QString summary = QString::fromStdString(preview.summary());
     const QString contents =
         fileCount == 1 ? "This file contains " + summary + "."
@@ -39,6 +41,20 @@ QVariantMap importPreviewData(const ImportPreview& preview, std::size_t fileCoun
                      {"notImportable", refused}};
     noteSwitchedOff(data, preview, QStringLiteral("The imported shortcuts are added switched off."),
                     true);
+    QStringList alreadyHere;
+    for (const auto& duplicate : overlap.duplicates)
+        alreadyHere.append(QString::fromStdString(duplicate.name));
+    data.insert("alreadyHere", alreadyHere);
+    QStringList clashes;
+    const auto quoted = [](const std::string& name) {
+        return QString::fromUtf8("\u201c") + QString::fromStdString(name) +
+               QString::fromUtf8("\u201d");
+    };
+    for (const auto& clash : overlap.hotkeyClashes)
+        clashes.append(quoted(clash.incoming) + " uses " +
+                       QString::fromStdString(hotkeyText ? hotkeyText(clash.hotkey) : "") +
+                       ", as " + quoted(clash.existing) + " does.");
+    data.insert("hotkeyClashes", clashes);
     return data;
 }
 

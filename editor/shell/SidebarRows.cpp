@@ -92,6 +92,12 @@ std::string applicationName(const std::optional<std::string>& applicationPath) {
     return std::filesystem::path(*applicationPath).stem().string();
 }
 
+std::string applicationName(const std::optional<std::string>& applicationPath,
+                            const platform::Workspace& workspace) {
+    if (!applicationPath || applicationPath->empty()) return {};
+    return workspace.displayName(*applicationPath).value_or(applicationName(applicationPath));
+}
+
 std::vector<SidebarRow> sidebarRows(const DataStore& store, const std::set<ContextType>& expanded,
                                     const ApplicationIconLookup& icon) {
     std::vector<SidebarRow> rows;

@@ -10,6 +10,7 @@
 #include "editor/shell/EditorNavigation.h"
 #include "models/preferences/AppPreferenceKeys.h"
 #include "models/store/DataStore.h"
+#include "platform/workspace/Workspace.h"
 
 namespace qivra::editor {
 
@@ -53,6 +54,10 @@ struct SidebarRow {
 // the extension ("/usr/share/applications/org.gnome.Mail.desktop" →
 // "org.gnome.Mail"); empty for no path, "" or "/".
 std::string applicationName(const std::optional<std::string>& applicationPath);
+// The name the desktop shows for the application at `applicationPath` (its
+// desktop entry's, in the user's language), else applicationName.
+std::string applicationName(const std::optional<std::string>& applicationPath,
+                            const platform::Workspace& workspace);
 
 // The application icon of a path, empty when there is none. Main thread.
 using ApplicationIconLookup = std::function<std::string(const std::string& path)>;

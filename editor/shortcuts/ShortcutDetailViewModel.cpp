@@ -6,7 +6,9 @@
 
 #include "editor/action-editors/DefaultActionData.h"
 #include "editor/coach-views/GuideBadge.h"
+#include "editor/launchers/LauncherRowDetail.h"
 #include "editor/shell/EditorNotifications.h"
+#include "editor/shell/SidebarRows.h"
 #include "engine/TriggerRuntime.h"
 #include "models/commands/CommandKinds.h"
 #include "models/commands/CommandNaming.h"
@@ -131,10 +133,16 @@ QVariantList ShortcutDetailViewModel::launchers() const {
             rows.append(row("Missing launcher", {}, reference.isActive, true));
             continue;
         }
-        const bool fires = TriggerRuntime::isWired(launcher->trigger);
-        rows.append(row(menuDisplayName(launcher->trigger, deps_.keys),
-                        fires ? QString() : qText(TriggerRuntime::doesNotFire), reference.isActive,
-                        false));
+        // What fires it, or that nothing does here.
+        const QString detail = TriggerRuntime::isWired(launcher->trigger)
+                                   ? QString::fromStdString(launcherRowDetail(
+                                         launcher->trigger,
+                                         [this](const std::string& path) {
+                                             return applicationName(path, deps_.workspace);
+                                         }))
+                                   : qText(TriggerRuntime::doesNotFire);
+        rows.append(
+            row(menuDisplayName(launcher->trigger, deps_.keys), detail, reference.isActive, false));
     }
     return rows;
 }
@@ -438,7 +446,8 @@ void ShortcutDetailViewModel::addContext() {
     if (!exists()) return;
     addContextSheet_ = std::make_unique<AddContextSheetModel>(
         AddContextSheetModel::Dependencies{deps_.engine, deps_.alerts, deps_.filePanels,
-                                           deps_.applicationsFolder, [this] { sheet_.dismiss(); }},
+                                           deps_.applicationsFolder, deps_.workspace,
+                                           [this] { sheet_.dismiss(); }},
         *shortcutID_);
     present("addContext", "Add Context");
 }

@@ -47,7 +47,8 @@ private:
 
 }  // namespace
 
-ImportReport ImportExport::mergeBundle(const ExportBundle& bundle, DataStore& store) {
+ImportReport ImportExport::mergeBundle(const ExportBundle& bundle, DataStore& store,
+                                       IdentifierMap* knownShortcuts) {
     IdentifierHandOut actionIDs(store.nextActionID, store.actions, "command");
     IdentifierHandOut shortcutIDs(store.nextShortcutID, store.shortcuts, "shortcut");
     IdentifierHandOut launcherIDs(store.nextLauncherID, store.launchers, "launcher");
@@ -65,6 +66,7 @@ ImportReport ImportExport::mergeBundle(const ExportBundle& bundle, DataStore& st
 
     MergeGuard guard(store);
     Renumbering ids;
+    if (knownShortcuts) ids.shortcuts = *knownShortcuts;
     addRenumbered(
         bundle.actions, store.actions, [&] { return actionIDs.next(); }, &ids.actions);
     addRenumbered(
@@ -126,6 +128,7 @@ ImportReport ImportExport::mergeBundle(const ExportBundle& bundle, DataStore& st
         ids.rewriteContextsAndLaunchers(palette);
     }
     guard.commit();
+    if (knownShortcuts) *knownShortcuts = ids.shortcuts;
 
     ImportReport report;
     auto count = [](const auto& list) { return static_cast<std::int64_t>(list.size()); };

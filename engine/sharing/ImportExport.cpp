@@ -58,6 +58,8 @@ void ImportReport::add(const ImportReport& other) {
     actionsImported += other.actionsImported;
     shortcutsImported += other.shortcutsImported;
     shortcutsUpdated += other.shortcutsUpdated;
+    shortcutsReplaced += other.shortcutsReplaced;
+    shortcutsSkipped += other.shortcutsSkipped;
     launchersImported += other.launchersImported;
     contextsImported += other.contextsImported;
     menusImported += other.menusImported;
@@ -82,7 +84,12 @@ std::string ImportReport::summary() const {
                                          {contextsImported, " contexts"},
                                          {menusImported, " menus"},
                                          {palettesImported, " palettes"}});
-    return text.empty() ? "Nothing imported" : "Imported " + text;
+    std::string result = text.empty() ? "Nothing imported" : "Imported " + text;
+    // Shortcuts already here: how many the bundle's replaced, how many stayed.
+    if (shortcutsReplaced > 0) result += " (" + std::to_string(shortcutsReplaced) + " replaced)";
+    if (shortcutsSkipped > 0)
+        result += " (" + std::to_string(shortcutsSkipped) + " already here, skipped)";
+    return result;
 }
 
 const std::set<std::string>& ImportExport::importableExtensions() {
@@ -166,11 +173,23 @@ ImportPreview ImportExport::previewBundles(const std::vector<std::string>& docum
 }
 
 ImportReport ImportExport::importBundle(std::string_view bytes, DataStore& store,
-                                        bool activateImported, Date now) {
+                                        bool activateImported, Date now,
+                                        DuplicateShortcuts duplicates) {
     auto bundle = readDocument(bytes, now);
     if (!bundle) throw ImportError(ImportError::Case::unsupportedFormat);
     setActive(bundle->shortcuts, activateImported);
-    return mergeBundle(*bundle, store);
+    if (duplicates == DuplicateShortcuts::keepBoth) return mergeBundle(*bundle, store);
+    const auto overlap = ImportOverlap::of(*bundle, store);
+    IdentifierMap shortcutIDs;
+    if (duplicates == DuplicateShortcuts::skip) {
+        ImportReport report = mergeBundle(withoutSkippedShortcuts(*bundle, overlap, shortcutIDs),
+                                          store, &shortcutIDs);
+        report.shortcutsSkipped = static_cast<std::int64_t>(overlap.duplicates.size());
+        return report;
+    }
+    ImportReport report = mergeBundle(*bundle, store, &shortcutIDs);
+    report.shortcutsReplaced = replaceDuplicates(store, overlap, shortcutIDs);
+    return report;
 }
 
 void ImportExport::setActive(std::vector<Shortcut>& shortcuts, bool active) {

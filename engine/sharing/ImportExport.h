@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/sharing/ExportBundle.h"
+#include "engine/sharing/ImportOverlap.h"
+#include "engine/sharing/Renumbering.h"
 #include "models/store/DataStore.h"
 
 namespace qivra {
@@ -53,7 +55,9 @@ struct ImportPreview {
 struct ImportReport {
     std::int64_t actionsImported = 0;
     std::int64_t shortcutsImported = 0;
-    std::int64_t shortcutsUpdated = 0;  // notes filled by installMissingShortcuts
+    std::int64_t shortcutsUpdated = 0;   // notes filled by installMissingShortcuts
+    std::int64_t shortcutsReplaced = 0;  // already here, replaced by the bundle's
+    std::int64_t shortcutsSkipped = 0;   // already here, left out
     std::int64_t launchersImported = 0;
     std::int64_t contextsImported = 0;
     std::int64_t menusImported = 0;
@@ -118,10 +122,13 @@ public:
 
     // Adds every record of the document under fresh identifiers, its
     // shortcuts switched off unless `activateImported` (a shared file's
-    // timer or login launcher would otherwise run before the user saw it).
-    // Throws ImportError; the store is then exactly as it was.
+    // timer or login launcher would otherwise run before the user saw it);
+    // shortcuts already here are skipped, replaced or added again as
+    // `duplicates` says (see ImportOverlap). Throws ImportError; the store
+    // is then exactly as it was.
     static ImportReport importBundle(std::string_view bytes, DataStore& store,
-                                     bool activateImported, Date now);
+                                     bool activateImported, Date now,
+                                     DuplicateShortcuts duplicates = DuplicateShortcuts::keepBoth);
     // Switches each of `shortcuts` on or off.
     static void setActive(std::vector<Shortcut>& shortcuts, bool active);
     // Adds the other store's six lists the same way.
@@ -132,7 +139,11 @@ public:
                                                 bool activateImported, Date now);
 
     // The merge itself: all or nothing (ImportError::Case::notEnoughIdentifiers).
-    static ImportReport mergeBundle(const ExportBundle& bundle, DataStore& store);
+    // `knownShortcuts`, when given, holds the bundle's shortcuts that are the
+    // store's already (incoming identifier → the store's), which what the
+    // bundle holds then names, and receives the fresh identifiers of those added.
+    static ImportReport mergeBundle(const ExportBundle& bundle, DataStore& store,
+                                    IdentifierMap* knownShortcuts = nullptr);
 };
 
 }  // namespace qivra

@@ -2,17 +2,10 @@
 #include <unordered_set>
 
 #include "engine/sharing/ImportExport.h"
-#include "platform/text/CaseInsensitive.h"
-#include "platform/text/Trim.h"
 
 namespace qivra {
 
 namespace {
-
-// Names match without white space at either end and without letter case.
-std::string nameKey(const std::string& name) {
-    return platform::lowercased(platform::trimmedWhitespace(name));
-}
 
 template <class Record>
 std::vector<Record> selected(const std::vector<Record>& records,
@@ -30,7 +23,7 @@ ImportReport ImportExport::installMissingShortcuts(const ExportBundle& bundle, D
     // The last store shortcut of each name.
     std::unordered_map<std::string, std::size_t> index;
     for (std::size_t i = 0; i < store.shortcuts.size(); ++i)
-        index[nameKey(store.shortcuts[i].name)] = i;
+        index[shortcutNameKey(store.shortcuts[i].name)] = i;
 
     // Notes are filled on copies and only kept once the merge has succeeded,
     // so a refused import changes nothing.
@@ -41,7 +34,7 @@ ImportReport ImportExport::installMissingShortcuts(const ExportBundle& bundle, D
     std::unordered_set<EntityID> launchers;
     std::unordered_set<EntityID> contexts;
     for (const auto& shortcut : bundle.shortcuts) {
-        const auto found = index.find(nameKey(shortcut.name));
+        const auto found = index.find(shortcutNameKey(shortcut.name));
         if (found != index.end()) {
             auto note =
                 filledNotes.try_emplace(found->second, store.shortcuts[found->second].creatorNote);

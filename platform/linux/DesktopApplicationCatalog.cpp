@@ -66,8 +66,10 @@ std::vector<InstalledApplication> DesktopApplicationCatalog::installedApplicatio
     const auto languages = helpLanguages(environment_);
     std::vector<InstalledApplication> applications;
     for (const auto& entry : *entries_->entries()) {
-        InstalledApplication application{
-            entry.id, entry.file, entry.name, executableOf(entry.exec), {}};
+        if (!entry.shown) continue;
+        InstalledApplication application{entry.id,   entry.file,
+                                         entry.name, fs::path(entry.executable).filename().string(),
+                                         {},         entry.icon};
         const auto ids = helpIDs(entry, application.program);
         for (const auto& language : languages)
             for (const auto& folder : dataFolders)

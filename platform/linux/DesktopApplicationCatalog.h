@@ -9,7 +9,9 @@ namespace qivra::platform {
 
 class DesktopEntryCatalog;
 
-// The applications of the installed freedesktop desktop entries. Help books
+// The applications of the installed freedesktop desktop entries that the
+// desktop shows (NoDisplay helpers and entries for other desktops left
+// out). Help books
 // follow the freedesktop layout: help/<language>/<help id> in the user's and
 // the system's data folders (the user's language, its base language, then
 // "C"), then /usr/share/doc/<program>.

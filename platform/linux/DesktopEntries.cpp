@@ -1,14 +1,15 @@
 #include "platform/linux/DesktopEntries.h"
 
+#include <glib.h>
+
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <sstream>
 
 #include "platform/files/BoundedRead.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/text/CaseInsensitive.h"
-#include "platform/text/PercentEncoding.h"
-#include "platform/text/Trim.h"
 
 namespace qivra::platform {
 
@@ -28,6 +29,44 @@ std::vector<fs::path> applicationFolders(const Environment& environment) {
 
 namespace {
 
+struct Unref {
+    void operator()(GKeyFile* keys) const { g_key_file_unref(keys); }
+};
+
+// A string GIO hands over, freed; "" for none.
+std::string ownedText(char* text) {
+    std::string owned = text ? text : "";
+    g_free(text);
+    return owned;
+}
+
+// OnlyShowIn and NotShowIn against the desktops XDG_CURRENT_DESKTOP names,
+// as GIO weighs them: the first desktop either list names decides; else an
+// entry with OnlyShowIn is for other desktops.
+bool shownOnThisDesktop(GKeyFile* keys) {
+    const auto list = [keys](const char* key) {
+        std::vector<std::string> names;
+        gchar** values =
+            g_key_file_get_string_list(keys, G_KEY_FILE_DESKTOP_GROUP, key, nullptr, nullptr);
+        for (gchar** value = values; value && *value; ++value)
+            names.emplace_back(*value);
+        g_strfreev(values);
+        return names;
+    };
+    const auto only = list(G_KEY_FILE_DESKTOP_KEY_ONLY_SHOW_IN);
+    const auto notIn = list(G_KEY_FILE_DESKTOP_KEY_NOT_SHOW_IN);
+    const auto names = [](const std::vector<std::string>& in, const std::string& desktop) {
+        return std::find(in.begin(), in.end(), desktop) != in.end();
+    };
+    const char* current = g_getenv("XDG_CURRENT_DESKTOP");
+    std::stringstream desktops(current ? current : "");
+    for (std::string desktop; std::getline(desktops, desktop, ':');) {
+        if (names(notIn, desktop)) return false;
+        if (names(only, desktop)) return true;
+    }
+    return only.empty();
+}
+
 std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id) {
     const auto read = readFileUpTo(file, maxDesktopEntryBytes);
     if (!read.ok()) return std::nullopt;
@@ -39,29 +78,46 @@ std::optional<DesktopEntry> readEntry(const fs::path& file, std::string id) {
 std::optional<DesktopEntry> parseDesktopEntry(std::string_view text, std::string id,
                                               std::filesystem::path file) {
     if (text.size() > maxDesktopEntryBytes) return std::nullopt;
-    DesktopEntry entry{std::move(id), std::move(file), {}, {}, {}, {}, {}};
-    bool inMainGroup = false, hidden = false, isApplication = false;
-    std::istringstream in{std::string(text)};
-    for (std::string line; std::getline(in, line);) {
-        line = trimmedWhitespace(line);
-        if (line.starts_with('[')) {
-            inMainGroup = line == "[Desktop Entry]";
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (!inMainGroup || equals == std::string::npos) continue;
-        const std::string key = trimmedWhitespace(line.substr(0, equals));
-        const std::string value = trimmedWhitespace(line.substr(equals + 1));
-        if (key == "Name") entry.name = value;
-        if (key == "Exec") entry.exec = value;
-        if (key == "StartupWMClass") entry.startupWMClass = value;
-        if (key == "Icon") entry.icon = value;
-        if (key == "X-GNOME-DocPath") entry.docPath = value;
-        if (key == "Type") isApplication = value == "Application";
-        if (key == "Hidden") hidden = value == "true";
-        if (key == "X-GNOME-Autostart-enabled") entry.autostartEnabled = value != "false";
-    }
-    if (!isApplication || hidden || entry.name.empty()) return std::nullopt;
+    const std::unique_ptr<GKeyFile, Unref> keys(g_key_file_new());
+    if (!g_key_file_load_from_data(keys.get(), text.data(), text.size(), G_KEY_FILE_NONE, nullptr))
+        return std::nullopt;
+    GKeyFile* const k = keys.get();
+    const auto value = [k](const char* key) {
+        return ownedText(g_key_file_get_string(k, G_KEY_FILE_DESKTOP_GROUP, key, nullptr));
+    };
+    const auto flag = [k](const char* key, bool otherwise) {
+        GError* error = nullptr;
+        const bool set = g_key_file_get_boolean(k, G_KEY_FILE_DESKTOP_GROUP, key, &error);
+        const bool missing = error != nullptr;
+        g_clear_error(&error);
+        return missing ? otherwise : set;
+    };
+    const std::string startGroup = ownedText(g_key_file_get_start_group(k));
+    if (startGroup != G_KEY_FILE_DESKTOP_GROUP ||
+        value(G_KEY_FILE_DESKTOP_KEY_TYPE) != G_KEY_FILE_DESKTOP_TYPE_APPLICATION ||
+        flag(G_KEY_FILE_DESKTOP_KEY_HIDDEN, false))
+        return std::nullopt;
+    // A TryExec program that is not installed: the desktop offers nothing.
+    if (const std::string tryExec = value(G_KEY_FILE_DESKTOP_KEY_TRY_EXEC);
+        !tryExec.empty() && ownedText(g_find_program_in_path(tryExec.c_str())).empty())
+        return std::nullopt;
+    DesktopEntry entry;
+    entry.id = std::move(id);
+    entry.file = std::move(file);
+    entry.name = ownedText(
+        g_key_file_get_locale_string(k, G_KEY_FILE_DESKTOP_GROUP, "Name", nullptr, nullptr));
+    if (entry.name.empty()) return std::nullopt;
+    // Exec read by the shell's rules, as GIO reads it to start the program.
+    gchar** argv = nullptr;
+    if (g_shell_parse_argv(value(G_KEY_FILE_DESKTOP_KEY_EXEC).c_str(), nullptr, &argv, nullptr))
+        entry.executable = argv[0];
+    g_strfreev(argv);
+    if (entry.executable.empty()) return std::nullopt;
+    entry.startupWMClass = value(G_KEY_FILE_DESKTOP_KEY_STARTUP_WM_CLASS);
+    entry.icon = value(G_KEY_FILE_DESKTOP_KEY_ICON);
+    entry.docPath = value("X-GNOME-DocPath");
+    entry.autostartEnabled = flag("X-GNOME-Autostart-enabled", true);
+    entry.shown = !flag(G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY, false) && shownOnThisDesktop(k);
     return entry;
 }
 
@@ -88,87 +144,6 @@ std::optional<std::string> execWord(std::string_view argument) {
     return word + '"';
 }
 
-std::string executableOf(const std::string& exec) {
-    std::string first = exec.substr(0, exec.find(' '));
-    if (first.size() >= 2 && first.front() == '"' && first.back() == '"')
-        first = first.substr(1, first.size() - 2);
-    return fs::path(first).filename().string();
-}
-
-namespace {
-
-// The value of a string key with its escapes (\s \n \t \r \\) read.
-std::string unescapedValue(std::string_view value) {
-    std::string text;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\' || i + 1 == value.size()) {
-            text += value[i];
-            continue;
-        }
-        const char next = value[++i];
-        if (next == 's')
-            text += ' ';
-        else if (next == 'n')
-            text += '\n';
-        else if (next == 't')
-            text += '\t';
-        else if (next == 'r')
-            text += '\r';
-        else if (next == '\\')
-            text += '\\';
-        else
-            text += std::string{'\\', next};
-    }
-    return text;
-}
-
-// A file target as a local path: "file://" addresses are decoded.
-std::string asFilePath(const std::string& target) {
-    if (!target.starts_with("file://")) return target;
-    return percentDecoded(std::string_view(target).substr(7)).value_or(target);
-}
-
-// Splits the Exec line into words, keeping whether a word was quoted (field
-// codes count only outside quotes).
-struct Word {
-    std::string text;
-    bool quoted = false;
-};
-
-std::optional<std::vector<Word>> execWords(std::string_view exec) {
-    std::vector<Word> words;
-    std::optional<Word> word;
-    bool inQuotes = false;
-    for (std::size_t i = 0; i < exec.size(); ++i) {
-        const char c = exec[i];
-        if (inQuotes) {
-            if (c == '"') {
-                inQuotes = false;
-            } else if (c == '\\' && i + 1 < exec.size() &&
-                       std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos) {
-                word->text += exec[++i];
-            } else {
-                word->text += c;
-            }
-        } else if (c == ' ' || c == '\t' || c == '\n') {
-            if (word) words.push_back(std::move(*word));
-            word.reset();
-        } else {
-            if (!word) word.emplace();
-            if (c == '"') {
-                inQuotes = word->quoted = true;
-            } else {
-                word->text += c;
-            }
-        }
-    }
-    if (inQuotes) return std::nullopt;
-    if (word) words.push_back(std::move(*word));
-    return words;
-}
-
-}  // namespace
-
 std::optional<DesktopEntry> desktopEntryAt(const fs::path& file,
                                            const std::vector<fs::path>& folders) {
     std::string id = file.stem().string();
@@ -180,73 +155,6 @@ std::optional<DesktopEntry> desktopEntryAt(const fs::path& file,
         break;
     }
     return readEntry(file, std::move(id));
-}
-
-std::optional<std::vector<std::string>> execArguments(const DesktopEntry& entry,
-                                                      const std::vector<std::string>& targets) {
-    const auto words = execWords(unescapedValue(entry.exec));
-    if (!words || words->empty()) return std::nullopt;
-    std::vector<std::string> arguments;
-    for (const Word& word : *words) {
-        if (!word.quoted) {
-            // Codes that stand alone may become several arguments, or none.
-            if (word.text == "%F" || word.text == "%U") {
-                for (const auto& target : targets)
-                    arguments.push_back(word.text == "%F" ? asFilePath(target) : target);
-                continue;
-            }
-            if (word.text == "%i") {
-                if (!entry.icon.empty()) arguments.insert(arguments.end(), {"--icon", entry.icon});
-                continue;
-            }
-        }
-        std::string text;
-        bool dropped = false;  // a code expanded to nothing: an empty word is left out
-        for (std::size_t i = 0; i < word.text.size(); ++i) {
-            if (word.text[i] != '%' || word.quoted) {
-                text += word.text[i];
-                continue;
-            }
-            if (i + 1 == word.text.size()) return std::nullopt;
-            const char code = word.text[++i];
-            switch (code) {
-                case '%':
-                    text += '%';
-                    break;
-                case 'f':
-                    if (!targets.empty())
-                        text += asFilePath(targets.front());
-                    else
-                        dropped = true;
-                    break;
-                case 'u':
-                    if (!targets.empty())
-                        text += targets.front();
-                    else
-                        dropped = true;
-                    break;
-                case 'c':
-                    text += entry.name;
-                    break;
-                case 'k':
-                    text += entry.file.string();
-                    break;
-                case 'd':
-                case 'D':
-                case 'n':
-                case 'N':
-                case 'v':
-                case 'm':
-                    dropped = true;  // deprecated: expands to nothing
-                    break;
-                default:
-                    return std::nullopt;
-            }
-        }
-        if (!(dropped && text.empty())) arguments.push_back(std::move(text));
-    }
-    if (arguments.empty() || arguments.front().empty()) return std::nullopt;
-    return arguments;
 }
 
 std::vector<DesktopEntry> installedDesktopEntries(const Environment& environment) {
@@ -280,7 +188,7 @@ const DesktopEntry* desktopEntryFor(const std::vector<DesktopEntry>& entries,
     }
     if (!executableName.empty())
         for (const auto& entry : entries)
-            if (executableOf(entry.exec) == executableName) return &entry;
+            if (fs::path(entry.executable).filename() == executableName) return &entry;
     return nullptr;
 }
 

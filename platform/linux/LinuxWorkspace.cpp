@@ -366,7 +366,7 @@ bool LinuxWorkspace::forceQuit(std::int32_t pid) {
 
 std::optional<std::int32_t> LinuxWorkspace::openApplication(
     const std::string& path, const std::vector<std::string>& targets) {
-    return startApplication(path, targets, {}, environment_);
+    return startApplication(path, targets, {});
 }
 
 std::optional<std::string> LinuxWorkspace::applicationPath(

@@ -276,11 +276,15 @@ std::int32_t PosixProcessRunner::start(const std::vector<std::string>& arguments
     if (const int error = posix_spawnp(&pid, argv[0], descriptors.get(), attributes.get(),
                                        argv.data(), childEnvironment.get()))
         fail(error, "Cannot run " + arguments.front());
+    reapWhenDone(pid);
+    return pid;
+}
+
+void reapWhenDone(std::int32_t pid) {
     std::thread([pid] {
         while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
     }).detach();
-    return pid;
 }
 
 namespace {

@@ -4,6 +4,10 @@
 
 namespace qivra::platform {
 
+// Waits for the child `pid` on a thread of its own, so a started program
+// that outlives its use leaves no zombie behind.
+void reapWhenDone(std::int32_t pid);
+
 // Real children through posix_spawn (forkpty for a terminal's shell), with
 // the clean start the seam promises. `run` waits for the child's exit on a
 // pidfd beside its two pipes, so it returns as soon as the child is gone.

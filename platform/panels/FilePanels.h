@@ -9,8 +9,9 @@
 namespace qivra::platform {
 
 // What the user is asked to choose. OpenFiles lets the user choose several
-// files at once.
-enum class FilePanelKind { OpenFile, OpenFiles, SaveFile, ChooseFolder };
+// files at once; ChooseApplication offers the installed applications by name
+// and answers with the chosen one's file (its desktop entry).
+enum class FilePanelKind { OpenFile, OpenFiles, SaveFile, ChooseFolder, ChooseApplication };
 
 // One request for the platform's file panel.
 struct FilePanelRequest {

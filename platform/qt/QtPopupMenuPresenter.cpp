@@ -1,24 +1,18 @@
 #include "platform/qt/QtPopupMenuPresenter.h"
 
 #include <QCursor>
-#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <map>
 #include <memory>
+
+#include "platform/qt/SymbolIcons.h"
 
 namespace qivra::platform {
 
 namespace {
 
 using Actions = std::map<QAction*, std::function<void()>>;
-
-QIcon iconFor(const std::string& name) {
-    const QString text = QString::fromStdString(name);
-    if (text.isEmpty()) return {};
-    if (text.startsWith('/') && QFileInfo::exists(text)) return QIcon(text);
-    return QIcon::fromTheme(text);
-}
 
 void fill(QMenu& menu, const std::vector<PopupMenuItem>& items,
           const std::shared_ptr<Actions>& actions) {
@@ -29,7 +23,7 @@ void fill(QMenu& menu, const std::vector<PopupMenuItem>& items,
         }
         const QString title = QString::fromStdString(item.title).replace("&", "&&");
         if (item.submenu) {
-            QMenu* sub = menu.addMenu(iconFor(item.icon), title);
+            QMenu* sub = menu.addMenu(applicationIcon(item.icon), title);
             sub->setEnabled(item.enabled);
             auto filled = std::make_shared<bool>(false);
             QObject::connect(sub, &QMenu::aboutToShow, sub,
@@ -40,7 +34,7 @@ void fill(QMenu& menu, const std::vector<PopupMenuItem>& items,
                              });
             continue;
         }
-        QAction* action = menu.addAction(iconFor(item.icon), title);
+        QAction* action = menu.addAction(applicationIcon(item.icon), title);
         action->setEnabled(item.enabled);
         action->setCheckable(item.checked);
         action->setChecked(item.checked);

@@ -41,6 +41,10 @@ struct QtStatusBar::Live {
 
 namespace {
 
+QIcon entryIcon(const MenuEntry& entry) {
+    return entry.icon.empty() ? symbolIcon(entry.symbol) : applicationIcon(entry.icon);
+}
+
 QString menuText(const std::string& title) {
     return QString::fromStdString(title).replace('&', "&&");
 }
@@ -195,7 +199,7 @@ void QtStatusBar::fill(QMenu& menu, const std::vector<MenuEntry>& entries) {
                 // a large store costs several times the store's own memory.
                 // A StatusNotifier host asks for it through dbusmenu's
                 // AboutToShow, which Qt passes on as aboutToShow.
-                QMenu* inner = menu.addMenu(symbolIcon(entry.symbol), menuText(entry.title));
+                QMenu* inner = menu.addMenu(entryIcon(entry), menuText(entry.title));
                 QObject::connect(
                     inner, &QMenu::aboutToShow, inner,
                     [inner, children = entry.children] { fill(*inner, children); },
@@ -204,7 +208,7 @@ void QtStatusBar::fill(QMenu& menu, const std::vector<MenuEntry>& entries) {
             }
             case MenuEntry::Kind::label:
             case MenuEntry::Kind::action: {
-                QAction* action = menu.addAction(symbolIcon(entry.symbol), menuText(entry.title));
+                QAction* action = menu.addAction(entryIcon(entry), menuText(entry.title));
                 action->setEnabled(entry.kind == MenuEntry::Kind::action && entry.enabled);
                 if (entry.checked) {
                     action->setCheckable(true);

@@ -1,11 +1,16 @@
 #include "platform/qt/QuickFilePanels.h"
 
+#include <QVariantMap>
+#include <algorithm>
+
 namespace qivra::platform {
 
 namespace {
 
-QString kindName(FilePanelKind kind) {
+QString kindName(FilePanelKind kind, bool listsApplications) {
     switch (kind) {
+        case FilePanelKind::ChooseApplication:
+            return listsApplications ? QStringLiteral("application") : QStringLiteral("open");
         case FilePanelKind::SaveFile:
             return QStringLiteral("save");
         case FilePanelKind::ChooseFolder:
@@ -29,8 +34,24 @@ void QuickFilePanels::presentForPaths(FilePanelRequest request, MultipleCompleti
     QUrl folder;
     if (request.startFolder && std::filesystem::is_directory(*request.startFolder, error))
         folder = QUrl::fromLocalFile(QString::fromStdString(request.startFolder->string()));
-    Q_EMIT requested(id, kindName(request.kind), QString::fromStdString(request.title), filters,
-                     folder, QString::fromStdString(request.suggestedName));
+    Q_EMIT requested(id, kindName(request.kind, applications_ != nullptr),
+                     QString::fromStdString(request.title), filters, folder,
+                     QString::fromStdString(request.suggestedName));
+}
+
+QVariantList QuickFilePanels::applications() const {
+    if (!applications_) return {};
+    auto installed = applications_->installedApplications();
+    std::stable_sort(installed.begin(), installed.end(), [](const auto& a, const auto& b) {
+        return QString::fromStdString(a.name).compare(QString::fromStdString(b.name),
+                                                      Qt::CaseInsensitive) < 0;
+    });
+    QVariantList rows;
+    for (const auto& application : installed)
+        rows.append(QVariantMap{{"name", QString::fromStdString(application.name)},
+                                {"icon", QString::fromStdString(application.icon)},
+                                {"path", QString::fromStdString(application.file.string())}});
+    return rows;
 }
 
 void QuickFilePanels::answer(int request, const QList<QUrl>& chosen) {

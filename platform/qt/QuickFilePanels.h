@@ -3,30 +3,40 @@
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantList>
 #include <map>
 
 #include "platform/panels/FilePanels.h"
+#include "platform/workspace/ApplicationCatalog.h"
 
 namespace qivra::platform {
 
 // File panels shown inside a QML window: each request goes out as
 // `requested`, which the window's FilePanelHost turns into a QtQuick.Dialogs
-// FileDialog or FolderDialog, and comes back through `answer` or `cancel`.
-// Main thread only.
+// FileDialog or FolderDialog, or its list of `applications`, and comes back
+// through `answer` or `cancel`. Main thread only.
 class QuickFilePanels final : public QObject, public FilePanels {
     Q_OBJECT
 
 public:
-    explicit QuickFilePanels(QObject* parent = nullptr) : QObject(parent) {}
+    // `applications` lists what an application request offers; without it
+    // that request is a file panel on its start folder.
+    explicit QuickFilePanels(const ApplicationCatalog* applications = nullptr,
+                             QObject* parent = nullptr)
+        : QObject(parent), applications_(applications) {}
 
     void presentForPaths(FilePanelRequest request, MultipleCompletion done) override;
+
+    // The installed applications by name, ignoring case: [{name, icon, path}].
+    Q_INVOKABLE QVariantList applications() const;
 
     // Each of `chosen` is a local file URL or a path.
     Q_INVOKABLE void answer(int request, const QList<QUrl>& chosen);
     Q_INVOKABLE void cancel(int request);
 
 Q_SIGNALS:
-    // kind: "open", "openFiles", "save" or "folder"; folder: a file URL or empty.
+    // kind: "open", "openFiles", "save", "folder" or "application"; folder: a
+    // file URL or empty.
     void requested(int request, const QString& kind, const QString& title,
                    const QStringList& nameFilters, const QUrl& folder,
                    const QString& suggestedName);
@@ -34,6 +44,7 @@ Q_SIGNALS:
 private:
     void finish(int request, std::vector<std::filesystem::path> chosen);
 
+    const ApplicationCatalog* applications_;
     int lastRequest_ = 0;
     std::map<int, MultipleCompletion> open_;
 };

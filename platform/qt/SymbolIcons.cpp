@@ -1,5 +1,6 @@
 #include "platform/qt/SymbolIcons.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -262,6 +263,13 @@ const char* trayIconSvg() {
 
 QIcon trayBoltIcon(bool darkPanel) {
     return drawnBolts(10, {0}, darkPanel ? QColor(0xF2, 0xF2, 0xF2) : QColor(0x20, 0x20, 0x20));
+}
+
+QIcon applicationIcon(const std::string& name) {
+    const QString text = QString::fromStdString(name);
+    if (text.isEmpty()) return {};
+    if (text.startsWith('/') && QFileInfo::exists(text)) return QIcon(text);
+    return QIcon::fromTheme(text);
 }
 
 QIcon symbolicIcon(const std::string& symbol) {

@@ -45,5 +45,8 @@ const char* trayIconSvg();
 QIcon symbolicIcon(const std::string& symbol);
 // The freedesktop icon name for `symbol`, empty when there is none.
 std::string freedesktopIconName(const std::string& symbol);
+// An application's icon: an image file when `name` is the path of one, else
+// the theme icon of that name; null for an empty name.
+QIcon applicationIcon(const std::string& name);
 
 }  // namespace qivra::platform

@@ -20,10 +20,13 @@ struct MenuEntry {
     std::string symbol;   // the product's symbol name, drawn through the shared icon table
     std::function<void()> action;
     std::vector<MenuEntry> children;
+    // An application's icon, a theme name or an image file, drawn instead of
+    // the symbol; empty for none.
+    std::string icon;
 
     static MenuEntry separator() { return {}; }
     static MenuEntry label(std::string title, std::string symbol = {}) {
-        return {Kind::label, std::move(title), false, false, {}, std::move(symbol), {}, {}};
+        return {Kind::label, std::move(title), false, false, {}, std::move(symbol), {}, {}, {}};
     }
 };
 

@@ -18,6 +18,8 @@ struct InstalledApplication {
     std::string program;
     // Where its help book may be, most specific first; nothing here need exist.
     std::vector<std::filesystem::path> helpFolders;
+    // Its icon: a theme icon name or an image file; empty for none.
+    std::string icon{};
 
     bool operator==(const InstalledApplication&) const = default;
 };

@@ -4,8 +4,10 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <fstream>
 #include <string>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/QtTestApp.h"
@@ -98,6 +100,47 @@ TEST(QivraProTray, TheBoltsMenuOpensAgainRightAfterItClosed) {
             ASSERT_TRUE(menus(0));
         }
     EXPECT_TRUE(app->process().running());
+}
+
+// A user with an xterm behind their text field opens the bolt's menu, goes
+// into Running Applications with the keyboard and chooses XTerm (listed
+// after "Test Field"): the xterm comes to the front.
+TEST(QivraProTray, RunningApplicationsBringsTheChosenProgramToTheFront) {
+    testing::TempFolder home;
+    std::filesystem::create_directories(home.path() / "data/applications");
+    std::ofstream(home.path() / "data/applications/xterm.desktop")
+        << "[Desktop Entry]\nType=Application\nName=XTerm\nExec=xterm\nStartupWMClass=XTerm\n";
+    // Started before the desktop comes up, which brings the text field in front of it.
+    testing::ChildProcess xterm({"xterm", "-T", "xterm"});
+    testing::FieldDesktop desktop(home.path(), QIVRA_TEST_TEXTFIELD);
+    ASSERT_TRUE(testing::eventually([&] {
+        return commandOutput("wmctrl -lp").find(" " + std::to_string(xterm.pid()) + " ") !=
+               std::string::npos;
+    })) << commandOutput("wmctrl -lp");
+    ASSERT_EQ(testing::activeWindowPid(), desktop.fieldPid());
+    DataStore store = testing::typingStore({.keycode = 40, .modifiers = 0x180000}, "hi", false);
+    QVMenu main{store.nextMenu(), "Main"};
+    main.isMainMenu = true;
+    main.items = {{MenuItemType::builtIn, true,
+                   MenuItemParams::builtIn(BuiltInMenuItem::runningApplications)}};
+    store.menus.push_back(main);
+
+    const auto app = desktop.startQivraPro(QIVRA_PRO, store);
+    ASSERT_TRUE(docked(1)) << commandOutput("xwininfo -root -tree");
+    std::system(
+        ("xdotool click --window " + testing::dockedIcons("qivra-pro").front().id + " 3").c_str());
+    ASSERT_TRUE(testing::eventually([] { return testing::openMenus("qivra-pro") == 1; }));
+    std::system("xdotool key Down Right");
+    ASSERT_TRUE(testing::eventually([] { return testing::openMenus("qivra-pro") == 2; }));
+    {
+        // The open submenu, for a person to look at.
+        testing::QtTestApp<QGuiApplication> qt;
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString(QIVRA_TEST_OUTPUT) +
+                                                             "/tray-running-applications.png");
+    }
+    std::system("xdotool key Down Return");
+    EXPECT_TRUE(testing::eventually([&] { return testing::activeWindowPid() == xterm.pid(); }))
+        << "in front: " << testing::activeWindowPid();
 }
 
 // The panel starts after Qivra Pro (or restarts): the icons dock once it is

@@ -243,7 +243,7 @@ TEST(CreateWithoutEngine, GuidedSetupWithoutAnEngineGivesTheManualSteps) {
 TEST(CoachSuggestions, NameAnInstalledApplicationOrNone) {
     TempFolder root;
     const auto entry = [&](std::string id, std::string name) {
-        return platform::InstalledApplication{id, root / (id + ".desktop"), name, id, {}};
+        return platform::InstalledApplication{id, root / (id + ".desktop"), name, id, {}, {}};
     };
     const auto suggestions = [&](std::vector<platform::InstalledApplication> applications) {
         CoachParts parts(root.path(), std::move(applications));

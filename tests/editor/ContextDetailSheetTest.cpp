@@ -78,6 +78,23 @@ TEST_F(ContextDetailSheetTest, ChoosingAnApplicationRenamesOnlyPlaceholderNames)
     }
 }
 
+// The picker offers the installed applications; the one chosen goes by the
+// name its desktop entry gives, not its file's.
+TEST_F(ContextDetailSheetTest, TheChosenApplicationGoesByItsName) {
+    workspace.install({"org.gnome.Calculator", "Calculator", calculator, 0});
+    DataStore store;
+    store.contexts.push_back(Context{
+        .id = store.nextContext(), .name = "New Context", .contextType = ContextType::appRunning});
+    open(store);
+    auto& sheet = edit("context:1");
+    sheet.chooseApplication();
+    ASSERT_FALSE(panels.requests().empty());
+    EXPECT_EQ(panels.requests().back().kind, platform::FilePanelKind::ChooseApplication);
+    panels.choose(calculator);
+    EXPECT_EQ(sheet.appName(), "Calculator");
+    EXPECT_EQ(stored(1).name, "Calculator running");
+}
+
 TEST_F(ContextDetailSheetTest, TheSheetShowsTheContextAndWritesEachEditAtOnce) {
     open(contextStore());
     auto& sheet = edit("context:1");

@@ -51,9 +51,11 @@ protected:
                       std::chrono::seconds(10));
         loop.runUntilIdle();
     }
-    // Confirms the preview, the switch as `turnOn`, and waits for the result alert.
-    std::string confirm(EditorViewModel& window, bool turnOn = false) {
-        window.confirmPendingImport(turnOn);
+    // Confirms the preview, the switch as `turnOn` and shortcuts already here
+    // treated as `duplicates` says, and waits for the result alert.
+    std::string confirm(EditorViewModel& window, bool turnOn = false,
+                        const QString& duplicates = "skip") {
+        window.confirmPendingImport(turnOn, duplicates);
         loop.runUntil([&] { return window.alerts()->visible(); }, std::chrono::seconds(10));
         return window.alerts()->message().toStdString();
     }
@@ -90,6 +92,40 @@ TEST_F(EditorDataFlowsTest, OneFileIntoAnEmptyStoreIsPreviewedTooAndImportSaves)
     EXPECT_EQ(storedStore().shortcuts.size(), 1u);
 }
 
+// The same bundle imported twice: the preview names the shortcut already
+// here, and its default, Skip, leaves one copy; a shortcut of the bundle on
+// a hotkey the store uses is named with the one that has it.
+TEST_F(EditorDataFlowsTest, ASecondImportOfABundleNamesWhatIsHereAndSkipsItByDefault) {
+    DataStore shared = storeWith(1, "PauseShortcut", "Greeting");
+    shared.linkLauncher({shared.nextLauncher(), HotkeyTrigger{.keycode = 4, .modifiers = 0x180000}},
+                        shared.shortcuts[0].id);
+    const fs::path file = bundle("greeting.qvex", shared);
+    auto& window = open();
+    choose(window, {file});
+    EXPECT_TRUE(preview(window)["alreadyHere"].toStringList().isEmpty());
+    EXPECT_EQ(confirm(window), "Imported 1 shortcut, 1 command from 1 file");
+    window.alerts()->answer(0);
+
+    choose(window, {file});
+    ASSERT_TRUE(window.showImportPreview());
+    EXPECT_EQ(preview(window)["alreadyHere"].toStringList(), QStringList{"Greeting 0"});
+    EXPECT_TRUE(preview(window)["hotkeyClashes"].toStringList().isEmpty());
+    EXPECT_EQ(confirm(window), "Nothing imported from 1 file\n1 shortcut already here skipped.");
+    window.alerts()->answer(0);
+    EXPECT_EQ(engine->dataStore->shortcuts.size(), 1u);
+    EXPECT_EQ(engine->dataStore->actions.size(), 1u);
+    EXPECT_EQ(engine->dataStore->launchers.size(), 1u);
+    EXPECT_EQ(storedStore().shortcuts.size(), 1u);
+
+    DataStore other = storeWith(1, "PauseShortcut", "Hello");
+    other.linkLauncher({other.nextLauncher(), HotkeyTrigger{.keycode = 4, .modifiers = 0x180000}},
+                       other.shortcuts[0].id);
+    choose(window, {bundle("hello.qvex", other)});
+    EXPECT_EQ(preview(window)["hotkeyClashes"].toStringList(),
+              QStringList{QString::fromUtf8("\u201cHello 0\u201d uses Ctrl+Alt+H, as "
+                                            "\u201cGreeting 0\u201d does.")});
+}
+
 // A shared file's shortcut on a timer running a shell command runs nothing
 // until the user turns it on: the preview says so and offers the switch.
 TEST_F(EditorDataFlowsTest, ImportedShortcutsArriveSwitchedOffUnlessThePreviewsSwitchIsOn) {
@@ -104,7 +140,8 @@ TEST_F(EditorDataFlowsTest, ImportedShortcutsArriveSwitchedOffUnlessThePreviewsS
         const auto shown = preview(window);
         EXPECT_EQ(shown["note"], "The imported shortcuts are added switched off.");
         EXPECT_EQ(shown["offersTurningOn"], true);
-        confirm(window, turnOn);
+        // The second time the shortcut is already here.
+        confirm(window, turnOn, "keepBoth");
         window.alerts()->answer(0);
         const auto& imported = engine->dataStore->shortcuts.back();
         EXPECT_EQ(imported.name, "Shell 0");
@@ -236,7 +273,7 @@ TEST_F(EditorDataFlowsTest, DropsAreTestedByTheirLowerCasedExtensionAndOnlyTheFi
 
 TEST_F(EditorDataFlowsTest, ADroppedFileImportsWithTheImportsSummary) {
     auto& window = open(storeWith(1));
-    const auto file = bundle("drop.qvex", storeWith(2));
+    const auto file = bundle("drop.qvex", storeWith(2, "PauseShortcut", "Dropped"));
     ASSERT_TRUE(
         window.handleFileDrop({QUrl::fromLocalFile(QString::fromStdString(file.string()))}));
     settle(window);
@@ -256,7 +293,7 @@ TEST_F(EditorDataFlowsTest, AFileOverTheBundleLimitIsRefusedUnread) {
 
 TEST_F(EditorDataFlowsTest, AFailedSaveAfterAnImportSaysTheDataFileWasNotSaved) {
     auto& window = open(storeWith(1));
-    choose(window, {bundle("a.qvex", storeWith(1))});
+    choose(window, {bundle("a.qvex", storeWith(1, "PauseShortcut", "Other"))});
     // A folder where the data file belongs makes the write fail.
     const fs::path file = root / "data" / "qivra-pro" / "store" / "DataStore.json";
     fs::remove(file);

@@ -13,6 +13,7 @@
 #include "models/commands/CommandNaming.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/qt/QuickFilePanels.h"
+#include "platform/sim/SimApplicationCatalog.h"
 #include "tests/editor/QmlWindows.h"
 #include "tests/editor/QtEngineSession.h"
 #include "tests/support/ChildProcess.h"
@@ -128,6 +129,66 @@ TEST_F(EditorDesktopTest, RowsWriteWhatThePersonEntersIntoTheStoredCommand) {
                               {"folder", folder.string()}};
     EXPECT_EQ(stored.data, expected);
     EXPECT_EQ(stored.name, CommandNaming::suggestedName("KeyboardShortcut", expected));
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
+}
+
+// The application picker lists the installed applications by name and icon;
+// typing narrows the list, and the chosen one's desktop entry comes back.
+TEST_F(EditorDesktopTest, TheApplicationPickerListsApplicationsByNameAndSearches) {
+    const platform::SimApplicationCatalog catalog{
+        {{.id = "xterm",
+          .file = "/usr/share/applications/debian-xterm.desktop",
+          .name = "XTerm",
+          .program = "xterm",
+          .helpFolders = {},
+          .icon = "utilities-terminal"},
+         {.id = "org.gnome.Calculator",
+          .file = "/usr/share/applications/org.gnome.Calculator.desktop",
+          .name = "Calculator",
+          .program = "gnome-calculator",
+          .helpFolders = {},
+          .icon = "accessories-calculator"}}};
+    DataStore store;
+    const EntityID shortcut = store.nextShortcut();
+    store.shortcuts.push_back(Shortcut{.id = shortcut, .name = "Greeting"});
+    store.linkAction({store.nextAction(), "Command1", "KeyboardShortcut", {{"actionType", 1}}},
+                     shortcut);
+    startEngine(store);
+    ActionDataModel command(engine, 1, loop);
+    platform::QuickFilePanels quickPanels(&catalog);
+    BrowsePanels browser(quickPanels, root / "applications");
+    testing::QmlWindows qml;
+    qml.context().setContextProperty("command", &command);
+    qml.context().setContextProperty("browserPanels", &browser);
+    qml.context().setContextProperty("quickPanels", &quickPanels);
+    auto* window = qml.load("Harness.qml");
+    ASSERT_NE(window, nullptr) << qml.warnings().join("\n").toStdString();
+    ASSERT_TRUE(testing::eventually([&] { return window->isExposed(); }));
+
+    std::optional<std::filesystem::path> chosen;
+    bool answered = false;
+    quickPanels.present(applicationPanelRequest(root / "applications"), [&](auto path) {
+        chosen = std::move(path);
+        answered = true;
+    });
+    QQuickItem* xterm = nullptr;
+    ASSERT_TRUE(testing::eventually([&] {
+        xterm = itemWithText(window->contentItem(), "XTerm");
+        return xterm != nullptr && itemWithText(window->contentItem(), "Calculator") != nullptr;
+    })) << "the picker did not list the applications";
+    testing::QmlWindows::screenshot(*window, "editor-application-picker");
+
+    testing::XTestKeys keys;
+    for (testing::KeySym key : {XK_x, XK_t})
+        keys.chord({key});
+    ASSERT_TRUE(testing::eventually([&] {
+        return itemWithText(window->contentItem(), "Calculator") == nullptr;
+    })) << "the search left Calculator listed";
+    testing::XTestPointer pointer;
+    pointer.click(testing::screenCentre(itemWithText(window->contentItem(), "XTerm")));
+    pointer.click(testing::screenCentre(itemWithText(window->contentItem(), "Choose")));
+    ASSERT_TRUE(testing::eventually([&] { return answered; }));
+    EXPECT_EQ(chosen, std::filesystem::path("/usr/share/applications/debian-xterm.desktop"));
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 

@@ -524,6 +524,18 @@ TEST_F(EditorWindowScreenshotTest, ImportPreviewLegacyReportAndTheLogPane) {
     EXPECT_EQ(model.alerts()->message(), "Imported 1 shortcut, 2 commands from 1 file");
     model.alerts()->answer(0);
     settle();
+    // The same file again: its shortcut is already here, Skip chosen.
+    model.importDataFiles();
+    ASSERT_TRUE(panels.choose(root / "imported.qvex"));
+    loop.runUntil([&] { return model.showImportPreview(); }, std::chrono::seconds(10));
+    settle();
+    ASSERT_NE(item("importPreviewDuplicates-skip"), nullptr);
+    EXPECT_TRUE(item("importPreviewAlreadyHere")->isVisible());
+    EXPECT_TRUE(item("importPreviewDuplicates-skip")->property("checked").toBool());
+    EXPECT_TRUE(item("importPreviewImport")->isVisible());
+    testing::QmlWindows::screenshot(window, "editor-import-preview-already-here");
+    QTest::keyClick(&window, Qt::Key_Escape);
+    settle();
 
     fs::create_directories(root / "legacy");
     fs::copy(fs::path(QIVRA_LEGACY_FIXTURES) / "full", root / "legacy" / "Qivra");

@@ -89,6 +89,7 @@ TEST_F(SupportReportExportTest, TheSavedReportIsPrivateAndRecordsTheMachine) {
     ASSERT_EQ(panels.requests().size(), 1u);
     EXPECT_EQ(panels.requests()[0].suggestedName, "Qivra-Support-Report.json");
     EXPECT_EQ(panels.requests()[0].title, "Save Support Report");
+    EXPECT_EQ(panels.requests()[0].kind, platform::FilePanelKind::SaveFile);
     const auto file = root.path() / "report.json";
     ASSERT_TRUE(panels.choose(file));
 
@@ -117,6 +118,23 @@ TEST_F(SupportReportExportTest, TheSavedReportIsPrivateAndRecordsTheMachine) {
     EXPECT_NE(platform::readWholeFile(file)->find("Secret Mail Sync"), std::string::npos);
     EXPECT_EQ(nlohmann::json::parse(*platform::readWholeFile(file))["includesShortcutContents"],
               true);
+}
+
+// The save panel starts in the user's Documents folder, or at home when
+// there is none.
+TEST_F(SupportReportExportTest, TheSavePanelStartsInDocumentsElseAtHome) {
+    const auto home = root.path() / "home";
+    std::filesystem::create_directories(home / "Documents");
+    const std::string kept = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home.c_str(), 1);
+    const auto button = make(false);
+    button->saveReport();
+    std::filesystem::remove(home / "Documents");
+    button->saveReport();
+    setenv("HOME", kept.c_str(), 1);
+    ASSERT_EQ(panels.requests().size(), 2u);
+    EXPECT_EQ(panels.requests()[0].startFolder, home / "Documents");
+    EXPECT_EQ(panels.requests()[1].startFolder, home);
 }
 
 TEST_F(SupportReportExportTest, AFailureKeepsTheEarlierFileAndASecondSaveClearsTheError) {

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "tests/support/TempFolder.h"
@@ -11,47 +12,55 @@
 namespace qivra::platform {
 namespace {
 
-DesktopEntry withExec(std::string exec) {
-    return {"org.example.Viewer",
-            "/usr/share/applications/org.example.Viewer.desktop",
-            "Viewer",
-            std::move(exec),
-            {},
-            "viewer-icon",
-            {}};
+// What GIO makes of an entry's text: which entries are applications at all,
+// which the desktop shows, and the program each starts.
+TEST(DesktopEntries, ReadsEntriesAsGioDoes) {
+    const std::string app = "[Desktop Entry]\nType=Application\nName=Viewer\n";
+    const struct {
+        std::string text;
+        std::optional<std::string> executable;  // nullopt: no application
+        bool shown = true;
+    } cases[] = {
+        {app + "Exec=viewer %U\n", "viewer"},
+        {app + "Exec=\"/opt/My Viewer/bin/viewer\" --new\n", "/opt/My Viewer/bin/viewer"},
+        {app + "Exec=viewer\nNoDisplay=true\n", "viewer", false},
+        {app + "Exec=viewer\nOnlyShowIn=NoSuchDesktop;\n", "viewer", false},
+        {app + "Exec=viewer\nNotShowIn=NoSuchDesktop;\n", "viewer"},
+        {app + "Exec=viewer\nTryExec=sh\n", "viewer"},
+        {app + "Exec=viewer\nTryExec=/nonexistent/viewer\n", std::nullopt},
+        {app + "Exec=viewer\nHidden=true\n", std::nullopt},
+        {app, std::nullopt},
+        {app + "Exec=\"unclosed\n", std::nullopt},
+        {"[Desktop Entry]\nType=Application\nExec=viewer\n", std::nullopt},
+        {"[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.org\n", std::nullopt},
+        {"[Other]\nA=b\n[Desktop Entry]\nType=Application\nName=V\nExec=v\n", std::nullopt},
+        {"not an entry", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto entry = parseDesktopEntry(c.text, "viewer", "/tmp/viewer.desktop");
+        ASSERT_EQ(entry.has_value(), c.executable.has_value()) << c.text;
+        if (!entry) continue;
+        EXPECT_EQ(entry->executable, *c.executable) << c.text;
+        EXPECT_EQ(entry->shown, c.shown) << c.text;
+        EXPECT_EQ(entry->name, "Viewer");
+    }
 }
 
-using Arguments = std::vector<std::string>;
-
-TEST(DesktopEntries, SplitsExecIntoArgumentsWithTheirFieldCodes) {
-    const Arguments two{"/tmp/a b.txt", "file:///tmp/c%20d.txt"};
-    const std::vector<std::tuple<std::string, Arguments, std::optional<Arguments>>> cases = {
-        {"viewer %U", two, Arguments{"viewer", "/tmp/a b.txt", "file:///tmp/c%20d.txt"}},
-        {"viewer %F", two, Arguments{"viewer", "/tmp/a b.txt", "/tmp/c d.txt"}},
-        {"viewer %f", two, Arguments{"viewer", "/tmp/a b.txt"}},
-        {"viewer --open=%u", two, Arguments{"viewer", "--open=/tmp/a b.txt"}},
-        {"viewer %u", {}, Arguments{"viewer"}},
-        {"viewer %i %c %k 100%%",
-         {},
-         Arguments{"viewer", "--icon", "viewer-icon", "Viewer",
-                   "/usr/share/applications/org.example.Viewer.desktop", "100%"}},
-        {"\"/opt/My Viewer/bin/viewer\" --title \"say \\\"hi\\\" $HOME\"",
-         {},
-         Arguments{"/opt/My Viewer/bin/viewer", "--title", "say \"hi\" $HOME"}},
-        // Shell characters are plain text: nothing here reaches a shell.
-        {"viewer ;rm -rf ~ | cat `id`",
-         {},
-         Arguments{"viewer", ";rm", "-rf", "~", "|", "cat", "`id`"}},
-        {"viewer %d %D %n %N %v %m", {}, Arguments{"viewer"}},
-        {"viewer \"unclosed", {}, std::nullopt},
-        {"viewer %x", {}, std::nullopt},
-        {"viewer 50%", {}, std::nullopt},
-        {"%f", {}, std::nullopt},
-        {"", {}, std::nullopt},
-        {"  ", {}, std::nullopt},
-    };
-    for (const auto& [exec, targets, expected] : cases)
-        EXPECT_EQ(execArguments(withExec(exec), targets), expected) << exec;
+// A German user sees the German name; one whose language the entry lacks,
+// the plain one.
+TEST(DesktopEntries, NamesEntriesInTheUsersLanguage) {
+    const std::string text =
+        "[Desktop Entry]\nType=Application\nName=Viewer\nName[de]=Betrachter\nExec=viewer\n";
+    const char* before = std::getenv("LANGUAGE");
+    const std::string kept = before ? before : "";
+    for (const auto& [language, name] : {std::pair{"de", "Betrachter"}, {"fr", "Viewer"}}) {
+        setenv("LANGUAGE", language, 1);
+        EXPECT_EQ(parseDesktopEntry(text, "viewer", "/tmp/viewer.desktop")->name, name) << language;
+    }
+    if (before)
+        setenv("LANGUAGE", kept.c_str(), 1);
+    else
+        unsetenv("LANGUAGE");
 }
 
 TEST(DesktopEntries, ReadsAnEntryFileWithItsIdFromItsFolder) {
@@ -63,7 +72,7 @@ TEST(DesktopEntries, ReadsAnEntryFileWithItsIdFromItsFolder) {
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->id, "sub-viewer");
     EXPECT_EQ(entry->icon, "vw");
-    EXPECT_EQ(execArguments(*entry, {}), (Arguments{"viewer", "--new"}));
+    EXPECT_EQ(entry->executable, "viewer");
     EXPECT_EQ(desktopEntryAt(folder / "apps/sub/viewer.desktop", {})->id, "viewer");
     EXPECT_FALSE(desktopEntryAt(folder / "apps/none.desktop", {folder / "apps"}));
 }

@@ -19,6 +19,7 @@
 #include <future>
 #include <thread>
 
+#include "platform/linux/DesktopApplicationCatalog.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeEnvironment.h"
 #include "tests/support/Openbox.h"
@@ -536,6 +537,39 @@ TEST_F(LinuxWorkspaceTest, OpensDocumentsWithTheDefaultApplicationOfTheirType) {
     }));
     EXPECT_FALSE(opening.openURL("file://" + (folder / "blob.qivraunknown").string()));
     EXPECT_FALSE(opening.openURL("file://relative/path.txt"));
+}
+
+// A terminal program (Terminal=true) starts inside the user's terminal, which
+// GIO finds (xterm here); a NoDisplay helper is known but never listed.
+TEST_F(LinuxWorkspaceTest, ATerminalProgramOpensInATerminalAndHelpersAreNotListed) {
+    const auto script = folder / "top.sh";
+    std::ofstream(script) << "#!/bin/sh\ncat /proc/$PPID/comm > '" << (folder / "parent").string()
+                          << ".new'\nmv '" << (folder / "parent").string() << ".new' '"
+                          << (folder / "parent").string() << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    // Installed system-wide: in the folder XDG_DATA_DIRS names.
+    const auto applications = folder / "none/applications";
+    std::filesystem::create_directories(applications);
+    std::ofstream(applications / "org.example.Top.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Top Monitor\nTerminal=true\nExec="
+        << script.string() << "\n";
+    std::ofstream(applications / "org.example.Helper.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Helper\nNoDisplay=true\nExec=true\n";
+
+    std::vector<std::string> listed;
+    for (const auto& application : DesktopApplicationCatalog(environment()).installedApplications())
+        listed.push_back(application.name);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Probe Tool", "Top Monitor"}));
+    EXPECT_EQ(workspace.displayName((applications / "org.example.Helper.desktop").string()),
+              "Helper");
+
+    ASSERT_TRUE(workspace.openApplication((applications / "org.example.Top.desktop").string(), {}));
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder / "parent"); }));
+    std::ifstream parent(folder / "parent");
+    std::string name;
+    std::getline(parent, name);
+    EXPECT_EQ(name, "xterm");
 }
 
 }  // namespace

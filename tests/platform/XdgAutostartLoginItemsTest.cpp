@@ -47,7 +47,7 @@ TEST(XdgAutostartLoginItems, RegisteringWritesAPrivateEntryThatStartsTheProgram)
     EXPECT_EQ(validation(items.entryFile()), "");
     const auto entry = desktopEntryAt(items.entryFile(), {});
     ASSERT_TRUE(entry);
-    EXPECT_EQ(execArguments(*entry, {}), std::vector<std::string>{"/usr/bin/qivra-pro"});
+    EXPECT_EQ(entry->executable, "/usr/bin/qivra-pro");
 
     EXPECT_EQ(items.unregisterItem(), std::nullopt);
     EXPECT_FALSE(fs::exists(items.entryFile()));
@@ -102,7 +102,7 @@ TEST(DesktopEntries, ExecWordsComeBackAsTheSameArgumentOrAreRefused) {
             "[Desktop Entry]\nType=Application\nName=Q\nExec=" + *word + " %u\n";
         const auto entry = parseDesktopEntry(text, "q", "/tmp/q.desktop");
         ASSERT_TRUE(entry) << path;
-        EXPECT_EQ(execArguments(*entry, {}), std::vector<std::string>{path}) << *word;
+        EXPECT_EQ(entry->executable, path) << *word;
     }
     for (const std::string refused :
          {"", "/home/100%/qivra-pro", "/home/a\nExec=evil/q", "/home/tab\there/q"}) {

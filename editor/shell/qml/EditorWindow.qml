@@ -224,7 +224,8 @@ EditorWindowFrame {
             contentItem: ImportPreviewSheet {
                 preview: window.editor.importPreview
                 onCancelled: window.editor.cancelPendingImport()
-                onConfirmed: turnOn => window.editor.confirmPendingImport(turnOn)
+                onConfirmed: (turnOn, duplicates) =>
+                             window.editor.confirmPendingImport(turnOn, duplicates)
             }
         }
     }

@@ -7,22 +7,30 @@ import QtQuick.Layouts
 // files that cannot be imported. `preview` is importPreviewData() or
 // skillPreviewData(), which may name the title, the confirming button and a
 // note, and offer the switch that turns the imported shortcuts on (off at
-// first); the confirming button (the default) signals with the switch, and
-// Cancel only signals. Shared by every import; its host gives it 480 by 360.
+// first), the shortcuts already here (with Skip, the default, Replace and
+// Keep Both) and the hotkeys already in use; the confirming button (the
+// default) signals with the switch and that choice, and Cancel only
+// signals. Shared by every import; its host gives it 480 by 360.
 ColumnLayout {
     id: sheet
 
     property var preview: ({})
     readonly property var dangerous: preview.dangerousActions || []
     readonly property var refused: preview.notImportable || []
+    readonly property var alreadyHere: preview.alreadyHere || []
+    readonly property var hotkeyClashes: preview.hotkeyClashes || []
 
     signal cancelled()
-    signal confirmed(bool turnOn)
+    signal confirmed(bool turnOn, string duplicates)
+
+    function confirm() {
+        sheet.confirmed(turnOnSwitch.checked, duplicatesGroup.checkedButton.choice)
+    }
 
     spacing: 16
 
-    Keys.onReturnPressed: sheet.confirmed(turnOnSwitch.checked)
-    Keys.onEnterPressed: sheet.confirmed(turnOnSwitch.checked)
+    Keys.onReturnPressed: sheet.confirm()
+    Keys.onEnterPressed: sheet.confirm()
     Keys.onEscapePressed: sheet.cancelled()
 
     Label {
@@ -53,6 +61,49 @@ ColumnLayout {
         visible: sheet.preview.offersTurningOn === true
         text: qsTr("Turn on the imported shortcuts")
         Accessible.name: text
+    }
+    ColumnLayout {
+        objectName: "importPreviewAlreadyHere"
+        visible: sheet.alreadyHere.length > 0
+        Layout.fillWidth: true
+        spacing: 2
+        Label {
+            Layout.fillWidth: true
+            text: qsTr("Already here: %1").arg(sheet.alreadyHere.join(", "))
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.bold: true
+        }
+        ButtonGroup { id: duplicatesGroup }
+        RowLayout {
+            spacing: 12
+            Repeater {
+                model: [["skip", qsTr("Skip")], ["replace", qsTr("Replace")],
+                        ["keepBoth", qsTr("Keep Both")]]
+                RadioButton {
+                    required property var modelData
+                    readonly property string choice: modelData[0]
+                    objectName: "importPreviewDuplicates-" + choice
+                    text: modelData[1]
+                    checked: choice === "skip"
+                    ButtonGroup.group: duplicatesGroup
+                    Accessible.name: text
+                    Accessible.onPressAction: toggle()
+                }
+            }
+        }
+    }
+    Repeater {
+        model: sheet.hotkeyClashes
+        Label {
+            required property string modelData
+            objectName: "importPreviewHotkeyClash"
+            Layout.fillWidth: true
+            text: modelData
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: "#c64600"
+        }
     }
     RowLayout {
         objectName: "importPreviewSafe"
@@ -140,7 +191,7 @@ ColumnLayout {
             text: sheet.preview.confirmText || qsTr("Import")
             Accessible.name: text
             highlighted: true
-            onClicked: sheet.confirmed(turnOnSwitch.checked)
+            onClicked: sheet.confirm()
         }
     }
 }
