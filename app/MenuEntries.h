@@ -41,7 +41,8 @@ struct EngineState {
     bool exists = false;
     bool running = false;
     bool monitoring = false;
-    std::optional<std::pair<std::string, bool>> lastRun;  // name, was an error
+    // The newest run of a shortcut: its name, and whether it failed.
+    std::optional<std::pair<std::string, bool>> lastRun;
 };
 
 // "Engine Running - 1 shortcut" / "Engine Stopped" for the user's bar menus.

@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-#include "editor/shell/ManualLinks.h"
-
 namespace qivra::editor {
 
 std::optional<std::int64_t> parseUSBIdentifier(const QString& text) {
@@ -67,7 +65,7 @@ void USBTriggerSheetModel::cancel() {
 }
 
 void USBTriggerSheetModel::openHelp() {
-    ManualLinks::open(deps_.workspace, ManualLinks::triggers());
+    deps_.manual.open(ManualSection::launchers);
 }
 
 }  // namespace qivra::editor

@@ -10,6 +10,7 @@
 #include "editor/shell/ImportPreviewData.h"
 #include "editor/shortcuts/ShortcutEditing.h"
 #include "engine/sharing/ImportExport.h"
+#include "platform/text/Counted.h"
 
 namespace qivra::editor {
 
@@ -279,7 +280,7 @@ void EditorViewModel::openContextSheet(EntityID id) {
     auto model = std::make_unique<ContextDetailSheetModel>(
         ContextDetailSheetModel::Dependencies{deps_.engine, deps_.filePanels,
                                               deps_.applicationsFolder, deps_.workspace,
-                                              [this] { contextSheet_.dismiss(); }},
+                                              deps_.manual, [this] { contextSheet_.dismiss(); }},
         id);
     if (!model->exists()) return;
     if (contextSheet_.open()) contextSheet_.dismiss();
@@ -324,7 +325,8 @@ void EditorViewModel::deleteSelectedContext() {
 }
 
 QString EditorViewModel::contextsCountText() const {
-    return QString::number(store().contexts.size()) + " contexts";
+    return QString::fromStdString(
+        platform::counted(static_cast<std::int64_t>(store().contexts.size()), "context"));
 }
 
 bool EditorViewModel::deleteContextEnabled() const {

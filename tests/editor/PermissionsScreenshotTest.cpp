@@ -44,8 +44,8 @@ protected:
                                                                 fileManager,
                                                                 loop,
                                                                 [] { return SupportMachineFacts{}; }};
-            PreferencesViewModel::Dependencies dependencies{engine,    defaults,   loop,
-                                                            workspace, loginItems, report};
+            PreferencesViewModel::Dependencies dependencies{engine, defaults,   loop,  workspace,
+                                                            manual, loginItems, report};
             std::array<std::function<PermissionReading()>, PermissionsPrefsModel::rowCount> probes;
             for (std::size_t row = 0; row < probes.size(); ++row)
                 probes[row] = [this, row] {
