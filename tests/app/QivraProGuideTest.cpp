@@ -437,7 +437,9 @@ TEST(QivraProGuideTest, CheckForUpdatesSaysHowABuildTreeCopyIsUpdated) {
         "This copy runs from its build tree, " QIVRA_BUILD_TREE
         ", built from the source tree " QIVRA_SOURCE_TREE ". To update it, bring " QIVRA_SOURCE_TREE
         " up to date (for example with git pull) and run make in " QIVRA_SOURCE_TREE " again."));
-    testing::commandOutput("import -window root '" QIVRA_TEST_OUTPUT "/check-for-updates.png'");
+    EXPECT_EQ(testing::commandOutput("import -window root '" QIVRA_TEST_OUTPUT
+                                     "/check-for-updates.png' 2>&1 && echo saved"),
+              "saved\n");
     ASSERT_TRUE(editor.click("OK"));
     EXPECT_FALSE(std::filesystem::exists(opened)) << "no page opened";
 }
@@ -460,7 +462,9 @@ TEST(QivraProGuideTest, HelpWithoutABrowserShowsTheManualInTheProductsWindow) {
         return !window.empty();
     })) << "the manual's window";
     EXPECT_TRUE(editor.shows("Qivra Pro Help")) << "the window on the accessibility bus";
-    testing::commandOutput("import -window root '" QIVRA_TEST_OUTPUT "/help-window.png'");
+    EXPECT_EQ(testing::commandOutput("import -window root '" QIVRA_TEST_OUTPUT
+                                     "/help-window.png' 2>&1 && echo saved"),
+              "saved\n");
 }
 
 }  // namespace

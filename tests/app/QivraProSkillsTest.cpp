@@ -149,7 +149,9 @@ TEST(QivraProSkillsTest, TheSkillsHubInstallsFromTheInstalledCatalogueWithItsSho
     })) << "the catalogue's entry scrolled into view";
     ASSERT_TRUE(user.click(pid, "Install Date Stamps", ATSPI_ROLE_PUSH_BUTTON));
     ASSERT_TRUE(shows("Install Skill")) << "the preview, read from the installed package";
-    testing::commandOutput("import -window root '" QIVRA_TEST_OUTPUT "/skills-hub-install.png'");
+    EXPECT_EQ(testing::commandOutput("import -window root '" QIVRA_TEST_OUTPUT
+                                     "/skills-hub-install.png' 2>&1 && echo saved"),
+              "saved\n");
     ASSERT_TRUE(user.click(pid, "Install", ATSPI_ROLE_PUSH_BUTTON));
     ASSERT_TRUE(testing::eventually([&] { return !stored().shortcuts.empty(); }));
     for (const auto& shortcut : stored().shortcuts)

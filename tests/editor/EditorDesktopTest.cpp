@@ -145,8 +145,11 @@ TEST(ManualDesktop, TheSectionReachesTheBrowserElseTheProductsWindow) {
         << "[Desktop Entry]\nType=Application\nName=Test Browser\nExec=" << script.string()
         << " %u\nMimeType=text/html;\n";
     std::filesystem::create_directories(home / "config");
+    // The system's MIME database (a page is text/html), none of its applications.
+    std::filesystem::create_directories(home / "system");
+    std::filesystem::create_directory_symlink("/usr/share/mime", home / "system" / "mime");
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    setenv("XDG_DATA_DIRS", (home / "none").c_str(), 1);
+    setenv("XDG_DATA_DIRS", (home / "system").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     setenv("XDG_CONFIG_DIRS", (home / "none").c_str(), 1);
     for (auto name :
@@ -158,7 +161,8 @@ TEST(ManualDesktop, TheSectionReachesTheBrowserElseTheProductsWindow) {
     const Manual manual(workspace, QIVRA_MANUAL_PAGE,
                         [&](const std::string& address) { window.push_back(address); });
     manual.open(ManualSection::contexts);
-    EXPECT_TRUE(window.empty()) << "no browser is set up yet";
+    EXPECT_EQ(window, std::vector<std::string>{manual.address(ManualSection::contexts)})
+        << "no browser is set up yet";
 
     std::ofstream(home / "config" / "mimeapps.list")
         << "[Default Applications]\ntext/html=test-browser.desktop\n";

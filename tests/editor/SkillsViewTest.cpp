@@ -328,6 +328,11 @@ TEST_F(SkillsViewTest, FailedDownloadsSayWhichAddressAndChangeNothing) {
     auto& model = area();
     model.refresh();
     loop.runUntilIdle();
+    // A package that came but is not the pinned one is refused with that reason.
+    const std::map<std::string, std::string> refused{
+        {"tampered",
+         " was refused: its SHA-256 digest is not the one this copy of Qivra Pro "
+         "expects for tampered 1.0."}};
     for (const char* id : {"missing", "tampered", "plain"}) {
         SCOPED_TRACE(id);
         const QVariantMap row = catalogueRow(model, id);
@@ -338,8 +343,11 @@ TEST_F(SkillsViewTest, FailedDownloadsSayWhichAddressAndChangeNothing) {
         std::string address;
         for (const auto& entry : manager.fetchRegistrySkills())
             if (entry.id == id) address = entry.downloadURL;
-        EXPECT_EQ(takeAlert(), std::make_pair(std::string("Install Error"),
-                                              "Failed to download skill from " + address + "."));
+        EXPECT_EQ(takeAlert(),
+                  std::make_pair(std::string("Install Error"),
+                                 refused.contains(id)
+                                     ? "The package from " + address + refused.at(id)
+                                     : "Failed to download skill from " + address + "."));
         EXPECT_FALSE(model.showInstallPreview());
         EXPECT_EQ(catalogueRow(model, id)["state"], "install");
     }

@@ -96,6 +96,23 @@ TEST(InstallLocationTest, InstalledByWholePathComponents) {
     }
 }
 
+// The files installed with the program lie in its prefix's share/qivra-pro;
+// a program in the build tree reads the build's copies.
+TEST(InstallLocationTest, TheProgramsDataIsInItsPrefixOrTheBuildTree) {
+    const std::pair<std::filesystem::path, std::filesystem::path> cases[] = {
+        {"/usr/bin/qivra-pro", "/usr/share/qivra-pro"},
+        {"/opt/qivra/bin/qivra-share", "/opt/qivra/share/qivra-pro"},
+        {"/home/u/.local/bin/qivra-pro", "/home/u/.local/share/qivra-pro"},
+        {"/home/u/src/build/app/qivra-pro", "/home/u/src/build/programdata"},
+        {"/home/u/src/build/share/qivra-share", "/home/u/src/build/programdata"},
+        {"/home/u/src/build2/bin/qivra-pro", "/home/u/src/build2/share/qivra-pro"}};
+    for (const auto& [program, data] : cases)
+        EXPECT_EQ(platform::programDataFolder(program, "/home/u/src/build",
+                                              "/home/u/src/build/programdata"),
+                  data)
+            << program;
+}
+
 // Every copy says how it was installed and how to update it: a package's
 // copy names the package manager, a copy built from source names its source
 // tree and the make step that brings the update.

@@ -318,7 +318,7 @@ TEST(ImportExportTest, InstallMissingAddsByNameOnce) {
     bundle.shortcuts[0].creatorNote.setText(ShortcutCreatorNote::Text::purpose, "new");
 
     const auto first = ImportExport::installMissingShortcuts(bundle, store, false, march1);
-    EXPECT_EQ(first.summary(), "Imported 2 shortcuts, 1 shortcut notes updated, 1 action");
+    EXPECT_EQ(first.summary(), "Imported 2 shortcuts, 1 shortcut note updated, 1 action");
     EXPECT_EQ(first.referencesDropped, 1);  // Night's command 8 is not in the bundle
     // Only the later of the two "morning"s gets the note, untrimmed.
     EXPECT_EQ(store.shortcuts[1].creatorNote.text(ShortcutCreatorNote::Text::note),
