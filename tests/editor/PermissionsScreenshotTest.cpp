@@ -98,6 +98,7 @@ protected:
     SecurityManager security{{platform::AppPaths::rootedAt(root.path()), loop, alerts}};
     // Before the QML that shows it, so it goes after.
     std::unique_ptr<OnboardingModel> onboarding;
+    std::atomic<bool> accessOn = false;
     testing::QmlWindows qml;
     std::unique_ptr<PreferencesWindowHost> host;
 };
@@ -148,8 +149,8 @@ TEST_F(PermissionsScreenshotTest, TheFourOnboardingPagesAndTheReportWithThreeSki
                  {"action", "Eject Disk", "No Linux counterpart for this command", 9},
                  {"shortcut", "Dock Magnify", "Its only command was skipped", 3}});
     onboarding = std::make_unique<OnboardingModel>(
-        OnboardingModel::Dependencies{loop, defaults, loginItems, engine, [] { return true; },
-                                      [] {}, [] {}},
+        OnboardingModel::Dependencies{loop, defaults, loginItems, engine,
+                                      [this] { return accessOn.load(); }, [] {}, [] {}},
         detail);
     auto& model = *onboarding;
     qml.context().setContextProperty("onboarding", &model);
@@ -164,6 +165,23 @@ TEST_F(PermissionsScreenshotTest, TheFourOnboardingPagesAndTheReportWithThreeSki
         EXPECT_EQ(item(window->contentItem(), "onboardingStep")->property("text").toString(),
                   QString("Step %1 of 4").arg(page + 1));
         EXPECT_EQ(item(window->contentItem(), "onboardingBack")->isVisible(), page > 0);
+        if (page == 1) {
+            // Turn On Accessibility with the bus still closed: the result shows.
+            model.turnOnAccessibility();
+            loop.runUntilIdle();
+            testing::QmlWindows::settle();
+            const QQuickItem* result = item(window->contentItem(), "onboardingAccessResult");
+            ASSERT_NE(result, nullptr);
+            EXPECT_TRUE(result->isVisible());
+            EXPECT_TRUE(
+                result->property("text").toString().startsWith("Accessibility is still off."));
+            testing::QmlWindows::screenshot(*window, "onboarding-accessibility-still-off");
+            accessOn = true;
+            model.checkAccessAgain();
+            loop.runUntilIdle();
+            testing::QmlWindows::settle();
+            EXPECT_FALSE(result->isVisible()) << "the granted line instead";
+        }
         testing::QmlWindows::screenshot(*window, "onboarding-" + pages[page]);
         // Return presses the forward button.
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
