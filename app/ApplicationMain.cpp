@@ -19,6 +19,7 @@
 #include "app/DesktopEntryTemplate.h"
 #include "app/EditorWindowPolicy.h"
 #include "app/MCPTokenCommand.h"
+#include "app/ManualWindow.h"
 #include "app/MenuEntries.h"
 #include "app/ProductBus.h"
 #include "app/ProductCoach.h"
@@ -41,7 +42,7 @@
 #include "editor/preferences/SecurityManager.h"
 #include "editor/shell/EditorDataFlows.h"
 #include "editor/shell/EditorViewModel.h"
-#include "editor/shell/ManualLinks.h"
+#include "editor/shell/Manual.h"
 #include "editor/speech/AudioDeviceCenter.h"
 #include "editor/speech/CloudSpeech.h"
 #include "editor/speech/PermissionHelper.h"
@@ -58,6 +59,7 @@
 #include "engine/sharing/SkillManager.h"
 #include "mcp/MCPInProcessApprover.h"
 #include "models/preferences/AppPreferenceKeys.h"
+#include "platform/BuildOrigin.h"
 #include "platform/Environment.h"
 #include "platform/ProductVersion.h"
 #include "platform/files/PrivateFolder.h"
@@ -96,6 +98,7 @@
 #include "platform/ondemand/OnDemandPanelHost.h"
 #include "platform/ondemand/OnDemandWhisperBackend.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/paths/InstallLocation.h"
 #include "platform/qt/DesktopFocusService.h"
 #include "platform/qt/FreedesktopNotifier.h"
 #include "platform/qt/NetworkManagerLocations.h"
@@ -537,12 +540,16 @@ int runApplication(app::Launch& launch) {
              coachSettings.readKeyAgain();  // after a failed read
              coachSettings.whenKeyRead([&coachSettings, use] { use(coachSettings.config()); });
          }});
-    // The Skills area's packages; the registry can be moved (a mirror, a test
-    // server), the packages' pinned digests still decide what installs.
+    // The files installed with the program (or their build-tree copies).
+    const std::filesystem::path programData =
+        platform::programDataFolder("/proc/self/exe", buildTree, buildProgramData);
+    // The Skills area's packages, those installed with the program unless a
+    // registry is configured (a mirror, a test server); the packages' pinned
+    // digests decide what installs.
     const SkillManager skillManager(
         {paths.skillsFolder(), clock, http,
-         SkillCatalogue::builtIn(platform::processEnvironment()("QIVRA_SKILL_REGISTRY")
-                                     .value_or(std::string(SkillCatalogue::defaultRegistry())))});
+         SkillCatalogue::chosen(platform::processEnvironment()("QIVRA_SKILL_REGISTRY"),
+                                programData)});
     // The speech panels, shown through the Qt Quick windows below.
     std::function<void(editor::ClipboardStaging)> presentClipboardStaging;
     std::function<void(bool)> showVoiceWakePanel;
@@ -594,9 +601,13 @@ int runApplication(app::Launch& launch) {
     editor::AudioDeviceCenter audioDevices(*speech.devices, loop);
 
     app::EditorWindowPolicy editorWindows(*desktop.windows, loop, *defaults);
-    const auto openManual = [&] {
-        editor::ManualLinks::open(launch.workspace, editor::ManualLinks::base());
-    };
+    // The installed manual opens in the user's browser, else in a window of
+    // the product's own.
+    app::ManualWindow manualWindow;
+    const editor::Manual manual(
+        launch.workspace, programData / "manual.html",
+        [&manualWindow](const std::string& address) { manualWindow.show(address); });
+    const auto openManual = [&] { manual.open(); };
     platform::SymbolIcons::installTheme();
     editor::SettingsWindowRouter settingsRouter(*defaults, *desktop.windows);
     // Brings the Preferences window up on the stored route.
@@ -628,6 +639,7 @@ int runApplication(app::Launch& launch) {
             *defaults,
             *desktop.windows,
             launch.workspace,
+            manual,
             settingsRouter,
             {canvas, editorObservations, &productCoach.coach(), &coachService,
              desktop.clipboard.get()},
@@ -674,7 +686,7 @@ int runApplication(app::Launch& launch) {
         return std::make_unique<editor::EditorViewModel>(std::move(dependencies));
     };
     // Updates: a package manager's copy gets them from there, any other copy
-    // from the product's page.
+    // from its source tree.
     std::unique_ptr<platform::InstallLocation> installLocation;
     std::unique_ptr<platform::Updater> updater;
     if (backend == platform::Backend::Simulated) {
@@ -685,8 +697,8 @@ int runApplication(app::Launch& launch) {
     } else {
         installLocation = std::make_unique<platform::ProcessInstallLocation>();
         updater = std::make_unique<platform::PackageManagerUpdater>(
-            *installLocation, *desktop.alerts, launch.workspace,
-            editor::ManualLinks::productPage());
+            *installLocation, *desktop.alerts,
+            platform::PackageManagerUpdater::BuildTrees{buildSourceTree, buildTree});
     }
     app::UpdaterNotificationForwarder updaterForwarder(
         *updater, notifications, engine->dataStore->preferences->checkForUpdates);
@@ -714,7 +726,8 @@ int runApplication(app::Launch& launch) {
                         clock,
                         [&] { return editor::readMachineFacts(setupProbes); }};
                     editor::PreferencesViewModel::Dependencies dependencies{
-                        engine, *defaults, loop, launch.workspace, *desktop.loginItems, report};
+                        engine, *defaults,           loop,  launch.workspace,
+                        manual, *desktop.loginItems, report};
                     dependencies.permissions.emplace(editor::PermissionsPrefsModel::Dependencies{
                         loop, editor::permissionProbes(setupProbes),
                         [&uiObservation] { uiObservation.requestScreenRecordingPermission(); },
@@ -754,7 +767,7 @@ int runApplication(app::Launch& launch) {
                 [&]() -> std::unique_ptr<QObject> {
                     auto host = editor::AICoachViewModel::workspaceHost(
                         app::productCoachBranding(),
-                        {coachService, canvas, settingsRouter, launch.workspace});
+                        {coachService, canvas, settingsRouter, manual});
                     return std::make_unique<tovira::CoachWorkspaceModel>(
                         productCoach.coach(), std::move(host), loop, loop, launch.workspace);
                 },

@@ -5,13 +5,14 @@
 #include "models/commands/CommandKinds.h"
 #include "models/menus/ShortcutMenuSections.h"
 #include "platform/text/CaseInsensitive.h"
+#include "platform/text/Counted.h"
 
 namespace qivra::app {
 
 namespace {
 
 std::string counted(std::size_t count) {
-    return std::to_string(count) + " shortcut" + (count == 1 ? "" : "s");
+    return platform::counted(static_cast<std::int64_t>(count), "shortcut");
 }
 
 std::size_t activeCount(const DataStore& store) {

@@ -44,7 +44,8 @@ struct EngineState {
     bool exists = false;
     bool running = false;
     bool monitoring = false;
-    std::optional<std::pair<std::string, bool>> lastRun;  // name, was an error
+    // The newest run of a shortcut: its name, and whether it failed.
+    std::optional<std::pair<std::string, bool>> lastRun;
     // What the display session keeps hotkeys and typing from (a Wayland
     // session), shown at the top of the tray bolt's menu; none on X11.
     std::optional<std::string> sessionLimit = std::nullopt;

@@ -1,5 +1,7 @@
 #include "app/QivraAppDelegate.h"
 
+#include <set>
+
 #include "models/preferences/AppPreferenceKeys.h"
 #include "plugins/input-text-scripts/QivraPlugin.h"
 
@@ -46,8 +48,16 @@ std::vector<std::string> willTerminateOrder() {
 EngineState engineStateOf(const std::shared_ptr<QVEngine>& engine) {
     if (!engine) return {};
     EngineState state{true, *engine->isRunning, *engine->hotkeyMonitoringActive, {}};
-    const auto& log = engine->executionLog().value();
-    if (!log.empty()) state.lastRun = {log.front().shortcutName, log.front().isError};
+    // The newest entry of a shortcut: the engine's own entries ("Engine")
+    // name none.
+    std::set<std::string, std::less<>> shortcuts;
+    for (const auto& shortcut : engine->dataStore->shortcuts)
+        shortcuts.insert(shortcut.name);
+    for (const auto& entry : engine->executionLog().value())
+        if (shortcuts.contains(entry.shortcutName)) {
+            state.lastRun = {entry.shortcutName, entry.isError};
+            break;
+        }
     return state;
 }
 

@@ -4,6 +4,7 @@
 
 #include "editor/shell/EditorDataFlows.h"
 #include "editor/shell/EditorViewModel.h"
+#include "editor/shell/Manual.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/qt/QtRecorderKeys.h"
 #include "platform/sim/SimAppWindows.h"
@@ -36,6 +37,7 @@ struct EditorSession {
             seams.defaults,
             windows,
             seams.workspace,
+            manual,
             router,
             {canvas, observations},
             *data,
@@ -55,6 +57,8 @@ struct EditorSession {
     platform::SimAppWindows windows;
     platform::QtRecorderKeys recorderKeys;
     editor::SettingsWindowRouter router{seams.defaults, windows};
+    // The benchmarks open no help: no page is needed.
+    editor::Manual manual{seams.workspace, root.path() / "manual.html", [](const std::string&) {}};
     editor::CanvasManager canvas{seams.notifications, seams.loop};
     EditorObservationCenter observations;
     std::unique_ptr<editor::EditorDataFlows> data;

@@ -25,7 +25,7 @@ struct Session : bench::EditorSession {
     Session() : EditorSession(DataStore{}) {}
     std::unique_ptr<PreferencesViewModel> preferences() {
         return std::make_unique<PreferencesViewModel>(PreferencesViewModel::Dependencies{
-            engine, seams.defaults, seams.loop, seams.workspace, loginItems});
+            engine, seams.defaults, seams.loop, seams.workspace, manual, loginItems});
     }
     platform::SimLoginItems loginItems;
 };

@@ -11,6 +11,8 @@
 # PREFIX/share/metainfo               the AppStream description
 # PREFIX/share/man/man1               a page for each program
 # PREFIX/share/doc/qivra-pro          copyright and changelog
+# PREFIX/share/qivra-pro              the manual (manual.html) and the skill
+#                                     catalogue's packages (skills/)
 set(QIVRA_COMPONENT qivra-pro)
 set(QIVRA_CONTACT "Halvane <support@halvane.com>")
 
@@ -88,5 +90,8 @@ add_custom_target(QivraInstallFiles ALL DEPENDS ${qivraCompressed} ${qivraStage}
 install(FILES ${qivraCompressed} DESTINATION share/man/man1 COMPONENT ${QIVRA_COMPONENT})
 install(FILES ${qivraStage}/changelog.gz ${PROJECT_SOURCE_DIR}/data/copyright
     DESTINATION share/doc/qivra-pro COMPONENT ${QIVRA_COMPONENT})
+
+# The programs read these from the build tree's copy when run from there.
+install(DIRECTORY ${QIVRA_PROGRAM_DATA}/ DESTINATION share/qivra-pro COMPONENT ${QIVRA_COMPONENT})
 
 include(QivraPackage)

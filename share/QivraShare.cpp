@@ -9,6 +9,7 @@
 
 #include "engine/sharing/ShareCommands.h"
 #include "engine/sharing/SkillCatalogue.h"
+#include "platform/BuildOrigin.h"
 #include "platform/files/InstanceLock.h"
 #include "platform/files/PrivateFolder.h"
 #include "platform/linux/JournalLogSink.h"
@@ -16,6 +17,7 @@
 #include "platform/net/CurlHttpClient.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/paths/EarlierFolders.h"
+#include "platform/paths/InstallLocation.h"
 #include "share/SupportEnvironment.h"
 
 namespace {
@@ -50,9 +52,12 @@ int main(int argc, char** argv) {
         if (lock.outcome() == platform::InstanceLock::Outcome::held)
             platform::moveEarlierFolders(paths, clock.now());
         std::unique_ptr<platform::SecretStore> keyring;
-        // The registry can be moved (a mirror, a test server); the packages'
-        // digests still decide what installs.
-        const auto registry = platform::processEnvironment()("QIVRA_SKILL_REGISTRY");
+        // The packages installed with the program unless a registry is
+        // configured (a mirror, a test server); the packages' digests decide
+        // what installs.
+        const SkillCatalogue catalogue = SkillCatalogue::chosen(
+            platform::processEnvironment()("QIVRA_SKILL_REGISTRY"),
+            platform::programDataFolder("/proc/self/exe", buildTree, buildProgramData));
         const ShareCommands commands({
             clock,
             [&](const fs::path& store) {
@@ -61,7 +66,7 @@ int main(int argc, char** argv) {
             },
             [&] { return share::supportEnvironment(applicationRunning); },
             paths.skillsFolder(),
-            registry.value_or(std::string(SkillCatalogue::defaultRegistry())),
+            catalogue,
             [](const std::optional<fs::path>& caFile) -> std::unique_ptr<platform::HttpClient> {
                 return std::make_unique<platform::CurlHttpClient>(caFile);
             },

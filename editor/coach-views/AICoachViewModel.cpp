@@ -1,7 +1,7 @@
 #include "editor/coach-views/AICoachViewModel.h"
 
 #include "editor/shell/EditorNotifications.h"
-#include "editor/shell/ManualLinks.h"
+#include "editor/shell/Manual.h"
 #include "platform/text/Trim.h"
 
 namespace qivra::editor {
@@ -30,13 +30,13 @@ void AICoachViewModel::promptRequested(const platform::UserInfo& info) {
 
 tovira::CoachWorkspaceHost AICoachViewModel::workspaceHost(tovira::CoachBranding branding,
                                                            WorkspaceServices services) {
-    return {
-        std::move(branding), [&router = services.router] { router.open(PreferencesTab::coach); },
-        [&workspace = services.workspace] { ManualLinks::open(workspace, ManualLinks::base()); },
-        [&coach = services.coach](const std::string& text) { coach.send(text); },
-        [&canvas = services.canvas](const tovira::CoachLesson& lesson) {
-            canvas.showLessonPosterOnCanvas(lesson, false);
-        }};
+    return {std::move(branding),
+            [&router = services.router] { router.open(PreferencesTab::coach); },
+            [&manual = services.manual] { manual.open(ManualSection::aiCoach); },
+            [&coach = services.coach](const std::string& text) { coach.send(text); },
+            [&canvas = services.canvas](const tovira::CoachLesson& lesson) {
+                canvas.showLessonPosterOnCanvas(lesson, false);
+            }};
 }
 
 }  // namespace qivra::editor

@@ -7,6 +7,7 @@
 #include "coach/views/CoachWorkspaceModel.h"
 #include "editor/coach-views/CanvasViewModel.h"
 #include "editor/coach-views/QivraCoachService.h"
+#include "editor/shell/Manual.h"
 #include "editor/shell/SettingsWindowRouter.h"
 #include "platform/notifications/NotificationCenter.h"
 #include "platform/workspace/Workspace.h"
@@ -38,7 +39,8 @@ public:
         QivraCoachService& coach;
         CanvasManager& canvas;
         SettingsWindowRouter& router;
-        platform::Workspace& workspace;
+        // Open Guide opens the manual's coach chapter.
+        const Manual& manual;
     };
 
     explicit AICoachViewModel(Services services, QObject* parent = nullptr);

@@ -1,14 +1,10 @@
 #include "editor/diagnostics/DiagnosticChecks.h"
 
+#include "platform/text/Counted.h"
+
 namespace qivra::editor {
 
-namespace {
-
-std::string counted(std::size_t count, const char* word) {
-    return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
-}
-
-}  // namespace
+using platform::counted;
 
 std::vector<DiagnosticCheck> buildDiagnosticChecks(const DiagnosticReadings& readings,
                                                    const DiagnosticState& state) {
@@ -50,10 +46,10 @@ std::vector<DiagnosticCheck> buildDiagnosticChecks(const DiagnosticReadings& rea
                           : "Engine is stopped. Click Start in the toolbar to activate shortcuts.",
                       Fix::none});
     checks.push_back({"Loaded Entities", "tray.full.fill", !store.shortcuts.empty(),
-                      std::to_string(store.shortcuts.size()) + " shortcuts, " +
-                          std::to_string(store.actions.size()) + " actions, " +
-                          std::to_string(store.launchers.size()) + " launchers, " +
-                          std::to_string(store.contexts.size()) + " contexts.",
+                      counted(store.shortcuts.size(), "shortcut") + ", " +
+                          counted(store.actions.size(), "action") + ", " +
+                          counted(store.launchers.size(), "launcher") + ", " +
+                          counted(store.contexts.size(), "context") + ".",
                       Fix::none});
     checks.push_back({"Verbal Zov Eziva", "speaker.wave.2.circle.fill",
                       readings.accessibilityGranted, state.verbalDetail,

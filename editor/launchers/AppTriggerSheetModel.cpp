@@ -1,7 +1,6 @@
 #include "editor/launchers/AppTriggerSheetModel.h"
 
 #include "editor/action-editors/BrowseRows.h"
-#include "editor/shell/ManualLinks.h"
 #include "editor/shell/SidebarRows.h"
 
 namespace qivra::editor {
@@ -63,7 +62,7 @@ void AppTriggerSheetModel::cancel() {
 }
 
 void AppTriggerSheetModel::openHelp() {
-    ManualLinks::open(deps_.workspace, ManualLinks::triggers());
+    deps_.manual.open(ManualSection::launchers);
 }
 
 }  // namespace qivra::editor

@@ -5,7 +5,6 @@
 #include <array>
 
 #include "editor/action-editors/BrowseRows.h"
-#include "editor/shell/ManualLinks.h"
 #include "editor/shell/SidebarRows.h"
 #include "models/store/RecordLookup.h"
 
@@ -198,7 +197,7 @@ void ContextDetailSheetModel::cancel() {
 }
 
 void ContextDetailSheetModel::openHelp() {
-    ManualLinks::open(deps_.workspace, ManualLinks::contexts());
+    deps_.manual.open(ManualSection::contexts);
 }
 
 }  // namespace qivra::editor

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "editor/shell/EngineBridge.h"
+#include "editor/shell/Manual.h"
 #include "platform/panels/FilePanels.h"
 #include "platform/workspace/Workspace.h"
 
@@ -53,6 +54,8 @@ public:
         platform::FilePanels& filePanels;
         std::filesystem::path applicationsFolder;
         platform::Workspace& workspace;
+        // The help button opens its contexts chapter.
+        const Manual& manual;
         // Closes the sheet.
         std::function<void()> dismiss;
     };

@@ -1,7 +1,5 @@
 #include "editor/launchers/DateTimeTriggerSheetModel.h"
 
-#include "editor/shell/ManualLinks.h"
-
 namespace qivra::editor {
 
 namespace {
@@ -91,7 +89,7 @@ void DateTimeTriggerSheetModel::cancel() {
 }
 
 void DateTimeTriggerSheetModel::openHelp() {
-    ManualLinks::open(deps_.workspace, ManualLinks::triggers());
+    deps_.manual.open(ManualSection::launchers);
 }
 
 }  // namespace qivra::editor

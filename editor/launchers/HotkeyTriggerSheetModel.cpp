@@ -6,7 +6,6 @@
 #include "editor/launchers/HotkeyGuide.h"
 #include "editor/launchers/LauncherAdding.h"
 #include "editor/shell/EditorNotifications.h"
-#include "editor/shell/ManualLinks.h"
 
 namespace qivra::editor {
 
@@ -17,7 +16,7 @@ HotkeyTriggerSheetModel::HotkeyTriggerSheetModel(Dependencies dependencies, Enti
       alerts_(dependencies.alerts),
       keys_(dependencies.keys),
       links_(dependencies.links),
-      workspace_(dependencies.workspace),
+      manual_(dependencies.manual),
       dismiss_(std::move(dependencies.dismiss)),
       shortcutID_(shortcutID),
       guide_(links_.activeGuide()),
@@ -163,7 +162,7 @@ void HotkeyTriggerSheetModel::cancel() {
 }
 
 void HotkeyTriggerSheetModel::openHelp() {
-    ManualLinks::open(workspace_, ManualLinks::triggers());
+    manual_.open(ManualSection::launchers);
 }
 
 }  // namespace qivra::editor

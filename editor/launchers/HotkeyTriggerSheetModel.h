@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "editor/launchers/HotkeyTriggerFormModel.h"
+#include "editor/shell/Manual.h"
 #include "engine/EditorDeepLink.h"
 #include "engine/QVEngine.h"
 #include "platform/notifications/NotificationCenter.h"
-#include "platform/workspace/Workspace.h"
 
 namespace qivra::editor {
 
@@ -54,7 +54,8 @@ public:
         KeyCodeMap keys;
         EditorDeepLinkCenter& links;
         platform::NotificationCenter& notifications;
-        platform::Workspace& workspace;
+        // The help button opens its launchers chapter.
+        const Manual& manual;
         // Closes the sheet.
         std::function<void()> dismiss;
     };
@@ -101,7 +102,7 @@ private:
     AlertModel& alerts_;
     KeyCodeMap keys_;
     EditorDeepLinkCenter& links_;
-    platform::Workspace& workspace_;
+    const Manual& manual_;
     std::function<void()> dismiss_;
     EntityID shortcutID_;
     std::optional<EditorGuideState> guide_;

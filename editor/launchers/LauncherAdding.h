@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "editor/shell/AlertModel.h"
+#include "editor/shell/Manual.h"
 #include "engine/QVEngine.h"
 #include "platform/workspace/Workspace.h"
 
@@ -13,8 +14,9 @@ namespace qivra::editor {
 struct LauncherSheetDependencies {
     std::shared_ptr<QVEngine> engine;
     AlertModel& alerts;
-    // The help button opens the manual's launchers chapter here.
     platform::Workspace& workspace;
+    // The help button opens its launchers chapter.
+    const Manual& manual;
     // Closes the sheet.
     std::function<void()> dismiss;
 };

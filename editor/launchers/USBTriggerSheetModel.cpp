@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "editor/shell/ManualLinks.h"
 #include "engine/TriggerRuntime.h"
 
 namespace qivra::editor {
@@ -72,7 +71,7 @@ void USBTriggerSheetModel::cancel() {
 }
 
 void USBTriggerSheetModel::openHelp() {
-    ManualLinks::open(deps_.workspace, ManualLinks::triggers());
+    deps_.manual.open(ManualSection::launchers);
 }
 
 }  // namespace qivra::editor

@@ -85,6 +85,17 @@ void OnboardingModel::closeMigrationReport() {
 
 void OnboardingModel::turnOnAccessibility() {
     if (d_.requestAccessibility) d_.requestAccessibility();
+    accessRequested_ = true;
+    readAccess();
+    Q_EMIT changed();
+}
+
+QString OnboardingModel::accessResult() const {
+    if (!accessRequested_ || hasAccess_) return {};
+    if (*accessProbeRunning_) return QStringLiteral("Checking the accessibility bus\u2026");
+    return QStringLiteral(
+        "Accessibility is still off. Turn on assistive technologies in your desktop's "
+        "accessibility settings, then choose Check Again.");
 }
 
 void OnboardingModel::checkAccessAgain() {
@@ -148,6 +159,8 @@ void OnboardingModel::readAccess() {
             if (accessTimeout_) loop.cancel(*accessTimeout_);
             accessTimeout_.reset();
             takeAccess(access);
+            // The reading ended: the result line changes even when access did not.
+            if (accessRequested_) Q_EMIT changed();
         });
     });
 }

@@ -37,6 +37,10 @@ class OnboardingModel final : public QObject {
     Q_PROPERTY(QVariantMap migrationReport READ migrationReport CONSTANT)
     // Accessibility: whether the accessibility bus answers (false until read).
     Q_PROPERTY(bool hasAccess READ hasAccess NOTIFY changed)
+    // What "Turn On Accessibility" came to while access is still missing:
+    // the reading under way, or what to do; empty before the button or once
+    // access is there.
+    Q_PROPERTY(QString accessResult READ accessResult NOTIFY changed)
     // Coach.
     Q_PROPERTY(QString coachProvidersNote READ coachProvidersNote CONSTANT)
     // What "Check Microphone & Speech Recognition" found; "" before it answered.
@@ -81,6 +85,7 @@ public:
     bool showMigrationReport() const { return showReport_; }
     QVariantMap migrationReport() const;
     bool hasAccess() const { return hasAccess_; }
+    QString accessResult() const;
     // The providers as the coach settings list them.
     QString coachProvidersNote() const;
     QString speechCheckResult() const { return speechCheckResult_; }
@@ -120,6 +125,7 @@ private:
     int step_ = welcome;
     bool showReport_ = false;
     bool hasAccess_ = false;
+    bool accessRequested_ = false;
     // Whether the accessibility probe runs; shared with its worker's answer.
     std::shared_ptr<bool> accessProbeRunning_ = std::make_shared<bool>(false);
     std::optional<platform::TaskId> accessTimeout_;

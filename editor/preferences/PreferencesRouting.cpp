@@ -1,6 +1,6 @@
 #include "editor/preferences/PreferencesRouting.h"
 
-#include "editor/shell/ManualLinks.h"
+#include "editor/shell/Manual.h"
 
 namespace qivra::editor::PreferencesRouting {
 
@@ -120,22 +120,22 @@ std::optional<std::size_t> markedSegment(PreferencesTab current) {
     return std::nullopt;
 }
 
-const std::string& helpChapter(PreferencesPrimaryTab tab) {
+std::string_view helpChapter(PreferencesPrimaryTab tab) {
     switch (tab) {
         case Tab::general:
-            return ManualLinks::general();
+            return ManualSection::preferences;
         case Tab::palettes:
-            return ManualLinks::palettes();
+            return ManualSection::palettes;
         case Tab::speechAndSound:
-            return ManualLinks::speech();
+            return ManualSection::speech;
         case Tab::permissions:
-            return ManualLinks::permissions();
+            return ManualSection::permissions;
         case Tab::coach:
-            return ManualLinks::aiCoach();
+            return ManualSection::aiCoach;
         case Tab::about:
-            return ManualLinks::base();
+            return {};
     }
-    return ManualLinks::base();
+    return {};
 }
 
 }  // namespace qivra::editor::PreferencesRouting

@@ -64,8 +64,9 @@ const std::vector<PreferencesSegment>& segments(PreferencesPrimaryTab tab);
 // nothing when none is (no bar, or the Speech pane reached by 12 or 13).
 std::optional<std::size_t> markedSegment(PreferencesTab current);
 
-// The manual chapter the footer's help opens on a primary tab.
-const std::string& helpChapter(PreferencesPrimaryTab tab);
+// The manual section the footer's help opens on a primary tab; empty: the
+// manual's start.
+std::string_view helpChapter(PreferencesPrimaryTab tab);
 
 }  // namespace PreferencesRouting
 

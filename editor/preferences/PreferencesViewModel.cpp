@@ -2,7 +2,6 @@
 
 #include "editor/shell/AppVersion.h"
 #include "editor/shell/EditorNotifications.h"
-#include "editor/shell/ManualLinks.h"
 #include "platform/ProductVersion.h"
 
 namespace qivra::editor {
@@ -124,8 +123,8 @@ QString PreferencesViewModel::aboutVersion() const {
     return "Version " + QString::fromUtf8(productVersion.data(), qsizetype(productVersion.size()));
 }
 
-QString PreferencesViewModel::productDomain() const {
-    return QString::fromStdString(ManualLinks::productDomain());
+QString PreferencesViewModel::homePage() const {
+    return QStringLiteral(QIVRA_HOME_PAGE);
 }
 
 void PreferencesViewModel::noteStoreChanged() {
@@ -193,11 +192,15 @@ void PreferencesViewModel::chooseSegment(int index) {
 }
 
 void PreferencesViewModel::openHelp() {
-    ManualLinks::open(d_.workspace, PreferencesRouting::helpChapter(currentPrimaryTab()));
+    d_.manual.open(PreferencesRouting::helpChapter(currentPrimaryTab()));
 }
 
-void PreferencesViewModel::openProductPage() {
-    ManualLinks::open(d_.workspace, ManualLinks::productPage());
+void PreferencesViewModel::openHomePage() {
+    if (!homePage().isEmpty()) d_.workspace.openURL(homePage().toStdString());
+}
+
+void PreferencesViewModel::checkForUpdates() {
+    if (d_.notifications) d_.notifications->post(EditorNotifications::checkForUpdatesRequested);
 }
 
 }  // namespace qivra::editor

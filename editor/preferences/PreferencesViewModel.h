@@ -16,6 +16,7 @@
 #include "editor/preferences/SecurityViewModel.h"
 #include "editor/preferences/ShortcutsPrefsModel.h"
 #include "editor/shell/AlertModel.h"
+#include "editor/shell/Manual.h"
 #include "editor/speech/AudioPreferencesModel.h"
 #include "editor/speech/SpeechPreferencesModel.h"
 #include "editor/support/SupportReportExportModel.h"
@@ -49,7 +50,8 @@ class PreferencesViewModel final : public QObject {
     Q_PROPERTY(QString paneTitle READ paneTitle NOTIFY routeChanged)
     Q_PROPERTY(QString appVersionLabel READ appVersionLabel CONSTANT)
     Q_PROPERTY(QString aboutVersion READ aboutVersion CONSTANT)
-    Q_PROPERTY(QString productDomain READ productDomain CONSTANT)
+    // The project's home page, which About links to; empty: it has none.
+    Q_PROPERTY(QString homePage READ homePage CONSTANT)
     Q_PROPERTY(AlertModel* alerts READ alerts CONSTANT)
     Q_PROPERTY(GeneralPrefsModel* general READ general CONSTANT)
     Q_PROPERTY(PrefsPaneModel* commands READ commands CONSTANT)
@@ -77,13 +79,16 @@ public:
         platform::UserDefaults& defaults;
         platform::MainQueue& main;
         platform::Workspace& workspace;
+        // What the footer's help opens.
+        const Manual& manual;
         platform::LoginItems& loginItems;
         // The support report's seams, its panels the window's; it always
         // handles the application's requests.
         std::optional<SupportReportExportModel::Dependencies> supportReport = std::nullopt;
         std::optional<PermissionsPrefsModel::Dependencies> permissions = std::nullopt;
         std::optional<DiagnosticsModel::Dependencies> diagnostics = std::nullopt;
-        // Where the editor is asked to open; none: nowhere.
+        // Where the editor is asked to open and update checks are asked
+        // for; none: nowhere.
         platform::NotificationCenter* notifications = nullptr;
         // The Speech and Audio panes' services; none: their stand-ins show.
         struct SpeechPanes {
@@ -119,14 +124,17 @@ public:
     QString paneTitle() const;
     QString appVersionLabel() const;
     QString aboutVersion() const;
-    QString productDomain() const;
+    QString homePage() const;
 
     // The top bar's click on tab `index`, the sub-tab bar's on segment `index`.
     Q_INVOKABLE void choosePrimaryTab(int index);
     Q_INVOKABLE void chooseSegment(int index);
     // Opens the manual chapter of the shown primary tab.
     Q_INVOKABLE void openHelp();
-    Q_INVOKABLE void openProductPage();
+    Q_INVOKABLE void openHomePage();
+    // Check Now: the answer says how this copy was installed and how to
+    // update it ("qvCheckForUpdatesRequested").
+    Q_INVOKABLE void checkForUpdates();
     // The editor's MCP security pane, through "qvOpenEditorRequested".
 
     AlertModel* alerts() { return &alerts_; }

@@ -7,7 +7,7 @@
 #include "editor/shell/AppVersion.h"
 #include "editor/shell/EditorNotifications.h"
 #include "editor/shell/HelpTargets.h"
-#include "editor/shell/ManualLinks.h"
+#include "platform/text/Counted.h"
 #include "platform/text/Joined.h"
 #include "platform/text/Trim.h"
 
@@ -55,7 +55,7 @@ EditorViewModel::EditorViewModel(Dependencies dependencies, QObject* parent)
         std::make_unique<ShortcutDetailViewModel>(ShortcutDetailViewModel::Dependencies{
             deps_.engine, deps_.notifications, deps_.queue, deps_.links, alerts_,
             deps_.recorderKeys, deps_.keys, deps_.pointerPosition, deps_.filePanels,
-            deps_.applicationsFolder, deps_.workspace, formSeams()});
+            deps_.applicationsFolder, deps_.workspace, deps_.manual, formSeams()});
     connect(shortcutList_.get(), &ShortcutListViewModel::changed, this, [this] {
         const qint64 id = shortcutList_->detailShortcutID();
         shortcutDetail_->show(id < 0 ? std::nullopt
@@ -402,7 +402,7 @@ bool EditorViewModel::handleFileDrop(const QList<QUrl>& urls) {
 }
 
 void EditorViewModel::openManual() {
-    ManualLinks::open(deps_.workspace, ManualLinks::base());
+    deps_.manual.open();
 }
 
 void EditorViewModel::showPreferences() {
@@ -459,15 +459,16 @@ void EditorViewModel::laterAfter(platform::Duration delay, std::function<void()>
 // The footer counts what the shortcut list shows: its rows, and the
 // commands and launchers those rows hold.
 QString EditorViewModel::shortcutsCountText() const {
-    return QString::number(shortcutList_->count()) + " shortcuts";
+    return QString::fromStdString(platform::counted(shortcutList_->count(), "shortcut"));
 }
 
 QString EditorViewModel::commandsCountText() const {
-    return QString::number(shortcutList_->shownCommandCount()) + " commands";
+    return QString::fromStdString(platform::counted(shortcutList_->shownCommandCount(), "command"));
 }
 
 QString EditorViewModel::launchersCountText() const {
-    return QString::number(shortcutList_->shownLauncherCount()) + " launchers";
+    return QString::fromStdString(
+        platform::counted(shortcutList_->shownLauncherCount(), "launcher"));
 }
 
 QString EditorViewModel::footerContextLabel() const {

@@ -28,6 +28,7 @@
 #include "editor/shell/EngineBridge.h"
 #include "editor/shell/HoveredHelpTargets.h"
 #include "editor/shell/LogViewModel.h"
+#include "editor/shell/Manual.h"
 #include "editor/shell/SettingsWindowRouter.h"
 #include "editor/shell/SidebarRows.h"
 #include "editor/shortcuts/ShortcutDetailViewModel.h"
@@ -182,6 +183,8 @@ public:
         platform::UserDefaults& defaults;
         platform::AppWindows& windows;
         platform::Workspace& workspace;
+        // What Help and the help buttons open.
+        const Manual& manual;
         SettingsWindowRouter& router;
         CoachGuidanceServices guidance;
         EditorDataCommands& data;

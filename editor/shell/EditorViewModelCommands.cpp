@@ -10,6 +10,7 @@
 #include "editor/shell/ImportPreviewData.h"
 #include "editor/shortcuts/ShortcutEditing.h"
 #include "engine/sharing/ImportExport.h"
+#include "platform/text/Counted.h"
 
 namespace qivra::editor {
 
@@ -291,7 +292,7 @@ void EditorViewModel::openContextSheet(EntityID id) {
     auto model = std::make_unique<ContextDetailSheetModel>(
         ContextDetailSheetModel::Dependencies{deps_.engine, deps_.filePanels,
                                               deps_.applicationsFolder, deps_.workspace,
-                                              [this] { contextSheet_.dismiss(); }},
+                                              deps_.manual, [this] { contextSheet_.dismiss(); }},
         id);
     if (!model->exists()) return;
     if (contextSheet_.open()) contextSheet_.dismiss();
@@ -336,7 +337,8 @@ void EditorViewModel::deleteSelectedContext() {
 }
 
 QString EditorViewModel::contextsCountText() const {
-    return QString::number(store().contexts.size()) + " contexts";
+    return QString::fromStdString(
+        platform::counted(static_cast<std::int64_t>(store().contexts.size()), "context"));
 }
 
 bool EditorViewModel::deleteContextEnabled() const {

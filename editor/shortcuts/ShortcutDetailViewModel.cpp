@@ -247,7 +247,8 @@ void ShortcutDetailViewModel::present(const QString& kind, const QString& title)
 }
 
 LauncherSheetDependencies ShortcutDetailViewModel::launcherSheetDependencies() {
-    return {deps_.engine, deps_.alerts, deps_.workspace, [this] { sheet_.dismiss(); }};
+    return {deps_.engine, deps_.alerts, deps_.workspace, deps_.manual,
+            [this] { sheet_.dismiss(); }};
 }
 
 void ShortcutDetailViewModel::sheetChanged() {
@@ -391,7 +392,7 @@ void ShortcutDetailViewModel::addLauncher(int item) {
             hotkeySheet_ = std::make_unique<HotkeyTriggerSheetModel>(
                 HotkeyTriggerSheetModel::Dependencies{
                     deps_.engine, deps_.recorderKeys, deps_.alerts, deps_.keys, deps_.links,
-                    deps_.notifications, deps_.workspace, [this] { sheet_.dismiss(); }},
+                    deps_.notifications, deps_.manual, [this] { sheet_.dismiss(); }},
                 *shortcutID_);
             present("hotkey", "Trigger: Keyboard Event");
             Q_EMIT changed();

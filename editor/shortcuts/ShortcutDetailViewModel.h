@@ -16,6 +16,7 @@
 #include "editor/launchers/USBTriggerSheetModel.h"
 #include "editor/shell/EditingSheet.h"
 #include "editor/shell/EngineBridge.h"
+#include "editor/shell/Manual.h"
 #include "editor/shortcuts/ActionEditorSheetModel.h"
 #include "editor/shortcuts/RepetitionSheetModel.h"
 #include "engine/EditorDeepLink.h"
@@ -77,8 +78,9 @@ public:
         // The add-context sheet's application chooser.
         platform::FilePanels& filePanels;
         std::filesystem::path applicationsFolder;
-        // The launcher sheets' help opens the manual here.
         platform::Workspace& workspace;
+        // What the launcher sheets' help opens.
+        const Manual& manual;
         // What the command sheet's forms read.
         FormSeams forms = {};
     };

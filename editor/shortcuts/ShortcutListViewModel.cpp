@@ -10,6 +10,7 @@
 #include "engine/sharing/ImportExport.h"
 #include "models/text/LocalizedContains.h"
 #include "platform/notifications/UserInfo.h"
+#include "platform/text/Counted.h"
 
 namespace qivra::editor {
 
@@ -53,8 +54,8 @@ QVariant ShortcutListViewModel::data(const QModelIndex& index, int role) const {
             return selected_.contains(id);
         case SummaryRole: {
             const auto commands = shortcut->actions.size();
-            QString summary =
-                QString::number(commands) + (commands == 1 ? " command" : " commands");
+            QString summary = QString::fromStdString(
+                platform::counted(static_cast<std::int64_t>(commands), "command"));
             for (const auto& reference : shortcut->launchers)
                 if (const auto launcher = store().launcher(reference.launcherID))
                     if (const auto* hotkey = std::get_if<HotkeyTrigger>(&launcher->trigger)) {

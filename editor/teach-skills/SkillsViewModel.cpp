@@ -10,6 +10,7 @@
 #include "editor/shell/StoreEditing.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/BoundedRead.h"
+#include "platform/text/Counted.h"
 
 namespace qivra::editor {
 
@@ -122,7 +123,8 @@ QVariantList SkillsViewModel::installed() const {
             {"version", "v" + qs(skill.version)},
             {"description", qs(skill.description)},
             {"author", qs(skill.author)},
-            {"shortcuts", QString::number(skill.shortcuts.size()) + " shortcuts"},
+            {"shortcuts", QString::fromStdString(platform::counted(
+                              static_cast<std::int64_t>(skill.shortcuts.size()), "shortcut"))},
             {"date", date},
             {"symbol", tileSymbol(skill.category, skill.iconName)},
             {"tint", QString(lookOf(skill.category).tint)},
@@ -276,13 +278,15 @@ void SkillsViewModel::confirmInstall(bool turnOnShortcuts) {
     if (skill) {
         reloadInstalled();
         // Said once the file holds it; a failed save is told by the engine and retried.
-        engine_->saveReportingFailureThen([weak = std::weak_ptr(self_), imported = !pending.entry,
-                                           text = "Installed \"" + skill->name + "\" with " +
-                                                  std::to_string(skill->shortcuts.size()) +
-                                                  " shortcuts."](bool saved) {
-            if (const auto self = weak.lock(); self && saved && imported)
-                (*self)->report("Import Result", text);
-        });
+        engine_->saveReportingFailureThen(
+            [weak = std::weak_ptr(self_), imported = !pending.entry,
+             text =
+                 "Installed \"" + skill->name + "\" with " +
+                 platform::counted(static_cast<std::int64_t>(skill->shortcuts.size()), "shortcut") +
+                 "."](bool saved) {
+                if (const auto self = weak.lock(); self && saved && imported)
+                    (*self)->report("Import Result", text);
+            });
     }
     Q_EMIT changed();
 }

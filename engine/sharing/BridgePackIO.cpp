@@ -7,6 +7,7 @@
 #include "models/json/Fields.h"
 #include "platform/files/BoundedRead.h"
 #include "platform/random/SecureRandom.h"
+#include "platform/text/Counted.h"
 
 namespace qivra::BridgePackIO {
 
@@ -51,9 +52,10 @@ private:
 }  // namespace
 
 std::string InstallReport::summary() const {
-    return packName + " v" + packVersion + ": " + std::to_string(shortcutsInstalled) +
-           " shortcuts, " + std::to_string(actionsInstalled) + " actions, " +
-           std::to_string(triggersInstalled) + " triggers installed.";
+    return packName + " v" + packVersion + ": " +
+           platform::counted(shortcutsInstalled, "shortcut") + ", " +
+           platform::counted(actionsInstalled, "action") + ", " +
+           platform::counted(triggersInstalled, "trigger") + " installed.";
 }
 
 std::string exportPack(const BridgePack& pack) {

@@ -4,6 +4,7 @@
 #include "engine/sharing/UsedRecords.h"
 #include "models/json/Fields.h"
 #include "platform/text/CaseInsensitive.h"
+#include "platform/text/Counted.h"
 
 namespace qivra {
 
@@ -20,13 +21,20 @@ const char* errorText(ImportError::Case which) {
     return "";
 }
 
-// "2 shortcuts, 3 actions": the counts of 1 or more, joined.
-std::string joinCounts(std::initializer_list<std::pair<std::int64_t, const char*>> parts) {
+// A count and its noun, singular and plural.
+struct Count {
+    std::int64_t count;
+    const char* singular;
+    const char* plural = "";
+};
+
+// "1 shortcut, 3 actions": the counts of 1 or more, joined.
+std::string joinCounts(std::initializer_list<Count> parts) {
     std::string text;
-    for (const auto& [count, suffix] : parts) {
+    for (const auto& [count, singular, plural] : parts) {
         if (count < 1) continue;
         if (!text.empty()) text += ", ";
-        text += std::to_string(count) + suffix;
+        text += platform::counted(count, singular, plural);
     }
     return text;
 }
@@ -45,12 +53,12 @@ void convertExported(const legacy::Record& top, const char* key, std::vector<T>&
 ImportError::ImportError(Case which) : std::runtime_error(errorText(which)), which_(which) {}
 
 std::string ImportPreview::summary() const {
-    const std::string text = joinCounts({{shortcuts, " shortcuts"},
-                                         {actions, " actions"},
-                                         {launchers, " triggers"},
-                                         {contexts, " contexts"},
-                                         {menus, " menus"},
-                                         {palettes, " palettes"}});
+    const std::string text = joinCounts({{shortcuts, "shortcut"},
+                                         {actions, "action"},
+                                         {launchers, "trigger"},
+                                         {contexts, "context"},
+                                         {menus, "menu"},
+                                         {palettes, "palette"}});
     return text.empty() ? "Nothing to import" : text;
 }
 
@@ -77,13 +85,14 @@ std::int64_t ImportReport::totalChanged() const {
 }
 
 std::string ImportReport::summary() const {
-    const std::string text = joinCounts({{shortcutsImported, " shortcuts"},
-                                         {shortcutsUpdated, " shortcut notes updated"},
-                                         {actionsImported, " actions"},
-                                         {launchersImported, " triggers"},
-                                         {contextsImported, " contexts"},
-                                         {menusImported, " menus"},
-                                         {palettesImported, " palettes"}});
+    const std::string text =
+        joinCounts({{shortcutsImported, "shortcut"},
+                    {shortcutsUpdated, "shortcut note updated", "shortcut notes updated"},
+                    {actionsImported, "action"},
+                    {launchersImported, "trigger"},
+                    {contextsImported, "context"},
+                    {menusImported, "menu"},
+                    {palettesImported, "palette"}});
     std::string result = text.empty() ? "Nothing imported" : "Imported " + text;
     // Shortcuts already here: how many the bundle's replaced, how many stayed.
     if (shortcutsReplaced > 0) result += " (" + std::to_string(shortcutsReplaced) + " replaced)";

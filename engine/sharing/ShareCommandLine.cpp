@@ -9,6 +9,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/BoundedRead.h"
 #include "platform/files/PrivateFolder.h"
+#include "platform/text/Counted.h"
 
 namespace qivra::share {
 
@@ -70,7 +71,7 @@ std::vector<EntityID> parseIdentifiers(const std::string& list) {
 
 std::string droppedReferencesLine(std::int64_t count, const std::string& source) {
     if (count <= 0) return "";
-    return "Left out " + std::to_string(count) + " references to records " + source +
+    return "Left out " + platform::counted(count, "reference") + " to records " + source +
            " did not carry.\n";
 }
 

@@ -84,7 +84,8 @@ std::string ShareCommands::usage() {
            "desktop keyring.\n"
            "\n"
            "Exit status: 0 done, 1 the command failed, 2 the command line is wrong.\n"
-           "Environment: QIVRA_SKILL_REGISTRY, another skill registry (a mirror).\n";
+           "Environment: QIVRA_SKILL_REGISTRY, a skill registry to download from (a mirror)\n"
+           "instead of the packages installed with Qivra Pro.\n";
 }
 
 ShareCommands::Outcome ShareCommands::run(const std::vector<std::string>& words) const {

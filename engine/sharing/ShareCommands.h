@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sharing/SkillCatalogue.h"
 #include "platform/net/HttpClient.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/time/Clock.h"
@@ -25,10 +26,10 @@ public:
         std::function<bool(const std::filesystem::path& store)> storeInUse;
         // Facts about this machine for the support report.
         std::function<std::map<std::string, std::string>()> environment;
-        // Where installed skills live, and the registry the catalogue's
-        // packages are downloaded from.
+        // Where installed skills live, and the catalogue skill download
+        // installs from.
         std::filesystem::path skillsFolder;
-        std::string skillRegistry;
+        SkillCatalogue skillCatalogue;
         // An HTTP client that also trusts the certificates in `caFile`.
         std::function<std::unique_ptr<platform::HttpClient>(
             const std::optional<std::filesystem::path>& caFile)>

@@ -23,6 +23,27 @@ std::string_view SkillCatalogue::defaultRegistry() {
     return QIVRA_SKILL_REGISTRY;
 }
 
+SkillCatalogue SkillCatalogue::installed(const std::filesystem::path& folder) {
+    SkillCatalogue catalogue = builtIn("file://" + folder.generic_string());
+    catalogue.installedFolder_ = folder;
+    return catalogue;
+}
+
+SkillCatalogue SkillCatalogue::chosen(const std::optional<std::string>& registry,
+                                      const std::filesystem::path& installedFolder) {
+    const std::string remote = registry.value_or(std::string(defaultRegistry()));
+    return remote.empty() ? installed(installedFolder) : builtIn(remote);
+}
+
+std::optional<std::filesystem::path> SkillCatalogue::installedPackage(
+    const SkillManifest& manifest) const {
+    const SkillCatalogueEntry* entry = find(manifest);
+    if (installedFolder_.empty() || entry == nullptr ||
+        entry->manifest.downloadURL != manifest.downloadURL)
+        return std::nullopt;
+    return installedFolder_ / "skills" / manifest.id / (manifest.version + ".qvskill");
+}
+
 std::string SkillCatalogue::downloadURL(std::string_view registry, const SkillManifest& manifest) {
     return std::string(registry) + "/skills/" + manifest.id + "/" + manifest.version + ".qvskill";
 }

@@ -18,6 +18,12 @@ SkillError SkillError::invalidSkillData() {
     return {Case::invalidSkillData, "The .qvskill file does not contain a valid skill."};
 }
 
+SkillError SkillError::packageRefused(const std::string& url, const std::string& name) {
+    return {Case::packageRefused, "The package from " + url + " was refused: its SHA-256 digest " +
+                                      "is not the one this copy of Qivra Pro expects for " + name +
+                                      "."};
+}
+
 SkillError SkillError::alreadyInstalled(const std::string& id) {
     return {Case::alreadyInstalled, "Skill '" + id + "' is already installed."};
 }

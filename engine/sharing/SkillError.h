@@ -13,7 +13,8 @@ public:
         downloadFailed,
         directoryError,
         invalidSkillData,
-        alreadyInstalled
+        alreadyInstalled,
+        packageRefused
     };
 
     static SkillError skillNotFound(const std::string& id);
@@ -21,6 +22,8 @@ public:
     static SkillError directoryError(const std::string& detail);
     static SkillError invalidSkillData();
     static SkillError alreadyInstalled(const std::string& id);
+    // The bytes at `url` are not the ones the catalogue pins for `name`.
+    static SkillError packageRefused(const std::string& url, const std::string& name);
 
     Case which() const { return which_; }
 

@@ -70,10 +70,12 @@ public:
     // The catalogue's entries; no network request.
     std::vector<SkillManifest> fetchRegistrySkills() const;
 
-    // Any thread (it blocks): the package bytes, fetched over https only,
-    // without redirects, at most maxPackageBytes, and only when their
-    // SHA-256 is the catalogue's for that id and version. Throws
-    // SkillError::downloadFailed or the HTTP client's error.
+    // Any thread (it blocks): the package bytes, read from the installed
+    // catalogue or fetched over https only, without redirects, at most
+    // maxPackageBytes, and only when their SHA-256 is the catalogue's for
+    // that id and version. Throws SkillError::downloadFailed (naming where it
+    // tried), SkillError::packageRefused (another digest) or the HTTP
+    // client's error.
     std::string fetchPackage(const SkillManifest& manifest, std::stop_token stop = {}) const;
     // Installs fetched bytes with every shortcut switched off (they came
     // from outside: the user turns them on after seeing them) and the

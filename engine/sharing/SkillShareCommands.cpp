@@ -7,6 +7,7 @@
 #include "engine/sharing/ShareCommands.h"
 #include "engine/sharing/SkillManager.h"
 #include "platform/files/BoundedRead.h"
+#include "platform/text/Counted.h"
 
 namespace qivra {
 
@@ -28,8 +29,11 @@ T readJsonFile(const std::string& file) {
 
 std::string counts(std::size_t shortcuts, std::size_t actions, std::size_t launchers,
                    std::size_t contexts) {
-    return std::to_string(shortcuts) + " shortcuts, " + std::to_string(actions) + " actions, " +
-           std::to_string(launchers) + " triggers, " + std::to_string(contexts) + " contexts";
+    const auto n = [](std::size_t count) { return static_cast<std::int64_t>(count); };
+    return platform::counted(n(shortcuts), "shortcut") + ", " +
+           platform::counted(n(actions), "action") + ", " +
+           platform::counted(n(launchers), "trigger") + ", " +
+           platform::counted(n(contexts), "context");
 }
 
 std::string installedLine(const Skill& skill) {
@@ -63,8 +67,7 @@ ShareCommands::Outcome ShareCommands::runSkill(const std::vector<std::string>& w
             const auto caFile = arguments.value("--ca-file");
             http = d_.httpClient(caFile ? std::optional(fs::path(*caFile)) : std::nullopt);
         }
-        const SkillManager manager(
-            {d_.skillsFolder, d_.clock, *http, SkillCatalogue::builtIn(d_.skillRegistry)});
+        const SkillManager manager({d_.skillsFolder, d_.clock, *http, d_.skillCatalogue});
         // Saves the store with the new skill; when that fails the store file
         // keeps its old records, so the new folder is taken back.
         auto keepInstalled = [&](const fs::path& file, const DataStore& store,
@@ -186,8 +189,10 @@ ShareCommands::Outcome ShareCommands::runBridge(const std::vector<std::string>& 
                                       store.launchers.size(), store.contexts.size()) +
                                "\n";
             if (pack.appKeyboardShortcuts)
-                text += std::to_string(pack.appKeyboardShortcuts->size()) +
-                        " application shortcuts listed\n";
+                text +=
+                    platform::counted(static_cast<std::int64_t>(pack.appKeyboardShortcuts->size()),
+                                      "application shortcut") +
+                    " listed\n";
             return {0, text, ""};
         }
         if (verb == "install") {

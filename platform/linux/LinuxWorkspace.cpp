@@ -282,12 +282,16 @@ bool LinuxWorkspace::openURL(const std::string& url) {
     if (!url.starts_with("file://")) return openWithXdgOpen(url);
     // A document goes to the application the user chose for its type (the
     // mimeapps.list defaults), else its type's ancestors' ("text/plain"),
-    // as an absolute path.
-    const auto path = percentDecoded(std::string_view(url).substr(7));
+    // as an absolute path; an address into the document (a section of a
+    // page) goes whole, as browsers take it.
+    const std::string_view address(url);
+    const auto fragment = address.find('#');
+    const auto path = percentDecoded(address.substr(7, fragment - 7));
     if (!path || path->empty() || path->front() != '/') return false;
+    const std::string argument = fragment == std::string_view::npos ? *path : url;
     for (const std::string& id : documentHandlersFor(*path, environment_)) {
         const auto entry = applicationPath(id);
-        if (entry && openApplication(*entry, {*path})) return true;
+        if (entry && openApplication(*entry, {argument})) return true;
     }
     return false;
 }

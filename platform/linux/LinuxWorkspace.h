@@ -62,7 +62,8 @@ public:
     // shell); an address that xdg-open would take for an option is refused.
     // A "file://" address opens in the default application of the file's
     // type by the mimeapps.list files (false when none is set), its path
-    // handed over as an argument.
+    // handed over as an argument; an address into it ("#section") goes
+    // whole, as a browser takes it.
     bool openURL(const std::string& url) override;
     // Links out: the default of the desktop's mime associations
     // (UrlHandlers.h); applications by entry file, "<name>.desktop" in the

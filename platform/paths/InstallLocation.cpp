@@ -34,4 +34,12 @@ InstallPlace installPlaceOf(const std::filesystem::path& program,
     return place;
 }
 
+std::filesystem::path programDataFolder(const std::filesystem::path& program,
+                                        const std::filesystem::path& buildTree,
+                                        const std::filesystem::path& buildData) {
+    const auto real = resolvedPath(program);
+    if (!buildTree.empty() && liesBelow(real, buildTree)) return buildData;
+    return real.parent_path().parent_path() / "share" / "qivra-pro";
+}
+
 }  // namespace qivra::platform

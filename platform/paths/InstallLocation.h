@@ -28,6 +28,13 @@ bool liesBelow(const std::filesystem::path& path, const std::filesystem::path& f
 InstallPlace installPlaceOf(const std::filesystem::path& program,
                             const std::filesystem::path& home);
 
+// The read-only files installed with `program` (the manual, the skill
+// catalogue): PREFIX/share/qivra-pro for PREFIX/bin/program, or `buildData`,
+// their copies in the build tree, for a program that lies in `buildTree`.
+std::filesystem::path programDataFolder(const std::filesystem::path& program,
+                                        const std::filesystem::path& buildTree,
+                                        const std::filesystem::path& buildData);
+
 // The running program's place. Any thread.
 class InstallLocation {
 public:

@@ -42,6 +42,25 @@ QIcon drawnBolts(int width, std::initializer_list<qreal> positions,
     return icon;
 }
 
+// The engine's status dot, 12 × 12 in a 16 square, in the colours the
+// editor's footer gives it (running green, stopped red): filled, or a ring.
+QIcon drawnDot(const QColor& colour, bool filled) {
+    QIcon icon;
+    for (const int scale : {1, 2}) {
+        QPixmap pixmap(16 * scale, 16 * scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        painter.setPen(filled ? Qt::NoPen : QPen(colour, 2));
+        painter.setBrush(filled ? QBrush(colour) : Qt::NoBrush);
+        painter.drawEllipse(QRectF(3, 3, 10, 10));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 }  // namespace
 
 namespace SymbolIcons {
@@ -248,6 +267,8 @@ std::string freedesktopIconName(const std::string& symbol) {
 QIcon symbolIcon(const std::string& symbol) {
     if (symbol == "bolt.fill" || symbol == "bolt.slash") return drawnBolts(10, {0});
     if (symbol == "bolt.horizontal.fill") return drawnBolts(20, {0, 7});
+    if (symbol == "circle.fill") return drawnDot(QColor(0x2e, 0xc2, 0x7e), true);
+    if (symbol == "circle") return drawnDot(QColor(0xe0, 0x1b, 0x24), false);
     const std::string name = freedesktopIconName(symbol);
     if (name.empty()) return {};
     const QIcon full = QIcon::fromTheme(QString::fromStdString(name));

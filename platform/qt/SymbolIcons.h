@@ -30,7 +30,9 @@ void installTheme();
 
 // The symbol's full-colour theme icon, else its symbolic one. The two bolts
 // are the product's own, drawn here; the double bolt is 20 × 18 with its
-// bolts at x 0 and 7. An unknown symbol gives a null icon.
+// bolts at x 0 and 7. The engine's status dots ("circle.fill" running,
+// "circle" stopped) are drawn in the editor's green and red. An unknown
+// symbol gives a null icon.
 QIcon symbolIcon(const std::string& symbol);
 // The bolt for a tray whose panel is dark (drawn light) or light (drawn
 // dark): an XEmbed tray shows the pixels as they are.

@@ -5,7 +5,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QUrl>
 
+#include "app/ManualWindow.h"
 #include "app/MenuEntries.h"
 #include "app/StartingMenu.h"
 #include "engine/LegacyAppDetector.h"
@@ -48,6 +52,29 @@ class AppWindowsRenderTest : public ::testing::Test {
 protected:
     testing::QtTestApp<QApplication> app;
 };
+
+// With no browser the manual shows in the product's window, at the section
+// asked for; a missing page says where it was looked for.
+TEST_F(AppWindowsRenderTest, TheManualWindowShowsTheInstalledPageAtItsSection) {
+    ManualWindow window;
+    const QString page = QUrl::fromLocalFile(QIVRA_MANUAL_PAGE).toString();
+    window.show((page + "#18-troubleshooting").toStdString());
+    auto* shown = qobject_cast<QTextBrowser*>(topLevelTitled("Qivra Pro Help"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->source().fragment(), "18-troubleshooting");
+    EXPECT_NE(shown->toPlainText().indexOf("Qivra Pro Manual"), -1);
+    const int atSection = shown->verticalScrollBar()->value();
+    EXPECT_GT(atSection, 0) << "scrolled down to the section";
+    save(*shown, "manual-window");
+
+    window.show(page.toStdString());
+    EXPECT_LT(shown->verticalScrollBar()->value(), atSection) << "the start, the same window";
+    EXPECT_EQ(topLevelTitled("Qivra Pro Help"), shown);
+
+    window.show("file:///nonexistent/manual.html");
+    EXPECT_NE(shown->toPlainText().indexOf("/nonexistent/manual.html"), -1)
+        << shown->toPlainText().toStdString();
+}
 
 TEST_F(AppWindowsRenderTest, TheTrayMenuShowsPlainTitlesWithTheirKeysBesideThem) {
     DataStore store;

@@ -155,6 +155,22 @@ TEST_F(QivraAppDelegateTest, ThePhasesKeepTheirOrderAndAPartAddsToAStepInOneLine
     EXPECT_FALSE(*engine->isRunning) << "the engine stops last";
 }
 
+// The menus' last-run line names the newest run of a shortcut; the engine's
+// own entries ("Engine") are no run, and with only those the line is absent.
+TEST_F(QivraAppDelegateTest, TheLastRunIsTheNewestRunOfAShortcut) {
+    loop.runUntilIdle();
+    engine->appendLog("Engine", "Started", false, false);
+    loop.runUntilIdle();
+    EXPECT_EQ(engineStateOf(engine).lastRun, std::nullopt);
+    engine->appendLog("daily report", "Failed", true, false);
+    engine->appendLog("Engine", "Stopped", false, false);
+    loop.runUntilIdle();
+    EXPECT_EQ(engineStateOf(engine).lastRun, std::make_pair(std::string("daily report"), true));
+    engine->appendLog("daily report", "Done", false, false);
+    loop.runUntilIdle();
+    EXPECT_EQ(engineStateOf(engine).lastRun, std::make_pair(std::string("daily report"), false));
+}
+
 TEST_F(QivraAppDelegateTest, DefaultsAreRegisteredNeverWritten) {
     RecordingDefaults settings;
     EditorWindowPolicy policy{windows, loop, settings};

@@ -378,46 +378,95 @@ TEST(QivraProGuideTest, SuperAltEInTheEditorExplainsOnce) {
     EXPECT_EQ(explanations(), 2);
 }
 
-// A copy run from the build tree gets its updates from the product's page:
-// "Check for Updates..." in the editor hands that page to the user's
-// browser (here a script that records what it was given).
-TEST(QivraProGuideTest, CheckForUpdatesOpensTheProductPageForABuildTreeCopy) {
+// The editor's menus as a user reaches them: qivra-pro on the field desktop
+// with the editor open and in front, clicked through the accessibility bus's
+// coordinates with a real pointer.
+class EditorMenusOnTheDesktop {
+public:
+    EditorMenusOnTheDesktop(const std::filesystem::path& home,
+                            const std::vector<std::string>& environment)
+        : desktop_{home, QIVRA_TEST_TEXTFIELD} {
+        std::vector<std::string> variables{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
+                                           "QT_ACCESSIBILITY=1", "XDG_CURRENT_DESKTOP="};
+        variables.insert(variables.end(), environment.begin(), environment.end());
+        app_ = desktop_.startQivraPro(QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n",
+                                      variables);
+    }
+    bool ready() {
+        return bus_.ready() &&
+               testing::eventually([&] { return testing::activeWindowPid() == pid(); }, 20);
+    }
+    bool click(const std::string& name) {
+        std::optional<testing::AtspiButtons::Point> point;
+        const bool found = testing::eventually(
+            [&] {
+                point = screenReader_.centreOf(pid(), name, std::nullopt);
+                return point.has_value();
+            },
+            20);
+        if (found) user_.click(point->x, point->y, 1);
+        return found;
+    }
+    bool shows(const std::string& name) {
+        return testing::eventually(
+            [&] { return screenReader_.centreOf(pid(), name, std::nullopt).has_value(); }, 20);
+    }
+    pid_t pid() { return app_->process().pid(); }
+
+private:
+    testing::FieldDesktop desktop_;
+    testing::AccessibilityBus bus_{10};
+    std::unique_ptr<testing::QivraPro> app_;
+    testing::AtspiButtons screenReader_;
+    testing::XTestKeys user_;
+};
+
+// A copy run from the build tree says so, and how to update it: "Check for
+// Updates..." in the editor shows the source tree and the make step, and
+// opens no page.
+TEST(QivraProGuideTest, CheckForUpdatesSaysHowABuildTreeCopyIsUpdated) {
     testing::TempFolder home;
-    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
-    testing::AccessibilityBus bus(10);
-    ASSERT_TRUE(bus.ready());
     const auto browser = home.path() / "browser";
     const auto opened = home.path() / "opened";
     std::ofstream(browser) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
     std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
-    const auto app =
-        desktop.startQivraPro(QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n",
-                              {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1",
-                               "BROWSER=" + browser.string(), "XDG_CURRENT_DESKTOP="});
-    testing::AtspiButtons screenReader;
-    testing::XTestKeys user;
-    const auto click = [&](const std::string& name, std::optional<AtspiRole> role) {
-        std::optional<testing::AtspiButtons::Point> point;
-        const bool found = testing::eventually(
-            [&] {
-                point = screenReader.centreOf(app->process().pid(), name, role);
-                return point.has_value();
-            },
-            20);
-        if (found) user.click(point->x, point->y, 1);
-        return found;
-    };
-    // The menu bar takes clicks once the editor is the active window.
-    ASSERT_TRUE(testing::eventually(
-        [&] { return testing::activeWindowPid() == app->process().pid(); }, 20));
-    ASSERT_TRUE(click("Qivra Pro", std::nullopt)) << "the editor's application menu";
-    ASSERT_TRUE(click("Check for Updates...", std::nullopt));
-    std::string pages;
+    EditorMenusOnTheDesktop editor(home.path(), {"BROWSER=" + browser.string()});
+    ASSERT_TRUE(editor.ready()) << "the editor in front, on the accessibility bus";
+    ASSERT_TRUE(editor.click("Qivra Pro")) << "the editor's application menu";
+    ASSERT_TRUE(editor.click("Check for Updates..."));
+    EXPECT_TRUE(editor.shows("Qivra Pro Runs from Its Build Tree"));
+    EXPECT_TRUE(editor.shows(
+        "This copy runs from its build tree, " QIVRA_BUILD_TREE
+        ", built from the source tree " QIVRA_SOURCE_TREE ". To update it, bring " QIVRA_SOURCE_TREE
+        " up to date (for example with git pull) and run make in " QIVRA_SOURCE_TREE " again."));
+    EXPECT_EQ(testing::commandOutput("import -window root '" QIVRA_TEST_OUTPUT
+                                     "/check-for-updates.png' 2>&1 && echo saved"),
+              "saved\n");
+    ASSERT_TRUE(editor.click("OK"));
+    EXPECT_FALSE(std::filesystem::exists(opened)) << "no page opened";
+}
+
+// With no browser (no application takes HTML), Help -> Qivra Pro Help shows
+// the installed manual in the product's own window.
+TEST(QivraProGuideTest, HelpWithoutABrowserShowsTheManualInTheProductsWindow) {
+    testing::TempFolder home;
+    EditorMenusOnTheDesktop editor(home.path(),
+                                   {"BROWSER=", "XDG_DATA_DIRS=" + (home.path() / "none").string(),
+                                    "XDG_CONFIG_DIRS=" + (home.path() / "none").string()});
+    ASSERT_TRUE(editor.ready()) << "the editor in front, on the accessibility bus";
+    ASSERT_TRUE(editor.click("Help"));
+    ASSERT_TRUE(editor.click("Qivra Pro Help"));
+    std::string window;
     EXPECT_TRUE(testing::eventually([&] {
-        pages = platform::readWholeFile(opened).value_or("");
-        return !pages.empty();
-    })) << "the browser was never asked";
-    EXPECT_EQ(pages, "https://" QIVRA_MANUAL_HOST "/\n");
+        window = testing::commandOutput("xdotool search --onlyvisible --pid " +
+                                        std::to_string(editor.pid()) +
+                                        " --name '^Qivra Pro Help$' 2>/dev/null");
+        return !window.empty();
+    })) << "the manual's window";
+    EXPECT_TRUE(editor.shows("Qivra Pro Help")) << "the window on the accessibility bus";
+    EXPECT_EQ(testing::commandOutput("import -window root '" QIVRA_TEST_OUTPUT
+                                     "/help-window.png' 2>&1 && echo saved"),
+              "saved\n");
 }
 
 }  // namespace

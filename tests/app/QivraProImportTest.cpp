@@ -94,7 +94,7 @@ TEST(QivraProImportTest, AUserImportsABundleAddsTheStartersAndAsksTheCoachAboutA
 
     // The starter shortcuts.
     ASSERT_TRUE(click("Load 10 starter shortcuts", ATSPI_ROLE_PUSH_BUTTON));
-    ASSERT_TRUE(find("Imported 17 shortcuts, 27 actions, 10 triggers, 1 contexts", std::nullopt));
+    ASSERT_TRUE(find("Imported 17 shortcuts, 27 actions, 10 triggers, 1 context", std::nullopt));
     ASSERT_TRUE(testing::eventually([&] { return stored().shortcuts.size() == 19; }));
     ASSERT_TRUE(click("OK", ATSPI_ROLE_PUSH_BUTTON));
 

@@ -139,10 +139,10 @@ TEST_F(QivraProShortcutEditingTest, ANewUserMakesTheReadmesFirstShortcut) {
                                 {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
     // The tray menu is a popup, which Qt keeps off the accessibility tree:
     // the user opens it from the icon and picks "Open Editor" with the keys,
-    // the fourth entry from the bottom (above "Open Manual", "Preferences…"
+    // the fourth entry from the bottom (above "Online Manual…", "Preferences…"
     // and "Quit").
     const std::map<std::string, std::function<void()>> instead = {
-        {"Open Editor",
+        {"Open Editor...",
          [&] {
              std::vector<testing::DockedIcon> icons;
              ASSERT_TRUE(testing::eventually([&] {
@@ -155,6 +155,8 @@ TEST_F(QivraProShortcutEditingTest, ANewUserMakesTheReadmesFirstShortcut) {
                  user.chord({XK_Up});
              user.chord({XK_Return});
          }},
+        // The list's "+", whose tip and accessible name are "New Shortcut".
+        {"+", [&] { click("New Shortcut"); }},
         {"Save & Activate", [&] { saveAndActivate(); }}};
     const std::map<std::string, std::function<void()>> after = {
         {"Add Command",
@@ -165,11 +167,8 @@ TEST_F(QivraProShortcutEditingTest, ANewUserMakesTheReadmesFirstShortcut) {
              }));
              user.type("type");
          }},
-        {"Text to type",
-         [&] {
-             ASSERT_TRUE(focused("Text to type", ATSPI_ROLE_TEXT));
-             user.type("Hello");
-         }},
+        // "its text box": the form's one, named "Text to type" for a screen reader.
+        {"Type Text", [&] { typeInto("Text to type", "Hello"); }},
         {"Record", [&] {
              ASSERT_TRUE(testing::eventually([&] {
                  return recorderText() == "Hotkey: Press keys...";

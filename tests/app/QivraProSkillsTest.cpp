@@ -5,6 +5,7 @@
 #include "platform/files/AtomicFile.h"
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/AccessibleUser.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/ProductDesktop.h"
 #include "tests/support/TempFolder.h"
 
@@ -96,7 +97,7 @@ TEST(QivraProSkillsTest, AUserInstallsASkillFileAfterItsPreviewAndUninstallsIt) 
     EXPECT_FALSE(fs::exists(installed));
     EXPECT_TRUE(stored().shortcuts.empty());
     ASSERT_TRUE(user.click(pid, "Install", ATSPI_ROLE_PUSH_BUTTON));
-    ASSERT_TRUE(shows("Installed \"Cleanup Kit\" with 1 shortcuts."));
+    ASSERT_TRUE(shows("Installed \"Cleanup Kit\" with 1 shortcut."));
     ASSERT_TRUE(testing::eventually([&] { return stored().shortcuts.size() == 1; }));
     EXPECT_EQ(stored().shortcuts[0].name, "Clean Downloads");
     EXPECT_TRUE(fs::exists(installed / "skill.json"));
@@ -109,6 +110,55 @@ TEST(QivraProSkillsTest, AUserInstallsASkillFileAfterItsPreviewAndUninstallsIt) 
     EXPECT_TRUE(stored().actions.empty());
     EXPECT_FALSE(fs::exists(installed));
     EXPECT_TRUE(shows("No Skills Installed"));
+}
+
+// With no registry configured and no network, the Skills Hub installs the
+// catalogue's packages installed with the program: the preview first, then
+// the skill with its shortcuts switched off.
+TEST(QivraProSkillsTest, TheSkillsHubInstallsFromTheInstalledCatalogueWithItsShortcutsOff) {
+    testing::TempFolder home;
+    testing::FieldDesktop desktop{home.path(), QIVRA_TEST_TEXTFIELD};
+    testing::AccessibilityBus bus(10);
+    ASSERT_TRUE(bus.ready());
+    const auto app = desktop.startQivraPro(
+        QIVRA_PRO, DataStore{}, "qvOpenEditorAtLaunch=true\n",
+        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1", "QIVRA_SKILL_REGISTRY="});
+    const pid_t pid = app->process().pid();
+    testing::AccessibleUser user;
+    const auto shows = [&](const std::string& name) {
+        return testing::eventually(
+            [&] { return user.screenReader.centreOf(pid, name, std::nullopt).has_value(); });
+    };
+    const auto stored = [&] {
+        return DataStore::decodeDocument(
+            platform::readWholeFile(testing::QivraPro::dataFolder(home.path()) / "DataStore.json")
+                .value_or("{}"));
+    };
+    ASSERT_TRUE(testing::eventually([&] { return user.screenReader.firstWindowActive(pid); }))
+        << "the editor window is active";
+    ASSERT_TRUE(user.click(pid, "Skills"));
+    const auto toolbar = user.screenReader.settledCentreOf(pid, "Save & Activate", std::nullopt);
+    const auto page = user.screenReader.settledCentreOf(pid, "Skills Hub", std::nullopt);
+    ASSERT_TRUE(toolbar && page);
+    ASSERT_TRUE(testing::eventually([&] {
+        const auto button = user.screenReader.centreOf(pid, "Install Date Stamps");
+        if (!button) return false;
+        if (button->y <= toolbar->y + 540) return true;
+        user.keys.click(page->x, page->y, 5);
+        return false;
+    })) << "the catalogue's entry scrolled into view";
+    ASSERT_TRUE(user.click(pid, "Install Date Stamps", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_TRUE(shows("Install Skill")) << "the preview, read from the installed package";
+    EXPECT_EQ(testing::commandOutput("import -window root '" QIVRA_TEST_OUTPUT
+                                     "/skills-hub-install.png' 2>&1 && echo saved"),
+              "saved\n");
+    ASSERT_TRUE(user.click(pid, "Install", ATSPI_ROLE_PUSH_BUTTON));
+    ASSERT_TRUE(testing::eventually([&] { return !stored().shortcuts.empty(); }));
+    for (const auto& shortcut : stored().shortcuts)
+        EXPECT_FALSE(shortcut.isActive) << shortcut.name;
+    EXPECT_TRUE(fs::exists(home.path() / "data" / "Qivra Pro" / "Skills" /
+                           "com.halvane.skills.date-stamps" / "skill.json"));
+    EXPECT_TRUE(shows("Uninstall Date Stamps"));
 }
 
 }  // namespace

@@ -111,6 +111,15 @@ TEST(Readme, EachLimitOnLinuxQuotesTheProductsAnswer) {
         EXPECT_NE(productSources().find(answer), std::string::npos) << answer;
 }
 
+// The steps name each control (in bold) as the screen shows it: a text the
+// product's sources hold in quotes.
+TEST(Readme, TheFirstShortcutNamesControlsAsTheScreenShowsThem) {
+    const auto controls = captures(section("Your first shortcut"), "\\*\\*([^*]+)\\*\\*");
+    EXPECT_GE(controls.size(), 8u);
+    for (const auto& control : controls)
+        EXPECT_NE(productSources().find("\"" + control + "\""), std::string::npos) << control;
+}
+
 TEST(Readme, WhatItLinksToIsInTheCheckout) {
     const std::string readme = readFile(source / "README.md");
     const auto links = captures(readme, "\\]\\(((?:docs|scripts)/[^)]+)\\)");

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "editor/shell/ManualLinks.h"
+#include "editor/shell/Manual.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/editor/QmlWindows.h"
 
@@ -141,7 +141,8 @@ TEST_F(ContextDetailSheetTest, TheSheetShowsTheContextAndWritesEachEditAtOnce) {
     EXPECT_EQ(*engine->dataStore, before);
 
     sheet.openHelp();
-    EXPECT_EQ(workspace.openedURLs(), std::vector<std::string>{ManualLinks::contexts()});
+    EXPECT_EQ(workspace.openedURLs(),
+              std::vector<std::string>{manual.address(ManualSection::contexts)});
 
     // Cancel only closes: the edits stay.
     sheet.cancel();

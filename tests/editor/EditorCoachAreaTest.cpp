@@ -97,7 +97,7 @@ TEST_F(EditorCoachAreaTest, ALessonOpenedInTheCanvasShowsBesideTheWorkspace) {
     host->makeCoachWorkspace = [&]() -> std::unique_ptr<QObject> {
         auto coachHost = AICoachViewModel::workspaceHost(
             {"Qivra Pro", "Qivra Pro AI Coach", "Your personal Qivra expert.", {}, "Ask", ""},
-            {service, canvas, router, workspace});
+            {service, canvas, router, manual});
         callbacks = coachHost;
         return std::make_unique<tovira::CoachWorkspaceModel>(coach, std::move(coachHost), loop,
                                                              loop, workspace);

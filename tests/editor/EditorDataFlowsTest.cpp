@@ -68,7 +68,7 @@ TEST_F(EditorDataFlowsTest, OneFileIntoAStoreWithDataWaitsForImportAndCancelChan
     choose(window, {bundle("a.qvex", storeWith(1))});
     ASSERT_TRUE(window.showImportPreview());
     EXPECT_EQ(panels.requests().back().kind, platform::FilePanelKind::OpenFiles);
-    EXPECT_EQ(preview(window)["contents"].toString(), "This file contains 1 shortcuts, 1 actions.");
+    EXPECT_EQ(preview(window)["contents"].toString(), "This file contains 1 shortcut, 1 action.");
     EXPECT_EQ(engine->dataStore->shortcuts.size(), 2u);
     EXPECT_EQ(storedDocument(), before);
 
@@ -263,7 +263,7 @@ TEST_F(EditorDataFlowsTest, DropsAreTestedByTheirLowerCasedExtensionAndOnlyTheFi
         EXPECT_EQ(window.alerts()->visible() ? window.alerts()->message() : QString(), c.message);
         if (c.previewed) {
             EXPECT_EQ(preview(window)["contents"].toString(),
-                      "This file contains 1 shortcuts, 1 actions.")
+                      "This file contains 1 shortcut, 1 action.")
                 << "the first file only";
         }
         window.cancelPendingImport();
@@ -357,7 +357,7 @@ TEST_F(EditorDataFlowsTest, StarterExamplesAreAddedInactiveOnce) {
     window.loadStarterExamples();
     loop.runUntil([&] { return window.alerts()->visible(); }, std::chrono::seconds(10));
     EXPECT_EQ(window.alerts()->message(),
-              "Imported 17 shortcuts, 27 actions, 10 triggers, 1 contexts");
+              "Imported 17 shortcuts, 27 actions, 10 triggers, 1 context");
     const DataStore stored = storedStore();
     ASSERT_EQ(stored.shortcuts.size(), 17u);
     EXPECT_TRUE(std::none_of(stored.shortcuts.begin(), stored.shortcuts.end(),

@@ -9,7 +9,7 @@
 
 #include "editor/action-editors/ActionDataModel.h"
 #include "editor/action-editors/BrowsePanels.h"
-#include "editor/shell/ManualLinks.h"
+#include "editor/shell/Manual.h"
 #include "models/commands/CommandNaming.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/qt/QuickFilePanels.h"
@@ -192,32 +192,55 @@ TEST_F(EditorDesktopTest, TheApplicationPickerListsApplicationsByNameAndSearches
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
-// The manual opens in the user's browser: xdg-open hands the address, as one
-// argument, to the program BROWSER names.
-TEST(ManualLinksDesktop, OpeningAChapterReachesTheBrowser) {
+// The installed manual opens at its section in the application the desktop
+// sets for web pages, which is handed the whole address; with none set the
+// product's own window shows it.
+TEST(ManualDesktop, TheSectionReachesTheBrowserElseTheProductsWindow) {
     testing::TempFolder home;
     const auto script = home / "browser.sh";
     const auto record = home / "opened.txt";
     std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record.string() << "'\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    setenv("BROWSER", script.c_str(), 1);
+    std::filesystem::create_directories(home / "data" / "applications");
+    std::ofstream(home / "data" / "applications" / "test-browser.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Test Browser\nExec=" << script.string()
+        << " %u\nMimeType=text/html;\n";
+    std::filesystem::create_directories(home / "config");
+    // The system's MIME database (a page is text/html), none of its applications.
+    std::filesystem::create_directories(home / "system");
+    std::filesystem::create_directory_symlink("/usr/share/mime", home / "system" / "mime");
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    setenv("XDG_DATA_DIRS", (home / "none").c_str(), 1);
+    setenv("XDG_DATA_DIRS", (home / "system").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (home / "none").c_str(), 1);
     for (auto name :
          {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
         unsetenv(name);
 
     platform::LinuxWorkspace workspace;
-    ManualLinks::open(workspace, ManualLinks::contexts());
-    ASSERT_TRUE(testing::eventually([&] { return std::filesystem::exists(record); }));
-    std::string opened;
+    std::vector<std::string> window;
+    const Manual manual(workspace, QIVRA_MANUAL_PAGE,
+                        [&](const std::string& address) { window.push_back(address); });
+    manual.open(ManualSection::contexts);
+    EXPECT_EQ(window, std::vector<std::string>{manual.address(ManualSection::contexts)})
+        << "no browser is set up yet";
+
+    std::ofstream(home / "config" / "mimeapps.list")
+        << "[Default Applications]\ntext/html=test-browser.desktop\n";
+    platform::LinuxWorkspace configured;
+    const Manual opened(configured, QIVRA_MANUAL_PAGE, [&](const std::string& address) {
+        window.push_back("second: " + address);
+    });
+    opened.open(ManualSection::contexts);
+    std::string given;
     ASSERT_TRUE(testing::eventually([&] {
-        opened = platform::readWholeFile(record).value_or("");
-        return !opened.empty();
+        given = platform::readWholeFile(record).value_or("");
+        return !given.empty();
     }));
-    EXPECT_EQ(opened, ManualLinks::contexts());
-    EXPECT_FALSE(workspace.openURL("--help"));
+    EXPECT_EQ(given, opened.address(ManualSection::contexts));
+    EXPECT_NE(given.find("#7-contexts"), std::string::npos);
+    EXPECT_EQ(window, std::vector<std::string>{manual.address(ManualSection::contexts)});
+    EXPECT_FALSE(configured.openURL("--help"));
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ protected:
             defaults,
             windows,
             workspace,
+            manual,
             router,
             {canvas, observations, coach, coachService},
             *data,

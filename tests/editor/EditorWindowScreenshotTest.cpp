@@ -8,7 +8,6 @@
 #include <QTest>
 
 #include "editor/shell/EditorWindowHost.h"
-#include "editor/shell/ManualLinks.h"
 #include "engine/sharing/ImportExport.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/system/DisplaySession.h"
@@ -397,7 +396,7 @@ TEST_F(EditorWindowScreenshotTest, TheMenuBarsMenusOpenWithTheirItemsAndTheirKey
     EXPECT_EQ(preferencesShown, 1) << "Ctrl+, before any menu opened";
     QTest::keyClick(&window, Qt::Key_Question, Qt::ControlModifier);
     settle();
-    EXPECT_EQ(workspace.openedURLs(), std::vector<std::string>{editor::ManualLinks::base()})
+    EXPECT_EQ(workspace.openedURLs(), std::vector<std::string>{manual.address()})
         << "Ctrl+? before any menu opened";
 
     click(application);

@@ -312,7 +312,7 @@ TEST_F(EditorWindowTest, DeletingAContextSelectsTheEntryAboveAndSaves) {
     window.select(SidebarSelection::universal());
     EXPECT_FALSE(window.deleteContextEnabled());
     window.deleteContext(1);
-    EXPECT_EQ(window.contextsCountText(), "1 contexts");
+    EXPECT_EQ(window.contextsCountText(), "1 context");
 }
 
 TEST_F(EditorWindowTest, DeletingTheSecondContextSelectsTheFirst) {
@@ -459,9 +459,9 @@ TEST_F(EditorWindowTest, ANewShortcutIsSelectedAndNamedUnderAnyFilter) {
                 window.launchersCountText())
             .toStdString();
     };
-    EXPECT_EQ(footer(), "2 shortcuts, 5 commands, 1 launchers");
+    EXPECT_EQ(footer(), "2 shortcuts, 5 commands, 1 launcher");
     window.setSearchText("MAIL");
-    EXPECT_EQ(footer(), "1 shortcuts, 2 commands, 1 launchers");
+    EXPECT_EQ(footer(), "1 shortcut, 2 commands, 1 launcher");
 
     const struct {
         const char* how;
@@ -485,7 +485,7 @@ TEST_F(EditorWindowTest, ANewShortcutIsSelectedAndNamedUnderAnyFilter) {
         EXPECT_FALSE(window.footerContextAccent()) << way.how;
         EXPECT_EQ(nameRequests, asked + 1) << way.how;
     }
-    EXPECT_EQ(footer(), "4 shortcuts, 5 commands, 1 launchers");
+    EXPECT_EQ(footer(), "4 shortcuts, 5 commands, 1 launcher");
 
     // A search that shows the new shortcut stays.
     window.setSearchText("new");
@@ -517,18 +517,18 @@ TEST_F(EditorWindowTest, TheFooterCountsFollowAnEditOfTheShortcutsShown) {
     } edits[] = {
         {"a command added to the one shown",
          [](DataStore& edited) { edited.shortcuts[0].actions.resize(4); },
-         "1 shortcuts, 4 commands, 0 launchers"},
+         "1 shortcut, 4 commands, 0 launchers"},
         {"a launcher added to the one shown",
          [](DataStore& edited) { edited.shortcuts[0].launchers.resize(2); },
-         "1 shortcuts, 4 commands, 2 launchers"},
+         "1 shortcut, 4 commands, 2 launchers"},
         {"the hidden one edited", [](DataStore& edited) { edited.shortcuts[1].actions.resize(7); },
-         "1 shortcuts, 4 commands, 2 launchers"},
+         "1 shortcut, 4 commands, 2 launchers"},
         {"the hidden one renamed into the search",
          [](DataStore& edited) { edited.shortcuts[1].name = "Mail backup"; },
          "2 shortcuts, 11 commands, 3 launchers"},
         {"the first one deleted",
          [](DataStore& edited) { edited.shortcuts.erase(edited.shortcuts.begin()); },
-         "1 shortcuts, 7 commands, 1 launchers"},
+         "1 shortcut, 7 commands, 1 launcher"},
     };
     for (const auto& step : edits) {
         engine->dataStore.edit(step.change);
@@ -536,7 +536,7 @@ TEST_F(EditorWindowTest, TheFooterCountsFollowAnEditOfTheShortcutsShown) {
         EXPECT_EQ(footer(), step.footer) << step.edit;
     }
     window.setSearchText("");
-    EXPECT_EQ(footer(), "1 shortcuts, 7 commands, 1 launchers");
+    EXPECT_EQ(footer(), "1 shortcut, 7 commands, 1 launcher");
 }
 
 TEST_F(EditorWindowTest, CreateAtTheLastShortcutIdentifierChangesNothing) {

@@ -7,7 +7,7 @@
 #include "editor/launchers/HotkeyGuide.h"
 #include "editor/menus/MenuLauncherEntries.h"
 #include "editor/menus/ReferenceRows.h"
-#include "editor/shell/ManualLinks.h"
+#include "editor/shell/Manual.h"
 #include "engine/TriggerRuntime.h"
 #include "models/keys/HotkeyRecordingState.h"
 #include "tests/editor/EditorWindowFixture.h"
@@ -399,7 +399,7 @@ TEST_F(LauncherSheetsTest, LauncherSheetsCancelAndRefuseWithoutWriting) {
                          : item == 2 ? detail.appSheet()
                                      : detail.usbSheet();
         QMetaObject::invokeMethod(sheet, "openHelp");
-        EXPECT_EQ(workspace.openedURLs().back(), ManualLinks::triggers());
+        EXPECT_EQ(workspace.openedURLs().back(), manual.address(ManualSection::launchers));
         QMetaObject::invokeMethod(sheet, "cancel");
         EXPECT_FALSE(detail.sheet()->open());
         dropClosedSheets();

@@ -198,12 +198,21 @@ TEST_F(OnboardingTest, TheAccessibilityPageReadsTheBusOnShowingOnAskingAndOnActi
     trusted = false;
     goTo(*model, OnboardingModel::accessibility);
     EXPECT_FALSE(model->hasAccess());
+    EXPECT_EQ(model->accessResult(), "") << "nothing asked yet";
+    const int readings = accessReadings;
     model->turnOnAccessibility();
     EXPECT_EQ(accessibilityRequests, 1);
+    EXPECT_EQ(model->accessResult(), "Checking the accessibility bus\u2026");
+    loop.runUntilIdle();
+    EXPECT_EQ(accessReadings, readings + 1) << "the bus read after the request";
+    EXPECT_EQ(model->accessResult(),
+              "Accessibility is still off. Turn on assistive technologies in your desktop's "
+              "accessibility settings, then choose Check Again.");
     trusted = true;
     model->applicationActivated();
     loop.runUntilIdle();
     EXPECT_TRUE(model->hasAccess()) << "turned green on coming back";
+    EXPECT_EQ(model->accessResult(), "") << "the granted line shows instead";
 
     trusted = false;
     model->checkAccessAgain();

@@ -33,6 +33,7 @@ protected:
                 defaults,
                 loop,
                 workspace,
+                manual,
                 loginItems,
                 editor::SupportReportExportModel::Dependencies{
                     engine, defaults, notifications, panels, fileManager, loop,

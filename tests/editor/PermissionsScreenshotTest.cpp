@@ -44,8 +44,8 @@ protected:
                                                                 fileManager,
                                                                 loop,
                                                                 [] { return SupportMachineFacts{}; }};
-            PreferencesViewModel::Dependencies dependencies{engine,    defaults,   loop,
-                                                            workspace, loginItems, report};
+            PreferencesViewModel::Dependencies dependencies{engine, defaults,   loop,  workspace,
+                                                            manual, loginItems, report};
             std::array<std::function<PermissionReading()>, PermissionsPrefsModel::rowCount> probes;
             for (std::size_t row = 0; row < probes.size(); ++row)
                 probes[row] = [this, row] {
@@ -98,6 +98,7 @@ protected:
     SecurityManager security{{platform::AppPaths::rootedAt(root.path()), loop, alerts}};
     // Before the QML that shows it, so it goes after.
     std::unique_ptr<OnboardingModel> onboarding;
+    std::atomic<bool> accessOn = false;
     testing::QmlWindows qml;
     std::unique_ptr<PreferencesWindowHost> host;
 };
@@ -149,7 +150,7 @@ TEST_F(PermissionsScreenshotTest, TheFourOnboardingPagesAndTheReportWithThreeSki
                  {"shortcut", "Dock Magnify", "Its only command was skipped", 3}});
     onboarding = std::make_unique<OnboardingModel>(
         OnboardingModel::Dependencies{
-            loop, defaults, loginItems, engine, [] { return true; }, [] {},
+            loop, defaults, loginItems, engine, [this] { return accessOn.load(); }, [] {},
             [](std::function<void(std::string)> told) {
                 told("Microphone: No sound server (PulseAudio or PipeWire) is running.");
             }},
@@ -167,6 +168,23 @@ TEST_F(PermissionsScreenshotTest, TheFourOnboardingPagesAndTheReportWithThreeSki
         EXPECT_EQ(item(window->contentItem(), "onboardingStep")->property("text").toString(),
                   QString("Step %1 of 4").arg(page + 1));
         EXPECT_EQ(item(window->contentItem(), "onboardingBack")->isVisible(), page > 0);
+        if (page == 1) {
+            // Turn On Accessibility with the bus still closed: the result shows.
+            model.turnOnAccessibility();
+            loop.runUntilIdle();
+            testing::QmlWindows::settle();
+            const QQuickItem* result = item(window->contentItem(), "onboardingAccessResult");
+            ASSERT_NE(result, nullptr);
+            EXPECT_TRUE(result->isVisible());
+            EXPECT_TRUE(
+                result->property("text").toString().startsWith("Accessibility is still off."));
+            testing::QmlWindows::screenshot(*window, "onboarding-accessibility-still-off");
+            accessOn = true;
+            model.checkAccessAgain();
+            loop.runUntilIdle();
+            testing::QmlWindows::settle();
+            EXPECT_FALSE(result->isVisible()) << "the granted line instead";
+        }
         testing::QmlWindows::screenshot(*window, "onboarding-" + pages[page]);
         if (pages[page] == "coach") {
             // The check's answer under its button.

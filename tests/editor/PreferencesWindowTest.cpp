@@ -11,7 +11,8 @@
 
 #include "editor/preferences/PreferencesViewModel.h"
 #include "editor/shell/AppVersion.h"
-#include "editor/shell/ManualLinks.h"
+#include "editor/shell/EditorNotifications.h"
+#include "editor/shell/Manual.h"
 #include "editor/shell/SettingsWindowRouter.h"
 #include "editor/support/SupportReportRequest.h"
 #include "engine/ReportRetention.h"
@@ -36,8 +37,8 @@ class PreferencesWindowTest : public testing::QtEngineSession {
 protected:
     PreferencesViewModel& open(const DataStore& store = {}) {
         startEngine(store);
-        prefs = std::make_unique<PreferencesViewModel>(
-            PreferencesViewModel::Dependencies{engine, defaults, loop, workspace, loginItems});
+        prefs = std::make_unique<PreferencesViewModel>(PreferencesViewModel::Dependencies{
+            engine, defaults, loop, workspace, manual, loginItems});
         return *prefs;
     }
     std::optional<Json> storedRoute() const {
@@ -114,18 +115,43 @@ TEST_F(PreferencesWindowTest, TheStoredRouteChoosesThePaneAndOnlyClicksWriteIt) 
 
 TEST_F(PreferencesWindowTest, HelpOpensTheChapterOfThePrimaryTab) {
     open();
-    const std::vector<std::pair<int, std::string>> cases{
-        {2, ManualLinks::general()}, {0, ManualLinks::general()},      {4, ManualLinks::palettes()},
-        {5, ManualLinks::speech()},  {11, ManualLinks::permissions()}, {7, ManualLinks::aiCoach()},
-        {10, ManualLinks::base()},
+    const std::vector<std::pair<int, std::string_view>> cases{
+        {2, "15-preferences--settings"},
+        {0, "15-preferences--settings"},
+        {4, "12-floating-palettes"},
+        {5, "19-speech--voice-control"},
+        {11, "4-permissions--security"},
+        {7, "16-ai-coach"},
+        {10, ""},
     };
+    const std::string start = manual.address();
     for (const auto& [route, chapter] : cases) {
         defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, route);
         prefs->openHelp();
         ASSERT_FALSE(workspace.openedURLs().empty());
-        EXPECT_EQ(workspace.openedURLs().back(), chapter) << route;
+        EXPECT_EQ(workspace.openedURLs().back(),
+                  chapter.empty() ? start : start + "#" + std::string(chapter))
+            << route;
     }
-    EXPECT_NE(ManualLinks::general(), ManualLinks::base());
+}
+
+// Check Now asks for the update check the application answers (how this copy
+// was installed and how to update it); About links to no home page the
+// project does not have.
+TEST_F(PreferencesWindowTest, CheckNowAsksForTheUpdateCheckAndAboutOpensNoPage) {
+    startEngine({});
+    PreferencesViewModel::Dependencies dependencies{engine,    defaults, loop,
+                                                    workspace, manual,   loginItems};
+    dependencies.notifications = &notifications;
+    prefs = std::make_unique<PreferencesViewModel>(std::move(dependencies));
+    int checks = 0;
+    const auto watch = notifications.observe(EditorNotifications::checkForUpdatesRequested,
+                                             [&](const auto&) { ++checks; });
+    prefs->checkForUpdates();
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(prefs->homePage(), QString());
+    prefs->openHomePage();
+    EXPECT_TRUE(workspace.openedURLs().empty());
 }
 
 TEST_F(PreferencesWindowTest, ARouteWrittenAnywhereSwitchesTheOpenWindow) {
@@ -160,7 +186,7 @@ TEST_F(PreferencesWindowTest, WithoutAnOpenerTheRouteWaitsForTheNextWindow) {
     router.open(PreferencesTab::audio);
     EXPECT_EQ(windows.activationPolicy(), platform::ActivationPolicy::Regular);
     prefs = std::make_unique<PreferencesViewModel>(
-        PreferencesViewModel::Dependencies{engine, defaults, loop, workspace, loginItems});
+        PreferencesViewModel::Dependencies{engine, defaults, loop, workspace, manual, loginItems});
     EXPECT_EQ(prefs->pane(), "audio");
 }
 
@@ -387,8 +413,8 @@ TEST_F(PreferencesWindowTest, TheGeneralPageTakesTheLoginStateWhenItShows) {
         if (c.route) defaults.setValue(AppPreferenceKeys::selectedPreferencesTab, *c.route);
         startEngine({});
         engine->dataStore.edit([](DataStore& s) { s.preferences->launchAtStartup = false; });
-        prefs = std::make_unique<PreferencesViewModel>(
-            PreferencesViewModel::Dependencies{engine, defaults, loop, workspace, loginItems});
+        prefs = std::make_unique<PreferencesViewModel>(PreferencesViewModel::Dependencies{
+            engine, defaults, loop, workspace, manual, loginItems});
         EXPECT_EQ(stored().launchAtStartup, c.mirroredAtOpen);
         prefs->choosePrimaryTab(primaryIndex("General"));
         if (prefs->currentPane() != PreferencesPane::general) prefs->chooseSegment(0);
@@ -648,7 +674,8 @@ TEST_F(PreferencesWindowTest, TheSupportReportCommandOpensTheSheetOnce) {
     platform::SimFilePanels panels;
     platform::SimFileManager fileManager;
     SettingsWindowRouter router(defaults, windows);
-    EXPECT_EQ(PreferencesViewModel({engine, defaults, loop, workspace, loginItems}).supportReport(),
+    EXPECT_EQ(PreferencesViewModel({engine, defaults, loop, workspace, manual, loginItems})
+                  .supportReport(),
               nullptr)
         << "no report without its seams";
 
@@ -677,7 +704,7 @@ TEST_F(PreferencesWindowTest, TheSupportReportCommandOpensTheSheetOnce) {
         const auto showWindow = [&] {
             if (prefs) return;
             prefs = std::make_unique<PreferencesViewModel>(PreferencesViewModel::Dependencies{
-                engine, defaults, loop, workspace, loginItems,
+                engine, defaults, loop, workspace, manual, loginItems,
                 SupportReportExportModel::Dependencies{
                     engine, defaults, notifications, panels, fileManager, loop,
                     [] { return SupportMachineFacts{}; }, row.givenHandlesRequests}});
@@ -739,7 +766,8 @@ TEST_F(PreferencesWindowTest, ThePermissionsPaneReadsAsItShowsAndItsRequestsEndA
             ++readings;
             return PermissionReading{false, {}};
         };
-    PreferencesViewModel::Dependencies dependencies{engine, defaults, loop, workspace, loginItems};
+    PreferencesViewModel::Dependencies dependencies{engine,    defaults, loop,
+                                                    workspace, manual,   loginItems};
     dependencies.permissions.emplace(
         PermissionsPrefsModel::Dependencies{loop, probes, [] {}, [] {},
                                             [&](std::function<void()> done) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include "editor/shell/Manual.h"
 #include "tests/engine/EngineSession.h"
 
 namespace qivra::testing {
@@ -13,6 +14,12 @@ namespace qivra::testing {
 // engine's seams are, so none outlives the test into the next one.
 class QtEngineSession : public EngineSession {
 protected:
+    // The manual the build made; the addresses help showed in the product's
+    // own window (the simulated workspace opens every address by default).
+    std::vector<std::string> manualWindow;
+    editor::Manual manual{workspace, QIVRA_MANUAL_PAGE,
+                          [this](const std::string& address) { manualWindow.push_back(address); }};
+
     ~QtEngineSession() override {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

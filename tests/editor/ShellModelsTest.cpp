@@ -8,7 +8,7 @@
 #include "editor/action-editors/BrowsePanels.h"
 #include "editor/shell/AlertModel.h"
 #include "editor/shell/EditingSheet.h"
-#include "editor/shell/ManualLinks.h"
+#include "editor/shell/Manual.h"
 #include "platform/qt/SymbolIcons.h"
 #include "platform/qt/SymbolImageProvider.h"
 #include "platform/sim/SimFilePanels.h"
@@ -18,22 +18,43 @@
 namespace qivra::editor {
 namespace {
 
-TEST(ManualLinks, ChaptersAreTheBaseWithAnAnchor) {
-    EXPECT_EQ(ManualLinks::base().rfind("https://", 0), 0u);
-    EXPECT_NE(ManualLinks::base().find("/manual/qivra-pro"), std::string::npos);
-    EXPECT_EQ(ManualLinks::chapter(""), ManualLinks::base() + "#");
-    EXPECT_EQ(ManualLinks::chapter("7-shortcuts"), ManualLinks::base() + "#7-shortcuts");
-    EXPECT_EQ(ManualLinks::chapter("no such #anchor"),
-              ManualLinks::base() + "#no%20such%20%23anchor");
-    EXPECT_EQ(ManualLinks::aiCoach(), ManualLinks::chapter(ManualLinks::installationAnchor));
-    EXPECT_EQ(ManualLinks::contexts(),
-              ManualLinks::base() + "#10-contexts--where-shortcuts-are-active");
-
+// The installed manual: every section the help entries name is a heading of
+// the page the build made; an unknown section (or none) is the page's start.
+TEST(Manual, SectionsAreAnchorsOfTheBuiltPageAndOthersItsStart) {
     platform::SimWorkspace workspace;
-    ManualLinks::open(workspace, ManualLinks::log());
-    ManualLinks::openInstallationAndAI(workspace);
+    const Manual manual(workspace, QIVRA_MANUAL_PAGE, [](const std::string&) {});
+    const std::string start = manual.address();
+    EXPECT_EQ(start, "file://" QIVRA_MANUAL_PAGE);
+    for (const std::string_view section :
+         {ManualSection::installation, ManualSection::permissions, ManualSection::shortcuts,
+          ManualSection::launchers, ManualSection::contexts, ManualSection::actions,
+          ManualSection::menus, ManualSection::palettes, ManualSection::mcp,
+          ManualSection::preferences, ManualSection::aiCoach, ManualSection::troubleshooting,
+          ManualSection::speech})
+        EXPECT_EQ(manual.address(section), start + "#" + std::string(section));
+    for (const std::string_view unknown : {"no-such-section", "7-shortcuts", "", "#", "7-Contexts"})
+        EXPECT_EQ(manual.address(unknown), start) << unknown;
+    // No page at all: every section is its start.
+    const Manual missing(workspace, "/nonexistent/manual.html", [](const std::string&) {});
+    EXPECT_EQ(missing.address(ManualSection::contexts), "file:///nonexistent/manual.html");
+}
+
+// The browser first; the product's own window when nothing takes the page.
+TEST(Manual, OpensInTheBrowserElseInTheProductsWindow) {
+    platform::SimWorkspace workspace;
+    std::vector<std::string> window;
+    const Manual manual(workspace, QIVRA_MANUAL_PAGE,
+                        [&](const std::string& address) { window.push_back(address); });
+    manual.open(ManualSection::contexts);
     EXPECT_EQ(workspace.openedURLs(),
-              (std::vector<std::string>{ManualLinks::log(), ManualLinks::aiCoach()}));
+              std::vector<std::string>{manual.address(ManualSection::contexts)});
+    EXPECT_TRUE(window.empty());
+
+    workspace.refuseURLs([](const std::string&) { return true; });
+    manual.open(ManualSection::speech);
+    manual.open("no-such-section");
+    EXPECT_EQ(window,
+              (std::vector<std::string>{manual.address(ManualSection::speech), manual.address()}));
 }
 
 TEST(AlertModel, AlertsWaitTheirTurnAndAnswerTheirOwnCaller) {
@@ -170,6 +191,29 @@ TEST_F(SymbolIconsTest, EveryTargetIsInTheTheme) {
     }
     EXPECT_TRUE(QIcon::hasThemeIcon(platform::SymbolIcons::missingIcon));
     EXPECT_EQ(platform::SymbolIcons::themeIconName("no.such.symbol"), "image-missing");
+}
+
+// The tray's engine dot in the colours of the editor footer's: green running,
+// red stopped (the theme's "media-record" is red either way).
+TEST_F(SymbolIconsTest, TheEngineDotsHaveTheEditorsColours) {
+    const std::pair<const char*, QColor> dots[] = {{"circle.fill", QColor(0x2e, 0xc2, 0x7e)},
+                                                   {"circle", QColor(0xe0, 0x1b, 0x24)}};
+    for (const auto& [symbol, colour] : dots) {
+        const QImage image = platform::symbolIcon(symbol).pixmap(16, 16).toImage();
+        int opaque = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() == 255) {
+                    ++opaque;
+                    EXPECT_EQ(image.pixelColor(x, y).rgb(), colour.rgb()) << symbol;
+                }
+        EXPECT_GT(opaque, 10) << symbol;
+    }
+    EXPECT_EQ(platform::symbolIcon("circle.fill").pixmap(16, 16).toImage().pixelColor(8, 8),
+              QColor(0x2e, 0xc2, 0x7e))
+        << "filled";
+    EXPECT_EQ(platform::symbolIcon("circle").pixmap(16, 16).toImage().pixelColor(8, 8).alpha(), 0)
+        << "a ring";
 }
 
 TEST_F(SymbolIconsTest, ImagesAreTintedAndCached) {

@@ -215,7 +215,7 @@ TEST_F(SkillsViewTest, AFileIsPreviewedAndStoredOnlyOnInstallThenUninstalled) {
     EXPECT_EQ(preview["confirmText"], "Install");
     EXPECT_EQ(preview["contents"].toString().toStdString(),
               "\u201c"
-              "Cleanup Kit\u201d contains 1 shortcuts, 1 actions, 1 triggers.");
+              "Cleanup Kit\u201d contains 1 shortcut, 1 action, 1 trigger.");
     EXPECT_EQ(preview["note"], "Its shortcuts are added switched off.");
     EXPECT_EQ(preview["offersTurningOn"], true);
     const QVariantList powerful = preview["dangerousActions"].toList();
@@ -235,14 +235,14 @@ TEST_F(SkillsViewTest, AFileIsPreviewedAndStoredOnlyOnInstallThenUninstalled) {
     loop.runUntilIdle();
     EXPECT_EQ(takeAlert(),
               std::make_pair(std::string("Import Result"),
-                             std::string("Installed \"Cleanup Kit\" with 1 shortcuts.")));
+                             std::string("Installed \"Cleanup Kit\" with 1 shortcut.")));
     EXPECT_TRUE(fs::exists(skillsFolder() / "com.example.cleanup" / "mapping.json"));
     ASSERT_EQ(storedStore().shortcuts.size(), 1u);
     EXPECT_EQ(storedStore().shortcuts[0].name, "Clean up");
     EXPECT_FALSE(storedStore().shortcuts[0].isActive);
     EXPECT_EQ(model.installedCountText(), "1 skill");
     ASSERT_EQ(model.installed().size(), 1);
-    EXPECT_EQ(model.installed()[0].toMap()["shortcuts"], "1 shortcuts");
+    EXPECT_EQ(model.installed()[0].toMap()["shortcuts"], "1 shortcut");
     EXPECT_EQ(model.installed()[0].toMap()["version"], "v1.0");
 
     // Uninstall: store and folder as before; a second time it is not there.
@@ -328,6 +328,11 @@ TEST_F(SkillsViewTest, FailedDownloadsSayWhichAddressAndChangeNothing) {
     auto& model = area();
     model.refresh();
     loop.runUntilIdle();
+    // A package that came but is not the pinned one is refused with that reason.
+    const std::map<std::string, std::string> refused{
+        {"tampered",
+         " was refused: its SHA-256 digest is not the one this copy of Qivra Pro "
+         "expects for tampered 1.0."}};
     for (const char* id : {"missing", "tampered", "plain"}) {
         SCOPED_TRACE(id);
         const QVariantMap row = catalogueRow(model, id);
@@ -338,8 +343,11 @@ TEST_F(SkillsViewTest, FailedDownloadsSayWhichAddressAndChangeNothing) {
         std::string address;
         for (const auto& entry : manager.fetchRegistrySkills())
             if (entry.id == id) address = entry.downloadURL;
-        EXPECT_EQ(takeAlert(), std::make_pair(std::string("Install Error"),
-                                              "Failed to download skill from " + address + "."));
+        EXPECT_EQ(takeAlert(),
+                  std::make_pair(std::string("Install Error"),
+                                 refused.contains(id)
+                                     ? "The package from " + address + refused.at(id)
+                                     : "Failed to download skill from " + address + "."));
         EXPECT_FALSE(model.showInstallPreview());
         EXPECT_EQ(catalogueRow(model, id)["state"], "install");
     }
@@ -506,7 +514,7 @@ TEST_F(SkillsViewTest, TheAreaShowsEachStateAndItsSheets) {
     settle();
     EXPECT_TRUE(engine->dataStore->shortcuts.back().isActive) << "the switch turned it on";
     EXPECT_FALSE(shown("importPreviewTitle"));
-    EXPECT_EQ(model.alerts()->message(), "Installed \"Cleanup Kit\" with 1 shortcuts.");
+    EXPECT_EQ(model.alerts()->message(), "Installed \"Cleanup Kit\" with 1 shortcut.");
     model.alerts()->answer(0);
 
     // One entry installing (its download waits for the main queue), the

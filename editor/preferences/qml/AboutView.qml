@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// The About pane: name, version, tagline and the product's page.
+// The About pane: name, version, tagline and the project's home page, where
+// it has one.
 ColumnLayout {
     id: page
 
     property string version
-    property string domain
+    property string homePage
     signal openPage()
 
     spacing: 16
@@ -36,10 +37,11 @@ ColumnLayout {
     }
     Button {
         Layout.alignment: Qt.AlignHCenter
+        visible: page.homePage !== ""
         flat: true
-        text: page.domain
+        text: page.homePage
         palette.buttonText: page.palette.highlight
-        Accessible.name: qsTr("Open %1").arg(page.domain)
+        Accessible.name: qsTr("Open %1").arg(page.homePage)
         onClicked: page.openPage()
     }
     Item { Layout.fillHeight: true }

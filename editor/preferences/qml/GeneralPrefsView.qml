@@ -51,7 +51,7 @@ ColumnLayout {
             Button {
                 text: qsTr("Check Now")
                 Accessible.name: qsTr("Check Now")
-                Accessible.description: qsTr("Open the Qivra Pro web page")
+                Accessible.description: qsTr("Say how this copy was installed and how to update it")
                 onClicked: page.checkNow()
             }
             Item { Layout.fillWidth: true }

@@ -139,6 +139,16 @@ Item {
                         Accessible.name: text
                         onClicked: view.model.turnOnAccessibility()
                     }
+                    Label {
+                        objectName: "onboardingAccessResult"
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.maximumWidth: 420
+                        visible: text !== ""
+                        text: view.model.accessResult
+                        wrapMode: Text.WordWrap
+                        horizontalAlignment: Text.AlignHCenter
+                        color: view.orange
+                    }
                     Button {
                         Layout.alignment: Qt.AlignHCenter
                         text: qsTr("Check Again")

@@ -117,7 +117,7 @@ ApplicationWindow {
         id: generalPane
         GeneralPrefsView {
             model: window.prefs.general
-            onCheckNow: window.prefs.openProductPage()
+            onCheckNow: window.prefs.checkForUpdates()
             supportReportButton: window.supportReportButton
         }
     }
@@ -129,8 +129,8 @@ ApplicationWindow {
         id: aboutPane
         AboutView {
             version: window.prefs.aboutVersion
-            domain: window.prefs.productDomain
-            onOpenPage: window.prefs.openProductPage()
+            homePage: window.prefs.homePage
+            onOpenPage: window.prefs.openHomePage()
         }
     }
     Component {

@@ -6,7 +6,6 @@
 #include "platform/sim/SimAlertPresenter.h"
 #include "platform/sim/SimInstallLocation.h"
 #include "platform/sim/SimUpdater.h"
-#include "platform/sim/SimWorkspace.h"
 #include "platform/sim/VirtualTimeLoop.h"
 #include "tests/support/TempFolder.h"
 
@@ -97,37 +96,70 @@ TEST(InstallLocationTest, InstalledByWholePathComponents) {
     }
 }
 
-TEST(PackageManagerUpdaterTest, PackagedCopiesPointToThePackageManagerOthersToThePage) {
+// The files installed with the program lie in its prefix's share/qivra-pro;
+// a program in the build tree reads the build's copies.
+TEST(InstallLocationTest, TheProgramsDataIsInItsPrefixOrTheBuildTree) {
+    const std::pair<std::filesystem::path, std::filesystem::path> cases[] = {
+        {"/usr/bin/qivra-pro", "/usr/share/qivra-pro"},
+        {"/opt/qivra/bin/qivra-share", "/opt/qivra/share/qivra-pro"},
+        {"/home/u/.local/bin/qivra-pro", "/home/u/.local/share/qivra-pro"},
+        {"/home/u/src/build/app/qivra-pro", "/home/u/src/build/programdata"},
+        {"/home/u/src/build/share/qivra-share", "/home/u/src/build/programdata"},
+        {"/home/u/src/build2/bin/qivra-pro", "/home/u/src/build2/share/qivra-pro"}};
+    for (const auto& [program, data] : cases)
+        EXPECT_EQ(platform::programDataFolder(program, "/home/u/src/build",
+                                              "/home/u/src/build/programdata"),
+                  data)
+            << program;
+}
+
+// Every copy says how it was installed and how to update it: a package's
+// copy names the package manager, a copy built from source names its source
+// tree and the make step that brings the update.
+TEST(PackageManagerUpdaterTest, EachCopySaysHowItWasInstalledAndHowToUpdateIt) {
     struct Case {
         std::filesystem::path program;
-        bool alert;
+        std::string title;
+        std::string text;
     };
-    const Case cases[] = {{"/usr/bin/qivra-pro", true},
-                          {"/opt/qivra/bin/qivra-pro", true},
-                          {"/usr/local/bin/qivra-pro", false},
-                          {"/home/u/src/build/app/qivra-pro", false}};
+    const std::string pull =
+        "To update it, bring /home/u/src up to date (for example with git pull) ";
+    const Case cases[] = {
+        {"/usr/bin/qivra-pro", "Updates Come from Your Package Manager",
+         "Qivra Pro was installed by your system's package manager, which also brings its "
+         "updates. Use your desktop's software updater to get new versions."},
+        {"/opt/qivra/bin/qivra-pro", "Updates Come from Your Package Manager",
+         "Qivra Pro was installed by your system's package manager, which also brings its "
+         "updates. Use your desktop's software updater to get new versions."},
+        {"/usr/local/bin/qivra-pro", "Qivra Pro Was Installed with make install",
+         "This copy was installed into /usr/local with make install from the source tree "
+         "/home/u/src. " +
+             pull + "and run make install in /home/u/src again."},
+        {"/home/u/.local/bin/qivra-pro", "Qivra Pro Was Installed with make install",
+         "This copy was installed into /home/u/.local with make install from the source tree "
+         "/home/u/src. " +
+             pull + "and run make install in /home/u/src again."},
+        {"/home/u/src/build/app/qivra-pro", "Qivra Pro Runs from Its Build Tree",
+         "This copy runs from its build tree, /home/u/src/build, built from the source tree "
+         "/home/u/src. " +
+             pull + "and run make in /home/u/src again."},
+        // A build folder's name that only starts like the build tree's.
+        {"/home/u/src/build2/bin/qivra-pro", "Qivra Pro Was Installed with make install",
+         "This copy was installed into /home/u/src/build2 with make install from the source "
+         "tree /home/u/src. " +
+             pull + "and run make install in /home/u/src again."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
         platform::VirtualTimeLoop loop;
         platform::SimAlertPresenter alerts(loop);
-        platform::SimWorkspace workspace;
         platform::SimInstallLocation location(c.program, "/home/u");
-        platform::PackageManagerUpdater updater(location, alerts, workspace,
-                                                "https://example.org/");
+        platform::PackageManagerUpdater updater(location, alerts,
+                                                {"/home/u/src", "/home/u/src/build"});
         EXPECT_FALSE(updater.automaticallyChecksForUpdates()) << "never checks by itself";
         updater.checkForUpdates();
-        if (c.alert) {
-            ASSERT_EQ(alerts.shown().size(), 1u);
-            EXPECT_EQ(alerts.shown()[0].title, "Updates Come from Your Package Manager");
-            EXPECT_EQ(alerts.shown()[0].text,
-                      "Qivra Pro was installed by your system's package manager, which also "
-                      "brings its updates. Use your desktop's software updater to get new "
-                      "versions.");
-            EXPECT_TRUE(workspace.openedURLs().empty());
-        } else {
-            EXPECT_TRUE(alerts.shown().empty());
-            EXPECT_EQ(workspace.openedURLs(), std::vector<std::string>{"https://example.org/"});
-        }
+        ASSERT_EQ(alerts.shown().size(), 1u);
+        EXPECT_EQ(alerts.shown()[0].title, c.title);
+        EXPECT_EQ(alerts.shown()[0].text, c.text);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "editor/coach-views/AICoachViewModel.h"
 #include "editor/coach-views/RadarBannerModel.h"
 #include "editor/shell/EditorNotifications.h"
-#include "editor/shell/ManualLinks.h"
+#include "editor/shell/Manual.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/sim/SimAppWindows.h"
 #include "platform/sim/SimClipboard.h"
@@ -90,12 +90,14 @@ TEST_F(CoachViewModelsTest, TheWorkspaceCallbacksReachPreferencesManualCoachAndC
     const auto watch = notifications.observe(CanvasManager::showCanvasSection,
                                              [&](const auto&) { posted.emplace_back("show"); });
 
-    const auto host = AICoachViewModel::workspaceHost({}, {service, canvas, router, workspace});
+    const Manual manual(workspace, QIVRA_MANUAL_PAGE, [](const std::string&) {});
+    const auto host = AICoachViewModel::workspaceHost({}, {service, canvas, router, manual});
     host.openSettings();
     EXPECT_EQ(opened, std::vector<PreferencesTab>{PreferencesTab::coach});
     host.openGuide();
     ASSERT_FALSE(workspace.openedURLs().empty());
-    EXPECT_EQ(workspace.openedURLs().back(), ManualLinks::base());
+    EXPECT_EQ(workspace.openedURLs().back(), manual.address(ManualSection::aiCoach));
+    EXPECT_NE(workspace.openedURLs().back(), manual.address()) << "the coach's chapter";
     host.sendMessage("How do I start?");
     loop.runUntilIdle();
     EXPECT_EQ(sent(), std::vector<std::string>{"How do I start?"});

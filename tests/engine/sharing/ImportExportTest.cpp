@@ -99,7 +99,7 @@ TEST(ImportExportTest, PreviewCountsAndFlags) {
                       command(3, "osa", "AppleScriptShortcut")};
     bundle.launchers = {hotkeyLauncher(1)};
     const auto preview = ImportExport::previewBundle(coding::encode(bundle).dump(), march1);
-    EXPECT_EQ(preview.summary(), "2 shortcuts, 3 actions, 1 triggers");
+    EXPECT_EQ(preview.summary(), "2 shortcuts, 3 actions, 1 trigger");
     EXPECT_EQ(preview.dangerousActions,
               (std::vector<ImportPreview::DangerousAction>{{"sh one", "CommandShortcut"},
                                                            {"osa", "AppleScriptShortcut"}}));
@@ -109,7 +109,7 @@ TEST(ImportExportTest, PreviewCountsAndFlags) {
     lowerCase.actions = {command(4, "lower", "commandshortcut")};
     const auto quiet = ImportExport::previewBundle(coding::encode(lowerCase).dump(), march1);
     EXPECT_TRUE(quiet.dangerousActions.empty());
-    EXPECT_EQ(quiet.summary(), "1 shortcuts, 1 actions");
+    EXPECT_EQ(quiet.summary(), "1 shortcut, 1 action");
     EXPECT_EQ(ImportExport::previewBundle(coding::encode(ExportBundle{}).dump(), march1).summary(),
               "Nothing to import");
 
@@ -152,7 +152,7 @@ TEST(ImportExportTest, EarlierExportFilesInBothEncodings) {
     EXPECT_EQ(*xml, *binary);
     EXPECT_EQ(ImportExport::previewBundle(fileText(fixtureFolder("binary") / "export.tnex"), march1)
                   .summary(),
-              "2 shortcuts, 3 actions, 1 triggers");
+              "2 shortcuts, 3 actions, 1 trigger");
 }
 
 TEST(ImportExportTest, ReportSummaries) {
@@ -162,12 +162,12 @@ TEST(ImportExportTest, ReportSummaries) {
     report.actionsImported = 5;
     report.launchersImported = 1;
     report.referencesDropped = 4;
-    EXPECT_EQ(report.summary(), "Imported 2 shortcuts, 5 actions, 1 triggers");
+    EXPECT_EQ(report.summary(), "Imported 2 shortcuts, 5 actions, 1 trigger");
     EXPECT_EQ(report.totalImported(), 8);
     EXPECT_EQ(report.totalChanged(), 8);
     report.shortcutsUpdated = 3;
     EXPECT_EQ(report.summary(),
-              "Imported 2 shortcuts, 3 shortcut notes updated, 5 actions, 1 triggers");
+              "Imported 2 shortcuts, 3 shortcut notes updated, 5 actions, 1 trigger");
     EXPECT_EQ(report.totalImported(), 8);
     EXPECT_EQ(report.totalChanged(), 11);
 }
@@ -197,7 +197,7 @@ TEST(ImportExportTest, MergeRenumbersConsecutivelyAndRewritesReferences) {
     const DataStore before = store;
     const auto report = ImportExport::mergeBundle(bundle, store);
     EXPECT_EQ(report.summary(),
-              "Imported 1 shortcuts, 3 actions, 1 triggers, 1 contexts, 2 menus, 1 palettes");
+              "Imported 1 shortcut, 3 actions, 1 trigger, 1 context, 2 menus, 1 palette");
     EXPECT_EQ(report.referencesDropped, 0);
     EXPECT_EQ(store.nextActionID, before.nextActionID + 3);
     EXPECT_EQ(store.actions[3].id, EntityID(4));
@@ -253,7 +253,7 @@ TEST(ImportExportTest, UnmappedReferencesAreDroppedNotRedirected) {
 
     const auto report = ImportExport::mergeBundle(bundle, store);
     EXPECT_EQ(report.referencesDropped, 5);
-    EXPECT_EQ(report.summary(), "Imported 1 shortcuts, 1 menus, 1 palettes");
+    EXPECT_EQ(report.summary(), "Imported 1 shortcut, 1 menu, 1 palette");
     EXPECT_TRUE(store.shortcuts[0].actions.empty());
     EXPECT_TRUE(store.shortcuts[0].launchers.empty());
     EXPECT_EQ(store.menus[0].items.size(), 1u);
@@ -318,7 +318,7 @@ TEST(ImportExportTest, InstallMissingAddsByNameOnce) {
     bundle.shortcuts[0].creatorNote.setText(ShortcutCreatorNote::Text::purpose, "new");
 
     const auto first = ImportExport::installMissingShortcuts(bundle, store, false, march1);
-    EXPECT_EQ(first.summary(), "Imported 2 shortcuts, 1 shortcut notes updated, 1 actions");
+    EXPECT_EQ(first.summary(), "Imported 2 shortcuts, 1 shortcut note updated, 1 action");
     EXPECT_EQ(first.referencesDropped, 1);  // Night's command 8 is not in the bundle
     // Only the later of the two "morning"s gets the note, untrimmed.
     EXPECT_EQ(store.shortcuts[1].creatorNote.text(ShortcutCreatorNote::Text::note),

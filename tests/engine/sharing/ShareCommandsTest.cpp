@@ -35,7 +35,7 @@ protected:
              [] {
                  return std::map<std::string, std::string>{{"architecture", "test"}};
              },
-             file("Skills"), "https://registry.test",
+             file("Skills"), catalogue,
              [](const std::optional<fs::path>&) { return std::make_unique<FailingHttp>(); },
              file("ChannelStore.json"), [this]() -> platform::SecretStore& { return keyring; },
              [this] { return standardInput; }});
@@ -48,6 +48,7 @@ protected:
     }
 
     fs::path busyStore;
+    SkillCatalogue catalogue = SkillCatalogue::builtIn("https://registry.test");
     platform::SimulatedSecretStore keyring;
     std::string standardInput;
 
@@ -126,12 +127,12 @@ TEST_F(ShareCommandsTest, ExportPreviewInstallAndReport) {
 
     const std::string bundle = write("all.qvex", all.out);
     const auto preview = run({"preview", bundle});
-    EXPECT_EQ(preview.out, "2 shortcuts, 1 actions\nruns code: x (CommandShortcut)\n");
+    EXPECT_EQ(preview.out, "2 shortcuts, 1 action\nruns code: x (CommandShortcut)\n");
     EXPECT_EQ(run({"preview", store}).status, 1);
 
     const std::string other = file("other.json").string();
     EXPECT_EQ(run({"install-missing", bundle, "--store", other}).out,
-              "Imported 2 shortcuts, 1 actions\n");
+              "Imported 2 shortcuts, 1 action\n");
     EXPECT_FALSE(DataStore::decodeDocument(fileText(other)).shortcuts[0].isActive);
     EXPECT_EQ(run({"install-missing", bundle, "--store", other}).out, "Nothing imported\n");
 
@@ -143,7 +144,7 @@ TEST_F(ShareCommandsTest, ExportPreviewInstallAndReport) {
     const auto merged =
         run({"merge-legacy", (fixtureFolder("xml") / "full").string(), "--store", other});
     EXPECT_EQ(merged.status, 0) << merged.err;
-    EXPECT_NE(merged.out.find("Imported 3 shortcuts, 5 actions, 1 triggers"), std::string::npos);
+    EXPECT_NE(merged.out.find("Imported 3 shortcuts, 5 actions, 1 trigger"), std::string::npos);
     // A wrong command line is told apart from a failed command, and the
     // usage goes where it was asked for.
     struct UsageCase {
@@ -195,7 +196,7 @@ TEST(QivraShareProgramTest, ImportWaitsUntilTheApplicationQuit) {
     EXPECT_EQ(fileText(live), before);
 
     application.release();
-    EXPECT_EQ(testing::commandOutput(import), "Imported 1 shortcuts, 1 actions\nexit 0\n");
+    EXPECT_EQ(testing::commandOutput(import), "Imported 1 shortcut, 1 action\nexit 0\n");
     EXPECT_EQ(DataStore::decodeDocument(fileText(live)).shortcuts.size(), 2u);
 }
 
@@ -334,7 +335,7 @@ TEST_F(ShareCommandsTest, SkillCommandsExportInstallListAndUninstall) {
     const auto installed = run({"skill", "install", package, "--store", target});
     ASSERT_EQ(installed.status, 0) << installed.err;
     EXPECT_EQ(installed.out,
-              "Installed Greet (com.example.greet 1.0): 1 shortcuts, 1 actions, 0 triggers, 0 "
+              "Installed Greet (com.example.greet 1.0): 1 shortcut, 1 action, 0 triggers, 0 "
               "contexts\n");
     EXPECT_EQ(DataStore::decodeDocument(fileText(target)).shortcuts.size(), 1u);
     EXPECT_EQ(run({"skill", "list"}).out, "com.example.greet\t1.0\tGreet\n");
@@ -356,6 +357,27 @@ TEST_F(ShareCommandsTest, SkillCommandsExportInstallListAndUninstall) {
               "No skill 'nothing' in the catalogue.\n");
 }
 
+// With no registry configured, download installs the packages installed with
+// the program, asking no server (the HTTP client here fails every request).
+TEST_F(ShareCommandsTest, SkillDownloadInstallsTheInstalledCatalogueWithoutANetwork) {
+    fs::create_directories(file("data"));
+    fs::copy(QIVRA_SKILL_CATALOGUE, file("data") / "skills", fs::copy_options::recursive);
+    catalogue = SkillCatalogue::chosen(std::nullopt, file("data"));
+    const std::string target = write("target.json", DataStore().encodeDocument());
+    const auto listed = run({"skill", "catalogue"});
+    EXPECT_NE(listed.out.find("file://" + file("data").string() +
+                              "/skills/com.halvane.skills.date-stamps/1.0.0.qvskill"),
+              std::string::npos)
+        << listed.out;
+    const auto downloaded =
+        run({"skill", "download", "com.halvane.skills.date-stamps", "--store", target});
+    ASSERT_EQ(downloaded.status, 0) << downloaded.err;
+    const DataStore installed = DataStore::decodeDocument(fileText(target));
+    ASSERT_FALSE(installed.shortcuts.empty());
+    for (const auto& shortcut : installed.shortcuts)
+        EXPECT_FALSE(shortcut.isActive) << shortcut.name;
+}
+
 TEST_F(ShareCommandsTest, BridgeCommandsExportLoadAndInstall) {
     DataStore store;
     store.actions = {command(1, "a"), command(2, "b")};
@@ -373,11 +395,11 @@ TEST_F(ShareCommandsTest, BridgeCommandsExportLoadAndInstall) {
     const std::string pack = write("app.qvbridge", exported.out);
 
     EXPECT_EQ(run({"bridge", "load", pack}).out,
-              "Pack v2.1 (p) for App (org.x.App) by Ann\n1 shortcuts, 2 actions, 1 triggers, 0 "
-              "contexts\n1 application shortcuts listed\n");
+              "Pack v2.1 (p) for App (org.x.App) by Ann\n1 shortcut, 2 actions, 1 trigger, 0 "
+              "contexts\n1 application shortcut listed\n");
     const std::string target = file("bridge-target.json").string();
     const auto installed = run({"bridge", "install", pack, "--store", target});
-    EXPECT_EQ(installed.out, "Pack v2.1: 1 shortcuts, 2 actions, 1 triggers installed.\n");
+    EXPECT_EQ(installed.out, "Pack v2.1: 1 shortcut, 2 actions, 1 trigger installed.\n");
     EXPECT_EQ(DataStore::decodeDocument(fileText(target)).actions.size(), 2u);
     EXPECT_EQ(run({"bridge", "load", source}).status, 1);
 }

@@ -135,7 +135,10 @@ TEST_F(SkillDownloadTest, OtherStatusesBadBodiesAndDigestsFailWithoutChanges) {
     EXPECT_NE(failureText(entry("/stall")).find("timed out"), std::string::npos);
     timeout_ = std::chrono::seconds(20);
     const SkillManifest tampered = entry("/ok", "other bytes");
-    EXPECT_EQ(failureText(tampered), "Failed to download skill from " + tampered.downloadURL + ".");
+    EXPECT_EQ(failureText(tampered), "The package from " + tampered.downloadURL +
+                                         " was refused: its SHA-256 digest is not the one this "
+                                         "copy of Qivra Pro expects for " +
+                                         tampered.id + " 1.0.");
 }
 
 TEST_F(SkillDownloadTest, OnlyHttpsCatalogueEntriesAreRequested) {
@@ -168,7 +171,7 @@ TEST_F(SkillDownloadTest, TheShareCommandDownloadsTheRealCataloguePackages) {
                                   [](const fs::path&) { return false; },
                                   [] { return std::map<std::string, std::string>{}; },
                                   skills(),
-                                  server_.base(),
+                                  SkillCatalogue::builtIn(server_.base()),
                                   [](const std::optional<fs::path>& caFile) {
                                       return std::make_unique<platform::CurlHttpClient>(caFile);
                                   },
@@ -194,6 +197,65 @@ TEST_F(SkillDownloadTest, TheShareCommandDownloadsTheRealCataloguePackages) {
         commands.run({"skill", "download", "com.halvane.skills.date-stamps", "--store", store});
     EXPECT_EQ(untrusted.status, 1);
     EXPECT_EQ(untrusted.err.find("already installed"), std::string::npos) << untrusted.err;
+}
+
+// The packages installed with the program install with no request at all;
+// an installed package that is not the pinned one is refused with the
+// reason, a missing one names where it was looked for.
+TEST_F(SkillDownloadTest, TheInstalledCatalogueInstallsOfflineAndRefusesOtherBytes) {
+    const fs::path data = folder_.path() / "data";
+    fs::create_directories(data);
+    fs::copy(QIVRA_SKILL_CATALOGUE, data / "skills", fs::copy_options::recursive);
+    EXPECT_EQ(SkillCatalogue::chosen("", data).entries().front().manifest.downloadURL,
+              "file://" + data.string() + "/skills/com.halvane.skills.date-stamps/1.0.0.qvskill")
+        << "an empty registry is none";
+    EXPECT_EQ(
+        SkillCatalogue::chosen("https://mirror.test", data).entries().front().manifest.downloadURL,
+        "https://mirror.test/skills/com.halvane.skills.date-stamps/1.0.0.qvskill");
+
+    FailingHttp http;
+    const SkillManager manager({skills(), loop_, http, SkillCatalogue::chosen(std::nullopt, data)});
+    const auto install = [&](const SkillManifest& manifest) -> std::string {
+        DataStore store = original_;
+        bool finished = false;
+        std::string failure;
+        manager.downloadAndInstall(manifest, store, loop_, loop_, [&](std::exception_ptr error) {
+            finished = true;
+            try {
+                if (error) std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+        });
+        loop_.runUntilIdle();
+        EXPECT_TRUE(finished);
+        if (failure.empty())
+            for (const auto& shortcut : store.shortcuts)
+                EXPECT_FALSE(shortcut.isActive) << shortcut.name;
+        else
+            EXPECT_EQ(store, original_);
+        return failure;
+    };
+    const auto manifests = manager.fetchRegistrySkills();
+    ASSERT_EQ(manifests.size(), 5u);
+    for (const auto& manifest : manifests)
+        EXPECT_EQ(install(manifest), "") << manifest.id;
+    EXPECT_EQ(http.requests, 0);
+
+    fs::remove_all(skills());
+    const SkillManifest& first = manifests.front();
+    const fs::path file = data / "skills" / first.id / "1.0.0.qvskill";
+    writeText(file, fileText(file) + " ");
+    EXPECT_EQ(install(first), "The package from " + first.downloadURL +
+                                  " was refused: its SHA-256 digest is not the one this copy of "
+                                  "Qivra Pro expects for com.halvane.skills.date-stamps 1.0.0.");
+    fs::remove(file);
+    EXPECT_EQ(install(first), "Failed to download skill from " + first.downloadURL + ".");
+    // An address other than the catalogue's own is never read as a file.
+    SkillManifest elsewhere = manifests[1];
+    elsewhere.downloadURL = "file:///etc/passwd";
+    EXPECT_EQ(install(elsewhere), "Failed to download skill from file:///etc/passwd.");
+    EXPECT_EQ(http.requests, 0);
 }
 
 }  // namespace
