@@ -38,7 +38,7 @@ protected:
     void answerWith(platform::SimProcessRunner::Answer answer) {
         processes.addProgram(ShellCommandPlugin::preferredShell, std::move(answer));
     }
-    std::string run(const AnyCodableMap& data) { return described(plugin.execute(data)); }
+    std::string run(const AnyCodableMap& data) { return described(plugin.execute(data, {})); }
 
     platform::SimScriptHost scripts;
     platform::SimProcessRunner processes;
@@ -105,14 +105,14 @@ TEST_F(ShellCommandPluginTest, TheLineGoesToTheShellWithTheValuesOfItsReferences
 TEST_F(ShellCommandPluginTest, AMissingShellOrAStopIsReportedAsSuch) {
     platform::SimProcessRunner none;
     ShellCommandPlugin missing{scripts, none, "/bin/zsh"};
-    EXPECT_EQ(described(missing.execute(commandLine("true"))),
+    EXPECT_EQ(described(missing.execute(commandLine("true"), {})),
               "failure: Failed to launch: No such file or directory");
 
     processes.addEndlessProgram(ShellCommandPlugin::preferredShell);
     std::stop_source stop;
     stop.request_stop();
-    const ActionPlugin::StopScope scope(stop.get_token());
-    EXPECT_EQ(plugin.execute(commandLine("sleep 600")).kind(), PluginResult::Kind::stopped);
+    EXPECT_EQ(plugin.execute(commandLine("sleep 600"), stop.get_token()).kind(),
+              PluginResult::Kind::stopped);
 }
 
 // The real shells: a line with its status, a signal and a long output.
@@ -123,7 +123,7 @@ TEST(ShellCommandPluginOnThisSystem, RunsTheLineInARealShell) {
          {ShellCommandPlugin::preferredShell, ShellCommandPlugin::fallbackShell}) {
         ShellCommandPlugin plugin{scripts, processes, shell};
         const auto run = [&](const std::string& line) {
-            return described(plugin.execute(commandLine(line)));
+            return described(plugin.execute(commandLine(line), {}));
         };
         EXPECT_EQ(run("echo out; echo err 1>&2"), "out\nerr") << shell;
         EXPECT_EQ(run("echo err 1>&2; exit 1"), "failure: The command exited with status 1.\nerr")
@@ -223,9 +223,9 @@ TEST_F(ShellCommandPluginTest, WithoutZshTheLineRunsInShAndTheLogSaysSoOnce) {
     const platform::PosixProcessRunner real;
     ShellCommandPlugin sh{scripts, real, ShellCommandPlugin::fallbackShell,
                           [&](const std::string& line) { notes.push_back(line); }};
-    EXPECT_EQ(described(sh.execute(commandLine("readlink /proc/$$/exe"))),
+    EXPECT_EQ(described(sh.execute(commandLine("readlink /proc/$$/exe"), {})),
               std::filesystem::canonical("/bin/sh").string());
-    EXPECT_EQ(described(sh.execute(commandLine("echo again"))), "again");
+    EXPECT_EQ(described(sh.execute(commandLine("echo again"), {})), "again");
     EXPECT_EQ(notes, std::vector<std::string>{
                          "/bin/zsh is not installed; shell commands run with /bin/sh."});
 }
