@@ -496,6 +496,17 @@ int runApplication(app::Launch& launch) {
     // The MCP tool policy and audit log as the editor's security area and the
     // policy picker show them.
     editor::SecurityManager mcpSecurity({paths, loop, *desktop.alerts});
+    // How the audit lines fare, from the servers (through the approval
+    // socket) and from the coach's tools here.
+    const auto auditWriteChanged = [&mcpSecurity,
+                                    &debugLog](const std::optional<std::string>& failure) {
+        debugLog.write(mcp::auditWriteNotice(failure));
+        mcpSecurity.setAuditWriteFailure(failure);
+    };
+    const auto serverAuditWrites = notifications.observe(
+        remote::mcpAuditWriteDidChange, [&auditWriteChanged](const platform::UserInfo& info) {
+            auditWriteChanged(platform::textValue(info, "failure"));
+        });
     // The Zov Eziva agent's MCP tools, in-process: the user's policy, the
     // approval prompt here, audit lines that name "qivra-coach"; and the
     // trace of what it did.
@@ -508,9 +519,13 @@ int runApplication(app::Launch& launch) {
     coachToolSeams.keys = desktop.keySynth.get();
     coachToolSeams.clipboard = desktop.clipboard.get();
     coachToolSeams.pointer = desktop.pointer.get();
-    CoachToolHost coachTools({platform::processEnvironment(), paths, clock, monotonic,
-                              coachApprover, loop, coachToolSeams,
-                              [&debugLog](std::string_view warning) { debugLog.write(warning); }});
+    CoachToolHost coachTools(
+        {platform::processEnvironment(), paths, clock, monotonic, coachApprover, loop,
+         coachToolSeams, [&debugLog](std::string_view warning) { debugLog.write(warning); },
+         STDERR_FILENO,
+         [&loop, &auditWriteChanged](const std::optional<std::string>& failure) {
+             loop.post([&auditWriteChanged, failure] { auditWriteChanged(failure); });
+         }});
     CoachAgentTraceRecorder agentTrace;
     app::ProductCoach productCoach(
         {loop, http, *defaults, notifications, coachApplications, coachSettings,

@@ -45,7 +45,7 @@ void shellAgainstDirectSpawn(benchmark::State& state, const char* shell) {
     double baseline = 0;
     for (auto _ : state) {
         product += bench::secondsOf([&] {
-            const auto result = plugin.execute(command);
+            const auto result = plugin.execute(command, {});
             if (result.kind() != PluginResult::Kind::successWithOutput)
                 state.SkipWithError("the command failed");
         });

@@ -51,7 +51,9 @@ private:
 class Noop final : public ActionPlugin {
 public:
     std::string_view pluginClass() const override { return "Noop"; }
-    PluginResult execute(const AnyCodableMap&) override { return PluginResult::success(); }
+    PluginResult execute(const AnyCodableMap&, std::stop_token) override {
+        return PluginResult::success();
+    }
 };
 
 void runThousandCommands(benchmark::State& state) {

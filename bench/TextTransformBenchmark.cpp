@@ -238,7 +238,7 @@ void BM_JavaScriptCommand(benchmark::State& state) {
         state, 0,
         [&] {
             clipboard.setContent("hello");
-            if (plugin.execute(data).output() != "HELLO")
+            if (plugin.execute(data, {}).output() != "HELLO")
                 throw std::runtime_error("the JavaScript command failed");
         },
         [] {

@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
             double x = 100, y = 100;
             for (const auto& [toX, toY] : places) {
                 const auto moved = testing::runBesideQtLoop([&, dx = toX - x, dy = toY - y] {
-                    return windows.execute({{"actionType", 9}, {"x", dx}, {"y", dy}});
+                    return windows.execute({{"actionType", 9}, {"x", dx}, {"y", dy}}, {});
                 });
                 x = toX;
                 y = toY;
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         int before = counted();
         ourClicks.push_back(bench::secondsOf([&] {
-            testing::runBesideQtLoop([&] { return mouse.execute(command); });
+            testing::runBesideQtLoop([&] { return mouse.execute(command, {}); });
             pollUntil([&] { return counted() >= before + clicks; });
         }));
         // A click more than asked would show once the counter has settled.

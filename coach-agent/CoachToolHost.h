@@ -32,6 +32,8 @@ public:
         std::function<void(std::string_view)> warn;
         // The tools' lines for people.
         int diagnosticsFd = STDERR_FILENO;
+        // Told how the audit lines fare (MCPAuditLog::WriteObserver).
+        mcp::MCPAuditLog::WriteObserver auditWrite = {};
     };
 
     explicit CoachToolHost(Setup setup);

@@ -54,7 +54,7 @@ const std::array<std::string_view, 31>& pluginClassKeys() {
     return keys;
 }
 
-PluginResult UnavailablePlugin::execute(const ActionData& data) {
+PluginResult UnavailablePlugin::execute(const ActionData& data, std::stop_token) {
     return PluginResult::failure(*validate(data));
 }
 

@@ -52,7 +52,7 @@ public:
     explicit UnavailablePlugin(std::string_view classKey) : classKey_(classKey) {}
 
     std::string_view pluginClass() const override { return classKey_; }
-    PluginResult execute(const ActionData& data) override;
+    PluginResult execute(const ActionData& data, std::stop_token stop) override;
     // "<class key> is not available yet".
     std::optional<std::string> validate(const ActionData& data) const override;
     bool requiresAccessibility(const ActionData&) const override { return false; }

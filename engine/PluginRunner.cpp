@@ -127,10 +127,7 @@ PluginResult PluginRunner::runRaw(const Action& action, std::stop_token stop) {
     auto* found = plugin(action);
     if (found == nullptr) return PluginResult::failure(noPluginMessage(action.pluginClass));
     if (willExecute) willExecute();
-    PluginResult result = [&] {
-        ActionPlugin::StopScope scope(std::move(stop));
-        return found->execute(action.data);
-    }();
+    PluginResult result = found->execute(action.data, std::move(stop));
     if (didExecute) didExecute();
     return result;
 }

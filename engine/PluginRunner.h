@@ -34,7 +34,7 @@ public:
     // True when no plugin is registered for the command.
     bool requiresAccessibility(const Action& action) const;
 
-    // `stop` reaches the plugin as ActionPlugin::stopToken() for the call.
+    // `stop` is handed to the plugin's execute.
     PluginResult run(const Action& action, const std::optional<std::string>& previousResult = {},
                      std::stop_token stop = {});
     // The plugin call alone, on the parameters as they are.

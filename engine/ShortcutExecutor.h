@@ -80,7 +80,8 @@ public:
     void execute(Shortcut shortcut, const RecordTable<Action>& commands,
                  Completion completion = {});
     // Stops every run at its next check; a plugin call in progress sees the
-    // stop through ActionPlugin::stopToken() and ends early where it can.
+    // stop through the token its execute was given and ends early where it
+    // can.
     void forceStop();
 
     ExecutionState state() const;

@@ -41,6 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (again.changed || data != moved) __builtin_trap();
 
     plugins::WebAPIPlugin plugin(nullptr, &keyring);
-    if (plugin.execute(data).isSuccess()) __builtin_trap();
+    if (plugin.execute(data, {}).isSuccess()) __builtin_trap();
     return 0;
 }

@@ -69,6 +69,25 @@ std::size_t MCPApprovalClient::withdrawAll() {
     return waiting_.size();
 }
 
+void MCPApprovalClient::reportAuditWrite(const std::optional<std::string>& failure) const {
+    std::string line;
+    try {
+        line = Json(remote::MCPAuditWriteReport{failure})
+                   .dump(-1, ' ', false, Json::error_handler_t::replace) +
+               "\n";
+    } catch (const std::exception&) {
+        return;
+    }
+    if (probeStatus() != remote::BridgeStatus::reachable) return;
+    const platform::FileDescriptor connection(remote::newStreamSocket());
+    if (connection.get() < 0 || !remote::connectSocket(connection.get(), socketPath(), peer_))
+        return;
+    // The service reads it after any prompt it is serving; the line waits in
+    // the socket's buffer meanwhile, not in this thread.
+    remote::setSocketTimeouts(connection.get(), std::chrono::seconds(1));
+    remote::sendAll(connection.get(), line);
+}
+
 ApprovalOutcome MCPApprovalClient::requestApproval(
     const remote::MCPApprovalRequest& request) const {
     std::string line;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ public:
     // its prompt, and is refused, as is every later one. Any thread; how
     // many requests were waiting.
     std::size_t withdrawAll();
+
+    // Tells the running application how the audit lines fare (the cause
+    // they could not be written for, or nothing once they are again), for
+    // its security area. Nothing is sent while it does not run.
+    void reportAuditWrite(const std::optional<std::string>& failure) const;
 
     // The approval files in the support folder, which the client never creates.
     std::filesystem::path socketPath() const;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -30,9 +31,19 @@ std::string utcMilliseconds(platform::TimePoint time) {
     return text;
 }
 
+std::string auditWriteNotice(const std::optional<std::string>& failure) {
+    if (!failure) return "The MCP audit log is written again, with the lines kept meanwhile.";
+    return "The MCP audit log could not be written (" + *failure +
+           "). Its new lines are kept and written as soon as the file can be written.";
+}
+
 MCPAuditLog::MCPAuditLog(const platform::AppPaths& paths, const MCPAgentIdentity& identity,
-                         const platform::Clock& clock, pid_t pid)
-    : paths_(paths), identity_(identity), clock_(clock), pid_(pid) {}
+                         const platform::Clock& clock, pid_t pid, WriteObserver observer)
+    : paths_(paths),
+      identity_(identity),
+      clock_(clock),
+      pid_(pid),
+      observer_(std::move(observer)) {}
 
 namespace {
 
@@ -117,14 +128,20 @@ MCPAuditLog::Batch* MCPAuditLog::outermostOf(Batch* innermost) const {
 }
 
 void MCPAuditLog::enqueue(std::vector<std::string> lines) {
-    bool drainQueued = false;
     {
         std::lock_guard lock(pendingMutex_);
-        drainQueued = !pending_.empty();
         for (const auto& line : lines)
             pending_ += line;
     }
-    if (!drainQueued) queue_.async([this] { writePending(); });
+    queueWrite();
+}
+
+void MCPAuditLog::queueWrite() {
+    {
+        std::lock_guard lock(pendingMutex_);
+        if (pending_.empty() || std::exchange(writeQueued_, true)) return;
+    }
+    queue_.async([this] { writePending(); });
 }
 
 void MCPAuditLog::writePending() {
@@ -132,8 +149,28 @@ void MCPAuditLog::writePending() {
     {
         std::lock_guard lock(pendingMutex_);
         lines.swap(pending_);
+        writeQueued_ = false;
     }
-    append(lines);
+    const auto failure = append(lines);
+    if (!lines.empty()) keep(std::move(lines));
+    written(failure);
+}
+
+void MCPAuditLog::keep(std::string unwritten) {
+    std::lock_guard lock(pendingMutex_);
+    if (pending_.empty())
+        pending_.swap(unwritten);
+    else
+        pending_.insert(0, unwritten);
+    if (pending_.size() <= keptBytes) return;
+    const auto end = pending_.find('\n', pending_.size() - keptBytes - 1);
+    pending_.erase(0, end == std::string::npos ? pending_.size() : end + 1);
+}
+
+void MCPAuditLog::written(const std::optional<std::string>& failure) {
+    if (failure == lastFailure_) return;
+    lastFailure_ = failure;
+    if (observer_) observer_(failure);
 }
 
 MCPAuditLog::Batch::Batch(MCPAuditLog& log)
@@ -171,6 +208,7 @@ void MCPAuditLog::handOverHeldLines() {
 }
 
 bool MCPAuditLog::flush(std::chrono::nanoseconds limit) {
+    queueWrite();
     return queue_.sync(limit);
 }
 
@@ -182,16 +220,19 @@ fs::path MCPAuditLog::rotatedFileURL() const {
     return paths_.supportFolder() / "mcp-audit.1.jsonl";
 }
 
-int MCPAuditLog::openForAppending() const {
+int MCPAuditLog::openForAppending(std::string& failure) const {
     const fs::path file = fileURL();
     const auto open = [&] {
-        return ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) failure = file.string() + ": " + std::strerror(errno);
+        return fd;
     };
     int fd = open();
     if (fd < 0 && errno == ENOENT) {
         try {
             paths_.ensureSocketFolder();  // the private folder the policy and sockets share
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            failure = error.what();
             return -1;
         }
         fd = open();
@@ -199,9 +240,10 @@ int MCPAuditLog::openForAppending() const {
     return fd;
 }
 
-void MCPAuditLog::append(const std::string& lines) const {
-    int fd = openForAppending();
-    if (fd < 0) return;
+std::optional<std::string> MCPAuditLog::append(std::string& lines) const {
+    std::string failure;
+    int fd = openForAppending(failure);
+    if (fd < 0) return failure;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > rotationBytes) {
         ::close(fd);
@@ -210,14 +252,26 @@ void MCPAuditLog::append(const std::string& lines) const {
         ::unlink(older.c_str());
         ::rename(file.c_str(), older.c_str());
         ::chmod(older.c_str(), 0600);
-        fd = openForAppending();
-        if (fd < 0 || ::fstat(fd, &info) != 0) info.st_mode = 0;
+        fd = openForAppending(failure);
+        if (fd < 0) return failure;
+        if (::fstat(fd, &info) != 0) info.st_mode = 0;
     }
-    if (fd < 0) return;
-    // One write in append mode keeps lines of several processes whole.
-    [[maybe_unused]] const auto written = ::write(fd, lines.data(), lines.size());
-    if ((info.st_mode & 07777) != 0600) ::fchmod(fd, 0600);  // a wider file made by hand
+    // One write in append mode keeps lines of several processes whole; a
+    // short one (the disk filling up) is followed by the rest.
+    while (!lines.empty()) {
+        const auto count = ::write(fd, lines.data(), lines.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            failure = fileURL().string() + ": " + std::strerror(count < 0 ? errno : ENOSPC);
+            break;
+        }
+        lines.erase(0, static_cast<std::size_t>(count));
+    }
+    // A wider file made by hand; never a device the name leads to.
+    if (S_ISREG(info.st_mode) && (info.st_mode & 07777) != 0600) ::fchmod(fd, 0600);
     ::close(fd);
+    if (lines.empty()) return std::nullopt;
+    return failure;
 }
 
 }  // namespace qivra::mcp

@@ -79,7 +79,11 @@ ServerObjects::ServerObjects(platform::AppPaths appPaths, std::optional<std::str
       policy({paths, steady, approvals,
               [this](std::string_view warning) { diagnostics.logDiagnostic(warning); }}),
       identity(std::move(agentName)),
-      audit(paths, identity, clock),
+      audit(paths, identity, clock, ::getpid(),
+            [this](const std::optional<std::string>& failure) {
+                diagnostics.logDiagnostic(auditWriteNotice(failure));
+                approvals.reportAuditWrite(failure);
+            }),
       bridge(paths, sleeper, steady) {}
 
 std::optional<std::string> agentNameFromEnvironment() {

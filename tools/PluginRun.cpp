@@ -154,8 +154,7 @@ int simulated(const std::string& fixtureFile, const std::string& classKey,
     platform::TimePoint ended;
     std::stop_source stop;
     loop.async([&, token = stop.get_token()] {
-        const ActionPlugin::StopScope scope(token);
-        result = plugin->execute(parameters);
+        result = plugin->execute(parameters, token);
         ended = loop.now();
         done = true;
     });
@@ -228,7 +227,7 @@ int onThisDesktop(int argc, char** argv, const std::string& classKey,
     std::optional<PluginResult> result;
     std::atomic<bool> done = false;
     std::thread worker([&] {
-        result = plugin->execute(parameters);
+        result = plugin->execute(parameters, {});
         done = true;
     });
     while (!done)

@@ -119,6 +119,12 @@ void SecurityManager::clearAuditLog() {
     changed_.send();
 }
 
+void SecurityManager::setAuditWriteFailure(std::optional<std::string> failure) {
+    if (failure == auditWriteFailure_) return;
+    auditWriteFailure_ = std::move(failure);
+    changed_.send();
+}
+
 fs::path SecurityManager::policyURL() const {
     return remote::MCPPolicyStore::policyURL(paths_);
 }

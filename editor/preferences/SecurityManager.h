@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,8 @@ namespace qivra::editor {
 // level, the global preset, and the newest entries of the audit log. It
 // reads and writes mcp-policy.json through the policy store and reads
 // mcp-audit.jsonl, the two files it shares with the MCP server and the
-// approval service; it never calls either.
+// approval service; it never calls either, and hears of failed audit
+// writes from main.
 //
 // One per program, made in main and handed to the views. Main thread only;
 // both files are read and written there, the audit log only from its end.
@@ -65,6 +67,10 @@ public:
     void loadAuditLog();
     // Empties the list and deletes the audit file (not the rotated one).
     void clearAuditLog();
+    // Why the last report of an audit log's writer says its lines could not
+    // be written; nothing once it says they are written again.
+    const std::optional<std::string>& auditWriteFailure() const { return auditWriteFailure_; }
+    void setAuditWriteFailure(std::optional<std::string> failure);
 
     std::filesystem::path policyURL() const;
     std::filesystem::path auditLogURL() const;
@@ -82,6 +88,7 @@ private:
     platform::AlertPresenter& alerts_;
     std::vector<MCPToolPermission> permissions_;
     std::vector<AuditEntry> auditLog_;
+    std::optional<std::string> auditWriteFailure_;
     SecurityLevel globalLevel_ = SecurityLevel::balanced;
     Signal<> changed_;
 };

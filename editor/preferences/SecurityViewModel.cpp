@@ -2,6 +2,7 @@
 
 #include "editor/shell/EditorNotifications.h"
 #include "engine/remote/MCPApprovalService.h"
+#include "mcp/MCPAuditLog.h"
 
 namespace qivra::editor {
 
@@ -54,6 +55,11 @@ QString SecurityViewModel::presetHelp() {
 QStringList SecurityViewModel::accessLevelNames() {
     return {QStringLiteral("Always Allow"), QStringLiteral("Ask Each Time"),
             QStringLiteral("Deny")};
+}
+
+QString SecurityViewModel::auditWriteWarning() const {
+    const auto& failure = deps_.manager.auditWriteFailure();
+    return failure ? QString::fromStdString(mcp::auditWriteNotice(failure)) : QString();
 }
 
 QString SecurityViewModel::auditCountText() const {

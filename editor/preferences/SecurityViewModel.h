@@ -37,6 +37,9 @@ class SecurityViewModel final : public QObject {
     // "12 entries", always plural.
     Q_PROPERTY(QString auditCountText READ auditCountText NOTIFY changed)
     Q_PROPERTY(bool auditEmpty READ auditEmpty NOTIFY changed)
+    // Why audit lines could not be written and that they are kept; empty
+    // while they are written.
+    Q_PROPERTY(QString auditWriteWarning READ auditWriteWarning NOTIFY changed)
 
 public:
     enum class Refresh { whenAsked, whileShown };
@@ -64,6 +67,7 @@ public:
     const SecurityAuditListModel& auditRows() const { return audit_; }
     QString auditCountText() const;
     bool auditEmpty() const { return audit_.rowCount() == 0; }
+    QString auditWriteWarning() const;
 
     // Either level picker: the preset, which rewrites every tool.
     Q_INVOKABLE void chooseLevel(int index);

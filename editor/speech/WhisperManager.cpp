@@ -95,8 +95,8 @@ void WhisperManager::downloadModel(const std::string& id, Completion done) {
     const std::string pinned = d_.pinnedSha1(*model);
     auto stop = std::make_shared<std::stop_source>();
     download_ = stop;
-    d_.loop.async([&http = d_.http, post, url, destination, partial, name, pinned, stop,
-                   done = std::move(done)] {
+    d_.loop.async([&http = d_.http, freeSpace = d_.freeSpace, post, url, destination, partial, name,
+                   pinned, stop, done = std::move(done)] {
         std::optional<Failure> outcome;
         // The folder's room, looked at once the server announced the length.
         struct Room {
@@ -109,17 +109,16 @@ void WhisperManager::downloadModel(const std::string& id, Completion done) {
             platform::HttpDownloadRequest request;
             request.url = url;
             request.destination = partial;
-            request.progress = [post, room, stop, folder = destination.parent_path(), name](
-                                   std::uint64_t received, std::uint64_t expected) {
+            request.progress = [post, room, stop, freeSpace, folder = destination.parent_path(),
+                                name](std::uint64_t received, std::uint64_t expected) {
                 if (expected < 1) return;
                 if (!std::exchange(room->checked, true)) {
-                    std::error_code unknown;
-                    const auto space = fs::space(folder, unknown);
-                    if (!unknown && space.available < expected - received) {
+                    const auto available = freeSpace(folder);
+                    if (available && *available < expected - received) {
                         room->shortfall =
                             name + " needs " + std::to_string(expected / 1'000'000 + 1) +
                             " MB of free space in " + folder.string() + ", which has " +
-                            std::to_string(space.available / 1'000'000) + " MB.";
+                            std::to_string(*available / 1'000'000) + " MB.";
                         stop->request_stop();
                         return;
                     }
@@ -163,6 +162,13 @@ void WhisperManager::downloadModel(const std::string& id, Completion done) {
             done(outcome);
         });
     });
+}
+
+std::optional<std::uintmax_t> WhisperManager::availableSpace(const fs::path& folder) {
+    std::error_code unknown;
+    const auto space = fs::space(folder, unknown);
+    if (unknown) return std::nullopt;
+    return space.available;
 }
 
 void WhisperManager::cancelDownload() {

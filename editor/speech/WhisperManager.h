@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,6 +41,9 @@ public:
         // The digest a download of `model` must have (its catalogue pin).
         std::function<std::string(const WhisperModel& model)> pinnedSha1 =
             [](const WhisperModel& model) { return model.sha1; };
+        // The bytes free for this user in `folder`; nothing when unknown.
+        std::function<std::optional<std::uintmax_t>(const std::filesystem::path& folder)>
+            freeSpace = availableSpace;
     };
     // A failure's user-facing text.
     struct Failure {
@@ -50,6 +54,9 @@ public:
     using TextCompletion = std::function<void(std::variant<std::string, Failure>)>;
 
     static constexpr std::size_t maxAudioSamples = 1'920'000;
+
+    // What the file system says is free for this user in `folder`.
+    static std::optional<std::uintmax_t> availableSpace(const std::filesystem::path& folder);
 
     explicit WhisperManager(Dependencies dependencies);
     ~WhisperManager();

@@ -92,6 +92,17 @@ std::vector<MCPApprovalStep> approvalSteps(const Json& steps) {
     return shown;
 }
 
+void to_json(Json& json, const MCPAuditWriteReport& report) {
+    json = {{"auditWriteFailure", report.failure ? Json(*report.failure) : Json(nullptr)}};
+}
+
+void from_json(const Json& json, MCPAuditWriteReport& report) {
+    coding::expectObject(json);
+    const auto failure = json.find("auditWriteFailure");
+    if (failure == json.end()) throw std::invalid_argument("auditWriteFailure: missing");
+    report.failure = failure->is_null() ? std::nullopt : std::optional(failure->get<std::string>());
+}
+
 void to_json(Json& json, const MCPApprovalResponse& response) {
     json = {{"approved", response.approved}, {"reason", response.reason}};
 }

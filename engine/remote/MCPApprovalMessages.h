@@ -57,6 +57,14 @@ struct MCPApprovalResponse {
 void to_json(Json& json, const MCPApprovalResponse& response);
 void from_json(const Json& json, MCPApprovalResponse& response);
 
+// A server's word on its audit lines, sent alone on a connection with no
+// reply: why they could not be written, or nothing once they are again.
+struct MCPAuditWriteReport {
+    std::optional<std::string> failure;
+};
+void to_json(Json& json, const MCPAuditWriteReport& report);
+void from_json(const Json& json, MCPAuditWriteReport& report);
+
 // The arguments of a tool call as the prompt shows them, in name order and
 // whole: values of secret-looking names masked, secrets in other texts
 // masked. The masking happens before the request leaves the MCP server.

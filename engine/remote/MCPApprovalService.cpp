@@ -77,9 +77,20 @@ void MCPApprovalService::stop() {
 void MCPApprovalService::handleConnection(int fd) {
     const std::string bytes = readMessage(fd, maxApprovalRequestBytes, limits_.request);
     if (bytes.empty()) return;  // a probe, or a client that sent nothing in time
-    std::optional<MCPApprovalRequest> request;
-    if (platform::isValidUtf8(bytes))
-        request = decodeMessage<MCPApprovalRequest>(platform::trimmedWhitespace(bytes));
+    if (!platform::isValidUtf8(bytes)) {
+        writeApprovalResponse(fd, false, invalidReason);
+        return;
+    }
+    const auto text = platform::trimmedWhitespace(bytes);
+    const auto request = decodeMessage<MCPApprovalRequest>(text);
+    if (const auto report = request ? std::nullopt : decodeMessage<MCPAuditWriteReport>(text)) {
+        main_.post([this, failure = report->failure] {
+            platform::UserInfo info;
+            if (failure) info["failure"] = *failure;
+            center_.post(mcpAuditWriteDidChange, info);
+        });
+        return;
+    }
     if (!request) {
         writeApprovalResponse(fd, false, invalidReason);
         return;

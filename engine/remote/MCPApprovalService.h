@@ -21,6 +21,10 @@ namespace qivra::remote {
 
 // Posted on the injected center after "Always Allow" changed mcp-policy.json.
 inline constexpr const char* mcpPolicyDidChange = "qvMCPPolicyDidChange";
+// Posted on the injected center, on the main thread, when an MCP server
+// reports on its audit lines: "failure" holds why they could not be
+// written; without it they are written again.
+inline constexpr const char* mcpAuditWriteDidChange = "qvMCPAuditWriteDidChange";
 
 struct ApprovalLimits {
     // How long a connection may take to send its request.
@@ -32,7 +36,9 @@ struct ApprovalLimits {
 
 // The application's approval socket: the MCP server asks, over one
 // connection with one request line, whether a tool call at level "ask" may
-// run; the user answers in an alert; one reply line goes back. A client
+// run; the user answers in an alert; one reply line goes back (a server's
+// report on its audit lines gets none: it is posted, see
+// mcpAuditWriteDidChange). A client
 // that hangs up, or the prompt's time running out, closes the alert: denied. "Always
 // Allow" also records the tool as always allowed in mcp-policy.json.
 //

@@ -21,8 +21,11 @@ public:
     // The class key the plugin is registered under (a PluginType's text).
     virtual std::string_view pluginClass() const = 0;
     // Carries the command out. Every failure comes back as a failure result,
-    // never as an exception. May block as long as the work takes.
-    virtual PluginResult execute(const ActionData& data) = 0;
+    // never as an exception. May block as long as the work takes. `stop` is
+    // the run's stop: a plugin that waits or computes for long watches it
+    // (handing it on to work it starts elsewhere) and answers
+    // PluginResult::stopped() once a stop is requested.
+    virtual PluginResult execute(const ActionData& data, std::stop_token stop) = 0;
     // What is wrong with the parameters, or nothing when they are acceptable.
     virtual std::optional<std::string> validate(const ActionData& data) const;
     // Whether running the command needs the accessibility permission.
@@ -35,25 +38,6 @@ public:
     // such a command waits for its turn to post, so two runs never
     // interleave their input.
     virtual bool postsInput() const { return false; }
-
-    // The stop of the run the current `execute` call belongs to, read on the
-    // thread running it: a plugin that waits or computes for long watches it
-    // and answers PluginResult::stopped() once a stop is requested. Outside
-    // a runner's call it never stops.
-    static std::stop_token stopToken();
-
-    // Makes `stop` the stop token of plugin calls on this thread while it
-    // lives (the plugin runner wraps each call in one); scopes nest.
-    class StopScope {
-    public:
-        explicit StopScope(std::stop_token stop);
-        ~StopScope();
-        StopScope(const StopScope&) = delete;
-        StopScope& operator=(const StopScope&) = delete;
-
-    private:
-        std::stop_token previous_;
-    };
 };
 
 }  // namespace qivra

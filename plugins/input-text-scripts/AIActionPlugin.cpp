@@ -101,7 +101,7 @@ std::optional<std::string> AIActionPlugin::validate(const AnyCodableMap& data) c
     return std::nullopt;
 }
 
-PluginResult AIActionPlugin::execute(const AnyCodableMap& data) {
+PluginResult AIActionPlugin::execute(const AnyCodableMap& data, std::stop_token stop) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const std::string name = provider(data);
     const auto system = systemPrompt(data);
@@ -173,7 +173,7 @@ PluginResult AIActionPlugin::execute(const AnyCodableMap& data) {
     request.method = "POST";
     request.timeout = limits_.request;
 
-    const auto outcome = sendWithin(*http_, request, limits_.wait, stopToken());
+    const auto outcome = sendWithin(*http_, request, limits_.wait, stop);
     if (outcome.stopped) return PluginResult::stopped();
     if (outcome.timedOut) return PluginResult::failure("AI request timed out");
     if (outcome.error)

@@ -64,7 +64,7 @@ std::optional<std::string> AppleScriptPlugin::validate(const AnyCodableMap& data
     }
 }
 
-PluginResult AppleScriptPlugin::execute(const AnyCodableMap& data) {
+PluginResult AppleScriptPlugin::execute(const AnyCodableMap& data, std::stop_token) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     if (const auto status = scripts_.userScriptStatus(); !status.usable())
         return PluginResult::failure(status.message);

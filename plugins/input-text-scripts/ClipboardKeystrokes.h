@@ -29,16 +29,18 @@ public:
 
     // Posts the key with exactly the Command flag, down then up, from a
     // private source, then waits 0.1 s; a failure or `stopped` otherwise.
-    std::optional<PluginResult> postCommandKeystroke(std::uint16_t key);
+    std::optional<PluginResult> postCommandKeystroke(std::uint16_t key,
+                                                     const std::stop_token& stop);
     // Polls the change count every 0.05 s for up to 1.0 s; true once it
     // differs from `oldCount`.
-    bool waitForChange(std::int64_t oldCount);
+    bool waitForChange(std::int64_t oldCount, const std::stop_token& stop);
     // Copies with `key` (C or X) and answers the copied text, or the failure:
     // nothing copied, or `notText` when the copy holds no text.
     std::variant<std::string, PluginResult> copySelection(std::uint16_t key,
-                                                          const std::string& notText);
+                                                          const std::string& notText,
+                                                          const std::stop_token& stop);
     // Waits `seconds`; false when the stop came first.
-    bool pause(double seconds);
+    bool pause(double seconds, const std::stop_token& stop);
 
 private:
     platform::Clipboard& clipboard_;

@@ -191,7 +191,7 @@ bool ClipboardPlugin::requiresAccessibility(const AnyCodableMap& data) const {
     return sendsKeystrokes(*command);
 }
 
-PluginResult ClipboardPlugin::execute(const AnyCodableMap& data) {
+PluginResult ClipboardPlugin::execute(const AnyCodableMap& data, std::stop_token stop) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     if (const auto access = accessibility_.status();
         requiresAccessibility(data) && !access.usable())
@@ -203,37 +203,47 @@ PluginResult ClipboardPlugin::execute(const AnyCodableMap& data) {
         switch (*resolvedCommand(data)) {
             case Command::setText:
                 return setText(firstString(data, {"text", "Text"}).value_or(""), data,
-                               "Clipboard now contains");
+                               "Clipboard now contains", stop);
             case Command::setDate:
                 return setText(CommandDateFormatter::string(
                                    loop_.now(), TypeTextPlugin::resolvedDateFormat(
                                                     data, TypeTextPlugin::defaultDateFormat)),
-                               data, "Clipboard now contains the date");
+                               data, "Clipboard now contains the date", stop);
             case Command::copy:
-                return copyOrCut(false, append);
+                return copyOrCut(false, append, stop);
             case Command::cut:
-                return copyOrCut(true, append);
+                return copyOrCut(true, append, stop);
             case Command::paste:
-                return paste();
+                return paste(stop);
             case Command::uppercase:
-                return transformSelection("UPPERCASE", [](const std::string& text) {
-                    return TextTransforms::apply(TextTransforms::Transform::uppercase, text, {},
-                                                 {});
-                });
+                return transformSelection(
+                    "UPPERCASE",
+                    [](const std::string& text) {
+                        return TextTransforms::apply(TextTransforms::Transform::uppercase, text, {},
+                                                     {});
+                    },
+                    stop);
             case Command::lowercase:
-                return transformSelection("lowercase", [](const std::string& text) {
-                    return TextTransforms::apply(TextTransforms::Transform::lowercase, text, {},
-                                                 {});
-                });
+                return transformSelection(
+                    "lowercase",
+                    [](const std::string& text) {
+                        return TextTransforms::apply(TextTransforms::Transform::lowercase, text, {},
+                                                     {});
+                    },
+                    stop);
             case Command::capitalize:
-                return transformSelection("Capitalized", [](const std::string& text) {
-                    return TextTransforms::apply(TextTransforms::Transform::titleCase, text, {},
-                                                 {});
-                });
+                return transformSelection(
+                    "Capitalized",
+                    [](const std::string& text) {
+                        return TextTransforms::apply(TextTransforms::Transform::titleCase, text, {},
+                                                     {});
+                    },
+                    stop);
             case Command::replaceInSelection: {
                 const auto rules = replaceRules(data);
                 return transformSelection(
-                    "Replaced", [&rules](const std::string& text) { return apply(rules, text); });
+                    "Replaced", [&rules](const std::string& text) { return apply(rules, text); },
+                    stop);
             }
             case Command::finderSelectionPaths:
                 return finderSelectionPaths(append);
@@ -260,21 +270,21 @@ std::string ClipboardPlugin::setClipboardText(const std::string& text, bool appe
 }
 
 PluginResult ClipboardPlugin::setText(const std::string& text, const AnyCodableMap& data,
-                                      const char* what) {
+                                      const char* what, const std::stop_token& stop) {
     const std::string now = setClipboardText(text, appending(data));
     if (!pasting(data))
         return PluginResult::successWithOutput(std::string(what) + ":\n" + shortened(now));
-    return paste();
+    return paste(stop);
 }
 
-PluginResult ClipboardPlugin::paste() {
+PluginResult ClipboardPlugin::paste(const std::stop_token& stop) {
     if (!activateTypingTarget(workspace_, typingTarget_, loop_))
         return PluginResult::failure(noApp("paste into"));
-    if (auto failed = keys_.postCommandKeystroke(ClipboardKeystrokes::keyV)) return *failed;
+    if (auto failed = keys_.postCommandKeystroke(ClipboardKeystrokes::keyV, stop)) return *failed;
     return PluginResult::success();
 }
 
-PluginResult ClipboardPlugin::copyOrCut(bool cut, bool append) {
+PluginResult ClipboardPlugin::copyOrCut(bool cut, bool append, const std::stop_token& stop) {
     if (!activateTypingTarget(workspace_, typingTarget_, loop_))
         return PluginResult::failure(noApp(cut ? "cut from" : "copy from"));
     const std::string verb = cut ? "Cut" : "Copied";
@@ -282,7 +292,8 @@ PluginResult ClipboardPlugin::copyOrCut(bool cut, bool append) {
     if (append) {
         const std::string earlier = clipboard_.text().value_or("");
         std::string text;
-        if (auto failed = copied(keys_.copySelection(key, notTextMessage), text)) return *failed;
+        if (auto failed = copied(keys_.copySelection(key, notTextMessage, stop), text))
+            return *failed;
         const std::string combined = earlier + text;
         clipboard_.setText(combined);
         remember(combined);
@@ -290,18 +301,20 @@ PluginResult ClipboardPlugin::copyOrCut(bool cut, bool append) {
                                                shortened(combined));
     }
     std::string text;
-    if (auto failed = copied(keys_.copySelection(key, notTextMessage), text)) return *failed;
+    if (auto failed = copied(keys_.copySelection(key, notTextMessage, stop), text)) return *failed;
     remember(text);
     return PluginResult::successWithOutput(verb + " to clipboard:\n" + shortened(text));
 }
 
 PluginResult ClipboardPlugin::transformSelection(
-    const std::string& verb, const std::function<std::string(const std::string&)>& change) {
+    const std::string& verb, const std::function<std::string(const std::string&)>& change,
+    const std::stop_token& stop) {
     if (!activateTypingTarget(workspace_, typingTarget_, loop_))
         return PluginResult::failure(noApp("change the selection in"));
     const platform::ClipboardContents saved = clipboard_.snapshot();
     std::string text;
-    auto failed = copied(keys_.copySelection(ClipboardKeystrokes::keyC, notTextMessage), text);
+    auto failed =
+        copied(keys_.copySelection(ClipboardKeystrokes::keyC, notTextMessage, stop), text);
     if (!failed && text.empty())
         failed = PluginResult::failure("The selection is empty. Select some text first.");
     if (failed) {
@@ -312,9 +325,9 @@ PluginResult ClipboardPlugin::transformSelection(
     }
     const std::string changed = change(text);
     clipboard_.setText(changed);
-    auto pasteFailed = keys_.postCommandKeystroke(ClipboardKeystrokes::keyV);
+    auto pasteFailed = keys_.postCommandKeystroke(ClipboardKeystrokes::keyV, stop);
     // The user's clipboard comes back even when the wait was cut short.
-    const bool settled = keys_.pause(pasteSettle);
+    const bool settled = keys_.pause(pasteSettle, stop);
     clipboard_.restore(saved);
     if (pasteFailed) return *pasteFailed;
     if (!settled) return PluginResult::stopped();

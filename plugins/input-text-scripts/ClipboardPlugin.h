@@ -60,7 +60,7 @@ public:
 
     std::string_view pluginClass() const override { return className; }
     bool postsInput() const override { return true; }
-    PluginResult execute(const AnyCodableMap& data) override;
+    PluginResult execute(const AnyCodableMap& data, std::stop_token stop) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap& data) const override;
     // The text put on the clipboard.
@@ -81,11 +81,13 @@ public:
     std::vector<std::string> clipboardHistory() const;
 
 private:
-    PluginResult setText(const std::string& text, const AnyCodableMap& data, const char* what);
-    PluginResult copyOrCut(bool cut, bool append);
-    PluginResult paste();
+    PluginResult setText(const std::string& text, const AnyCodableMap& data, const char* what,
+                         const std::stop_token& stop);
+    PluginResult copyOrCut(bool cut, bool append, const std::stop_token& stop);
+    PluginResult paste(const std::stop_token& stop);
     PluginResult transformSelection(const std::string& verb,
-                                    const std::function<std::string(const std::string&)>& change);
+                                    const std::function<std::string(const std::string&)>& change,
+                                    const std::stop_token& stop);
     PluginResult finderSelectionPaths(bool append);
     PluginResult save();
     PluginResult restore();

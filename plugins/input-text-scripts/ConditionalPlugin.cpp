@@ -105,12 +105,12 @@ std::optional<std::string> ConditionalPlugin::validate(const AnyCodableMap& data
     }
 }
 
-PluginResult ConditionalPlugin::execute(const AnyCodableMap& data) {
+PluginResult ConditionalPlugin::execute(const AnyCodableMap& data, std::stop_token stop) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     // "negate" is a bool or an integer; any other kind reads as false.
     const bool negate = firstFlag(data, {"negate"}).value_or(false);
     try {
-        return PluginResult::condition(evaluate(conditionType(data), data) != negate);
+        return PluginResult::condition(evaluate(conditionType(data), data, stop) != negate);
     } catch (const platform::RegexStopped&) {
         return PluginResult::stopped();
     }
@@ -120,7 +120,8 @@ std::string ConditionalPlugin::clipboardText() {
     return clipboard_.text().value_or("");
 }
 
-bool ConditionalPlugin::evaluate(std::int64_t type, const AnyCodableMap& data) {
+bool ConditionalPlugin::evaluate(std::int64_t type, const AnyCodableMap& data,
+                                 const std::stop_token& stop) {
     switch (type) {
         case 0:
             return clipboardText().find(trimmedText(data, "pattern")) != std::string::npos;
@@ -129,7 +130,7 @@ bool ConditionalPlugin::evaluate(std::int64_t type, const AnyCodableMap& data) {
             auto pattern = platform::makeRegularExpression(trimmedText(data, "pattern"));
             auto* compiled = std::get_if<platform::RegularExpression>(&pattern);
             try {
-                return compiled && compiled->finds(clipboardText(), ActionPlugin::stopToken());
+                return compiled && compiled->finds(clipboardText(), stop);
             } catch (const platform::RegexFailed&) {
                 return false;
             }

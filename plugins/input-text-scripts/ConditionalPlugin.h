@@ -23,7 +23,7 @@ public:
 
     static constexpr const char* className = "ConditionalAction";
     std::string_view pluginClass() const override { return className; }
-    PluginResult execute(const AnyCodableMap& data) override;
+    PluginResult execute(const AnyCodableMap& data, std::stop_token stop) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap&) const override { return false; }
 
@@ -34,7 +34,7 @@ public:
     static bool skipsFollowingAction(const std::string& pluginClass, const PluginResult& result);
 
 private:
-    bool evaluate(std::int64_t type, const AnyCodableMap& data);
+    bool evaluate(std::int64_t type, const AnyCodableMap& data, const std::stop_token& stop);
     std::string clipboardText();
 
     platform::Clipboard& clipboard_;

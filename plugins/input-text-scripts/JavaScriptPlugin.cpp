@@ -92,7 +92,7 @@ bool JavaScriptPlugin::requiresAccessibility(const AnyCodableMap& data) const {
     return firstFlag(data, {"pasteAfter"}).value_or(false);
 }
 
-PluginResult JavaScriptPlugin::execute(const AnyCodableMap& data) {
+PluginResult JavaScriptPlugin::execute(const AnyCodableMap& data, std::stop_token stop) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const std::string program = scriptSource(data);
     const bool write = firstFlag(data, {"writeToClipboard"}).value_or(true);
@@ -107,11 +107,11 @@ PluginResult JavaScriptPlugin::execute(const AnyCodableMap& data) {
         return PluginResult::failure(
             "No app to paste into. Click into the app that should receive the text, then click "
             "Test again.");
-    return runJavaScript(program, data, write, paste);
+    return runJavaScript(program, data, write, paste, stop);
 }
 
 PluginResult JavaScriptPlugin::runJavaScript(const std::string& program, const AnyCodableMap& data,
-                                             bool write, bool paste) {
+                                             bool write, bool paste, const std::stop_token& stop) {
     platform::JavaScriptGlobals globals;
     if (const AnyCodable* values = parameter(data, programTextValuesKey))
         for (const auto& [name, value] :
@@ -121,7 +121,7 @@ PluginResult JavaScriptPlugin::runJavaScript(const std::string& program, const A
     for (const auto& key : allowedEnvironmentKeys())
         if (auto value = environment_(key)) globals.environment.emplace_back(key, *value);
 
-    const auto outcome = runtime_.evaluate(program, globals, ActionPlugin::stopToken());
+    const auto outcome = runtime_.evaluate(program, globals, stop);
     using Ending = platform::JavaScriptOutcome::Ending;
     switch (outcome.ending) {
         case Ending::noContext:
@@ -147,8 +147,8 @@ PluginResult JavaScriptPlugin::runJavaScript(const std::string& program, const A
     if (forClipboard && !forClipboard->empty()) {
         clipboard_.setText(*forClipboard);
         if (paste && accessibility_.status().usable()) {
-            if (!keys_.pause(beforePaste)) return PluginResult::stopped();
-            if (auto failed = keys_.postCommandKeystroke(ClipboardKeystrokes::keyV);
+            if (!keys_.pause(beforePaste, stop)) return PluginResult::stopped();
+            if (auto failed = keys_.postCommandKeystroke(ClipboardKeystrokes::keyV, stop);
                 failed && failed->kind() == PluginResult::Kind::stopped)
                 return *failed;
         }

@@ -36,7 +36,7 @@ public:
 
     std::string_view pluginClass() const override { return className; }
     bool postsInput() const override { return true; }
-    PluginResult execute(const AnyCodableMap& data) override;
+    PluginResult execute(const AnyCodableMap& data, std::stop_token stop) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap& data) const override;
     // The script text's keys: templates there become read-only globals.
@@ -50,7 +50,7 @@ public:
 
 private:
     PluginResult runJavaScript(const std::string& program, const AnyCodableMap& data, bool write,
-                               bool paste);
+                               bool paste, const std::stop_token& stop);
 
     platform::EventLoop& loop_;
     platform::Workspace& workspace_;

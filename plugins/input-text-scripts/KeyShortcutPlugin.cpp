@@ -122,7 +122,7 @@ std::optional<std::string> KeyShortcutPlugin::validate(const AnyCodableMap& data
     return std::nullopt;
 }
 
-PluginResult KeyShortcutPlugin::execute(const AnyCodableMap& data) {
+PluginResult KeyShortcutPlugin::execute(const AnyCodableMap& data, std::stop_token) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const Resolved resolved = resolve(data);
     if (resolved.hasKey() && !activateTypingTarget(workspace_, typingTarget_, sleeper_))

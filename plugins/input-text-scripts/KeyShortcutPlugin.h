@@ -67,7 +67,7 @@ public:
     static constexpr const char* className = "KeyShortcut";
     std::string_view pluginClass() const override { return className; }
     bool postsInput() const override { return true; }
-    PluginResult execute(const AnyCodableMap& data) override;
+    PluginResult execute(const AnyCodableMap& data, std::stop_token stop) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     // Keys go through the key synthesizer, which has a permission of its own.
     bool requiresAccessibility(const AnyCodableMap&) const override { return false; }

@@ -68,7 +68,7 @@ std::optional<std::string> MessagePlugin::validate(const AnyCodableMap& data) co
     return std::nullopt;
 }
 
-PluginResult MessagePlugin::execute(const AnyCodableMap& data) {
+PluginResult MessagePlugin::execute(const AnyCodableMap& data, std::stop_token) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     platform::Alert alert{alertTitle(data),
                           alertDetail(data),

@@ -208,7 +208,7 @@ bool PausePlugin::requiresAccessibility(const AnyCodableMap& data) const {
     return resolvedActionType(data) >= 9;
 }
 
-PluginResult PausePlugin::execute(const AnyCodableMap& data) {
+PluginResult PausePlugin::execute(const AnyCodableMap& data, std::stop_token) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const auto code = resolvedActionType(data);
     return code == 1 ? pause(data) : wait(code, data);

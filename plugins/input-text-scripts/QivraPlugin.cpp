@@ -85,7 +85,7 @@ std::optional<std::string> QivraPlugin::validate(const AnyCodableMap& data) cons
     return std::nullopt;
 }
 
-PluginResult QivraPlugin::execute(const AnyCodableMap& data) {
+PluginResult QivraPlugin::execute(const AnyCodableMap& data, std::stop_token) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const auto code = resolvedActionType(data);
     platform::UserInfo info{{"action", subAction(code)}};

@@ -92,7 +92,7 @@ std::optional<std::string> ShellCommandPlugin::validate(const AnyCodableMap& dat
     }
 }
 
-PluginResult ShellCommandPlugin::execute(const AnyCodableMap& data) {
+PluginResult ShellCommandPlugin::execute(const AnyCodableMap& data, std::stop_token stop) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const bool inTerminal = firstFlag(data, {"runInTerminal", "InTerminal"}).value_or(false);
     std::string line;
@@ -119,16 +119,17 @@ PluginResult ShellCommandPlugin::execute(const AnyCodableMap& data) {
     }
     const auto environment = referencedValues(data);
     return inTerminal ? runCommandInTerminal(line, environment)
-                      : runShellCommand(line, environment);
+                      : runShellCommand(line, environment, stop);
 }
 
-PluginResult ShellCommandPlugin::runShellCommand(
-    const std::string& line, const platform::ScriptEnvironment& environment) const {
+PluginResult ShellCommandPlugin::runShellCommand(const std::string& line,
+                                                 const platform::ScriptEnvironment& environment,
+                                                 const std::stop_token& stop) const {
     platform::ProcessRequest request{{shell_, "-c", line}, std::nullopt};
     if (!environment.empty()) request.environment = platform::environmentWith(environment);
     platform::ProcessResult result;
     try {
-        result = processes_.run(request, ActionPlugin::stopToken());
+        result = processes_.run(request, stop);
     } catch (const std::system_error& error) {
         return PluginResult::failure("Failed to launch: " + error.code().message());
     }

@@ -40,7 +40,7 @@ public:
     static std::int64_t runMode(const AnyCodableMap& data);
 
     std::string_view pluginClass() const override { return className; }
-    PluginResult execute(const AnyCodableMap& data) override;
+    PluginResult execute(const AnyCodableMap& data, std::stop_token stop) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap&) const override { return false; }
 
@@ -48,7 +48,8 @@ public:
     Language programLanguage() const override { return Language::shell; }
 
     PluginResult runShellCommand(const std::string& line,
-                                 const platform::ScriptEnvironment& environment) const;
+                                 const platform::ScriptEnvironment& environment,
+                                 const std::stop_token& stop) const;
     PluginResult runCommandInTerminal(const std::string& line,
                                       const platform::ScriptEnvironment& environment) const;
 

@@ -126,7 +126,7 @@ std::optional<std::string> ShortcutsAppPlugin::validate(const AnyCodableMap& dat
            "”. Pick one from the menu, or check the name in the Shortcuts app.";
 }
 
-PluginResult ShortcutsAppPlugin::execute(const AnyCodableMap& data) {
+PluginResult ShortcutsAppPlugin::execute(const AnyCodableMap& data, std::stop_token) {
     const std::string name = shortcutName(data);
     if (name.empty()) return PluginResult::failure(chooseShortcut);
     const std::string input = inputText(data);

@@ -77,17 +77,19 @@ std::optional<std::string> TextTransformPlugin::validate(const AnyCodableMap& da
     return std::nullopt;
 }
 
-std::variant<std::string, PluginResult> TextTransformPlugin::captureSelection() {
+std::variant<std::string, PluginResult> TextTransformPlugin::captureSelection(
+    const std::stop_token& stop) {
     auto copied = keys_.copySelection(
         ClipboardKeystrokes::keyC,
         "The selection was copied but it is not text (an image or file). Qivra can only "
-        "transform text.");
+        "transform text.",
+        stop);
     if (auto* text = std::get_if<std::string>(&copied); text && text->empty())
         return PluginResult::failure("The selection is empty. Select some text first.");
     return copied;
 }
 
-PluginResult TextTransformPlugin::execute(const AnyCodableMap& data) {
+PluginResult TextTransformPlugin::execute(const AnyCodableMap& data, std::stop_token stop) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const auto transform = TextTransforms::resolvedTransform(data);
     if (!transform) return PluginResult::failure("Unknown text transform");
@@ -126,7 +128,7 @@ PluginResult TextTransformPlugin::execute(const AnyCodableMap& data) {
             break;
         }
         case Source::Kind::selection: {
-            auto captured = captureSelection();
+            auto captured = captureSelection(stop);
             if (auto* failed = std::get_if<PluginResult>(&captured)) {
                 if (saved) clipboard_.restore(*saved);
                 return *failed;
@@ -138,7 +140,7 @@ PluginResult TextTransformPlugin::execute(const AnyCodableMap& data) {
 
     std::string result;
     try {
-        result = TextTransforms::transform(text, data, ActionPlugin::stopToken());
+        result = TextTransforms::transform(text, data, stop);
     } catch (const platform::RegexStopped&) {
         if (saved) clipboard_.restore(*saved);
         return PluginResult::stopped();
@@ -146,13 +148,14 @@ PluginResult TextTransformPlugin::execute(const AnyCodableMap& data) {
         if (saved) clipboard_.restore(*saved);
         return PluginResult::failure(error.what());
     }
-    return deliver(*transform, text, result, replace, writeToClipboard, saved);
+    return deliver(*transform, text, result, replace, writeToClipboard, saved, stop);
 }
 
 PluginResult TextTransformPlugin::deliver(Transform transform, const std::string& input,
                                           const std::string& result, bool replace,
                                           bool writeToClipboard,
-                                          const std::optional<platform::ClipboardContents>& saved) {
+                                          const std::optional<platform::ClipboardContents>& saved,
+                                          const std::stop_token& stop) {
     const std::string title = TextTransforms::title(transform);
     if (!replace) {
         if (!writeToClipboard)
@@ -164,10 +167,10 @@ PluginResult TextTransformPlugin::deliver(Transform transform, const std::string
     }
     clipboard_.setText(result);
     std::optional<PluginResult> pasteFailed;
-    bool settled = keys_.pause(beforePaste);
+    bool settled = keys_.pause(beforePaste, stop);
     if (settled) {
-        pasteFailed = keys_.postCommandKeystroke(ClipboardKeystrokes::keyV);
-        settled = !pasteFailed && keys_.pause(afterPaste);
+        pasteFailed = keys_.postCommandKeystroke(ClipboardKeystrokes::keyV, stop);
+        settled = !pasteFailed && keys_.pause(afterPaste, stop);
     }
     if (saved) clipboard_.restore(*saved);
     if (pasteFailed) return *pasteFailed;

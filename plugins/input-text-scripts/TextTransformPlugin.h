@@ -38,7 +38,7 @@ public:
 
     std::string_view pluginClass() const override { return className; }
     bool postsInput() const override { return true; }
-    PluginResult execute(const AnyCodableMap& data) override;
+    PluginResult execute(const AnyCodableMap& data, std::stop_token stop) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap& data) const override;
 
@@ -47,10 +47,11 @@ public:
     static bool replacesSelection(const AnyCodableMap& data);
 
 private:
-    std::variant<std::string, PluginResult> captureSelection();
+    std::variant<std::string, PluginResult> captureSelection(const std::stop_token& stop);
     PluginResult deliver(Transform transform, const std::string& input, const std::string& result,
                          bool replace, bool writeToClipboard,
-                         const std::optional<platform::ClipboardContents>& saved);
+                         const std::optional<platform::ClipboardContents>& saved,
+                         const std::stop_token& stop);
 
     platform::EventLoop& loop_;
     platform::Workspace& workspace_;

@@ -135,7 +135,7 @@ std::optional<std::string> TypeTextPlugin::validate(const AnyCodableMap& data) c
     return std::nullopt;
 }
 
-PluginResult TypeTextPlugin::execute(const AnyCodableMap& data) {
+PluginResult TypeTextPlugin::execute(const AnyCodableMap& data, std::stop_token stop) {
     // Keys are posted through the key synthesizer, not the accessibility bus:
     // its own permission is the one that decides.
     if (const auto input = synth_.status(); !input.usable())
@@ -151,14 +151,15 @@ PluginResult TypeTextPlugin::execute(const AnyCodableMap& data) {
             "No target app to type into. Click into the app where you want the text, then click "
             "Test again.");
     const std::string& text = result.preview()->text;
-    return paste ? pasteText(text) : typeTextWithKeyEvents(text, delay);
+    return paste ? pasteText(text) : typeTextWithKeyEvents(text, delay, stop);
 }
 
-PluginResult TypeTextPlugin::typeTextWithKeyEvents(const std::string& text, double delay) {
+PluginResult TypeTextPlugin::typeTextWithKeyEvents(const std::string& text, double delay,
+                                                   const std::stop_token& stop) {
     if (!synth_.canCreateSource(platform::KeySourceState::privateState))
         return PluginResult::failure("Could not create a keyboard event source.");
     const auto typed =
-        platform::typeCharacters(synth_, text, platform::seconds(delay), loop_, stopToken());
+        platform::typeCharacters(synth_, text, platform::seconds(delay), loop_, stop);
     if (typed.stopped) return PluginResult::stopped();
     if (typed.missed)
         return PluginResult::failure(typed.missed->explaining("Could not type all of the text"));

@@ -45,7 +45,7 @@ public:
     static constexpr const char* className = "KeyboardShortcut";
     std::string_view pluginClass() const override { return className; }
     bool postsInput() const override { return true; }
-    PluginResult execute(const AnyCodableMap& data) override;
+    PluginResult execute(const AnyCodableMap& data, std::stop_token stop) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     // Typing goes through the key synthesizer, which has a permission of its own.
     bool requiresAccessibility(const AnyCodableMap&) const override { return false; }
@@ -69,7 +69,8 @@ public:
     // cannot be read.
     static std::optional<std::string> readTextFile(const std::string& path);
 
-    PluginResult typeTextWithKeyEvents(const std::string& text, double delay);
+    PluginResult typeTextWithKeyEvents(const std::string& text, double delay,
+                                       const std::stop_token& stop);
     // Puts `text` on the clipboard, sends Command-V and puts what was on the
     // clipboard back once the window in front fetched the text, else after a
     // bounded wait, failing then with platform::pasteNotTakenText.

@@ -200,7 +200,7 @@ std::optional<std::string> URLPlugin::validate(const AnyCodableMap& data) const 
     return std::nullopt;
 }
 
-PluginResult URLPlugin::execute(const AnyCodableMap& data) {
+PluginResult URLPlugin::execute(const AnyCodableMap& data, std::stop_token) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const auto command = resolvedCommand(data);
     const auto url = resolvedURL(data);

@@ -124,7 +124,7 @@ std::optional<std::string> WebAPIPlugin::validate(const AnyCodableMap& data) con
     return std::nullopt;
 }
 
-PluginResult WebAPIPlugin::execute(const AnyCodableMap& data) {
+PluginResult WebAPIPlugin::execute(const AnyCodableMap& data, std::stop_token stop) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const double timeout = std::min(timeoutSeconds(data), longestTimeout);
     platform::HttpRequest request;
@@ -157,8 +157,7 @@ PluginResult WebAPIPlugin::execute(const AnyCodableMap& data) {
     for (auto& [name, value] : headerMap)
         request.headers.push_back({name, value});
 
-    const auto outcome =
-        sendWithin(*http_, request, platform::seconds(timeout + extraWait), stopToken());
+    const auto outcome = sendWithin(*http_, request, platform::seconds(timeout + extraWait), stop);
     if (outcome.stopped) return PluginResult::stopped();
     if (outcome.timedOut) return PluginResult::failure("HTTP request timed out");
     if (outcome.error)

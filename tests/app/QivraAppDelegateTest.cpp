@@ -253,12 +253,13 @@ TEST_F(QivraAppDelegateTest, TheProductControlTableActsOnTheMainThread) {
         [&](const platform::UserInfo& info) { editorRequests.push_back(info); });
     testing::runOnWorker(loop, [&] {
         return plugin.execute({{"subAction", AnyCodable("runByName")},
-                               {"shortcutName", AnyCodable(" Daily Report ")}});
+                               {"shortcutName", AnyCodable(" Daily Report ")}},
+                              {});
     });
     loop.advanceBy(1s);
     EXPECT_EQ(scripted->calls, 1);
     for (const char* command : {"openEditor", "preferences", "report"})
-        plugin.execute({{"subAction", AnyCodable(command)}});
+        plugin.execute({{"subAction", AnyCodable(command)}}, {});
     loop.advanceBy(1s);
     EXPECT_EQ(calls, std::vector<std::string>{"preferences"});
     EXPECT_EQ(editorRequests, (std::vector<platform::UserInfo>{{{"auxSection", "log"}}}));
@@ -267,7 +268,7 @@ TEST_F(QivraAppDelegateTest, TheProductControlTableActsOnTheMainThread) {
     loop.runUntilIdle();
     EXPECT_FALSE(*engine->isRunning) << "a number for the name counts as none";
     notifications.post("qvQivraPluginAction", {{"action", 3}});
-    plugin.execute({{"subAction", AnyCodable("quit")}});
+    plugin.execute({{"subAction", AnyCodable("quit")}}, {});
     loop.runUntilIdle();
     EXPECT_EQ(calls, (std::vector<std::string>{"preferences", "quit loop"}));
 }

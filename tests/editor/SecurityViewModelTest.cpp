@@ -164,6 +164,27 @@ TEST_F(SecurityViewModelTest, AtMost500EntriesShow) {
     EXPECT_EQ(area->auditRows().row(0).toolName, "t699");
 }
 
+// A failed audit write shows in the area, the one already shown included,
+// until a write works again.
+TEST_F(SecurityViewModelTest, AFailedAuditWriteShowsUntilTheLinesAreWrittenAgain) {
+    const auto area = viewModel(Refresh::whileShown);
+    int changes = 0;
+    QObject::connect(area.get(), &SecurityViewModel::changed, [&] { ++changes; });
+    EXPECT_EQ(area->auditWriteWarning(), "");
+    manager().setAuditWriteFailure("/data/mcp-audit.jsonl: No space left on device");
+    EXPECT_EQ(area->auditWriteWarning(),
+              "The MCP audit log could not be written (/data/mcp-audit.jsonl: No space left on "
+              "device). Its new lines are kept and written as soon as the file can be written.");
+    EXPECT_EQ(changes, 1);
+    manager().setAuditWriteFailure("/data/mcp-audit.jsonl: No space left on device");
+    EXPECT_EQ(changes, 1) << "the same cause again changes nothing";
+    EXPECT_EQ(viewModel(Refresh::whenAsked)->auditWriteWarning(), area->auditWriteWarning());
+    manager().setAuditWriteFailure(std::nullopt);
+    EXPECT_EQ(area->auditWriteWarning(), "");
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(alerts.shown().empty());
+}
+
 class SecurityRouteTest : public testing::EditorWindowFixture {
 protected:
     SecurityManager manager{{platform::AppPaths::rootedAt(root.path()), loop, alerts}};

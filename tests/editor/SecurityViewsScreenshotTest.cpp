@@ -75,6 +75,18 @@ TEST_F(SecurityViewsScreenshotTest, TheAreaWithAFixturePolicyAndEveryResult) {
     testing::QmlWindows::settle();
     EXPECT_TRUE(empty->isVisible());
     testing::QmlWindows::screenshot(*window, "security-view-empty-log");
+
+    // Audit lines that cannot be written are told above the list.
+    auto* warning = testing::QmlWindows::findItem(window->contentItem(), "auditWriteWarning");
+    ASSERT_NE(warning, nullptr);
+    EXPECT_FALSE(warning->isVisible());
+    manager().setAuditWriteFailure(
+        "/home/u/.local/share/QivraPro/mcp-audit.jsonl: No space "
+        "left on device");
+    testing::QmlWindows::settle();
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_EQ(warning->property("text").toString(), model->auditWriteWarning());
+    testing::QmlWindows::screenshot(*window, "security-view-audit-write-failed");
 }
 
 TEST_F(SecurityViewsScreenshotTest, ThePickerShowsItsLinkOnlyWhenAsked) {

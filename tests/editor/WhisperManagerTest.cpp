@@ -126,16 +126,17 @@ TEST(WhisperManager, DownloadWithoutLengthReportsNoProgressUntilTheEnd) {
 }
 
 // A download that fails, is cut in the middle, brings other bytes than the
-// published file or is cancelled leaves the installed model as it was and
-// nothing beside it.
+// published file, finds no room for them or is cancelled leaves the
+// installed model as it was and nothing beside it.
 TEST(WhisperManager, FailedOrCancelledDownloadsKeepTheInstalledModel) {
-    enum class Fault { notFound, cutShort, wrongDigest, cancelled };
+    enum class Fault { notFound, cutShort, wrongDigest, noRoom, cancelled };
     const std::vector<std::pair<Fault, std::string>> cases = {
         {Fault::notFound, "The model download failed (HTTP 404)."},
         {Fault::cutShort, ""},  // the HTTP library's words
         {Fault::wrongDigest,
          "The downloaded Small (accurate) model is not the published file (its digest differs); "
          "the installed model was kept."},
+        {Fault::noRoom, ""},  // names the folder: below
         {Fault::cancelled, WhisperManager::cancelledDownload},
     };
     for (const auto& [fault, message] : cases) {
@@ -150,6 +151,16 @@ TEST(WhisperManager, FailedOrCancelledDownloadsKeepTheInstalledModel) {
             f.manager = std::make_unique<WhisperManager>(WhisperManager::Dependencies{
                 f.defaults, f.loop, f.http, f.backend, f.input, f.folder.path() / "Qivra Pro"});
         }
+        std::vector<fs::path> askedForRoom;
+        if (fault == Fault::noRoom) {
+            f.manager = std::make_unique<WhisperManager>(WhisperManager::Dependencies{
+                f.defaults, f.loop, f.http, f.backend, f.input, f.folder.path() / "Qivra Pro",
+                [](const WhisperModel&) { return testing::sha1Of(tinyModel()); },
+                [&](const fs::path& folder) {
+                    askedForRoom.push_back(folder);
+                    return std::optional<std::uintmax_t>(0);
+                }});
+        }
         std::optional<std::optional<Failure>> outcome;
         f.manager->downloadModel("small", [&](auto failure) { outcome = failure; });
         if (fault == Fault::cancelled) {
@@ -161,6 +172,13 @@ TEST(WhisperManager, FailedOrCancelledDownloadsKeepTheInstalledModel) {
         ASSERT_TRUE(*outcome);
         if (!message.empty()) {
             EXPECT_EQ((*outcome)->message, message);
+        }
+        if (fault == Fault::noRoom) {
+            EXPECT_EQ((*outcome)->message, "Small (accurate) needs " +
+                                               std::to_string(tinyModel().size() / 1'000'000 + 1) +
+                                               " MB of free space in " + f.models().string() +
+                                               ", which has 0 MB.");
+            EXPECT_EQ(askedForRoom, std::vector<fs::path>{f.models()});
         }
         EXPECT_EQ(folderEntries(f.models()), std::vector<std::string>{"ggml-small.bin"});
         EXPECT_EQ(platform::readWholeFile(f.models() / "ggml-small.bin"), "installed");

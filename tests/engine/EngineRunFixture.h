@@ -23,7 +23,7 @@ public:
     static constexpr const char* className = "Scripted";
 
     std::string_view pluginClass() const override { return className; }
-    PluginResult execute(const AnyCodableMap& data) override {
+    PluginResult execute(const AnyCodableMap& data, std::stop_token) override {
         ++calls;
         const auto found = data.find("result");
         const std::string result =

@@ -19,7 +19,7 @@ public:
         : classKey_(std::move(classKey)), answer_(std::move(answer)) {}
 
     std::string_view pluginClass() const override { return classKey_; }
-    PluginResult execute(const AnyCodableMap& data) override {
+    PluginResult execute(const AnyCodableMap& data, std::stop_token) override {
         {
             std::lock_guard lock(mutex_);
             calls_.push_back(data);

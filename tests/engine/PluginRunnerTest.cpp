@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "models/commands/ProgramText.h"
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/VirtualTimeLoop.h"
@@ -15,9 +17,9 @@ namespace {
 class ProgramEcho final : public ActionPlugin, public ProgramTextParameters {
 public:
     std::string_view pluginClass() const override { return "Program"; }
-    PluginResult execute(const AnyCodableMap& data) override {
+    PluginResult execute(const AnyCodableMap& data, std::stop_token stop) override {
         seen = data;
-        stopRequested = ActionPlugin::stopToken().stop_requested();
+        stopRequested = stop.stop_requested();
         return PluginResult::success();
     }
     std::vector<std::string> programTextKeys() const override { return {"code", "script"}; }
@@ -89,6 +91,26 @@ TEST_F(PluginRunnerTest, ProgramTextGetsReferencesAndTheRunsStop) {
     EXPECT_TRUE(program->stopRequested);
     runner.run(command({{"script", AnyCodable("1")}}, "Program"));
     EXPECT_FALSE(program->stopRequested);
+}
+
+// A plugin that hands its work to another thread hands the run's stop on
+// with it.
+TEST_F(PluginRunnerTest, TheStopReachesWorkAPluginHandsToAnotherThread) {
+    class Handing final : public ActionPlugin {
+    public:
+        std::string_view pluginClass() const override { return "Handing"; }
+        PluginResult execute(const AnyCodableMap&, std::stop_token stop) override {
+            auto work = std::async(std::launch::async, [stop] { return stop.stop_requested(); });
+            return work.get() ? PluginResult::stopped() : PluginResult::success();
+        }
+    };
+    runner.registerPlugin(std::make_shared<Handing>(), "Handing");
+    std::stop_source stop;
+    EXPECT_EQ(runner.runRaw(command({}, "Handing"), stop.get_token()).kind(),
+              PluginResult::Kind::success);
+    stop.request_stop();
+    EXPECT_EQ(runner.runRaw(command({}, "Handing"), stop.get_token()).kind(),
+              PluginResult::Kind::stopped);
 }
 
 TEST_F(PluginRunnerTest, LeavesOtherDoubleBracesAndOtherKindsAlone) {

@@ -30,7 +30,9 @@ using platform::readWholeFile;
 class Succeeds final : public ActionPlugin {
 public:
     std::string_view pluginClass() const override { return "Succeeds"; }
-    PluginResult execute(const ActionData&) override { return PluginResult::success(); }
+    PluginResult execute(const ActionData&, std::stop_token) override {
+        return PluginResult::success();
+    }
 };
 
 // The temporary folder comes first, so the seams can keep their files there.

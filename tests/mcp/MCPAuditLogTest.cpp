@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -90,6 +92,79 @@ TEST(MCPAuditLog, AFileOverFiveMebibytesIsRotatedBeforeTheNextLine) {
     EXPECT_EQ(lines[0]["tool"], "type_text");
     EXPECT_EQ(testing::fileMode(current), 0600);
     EXPECT_EQ(testing::fileMode(older), 0600);
+}
+
+// What the log's observer heard, in order.
+struct HeardWrites {
+    void operator()(const std::optional<std::string>& failure) {
+        std::lock_guard lock(mutex);
+        heard.push_back(failure);
+    }
+    std::vector<std::optional<std::string>> taken() {
+        std::lock_guard lock(mutex);
+        return std::exchange(heard, {});
+    }
+    std::mutex mutex;
+    std::vector<std::optional<std::string>> heard;
+};
+
+// Lines that cannot be written wait for the next write, in order; each
+// distinct cause is told once, and the end of the failure once.
+TEST(MCPAuditLog, LinesThatCannotBeWrittenAreKeptAndEachCauseIsToldOnce) {
+    ServerRig rig;
+    HeardWrites heard;
+    MCPAuditLog audit(rig.paths, rig.identity, rig.clock, 1, std::ref(heard));
+    const auto file = audit.fileURL();
+    const auto record = [&](const std::string& tool) {
+        audit.record(tool, "allowed", std::nullopt, {});
+        ASSERT_TRUE(audit.flush());
+    };
+    std::filesystem::create_directories(file);  // a folder in its place
+    record("click");
+    record("scroll");
+    EXPECT_EQ(heard.taken(),
+              (std::vector<std::optional<std::string>>{file.string() + ": Is a directory"}));
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink("/dev/full", file);  // a full disk
+    record("type_text");
+    record("press_key");
+    EXPECT_EQ(
+        heard.taken(),
+        (std::vector<std::optional<std::string>>{file.string() + ": No space left on device"}));
+    std::filesystem::remove(file);
+    ASSERT_TRUE(audit.flush());  // tried again without a new line
+    EXPECT_EQ(heard.taken(), (std::vector<std::optional<std::string>>{std::nullopt}));
+    std::vector<std::string> tools;
+    for (const auto& line : rig.auditLines())
+        tools.push_back(line["tool"]);
+    EXPECT_EQ(tools, (std::vector<std::string>{"click", "scroll", "type_text", "press_key"}));
+    EXPECT_EQ(testing::fileMode(file), 0600);
+    EXPECT_EQ(testing::fileMode("/dev/full") & 0666, 0666) << "the device was left as it was";
+    record("scroll");
+    EXPECT_TRUE(heard.taken().empty());
+}
+
+// A log that stays unwritable keeps the newest lines, a file's worth.
+TEST(MCPAuditLog, KeptLinesAreBoundedByTheNewest) {
+    ServerRig rig;
+    MCPAuditLog audit(rig.paths, rig.identity, rig.clock, 1);
+    std::filesystem::create_directories(audit.fileURL());
+    const auto line =
+        MCPAuditLog::formatLine(rig.clock.now(), "anonymous", 1, "t0", "allowed", std::nullopt, {});
+    const int count = static_cast<int>(MCPAuditLog::keptBytes / line.size()) + 100;
+    for (int i = 0; i < count; ++i)
+        audit.record("t" + std::to_string(i), "allowed", std::nullopt, {});
+    ASSERT_TRUE(audit.flush());
+    std::filesystem::remove(audit.fileURL());
+    ASSERT_TRUE(audit.flush());
+    const auto lines = rig.auditLines();
+    const auto size = std::filesystem::file_size(audit.fileURL());
+    EXPECT_LE(size, MCPAuditLog::keptBytes);
+    EXPECT_GT(size, MCPAuditLog::keptBytes - line.size() - 8);  // only what did not fit went
+    EXPECT_EQ(lines.back()["tool"], "t" + std::to_string(count - 1));
+    for (std::size_t i = 1; i < lines.size(); ++i)  // whole lines, in order
+        EXPECT_EQ(std::stoi(lines[i]["tool"].get<std::string>().substr(1)),
+                  std::stoi(lines[i - 1]["tool"].get<std::string>().substr(1)) + 1);
 }
 
 TEST(MCPAuditLog, ABatchHandsItsThreadsLinesOverOnlyWhenTheOutermostEnds) {

@@ -101,7 +101,9 @@ TEST(PluginResultTest, OnlyFailureIsNoSuccessAndHasNoOutput) {
 TEST(ActionPluginTest, DefaultsAcceptEverythingAndNeedAccessibility) {
     struct Bare final : ActionPlugin {
         std::string_view pluginClass() const override { return "PauseShortcut"; }
-        PluginResult execute(const ActionData&) override { return PluginResult::success(); }
+        PluginResult execute(const ActionData&, std::stop_token) override {
+            return PluginResult::success();
+        }
     } plugin;
     const ActionData data{{"duration", 1}};
     EXPECT_EQ(plugin.validate(data), std::nullopt);

@@ -22,7 +22,7 @@ protected:
         keys.save("openai", "sk-open");
         keys.save("anthropic", "sk-ant");
     }
-    std::string run(const AnyCodableMap& data) { return described(plugin.execute(data)); }
+    std::string run(const AnyCodableMap& data) { return described(plugin.execute(data, {})); }
     json sentBody() const { return json::parse(server.requests().back().body); }
 
     testing::LoopbackHttpServer server;
@@ -167,13 +167,13 @@ TEST_F(AIActionPluginTest, AWaitPastTheLimitTimesOut) {
     AIActionPlugin quick{&http, secrets, hosts, {platform::seconds(30), platform::seconds(0.3)}};
     server.hang();
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(described(quick.execute({{"prompt", AnyCodable("p")}})),
+    EXPECT_EQ(described(quick.execute({{"prompt", AnyCodable("p")}}, {})),
               "failure: AI request timed out");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     server.release();
 
     AIActionPlugin offline{nullptr, secrets, hosts};
-    EXPECT_EQ(described(offline.execute({{"prompt", AnyCodable("p")}})),
+    EXPECT_EQ(described(offline.execute({{"prompt", AnyCodable("p")}}, {})),
               "failure: AI request failed: this run has no network connection.");
 }
 

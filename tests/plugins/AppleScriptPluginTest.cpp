@@ -19,7 +19,7 @@ using testing::described;
 
 class AppleScriptPluginTest : public ::testing::Test {
 protected:
-    std::string run(const AnyCodableMap& data) { return described(plugin.execute(data)); }
+    std::string run(const AnyCodableMap& data) { return described(plugin.execute(data, {})); }
     static AnyCodableMap text(const char* script) { return {{"script", AnyCodable(script)}}; }
     AnyCodableMap file(const std::string& name, const std::string& content) {
         const auto path = folder / name;
@@ -116,9 +116,10 @@ TEST_F(AppleScriptPluginTest, OnLinuxNothingRunsAndTheReasonIsGiven) {
     const std::string reason =
         "failure: AppleScript is not available on Linux. Use a Shell Command or JavaScript "
         "command for this step.";
-    EXPECT_EQ(described(onLinux.execute(text("beep"))), reason);
-    EXPECT_EQ(described(onLinux.execute(file("d.applescript", "beep"))), reason);
-    EXPECT_EQ(described(onLinux.execute({})), "failure: Enter an AppleScript, for example: beep");
+    EXPECT_EQ(described(onLinux.execute(text("beep"), {})), reason);
+    EXPECT_EQ(described(onLinux.execute(file("d.applescript", "beep"), {})), reason);
+    EXPECT_EQ(described(onLinux.execute({}, {})),
+              "failure: Enter an AppleScript, for example: beep");
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ protected:
     // Runs the command on a worker, as the engine does, while Qt's loop runs here.
     PluginResult run(ApplicationCommand command, AnyCodableMap more = {}) {
         more["actionType"] = AnyCodable(static_cast<std::int64_t>(command));
-        return testing::runBesideQtLoop([&] { return plugin.execute(more); });
+        return testing::runBesideQtLoop([&] { return plugin.execute(more, {}); });
     }
     std::optional<RunningApplication> named(const std::string& id) const {
         for (auto& application : workspace.runningApplications())

@@ -42,7 +42,7 @@ protected:
         plugin = std::make_unique<ApplicationPlugin>(loop, *workspace, record, &menus);
     }
     auto run(AnyCodableMap data) {
-        return runOnWorker(loop, [&] { return plugin->execute(data); });
+        return runOnWorker(loop, [&] { return plugin->execute(data, {}); });
     }
     auto command(ApplicationCommand code, AnyCodableMap more = {}) {
         more["actionType"] = AnyCodable(static_cast<std::int64_t>(code));

@@ -22,7 +22,7 @@ AnyCodableMap command(std::int64_t type, AnyCodableMap more = {}) {
 class ClipboardPluginTest : public testing::TypingSession {
 protected:
     auto run(const AnyCodableMap& data) {
-        return runOnWorker(loop, [&] { return plugin.execute(data); });
+        return runOnWorker(loop, [&] { return plugin.execute(data, {}); });
     }
     PluginResult result(const AnyCodableMap& data) { return run(data).result; }
     std::string outputOf(const AnyCodableMap& data) { return testing::described(result(data)); }
@@ -247,10 +247,8 @@ TEST_F(ClipboardPluginTest, AStopEndsTheCopyWait) {
     app.ignoreCopies();
     std::stop_source stop;
     loop.postAfter(platform::seconds(0.3), [&] { stop.request_stop(); });
-    const auto outcome = runOnWorker(loop, [&] {
-        ActionPlugin::StopScope scope(stop.get_token());
-        return plugin.execute(command(3));
-    });
+    const auto outcome =
+        runOnWorker(loop, [&] { return plugin.execute(command(3), stop.get_token()); });
     EXPECT_EQ(outcome.result, PluginResult::stopped());
     EXPECT_LT(outcome.seconds, 0.5);
 }

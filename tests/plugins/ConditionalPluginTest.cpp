@@ -15,7 +15,7 @@ namespace {
 
 class ConditionalPluginTest : public ::testing::Test {
 protected:
-    PluginResult check(AnyCodableMap data) { return plugin.execute(data); }
+    PluginResult check(AnyCodableMap data) { return plugin.execute(data, {}); }
 
     // 2026-01-01 is a Thursday; tests run with TZ=UTC.
     platform::VirtualTimeLoop loop;

@@ -28,7 +28,7 @@ protected:
         fs::create_directories(root / "Tool.app");
     }
     PluginResult run(const Params& data) {
-        return testing::runOnWorker(loop, [&] { return plugin.execute(data); }).result;
+        return testing::runOnWorker(loop, [&] { return plugin.execute(data, {}); }).result;
     }
     std::string home(const std::string& name) const { return (root / name).string(); }
     std::string url(const std::string& name) const { return "file://" + home(name); }
@@ -136,13 +136,13 @@ TEST_F(DocumentPluginTest, TheRecentMenuListsOwnOpensFirstThenTheDesktopsOnce) {
 
     recent.setDocuments({});
     DocumentPlugin empty{workspace, loop, scripts, &menus, &recent, root.path()};
-    EXPECT_EQ(
-        described(testing::runOnWorker(loop,
-                                       [&] {
-                                           return empty.execute({{"actionType", AnyCodable(3)}});
-                                       })
-                      .result),
-        "(plain success)");
+    EXPECT_EQ(described(testing::runOnWorker(
+                            loop,
+                            [&] {
+                                return empty.execute({{"actionType", AnyCodable(3)}}, {});
+                            })
+                            .result),
+              "(plain success)");
     ASSERT_EQ(menus.shownMenus().back().size(), 1u);
     EXPECT_EQ(menus.shownMenus().back()[0].title, "No recent documents");
     EXPECT_FALSE(menus.shownMenus().back()[0].enabled);

@@ -94,7 +94,7 @@ class FileOperationPluginTest : public ::testing::Test {
 protected:
     PluginResult run(Params data) { return run(plugin, std::move(data)); }
     PluginResult run(FileOperationPlugin& with, Params data) {
-        return testing::runOnWorker(loop, [&] { return with.execute(data); }).result;
+        return testing::runOnWorker(loop, [&] { return with.execute(data, {}); }).result;
     }
     std::string home(const std::string& relative) const { return (root / relative).string(); }
 

@@ -43,7 +43,7 @@ protected:
         std::ofstream(root / "note.txt") << "n";
     }
     PluginResult run(const Params& data) {
-        return testing::runOnWorker(loop, [&] { return plugin.execute(data); }).result;
+        return testing::runOnWorker(loop, [&] { return plugin.execute(data, {}); }).result;
     }
     std::string home(const std::string& name) const { return (root / name).string(); }
 

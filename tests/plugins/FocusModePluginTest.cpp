@@ -32,7 +32,8 @@ protected:
         std::ofstream(folder / name) << text;
     }
     std::string run(const AnyCodableMap& data) {
-        return described(testing::runOnWorker(loop, [&] { return plugin.execute(data); }).result);
+        return described(
+            testing::runOnWorker(loop, [&] { return plugin.execute(data, {}); }).result);
     }
 
     testing::TempFolder home;
@@ -137,7 +138,7 @@ TEST_F(FocusModePluginTest, TheAssertionFileDecidesWhenTheSwitchCannotTell) {
 }
 
 TEST_F(FocusModePluginTest, TogglingTurnsDoNotDisturbOnThenFocusOff) {
-    const auto on = testing::runOnWorker(loop, [&] { return plugin.execute({}); });
+    const auto on = testing::runOnWorker(loop, [&] { return plugin.execute({}, {}); });
     EXPECT_EQ(described(on.result), "Do Not Disturb is now on.");
     EXPECT_DOUBLE_EQ(on.seconds, FocusModePlugin::assertionWaitSeconds);
     EXPECT_EQ(run({{"subAction", "enable"}}), "Do Not Disturb is already on.");
@@ -221,7 +222,7 @@ protected:
             if (event.kind == PointerEvent::Kind::buttonUp) ax->clickAt(event.at);
         });
         ControlCenterFocus focus(loop, *ax, *workspace, pointer, keys, nullptr);
-        return testing::runOnWorker(loop, [&] { return focus.change(name, enable); }).result;
+        return testing::runOnWorker(loop, [&] { return focus.change(name, enable, {}); }).result;
     }
 
     bool clicked(platform::ScreenPoint point) const {

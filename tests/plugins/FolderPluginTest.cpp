@@ -60,7 +60,7 @@ protected:
         fs::create_directories(root / "Empty");
     }
     PluginResult run(const Params& data) {
-        return testing::runOnWorker(loop, [&] { return plugin.execute(data); }).result;
+        return testing::runOnWorker(loop, [&] { return plugin.execute(data, {}); }).result;
     }
     std::string home(const std::string& name) const { return (root / name).string(); }
 
@@ -324,9 +324,10 @@ TEST_F(FolderPluginTest, SelectionFallsBackToTheFileManagersWindows) {
         scripts.answerNext(
             ScriptOutcome::failed("Linux file managers do not share their selection."));
         const std::size_t before = menus.kept.size();
-        const auto result = testing::runOnWorker(loop, [&] {
-                                return fallback.execute({{"subAction", AnyCodable("selection")}});
-                            }).result;
+        const auto result =
+            testing::runOnWorker(loop, [&] {
+                return fallback.execute({{"subAction", AnyCodable("selection")}}, {});
+            }).result;
         EXPECT_EQ(described(result), c.result);
         if (c.menuEntry) {
             ASSERT_EQ(menus.kept.size(), before + 1);

@@ -102,7 +102,7 @@ protected:
     }
     PluginResult runSelection() {
         return testing::runBesideQtLoop([&] {
-            return plugin.execute({{"subAction", AnyCodable("selection")}});
+            return plugin.execute({{"subAction", AnyCodable("selection")}}, {});
         });
     }
 

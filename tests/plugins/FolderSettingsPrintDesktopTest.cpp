@@ -71,7 +71,7 @@ TEST_F(FolderSettingsPrintDesktopTest, ShowFolderReachesTheFileManagerOverTheBus
     const fs::path folder = home / "Shared Files/x y";
     fs::create_directories(folder);
     const auto shown = onWorker([&] {
-        return plugin.execute({{"path", AnyCodable("~/Shared Files/x y")}});
+        return plugin.execute({{"path", AnyCodable("~/Shared Files/x y")}}, {});
     });
     EXPECT_EQ(shown.output(), "The file manager now shows " + folder.string() + "\n(front window)");
     App::spinUntil([&] { return fileManagerService.calls.size() == 1; });
@@ -80,7 +80,8 @@ TEST_F(FolderSettingsPrintDesktopTest, ShowFolderReachesTheFileManagerOverTheBus
     // A view the file manager cannot be told: the folder is still shown, and
     // the note says why the view was skipped.
     const auto listed = onWorker([&] {
-        return plugin.execute({{"path", AnyCodable(folder.string())}, {"viewType", AnyCodable(1)}});
+        return plugin.execute({{"path", AnyCodable(folder.string())}, {"viewType", AnyCodable(1)}},
+                              {});
     });
     EXPECT_EQ(
         listed.output(),
@@ -103,7 +104,7 @@ TEST_F(FolderSettingsPrintDesktopTest, PanesOpenInTheDesktopsSettingsProgram) {
         });
     PreferencePlugin plugin(loop, settings, workspace, nullptr, home.path());
     const auto opened = onWorker([&] {
-        return plugin.execute({{"paneName", AnyCodable("wi fi")}});
+        return plugin.execute({{"paneName", AnyCodable("wi fi")}}, {});
     });
     EXPECT_EQ(opened.output(), "Opened Wi-Fi in Settings.");
     App::spinUntil([&] { return readText(tools / "calls.txt") == "wifi|\n"; });
@@ -124,7 +125,8 @@ TEST_F(FolderSettingsPrintDesktopTest, PrintsThroughTheCupsToolsWithAbsolutePath
     const auto printed = onWorker([&] {
         return plugin.execute({{"subAction", AnyCodable("folder")},
                                {"folderPath", AnyCodable("Docs")},
-                               {"printerName", AnyCodable("office")}});
+                               {"printerName", AnyCodable("office")}},
+                              {});
     });
     EXPECT_EQ(printed.output(), "Sent 2 documents to the printer. Printer: Office.");
     const std::string calls = readText(tools / "calls.txt");
@@ -133,7 +135,7 @@ TEST_F(FolderSettingsPrintDesktopTest, PrintsThroughTheCupsToolsWithAbsolutePath
     EXPECT_NE(calls.find("-P|Office|" + docs + "/b.txt|\n"), std::string::npos) << calls;
     EXPECT_EQ(calls.find("lpoptions"), std::string::npos);
     const auto chosen = onWorker([&] {
-        return plugin.execute({{"printerName", AnyCodable("HOME")}});
+        return plugin.execute({{"printerName", AnyCodable("HOME")}}, {});
     });
     EXPECT_EQ(chosen.output(), "The default printer is now “Home”.");
     EXPECT_NE(readText(tools / "calls.txt").find("-d|Home|\n"), std::string::npos);

@@ -124,7 +124,7 @@ protected:
         return runWith(plugin, std::move(data));
     }
     PluginResult runWith(ActionPlugin& command, AnyCodableMap data) {
-        return testing::runBesideQtLoop([&] { return command.execute(data); });
+        return testing::runBesideQtLoop([&] { return command.execute(data, {}); });
     }
     // Starts the controls (or another entry of them) and waits until openbox
     // manages its window (waking openbox, see Openbox::wake), the window is

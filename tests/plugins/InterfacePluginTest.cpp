@@ -160,7 +160,7 @@ protected:
                                                    clipboard, scripts, windows.get());
     }
     auto run(AnyCodableMap data) {
-        return runOnWorker(loop, [&] { return plugin->execute(data); });
+        return runOnWorker(loop, [&] { return plugin->execute(data, {}); });
     }
     std::string result(AnyCodableMap data) { return described(run(std::move(data)).result); }
     static AnyCodableMap command(std::int64_t code, const std::string& title,

@@ -24,7 +24,7 @@ using testing::runOnWorker;
 class JavaScriptPluginTest : public testing::TypingSession {
 protected:
     PluginResult result(const AnyCodableMap& data) {
-        return runOnWorker(loop, [&] { return plugin.execute(data); }).result;
+        return runOnWorker(loop, [&] { return plugin.execute(data, {}); }).result;
     }
     std::string outputOf(const AnyCodableMap& data) { return testing::described(result(data)); }
     static AnyCodableMap script(const char* program, AnyCodableMap more = {}) {
@@ -148,10 +148,7 @@ TEST_F(JavaScriptPluginTest, AStopInterruptsAnEndlessProgram) {
         stop.request_stop();
     });
     const auto started = std::chrono::steady_clock::now();
-    const auto outcome = [&] {
-        ActionPlugin::StopScope scope(stop.get_token());
-        return plugin.execute(script("while (true) {}"));
-    }();
+    const auto outcome = plugin.execute(script("while (true) {}"), stop.get_token());
     stopper.join();
     EXPECT_EQ(outcome, PluginResult::stopped());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));

@@ -27,7 +27,7 @@ SynthesizedKeyEvent up(std::uint16_t key, std::uint64_t flags) {
 class KeyShortcutPluginTest : public testing::TypingSession {
 protected:
     auto run(const AnyCodableMap& data) {
-        return runOnWorker(loop, [&] { return plugin.execute(data); });
+        return runOnWorker(loop, [&] { return plugin.execute(data, {}); });
     }
 
     std::shared_ptr<platform::SimulatedKeyboardLayout> layout =

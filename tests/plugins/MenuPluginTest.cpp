@@ -88,7 +88,7 @@ protected:
     // on the application.
     void TearDown() override { EXPECT_EQ(ax->mainThreadCalls(), 0); }
     std::string result(AnyCodableMap data) {
-        return described(runOnWorker(loop, [&] { return plugin->execute(data); }).result);
+        return described(runOnWorker(loop, [&] { return plugin->execute(data, {}); }).result);
     }
 
     platform::VirtualTimeLoop loop;

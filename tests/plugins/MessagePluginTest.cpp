@@ -19,7 +19,7 @@ protected:
 
 TEST_F(MessagePluginTest, ACommandWithoutKeysShowsTheDefaultsAndContinues) {
     // Plugins run on the executor's worker; the alert hops to the main thread.
-    const auto outcome = testing::runOnWorker(loop, [&] { return plugin.execute({}); });
+    const auto outcome = testing::runOnWorker(loop, [&] { return plugin.execute({}, {}); });
     EXPECT_EQ(outcome.result,
               PluginResult::successWithOutput("Clicked OK. The shortcut continues."));
     EXPECT_EQ(lastAlert().title, "Qivra");
@@ -45,7 +45,7 @@ TEST_F(MessagePluginTest, TitleAndDetailComeFromTheTitleAndMessageKeys) {
         {{{"title", AnyCodable("Backup")}, {"message", AnyCodable("Done")}}, "Backup", "Done"},
     };
     for (const auto& c : cases) {
-        plugin.execute(c.data);
+        plugin.execute(c.data, {});
         EXPECT_EQ(lastAlert().title, c.title);
         EXPECT_EQ(lastAlert().text, c.detail);
     }
@@ -56,16 +56,16 @@ TEST_F(MessagePluginTest, TheClickedButtonDecidesWhetherTheShortcutStops) {
                                    {"button2Label", AnyCodable("Cancel")},
                                    {"button2Action", AnyCodable(std::int64_t{1})}};
     alerts.scriptAnswer(1);
-    EXPECT_EQ(plugin.execute(twoButtons), PluginResult::stopped());
+    EXPECT_EQ(plugin.execute(twoButtons, {}), PluginResult::stopped());
     EXPECT_EQ(lastAlert().buttons, (std::vector<std::string>{"Go on", "Cancel"}));
-    EXPECT_EQ(plugin.execute(twoButtons),
+    EXPECT_EQ(plugin.execute(twoButtons, {}),
               PluginResult::successWithOutput("Clicked Go on. The shortcut continues."));
 
     // A stopping second button that does not exist never applies.
     alerts.scriptAnswer(1);
-    EXPECT_EQ(plugin.execute({{"button2Action", AnyCodable(std::int64_t{1})}}),
+    EXPECT_EQ(plugin.execute({{"button2Action", AnyCodable(std::int64_t{1})}}, {}),
               PluginResult::successWithOutput("Clicked OK. The shortcut continues."));
-    EXPECT_EQ(plugin.execute({{"ButtonAction1", AnyCodable("1")}}), PluginResult::stopped());
+    EXPECT_EQ(plugin.execute({{"ButtonAction1", AnyCodable("1")}}, {}), PluginResult::stopped());
 }
 
 TEST_F(MessagePluginTest, OnlyTheShowCommandIsValid) {
@@ -76,7 +76,7 @@ TEST_F(MessagePluginTest, OnlyTheShowCommandIsValid) {
         const AnyCodableMap data{{"subAction", AnyCodable(name)},
                                  {"actionType", AnyCodable(std::int64_t{2})}};
         EXPECT_EQ(plugin.validate(data), "Unknown message command.") << name;
-        EXPECT_EQ(plugin.execute(data), PluginResult::failure("Unknown message command."));
+        EXPECT_EQ(plugin.execute(data, {}), PluginResult::failure("Unknown message command."));
     }
     EXPECT_EQ(plugin.validate({{"subAction", AnyCodable("Show")}}), std::nullopt);
     EXPECT_TRUE(alerts.shown().empty());

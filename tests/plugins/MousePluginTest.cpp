@@ -57,7 +57,7 @@ protected:
         plugin = std::make_unique<MousePlugin>(loop, *ax, *workspace, record, pointer, &screen);
     }
     std::string result(AnyCodableMap data, double* seconds = nullptr) {
-        const auto outcome = runOnWorker(loop, [&] { return plugin->execute(data); });
+        const auto outcome = runOnWorker(loop, [&] { return plugin->execute(data, {}); });
         if (seconds) *seconds = outcome.seconds;
         return described(outcome.result);
     }

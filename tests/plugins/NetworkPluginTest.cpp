@@ -16,7 +16,8 @@ using testing::described;
 class NetworkPluginTest : public ::testing::Test {
 protected:
     std::string run(const AnyCodableMap& data) {
-        return described(testing::runOnWorker(loop, [&] { return plugin.execute(data); }).result);
+        return described(
+            testing::runOnWorker(loop, [&] { return plugin.execute(data, {}); }).result);
     }
 
     platform::VirtualTimeLoop loop;

@@ -20,7 +20,7 @@ RunningApplication app(std::int32_t pid, std::string name, std::string id) {
 class PausePluginTest : public ::testing::Test {
 protected:
     auto run(const AnyCodableMap& data) {
-        return runOnWorker(loop, [&] { return plugin.execute(data); });
+        return runOnWorker(loop, [&] { return plugin.execute(data, {}); });
     }
     // Changes the session `delay` seconds into the next run. Tests keep such
     // changes off the 0.25 s poll times, so which comes first is never a tie.
@@ -72,7 +72,7 @@ TEST_F(PausePluginTest, ValidationNamesWhatIsMissing) {
     };
     for (const auto& [data, message] : cases)
         EXPECT_EQ(plugin.validate(data), message);
-    EXPECT_EQ(plugin.execute({{"actionType", AnyCodable(std::int64_t{15})}}),
+    EXPECT_EQ(plugin.execute({{"actionType", AnyCodable(std::int64_t{15})}}, {}),
               PluginResult::failure("Unknown Pause / Wait command. Choose one from the menu."));
     EXPECT_FALSE(plugin.requiresAccessibility({{"subAction", AnyCodable("waitBackground")}}));
     EXPECT_TRUE(plugin.requiresAccessibility({{"subAction", AnyCodable("waitWindow")}}));

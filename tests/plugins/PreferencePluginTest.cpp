@@ -26,7 +26,7 @@ protected:
         fs::create_directories(root / "Library/PreferencePanes/Zed & Co.prefPane");
     }
     PluginResult run(const Params& data) {
-        return testing::runOnWorker(loop, [&] { return plugin.execute(data); }).result;
+        return testing::runOnWorker(loop, [&] { return plugin.execute(data, {}); }).result;
     }
     std::string panes(const std::string& name) const {
         return (root / "Library/PreferencePanes" / name).string();

@@ -47,7 +47,7 @@ protected:
         }
     }
     PluginResult run(const Params& data) {
-        return testing::runOnWorker(loop, [&] { return plugin.execute(data); }).result;
+        return testing::runOnWorker(loop, [&] { return plugin.execute(data, {}); }).result;
     }
     std::vector<std::vector<std::string>> callsOf(const std::string& tool) const {
         std::vector<std::vector<std::string>> out;

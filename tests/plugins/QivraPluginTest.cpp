@@ -59,7 +59,7 @@ TEST_F(QivraPluginTest, RunByNamePostsTheTrimmedNameOnTheMainThread) {
     const AnyCodableMap data{{"actionType", AnyCodable(9)},
                              {"shortcutName", AnyCodable("  ")},
                              {"shortcut", AnyCodable("  Daily \n")}};
-    const auto outcome = testing::runOnWorker(loop, [&] { return plugin.execute(data); });
+    const auto outcome = testing::runOnWorker(loop, [&] { return plugin.execute(data, {}); });
     EXPECT_EQ(outcome.result, PluginResult::success());
     loop.runUntilIdle();
     ASSERT_EQ(posts.size(), 1u);
@@ -78,7 +78,7 @@ TEST_F(QivraPluginTest, CommandsOneToFiveReportTheirTextAndTheOthersPlainSuccess
         {8, PluginResult::success()},
     };
     for (const auto& [code, expected] : cases)
-        EXPECT_EQ(plugin.execute({{"actionType", AnyCodable(code)}}), expected) << code;
+        EXPECT_EQ(plugin.execute({{"actionType", AnyCodable(code)}}, {}), expected) << code;
     // On the main thread the post is immediate.
     ASSERT_EQ(posts.size(), cases.size());
     EXPECT_EQ(posts[2], (UserInfo{{"action", "quit"}}));
@@ -92,9 +92,9 @@ TEST_F(QivraPluginTest, RefusesUnknownCodesAndNamelessRunsWithoutPosting) {
                                    {"shortcutName", AnyCodable(" ")},
                                    {"shortcut", AnyCodable("\t")},
                                    {"Name", AnyCodable("\n")}};
-    EXPECT_EQ(plugin.execute({{"actionType", AnyCodable(12)}}), PluginResult::failure(unknown));
+    EXPECT_EQ(plugin.execute({{"actionType", AnyCodable(12)}}, {}), PluginResult::failure(unknown));
     EXPECT_EQ(plugin.validate({{"actionType", AnyCodable(-1)}}), unknown);
-    EXPECT_EQ(plugin.execute(blankNames), PluginResult::failure(nameless));
+    EXPECT_EQ(plugin.execute(blankNames, {}), PluginResult::failure(nameless));
     EXPECT_EQ(plugin.validate(blankNames), nameless);
     EXPECT_EQ(plugin.validate({{"actionType", AnyCodable(8)}}), std::nullopt);
     loop.runUntilIdle();

@@ -41,7 +41,7 @@ protected:
     void answerWith(platform::SimProcessRunner::Answer answer) {
         processes.addProgram(zsh, std::move(answer));
     }
-    std::string run(const AnyCodableMap& data) { return described(plugin.execute(data)); }
+    std::string run(const AnyCodableMap& data) { return described(plugin.execute(data, {})); }
 
     platform::SimScriptHost scripts;
     platform::SimProcessRunner processes;
@@ -107,14 +107,14 @@ TEST_F(ShellCommandPluginTest, TheLineGoesToTheShellWithTheValuesOfItsReferences
 TEST_F(ShellCommandPluginTest, AMissingShellOrAStopIsReportedAsSuch) {
     platform::SimProcessRunner none;
     ShellCommandPlugin missing{scripts, none, "/bin/zsh"};
-    EXPECT_EQ(described(missing.execute(commandLine("true"))),
+    EXPECT_EQ(described(missing.execute(commandLine("true"), {})),
               "failure: Failed to launch: No such file or directory");
 
     processes.addEndlessProgram(zsh);
     std::stop_source stop;
     stop.request_stop();
-    const ActionPlugin::StopScope scope(stop.get_token());
-    EXPECT_EQ(plugin.execute(commandLine("sleep 600")).kind(), PluginResult::Kind::stopped);
+    EXPECT_EQ(plugin.execute(commandLine("sleep 600"), stop.get_token()).kind(),
+              PluginResult::Kind::stopped);
 }
 
 // The real shells: a line with its status, a signal and a long output.
@@ -124,7 +124,7 @@ TEST(ShellCommandPluginOnThisSystem, RunsTheLineInARealShell) {
     for (const char* shell : {zsh, ShellCommandPlugin::fallbackShell}) {
         ShellCommandPlugin plugin{scripts, processes, shell};
         const auto run = [&](const std::string& line) {
-            return described(plugin.execute(commandLine(line)));
+            return described(plugin.execute(commandLine(line), {}));
         };
         EXPECT_EQ(run("echo out; echo err 1>&2"), "out\nerr") << shell;
         EXPECT_EQ(run("echo err 1>&2; exit 1"), "failure: The command exited with status 1.\nerr")
@@ -231,7 +231,7 @@ TEST_F(ShellCommandPluginTest, TheLoginShellRunsTheLinesWhenItIsAPosixShell) {
 
     const platform::PosixProcessRunner real;
     ShellCommandPlugin sh{scripts, real, ShellCommandPlugin::shellFor("/usr/bin/fish")};
-    EXPECT_EQ(described(sh.execute(commandLine("readlink /proc/$$/exe"))),
+    EXPECT_EQ(described(sh.execute(commandLine("readlink /proc/$$/exe"), {})),
               std::filesystem::canonical("/bin/sh").string());
 }
 

@@ -29,7 +29,7 @@ TEST(ShellTerminalDesktop, TheLineRunsInAVisibleTerminalWindow) {
     AnyCodableMap command;
     command["command"] = AnyCodable(line);
     command["runInTerminal"] = AnyCodable(true);
-    EXPECT_EQ(testing::described(plugin.execute(command)), "Opened Terminal and ran:\n" + line);
+    EXPECT_EQ(testing::described(plugin.execute(command, {})), "Opened Terminal and ran:\n" + line);
 
     for (int wait = 0; wait < 1000 && !std::filesystem::exists(written); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

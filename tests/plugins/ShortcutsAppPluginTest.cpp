@@ -25,7 +25,7 @@ protected:
         workspace.setURLHandler("shortcuts", true);
     }
     std::string run(ShortcutsAppPlugin& on, const AnyCodableMap& data) {
-        return described(testing::runOnWorker(loop, [&] { return on.execute(data); }).result);
+        return described(testing::runOnWorker(loop, [&] { return on.execute(data, {}); }).result);
     }
     std::string run(const AnyCodableMap& data) { return run(plugin, data); }
     // Whatever the run, no temporary file of it stays.

@@ -44,7 +44,7 @@ TEST_F(SoundPluginTest, ResolvesNamesThenCodesAndRefusesOtherCodes) {
     for (const Case& c : cases)
         EXPECT_EQ(SoundPlugin::resolvedActionType(c.data), c.code);
     for (const std::int64_t code : {0, 2, 9, 13, 15})
-        EXPECT_EQ(described(plugin.execute({{"actionType", AnyCodable(code)}})),
+        EXPECT_EQ(described(plugin.execute({{"actionType", AnyCodable(code)}}, {})),
                   "failure: Unknown sound command. Choose one from the menu.");
     EXPECT_EQ(SoundPlugin::subAction(13), "play");
 }
@@ -71,11 +71,11 @@ TEST_F(SoundPluginTest, PlaysANameBeforeAPathAndKeepsNamesInsideTheSoundFolders)
          "failure: Choose a system sound or sound file to play."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(described(plugin.execute(c.data)), c.result);
+        EXPECT_EQ(described(plugin.execute(c.data, {})), c.result);
     EXPECT_EQ(sounds.played(), (std::vector<std::string>{"Tink", home("click.wav")}));
 
     sounds.makeUnavailable("No sound device is available.");
-    EXPECT_EQ(described(plugin.execute({{"soundName", AnyCodable("bell")}})),
+    EXPECT_EQ(described(plugin.execute({{"soundName", AnyCodable("bell")}}, {})),
               "failure: No sound device is available.");
 }
 
@@ -102,7 +102,7 @@ TEST_F(SoundPluginTest, ChangesTheVolumeThroughTheScriptHost) {
     };
     for (const Case& c : cases) {
         scripts.answerNext(c.answer);
-        EXPECT_EQ(described(plugin.execute({{"subAction", AnyCodable(c.name)}})), c.result);
+        EXPECT_EQ(described(plugin.execute({{"subAction", AnyCodable(c.name)}}, {})), c.result);
         EXPECT_EQ(scripts.scripts().back(), c.script);
     }
 }

@@ -24,7 +24,7 @@ protected:
                                              });
     }
     PluginResult run(const Params& data) {
-        auto result = testing::runOnWorker(loop, [&] { return plugin.execute(data); }).result;
+        auto result = testing::runOnWorker(loop, [&] { return plugin.execute(data, {}); }).result;
         loop.runUntilIdle();
         return result;
     }

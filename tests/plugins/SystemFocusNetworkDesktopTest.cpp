@@ -215,34 +215,34 @@ TEST_F(SystemFocusNetworkDesktopTest, SystemCommandsAskTheSessionManagerAndLogin
     SystemPlugin plugin(commands, trash);
 
     EXPECT_EQ(onWorker([&] {
-                  return plugin.execute({{"subAction", "restart"}});
+                  return plugin.execute({{"subAction", "restart"}}, {});
               }),
               "Asked the session manager to restart. Confirm the dialog if one appears.");
     EXPECT_EQ(session.calls, std::vector<std::string>{"Reboot"});
     EXPECT_EQ(
         onWorker([&] {
-            return plugin.execute({{"subAction", "sleep"}, {"sleepWakeType", 1}});
+            return plugin.execute({{"subAction", "sleep"}, {"sleepWakeType", 1}}, {});
         }),
         "Putting the computer to sleep. Scheduled wake is not supported on this system, so no wake "
         "time was set.");
     EXPECT_EQ(system.calls, std::vector<std::string>{"Suspend true"});
     EXPECT_EQ(onWorker([&] {
-                  return plugin.execute({{"subAction", "screenSaver"}});
+                  return plugin.execute({{"subAction", "screenSaver"}}, {});
               }),
               "Started the screen saver.");
     EXPECT_EQ(session.calls.back(), "SetActive true");
     EXPECT_EQ(onWorker([&] {
-                  return plugin.execute({{"subAction", "emptyTrash"}});
+                  return plugin.execute({{"subAction", "emptyTrash"}}, {});
               }),
               "Emptied the Trash.");
     EXPECT_TRUE(std::filesystem::is_empty(dataHome / "Trash/files"));
     EXPECT_TRUE(std::filesystem::is_empty(dataHome / "Trash/info"));
     EXPECT_EQ(onWorker([&] {
-                  return plugin.execute({{"subAction", "Trash"}});
+                  return plugin.execute({{"subAction", "Trash"}}, {});
               }),
               "failure: Unknown system action. Choose one from the menu.");
     EXPECT_EQ(onWorker([&] {
-                  return plugin.execute({{"subAction", "dock"}});
+                  return plugin.execute({{"subAction", "dock"}}, {});
               }),
               std::string("failure: ") + platform::QtSystemCommands::noDock);
     EXPECT_EQ(session.calls.size() + system.calls.size(), 3u) << "no other call was made";
@@ -253,7 +253,7 @@ TEST_F(SystemFocusNetworkDesktopTest, EjectingUnmountsAndEjectsOnlyEjectableDriv
     platform::QtTrash trash(folder.path() / "data", folder.path() / "mounts");
     SystemPlugin plugin(commands, trash);
     EXPECT_EQ(onWorker([&] {
-                  return plugin.execute({{"subAction", "eject"}});
+                  return plugin.execute({{"subAction", "eject"}}, {});
               }),
               "Asked the system to eject removable disks.");
     EXPECT_EQ(system.targets,
@@ -269,17 +269,17 @@ TEST_F(SystemFocusNetworkDesktopTest, NetworkProfilesAreLocations) {
     platform::QtEventLoop loop;
     NetworkPlugin plugin(locations, mounter, keyring, loop, nullptr);
     EXPECT_EQ(onWorker([&] {
-                  return plugin.execute({{"locationName", "Office"}});
+                  return plugin.execute({{"locationName", "Office"}}, {});
               }),
               "Switched to network location “Office”.");
     EXPECT_EQ(system.calls.back(),
               "ActivateConnection /org/freedesktop/NetworkManager/Settings/2 / /");
     EXPECT_EQ(onWorker([&] {
-                  return plugin.execute({{"locationName", "office"}});
+                  return plugin.execute({{"locationName", "office"}}, {});
               }),
               "Network location “office” is already active.");
     EXPECT_EQ(onWorker([&] {
-                  return plugin.execute({{"locationName", "Attic"}});
+                  return plugin.execute({{"locationName", "Attic"}}, {});
               }),
               "failure: No network location named “Attic”. Check the name in the network "
               "settings.");
@@ -292,22 +292,22 @@ TEST_F(SystemFocusNetworkDesktopTest, FocusOnGnomeSwitchesTheNotificationBanners
         << "gsettings-desktop-schemas provides org.gnome.desktop.notifications";
     FocusOnDesktop gnome("ubuntu:GNOME", sessionClient, folder.path());
     auto& plugin = gnome.plugin;
-    EXPECT_EQ(onWorker([&] { return plugin.execute({}); }), "Do Not Disturb is now on.");
+    EXPECT_EQ(onWorker([&] { return plugin.execute({}, {}); }), "Do Not Disturb is now on.");
     EXPECT_EQ(platform::gnome::showBanners(), false);
     std::ifstream keyfile(folder.path() / "config/glib-2.0/settings/keyfile");
     const std::string written((std::istreambuf_iterator<char>(keyfile)), {});
     EXPECT_NE(written.find("show-banners=false"), std::string::npos) << written;
-    EXPECT_EQ(onWorker([&] { return plugin.execute({}); }), "Focus is now off.");
+    EXPECT_EQ(onWorker([&] { return plugin.execute({}, {}); }), "Focus is now off.");
     EXPECT_EQ(platform::gnome::showBanners(), true);
     EXPECT_EQ(onWorker([&] {
-                  return plugin.execute({{"subAction", "set"}, {"name", "Work"}});
+                  return plugin.execute({{"subAction", "set"}, {"name", "Work"}}, {});
               }),
               std::string("failure: ") + platform::DesktopFocusService::onlyDoNotDisturb);
 
     FocusOnDesktop xfce("XFCE", sessionClient, folder.path());
     auto& elsewhere = xfce.plugin;
     EXPECT_EQ(onWorker([&] {
-                  return elsewhere.execute({{"subAction", "on"}});
+                  return elsewhere.execute({{"subAction", "on"}}, {});
               }),
               std::string("failure: ") + platform::DesktopFocusService::noSwitch);
 }
@@ -315,19 +315,19 @@ TEST_F(SystemFocusNetworkDesktopTest, FocusOnGnomeSwitchesTheNotificationBanners
 TEST_F(SystemFocusNetworkDesktopTest, FocusOnPlasmaHoldsANotificationInhibition) {
     FocusOnDesktop plasma("KDE", sessionClient, folder.path());
     auto& plugin = plasma.plugin;
-    EXPECT_EQ(onWorker([&] { return plugin.execute({}); }), "Do Not Disturb is now on.");
+    EXPECT_EQ(onWorker([&] { return plugin.execute({}, {}); }), "Do Not Disturb is now on.");
     EXPECT_TRUE(session.inhibited);
     EXPECT_NE(std::find(session.calls.begin(), session.calls.end(),
                         "Inhibit qivra-pro Do Not Disturb from a Qivra Pro shortcut"),
               session.calls.end());
-    EXPECT_EQ(onWorker([&] { return plugin.execute({}); }), "Focus is now off.");
+    EXPECT_EQ(onWorker([&] { return plugin.execute({}, {}); }), "Focus is now off.");
     EXPECT_FALSE(session.inhibited);
     EXPECT_NE(std::find(session.calls.begin(), session.calls.end(), "UnInhibit 7"),
               session.calls.end());
     // Held back by another program: only it can let go.
     session.inhibited = true;
     EXPECT_EQ(onWorker([&] {
-                  return plugin.execute({{"subAction", "disable"}});
+                  return plugin.execute({{"subAction", "disable"}}, {});
               }),
               "failure: Do Not Disturb was turned on by another program; only it or the "
               "notification settings can turn it off.");
@@ -365,11 +365,11 @@ TEST_F(SystemFocusNetworkDesktopTest, TheMountOperationAnswersWithTheCommandsPas
     platform::SimulatedSecretStore keyring;
     platform::QtEventLoop loop;
     NetworkPlugin plugin(none, mounter, keyring, loop, nullptr);
-    EXPECT_EQ(
-        onWorker([&] {
-            return plugin.execute({{"subAction", "mount"}, {"server", "nas"}, {"password", "pw"}});
-        }),
-        "failure: Could not mount volume: Operation not supported (95)");
+    EXPECT_EQ(onWorker([&] {
+                  return plugin.execute(
+                      {{"subAction", "mount"}, {"server", "nas"}, {"password", "pw"}}, {});
+              }),
+              "failure: Could not mount volume: Operation not supported (95)");
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(SystemPluginTest, NamesDecideBeforeCodesAndOnlyNoNameAtAllRestarts) {
     for (const Case& c : cases) {
         platform::SimSystemCommands fresh;
         SystemPlugin plugin(fresh, trash);
-        EXPECT_EQ(described(plugin.execute(c.data)), c.result);
+        EXPECT_EQ(described(plugin.execute(c.data, {})), c.result);
         EXPECT_EQ(fresh.performed(), c.performed);
         EXPECT_EQ(plugin.validate(c.data).has_value(), c.result == unknown);
     }
@@ -81,7 +81,7 @@ TEST_F(SystemPluginTest, EmptyingTheTrashDeletesWhatItHolds) {
     std::ofstream(trash.folder() / "folder" / "a.txt") << "a";
     std::ofstream(trash.folder() / "b.txt") << "b";
     for (const char* name : {"trash", "emptyTrash"}) {
-        EXPECT_EQ(described(plugin.execute({{"subAction", name}})), emptied);
+        EXPECT_EQ(described(plugin.execute({{"subAction", name}}, {})), emptied);
         EXPECT_TRUE(std::filesystem::is_empty(trash.folder()));
     }
     EXPECT_TRUE(commands.performed().empty());
@@ -89,7 +89,7 @@ TEST_F(SystemPluginTest, EmptyingTheTrashDeletesWhatItHolds) {
 
 TEST_F(SystemPluginTest, TheSystemsRefusalIsTheFailure) {
     commands.fail(SystemCommand::restart, "No session manager is running.");
-    EXPECT_EQ(described(plugin.execute({})), "failure: No session manager is running.");
+    EXPECT_EQ(described(plugin.execute({}, {})), "failure: No session manager is running.");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using testing::runOnWorker;
 class TextTransformPluginTest : public testing::TypingSession {
 protected:
     PluginResult result(const AnyCodableMap& data) {
-        return runOnWorker(loop, [&] { return plugin.execute(data); }).result;
+        return runOnWorker(loop, [&] { return plugin.execute(data, {}); }).result;
     }
     std::string outputOf(const AnyCodableMap& data) { return testing::described(result(data)); }
 

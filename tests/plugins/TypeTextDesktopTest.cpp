@@ -31,7 +31,7 @@ protected:
     // Pastes `text` on a worker, as the engine runs commands.
     PluginResult paste(const std::string& text) {
         return testing::runBesideQtLoop([&] {
-            return plugin.execute({{"text", AnyCodable(text)}, {"usePaste", AnyCodable(true)}});
+            return plugin.execute({{"text", AnyCodable(text)}, {"usePaste", AnyCodable(true)}}, {});
         });
     }
     // The application in front is the one started as `pid`.

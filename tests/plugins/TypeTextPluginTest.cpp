@@ -21,7 +21,7 @@ using testing::runOnWorker;
 class TypeTextPluginTest : public testing::TypingSession {
 protected:
     auto run(const AnyCodableMap& data) {
-        return runOnWorker(loop, [&] { return plugin.execute(data); });
+        return runOnWorker(loop, [&] { return plugin.execute(data, {}); });
     }
     std::string failureOf(const AnyCodableMap& data) {
         auto result = plugin.preview(data, loop.now());

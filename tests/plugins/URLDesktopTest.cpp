@@ -75,13 +75,14 @@ TEST_F(URLDesktopTest, TheDefaultHandlersReceiveExactlyTheBuiltAddress) {
     EXPECT_EQ(plugin.execute({{"actionType", AnyCodable(2)},
                               {"address", AnyCodable("a&b@x.org")},
                               {"subject", AnyCodable("a+b")},
-                              {"application", AnyCodable("Firefox")}}),
+                              {"application", AnyCodable("Firefox")}},
+                             {}),
               PluginResult::success());
     EXPECT_EQ(recorded("mail"), "mailto:a%26b@x.org?subject=a%2Bb");
-    EXPECT_EQ(plugin.execute({{"url", AnyCodable("qivratest:one two?x=1&y=+")}}),
+    EXPECT_EQ(plugin.execute({{"url", AnyCodable("qivratest:one two?x=1&y=+")}}, {}),
               PluginResult::success());
     EXPECT_EQ(recorded("test"), "qivratest:one%20two?x=1&y=+");
-    EXPECT_EQ(plugin.execute({{"url", AnyCodable("nohandler:x")}}),
+    EXPECT_EQ(plugin.execute({{"url", AnyCodable("nohandler:x")}}, {}),
               PluginResult::failure(
                   "No application on this computer can open nohandler: addresses (no desktop "
                   "entry handles x-scheme-handler/nohandler). Check the URL, "
@@ -99,7 +100,8 @@ TEST_F(URLDesktopTest, AChosenApplicationIsFoundByNameIdOrEntryFile) {
     EXPECT_FALSE(workspace.hasURLHandler("nohandler"));
 
     EXPECT_EQ(plugin.execute({{"url", AnyCodable("qivratest:chosen")},
-                              {"applicationPath", AnyCodable("Chosen Recorder")}}),
+                              {"applicationPath", AnyCodable("Chosen Recorder")}},
+                             {}),
               PluginResult::success());
     EXPECT_EQ(recorded("chosen"), "qivratest:chosen");
 }

@@ -17,7 +17,7 @@ protected:
         workspace.install({"org.mozilla.firefox", "Firefox", "/Applications/Firefox.app", 0});
     }
     PluginResult run(const Params& data) {
-        return testing::runOnWorker(loop, [&] { return plugin.execute(data); }).result;
+        return testing::runOnWorker(loop, [&] { return plugin.execute(data, {}); }).result;
     }
 
     platform::VirtualTimeLoop loop;

@@ -27,7 +27,7 @@ protected:
         more["method"] = AnyCodable(std::move(method));
         return more;
     }
-    std::string run(const AnyCodableMap& data) { return described(plugin.execute(data)); }
+    std::string run(const AnyCodableMap& data) { return described(plugin.execute(data, {})); }
 
     testing::LoopbackHttpServer server;
     platform::CurlHttpClient http;
@@ -120,7 +120,7 @@ TEST_F(WebAPIPluginTest, AMarkedHeaderSendsTheValueSavedInTheKeyring) {
               AnyCodable(R"({"Accept":"text/plain","Authorization":"<keychain>"})"));
 
     server.respond(200, "ok");
-    EXPECT_EQ(described(withKeyring.execute(data)), "HTTP 200\nok");
+    EXPECT_EQ(described(withKeyring.execute(data, {})), "HTTP 200\nok");
     EXPECT_EQ(server.lastHeader("Authorization"), "Bearer t0k3n");
     EXPECT_EQ(server.lastHeader("Accept"), "text/plain");
 
@@ -130,19 +130,19 @@ TEST_F(WebAPIPluginTest, AMarkedHeaderSendsTheValueSavedInTheKeyring) {
     // The same command pointed at another host has no saved value there.
     AnyCodableMap moved = data;
     moved["url"] = AnyCodable("http://127.0.0.2:1/items");
-    EXPECT_EQ(described(withKeyring.execute(moved)), missing);
+    EXPECT_EQ(described(withKeyring.execute(moved, {})), missing);
     // Without a keyring the marker has no value either; it is never sent.
     EXPECT_EQ(run(data), missing);
     keyring.remove("com.halvane.qivrapro",
                    WebAPIHeaderSecrets::account(server.baseURL(), "Authorization"));
-    EXPECT_EQ(described(withKeyring.execute(data)), missing);
+    EXPECT_EQ(described(withKeyring.execute(data, {})), missing);
     // A saved value that would break the request line is refused.
     keyring.store("com.halvane.qivrapro",
                   WebAPIHeaderSecrets::account(server.baseURL(), "Authorization"), "a\r\nX: 1");
-    EXPECT_EQ(described(withKeyring.execute(data)),
+    EXPECT_EQ(described(withKeyring.execute(data, {})),
               "failure: Header “Authorization” must not contain a line break.");
     // Headers that are no JSON object keep the plugin's own message.
-    EXPECT_EQ(described(withKeyring.execute(request("GET", {{"headers", AnyCodable("[1]")}}))),
+    EXPECT_EQ(described(withKeyring.execute(request("GET", {{"headers", AnyCodable("[1]")}}), {})),
               "failure: Headers must be a JSON object, for example {\"Accept\": "
               "\"application/json\"}.");
     EXPECT_EQ(server.requests().size(), 1u);
@@ -178,17 +178,17 @@ TEST_F(WebAPIPluginTest, ASavedSecretIsSentOnlyOverHttpsOrToThisComputer) {
     ::setenv("http_proxy", server.baseURL().c_str(), 1);
     server.respond(200, "via proxy", "text/plain");
     const AnyCodableMap plain{{"url", AnyCodable("http://example.test/items")}};
-    EXPECT_EQ(described(withKeyring.execute(plain)), "HTTP 200\nvia proxy");
+    EXPECT_EQ(described(withKeyring.execute(plain, {})), "HTTP 200\nvia proxy");
     ASSERT_EQ(server.requests().size(), 1u) << "the route a sent request takes";
 
-    EXPECT_EQ(described(withKeyring.execute(withSavedKey(keyring, plain))),
+    EXPECT_EQ(described(withKeyring.execute(withSavedKey(keyring, plain), {})),
               "failure: HTTP request not sent: header “X-Api-Key” holds a saved secret, which is "
               "sent only over https or to this computer.");
     ::unsetenv("http_proxy");
     EXPECT_EQ(server.requests().size(), 1u);
 
     // To this computer plain http keeps it private.
-    EXPECT_EQ(described(withKeyring.execute(withSavedKey(keyring, request()))),
+    EXPECT_EQ(described(withKeyring.execute(withSavedKey(keyring, request()), {})),
               "HTTP 200\nvia proxy");
     EXPECT_EQ(server.lastHeader("X-Api-Key"), "s3cr3t");
 }
@@ -216,7 +216,7 @@ TEST_F(WebAPIPluginTest, ARequestWithASavedSecretFollowsRedirectsOnItsOwnSiteAlo
     WebAPIPlugin withKeyring{&trusting, &keyring};
 
     const auto away = withSavedKey(keyring, {{"url", AnyCodable(site.base() + "/away")}});
-    EXPECT_EQ(described(withKeyring.execute(away)),
+    EXPECT_EQ(described(withKeyring.execute(away, {})),
               "failure: HTTP request failed: The server redirected the request to "
               "http://localhost:" +
                   std::to_string(server.port()) +
@@ -226,7 +226,7 @@ TEST_F(WebAPIPluginTest, ARequestWithASavedSecretFollowsRedirectsOnItsOwnSiteAlo
 
     const auto here = withSavedKey(
         keyring, {{"url", AnyCodable(site.base() + "/here")}, {"method", AnyCodable("POST")}});
-    EXPECT_EQ(described(withKeyring.execute(here)), "HTTP 200\narrived");
+    EXPECT_EQ(described(withKeyring.execute(here, {})), "HTTP 200\narrived");
     std::lock_guard lock(mutex);
     EXPECT_EQ(arrived, std::vector<std::string>{"s3cr3t"});
 }

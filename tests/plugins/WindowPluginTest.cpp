@@ -71,7 +71,7 @@ protected:
         plugin = std::make_unique<WindowPlugin>(loop, *ax, *workspace, record, pointer, &screen);
     }
     std::string result(AnyCodableMap data) {
-        return described(runOnWorker(loop, [&] { return plugin->execute(data); }).result);
+        return described(runOnWorker(loop, [&] { return plugin->execute(data, {}); }).result);
     }
     std::vector<double> frame(const std::string& id) {
         const auto found = loop.callOnMain([&] {

@@ -273,6 +273,18 @@ ColumnLayout {
                     onClicked: view.security.clearAuditLog()
                 }
             }
+            Label {
+                objectName: "auditWriteWarning"
+                Layout.fillWidth: true
+                Layout.leftMargin: 12
+                Layout.rightMargin: 12
+                Layout.bottomMargin: 6
+                visible: text !== ""
+                text: view.security ? view.security.auditWriteWarning : ""
+                wrapMode: Text.Wrap
+                font.pixelSize: 11
+                color: "#c01c28"  // the denied rows' red
+            }
             Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true

@@ -27,17 +27,17 @@ ElementActions::ElementActions(platform::EventLoop& loop, platform::Accessibilit
       keys_(keys),
       windows_(windows) {}
 
-bool ElementActions::pause(double seconds) {
-    return loop_.sleepFor(platform::seconds(seconds), ActionPlugin::stopToken());
+bool ElementActions::pause(double seconds, const std::stop_token& stop) {
+    return loop_.sleepFor(platform::seconds(seconds), stop);
 }
 
-PluginResult ElementActions::postClick(platform::ScreenPoint point) {
+PluginResult ElementActions::postClick(platform::ScreenPoint point, const std::stop_token& stop) {
     if (auto moved = pointer_.post({PointerEvent::Kind::move, point}); !moved)
         return PluginResult::failure(moved.explaining(clickFailed));
-    pause(beforeDown);
+    pause(beforeDown, stop);
     if (auto down = pointer_.post({PointerEvent::Kind::buttonDown, point}); !down)
         return PluginResult::failure(down.explaining(clickFailed));
-    pause(beforeUp);
+    pause(beforeUp, stop);
     // Whatever happens, a button that went down comes up again.
     if (auto up = pointer_.post({PointerEvent::Kind::buttonUp, point}); !up)
         return PluginResult::failure(up.explaining(clickFailed));
@@ -65,7 +65,7 @@ bool ElementActions::clickLanded(const AXElement& element, platform::ScreenPoint
     return false;
 }
 
-PluginResult ElementActions::clickElement(const AXElement& element) {
+PluginResult ElementActions::clickElement(const AXElement& element, const std::stop_token& stop) {
     const std::int32_t pid = accessibility_.pid(element);
     onMain([&] {
         if (pid > 0) {
@@ -77,13 +77,13 @@ PluginResult ElementActions::clickElement(const AXElement& element) {
     });
     if (const AXElement window = axElementAttribute(accessibility_, element, "AXWindow"))
         accessibility_.performAction(window, "AXRaise");
-    pause(afterRaise);
+    pause(afterRaise, stop);
     const auto frame = axFrame(accessibility_, element);
     if (frame && frame->width > 0 && frame->height > 0) {
         const platform::ScreenPoint centre{frame->x + frame->width / 2,
                                            frame->y + frame->height / 2};
-        PluginResult clicked = postClick(centre);
-        pause(afterClick);
+        PluginResult clicked = postClick(centre, stop);
+        pause(afterClick, stop);
         if (!clickLanded(element, centre)) accessibility_.performAction(element, "AXPress");
         return clicked;
     }

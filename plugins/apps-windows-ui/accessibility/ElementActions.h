@@ -37,7 +37,7 @@ public:
                    platform::KeySynth& keys, const platform::WindowServer* windows);
 
     // One left click at `point`: move, down, up.
-    PluginResult postClick(platform::ScreenPoint point);
+    PluginResult postClick(platform::ScreenPoint point, const std::stop_token& stop);
     // Whether the element at `point`, or one of its first seven ancestors,
     // is `element`: in the window of its application that the click there
     // reached, not in one the pointer passes through (an overlay).
@@ -45,7 +45,7 @@ public:
     // Brings the element's application forward, raises its window and
     // clicks its centre (also pressing it when the click landed elsewhere);
     // an element without a frame is pressed instead.
-    PluginResult clickElement(const platform::AXElement& element);
+    PluginResult clickElement(const platform::AXElement& element, const std::stop_token& stop);
     // Types `text` into the focused element, one user-perceived character
     // per key down and up, from the private key state; a character that
     // cannot be typed is skipped, and the first such failure returned.
@@ -53,7 +53,7 @@ public:
     // Command-A (Ctrl+A here) from the private key state: select all.
     platform::PostResult selectAll();
     // Sleeps the worker; false when the run was stopped.
-    bool pause(double seconds);
+    bool pause(double seconds, const std::stop_token& stop);
 
     // A step on the main thread (inline when already there): the
     // workspace's actions. Accessibility is asked from the worker itself.

@@ -67,7 +67,7 @@ PluginResult ApplicationPlugin::withTarget(const Parameters& parameters, F act) 
     return act(std::get<App>(target));
 }
 
-PluginResult ApplicationPlugin::execute(const AnyCodableMap& data) {
+PluginResult ApplicationPlugin::execute(const AnyCodableMap& data, std::stop_token) {
     const Parameters p = read(data);
     const auto command = applicationCommand(p.code);
     if (!command)

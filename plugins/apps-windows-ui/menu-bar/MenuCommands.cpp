@@ -52,8 +52,8 @@ MenuPlugin::MenuPlugin(platform::EventLoop& loop, platform::Accessibility& acces
       record_(record),
       popupMenus_(popupMenus) {}
 
-bool MenuPlugin::pause(double seconds) {
-    return loop_.sleepFor(platform::seconds(seconds), ActionPlugin::stopToken());
+bool MenuPlugin::pause(double seconds, const std::stop_token& stop) {
+    return loop_.sleepFor(platform::seconds(seconds), stop);
 }
 
 // --- the target application ---------------------------------------------------
@@ -99,7 +99,7 @@ std::optional<std::string> MenuPlugin::validate(const AnyCodableMap& data) const
     return targetApplicationProblem(data);
 }
 
-void MenuPlugin::bringForward(const RunningApplication& application) {
+void MenuPlugin::bringForward(const RunningApplication& application, const std::stop_token& stop) {
     const auto frontmost = [&] {
         return loop_.callOnMain([&] {
             const auto front = workspace_.frontmostApplication();
@@ -110,7 +110,7 @@ void MenuPlugin::bringForward(const RunningApplication& application) {
     loop_.callOnMain([&] { return workspace_.activate(application.pid); });
     // The menus are driven whether or not it arrived in time.
     for (int check = 0; check < activationChecks; ++check) {
-        if (!pause(activationCheck) || frontmost()) return;
+        if (!pause(activationCheck, stop) || frontmost()) return;
     }
 }
 
@@ -183,7 +183,8 @@ std::string MenuPlugin::notFoundMessage(const std::vector<PathStep>& steps, std:
 }
 
 MenuPlugin::Resolved MenuPlugin::resolveMenuItem(const std::vector<PathStep>& steps,
-                                                 const AXElement& bar, const std::string& appName) {
+                                                 const AXElement& bar, const std::string& appName,
+                                                 const std::stop_token& stop) {
     if (steps.empty()) return notFoundMessage(steps, 0, {}, appName);
     // First without pressing anything; then again opening each level, for
     // menus that fill only when opened.
@@ -214,7 +215,7 @@ MenuPlugin::Resolved MenuPlugin::resolveMenuItem(const std::vector<PathStep>& st
         if (level + 1 == steps.size()) return chosen;
         ax_.performAction(chosen, "AXPress");
         opened.push_back(chosen);
-        pause(afterOpening);
+        pause(afterOpening, stop);
         const AXElement below = submenu(chosen);
         current = below ? below : chosen;
     }
@@ -222,8 +223,8 @@ MenuPlugin::Resolved MenuPlugin::resolveMenuItem(const std::vector<PathStep>& st
 }
 
 PluginResult MenuPlugin::clickMenuItem(const std::vector<PathStep>& steps, const AXElement& bar,
-                                       const std::string& appName) {
-    const Resolved resolved = resolveMenuItem(steps, bar, appName);
+                                       const std::string& appName, const std::stop_token& stop) {
+    const Resolved resolved = resolveMenuItem(steps, bar, appName, stop);
     if (const auto* message = std::get_if<std::string>(&resolved))
         return PluginResult::failure(*message);
     const AXElement& item = std::get<AXElement>(resolved);
@@ -238,7 +239,7 @@ PluginResult MenuPlugin::clickMenuItem(const std::vector<PathStep>& steps, const
 }
 
 PluginResult MenuPlugin::openMenuPath(const std::vector<PathStep>& steps, const AXElement& bar,
-                                      const std::string& appName) {
+                                      const std::string& appName, const std::stop_token& stop) {
     const std::size_t levels = steps.size() > 1 ? steps.size() - 1 : 1;
     AXElement current = bar;
     for (std::size_t level = 0; level < levels; ++level) {
@@ -246,7 +247,7 @@ PluginResult MenuPlugin::openMenuPath(const std::vector<PathStep>& steps, const 
         const AXElement chosen = pickChild(steps[level], children);
         if (!chosen) return PluginResult::failure(notFoundMessage(steps, level, children, appName));
         ax_.performAction(chosen, "AXPress");
-        if (!pause(afterOpening)) return PluginResult::stopped();
+        if (!pause(afterOpening, stop)) return PluginResult::stopped();
         const AXElement below = submenu(chosen);
         current = below ? below : chosen;
     }
@@ -311,7 +312,7 @@ PluginResult MenuPlugin::showPopupCopy(const AXElement& element, bool fullMenuBa
 
 // --- the command ------------------------------------------------------------------
 
-PluginResult MenuPlugin::execute(const AnyCodableMap& data) {
+PluginResult MenuPlugin::execute(const AnyCodableMap& data, std::stop_token stop) {
     if (auto problem = settingsProblem(data)) return PluginResult::failure(*problem);
     const std::int64_t code = resolvedActionType(data);
     const auto steps = pathSteps(data);
@@ -321,7 +322,7 @@ PluginResult MenuPlugin::execute(const AnyCodableMap& data) {
     const std::string appName = application->localizedName && !application->localizedName->empty()
                                     ? *application->localizedName
                                     : "the application";
-    bringForward(*application);
+    bringForward(*application, stop);
     const AXElement app = ax_.applicationElement(application->pid);
     const AXElement bar = app ? axElementAttribute(ax_, app, "AXMenuBar") : nullptr;
     if (!bar) {
@@ -340,8 +341,9 @@ PluginResult MenuPlugin::execute(const AnyCodableMap& data) {
         return showPopupCopy(bar, true, appName);
     }
     if (code == 2) {
-        if (firstFlag(data, {"displayOnly"}) == false) return clickMenuItem(steps, bar, appName);
-        const Resolved resolved = resolveMenuItem(steps, bar, appName);
+        if (firstFlag(data, {"displayOnly"}) == false)
+            return clickMenuItem(steps, bar, appName, stop);
+        const Resolved resolved = resolveMenuItem(steps, bar, appName, stop);
         if (const auto* message = std::get_if<std::string>(&resolved)) {
             std::string text = *message;
             replaceAll(text, "Menu item \u201c", "Menu \u201c");
@@ -352,8 +354,8 @@ PluginResult MenuPlugin::execute(const AnyCodableMap& data) {
         return showPopupCopy(menu ? menu : item, false, appName);
     }
     if (firstFlag(data, {"onlyDisplayMenu", "OnlyDisplayMenu"}).value_or(false))
-        return openMenuPath(steps, bar, appName);
-    return clickMenuItem(steps, bar, appName);
+        return openMenuPath(steps, bar, appName, stop);
+    return clickMenuItem(steps, bar, appName, stop);
 }
 
 }  // namespace qivra::plugins

@@ -70,7 +70,7 @@ public:
                FrontApplicationRecord& record, platform::PopupMenuPresenter* popupMenus);
 
     std::string_view pluginClass() const override { return className; }
-    PluginResult execute(const AnyCodableMap& data) override;
+    PluginResult execute(const AnyCodableMap& data, std::stop_token stop) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap&) const override { return true; }
 
@@ -99,7 +99,7 @@ private:
     std::optional<platform::RunningApplication> targetApplication(const AnyCodableMap& data) const;
     std::optional<platform::RunningApplication> targetApplication(std::string_view query) const;
     std::optional<platform::RunningApplication> frontTargetApplication() const;
-    void bringForward(const platform::RunningApplication& application);
+    void bringForward(const platform::RunningApplication& application, const std::stop_token& stop);
     // Worker steps: they wait on the accessibility seam.
     std::string menuTitle(const platform::AXElement& element);
     platform::AXElement submenu(const platform::AXElement& element);
@@ -113,17 +113,17 @@ private:
     std::vector<platform::PopupMenuItem> popupItems(const platform::AXElement& element, int depth,
                                                     platform::AXElement& chosen);
     Resolved resolveMenuItem(const std::vector<PathStep>& steps, const platform::AXElement& bar,
-                             const std::string& appName);
+                             const std::string& appName, const std::stop_token& stop);
     PluginResult clickMenuItem(const std::vector<PathStep>& steps, const platform::AXElement& bar,
-                               const std::string& appName);
+                               const std::string& appName, const std::stop_token& stop);
     PluginResult openMenuPath(const std::vector<PathStep>& steps, const platform::AXElement& bar,
-                              const std::string& appName);
+                              const std::string& appName, const std::stop_token& stop);
     PluginResult showPopupCopy(const platform::AXElement& element, bool fullMenuBar,
                                const std::string& appName);
     std::string notFoundMessage(const std::vector<PathStep>& steps, std::size_t failedLevel,
                                 const platform::AXElementList& children,
                                 const std::string& appName);
-    bool pause(double seconds);
+    bool pause(double seconds, const std::stop_token& stop);
 
     platform::EventLoop& loop_;
     platform::Accessibility& ax_;

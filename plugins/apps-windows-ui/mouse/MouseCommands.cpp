@@ -145,15 +145,15 @@ std::optional<AXFrame> MousePlugin::targetWindowFrame(std::int64_t coordSystem) 
     return axFrame(ax_, window);
 }
 
-bool MousePlugin::pause(double seconds) {
-    return loop_.sleepFor(platform::seconds(seconds), ActionPlugin::stopToken());
+bool MousePlugin::pause(double seconds, const std::stop_token& stop) {
+    return loop_.sleepFor(platform::seconds(seconds), stop);
 }
 
-PluginResult MousePlugin::execute(const AnyCodableMap& data) {
+PluginResult MousePlugin::execute(const AnyCodableMap& data, std::stop_token stop) {
     const auto steps = parsedSteps(data);
     if (steps.empty() && !hasLegacyAction(data)) return PluginResult::failure(noMovement);
     const std::int64_t system = resolvedCoordSystem(data);
-    if (steps.empty()) return summaryResult(performLegacyAction(data, system), 1, system);
+    if (steps.empty()) return summaryResult(performLegacyAction(data, system, stop), 1, system);
     if (system == 2 || system == 3) {
         const auto status = ax_.status();
         if (!status.usable())
@@ -161,13 +161,13 @@ PluginResult MousePlugin::execute(const AnyCodableMap& data) {
     }
     PluginResult last = PluginResult::success();
     for (const Step& step : steps) {
-        last = perform(step, system);
+        last = perform(step, system, stop);
         if (last.kind() == PluginResult::Kind::failure ||
             last.kind() == PluginResult::Kind::stopped)
             return last;
         const double wait =
             step.pauseAfter > 0 ? std::min(step.pauseAfter, longestPause) : defaultPause;
-        if (!pause(wait)) return PluginResult::stopped();
+        if (!pause(wait, stop)) return PluginResult::stopped();
     }
     return summaryResult(last, steps.size(), system);
 }
@@ -237,7 +237,7 @@ PluginResult MousePlugin::buttonEvent(PointerEvent::Kind kind, MouseButton butto
     return PluginResult::success();
 }
 
-PluginResult MousePlugin::smoothDrag(ScreenPoint target) {
+PluginResult MousePlugin::smoothDrag(ScreenPoint target, const std::stop_token& stop) {
     if (!finite(target)) return PluginResult::failure(dragFailed);
     // Past the displays' edge the pointer cannot go: a far target would only
     // make steps the desktop cannot show.
@@ -250,7 +250,7 @@ PluginResult MousePlugin::smoothDrag(ScreenPoint target) {
     const auto steps = std::max<std::int64_t>(1, truncated(longer / dragStepLength));
     if (auto held = pointer_.post({PointerEvent::Kind::drag, start}); !held)
         return PluginResult::failure(held.explaining(dragFailed));
-    if (!pause(dragSettle)) return PluginResult::stopped();
+    if (!pause(dragSettle, stop)) return PluginResult::stopped();
     for (std::int64_t i = 1; i <= steps; ++i) {
         const double part = static_cast<double>(i) / static_cast<double>(steps);
         if (auto moved = pointer_.post(
@@ -258,7 +258,7 @@ PluginResult MousePlugin::smoothDrag(ScreenPoint target) {
                  {start.x + (target.x - start.x) * part, start.y + (target.y - start.y) * part}});
             !moved)
             return PluginResult::failure(moved.explaining(dragFailed));
-        if (!pause(dragStepPause)) return PluginResult::stopped();
+        if (!pause(dragStepPause, stop)) return PluginResult::stopped();
     }
     if (auto moved = pointer_.post({PointerEvent::Kind::drag, target}); !moved)
         return PluginResult::failure(moved.explaining(dragFailed));
@@ -273,7 +273,8 @@ PluginResult MousePlugin::scroll(std::int32_t lines) {
     return PluginResult::success();
 }
 
-PluginResult MousePlugin::perform(const Step& step, std::int64_t coordSystem) {
+PluginResult MousePlugin::perform(const Step& step, std::int64_t coordSystem,
+                                  const std::stop_token& stop) {
     if (step.type < 0 || step.type > 14)
         return PluginResult::failure("Unknown mouse movement: " + std::to_string(step.type));
     switch (step.type) {
@@ -285,7 +286,7 @@ PluginResult MousePlugin::perform(const Step& step, std::int64_t coordSystem) {
             if (step.type == 1) return click(MouseButton::right, 1);
             auto first = click(MouseButton::left, 1);
             if (step.type == 0 || !first.isSuccess()) return first;
-            if (!pause(doubleClickGap)) return PluginResult::stopped();
+            if (!pause(doubleClickGap, stop)) return PluginResult::stopped();
             return click(MouseButton::left, 2);
         }
         case 3: {
@@ -311,7 +312,7 @@ PluginResult MousePlugin::perform(const Step& step, std::int64_t coordSystem) {
             const auto point = location(step, coordSystem);
             if (!point)
                 return PluginResult::failure(coordSystem == 3 ? noFocusedWindow : noFrontWindow);
-            return smoothDrag(*point);
+            return smoothDrag(*point, stop);
         }
         case 7:
             return buttonEvent(PointerEvent::Kind::buttonDown, MouseButton::left);
@@ -327,7 +328,7 @@ PluginResult MousePlugin::perform(const Step& step, std::int64_t coordSystem) {
         }
         case 10: {
             const ScreenPoint here = pointerLocation();
-            return smoothDrag({here.x + step.x, here.y + step.y});
+            return smoothDrag({here.x + step.x, here.y + step.y}, stop);
         }
         case 11:
             return scroll(step.wheel);
@@ -340,7 +341,8 @@ PluginResult MousePlugin::perform(const Step& step, std::int64_t coordSystem) {
     }
 }
 
-PluginResult MousePlugin::performLegacyAction(const AnyCodableMap& data, std::int64_t coordSystem) {
+PluginResult MousePlugin::performLegacyAction(const AnyCodableMap& data, std::int64_t coordSystem,
+                                              const std::stop_token& stop) {
     const auto code = firstInteger(data, {"actionType"});
     Step step;
     step.x = numberParameter(data, "x").value_or(0);
@@ -369,7 +371,7 @@ PluginResult MousePlugin::performLegacyAction(const AnyCodableMap& data, std::in
         default:
             return PluginResult::failure(noMovement);
     }
-    return perform(step, coordSystem);
+    return perform(step, coordSystem, stop);
 }
 
 }  // namespace qivra::plugins

@@ -92,7 +92,7 @@ public:
 
     std::string_view pluginClass() const override { return className; }
     bool postsInput() const override { return true; }
-    PluginResult execute(const AnyCodableMap& data) override;
+    PluginResult execute(const AnyCodableMap& data, std::stop_token stop) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap& data) const override;
 
@@ -134,18 +134,19 @@ public:
     std::optional<AXFrame> targetWindowFrame(std::int64_t coordSystem);
 
 private:
-    PluginResult perform(const Step& step, std::int64_t coordSystem);
-    PluginResult performLegacyAction(const AnyCodableMap& data, std::int64_t coordSystem);
+    PluginResult perform(const Step& step, std::int64_t coordSystem, const std::stop_token& stop);
+    PluginResult performLegacyAction(const AnyCodableMap& data, std::int64_t coordSystem,
+                                     const std::stop_token& stop);
     std::optional<platform::ScreenPoint> location(const Step& step, std::int64_t coordSystem);
     PluginResult moveTo(const Step& step, std::int64_t coordSystem);
     PluginResult click(platform::MouseButton button, int clickCount);
     PluginResult buttonEvent(platform::PointerEvent::Kind kind, platform::MouseButton button);
-    PluginResult smoothDrag(platform::ScreenPoint target);
+    PluginResult smoothDrag(platform::ScreenPoint target, const std::stop_token& stop);
     PluginResult scroll(std::int32_t lines);
     platform::ScreenPoint pointerLocation() const;
     static PluginResult summaryResult(PluginResult result, std::size_t count,
                                       std::int64_t coordSystem);
-    bool pause(double seconds);
+    bool pause(double seconds, const std::stop_token& stop);
 
     platform::EventLoop& loop_;
     platform::Accessibility& ax_;

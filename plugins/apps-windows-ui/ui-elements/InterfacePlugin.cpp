@@ -58,25 +58,26 @@ std::optional<std::string> InterfacePlugin::refusal() {
     return platform::accessibilityRefusal(permissionNeed, status);
 }
 
-PluginResult InterfacePlugin::execute(const AnyCodableMap& data) {
+PluginResult InterfacePlugin::execute(const AnyCodableMap& data, std::stop_token stop) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const std::int64_t code = resolvedActionType(data);
     if (auto message = refusal()) return PluginResult::failure(*message);
-    if (code == waitCode) return waitForElement(data);
-    return performCommand(code, data);
+    if (code == waitCode) return waitForElement(data, stop);
+    return performCommand(code, data, stop);
 }
 
 std::optional<platform::RunningApplication> InterfacePlugin::target(const AnyCodableMap& data) {
     return loop_.callOnMain([&] { return search_.targetApplication(data); });
 }
 
-PluginResult InterfacePlugin::performCommand(std::int64_t code, const AnyCodableMap& data) {
+PluginResult InterfacePlugin::performCommand(std::int64_t code, const AnyCodableMap& data,
+                                             const std::stop_token& stop) {
     const AXElement element = search_.findElement(data, target(data));
     if (code == sliderCode) {
         const bool volume = loop_.callOnMain([&] { return sliders_.isOutputVolumeTarget(data); });
         PluginResult result = PluginResult::success();
         if (element) {
-            result = sliders_.setSlider(element, data);
+            result = sliders_.setSlider(element, data, stop);
             if (result.failureMessage() && volume) result = sliders_.setOutputVolume(data);
         } else {
             result = volume ? sliders_.setOutputVolume(data) : elementNotFoundResult(data);
@@ -87,21 +88,21 @@ PluginResult InterfacePlugin::performCommand(std::int64_t code, const AnyCodable
     PluginResult result = PluginResult::success();
     switch (code) {
         case pressCode:
-            result = press(element);
+            result = press(element, stop);
             break;
         case setTextCode:
-            result = setText(element, data);
+            result = setText(element, data, stop);
             break;
         case toggleCode:
-            result = toggle(element, data);
+            result = toggle(element, data, stop);
             break;
         case radioCode: {
             const auto selected = axIntegerAttribute(ax_, element, "AXValue");
-            if (!selected || *selected == 0) result = press(element);
+            if (!selected || *selected == 0) result = press(element, stop);
             break;
         }
         case clickCode:
-            result = actions_.clickElement(element);
+            result = actions_.clickElement(element, stop);
             break;
         case readCode:
             return readValue(element);
@@ -111,9 +112,9 @@ PluginResult InterfacePlugin::performCommand(std::int64_t code, const AnyCodable
     return completedResult(std::move(result), data, "Did the UI Element command.");
 }
 
-PluginResult InterfacePlugin::press(const AXElement& element) {
+PluginResult InterfacePlugin::press(const AXElement& element, const std::stop_token& stop) {
     if (ax_.performAction(element, "AXPress") == AXStatus::success) return PluginResult::success();
-    return actions_.clickElement(element);
+    return actions_.clickElement(element, stop);
 }
 
 PluginResult InterfacePlugin::completedResult(PluginResult result, const AnyCodableMap& data,
@@ -152,13 +153,14 @@ double InterfacePlugin::waitTimeout(const AnyCodableMap& data) {
     return std::clamp(*seconds, shortestTimeout, longestTimeout);
 }
 
-PluginResult InterfacePlugin::waitForElement(const AnyCodableMap& data) {
+PluginResult InterfacePlugin::waitForElement(const AnyCodableMap& data,
+                                             const std::stop_token& stop) {
     const auto deadline = loop_.now() + platform::seconds(waitTimeout(data));
     if (loop_.now() >= deadline) return PluginResult::failure(waitTimedOut);
     while (true) {
         const bool found = search_.findElement(data, target(data)) != nullptr;
         if (found) break;
-        if (!actions_.pause(probeInterval)) return PluginResult::stopped();
+        if (!actions_.pause(probeInterval, stop)) return PluginResult::stopped();
         if (loop_.now() >= deadline) return PluginResult::failure(waitTimedOut);
     }
     const std::string title = trimmedTitle(data);
@@ -166,19 +168,20 @@ PluginResult InterfacePlugin::waitForElement(const AnyCodableMap& data) {
     return PluginResult::successWithOutput("\u201c" + title + "\u201d appeared.");
 }
 
-PluginResult InterfacePlugin::setText(const AXElement& element, const AnyCodableMap& data) {
+PluginResult InterfacePlugin::setText(const AXElement& element, const AnyCodableMap& data,
+                                      const std::stop_token& stop) {
     const std::string text = firstString(data, {"value", "Value", "text"}).value_or("");
-    actions_.clickElement(element);
-    actions_.pause(beforeSetText);
+    actions_.clickElement(element, stop);
+    actions_.pause(beforeSetText, stop);
     ax_.setAttribute(element, "AXFocused", true);
     const bool taken = ax_.setAttribute(element, "AXValue", text) == AXStatus::success ||
                        ax_.setAttribute(element, "AXSelectedText", text) == AXStatus::success;
     if (taken && readableValue(ax_, element) == text) return PluginResult::success();
     if (auto selected = actions_.selectAll(); !selected)
         return PluginResult::failure(selected.explaining("Could not select the text to replace"));
-    actions_.pause(aroundTyping);
+    actions_.pause(aroundTyping, stop);
     const auto typed = actions_.typeUnicodeText(text);
-    actions_.pause(aroundTyping);
+    actions_.pause(aroundTyping, stop);
     readableValue(ax_, element);
     if (!typed) return PluginResult::failure(typed.explaining("Could not type the text"));
     return PluginResult::success();
@@ -218,15 +221,17 @@ std::optional<bool> InterfacePlugin::currentToggleState(const AXElement& element
     return std::nullopt;
 }
 
-PluginResult InterfacePlugin::toggle(const AXElement& element, const AnyCodableMap& data) {
+PluginResult InterfacePlugin::toggle(const AXElement& element, const AnyCodableMap& data,
+                                     const std::stop_token& stop) {
     const auto wanted = desiredToggleState(data);
     if (wanted && currentToggleState(element) == wanted) return PluginResult::success();
-    if (ax_.performAction(element, "AXPress") != AXStatus::success) actions_.clickElement(element);
-    actions_.pause(afterToggle);
+    if (ax_.performAction(element, "AXPress") != AXStatus::success)
+        actions_.clickElement(element, stop);
+    actions_.pause(afterToggle, stop);
     if (!wanted) return PluginResult::success();
     if (currentToggleState(element) == wanted) return PluginResult::success();
-    actions_.clickElement(element);
-    actions_.pause(afterToggle);
+    actions_.clickElement(element, stop);
+    actions_.pause(afterToggle, stop);
     if (currentToggleState(element) == wanted) return PluginResult::success();
     return PluginResult::failure(toggleFailed);
 }

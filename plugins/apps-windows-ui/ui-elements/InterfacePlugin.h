@@ -67,7 +67,7 @@ public:
 
     std::string_view pluginClass() const override { return className; }
     bool postsInput() const override { return true; }
-    PluginResult execute(const AnyCodableMap& data) override;
+    PluginResult execute(const AnyCodableMap& data, std::stop_token stop) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap&) const override { return true; }
 
@@ -93,11 +93,14 @@ public:
 private:
     // The application the command aims at, from the main thread's record.
     std::optional<platform::RunningApplication> target(const AnyCodableMap& data);
-    PluginResult performCommand(std::int64_t code, const AnyCodableMap& data);
-    PluginResult waitForElement(const AnyCodableMap& data);
-    PluginResult press(const platform::AXElement& element);
-    PluginResult setText(const platform::AXElement& element, const AnyCodableMap& data);
-    PluginResult toggle(const platform::AXElement& element, const AnyCodableMap& data);
+    PluginResult performCommand(std::int64_t code, const AnyCodableMap& data,
+                                const std::stop_token& stop);
+    PluginResult waitForElement(const AnyCodableMap& data, const std::stop_token& stop);
+    PluginResult press(const platform::AXElement& element, const std::stop_token& stop);
+    PluginResult setText(const platform::AXElement& element, const AnyCodableMap& data,
+                         const std::stop_token& stop);
+    PluginResult toggle(const platform::AXElement& element, const AnyCodableMap& data,
+                        const std::stop_token& stop);
     PluginResult readValue(const platform::AXElement& element);
     std::optional<bool> currentToggleState(const platform::AXElement& element);
     std::optional<std::string> refusal();

@@ -55,7 +55,7 @@ bool SliderControl::setNumericValue(const AXElement& slider, double goal) {
            platform::AXStatus::success;
 }
 
-bool SliderControl::stepSlider(const AXElement& slider, double goal) {
+bool SliderControl::stepSlider(const AXElement& slider, double goal, const std::stop_token& stop) {
     const double range = std::max(smallestRange, number(slider, "AXMaxValue").value_or(1) -
                                                      number(slider, "AXMinValue").value_or(0));
     const double stepTolerance = std::max(toleranceFloor, stepToleranceFactor * range);
@@ -66,13 +66,13 @@ bool SliderControl::stepSlider(const AXElement& slider, double goal) {
         const char* action = goal > *value ? "AXIncrement" : "AXDecrement";
         if (actions_.accessibility().performAction(slider, action) != platform::AXStatus::success)
             break;
-        if (!actions_.pause(stepPause)) break;
+        if (!actions_.pause(stepPause, stop)) break;
     }
     const auto value = number(slider, "AXValue");
     return value && std::abs(*value - goal) <= std::max(toleranceFloor, range * toleranceFactor);
 }
 
-bool SliderControl::clickSlider(const AXElement& slider, double f) {
+bool SliderControl::clickSlider(const AXElement& slider, double f, const std::stop_token& stop) {
     const auto frame = axFrame(actions_.accessibility(), slider);
     if (!frame || frame->width <= 2 || frame->height <= 2) return false;
     f = std::clamp(f, 0.02, 0.98);
@@ -81,12 +81,13 @@ bool SliderControl::clickSlider(const AXElement& slider, double f) {
             ? platform::ScreenPoint{frame->x + f * frame->width, frame->y + frame->height / 2}
             : platform::ScreenPoint{frame->x + frame->width / 2,
                                     frame->y + frame->height - f * frame->height};
-    actions_.postClick(point);
-    actions_.pause(afterTrackClick);
+    actions_.postClick(point, stop);
+    actions_.pause(afterTrackClick, stop);
     return true;
 }
 
-PluginResult SliderControl::setSlider(const AXElement& element, const AnyCodableMap& data) {
+PluginResult SliderControl::setSlider(const AXElement& element, const AnyCodableMap& data,
+                                      const std::stop_token& stop) {
     auto& ax = actions_.accessibility();
     AXElement slider = element;
     if (axStringAttribute(ax, element, "AXRole") == "AXValueIndicator")
@@ -103,9 +104,9 @@ PluginResult SliderControl::setSlider(const AXElement& element, const AnyCodable
         return value && std::abs(*value - goal) <= tolerance;
     };
     if (setNumericValue(slider, goal) && near()) return PluginResult::success();
-    if (stepSlider(slider, goal)) return PluginResult::success();
-    clickSlider(slider, f);
-    if (near() || stepSlider(slider, goal) || setNumericValue(slider, goal))
+    if (stepSlider(slider, goal, stop)) return PluginResult::success();
+    clickSlider(slider, f, stop);
+    if (near() || stepSlider(slider, goal, stop) || setNumericValue(slider, goal))
         return PluginResult::success();
     return PluginResult::failure(notSet);
 }

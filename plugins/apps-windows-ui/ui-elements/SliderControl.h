@@ -40,15 +40,17 @@ public:
     // The exact script that sets the output volume to `level` and unmutes it.
     static std::string outputVolumeScript(int level);
 
-    PluginResult setSlider(const platform::AXElement& element, const AnyCodableMap& data);
+    PluginResult setSlider(const platform::AXElement& element, const AnyCodableMap& data,
+                           const std::stop_token& stop);
     bool isOutputVolumeTarget(const AnyCodableMap& data);
     PluginResult setOutputVolume(const AnyCodableMap& data);
 
 private:
     std::optional<double> number(const platform::AXElement& slider, const char* attribute);
     bool setNumericValue(const platform::AXElement& slider, double goal);
-    bool stepSlider(const platform::AXElement& slider, double goal);
-    bool clickSlider(const platform::AXElement& slider, double fraction);
+    bool stepSlider(const platform::AXElement& slider, double goal, const std::stop_token& stop);
+    bool clickSlider(const platform::AXElement& slider, double fraction,
+                     const std::stop_token& stop);
 
     ElementActions& actions_;
     ElementSearch& search_;

@@ -107,7 +107,7 @@ std::optional<std::string> WindowPlugin::validate(const AnyCodableMap& data) con
     return std::nullopt;
 }
 
-PluginResult WindowPlugin::execute(const AnyCodableMap& data) {
+PluginResult WindowPlugin::execute(const AnyCodableMap& data, std::stop_token) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const std::int64_t code = resolvedActionType(data);
     PluginResult result = body(code, data);

@@ -138,7 +138,7 @@ std::optional<std::string> DocumentPlugin::validate(const AnyCodableMap& data) c
     return std::nullopt;
 }
 
-PluginResult DocumentPlugin::execute(const AnyCodableMap& data) {
+PluginResult DocumentPlugin::execute(const AnyCodableMap& data, std::stop_token) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     switch (*resolvedCommand(data)) {
         case Command::open:

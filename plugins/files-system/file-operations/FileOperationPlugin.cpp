@@ -203,7 +203,7 @@ std::optional<std::string> FileOperationPlugin::validate(const AnyCodableMap& da
     }
 }
 
-PluginResult FileOperationPlugin::execute(const AnyCodableMap& data) {
+PluginResult FileOperationPlugin::execute(const AnyCodableMap& data, std::stop_token stop) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const std::string source = expandPath(sourcePath(data));
     const std::string destination = expandPath(destinationPath(data));
@@ -219,9 +219,9 @@ PluginResult FileOperationPlugin::execute(const AnyCodableMap& data) {
         case createDirectoryCode:
             return createFolder(directoryPath(data));
         case compressCode:
-            return compress(source, destination);
+            return compress(source, destination, stop);
         case decompressCode:
-            return decompress(source, destination);
+            return decompress(source, destination, stop);
         case symlinkCode:
             return symlink(source, destination);
         default:
@@ -313,7 +313,8 @@ PluginResult FileOperationPlugin::createFolder(const std::string& rawPath) const
 }
 
 PluginResult FileOperationPlugin::compress(const std::string& source,
-                                           const std::string& destination) const {
+                                           const std::string& destination,
+                                           const std::stop_token& stop) const {
     if (source.empty()) return PluginResult::failure("Compress needs a source path.");
     if (!exists(source)) return PluginResult::failure("Compress failed: " + notFound(source));
     const fs::path item = itemPath(source);
@@ -338,7 +339,7 @@ PluginResult FileOperationPlugin::compress(const std::string& source,
                                          std::nullopt};
         request.workingDirectory = item.parent_path().string();
         try {
-            const auto result = processes_.run(request, stopToken());
+            const auto result = processes_.run(request, stop);
             if (result.exitStatus == 0) return std::optional<std::string>();
             return std::optional(toolFailureText(result));
         } catch (const std::system_error& launch) {
@@ -350,7 +351,8 @@ PluginResult FileOperationPlugin::compress(const std::string& source,
 }
 
 PluginResult FileOperationPlugin::decompress(const std::string& archive,
-                                             const std::string& destination) const {
+                                             const std::string& destination,
+                                             const std::stop_token& stop) const {
     if (archive.empty()) return PluginResult::failure("Decompress needs a zip file path.");
     if (!exists(archive)) return PluginResult::failure("Decompress failed: " + notFound(archive));
     const std::string folder =
@@ -358,7 +360,7 @@ PluginResult FileOperationPlugin::decompress(const std::string& archive,
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) return PluginResult::failure("Decompress failed: " + error.message());
-    const auto outcome = files::extractZipArchive(archive, folder, limits_, stopToken());
+    const auto outcome = files::extractZipArchive(archive, folder, limits_, stop);
     using Kind = files::ExtractionOutcome::Kind;
     switch (outcome.kind) {
         case Kind::done:

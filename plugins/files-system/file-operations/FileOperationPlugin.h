@@ -33,7 +33,7 @@ public:
                         files::ExtractionLimits limits = {});
 
     std::string_view pluginClass() const override { return className; }
-    PluginResult execute(const AnyCodableMap& data) override;
+    PluginResult execute(const AnyCodableMap& data, std::stop_token stop) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap&) const override { return false; }
 
@@ -69,8 +69,10 @@ private:
     PluginResult rename(const std::string& source, const std::string& name) const;
     PluginResult trash(const std::string& source) const;
     PluginResult createFolder(const std::string& path) const;
-    PluginResult compress(const std::string& source, const std::string& destination) const;
-    PluginResult decompress(const std::string& archive, const std::string& destination) const;
+    PluginResult compress(const std::string& source, const std::string& destination,
+                          const std::stop_token& stop) const;
+    PluginResult decompress(const std::string& archive, const std::string& destination,
+                            const std::stop_token& stop) const;
     PluginResult symlink(const std::string& target, const std::string& link) const;
     PluginResult info(const std::string& source) const;
 

@@ -202,7 +202,7 @@ std::optional<std::string> FinderWindowPlugin::validate(const AnyCodableMap& dat
     return std::nullopt;
 }
 
-PluginResult FinderWindowPlugin::execute(const AnyCodableMap& data) {
+PluginResult FinderWindowPlugin::execute(const AnyCodableMap& data, std::stop_token) {
     if (auto problem = validate(data)) return PluginResult::failure(*problem);
     const FinderWindowOptions chosen = options(data);
     if (resolvedCommand(data) == Command::showFolder) {

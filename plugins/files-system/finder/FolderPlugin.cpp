@@ -112,7 +112,7 @@ std::optional<std::string> FolderPlugin::validate(const AnyCodableMap& data) con
     return folderProblem(targetFolderPath(data));
 }
 
-PluginResult FolderPlugin::execute(const AnyCodableMap& data) {
+PluginResult FolderPlugin::execute(const AnyCodableMap& data, std::stop_token) {
     if (auto problem = validate(data)) return PluginResult::failure(*problem);
     if (menus_ == nullptr) return PluginResult::failure("Menus cannot be shown here.");
     const FolderMenuOptions options = FolderMenuOptions::from(data);

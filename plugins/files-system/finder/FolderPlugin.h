@@ -36,7 +36,7 @@ public:
                  std::filesystem::path home);
 
     std::string_view pluginClass() const override { return className; }
-    PluginResult execute(const AnyCodableMap& data) override;
+    PluginResult execute(const AnyCodableMap& data, std::stop_token stop) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap&) const override { return false; }
 

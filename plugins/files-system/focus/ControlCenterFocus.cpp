@@ -148,29 +148,30 @@ AXElementList ControlCenterFocus::windows(const AXElement& application) {
     return axElementArray(accessibility_, application, "AXWindows");
 }
 
-bool ControlCenterFocus::clickCentre(const AXElement& element) {
+bool ControlCenterFocus::clickCentre(const AXElement& element, const std::stop_token& stop) {
     const auto frame = axFrame(accessibility_, element);
     if (!frame || frame->width <= 1 || frame->height <= 1) return false;
-    return actions_.postClick({frame->x + frame->width / 2, frame->y + frame->height / 2})
+    return actions_.postClick({frame->x + frame->width / 2, frame->y + frame->height / 2}, stop)
         .isSuccess();
 }
 
-bool ControlCenterFocus::pressElement(const AXElement& element) {
+bool ControlCenterFocus::pressElement(const AXElement& element, const std::stop_token& stop) {
     const bool pressed =
         accessibility_.performAction(element, "AXPress") == platform::AXStatus::success;
-    return pressed || clickCentre(element);
+    return pressed || clickCentre(element, stop);
 }
 
-bool ControlCenterFocus::clickToggle(const AXElement& element) {
+bool ControlCenterFocus::clickToggle(const AXElement& element, const std::stop_token& stop) {
     const auto frame = axFrame(accessibility_, element);
-    if (!frame || frame->width <= 1 || frame->height <= 1) return pressElement(element);
+    if (!frame || frame->width <= 1 || frame->height <= 1) return pressElement(element, stop);
     const double inset = std::clamp(frame->width * 0.2, 4.0, 10.0);
-    actions_.postClick({frame->x + inset, frame->y + frame->height / 2});
-    actions_.pause(afterPress);
+    actions_.postClick({frame->x + inset, frame->y + frame->height / 2}, stop);
+    actions_.pause(afterPress, stop);
     return true;
 }
 
-bool ControlCenterFocus::clickMenuBarItem(const AXElement& application, const Words& candidates) {
+bool ControlCenterFocus::clickMenuBarItem(const AXElement& application, const Words& candidates,
+                                          const std::stop_token& stop) {
     const auto items = menuBarItems(accessibility_, application);
     for (const AXElement& item : items) {
         const bool selected = [&] {
@@ -181,25 +182,27 @@ bool ControlCenterFocus::clickMenuBarItem(const AXElement& application, const Wo
             return false;
         }();
         if (!selected) continue;
-        if (clickCentre(item)) return true;
+        if (clickCentre(item, stop)) return true;
         if (accessibility_.performAction(item, "AXPress") == platform::AXStatus::success)
             return true;
     }
     return false;
 }
 
-bool ControlCenterFocus::clickLastMenuBarItem(const AXElement& application) {
+bool ControlCenterFocus::clickLastMenuBarItem(const AXElement& application,
+                                              const std::stop_token& stop) {
     const auto items = menuBarItems(accessibility_, application);
     if (items.empty()) return false;
-    return clickCentre(items.back()) ||
+    return clickCentre(items.back(), stop) ||
            accessibility_.performAction(items.back(), "AXPress") == platform::AXStatus::success;
 }
 
-bool ControlCenterFocus::openFocusModule(const AXElement& application, bool enable) {
-    if (!clickMenuBarItem(application, controlCenterOpenWords) &&
-        !clickLastMenuBarItem(application))
+bool ControlCenterFocus::openFocusModule(const AXElement& application, bool enable,
+                                         const std::stop_token& stop) {
+    if (!clickMenuBarItem(application, controlCenterOpenWords, stop) &&
+        !clickLastMenuBarItem(application, stop))
         return false;
-    actions_.pause(afterOpeningControlCenter);
+    actions_.pause(afterOpeningControlCenter, stop);
     const Words words = enable ? Words{"Focus", "Do Not Disturb"} : Words{"Focus"};
     for (const AXElement& window : windows(application)) {
         const AXElement found = [&] {
@@ -208,23 +211,24 @@ bool ControlCenterFocus::openFocusModule(const AXElement& application, bool enab
             return element ? element
                            : findElement(accessibility_, window, words, fallbackRoles, moduleDepth);
         }();
-        if (found && pressElement(found)) {
-            actions_.pause(afterOpeningModule);
+        if (found && pressElement(found, stop)) {
+            actions_.pause(afterOpeningModule, stop);
             break;
         }
     }
     return true;
 }
 
-bool ControlCenterFocus::pressNamedControl(const AXElement& application, const Words& names) {
+bool ControlCenterFocus::pressNamedControl(const AXElement& application, const Words& names,
+                                           const std::stop_token& stop) {
     auto pressFound = [&](const AXElement& root, int depth) {
         const AXElement found = [&] {
             AXElement element = findElement(accessibility_, root, names, pressableRoles, depth);
             return element ? element
                            : findElement(accessibility_, root, names, fallbackRoles, depth);
         }();
-        if (!found || !pressElement(found)) return false;
-        actions_.pause(afterPress);
+        if (!found || !pressElement(found, stop)) return false;
+        actions_.pause(afterPress, stop);
         return true;
     };
     for (const AXElement& window : windows(application))
@@ -232,18 +236,19 @@ bool ControlCenterFocus::pressNamedControl(const AXElement& application, const W
     return pressFound(application, applicationDepth);
 }
 
-bool ControlCenterFocus::pressActiveToggle(const AXElement& element, int depth) {
+bool ControlCenterFocus::pressActiveToggle(const AXElement& element, int depth,
+                                           const std::stop_token& stop) {
     if (depth <= 0 || !element) return false;
     const bool candidate = hasRole(accessibility_, element, toggleRoles) &&
                            isOnValue(accessibility_, element) &&
                            labelMatches(accessibility_, element, activeToggleLabels);
-    if (candidate && pressElement(element)) {
-        actions_.pause(afterPress);
+    if (candidate && pressElement(element, stop)) {
+        actions_.pause(afterPress, stop);
         return true;
     }
     const auto children = axElementArray(accessibility_, element, "AXChildren");
     for (const AXElement& child : children)
-        if (pressActiveToggle(child, depth - 1)) return true;
+        if (pressActiveToggle(child, depth - 1, stop)) return true;
     return false;
 }
 
@@ -264,7 +269,8 @@ bool ControlCenterFocus::hasFocusMenuExtra(const AXElement& application) {
 }
 
 ControlCenterFocus::TurnOff ControlCenterFocus::turnOffActiveControl(const AXElement& root,
-                                                                     bool force) {
+                                                                     bool force,
+                                                                     const std::stop_token& stop) {
     std::vector<FocusControl> controls;
     collectFocusControls(accessibility_, root, controlDepth, controls);
     std::vector<std::string> names;
@@ -282,7 +288,7 @@ ControlCenterFocus::TurnOff ControlCenterFocus::turnOffActiveControl(const AXEle
     if (!anyOn && otherThanFocus != 1 && !force)
         return controls.empty() ? TurnOff::failed : TurnOff::nothingToDo;
     const auto result = [&](const FocusControl& control) {
-        return clickToggle(control.element) ? TurnOff::clicked : TurnOff::failed;
+        return clickToggle(control.element, stop) ? TurnOff::clicked : TurnOff::failed;
     };
     for (const FocusControl& control : controls)
         if (control.isOn) return result(control);
@@ -294,40 +300,44 @@ ControlCenterFocus::TurnOff ControlCenterFocus::turnOffActiveControl(const AXEle
 }
 
 ControlCenterFocus::TurnOff ControlCenterFocus::turnOffFromControlCenterMenu(
-    const AXElement& application) {
-    if (!clickMenuBarItem(application, controlCenterWords)) return TurnOff::failed;
-    actions_.pause(afterOpeningControlCenter);
+    const AXElement& application, const std::stop_token& stop) {
+    if (!clickMenuBarItem(application, controlCenterWords, stop)) return TurnOff::failed;
+    actions_.pause(afterOpeningControlCenter, stop);
     const bool force = hasFocusMenuExtra(application);
     for (const AXElement& window : windows(application))
-        if (const TurnOff result = turnOffActiveControl(window, force); result != TurnOff::failed)
+        if (const TurnOff result = turnOffActiveControl(window, force, stop);
+            result != TurnOff::failed)
             return result;
-    return turnOffActiveControl(application, force);
+    return turnOffActiveControl(application, force, stop);
 }
 
-bool ControlCenterFocus::change(std::string_view displayName, bool enable) {
+bool ControlCenterFocus::change(std::string_view displayName, bool enable,
+                                const std::stop_token& stop) {
     if (!accessibility_.isTrusted()) return false;
     const auto pid = controlCenterProcess();
     if (!pid) return false;
     const AXElement application = accessibility_.applicationElement(*pid);
     if (enable) {
-        if (!clickMenuBarItem(application, focusMenuWords) && !openFocusModule(application, true))
+        if (!clickMenuBarItem(application, focusMenuWords, stop) &&
+            !openFocusModule(application, true, stop))
             return false;
-        actions_.pause(afterOpeningMenu);
+        actions_.pause(afterOpeningMenu, stop);
         Words names{displayName};
         if (!platform::equalsIgnoringCase(displayName, "Do Not Disturb"))
             names.push_back("Do Not Disturb");
-        return pressNamedControl(application, names);
+        return pressNamedControl(application, names, stop);
     }
-    if (turnOffFromControlCenterMenu(application) != TurnOff::failed) return true;
-    if (!clickMenuBarItem(application, focusMenuWords) && !openFocusModule(application, false))
+    if (turnOffFromControlCenterMenu(application, stop) != TurnOff::failed) return true;
+    if (!clickMenuBarItem(application, focusMenuWords, stop) &&
+        !openFocusModule(application, false, stop))
         return false;
-    actions_.pause(afterOpeningMenu);
-    if (pressNamedControl(application, turnOffButtons)) return true;
-    if (pressActiveToggle(application, windowDepth)) return true;
+    actions_.pause(afterOpeningMenu, stop);
+    if (pressNamedControl(application, turnOffButtons, stop)) return true;
+    if (pressActiveToggle(application, windowDepth, stop)) return true;
     const bool force = hasFocusMenuExtra(application);
     for (const AXElement& window : windows(application))
-        if (turnOffActiveControl(window, force) != TurnOff::failed) return true;
-    return turnOffActiveControl(application, force) != TurnOff::failed;
+        if (turnOffActiveControl(window, force, stop) != TurnOff::failed) return true;
+    return turnOffActiveControl(application, force, stop) != TurnOff::failed;
 }
 
 }  // namespace qivra::plugins

@@ -31,7 +31,7 @@ public:
 
     // True when a control was pressed (or nothing needed doing); false when
     // Control Center cannot be driven.
-    bool change(std::string_view displayName, bool enable);
+    bool change(std::string_view displayName, bool enable, const std::stop_token& stop);
 
 private:
     using Words = std::vector<std::string_view>;
@@ -40,18 +40,24 @@ private:
 
     std::optional<std::int32_t> controlCenterProcess();
     platform::AXElementList windows(const platform::AXElement& application);
-    bool clickMenuBarItem(const platform::AXElement& application, const Words& candidates);
-    bool clickLastMenuBarItem(const platform::AXElement& application);
-    bool openFocusModule(const platform::AXElement& application, bool enable);
-    bool pressNamedControl(const platform::AXElement& application, const Words& names);
-    bool pressActiveToggle(const platform::AXElement& element, int depth);
+    bool clickMenuBarItem(const platform::AXElement& application, const Words& candidates,
+                          const std::stop_token& stop);
+    bool clickLastMenuBarItem(const platform::AXElement& application, const std::stop_token& stop);
+    bool openFocusModule(const platform::AXElement& application, bool enable,
+                         const std::stop_token& stop);
+    bool pressNamedControl(const platform::AXElement& application, const Words& names,
+                           const std::stop_token& stop);
+    bool pressActiveToggle(const platform::AXElement& element, int depth,
+                           const std::stop_token& stop);
     bool hasFocusMenuExtra(const platform::AXElement& application);
-    TurnOff turnOffFromControlCenterMenu(const platform::AXElement& application);
-    TurnOff turnOffActiveControl(const platform::AXElement& root, bool force);
-    bool pressElement(const platform::AXElement& element);
-    bool clickToggle(const platform::AXElement& element);
+    TurnOff turnOffFromControlCenterMenu(const platform::AXElement& application,
+                                         const std::stop_token& stop);
+    TurnOff turnOffActiveControl(const platform::AXElement& root, bool force,
+                                 const std::stop_token& stop);
+    bool pressElement(const platform::AXElement& element, const std::stop_token& stop);
+    bool clickToggle(const platform::AXElement& element, const std::stop_token& stop);
     // Clicks the middle of a frame wider and higher than one point.
-    bool clickCentre(const platform::AXElement& element);
+    bool clickCentre(const platform::AXElement& element, const std::stop_token& stop);
 
     ElementActions actions_;
     platform::Accessibility& accessibility_;

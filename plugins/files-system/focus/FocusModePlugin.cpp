@@ -75,8 +75,8 @@ FocusState FocusModePlugin::currentState() {
     return state;
 }
 
-bool FocusModePlugin::wait(double seconds) {
-    return sleeper_.sleepFor(platform::seconds(seconds), stopToken());
+bool FocusModePlugin::wait(double seconds, const std::stop_token& stop) {
+    return sleeper_.sleepFor(platform::seconds(seconds), stop);
 }
 
 PluginResult FocusModePlugin::couldNotChange(const std::optional<std::string>& reason) const {
@@ -86,7 +86,8 @@ PluginResult FocusModePlugin::couldNotChange(const std::optional<std::string>& r
     return PluginResult::failure(couldNotChangeFocus);
 }
 
-PluginResult FocusModePlugin::turnOn(const std::string& name, const std::string& identifier) {
+PluginResult FocusModePlugin::turnOn(const std::string& name, const std::string& identifier,
+                                     const std::stop_token& stop) {
     const std::string display = focus::modeDisplayName(name, identifier);
     const std::string nowOn = display + " is now on.";
     const FocusState state = currentState();
@@ -94,50 +95,51 @@ PluginResult FocusModePlugin::turnOn(const std::string& name, const std::string&
         return PluginResult::successWithOutput(display + " is already on.");
     const auto refusal = focus_.turnOn(identifier);
     if (!refusal) {
-        if (!wait(assertionWaitSeconds)) return PluginResult::stopped();
+        if (!wait(assertionWaitSeconds, stop)) return PluginResult::stopped();
         const FocusState after = currentState();
         if (after.kind == FocusState::Kind::on && after.mode == identifier)
             return PluginResult::successWithOutput(nowOn);
         if (currentState().kind == FocusState::Kind::undetermined)
             return PluginResult::successWithOutput(nowOn);
     }
-    if (controlCenter_.change(display, true)) return PluginResult::successWithOutput(nowOn);
+    if (controlCenter_.change(display, true, stop)) return PluginResult::successWithOutput(nowOn);
     if (!scripts_.run(focus::focusScript(display, true)).error)
         return PluginResult::successWithOutput(nowOn);
     return couldNotChange(refusal);
 }
 
-PluginResult FocusModePlugin::turnOff() {
+PluginResult FocusModePlugin::turnOff(const std::stop_token& stop) {
     constexpr const char* nowOff = "Focus is now off.";
     if (currentState().kind == FocusState::Kind::off)
         return PluginResult::successWithOutput("Focus is already off.");
     const auto refusal = focus_.turnOff();
-    if (!wait(invalidationWaitSeconds)) return PluginResult::stopped();
+    if (!wait(invalidationWaitSeconds, stop)) return PluginResult::stopped();
     if (currentState().kind == FocusState::Kind::off)
         return PluginResult::successWithOutput(nowOff);
-    if (controlCenter_.change(doNotDisturb, false)) return PluginResult::successWithOutput(nowOff);
+    if (controlCenter_.change(doNotDisturb, false, stop))
+        return PluginResult::successWithOutput(nowOff);
     if (!scripts_.run(focus::focusScript(doNotDisturb, false)).error)
         return PluginResult::successWithOutput(nowOff);
     return couldNotChange(refusal);
 }
 
-PluginResult FocusModePlugin::execute(const AnyCodableMap& data) {
+PluginResult FocusModePlugin::execute(const AnyCodableMap& data, std::stop_token stop) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const std::string dnd = platform::FocusService::doNotDisturbMode;
     switch (resolvedActionType(data)) {
         case toggleCode:
-            if (currentState().kind == FocusState::Kind::on) return turnOff();
-            return turnOn(doNotDisturb, dnd);
+            if (currentState().kind == FocusState::Kind::on) return turnOff(stop);
+            return turnOn(doNotDisturb, dnd, stop);
         case enableCode:
-            return turnOn(doNotDisturb, dnd);
+            return turnOn(doNotDisturb, dnd, stop);
         case disableCode:
-            return turnOff();
+            return turnOff(stop);
         default:
             break;
     }
     const std::string name = focusName(data);
     if (const auto identifier = focus::resolveModeIdentifier(name, home_))
-        return turnOn(name, *identifier);
+        return turnOn(name, *identifier, stop);
     std::string names;
     const auto available = focus::availableModeNames(home_);
     for (std::size_t i = 0; i < available.size() && i < 8; ++i)

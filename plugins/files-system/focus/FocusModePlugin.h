@@ -36,7 +36,7 @@ public:
 
     std::string_view pluginClass() const override { return className; }
     bool postsInput() const override { return true; }
-    PluginResult execute(const AnyCodableMap& data) override;
+    PluginResult execute(const AnyCodableMap& data, std::stop_token stop) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap&) const override { return false; }
 
@@ -47,11 +47,12 @@ public:
 
 private:
     platform::FocusState currentState();
-    PluginResult turnOn(const std::string& name, const std::string& identifier);
-    PluginResult turnOff();
+    PluginResult turnOn(const std::string& name, const std::string& identifier,
+                        const std::stop_token& stop);
+    PluginResult turnOff(const std::stop_token& stop);
     // The failure once every way has failed: the switch's reason when it gave one.
     PluginResult couldNotChange(const std::optional<std::string>& reason) const;
-    bool wait(double seconds);
+    bool wait(double seconds, const std::stop_token& stop);
 
     platform::FocusService& focus_;
     ControlCenterFocus controlCenter_;

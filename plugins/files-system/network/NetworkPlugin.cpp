@@ -141,7 +141,7 @@ PluginResult NetworkPlugin::showLocationsMenu() const {
     return switchLocation(*chosen);
 }
 
-PluginResult NetworkPlugin::mountVolume(const AnyCodableMap& data) {
+PluginResult NetworkPlugin::mountVolume(const AnyCodableMap& data, const std::stop_token& stop) {
     auto url = network::mountURL(mountURLString(data));
     if (!url)
         return PluginResult::failure("Enter a valid server such as smb://fileserver.local/Shared");
@@ -155,8 +155,7 @@ PluginResult NetworkPlugin::mountVolume(const AnyCodableMap& data) {
     const std::string password = passwords_.resolve(data);
     const auto user = firstString(data, {"username", "User"});
     const auto outcome = mounter_.mount(
-        *url, user, password.empty() ? std::nullopt : std::optional<std::string>(password),
-        stopToken());
+        *url, user, password.empty() ? std::nullopt : std::optional<std::string>(password), stop);
     if (outcome.status == platform::MountOutcome::cancelled)
         return PluginResult::failure("Mount cancelled");
     if (outcome.status < 0)
@@ -173,7 +172,7 @@ PluginResult NetworkPlugin::mountVolume(const AnyCodableMap& data) {
     return PluginResult::successWithOutput("Mounted at " + joined);
 }
 
-PluginResult NetworkPlugin::execute(const AnyCodableMap& data) {
+PluginResult NetworkPlugin::execute(const AnyCodableMap& data, std::stop_token stop) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     switch (resolvedActionType(data)) {
         case switchCode:
@@ -181,7 +180,7 @@ PluginResult NetworkPlugin::execute(const AnyCodableMap& data) {
         case menuCode:
             return showLocationsMenu();
         default:
-            return mountVolume(data);
+            return mountVolume(data, stop);
     }
 }
 

@@ -33,7 +33,7 @@ public:
           menus_(menus) {}
 
     std::string_view pluginClass() const override { return className; }
-    PluginResult execute(const AnyCodableMap& data) override;
+    PluginResult execute(const AnyCodableMap& data, std::stop_token stop) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap&) const override { return false; }
 
@@ -50,7 +50,7 @@ public:
 private:
     PluginResult switchLocation(const std::string& name) const;
     PluginResult showLocationsMenu() const;
-    PluginResult mountVolume(const AnyCodableMap& data);
+    PluginResult mountVolume(const AnyCodableMap& data, const std::stop_token& stop);
 
     platform::NetworkLocations& locations_;
     platform::VolumeMounter& mounter_;

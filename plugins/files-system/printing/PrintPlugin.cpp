@@ -137,14 +137,15 @@ std::vector<std::string> PrintPlugin::printerNamesFromLpstat(std::string_view ou
 }
 
 PrintPlugin::ToolOutcome PrintPlugin::runTool(const std::string& tool,
-                                              const std::vector<std::string>& arguments) const {
+                                              const std::vector<std::string>& arguments,
+                                              const std::stop_token& stop) const {
     platform::ProcessRequest request;
     request.arguments = {(toolFolder_ / tool).string()};
     request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
     request.timeout = platform::seconds(toolTimeout);
     request.outputLimit = toolOutputLimit;
     try {
-        const auto result = processes_.run(request, stopToken());
+        const auto result = processes_.run(request, stop);
         ToolOutcome outcome;
         outcome.status = result.exitStatus.value_or(1);
         outcome.output = result.output;
@@ -156,24 +157,25 @@ PrintPlugin::ToolOutcome PrintPlugin::runTool(const std::string& tool,
     }
 }
 
-std::vector<std::string> PrintPlugin::printerNames() const {
-    auto names = printerNamesFromLpstat(runTool("lpstat", {"-e"}).output);
+std::vector<std::string> PrintPlugin::printerNames(const std::stop_token& stop) const {
+    auto names = printerNamesFromLpstat(runTool("lpstat", {"-e"}, stop).output);
     std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
         return platform::foldedCase(a) < platform::foldedCase(b);
     });
     return names;
 }
 
-std::optional<std::string> PrintPlugin::matchPrinter(const std::string& rawName) const {
+std::optional<std::string> PrintPlugin::matchPrinter(const std::string& rawName,
+                                                     const std::stop_token& stop) const {
     const std::string name = platform::trimmedWhitespace(rawName);
     if (name.empty()) return std::nullopt;
-    for (const std::string& printer : printerNames())
+    for (const std::string& printer : printerNames(stop))
         if (platform::equalsIgnoringCase(printer, name)) return printer;
     return std::nullopt;
 }
 
-std::optional<std::string> PrintPlugin::defaultPrinter() const {
-    const std::string output = runTool("lpstat", {"-d"}).output;
+std::optional<std::string> PrintPlugin::defaultPrinter(const std::stop_token& stop) const {
+    const std::string output = runTool("lpstat", {"-d"}, stop).output;
     const std::size_t colon = output.rfind(':');
     if (colon == std::string::npos) return std::nullopt;
     std::string name = platform::trimmedWhitespace(output.substr(colon + 1));
@@ -181,10 +183,11 @@ std::optional<std::string> PrintPlugin::defaultPrinter() const {
     return name;
 }
 
-PluginResult PrintPlugin::setDefaultPrinter(const std::string& name) const {
-    const auto printer = matchPrinter(name);
+PluginResult PrintPlugin::setDefaultPrinter(const std::string& name,
+                                            const std::stop_token& stop) const {
+    const auto printer = matchPrinter(name, stop);
     if (!printer) return PluginResult::failure(printerNotFound(name));
-    const ToolOutcome outcome = runTool("lpoptions", {"-d", *printer});
+    const ToolOutcome outcome = runTool("lpoptions", {"-d", *printer}, stop);
     if (outcome.status == 0)
         return PluginResult::successWithOutput("The default printer is now “" + *printer + "”.");
     const std::string said =
@@ -194,14 +197,15 @@ PluginResult PrintPlugin::setDefaultPrinter(const std::string& name) const {
 }
 
 PluginResult PrintPlugin::printDocuments(const std::vector<std::string>& paths,
-                                         const std::string& name) const {
-    const auto printer = name.empty() ? std::nullopt : matchPrinter(name);
+                                         const std::string& name,
+                                         const std::stop_token& stop) const {
+    const auto printer = name.empty() ? std::nullopt : matchPrinter(name, stop);
     std::vector<std::string> failed;
     for (const std::string& path : paths) {
         std::vector<std::string> arguments;
         if (printer) arguments = {"-P", *printer};
         arguments.push_back(path);
-        if (runTool("lpr", arguments).status != 0)
+        if (runTool("lpr", arguments, stop).status != 0)
             failed.push_back(fs::path(path).filename().string());
     }
     if (failed.size() == paths.size())
@@ -221,13 +225,13 @@ PluginResult PrintPlugin::printDocuments(const std::vector<std::string>& paths,
     return PluginResult::successWithOutput(message);
 }
 
-PluginResult PrintPlugin::showPrinterMenu() const {
-    const auto names = printerNames();
+PluginResult PrintPlugin::showPrinterMenu(const std::stop_token& stop) const {
+    const auto names = printerNames(stop);
     if (names.empty())
         return PluginResult::failure(std::string("No printers are set up. Add one in ") +
                                      printerSettings + ".");
     if (menus_ == nullptr) return PluginResult::failure("Menus cannot be shown here.");
-    const auto current = defaultPrinter();
+    const auto current = defaultPrinter(stop);
     std::optional<std::string> chosen;
     main_.callOnMain([&] {
         std::vector<platform::PopupMenuItem> items;
@@ -243,10 +247,11 @@ PluginResult PrintPlugin::showPrinterMenu() const {
     if (!chosen)
         return PluginResult::successWithOutput(
             "Closed the printer menu without choosing a printer.");
-    return setDefaultPrinter(*chosen);
+    return setDefaultPrinter(*chosen, stop);
 }
 
-PluginResult PrintPlugin::printSelection(const std::string& name) const {
+PluginResult PrintPlugin::printSelection(const std::string& name,
+                                         const std::stop_token& stop) const {
     const auto outcome = scripts_.run(selectionScript);
     if (outcome.error) {
         const std::string message =
@@ -267,14 +272,15 @@ PluginResult PrintPlugin::printSelection(const std::string& name) const {
             "No document is selected. Select one or more files in the file manager (PDF, image, or "
             "text), "
             "then click Test again.");
-    return printDocuments(documents, name);
+    return printDocuments(documents, name, stop);
 }
 
 std::optional<std::string> PrintPlugin::validate(const AnyCodableMap& data) const {
     const auto code = resolvedActionType(data);
     const std::string name = printerName(data);
     const auto checkPrinter = [&]() -> std::optional<std::string> {
-        if (!name.empty() && !matchPrinter(name)) return printerNotFound(name);
+        // Asked outside a run: nothing stops it.
+        if (!name.empty() && !matchPrinter(name, {})) return printerNotFound(name);
         return std::nullopt;
     };
     switch (code) {
@@ -300,15 +306,15 @@ std::optional<std::string> PrintPlugin::validate(const AnyCodableMap& data) cons
     }
 }
 
-PluginResult PrintPlugin::execute(const AnyCodableMap& data) {
+PluginResult PrintPlugin::execute(const AnyCodableMap& data, std::stop_token stop) {
     if (auto problem = validate(data)) return PluginResult::failure(*problem);
     switch (resolvedActionType(data)) {
         case 1:
-            return setDefaultPrinter(printerName(data));
+            return setDefaultPrinter(printerName(data), stop);
         case 2:
-            return showPrinterMenu();
+            return showPrinterMenu(stop);
         case 3:
-            return printSelection(printerName(data));
+            return printSelection(printerName(data), stop);
         default:
             break;
     }
@@ -316,7 +322,7 @@ PluginResult PrintPlugin::execute(const AnyCodableMap& data) {
     if (documents.empty())
         return PluginResult::failure(
             "That folder has no documents to print (PDF, image, or text).");
-    return printDocuments(documents, printerName(data));
+    return printDocuments(documents, printerName(data), stop);
 }
 
 }  // namespace qivra::plugins

@@ -43,7 +43,7 @@ end tell)";
                 std::filesystem::path home, std::filesystem::path toolFolder = "/usr/bin");
 
     std::string_view pluginClass() const override { return className; }
-    PluginResult execute(const AnyCodableMap& data) override;
+    PluginResult execute(const AnyCodableMap& data, std::stop_token stop) override;
     std::optional<std::string> validate(const AnyCodableMap& data) const override;
     bool requiresAccessibility(const AnyCodableMap&) const override { return false; }
 
@@ -60,9 +60,10 @@ end tell)";
     static std::vector<std::string> printerNamesFromLpstat(std::string_view output);
 
     // The installed printers, by name ignoring case.
-    std::vector<std::string> printerNames() const;
+    std::vector<std::string> printerNames(const std::stop_token& stop) const;
     // The installed printer's own name for `name`, ignoring case.
-    std::optional<std::string> matchPrinter(const std::string& name) const;
+    std::optional<std::string> matchPrinter(const std::string& name,
+                                            const std::stop_token& stop) const;
 
 private:
     struct ToolOutcome {
@@ -70,13 +71,14 @@ private:
         std::string output;
         std::string error;
     };
-    ToolOutcome runTool(const std::string& tool, const std::vector<std::string>& arguments) const;
-    std::optional<std::string> defaultPrinter() const;
-    PluginResult setDefaultPrinter(const std::string& name) const;
-    PluginResult printDocuments(const std::vector<std::string>& paths,
-                                const std::string& name) const;
-    PluginResult showPrinterMenu() const;
-    PluginResult printSelection(const std::string& name) const;
+    ToolOutcome runTool(const std::string& tool, const std::vector<std::string>& arguments,
+                        const std::stop_token& stop) const;
+    std::optional<std::string> defaultPrinter(const std::stop_token& stop) const;
+    PluginResult setDefaultPrinter(const std::string& name, const std::stop_token& stop) const;
+    PluginResult printDocuments(const std::vector<std::string>& paths, const std::string& name,
+                                const std::stop_token& stop) const;
+    PluginResult showPrinterMenu(const std::stop_token& stop) const;
+    PluginResult printSelection(const std::string& name, const std::stop_token& stop) const;
 
     platform::MainQueue& main_;
     const platform::ProcessRunner& processes_;

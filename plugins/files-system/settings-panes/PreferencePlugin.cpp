@@ -134,7 +134,7 @@ std::optional<std::string> PreferencePlugin::validate(const AnyCodableMap& data)
     }
 }
 
-PluginResult PreferencePlugin::execute(const AnyCodableMap& data) {
+PluginResult PreferencePlugin::execute(const AnyCodableMap& data, std::stop_token) {
     if (auto problem = validate(data)) return PluginResult::failure(*problem);
     const auto code = commandCode(data);
     const std::string name = paneName(data);

@@ -95,7 +95,7 @@ std::optional<std::string> SoundPlugin::validate(const AnyCodableMap& data) cons
     return std::nullopt;
 }
 
-PluginResult SoundPlugin::execute(const AnyCodableMap& data) {
+PluginResult SoundPlugin::execute(const AnyCodableMap& data, std::stop_token) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     switch (resolvedActionType(data)) {
         case upCode:

@@ -162,7 +162,7 @@ std::optional<std::string> SpeechPlugin::validate(const AnyCodableMap& data) con
     return std::nullopt;
 }
 
-PluginResult SpeechPlugin::execute(const AnyCodableMap& data) {
+PluginResult SpeechPlugin::execute(const AnyCodableMap& data, std::stop_token) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const std::string command = resolvedSubAction(data);
     const bool speaks = command == "speak" || command == "speakClipboard";

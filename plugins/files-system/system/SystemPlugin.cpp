@@ -93,7 +93,7 @@ std::optional<std::string> SystemPlugin::validate(const AnyCodableMap& data) con
     return unknownAction;
 }
 
-PluginResult SystemPlugin::execute(const AnyCodableMap& data) {
+PluginResult SystemPlugin::execute(const AnyCodableMap& data, std::stop_token) {
     if (auto message = validate(data)) return PluginResult::failure(*message);
     const std::int64_t code = systemCommand(data);
     if (code == emptyTrashCode) {

@@ -241,6 +241,8 @@ TEST(MCPApprovalService, UnreadableRequestsAreRefusedWithoutAnAlert) {
         "\n",
         R"({"tool":null,"summary":"s","argKeys":[]})"
         "\n",
+        R"({"auditWriteFailure":3})"
+        "\n",
         std::string(clickRequest) + "second line\n",
         "{\"tool\":\"cl\xFFick\",\"summary\":\"s\",\"argKeys\":[]}\n",
         "  \n\t\n",
@@ -250,6 +252,25 @@ TEST(MCPApprovalService, UnreadableRequestsAreRefusedWithoutAnAlert) {
     };
     for (const auto& request : cases)
         EXPECT_EQ(ask(host, request), invalid) << request.substr(0, 80);
+    EXPECT_TRUE(host.alerts.shown().empty());
+}
+
+// A server's word on its audit lines is posted, unanswered and unprompted.
+TEST(MCPApprovalService, AnAuditWriteReportIsPostedWithoutAReply) {
+    ApprovalServicesHost host(quick());
+    std::vector<std::optional<std::string>> posted;
+    const auto registration =
+        host.center.observe(mcpAuditWriteDidChange, [&](const platform::UserInfo& info) {
+            posted.push_back(platform::textValue(info, "failure"));
+        });
+    EXPECT_EQ(ask(host, R"({"auditWriteFailure":"disk full"})"
+                        "\n"),
+              "");
+    EXPECT_EQ(ask(host, R"({"auditWriteFailure":null})"
+                        "\n"),
+              "");
+    host.main.callOnMain([] {});  // the posts went before
+    EXPECT_EQ(posted, (std::vector<std::optional<std::string>>{"disk full", std::nullopt}));
     EXPECT_TRUE(host.alerts.shown().empty());
 }
 
