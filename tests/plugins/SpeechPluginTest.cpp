@@ -111,7 +111,8 @@ TEST_F(SpeechPluginTest, WithoutASoundServerSpeakingAndListeningFailWithTheReaso
     platform::SimAudioInput microphone;
     SpeechPlugin withAudio{notifications, loop, clipboard, {&speaker, &microphone}};
     const auto runWithAudio = [&](const Params& data) {
-        auto result = testing::runOnWorker(loop, [&] { return withAudio.execute(data); }).result;
+        auto result =
+            testing::runOnWorker(loop, [&] { return withAudio.execute(data, {}); }).result;
         loop.runUntilIdle();
         return result;
     };
