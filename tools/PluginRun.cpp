@@ -207,9 +207,9 @@ int onThisDesktop(int argc, char** argv, const std::string& classKey,
     platform::LinuxScriptHost scripts;
     platform::QtJavaScriptRuntime javaScript;
     const platform::PosixProcessRunner processes;
-    platform::QtTrash trash;
-    const platform::XbelRecentDocuments recentDocuments(
-        platform::AppPaths::fromEnvironment().dataHome() / "recently-used.xbel");
+    const auto paths = platform::AppPaths::fromEnvironment();
+    platform::QtTrash trash(paths.dataHome());
+    const platform::XbelRecentDocuments recentDocuments(paths.dataHome() / "recently-used.xbel");
     const auto sounds = platform::makeSoundPlayer(platform::Backend::Linux);
     platform::NotificationCenter center;
     plugins::FrontApplicationRecord record;
