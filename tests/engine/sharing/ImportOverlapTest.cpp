@@ -50,11 +50,11 @@ TEST(ImportOverlap, ASecondImportSkipsReplacesOrKeepsTheShortcutsAlreadyHere) {
         std::size_t shortcuts, actions, launchers, contexts;
         const char* summary;
     } cases[] = {
-        {DuplicateShortcuts::skip, 1, 1, 1, 1, "Imported 1 menus (1 already here, skipped)"},
+        {DuplicateShortcuts::skip, 1, 1, 1, 1, "Imported 1 menu (1 already here, skipped)"},
         {DuplicateShortcuts::replace, 1, 1, 1, 1,
-         "Imported 1 shortcuts, 1 actions, 1 triggers, 1 contexts, 1 menus (1 replaced)"},
+         "Imported 1 shortcut, 1 action, 1 trigger, 1 context, 1 menu (1 replaced)"},
         {DuplicateShortcuts::keepBoth, 2, 2, 2, 2,
-         "Imported 1 shortcuts, 1 actions, 1 triggers, 1 contexts, 1 menus"},
+         "Imported 1 shortcut, 1 action, 1 trigger, 1 context, 1 menu"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.choice));
