@@ -3,6 +3,7 @@
 #include "models/json/Fields.h"
 #include "models/skills/Skill.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/paths/AppPaths.h"
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/AccessibleUser.h"
 #include "tests/support/CommandOutput.h"
@@ -156,7 +157,7 @@ TEST(QivraProSkillsTest, TheSkillsHubInstallsFromTheInstalledCatalogueWithItsSho
     ASSERT_TRUE(testing::eventually([&] { return !stored().shortcuts.empty(); }));
     for (const auto& shortcut : stored().shortcuts)
         EXPECT_FALSE(shortcut.isActive) << shortcut.name;
-    EXPECT_TRUE(fs::exists(home.path() / "data" / "Qivra Pro" / "Skills" /
+    EXPECT_TRUE(fs::exists(platform::AppPaths::rootedAt(home.path()).skillsFolder() /
                            "com.halvane.skills.date-stamps" / "skill.json"));
     EXPECT_TRUE(shows("Uninstall Date Stamps"));
 }
