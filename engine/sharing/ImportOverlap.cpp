@@ -103,6 +103,19 @@ void dropUnused(Records& records, const std::unordered_set<EntityID>& gone,
     });
 }
 
+// Leaves out of `records` (a bundle or a store) the commands, launchers and
+// contexts only what is `gone` used.
+template <class Records>
+void dropWhatOnlyTheGoneUsed(Records& records, const Used& gone) {
+    Used kept;
+    kept.addAll(records.shortcuts);
+    kept.addAll(records.menus);
+    kept.addAll(records.palettes);
+    dropUnused(records.actions, gone.actions, kept.actions);
+    dropUnused(records.launchers, gone.launchers, kept.launchers);
+    dropUnused(records.contexts, gone.contexts, kept.contexts);
+}
+
 }  // namespace
 
 std::string shortcutNameKey(const std::string& name) {
@@ -150,13 +163,7 @@ ExportBundle withoutSkippedShortcuts(ExportBundle bundle, const ImportOverlap& o
     }
     std::erase_if(bundle.shortcuts,
                   [&](const Shortcut& shortcut) { return known.contains(shortcut.id); });
-    Used kept;
-    kept.addAll(bundle.shortcuts);
-    kept.addAll(bundle.menus);
-    kept.addAll(bundle.palettes);
-    dropUnused(bundle.actions, skipped.actions, kept.actions);
-    dropUnused(bundle.launchers, skipped.launchers, kept.launchers);
-    dropUnused(bundle.contexts, skipped.contexts, kept.contexts);
+    dropWhatOnlyTheGoneUsed(bundle, skipped);
     return bundle;
 }
 
@@ -180,13 +187,7 @@ std::int64_t replaceDuplicates(DataStore& store, const ImportOverlap& overlap,
     for (auto& palette : store.palettes)
         for (auto& item : palette.items)
             if (item.params.kind == PaletteItemParams::Case::shortcutRef) renamed(item.params.id);
-    Used kept;
-    kept.addAll(store.shortcuts);
-    kept.addAll(store.menus);
-    kept.addAll(store.palettes);
-    dropUnused(store.actions, gone.actions, kept.actions);
-    dropUnused(store.launchers, gone.launchers, kept.launchers);
-    dropUnused(store.contexts, gone.contexts, kept.contexts);
+    dropWhatOnlyTheGoneUsed(store, gone);
     return static_cast<std::int64_t>(replacement.size());
 }
 
