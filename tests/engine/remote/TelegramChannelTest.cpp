@@ -1,14 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/stat.h>
-
 #include <chrono>
-#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/remote/TelegramOffsetFile.h"
 #include "engine/remote/TelegramUpdates.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/log/SystemLog.h"
 #include "tests/engine/remote/ChannelFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -101,25 +101,24 @@ TEST_F(TelegramChannel, PollsWithTheOffsetAndRunsAllowedMessages) {
 
 // The process is killed right after a message ran, before a poll confirmed
 // it, so Telegram sends it again (the fake sends update 7 on every poll):
-// the next start confirms it instead of running it a second time.
+// the next start confirms it instead of running it a second time. What a
+// kill leaves is what is on disk when the message runs; the next start reads
+// exactly that.
 TEST_F(TelegramChannel, AMessageHandledJustBeforeAKillRunsOnce) {
     api.respond(200,
                 updatesBody(Json::array({update(7, textMessage(12345, 12345, "!qivra hello"))})));
-    const auto ran = fixture.folder / "ran";
-    EXPECT_EXIT(
-        {
-            ChannelManager& manager = startTelegram();
-            manager.setOnRunShortcut([&](EntityID) {
-                std::ofstream(ran, std::ios::app) << "ran\n";
-                ::raise(SIGKILL);
-            });
-            nextPoll();
-            std::exit(0);  // never reached when the message ran
-        },
-        ::testing::KilledBySignal(SIGKILL), "");
-    EXPECT_EQ(platform::readWholeFile(ran), "ran\n");
+    const auto offsetFile = fixture.storeFile().parent_path() / "TelegramOffset.json";
+    std::vector<std::optional<std::string>> onDiskAtRun;
+    ChannelManager& manager = startTelegram();
+    manager.setOnRunShortcut(
+        [&](EntityID) { onDiskAtRun.push_back(platform::readWholeFile(offsetFile)); });
+    nextPoll();
+    ASSERT_EQ(onDiskAtRun.size(), 1u);
+    ASSERT_TRUE(onDiskAtRun[0]) << "nothing on disk when the message ran";
     ASSERT_EQ(polls().size(), 1u);
 
+    fixture.manager.reset();
+    platform::writeFileAtomically(offsetFile, *onDiskAtRun[0]);
     startTelegram();
     nextPoll();
     nextPoll();
@@ -127,8 +126,7 @@ TEST_F(TelegramChannel, AMessageHandledJustBeforeAKillRunsOnce) {
     ASSERT_EQ(paths.size(), 3u);
     EXPECT_EQ(paths[1], std::string("/bot") + sentinel + "/getUpdates?offset=8&timeout=30");
     EXPECT_TRUE(fixture.runs().empty());
-    const auto kept =
-        platform::readWholeFile(fixture.storeFile().parent_path() / "TelegramOffset.json");
+    const auto kept = platform::readWholeFile(offsetFile);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->find("token"), std::string::npos);
     EXPECT_EQ(kept->find(sentinel), std::string::npos);
