@@ -52,9 +52,10 @@ $(TEST_DIR)/build.ninja:
 # again, and each that passed only then is named with the reason
 # ("passed only on a retry: …", scripts/desktop-tier). ctest starts the
 # slowest tests first: scripts/test-costs seeds its timing data in a fresh tree.
-# A test's time cap: the unoptimised sanitized tree runs the heaviest tests
-# (a hundred thousand activity-log runs) four to five times slower than an
-# optimised one, and slower still with every core busy.
+# A test's time cap, the same for every test of both tiers (tests carry no cap
+# of their own): the unoptimised sanitized tree runs the heaviest tests (a full
+# activity log read and rewritten) four to five times slower than an optimised
+# one, and slower still with every core busy.
 TEST_TIMEOUT := 600
 CTEST := ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 test: setup
