@@ -52,17 +52,19 @@ $(TEST_DIR)/build.ninja:
 # again, and each that passed only then is named with the reason
 # ("passed only on a retry: …", scripts/desktop-tier). ctest starts the
 # slowest tests first: scripts/test-costs seeds its timing data in a fresh tree.
-# A test's time cap: the unoptimised sanitized tree runs the heaviest tests
-# (a hundred thousand activity-log runs) four to five times slower than an
-# optimised one, and slower still with every core busy.
-CTEST := ctest --output-on-failure --timeout 600 -j $(JOBS)
+# A test's time cap, the same for every test of both tiers (tests carry no cap
+# of their own): the unoptimised sanitized tree runs the heaviest tests (a full
+# activity log read and rewritten) four to five times slower than an optimised
+# one, and slower still with every core busy.
+TEST_TIMEOUT := 600
+CTEST := ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 test: setup
 	@mkdir -p $(TEST_DIR) && rm -f $(QIVRA_PHASE_LOG)
 	@$(PHASE) configure $(MAKE) --no-print-directory $(TEST_DIR)/build.ninja
 	@$(PHASE) build cmake --build $(TEST_DIR) -j $(JOBS)
 	@bash scripts/test-costs seed $(TEST_DIR)
 	@$(PHASE) unit $(CTEST) --test-dir $(TEST_DIR) -LE desktop
-	@$(PHASE) desktop bash scripts/desktop-tier $(TEST_DIR) --output-on-failure --timeout 600 -j $(JOBS)
+	@$(PHASE) desktop bash scripts/desktop-tier $(TEST_DIR) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 	@bash scripts/fuzz-smoke $(TEST_DIR)
 	@$(PHASE) --summary
 	@bash scripts/build-costs $(TEST_DIR)

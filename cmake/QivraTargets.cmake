@@ -111,7 +111,7 @@ function(qivra_test name)
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         TEST_PREFIX "${name}."
-        PROPERTIES LABELS "${labels}" TIMEOUT 120)
+        PROPERTIES LABELS "${labels}")
 endfunction()
 
 # qivra_test_retry(<test name> REASON <why>)

@@ -42,12 +42,20 @@ function(qivra_unity_batchable target path out)
     set(${out} TRUE PARENT_SCOPE)
 endfunction()
 
-# One batch of qmlcachegen's files; they are made before it compiles.
-function(qivra_unity_qml_batch target index content files)
+# qivra_unity_write_batch(<target> <name> <content> <out>): the batch file
+# QivraUnity/<name>.cpp of <target>, compiled in its place; <out> is its path.
+function(qivra_unity_write_batch target name content out)
     get_target_property(binaryDir ${target} BINARY_DIR)
-    set(file ${binaryDir}/QivraUnity/${target}_qml_${index}.cpp)
+    set(file ${binaryDir}/QivraUnity/${name}.cpp)
+    # Written only when it changes, so a reconfigure rebuilds nothing.
     file(CONFIGURE OUTPUT ${file} CONTENT "// Made by cmake/QivraUnity.cmake.\n${content}")
     target_sources(${target} PRIVATE ${file})
+    set(${out} ${file} PARENT_SCOPE)
+endfunction()
+
+# One batch of qmlcachegen's files; they are made before it compiles.
+function(qivra_unity_qml_batch target index content files)
+    qivra_unity_write_batch(${target} ${target}_qml_${index} "${content}" file)
     set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS "${files}")
     qivra_sanitize_generated_qml(${target} ${file})
 endfunction()
@@ -121,10 +129,7 @@ function(qivra_unity_batch_target target)
     endif()
     set(index 0)
     foreach(batch IN LISTS batches)
-        set(file ${binaryDir}/QivraUnity/${target}_${index}.cpp)
-        # Written only when it changes, so a reconfigure rebuilds nothing.
-        file(CONFIGURE OUTPUT ${file} CONTENT "// Made by cmake/QivraUnity.cmake.\n${batch}")
-        target_sources(${target} PRIVATE ${file})
+        qivra_unity_write_batch(${target} ${target}_${index} "${batch}" file)
         math(EXPR index "${index} + 1")
     endforeach()
     set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)

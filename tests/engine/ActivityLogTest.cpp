@@ -454,21 +454,22 @@ TEST_F(ActivityLogTest, WithRetentionOffEveryEntryStaysAndTheFileKeepsUpWithAGro
     EXPECT_EQ(fileEntries(), log->value());
 }
 
-TEST_F(ActivityLogTest, AHundredThousandRunsOnATimerAppendFlatAndStayCapped) {
-    // Twenty thousand entries from before, then a run every ten seconds.
+TEST_F(ActivityLogTest, RunsOnATimerPastTheCapAppendFlatAndStayCapped) {
+    // A full log from before, then a run every ten seconds until the file is
+    // more than a tenth over the cap.
     {
         std::string bytes = "[\n";
-        for (int i = 0; i < 20'000; ++i)
+        for (std::size_t i = 0; i < ActivityLog::maxEntries; ++i)
             bytes += nlohmann::ordered_json(entryAt(today(-24h * 30) + i * 1s, "old")).dump() +
-                     (i < 19'999 ? ",\n" : "\n]\n");
+                     (i + 1 < ActivityLog::maxEntries ? ",\n" : "\n]\n");
         writeBytes(bytes);
     }
     InlineWorkers inlineWorkers;
     makeLog(&inlineWorkers);
     loadNow();
-    ASSERT_EQ(log->value().size(), 20'000u);
+    ASSERT_EQ(log->value().size(), ActivityLog::maxEntries);
 
-    constexpr int runs = 100'000;
+    constexpr int runs = ActivityLog::maxEntries / 10 + 2'000;
     int done = 0;
     int rewrites = 0;
     std::uintmax_t largestAppend = 0;
@@ -493,8 +494,7 @@ TEST_F(ActivityLogTest, AHundredThousandRunsOnATimerAppendFlatAndStayCapped) {
     ASSERT_TRUE(loop.runUntil([&] { return done == runs; }, 10s * (runs + 1)));
 
     EXPECT_LE(largestAppend, 200u) << "each run adds its own line, whatever the file holds";
-    EXPECT_GE(rewrites, 1) << "120,000 entries are more than a tenth over the cap";
-    EXPECT_LE(rewrites, 2);
+    EXPECT_EQ(rewrites, 1) << "112,000 entries are more than a tenth over the cap, once";
     EXPECT_EQ(largestLog, ActivityLog::maxEntries);
     EXPECT_EQ(log->value().size(), ActivityLog::maxEntries);
     const auto content = fileContent();
