@@ -53,7 +53,7 @@ protected:
         fs::create_directories(folder);
         platform::writeFileAtomically(
             folder / "settings.json",
-            nlohmann::json{{"provider", "custom"},
+            nlohmann::json{{"provider", "Custom API"},
                            {"model", "test-model"},
                            {"customEndpoint", server.baseURL() + "/v1/chat/completions"},
                            {"temperature", 0.2},
