@@ -139,9 +139,11 @@ TEST(QivraProMenuEditingTest, AUserBuildsATrayMenuOpensItWithItsHotkeyAndDeletes
         if (namedByTip) break;
     }
     EXPECT_TRUE(namedByTip) << "no icon's tooltip says \"Tools\"";
+    const auto beforeMenu = testing::ScreenPixels::now();
     user.chord({XK_Control_L, XK_Alt_L, XK_m});
-    EXPECT_TRUE(testing::eventually([] { return testing::openMenus("qivra-pro") == 1; }))
-        << app->activityLog();
+    EXPECT_TRUE(testing::eventually([&] {
+        return testing::menuDrawnSince("qivra-pro", beforeMenu);
+    })) << app->activityLog();
     user.chord({XK_Escape});
     ASSERT_TRUE(testing::eventually([] { return testing::openMenus("qivra-pro") == 0; }));
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,21 +74,67 @@ inline std::vector<DockedIcon> dockedIcons(const std::string& windowClass) {
 
 // The pop-up menus of `windowClass` on the screen now: its viewable
 // top-level windows that bypass the window manager (Qt names no menu type
-// on them).
-inline int openMenus(const std::string& windowClass) {
+// on them), each with what xwininfo says of it.
+inline std::vector<std::string> openMenuWindows(const std::string& windowClass) {
     std::istringstream tree(commandOutput("xwininfo -root -tree 2>/dev/null"));
-    int menus = 0;
+    std::vector<std::string> menus;
     std::string line;
     while (std::getline(tree, line)) {
         const std::size_t start = line.find_first_not_of(' ');
         if (start != 5 || line.find("(\"" + windowClass + "\"") == std::string::npos) continue;
         const std::string id = line.substr(start, line.find(' ', start) - start);
-        const std::string info = commandOutput("xwininfo -id " + id + " 2>/dev/null");
+        std::string info = commandOutput("xwininfo -id " + id + " 2>/dev/null");
         if (info.find("IsViewable") != std::string::npos &&
             info.find("Override Redirect State: yes") != std::string::npos)
-            ++menus;
+            menus.push_back(std::move(info));
     }
     return menus;
+}
+
+inline int openMenus(const std::string& windowClass) {
+    return static_cast<int>(openMenuWindows(windowClass).size());
+}
+
+// The whole screen's pixels, as ImageMagick reads them: rows of RGB.
+struct ScreenPixels {
+    std::string rgb;
+    int width = 0;
+
+    static ScreenPixels now() {
+        const std::string root = commandOutput("xwininfo -root 2>/dev/null");
+        ScreenPixels pixels;
+        if (const auto at = root.find("Width: "); at != std::string::npos)
+            pixels.width = std::atoi(root.c_str() + at + 7);
+        pixels.rgb = commandOutput("import -window root -depth 8 rgb:- 2>/dev/null");
+        return pixels;
+    }
+};
+
+// True once an open pop-up menu of `windowClass` shows something other than
+// the screen had there `before` it opened: it has drawn itself, as a person
+// sees it. A key pressed as its window maps, before the toolkit has taken
+// the keyboard for it, reaches the window that had the focus instead.
+inline bool menuDrawnSince(const std::string& windowClass, const ScreenPixels& before) {
+    const ScreenPixels after = ScreenPixels::now();
+    if (after.width == 0 || after.width != before.width || after.rgb.size() != before.rgb.size())
+        return false;
+    const auto field = [](const std::string& info, const char* label) {
+        const auto at = info.find(label);
+        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + std::strlen(label));
+    };
+    for (const auto& info : openMenuWindows(windowClass)) {
+        const int x = field(info, "Absolute upper-left X:"),
+                  y = field(info, "Absolute upper-left Y:");
+        const int width = field(info, "Width:"), height = field(info, "Height:");
+        if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > after.width) continue;
+        for (int row = y; row < y + height; ++row) {
+            const std::size_t offset = (static_cast<std::size_t>(row) * after.width + x) * 3;
+            if (offset + width * 3u > after.rgb.size()) break;
+            if (after.rgb.compare(offset, width * 3u, before.rgb, offset, width * 3u) != 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace qivra::testing
