@@ -65,7 +65,10 @@ JavaScriptOutcome QtJavaScriptRuntime::evaluate(const std::string& program,
     std::stop_callback interrupt(stop, [&engine] { engine.setInterrupted(true); });
     const QJSValue install = engine.evaluate(QString::fromUtf8(prelude));
     if (!install.isCallable()) {
-        outcome.ending = JavaScriptOutcome::Ending::noContext;
+        // A stop that came while the prelude ran interrupts it too: that is
+        // a stopped run, not a context that could not be made.
+        outcome.ending = stop.stop_requested() ? JavaScriptOutcome::Ending::stopped
+                                               : JavaScriptOutcome::Ending::noContext;
         return outcome;
     }
     const QJSValue state =

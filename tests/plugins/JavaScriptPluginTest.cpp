@@ -154,5 +154,14 @@ TEST_F(JavaScriptPluginTest, AStopInterruptsAnEndlessProgram) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
+// A stop that comes before the program starts (here: already requested)
+// interrupts the runtime's own set-up; that is still a stop, not a context
+// that could not be made.
+TEST_F(JavaScriptPluginTest, AStopBeforeTheProgramStartsIsAStop) {
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(plugin.execute(script("'never'"), stop.get_token()), PluginResult::stopped());
+}
+
 }  // namespace
 }  // namespace qivra::plugins
