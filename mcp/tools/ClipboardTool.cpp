@@ -1,5 +1,6 @@
 #include "mcp/tools/ClipboardTool.h"
 
+#include "platform/clipboard/RestorableTypes.h"
 #include "platform/text/Graphemes.h"
 
 namespace qivra::mcp {
@@ -14,7 +15,8 @@ ToolResult ClipboardTool::getClipboard(const ToolArguments&) {
     if (auto refusal = unusable()) return *refusal;
     if (auto text = clipboard_.text()) return toolTextResult(std::move(*text));
     std::string types;
-    for (const auto& [type, _] : clipboard_.snapshot())
+    // The content's types once, named without reading their bytes.
+    for (const auto& type : platform::restorableTypes(clipboard_.types()))
         types += (types.empty() ? "" : ", ") + type;
     return toolTextResult("(clipboard is empty or contains non-text data: " + types + ")");
 }

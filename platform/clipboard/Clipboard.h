@@ -20,9 +20,11 @@ inline constexpr const char* plainTextType = "text/plain";
 // The MIME types rich text comes as.
 inline constexpr const char* rtfTypes[] = {"text/rtf", "application/rtf", "text/richtext"};
 
-// The general clipboard. Callable from any thread: a backend
-// does its work on the main thread itself (inline there, else a blocking hop
-// through the main queue), so callers never hop for it.
+// The general clipboard. Callable from any thread, and callers never hop
+// for it: a backend does what needs the main thread there itself (inline
+// there, else a blocking hop through the main queue). Reading another
+// program's content (`types`, `read`) waits for that program, so a caller
+// that can wait on a worker does not read on the main thread.
 class Clipboard {
 public:
     virtual ~Clipboard() = default;
@@ -31,8 +33,12 @@ public:
     virtual std::optional<std::string> text() = 0;
     // Clears the clipboard and puts `text` on it as plain text.
     virtual void setText(const std::string& text) = 0;
-    // Every type on the clipboard, to put back later with `restore`.
-    virtual ClipboardContents snapshot() = 0;
+    // The types the clipboard's owner offers, in its order; empty when the
+    // clipboard is clear.
+    virtual std::vector<std::string> types() = 0;
+    // The bytes of one type; nullopt when the clipboard does not offer it
+    // (any more) or its owner did not answer.
+    virtual std::optional<std::string> read(const std::string& type) = 0;
     // Clears the clipboard and puts `contents` on it; empty leaves it clear.
     virtual void restore(const ClipboardContents& contents) = 0;
     // A number that moves whenever the clipboard's content changes (another
@@ -46,6 +52,9 @@ public:
     // The plain text; else the text of RTF on the clipboard when that is
     // not empty; else nothing.
     std::optional<std::string> plainText();
+    // The content to put back later with `restore`: each of the
+    // restorableTypes the owner offers, read once.
+    ClipboardContents snapshot();
 };
 
 }  // namespace qivra::platform

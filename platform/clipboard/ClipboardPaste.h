@@ -30,14 +30,15 @@ struct PasteOutcome {
 };
 
 // Enters `text` where the keyboard focus is by pasting it: keeps what the
-// clipboard holds (every type the owner offers, an image once), puts `text`
-// there as plain text, lets `pasteKeys` post the paste stroke, then waits
-// until the target has fetched the text (at most pasteFetchWait; a
-// clipboard that cannot tell, pasteSettleTime) and puts everything back. An
-// empty clipboard is left empty, so the text (a password, say) does not
-// stay behind. The calling worker waits and reads the clipboard, and only
-// when a paste is made; never call it on the main thread, which serves the
-// target's fetch.
+// clipboard holds (its snapshot: the restorable types only, read on the
+// calling worker, so a large picture another program owns never holds up
+// the main thread), puts `text` there as plain text, lets `pasteKeys` post
+// the paste stroke, then waits until the target has fetched the text (at
+// most pasteFetchWait; a clipboard that cannot tell, pasteSettleTime) and
+// puts everything back. An empty clipboard is left empty, so the text (a
+// password, say) does not stay behind. The calling worker waits and reads
+// the clipboard, and only when a paste is made; never call it on the main
+// thread, which serves the target's fetch.
 PasteOutcome pasteAndRestore(Clipboard& clipboard, const std::string& text,
                              const std::function<PostResult()>& pasteKeys, Sleeper& sleeper);
 

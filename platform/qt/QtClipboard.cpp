@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <algorithm>
+#include <utility>
 
 #include "platform/text/Utf8.h"
 
@@ -42,6 +43,10 @@ private:
     std::shared_ptr<std::atomic<std::int64_t>> fetches_;
 };
 
+// X11's names of plain text, in the order a read prefers them: UTF-8 first.
+constexpr const char* plainTextTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain",
+                                            "STRING"};
+
 QClipboard* clipboard() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
                ? QGuiApplication::clipboard()
@@ -49,6 +54,8 @@ QClipboard* clipboard() {
 }
 
 }  // namespace
+
+QtClipboard::~QtClipboard() = default;
 
 SeamStatus QtClipboard::status() const {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -104,37 +111,63 @@ void QtClipboard::setText(const std::string& text) {
     });
 }
 
-ClipboardContents QtClipboard::snapshot() {
-    const auto formats = queue_.callOnMain([] {
+template <class F>
+auto QtClipboard::readThroughQt(F fn) -> std::optional<decltype(fn(nullptr))> {
+    return queue_.callOnMain([&]() -> std::optional<decltype(fn(nullptr))> {
         QClipboard* board = clipboard();
-        const QMimeData* data = board ? board->mimeData(QClipboard::Clipboard) : nullptr;
-        return data ? data->formats() : QStringList();
-    });
-    // The owner serves each type on request, converting as it goes: an image
-    // comes in one type only (PNG when offered), not re-encoded into every
-    // type it offers (megabytes each), and each type is read in a hop of its
-    // own so the main thread serves other requests between them.
-    const auto image = std::find_if(formats.begin(), formats.end(),
-                                    [](const QString& format) { return format == "image/png"; });
-    bool imageKept = false;
-    ClipboardContents contents;
-    for (const QString& format : formats) {
-        // Qt's alias of the image types, and the selection's own targets
-        // (TARGETS, TIMESTAMP, MULTIPLE), which are no content.
-        if (format == "application/x-qt-image" || !format.contains('/')) continue;
-        if (format.startsWith("image/")) {
-            if (imageKept || (image != formats.end() && format != *image)) continue;
-            imageKept = true;
+        if (!board) return fn(nullptr);
+        if (!std::exchange(selectionOpened_, true)) {
+            auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+            if (x11 && x11->display()) selection_ = X11Selection::open(x11->display());
         }
-        auto bytes = queue_.callOnMain([&] {
-            QClipboard* board = clipboard();
-            const QMimeData* data = board ? board->mimeData(QClipboard::Clipboard) : nullptr;
-            return data ? std::optional(data->data(format).toStdString()) : std::nullopt;
-        });
-        if (!bytes) break;  // the clipboard went meanwhile
-        contents.emplace_back(format.toStdString(), std::move(*bytes));
+        if (selection_ && !board->ownsClipboard()) return std::nullopt;
+        return fn(board->mimeData(QClipboard::Clipboard));
+    });
+}
+
+std::vector<std::string> QtClipboard::types() {
+    auto own = readThroughQt([](const QMimeData* data) {
+        std::vector<std::string> types;
+        for (const QString& format : data ? data->formats() : QStringList())
+            types.push_back(format.toStdString());
+        return types;
+    });
+    if (own) return std::move(*own);
+    std::vector<std::string> types;
+    for (const std::string& target : selection_->targets()) {
+        const std::string type = std::find(std::begin(plainTextTargets), std::end(plainTextTargets),
+                                           target) != std::end(plainTextTargets)
+                                     ? plainTextType
+                                     : target;
+        if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
     }
-    return contents;
+    return types;
+}
+
+std::optional<std::string> QtClipboard::read(const std::string& type) {
+    auto own = readThroughQt([&](const QMimeData* data) -> std::optional<std::string> {
+        // Our own text as set: reading it is no other program's fetch.
+        if (const auto* text = dynamic_cast<const FetchCountingMimeData*>(data))
+            return type == plainTextType ? std::optional(text->text()) : std::nullopt;
+        const QString format = QString::fromStdString(type);
+        if (!data || !data->hasFormat(format)) return std::nullopt;
+        return data->data(format).toStdString();
+    });
+    return own ? std::move(*own) : readForeign(type);
+}
+
+std::optional<std::string> QtClipboard::readForeign(const std::string& type) {
+    if (type != plainTextType) return selection_->read(type);
+    const auto offered = selection_->targets();
+    for (const char* target : plainTextTargets)
+        if (std::find(offered.begin(), offered.end(), target) != offered.end()) {
+            auto bytes = selection_->read(target);
+            if (bytes && std::string_view(target) == "STRING")  // Latin-1
+                return QString::fromLatin1(bytes->data(), static_cast<qsizetype>(bytes->size()))
+                    .toStdString();
+            return bytes;
+        }
+    return std::nullopt;
 }
 
 void QtClipboard::restore(const ClipboardContents& contents) {

@@ -10,8 +10,24 @@ void SimClipboard::setText(const std::string& text) {
     queue_.callOnMain([&] { setContent(text); });
 }
 
-ClipboardContents SimClipboard::snapshot() {
-    return queue_.callOnMain([this] { return contents(); });
+std::vector<std::string> SimClipboard::types() {
+    std::vector<std::string> types;
+    for (auto& [type, _] : contents())
+        types.push_back(std::move(type));
+    return types;
+}
+
+std::optional<std::string> SimClipboard::read(const std::string& type) {
+    std::lock_guard lock(mutex_);
+    reads_.push_back({type, queue_.isMainThread()});
+    for (const auto& [offered, data] : contents_)
+        if (offered == type) return data;
+    return std::nullopt;
+}
+
+std::vector<SimClipboard::Read> SimClipboard::reads() const {
+    std::lock_guard lock(mutex_);
+    return reads_;
 }
 
 void SimClipboard::restore(const ClipboardContents& contents) {

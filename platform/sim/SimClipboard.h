@@ -7,16 +7,25 @@
 
 namespace qivra::platform {
 
-// An in-memory clipboard that, like a real one, is touched on the main thread
-// only: calls from workers hop there through `queue`.
+// An in-memory clipboard. Like a real one it is written on the main thread
+// (calls from workers hop there through `queue`), and like another
+// program's content it is read on the caller's thread, which it records.
 class SimClipboard final : public Clipboard {
 public:
+    // One `read`: the type asked for, and whether on the main thread.
+    struct Read {
+        std::string type;
+        bool onMainThread;
+        bool operator==(const Read&) const = default;
+    };
+
     explicit SimClipboard(MainQueue& queue) : queue_(queue) {}
 
     SeamStatus status() const override { return {true, true, {}}; }
     std::optional<std::string> text() override;
     void setText(const std::string& text) override;
-    ClipboardContents snapshot() override;
+    std::vector<std::string> types() override;
+    std::optional<std::string> read(const std::string& type) override;
     void restore(const ClipboardContents& contents) override;
     std::int64_t changeCount() override;
     // Nothing until `countFetches`, then how often `fetch` ran.
@@ -33,6 +42,8 @@ public:
     // `fetch` read its text.
     void countFetches();
     std::optional<std::string> fetch();
+    // Every `read` so far, oldest first.
+    std::vector<Read> reads() const;
 
 private:
     MainQueue& queue_;
@@ -40,6 +51,7 @@ private:
     ClipboardContents contents_;
     std::int64_t changeCount_ = 0;
     std::optional<std::int64_t> fetches_;
+    std::vector<Read> reads_;
 };
 
 }  // namespace qivra::platform

@@ -19,6 +19,7 @@
 #include "tests/support/CommandOutput.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/XclipOwner.h"
 // Xlib last: its macros (None, Bool…) break other headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -51,6 +52,9 @@ public:
         const auto found = requests_.find(type);
         return found == requests_.end() ? 0 : found->second;
     }
+    // From now on each content request is answered only once `release` ran.
+    void holdAnswers() { held_ = true; }
+    void release() { held_ = false; }
 
 private:
     void serve(std::stop_token stop) {
@@ -89,6 +93,8 @@ private:
                     std::lock_guard lock(mutex_);
                     ++requests_[type];
                 }
+                while (held_ && !stop.stop_requested())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 XChangeProperty(display_, request.requestor, request.property, request.target, 8,
                                 PropModeReplace,
                                 reinterpret_cast<const unsigned char*>(found->second.data()),
@@ -106,6 +112,7 @@ private:
     Window window_ = 0;
     mutable std::mutex mutex_;
     std::map<std::string, int> requests_;
+    std::atomic<bool> held_ = false;
     std::jthread serving_;
 };
 
@@ -166,6 +173,11 @@ TEST_F(QtClipboardTest, SnapshotRestoresEveryType) {
 
     clipboard.setText("pasted");
     EXPECT_FALSE(has(clipboard.snapshot(), "image/png"));
+    // Our own text is read from our own data: no other program's fetch.
+    const auto fetches = clipboard.fetchCount();
+    EXPECT_EQ(clipboard.types(), std::vector<std::string>{plainTextType});
+    EXPECT_EQ(clipboard.read(plainTextType), "pasted");
+    EXPECT_EQ(clipboard.fetchCount(), fetches);
     clipboard.restore(saved);
     EXPECT_EQ(has(clipboard.snapshot(), "image/png"), png);
     EXPECT_EQ(clipboard.text(), "caption");
@@ -193,6 +205,41 @@ TEST_F(QtClipboardTest, ASnapshotReadsAPictureInOneTypeOnly) {
     EXPECT_EQ(saved, (ClipboardContents{{"image/png", png}, {"text/html", "<b>caption</b>"}}));
     EXPECT_EQ(owner.requests("image/bmp"), 0);
     EXPECT_EQ(owner.requests("image/jpeg"), 0);
+}
+
+// A worker reads another program's picture of megabytes (a transfer in
+// many chunks) whole, as the one type the picture is kept in.
+TEST_F(QtClipboardTest, AWorkerReadsAnotherProgramsLargePictureWhole) {
+    ASSERT_TRUE(clipboard.status().usable());
+    testing::TempFolder folder;
+    const std::string picture = testing::noisePng(1000);
+    ASSERT_GT(picture.size(), 2'000'000u);
+    const testing::XclipOwner owner(folder.path(), "image/png", picture);
+    spinUntil([&] { return owner.serving(); });
+    auto saved = std::async(std::launch::async, [&] { return clipboard.snapshot(); });
+    spinUntil([&] { return saved.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    const ClipboardContents contents = saved.get();
+    ASSERT_EQ(contents.size(), 1u);
+    EXPECT_EQ(contents[0].first, "image/png");
+    EXPECT_TRUE(contents[0].second == picture)
+        << contents[0].second.size() << " bytes read of " << picture.size();
+}
+
+// Another program's answer is waited for on the reading worker: the main
+// thread keeps running its loop meanwhile. (A transfer run there would hold
+// it until the owner answered, and this owner answers only after the loop
+// has seen its request.)
+TEST_F(QtClipboardTest, AWorkerReadingLeavesTheMainThreadFree) {
+    ASSERT_TRUE(clipboard.status().usable());
+    ForeignClipboardOwner owner({{"image/png", "PNG-bytes"}});
+    spinUntil([&] { return !clipboard.types().empty(); });
+    owner.holdAnswers();
+    auto read = std::async(std::launch::async, [&] { return clipboard.read("image/png"); });
+    // The main thread's loop runs this check while the request waits.
+    spinUntil([&] { return owner.requests("image/png") == 1; });
+    owner.release();
+    spinUntil([&] { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    EXPECT_EQ(read.get(), "PNG-bytes");
 }
 
 TEST_F(QtClipboardTest, OtherProgramsPasteExactlyTheTextSet) {

@@ -13,21 +13,34 @@
 namespace qivra::platform {
 namespace {
 
-TEST(SimSeams, ClipboardCallsFromWorkersHappenOnTheMainThread) {
+// Writes hop to the main thread; reads of the content run on the caller's
+// thread, which the clipboard records.
+TEST(SimSeams, ClipboardWritesFromWorkersHopToTheMainThreadAndReadsStayOnTheirs) {
     VirtualTimeLoop loop;
     SimClipboard clipboard(loop);
     EXPECT_EQ(clipboard.text(), std::nullopt);
-    std::optional<std::string> seen;
+    std::optional<std::string> seen, bytes, missing;
+    std::vector<std::string> types;
     std::atomic<bool> done = false;
     loop.async([&] {
         clipboard.setText("from a worker");
         seen = clipboard.text();
+        types = clipboard.types();
+        bytes = clipboard.read(plainTextType);
+        missing = clipboard.read("image/png");
         done = true;
     });
     // The worker cannot finish until the main thread serves its hops.
     ASSERT_TRUE(loop.runUntil([&] { return done.load(); }, seconds(1)));
     EXPECT_EQ(seen, "from a worker");
     EXPECT_EQ(clipboard.content(), "from a worker");
+    EXPECT_EQ(types, std::vector<std::string>{plainTextType});
+    EXPECT_EQ(bytes, "from a worker");
+    EXPECT_EQ(missing, std::nullopt);
+    EXPECT_EQ(clipboard.read(plainTextType), "from a worker");
+    EXPECT_EQ(clipboard.reads(),
+              (std::vector<SimClipboard::Read>{
+                  {plainTextType, false}, {"image/png", false}, {plainTextType, true}}));
 }
 
 TEST(SimSeams, ClipboardChangesMoveTheChangeCountAndRichTextReadsAsText) {

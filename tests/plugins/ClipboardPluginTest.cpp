@@ -199,14 +199,14 @@ TEST_F(ClipboardPluginTest, SaveAndRestore) {
               "failure: Nothing has been saved yet. Run a Save Clipboard command first, then "
               "Restore Clipboard.");
 
-    const platform::ClipboardContents picture = {{"image/png", "png"}, {"image/bmp", "bmp"}};
-    clipboard.setContents(picture);
+    // A picture in two encodings is kept once, as its PNG.
+    clipboard.setContents({{"image/png", "png"}, {"image/bmp", "bmp"}});
     EXPECT_EQ(outputOf(command(11)),
               "Saved the clipboard. Restore Clipboard brings this back: (1 non-text item(s))");
     clipboard.setContent("changed");
     EXPECT_EQ(outputOf(command(12)),
               "Clipboard restored to the saved contents: (1 non-text item(s))");
-    EXPECT_EQ(clipboard.contents(), picture);
+    EXPECT_EQ(clipboard.contents(), (platform::ClipboardContents{{"image/png", "png"}}));
 
     clipboard.setContent("words");
     EXPECT_EQ(outputOf(command(11)),

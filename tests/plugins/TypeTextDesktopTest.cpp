@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <fstream>
+#include <future>
 
 #include "platform/clipboard/ClipboardPaste.h"
 #include "platform/linux/LinuxWorkspace.h"
@@ -20,6 +21,7 @@
 #include "tests/support/QtLoop.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/XclipOwner.h"
 
 namespace qivra::plugins {
 namespace {
@@ -60,6 +62,27 @@ TEST_F(TypeTextDesktopTest, APasteNobodyFetchedFailsAndTheClipboardComesBack) {
     ASSERT_TRUE(waitUntil(testing::Openbox::woken([&] { return inFront(terminal.pid()); })));
     EXPECT_EQ(paste("pasted"), PluginResult::failure(platform::pasteNotTakenText));
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "the user's own");
+}
+
+// Another program owns a picture of megabytes: the paste keeps it (read on
+// the command's worker) and, although nobody fetched the text, puts it back
+// byte for byte, now served by this process.
+TEST_F(TypeTextDesktopTest, APasteNobodyFetchedPutsAnotherProgramsLargePictureBack) {
+    ASSERT_TRUE(openbox.ready());
+    const std::string picture = testing::noisePng(1000);
+    ASSERT_GT(picture.size(), 2'000'000u);
+    const testing::XclipOwner owner(folder.path(), "image/png", picture);
+    ASSERT_TRUE(waitUntil([&] { return owner.serving(); }));
+    testing::ChildProcess terminal({"xterm", "-e", "sleep", "100"});
+    ASSERT_TRUE(waitUntil(testing::Openbox::woken([&] { return inFront(terminal.pid()); })));
+    EXPECT_EQ(paste("pasted"), PluginResult::failure(platform::pasteNotTakenText));
+    // Served by this loop while xclip reads.
+    auto restored =
+        std::async(std::launch::async, [] { return testing::clipboardBytesAs("image/png"); });
+    ASSERT_TRUE(waitUntil(
+        [&] { return restored.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    const std::string back = restored.get();
+    EXPECT_TRUE(back == picture) << back.size() << " bytes back of " << picture.size();
 }
 
 TEST_F(TypeTextDesktopTest, APasteTheFieldFetchedSucceedsAndTheClipboardComesBack) {

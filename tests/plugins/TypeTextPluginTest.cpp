@@ -252,5 +252,33 @@ TEST_F(TypeTextPluginTest, PasteRestoresTheClipboardOnceTheTargetFetchedTheText)
     EXPECT_TRUE(clipboard.contents().empty());
 }
 
+// The owner offers a picture in several encodings with its aliases and a
+// caption: the paste reads the content once, on the command's worker (the
+// main thread serves the target's fetch), and puts that back.
+TEST_F(TypeTextPluginTest, APasteReadsOnlyTheRestorableTypesOnItsWorker) {
+    const std::string png("\x89PNG\0", 5);
+    clipboard.setContents({{"TARGETS", "atoms"},
+                           {"image/bmp", "BM"},
+                           {"image/png", png},
+                           {"application/x-qt-image", png},
+                           {"UTF8_STRING", "caption"},
+                           {platform::plainTextType, "caption"},
+                           {"text/html", "<b>caption</b>"}});
+    clipboard.countFetches();
+    synth.whenPosted([&](const SynthesizedKeyEvent& event) {
+        if (event.keyDown) loop.post([&] { clipboard.fetch(); });
+    });
+    EXPECT_EQ(run({{"text", AnyCodable("pasted")}, {"usePaste", AnyCodable(true)}}).result,
+              PluginResult::success());
+    using Read = platform::SimClipboard::Read;
+    EXPECT_EQ(clipboard.reads(),
+              (std::vector<Read>{
+                  {"image/png", false}, {platform::plainTextType, false}, {"text/html", false}}));
+    EXPECT_EQ(clipboard.contents(),
+              (platform::ClipboardContents{{"image/png", png},
+                                           {platform::plainTextType, "caption"},
+                                           {"text/html", "<b>caption</b>"}}));
+}
+
 }  // namespace
 }  // namespace qivra::plugins
