@@ -16,6 +16,7 @@
 #include "app/AppIntents.h"
 #include "app/ApplicationStage.h"
 #include "app/BackendModules.h"
+#include "app/DataFolderCheck.h"
 #include "app/DesktopEntryTemplate.h"
 #include "app/EditorWindowPolicy.h"
 #include "app/MCPTokenCommand.h"
@@ -375,6 +376,12 @@ int runApplication(app::Launch& launch) {
                     {"Could Not Save Settings", text, {"OK"}, platform::AlertStyle::Warning});
             });
         });
+    // A folder that takes no file is said at start-up, before the first
+    // change is kept in memory only; the check touches the disk.
+    loop.async([&loop, &alerts = *desktop.alerts, &paths] {
+        if (auto alert = app::dataFolderAlert(paths))
+            loop.post([&alerts, alert = std::move(*alert)] { alerts.runModal(alert); });
+    });
     LegacyPlistReader legacyReader(LegacyFolders::of(paths));
     // The remote channels: Telegram and replies over libcurl, the webhook on
     // cpp-httplib; Linux has no Messages application to script.
