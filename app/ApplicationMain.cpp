@@ -16,6 +16,7 @@
 #include "app/AppIntents.h"
 #include "app/ApplicationStage.h"
 #include "app/BackendModules.h"
+#include "app/DataFolderCheck.h"
 #include "app/DesktopEntryTemplate.h"
 #include "app/EditorWindowPolicy.h"
 #include "app/MCPTokenCommand.h"
@@ -350,6 +351,17 @@ int runApplication(app::Launch& launch) {
     DesktopSeams desktop(backend, paths, loop, launch.workspace, ownKeys,
                          fromModule<platform::PanelHost, app::MakePanelHost>(
                              windowsModule, app::makePanelHostSymbol));
+    // An alert on a later turn, shown only while the application runs: the
+    // settings' last write fails as it quits, where a modal alert would hold
+    // the quit (the system log has it), and the loop runs what is left once
+    // these objects are gone.
+    const auto running = std::make_shared<bool>(true);
+    const auto alertLater = [&loop, &alerts = *desktop.alerts,
+                             weak = std::weak_ptr(running)](platform::Alert alert) {
+        loop.post([&alerts, weak, alert = std::move(alert)] {
+            if (const auto still = weak.lock(); still && *still) alerts.runModal(alert);
+        });
+    };
     DebugLog debugLog(paths.logFolder(), clock);
     // Everything reaches the keyring through the gate: a locked or silent
     // keyring holds back only what needs a secret, and the bolt's menu says
@@ -367,14 +379,18 @@ int runApplication(app::Launch& launch) {
     const auto cloud = platform::makeCloudStorage(backend);
     CloudSyncManager sync(*cloud, paths, loop);
     const auto defaults = platform::makeUserDefaults(backend, paths);
-    defaults->setWriteFailureObserver(
-        [&loop, &alerts = *desktop.alerts](const std::string& failure) {
-            loop.post([&alerts, text = failure + "\n\nThe changed settings are kept and written as "
-                                                 "soon as the file can be written."] {
-                alerts.runModal(
-                    {"Could Not Save Settings", text, {"OK"}, platform::AlertStyle::Warning});
-            });
-        });
+    defaults->setWriteFailureObserver([alertLater](const std::string& failure) {
+        alertLater({"Could Not Save Settings",
+                    failure + "\n\nThe changed settings are kept and written as soon as the file "
+                              "can be written.",
+                    {"OK"},
+                    platform::AlertStyle::Warning});
+    });
+    // A folder that takes no file is said at start-up, before the first
+    // change is kept in memory only; the check touches the disk.
+    loop.async([alertLater, &paths] {
+        if (auto alert = app::dataFolderAlert(paths)) alertLater(std::move(*alert));
+    });
     LegacyPlistReader legacyReader(LegacyFolders::of(paths));
     // The remote channels: Telegram and replies over libcurl, the webhook on
     // cpp-httplib; Linux has no Messages application to script.
@@ -971,11 +987,13 @@ int runApplication(app::Launch& launch) {
         bridge.stop();
         approval.stop();
     });
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, [&delegate, &keyringGate] {
-        // Workers waiting for the keyring give up, so the quit never waits on it.
-        keyringGate.close();
-        delegate.willTerminate();
-    });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit,
+                     [&delegate, &keyringGate, &running] {
+                         *running = false;
+                         // Workers waiting for the keyring give up, so the quit never waits on it.
+                         keyringGate.close();
+                         delegate.willTerminate();
+                     });
     loop.post([&delegate] { delegate.didFinishLaunching(); });
     std::cerr << "Qivra Pro " << productVersion << " on " << sync.activeDirectory().string() << " ("
               << platform::backendName(backend) << " platform)\n";

@@ -59,8 +59,10 @@ void EditorWindowPolicy::refreshDockPolicy() {
 }
 
 void EditorWindowPolicy::hideTitledWindowsAtLaunch() {
+    // A modal alert shown at start-up waits for the user's answer: hiding it
+    // would answer it unread.
     for (const auto& window : windows_.windows()) {
-        if (window.visible && !window.title.empty()) windows_.orderOut(window.id);
+        if (window.visible && !window.title.empty() && !window.modal) windows_.orderOut(window.id);
     }
 }
 

@@ -33,6 +33,8 @@ public:
     bool hasVisibleTitledWindow() const;
     void setKeepInDock(bool keep);
     void refreshDockPolicy();
+    // Hides the titled windows that came up by themselves, but not a modal
+    // dialog, which stays for its answer.
     void hideTitledWindowsAtLaunch();
     // A titled window closes: `commit` for the editor, and the policy
     // refreshed 0.5 s later, once the window is gone.

@@ -181,18 +181,26 @@ void QivraAppDelegate::connectEngine(QVEngine& engine) {
         services_.notifier.notify({"Shortcut \u201C" + name + "\u201D Failed", message});
     };
     engine.onPersistFailure = [this](const std::exception& error) {
-        services_.queue.post([this, text = std::string(error.what())] {
-            services_.alerts.runModal(
-                {"Could Not Save Shortcuts", text, {"OK"}, platform::AlertStyle::Warning});
-        });
+        warnLater(
+            {"Could Not Save Shortcuts", error.what(), {"OK"}, platform::AlertStyle::Warning});
     };
     engine.onActivityLogWriteFailure = [this](const std::string& failure) {
-        services_.queue.post([this, text = failure + "\n\nThe entries are kept and written "
-                                                     "as soon as the file can be written."] {
-            services_.alerts.runModal(
-                {"Could Not Save the Activity Log", text, {"OK"}, platform::AlertStyle::Warning});
-        });
+        warnLater({"Could Not Save the Activity Log",
+                   failure + "\n\nThe entries are kept and written as soon as the file can be "
+                             "written.",
+                   {"OK"},
+                   platform::AlertStyle::Warning});
     };
+}
+
+void QivraAppDelegate::warnLater(platform::Alert alert) {
+    // Never once the application quits: the last save fails after its loop
+    // has ended, where a modal alert would hold the quit until answered (the
+    // system log has the failure), and the loop runs what is left after the
+    // delegate and the alerts have gone.
+    later(0ms, [alert = std::move(alert)](QivraAppDelegate& self) {
+        if (!self.terminating_ && !self.terminated_) self.services_.alerts.runModal(alert);
+    });
 }
 
 void QivraAppDelegate::willFinishLaunching() {

@@ -142,6 +142,8 @@ private:
     void wireStatusBarMenus();
     void checkTrayHost();
     void showActivityReport();
+    // Shows `alert` on a later turn while the application runs.
+    void warnLater(platform::Alert alert);
     // Runs `task` after `delay` while this delegate exists.
     void later(platform::Duration delay, std::function<void(QivraAppDelegate&)> task);
     std::shared_ptr<QVEngine> engine() const { return services_.engine(); }

@@ -10,10 +10,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <ctime>
 #include <memory>
+#include <system_error>
 
 #include "platform/files/PrivateFolder.h"
+#include "platform/log/SystemLog.h"
 #include "platform/text/CaseInsensitive.h"
 #include "platform/text/Graphemes.h"
 #include "platform/text/Trim.h"
@@ -131,13 +134,28 @@ void DebugLog::write(std::string_view message, std::string_view fileName) {
     const std::string line =
         "[" + iso8601String(clock_.now()) + "] " + redactSecrets(message) + "\n";
     std::lock_guard lock(mutex_);
-    const int fd = openFile(folder_ / fileName);
-    if (fd < 0) return;
-    for (size_t written = 0; written < line.size();) {
+    const auto file = folder_ / fileName;
+    const int fd = openFile(file);
+    int failure = fd < 0 ? errno : 0;
+    for (size_t written = 0; fd >= 0 && written < line.size();) {
         const ssize_t n = ::write(fd, line.data() + written, line.size() - written);
-        if (n <= 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failure = n < 0 ? errno : EIO;
+            break;
+        }
         written += static_cast<size_t>(n);
     }
+    noteOutcome(file, failure);
+}
+
+void DebugLog::noteOutcome(const std::filesystem::path& file, int failure) {
+    if (failure == lastFailure_) return;
+    lastFailure_ = failure;
+    if (failure != 0)
+        platform::systemLog("[DebugLog] Cannot write " + file.string() + ": " +
+                            std::generic_category().message(failure) +
+                            "; its lines are lost until it can be written again.");
 }
 
 int DebugLog::openFile(const std::filesystem::path& file) {

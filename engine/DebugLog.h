@@ -31,6 +31,8 @@ public:
 
     // Appends "[<UTC time>] <masked message>\n". Never fails towards the
     // caller; writers on any thread are serialised, so no line is lost or torn.
+    // A line that cannot be written (no access, a full disk) is told to the
+    // system log, once for each cause in a row.
     void write(std::string_view message, std::string_view fileName = defaultFileName);
 
     const std::filesystem::path& folder() const { return folder_; }
@@ -49,11 +51,15 @@ private:
     // The open descriptor for `file`, rotated first when it is too large;
     // -1 when it cannot be opened. With mutex_ held.
     int openFile(const std::filesystem::path& file);
+    // Tells the system log of a failure (an errno) unlike the last write's,
+    // 0 for a write that worked. With mutex_ held.
+    void noteOutcome(const std::filesystem::path& file, int failure);
 
     const std::filesystem::path folder_;
     const platform::Clock& clock_;
     std::mutex mutex_;
     std::map<std::filesystem::path, int> open_;
+    int lastFailure_ = 0;
 };
 
 }  // namespace qivra

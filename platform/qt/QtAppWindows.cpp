@@ -48,11 +48,12 @@ std::vector<AppWindows::Window> QtAppWindows::windows() const {
     std::vector<Window> windows;
     for (const QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->isWindow() && isAppWindow(widget->windowType()))
-            windows.push_back(
-                {idOf(widget), widget->windowTitle().toStdString(), widget->isVisible()});
+            windows.push_back({idOf(widget), widget->windowTitle().toStdString(),
+                               widget->isVisible(), widget->isModal()});
     }
     for (const QWindow* window : quickWindows())
-        windows.push_back({idOf(window), window->title().toStdString(), window->isVisible()});
+        windows.push_back({idOf(window), window->title().toStdString(), window->isVisible(),
+                           window->modality() != Qt::NonModal});
     return windows;
 }
 

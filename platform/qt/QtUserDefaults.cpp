@@ -5,8 +5,11 @@
 
 #include <QSettings>
 #include <QString>
+#include <cerrno>
+#include <system_error>
 
 #include "platform/files/PrivateFolder.h"
+#include "platform/files/WriteAccess.h"
 #include "platform/log/SystemLog.h"
 
 namespace qivra::platform {
@@ -29,6 +32,16 @@ void makePrivateFile(const std::filesystem::path& file) {
     const int made =
         ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (made >= 0) ::close(made);
+}
+
+// Why QSettings could not write `file`, which it does not say: what stops a
+// new file in its folder (no access, a full disk), else what stops writing
+// the file itself.
+std::string failureCause(const std::filesystem::path& file, QSettings::Status status) {
+    if (const auto error = writeAccessFailure(file.parent_path())) return error.message();
+    if (::access(file.c_str(), W_OK) != 0)
+        return std::error_code(errno, std::generic_category()).message();
+    return status == QSettings::FormatError ? "the file does not read" : "the write failed";
 }
 
 }  // namespace
@@ -117,10 +130,8 @@ std::optional<std::string> QtUserDefaults::write(const Changes& changes) const {
     }
     settings.sync();
     if (settings.status() == QSettings::NoError) return std::nullopt;
-    std::string failure =
-        "Could not write the settings file " + file_.string() +
-        (settings.status() == QSettings::AccessError ? ": no access."
-                                                     : ": the file does not read.");
+    std::string failure = "Could not write the settings file " + file_.string() + ": " +
+                          failureCause(file_, settings.status()) + ".";
     systemLog("[Settings] " + failure);
     return failure;
 }

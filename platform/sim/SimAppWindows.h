@@ -11,8 +11,8 @@ namespace qivra::platform {
 // Windows that tests open by title; records what was asked of them.
 class SimAppWindows final : public AppWindows {
 public:
-    std::uint64_t open(std::string title, bool visible = true) {
-        windows_.push_back({++lastID_, std::move(title), visible});
+    std::uint64_t open(std::string title, bool visible = true, bool modal = false) {
+        windows_.push_back({++lastID_, std::move(title), visible, modal});
         return lastID_;
     }
     void close(std::uint64_t id) {

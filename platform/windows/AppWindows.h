@@ -18,6 +18,8 @@ public:
         std::uint64_t id = 0;
         std::string title;
         bool visible = false;
+        // A dialog that holds the application until the user answers it.
+        bool modal = false;
         bool operator==(const Window&) const = default;
     };
 

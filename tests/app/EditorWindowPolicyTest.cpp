@@ -62,7 +62,7 @@ TEST_F(EditorWindowPolicyTest, KeepInDockAndClosingWindowsDecideThePolicy) {
     EXPECT_EQ(windows.activationPolicy(), ActivationPolicy::Accessory);
 }
 
-TEST_F(EditorWindowPolicyTest, LaunchHidesTitledWindowsOnlyOnceOnboardingIsComplete) {
+TEST_F(EditorWindowPolicyTest, LaunchHidesTitledWindowsButModalAlertsOnceOnboardingIsComplete) {
     policy.applyInitialDockPolicy(false);
     EXPECT_FALSE(policy.startupHideActive());
     EXPECT_TRUE(windows.policies.empty());
@@ -71,11 +71,14 @@ TEST_F(EditorWindowPolicyTest, LaunchHidesTitledWindowsOnlyOnceOnboardingIsCompl
     EXPECT_EQ(windows.activationPolicy(), ActivationPolicy::Accessory);
     const auto editor = windows.open("Qivra Pro - Editor");
     windows.open("");
+    const auto alert = windows.open("Qivra Pro Cannot Save Its Data", true, true);
     policy.hideTitledWindowsAtLaunch();
-    EXPECT_FALSE(policy.hasVisibleTitledWindow());
-    EXPECT_FALSE(windows.windows()[0].visible);
-    EXPECT_TRUE(windows.windows()[1].visible) << "untitled windows stay";
-    EXPECT_EQ(windows.windows()[0].id, editor);
+    const auto shown = windows.windows();
+    EXPECT_EQ(shown[0].id, editor);
+    EXPECT_FALSE(shown[0].visible);
+    EXPECT_TRUE(shown[1].visible) << "untitled windows stay";
+    EXPECT_EQ(shown[2].id, alert);
+    EXPECT_TRUE(shown[2].visible) << "a modal alert stays for its answer";
 }
 
 }  // namespace

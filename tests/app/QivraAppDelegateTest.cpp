@@ -347,5 +347,24 @@ TEST_F(QivraAppDelegateTest, FailedRunsGiveANoticeEachAndFailedWritesAWarning) {
     EXPECT_EQ(notifier.notices.size(), 2u);
 }
 
+// The last save fails as the application quits, after its loop has ended:
+// no alert holds the quit, also when the loop runs what is left after the
+// delegate (and the alerts it would use) has gone.
+TEST_F(QivraAppDelegateTest, AWriteFailureAsTheApplicationQuitsShowsNoAlert) {
+    delegate.willTerminate();
+    engine->onPersistFailure(std::runtime_error("Disk full"));
+    loop.runUntilIdle();
+
+    platform::InMemoryUserDefaults settings;
+    EditorWindowPolicy policy{windows, loop, settings};
+    auto ending = delegateOver(settings, policy);
+    ending->connectEngine(*engine);
+    engine->onPersistFailure(std::runtime_error("Disk full"));
+    engine->onActivityLogWriteFailure("No space left on device");
+    ending.reset();
+    loop.runUntilIdle();
+    EXPECT_TRUE(alerts.shown().empty());
+}
+
 }  // namespace
 }  // namespace qivra::app

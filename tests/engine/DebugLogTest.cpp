@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/log/SystemLog.h"
 #include "platform/sim/VirtualTimeLoop.h"
 #include "tests/support/TempFolder.h"
 
@@ -132,6 +133,28 @@ TEST_F(DebugLogFileTest, KeepsTheFileOpenBetweenLinesAndFollowsItWhenMoved) {
     log.write("third");
     EXPECT_EQ(readFile(logFile()), "[2026-01-01T00:00:00Z] third\n");
     EXPECT_EQ(openDescriptorsOn(folder / "Logs" / "moved.log"), 0);
+}
+
+// Lines the log cannot write are lost, and the system log says so once for
+// each spell of failures.
+TEST_F(DebugLogFileTest, AFolderThatTakesNoFileIsToldToTheSystemLogOncePerSpell) {
+    const platform::SystemLogCapture systemLog;
+    const auto blocker = logFile().parent_path();
+    const auto block = [&] { std::ofstream(blocker) << "in the way"; };
+    const std::string told = "[DebugLog] Cannot write " + logFile().string() +
+                             ": Not a directory; its lines are lost until it can be written again.";
+    block();
+    log.write("lost");
+    log.write("lost too");
+    EXPECT_EQ(systemLog.lines(), std::vector<std::string>{told});
+
+    std::filesystem::remove(blocker);
+    log.write("kept");
+    EXPECT_EQ(readFile(logFile()), "[2026-01-01T00:00:00Z] kept\n");
+    std::filesystem::remove_all(blocker);
+    block();
+    log.write("lost again");
+    EXPECT_EQ(systemLog.lines(), (std::vector<std::string>{told, told}));
 }
 
 TEST_F(DebugLogFileTest, ConcurrentWritersLoseNoLine) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -20,7 +21,8 @@ const AppWindows::Window* titled(const std::vector<AppWindows::Window>& windows,
 }
 
 // The QML editor is a QWindow, not a widget: the window policy must see it
-// beside the widget windows, and hide and raise it.
+// beside the widget windows, and hide and raise it; and it must tell a
+// modal alert, which waits for its answer, from the windows it may hide.
 TEST(QtAppWindows, ListsWidgetAndQmlWindowsButNoHelpers) {
     testing::QtTestApp<QApplication> app;
     QtAppWindows appWindows;
@@ -35,11 +37,20 @@ TEST(QtAppWindows, ListsWidgetAndQmlWindowsButNoHelpers) {
     palette.setTitle("Palette");
     palette.show();
 
+    QDialog alert;
+    alert.setWindowTitle("Qivra Pro Cannot Save Its Data");
+    alert.setModal(true);
+    alert.show();
+
     auto windows = appWindows.windows();
     ASSERT_NE(titled(windows, "Preferences"), nullptr);
+    EXPECT_FALSE(titled(windows, "Preferences")->modal);
+    ASSERT_NE(titled(windows, "Qivra Pro Cannot Save Its Data"), nullptr);
+    EXPECT_TRUE(titled(windows, "Qivra Pro Cannot Save Its Data")->modal);
     const auto* shown = titled(windows, "Qivra Pro - Editor");
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->visible);
+    EXPECT_FALSE(shown->modal);
     EXPECT_EQ(titled(windows, "Palette"), nullptr);
     EXPECT_EQ(std::count_if(windows.begin(), windows.end(),
                             [](const auto& window) { return window.title == "Preferences"; }),

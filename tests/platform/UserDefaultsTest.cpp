@@ -123,7 +123,8 @@ TEST(UserDefaultsTest, AFailedWriteIsToldOnceAndItsChangesAreWrittenLater) {
         });
         defaults.setValue("first", 1);
         ASSERT_TRUE(waitFor([&] { return !failures.empty(); }));
-        EXPECT_NE(failures.front().find(file.string()), std::string::npos) << failures.front();
+        EXPECT_EQ(failures.front(),
+                  "Could not write the settings file " + file.string() + ": Not a directory.");
         defaults.setValue("second", 2);
         EXPECT_EQ(defaults.integerValue("second"), 2) << "the process keeps the change";
 
