@@ -786,7 +786,7 @@ int runApplication(app::Launch& launch) {
                     return std::make_unique<tovira::CoachWorkspaceModel>(
                         productCoach.coach(), std::move(host), loop, loop, launch.workspace);
                 },
-                &coachApplications};
+                &coachApplications, defaults.get(), desktop.screen.get()};
             quickWindows.reset(
                 windowsModule.entry<app::MakeQuickWindows>(app::makeQuickWindowsSymbol)(context));
         }

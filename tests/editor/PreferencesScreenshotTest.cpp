@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <chrono>
+#include <functional>
 
 #include "platform/files/AtomicFile.h"
 #include "tests/editor/OpenPreferencesWindow.h"
@@ -151,6 +152,33 @@ TEST_F(PreferencesScreenshotTest, EveryPaneBothSheetsAndTheLoginAlert) {
 
 // Each pane is reached by clicks on titles that show whole inside the
 // window, from its least width up; a click changes the pane each time.
+// Preferences reopens where it was closed; a place on a display that has
+// gone since comes back whole on one that is there.
+TEST_F(PreferencesScreenshotTest, TheWindowReopensWhereItClosedAndOnScreen) {
+    openWindow();
+    const char* key = "qvWindowPlacePreferences";
+    EXPECT_FALSE(defaults.value(key)) << "the first place is the window manager's";
+    const auto closeAndReopen = [&](const QRect& closedAt, const std::function<void()>& meanwhile) {
+        host->window()->setGeometry(closedAt);
+        host->window()->close();
+        settle();
+        EXPECT_EQ(host->window(), nullptr);
+        meanwhile();
+        host->open();
+        settle();
+        return host->window()->geometry();
+    };
+    EXPECT_EQ(closeAndReopen(QRect(300, 120, 640, 660), [] {}), QRect(300, 120, 640, 660));
+    ASSERT_TRUE(defaults.value(key));
+
+    // Closed on a second display, which is unplugged before it reopens:
+    // the window with its frame (2 points wide offscreen) at the edges of
+    // the first display's usable part.
+    screen.others.push_back({{1280, 0, 1920, 1080}, {1280, 0, 1920, 1080}});
+    EXPECT_EQ(closeAndReopen(QRect(2000, 300, 640, 660), [&] { screen.others.clear(); }),
+              QRect(1280 - 2 - 640, 800 - 2 - 660, 640, 660));
+}
+
 TEST_F(PreferencesScreenshotTest, EveryPaneIsReachedByClicksAtEachWidthAndByKeys) {
     struct Click {
         QString name;  // "prefsTab_…" or "prefsSegment_…"
