@@ -739,7 +739,9 @@ int runApplication(app::Launch& launch) {
                         filePanels,
                         *desktop.fileManager,
                         clock,
-                        [&] { return editor::readMachineFacts(setupProbes); }};
+                        [&] { return editor::readMachineFacts(setupProbes); },
+                        false,
+                        [] { return platform::AppPaths::documentsFolder(); }};
                     editor::PreferencesViewModel::Dependencies dependencies{
                         engine, *defaults,           loop,  launch.workspace,
                         manual, *desktop.loginItems, report};

@@ -106,16 +106,19 @@ TEST_F(PreferencesScreenshotTest, EveryPaneBothSheetsAndTheLoginAlert) {
     testing::QmlWindows::screenshot(window, "preferences-general-support");
     host->viewModel()->supportReport()->present();
     settle();
-    auto* save = item("saveReport");
+    // A dialog window of its own over Preferences.
+    auto* dialog = testing::QmlWindows::shownWindow("supportReportSheet");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->transientParent(), &window);
+    EXPECT_EQ(dialog->title(), "Export Support Report");
+    EXPECT_EQ(item("saveReport"), nullptr);
+    auto* save = testing::QmlWindows::findItem(dialog->contentItem(), "saveReport");
     ASSERT_NE(save, nullptr);
     EXPECT_TRUE(save->isVisible());
-    testing::QmlWindows::screenshot(window, "preferences-support-sheet");
+    testing::QmlWindows::screenshot(*dialog, "preferences-support-sheet");
     host->viewModel()->supportReport()->dismiss();
-    // Until the sheet has faded out, so that it stays out of the next pictures.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (save->isVisible() && std::chrono::steady_clock::now() < deadline)
-        settle();
-    EXPECT_FALSE(save->isVisible());
+    settle();
+    EXPECT_EQ(testing::QmlWindows::shownWindow("supportReportSheet"), nullptr);
     flickable->setProperty("contentY", 0);
 
     show(2, "preferences-shortcuts");
