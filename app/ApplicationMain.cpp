@@ -755,7 +755,9 @@ int runApplication(app::Launch& launch) {
                         filePanels,
                         *desktop.fileManager,
                         clock,
-                        [&] { return editor::readMachineFacts(setupProbes); }};
+                        [&] { return editor::readMachineFacts(setupProbes); },
+                        false,
+                        [] { return platform::AppPaths::documentsFolder(); }};
                     editor::PreferencesViewModel::Dependencies dependencies{
                         engine, *defaults,           loop,  launch.workspace,
                         manual, *desktop.loginItems, report};
@@ -802,7 +804,7 @@ int runApplication(app::Launch& launch) {
                     return std::make_unique<tovira::CoachWorkspaceModel>(
                         productCoach.coach(), std::move(host), loop, loop, launch.workspace);
                 },
-                &coachApplications};
+                &coachApplications, defaults.get(), desktop.screen.get()};
             quickWindows.reset(
                 windowsModule.entry<app::MakeQuickWindows>(app::makeQuickWindowsSymbol)(context));
         }

@@ -11,6 +11,8 @@
 #include "editor/speech/SpeechManager.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/palettes/PanelHost.h"
+#include "platform/screen/Screen.h"
+#include "platform/settings/UserDefaults.h"
 #include "platform/workspace/ApplicationCatalog.h"
 
 namespace qivra::app {
@@ -43,6 +45,11 @@ struct QuickWindowsContext {
     std::function<std::unique_ptr<QObject>()> makeCoachWorkspace = {};
     // The installed applications the editor's application pickers list.
     const platform::ApplicationCatalog* applications = nullptr;
+    // Where the editor and the Preferences window keep their places, and
+    // the displays those places are kept on; none: the window manager
+    // places them each time.
+    platform::UserDefaults* defaults = nullptr;
+    const platform::Screen* screen = nullptr;
 };
 
 // The windows, made once and kept until the application ends. Main thread.

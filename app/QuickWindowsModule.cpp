@@ -105,6 +105,10 @@ public:
                        }) {
         editor_.onClosing = context.editorClosing;
         editor_.makeCoachWorkspace = context.makeCoachWorkspace;
+        if (context.defaults && context.screen) {
+            editor_.keepPlace(*context.defaults, *context.screen, "Editor");
+            preferences_.keepPlace(*context.defaults, *context.screen, "Preferences");
+        }
     }
 
     void openEditor() override { editor_.open(); }

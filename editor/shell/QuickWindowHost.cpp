@@ -8,12 +8,42 @@
 
 namespace qivra::editor {
 
+namespace {
+
+platform::ScreenRect rectOf(const QRect& rect) {
+    return {double(rect.x()), double(rect.y()), double(rect.width()), double(rect.height())};
+}
+
+}  // namespace
+
 QuickWindowHost::QuickWindowHost(platform::QmlEngineSource qml, QObject* filePanels, Window window,
                                  QObject* parent)
     : QObject(parent), qml_(qml), filePanels_(filePanels), shape_(std::move(window)) {}
 
 QuickWindowHost::~QuickWindowHost() {
+    // A window still open as the application ends reopens there next time.
+    if (window_) savePlace();
     delete window_.data();
+}
+
+void QuickWindowHost::keepPlace(platform::UserDefaults& defaults, const platform::Screen& screen,
+                                std::string name) {
+    place_.emplace(defaults, std::move(name));
+    screen_ = &screen;
+}
+
+void QuickWindowHost::restorePlace() {
+    if (!place_) return;
+    const auto place = place_->restored(platform::usableScreenRects(*screen_));
+    if (!place) return;
+    const auto& content = place->content;
+    window_->setGeometry(
+        QRect(qRound(content.x), qRound(content.y), qRound(content.width), qRound(content.height)));
+}
+
+void QuickWindowHost::savePlace() {
+    if (!place_ || !window_->isVisible()) return;
+    place_->save({rectOf(window_->frameGeometry()), rectOf(window_->geometry())});
 }
 
 QQmlContext* QuickWindowHost::makeContext(QQmlEngine&, QObject&) {
@@ -47,6 +77,7 @@ void QuickWindowHost::open() {
         }
         if (context) context->setParent(window_);  // goes with the window
         window_->installEventFilter(this);
+        restorePlace();
     }
     window_->show();
     window_->raise();
@@ -55,6 +86,7 @@ void QuickWindowHost::open() {
 
 bool QuickWindowHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::Close) {
+        savePlace();
         if (onClosing) onClosing();
         // After the close has been handled: the window still runs it.
         QMetaObject::invokeMethod(this, &QuickWindowHost::drop, Qt::QueuedConnection);

@@ -7,9 +7,11 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/quick/OnDemandQmlEngine.h"
+#include "platform/screen/WindowPlace.h"
 
 class QQmlContext;
 class QQmlEngine;
@@ -44,6 +46,13 @@ public:
     // Called as the window closes, before it is dropped.
     std::function<void()> onClosing;
 
+    // Keeps the window's place in `defaults` under `name` (WindowPlaceStore):
+    // saved as it closes, and given back, moved onto one of `screen`'s
+    // displays, when it is next made. Without a saved place the window
+    // manager places it.
+    void keepPlace(platform::UserDefaults& defaults, const platform::Screen& screen,
+                   std::string name);
+
     // Makes the window when none is open (throws std::runtime_error when it
     // cannot be made, keeping nothing of the attempt), then shows, raises
     // and activates it.
@@ -66,6 +75,8 @@ protected:
 
 private:
     void drop();
+    void restorePlace();
+    void savePlace();
 
     platform::QmlEngineSource qml_;
     QObject* filePanels_;
@@ -74,6 +85,8 @@ private:
     std::shared_ptr<QQmlEngine> engine_;
     std::unique_ptr<QObject> viewModel_;
     QPointer<QQuickWindow> window_;
+    std::optional<platform::WindowPlaceStore> place_;
+    const platform::Screen* screen_ = nullptr;
 };
 
 }  // namespace qivra::editor

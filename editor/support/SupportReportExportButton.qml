@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// "Export Support Report…" and its sheet, over a SupportReportExportModel.
-// The window that holds it shows the save panel (its FilePanelHost).
+// "Export Support Report…" and its dialog, over a SupportReportExportModel.
+// The dialog shows the save panel through the file panels of the window
+// that holds the button.
 Button {
     id: button
 
@@ -19,7 +20,20 @@ Button {
     onClicked: model.present()
     Component.onCompleted: model.appeared()
 
-    SupportReportExportSheet {
-        model: button.model
+    // The dialog's window, made each time it opens over the button's
+    // window. It hides itself as the sheet closes and is dropped after.
+    property bool dialogShown: false
+    Loader {
+        active: (button.model.sheetShown && button.Window.window !== null) || button.dialogShown
+        sourceComponent: SupportReportExportSheet {
+            model: button.model
+            owner: button.Window.window
+            onVisibleChanged: {
+                if (visible)
+                    button.dialogShown = true
+                else
+                    Qt.callLater(() => button.dialogShown = false)
+            }
+        }
     }
 }

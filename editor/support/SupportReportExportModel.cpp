@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <QStandardPaths>
 #include <exception>
 
 #include "engine/sharing/ShortcutSupportReport.h"
@@ -54,16 +53,7 @@ void SupportReportExportModel::saveReport() {
     request.title = "Save Support Report";
     request.nameFilters = {"JSON (*.json)"};
     request.suggestedName = suggestedName;
-    // The user's Documents folder (their XDG user-dirs setting), else home;
-    // never the folder the program happened to start in.
-    std::error_code error;
-    const std::filesystem::path documents =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
-    request.startFolder =
-        !documents.empty() && std::filesystem::is_directory(documents, error)
-            ? documents
-            : std::filesystem::path(
-                  QStandardPaths::writableLocation(QStandardPaths::HomeLocation).toStdString());
+    if (deps_.saveFolder) request.startFolder = deps_.saveFolder();
     deps_.panels.present(std::move(request), [this, alive = std::weak_ptr<bool>(alive_)](
                                                  std::optional<std::filesystem::path> chosen) {
         if (alive.lock() && chosen) writeReport(*chosen);

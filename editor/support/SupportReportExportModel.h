@@ -60,6 +60,9 @@ public:
         const platform::Clock& clock;
         std::function<SupportMachineFacts()> machine;
         bool handlesRequests = false;
+        // Where the save panel starts (the user's Documents folder), asked
+        // each time it opens; none: the panel's own default.
+        std::function<std::filesystem::path()> saveFolder = {};
     };
 
     explicit SupportReportExportModel(Dependencies dependencies, QObject* parent = nullptr);

@@ -2,27 +2,47 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// The support report's sheet: what the report holds, the contents switch
-// with its warning, the result, and the save panel's button.
-Dialog {
+// The support report's dialog, a window of its own over the window that
+// holds its button (`owner`): what the report holds, the contents switch
+// with its warning, the result, and the save panel's button. The save panel
+// shows in this window, through the owner's file panels (`filePanels`).
+ApplicationWindow {
     id: sheet
 
     required property var model
+    property var owner: null
 
     objectName: "supportReportSheet"
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    modal: true
-    visible: model.sheetShown
-    closePolicy: Popup.CloseOnEscape
-    onRejected: model.dismiss()
-    width: 510 + 48
-    padding: 24
     title: qsTr("Export Support Report")
-    header: null
+    flags: Qt.Dialog
+    modality: Qt.WindowModal
+    transientParent: owner
+    // The report's column, 510 wide and inset by 24; while the save panel
+    // shows, the window grows to hold it.
+    readonly property size panelSize: Qt.size(640, 440)
+    width: panels.showing ? Math.max(510 + 48, panelSize.width) : 510 + 48
+    height: panels.showing ? Math.max(content.implicitHeight + 48, panelSize.height)
+                           : content.implicitHeight + 48
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
+    visible: model.sheetShown
+    onClosing: model.dismiss()
 
-    contentItem: ColumnLayout {
+    Shortcut {
+        sequence: StandardKey.Cancel
+        onActivated: sheet.model.dismiss()
+    }
+
+    ColumnLayout {
+        id: content
+        anchors.fill: parent
+        anchors.margins: 24
+        visible: !panels.showing
         spacing: 16
+        Accessible.role: Accessible.Dialog
+        Accessible.name: sheet.title
         Label {
             text: qsTr("Export Support Report")
             font.pixelSize: 20
@@ -104,5 +124,15 @@ Dialog {
                 onClicked: sheet.model.saveReport()
             }
         }
+    }
+
+    // The owner's panels while the dialog shows; they go back to the
+    // owner's own host as it closes.
+    FilePanelHost {
+        id: panels
+        objectName: "reportPanels"
+        anchors.fill: parent
+        panels: sheet.visible && sheet.owner && sheet.owner.filePanels !== undefined
+                ? sheet.owner.filePanels : null
     }
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -51,6 +52,26 @@ AppPaths AppPaths::rootedAt(const fs::path& root) {
 fs::path AppPaths::homeFolder(const Environment& environment) {
     if (auto home = environment("HOME"); home && fs::path(*home).is_absolute()) return *home;
     return passwdHome();
+}
+
+fs::path AppPaths::documentsFolder(const Environment& environment) {
+    const fs::path home = homeFolder(environment);
+    fs::path documents = home / "Documents";
+    // Lines such as XDG_DOCUMENTS_DIR="$HOME/Dokumente"; the last one counts.
+    constexpr std::string_view key = "XDG_DOCUMENTS_DIR=\"";
+    std::ifstream dirs(xdgRoot(environment, "XDG_CONFIG_HOME", ".config") / "user-dirs.dirs");
+    for (std::string line; std::getline(dirs, line);) {
+        if (!line.starts_with(key) || line.size() <= key.size() || !line.ends_with('"')) continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.starts_with("$HOME"))
+            documents = home.string() + value.substr(5);
+        else if (value.starts_with('/'))
+            documents = value;
+    }
+    documents = documents.lexically_normal();
+    if (documents.filename().empty()) documents = documents.parent_path();
+    std::error_code error;
+    return fs::is_directory(documents, error) ? documents : home;
 }
 
 fs::path AppPaths::ensureFolder(const fs::path& folder) {

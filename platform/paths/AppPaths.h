@@ -19,6 +19,11 @@ public:
     static AppPaths rootedAt(const std::filesystem::path& root);
     // The user's home folder: HOME when it is absolute, else the passwd entry's.
     static std::filesystem::path homeFolder(const Environment& environment = processEnvironment());
+    // The user's Documents folder as xdg-user-dirs names it (XDG_DOCUMENTS_DIR
+    // in the config root's user-dirs.dirs), else ~/Documents; the home folder
+    // when that folder does not exist.
+    static std::filesystem::path documentsFolder(
+        const Environment& environment = processEnvironment());
 
     const std::filesystem::path& dataHome() const { return dataHome_; }
     const std::filesystem::path& stateHome() const { return stateHome_; }

@@ -67,6 +67,21 @@ void QuickFilePanels::cancel(int request) {
     finish(request, {});
 }
 
+void QuickFilePanels::claim(QObject* host) {
+    if (host && std::find(hosts_.begin(), hosts_.end(), host) == hosts_.end())
+        hosts_.emplace_back(host);
+}
+
+void QuickFilePanels::release(QObject* host) {
+    std::erase_if(hosts_, [host](const QPointer<QObject>& held) { return !held || held == host; });
+}
+
+bool QuickFilePanels::takes(QObject* host) const {
+    const auto last = std::find_if(hosts_.rbegin(), hosts_.rend(),
+                                   [](const QPointer<QObject>& held) { return !held.isNull(); });
+    return last == hosts_.rend() || *last == host;
+}
+
 void QuickFilePanels::finish(int request, std::vector<std::filesystem::path> chosen) {
     const auto found = open_.find(request);
     if (found == open_.end()) return;

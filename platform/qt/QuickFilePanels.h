@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 #include <map>
+#include <vector>
 
 #include "platform/panels/FilePanels.h"
 #include "platform/workspace/ApplicationCatalog.h"
@@ -34,6 +36,14 @@ public:
     Q_INVOKABLE void answer(int request, const QList<QUrl>& chosen);
     Q_INVOKABLE void cancel(int request);
 
+    // The hosts over these panels, in the order they were made: the last
+    // one takes each request, so a dialog window with a host of its own
+    // shows the panels it asks for while it is open. A host claims as it
+    // is made and releases as it goes.
+    Q_INVOKABLE void claim(QObject* host);
+    Q_INVOKABLE void release(QObject* host);
+    Q_INVOKABLE bool takes(QObject* host) const;
+
 Q_SIGNALS:
     // kind: "open", "openFiles", "save", "folder" or "application"; folder: a
     // file URL or empty.
@@ -45,6 +55,7 @@ private:
     void finish(int request, std::vector<std::filesystem::path> chosen);
 
     const ApplicationCatalog* applications_;
+    std::vector<QPointer<QObject>> hosts_;
     int lastRequest_ = 0;
     std::map<int, MultipleCompletion> open_;
 };

@@ -217,11 +217,19 @@ TEST(QivraProPreferences, AUserSavesASupportReportFromGeneral) {
         return false;
     })) << "the page scrolls to the button";
     ASSERT_TRUE(click("Export Support Report…", ATSPI_ROLE_PUSH_BUTTON));
+    // The report's dialog is a window of its own beside Preferences.
+    EXPECT_TRUE(testing::eventually([] {
+        return commandOutput("wmctrl -l").find(" Export Support Report\n") != std::string::npos;
+    })) << commandOutput("wmctrl -l");
     ASSERT_TRUE(click("Save Report…", ATSPI_ROLE_PUSH_BUTTON));
-    // The real dialog: a click on its title gives it the keys, Ctrl+L its
-    // path field, where the user types where the report goes.
+    // The real dialog, a save panel: a click on its title gives it the
+    // keys, Ctrl+L its path field, where the user types where the report
+    // goes.
     const auto file = folder / "Qivra-Support-Report.json";
     ASSERT_TRUE(click("Save Support Report", ATSPI_ROLE_LABEL)) << "the file dialog";
+    EXPECT_TRUE(screenReader.settledCentreOf(pid, "Save", ATSPI_ROLE_PUSH_BUTTON))
+        << "the panel saves";
+    EXPECT_FALSE(screenReader.centreOf(pid, "Open", ATSPI_ROLE_PUSH_BUTTON));
     user.chord({XK_Control_L, XK_l});
     user.type(file.string());
     user.chord({XK_Return});

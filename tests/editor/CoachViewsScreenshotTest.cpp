@@ -108,12 +108,15 @@ TEST_F(DoctorScreenshotTest, BeforeARunAllPassedAndTwoIssues) {
     report.present();
     report.writeReport(root.path() / "Qivra-Support-Report.json");
     testing::QmlWindows::settle();
-    testing::QmlWindows::screenshot(*window, "support-sheet-saved");
+    auto* dialog = testing::QmlWindows::shownWindow("supportReportSheet");
+    ASSERT_NE(dialog, nullptr);
+    testing::QmlWindows::screenshot(*dialog, "support-sheet-saved");
     report.setIncludeContents(true);
     report.writeReport(root.path() / "missing" / "report.json");
     testing::QmlWindows::settle();
     EXPECT_FALSE(report.exportError().isEmpty());
-    testing::QmlWindows::screenshot(*window, "support-sheet-error");
+    testing::QmlWindows::screenshot(*dialog, "support-sheet-error");
+    report.dismiss();
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 

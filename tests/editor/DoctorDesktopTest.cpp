@@ -129,11 +129,18 @@ TEST_F(DoctorDesktopTest, APersonSavesASupportReportFromTheChecksWindow) {
     ASSERT_NE(find("exportSupportReport"), nullptr);
     pointer.click(testing::screenCentre(find("exportSupportReport")));
     ASSERT_TRUE(testing::eventually([&] { return model->supportReport()->sheetShown(); }));
+    // The dialog is a window of its own, over the checks' window.
+    QQuickWindow* dialog = nullptr;
     QQuickItem* save = nullptr;
     ASSERT_TRUE(testing::eventually([&] {
-        save = find("saveReport");
-        return save != nullptr && save->isVisible() && save->width() > 0;
+        dialog = testing::QmlWindows::shownWindow("supportReportSheet");
+        save =
+            dialog ? testing::QmlWindows::findItem(dialog->contentItem(), "saveReport") : nullptr;
+        return save != nullptr && save->isVisible() && save->width() > 0 && dialog->isExposed();
     }));
+    EXPECT_NE(dialog, window);
+    EXPECT_EQ(dialog->transientParent(), window);
+    EXPECT_EQ(find("saveReport"), nullptr) << "nothing of the dialog in the checks' window";
     pointer.click(testing::screenCentre(save));
     ASSERT_TRUE(testing::eventually([&] { return panels.openPanels() == 1; }));
     const auto file = root / "Qivra-Support-Report.json";

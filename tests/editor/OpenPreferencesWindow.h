@@ -10,6 +10,7 @@
 #include "platform/sim/SimFileManager.h"
 #include "platform/sim/SimFilePanels.h"
 #include "platform/sim/SimLoginItems.h"
+#include "platform/sim/SimScreen.h"
 #include "tests/editor/HostedWindowFixture.h"
 #include "tests/editor/QtEngineSession.h"
 
@@ -43,6 +44,8 @@ protected:
             if (speechPanes) dependencies.speech.emplace(*speechPanes);
             return std::make_unique<editor::PreferencesViewModel>(std::move(dependencies));
         });
+        // As the application keeps it: its place in the defaults, on `screen`.
+        host->keepPlace(defaults, screen, "Preferences");
         qml.open(*host);
         settle();
         return *host->window();
@@ -63,6 +66,7 @@ protected:
     CoachManualLibrary manuals{root / "manuals", notifications, loop, applications};
     CoachAgentTraceRecorder trace;
     platform::SimFileManager fileManager;
+    platform::SimScreen screen;
     // The Speech and Audio panes' services; none: their stand-ins show.
     std::optional<editor::PreferencesViewModel::Dependencies::SpeechPanes> speechPanes;
 };

@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <chrono>
+#include <functional>
 
 #include "platform/files/AtomicFile.h"
 #include "tests/editor/OpenPreferencesWindow.h"
@@ -105,16 +106,19 @@ TEST_F(PreferencesScreenshotTest, EveryPaneBothSheetsAndTheLoginAlert) {
     testing::QmlWindows::screenshot(window, "preferences-general-support");
     host->viewModel()->supportReport()->present();
     settle();
-    auto* save = item("saveReport");
+    // A dialog window of its own over Preferences.
+    auto* dialog = testing::QmlWindows::shownWindow("supportReportSheet");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->transientParent(), &window);
+    EXPECT_EQ(dialog->title(), "Export Support Report");
+    EXPECT_EQ(item("saveReport"), nullptr);
+    auto* save = testing::QmlWindows::findItem(dialog->contentItem(), "saveReport");
     ASSERT_NE(save, nullptr);
     EXPECT_TRUE(save->isVisible());
-    testing::QmlWindows::screenshot(window, "preferences-support-sheet");
+    testing::QmlWindows::screenshot(*dialog, "preferences-support-sheet");
     host->viewModel()->supportReport()->dismiss();
-    // Until the sheet has faded out, so that it stays out of the next pictures.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (save->isVisible() && std::chrono::steady_clock::now() < deadline)
-        settle();
-    EXPECT_FALSE(save->isVisible());
+    settle();
+    EXPECT_EQ(testing::QmlWindows::shownWindow("supportReportSheet"), nullptr);
     flickable->setProperty("contentY", 0);
 
     show(2, "preferences-shortcuts");
@@ -151,6 +155,33 @@ TEST_F(PreferencesScreenshotTest, EveryPaneBothSheetsAndTheLoginAlert) {
 
 // Each pane is reached by clicks on titles that show whole inside the
 // window, from its least width up; a click changes the pane each time.
+// Preferences reopens where it was closed; a place on a display that has
+// gone since comes back whole on one that is there.
+TEST_F(PreferencesScreenshotTest, TheWindowReopensWhereItClosedAndOnScreen) {
+    openWindow();
+    const char* key = "qvWindowPlacePreferences";
+    EXPECT_FALSE(defaults.value(key)) << "the first place is the window manager's";
+    const auto closeAndReopen = [&](const QRect& closedAt, const std::function<void()>& meanwhile) {
+        host->window()->setGeometry(closedAt);
+        host->window()->close();
+        settle();
+        EXPECT_EQ(host->window(), nullptr);
+        meanwhile();
+        host->open();
+        settle();
+        return host->window()->geometry();
+    };
+    EXPECT_EQ(closeAndReopen(QRect(300, 120, 640, 660), [] {}), QRect(300, 120, 640, 660));
+    ASSERT_TRUE(defaults.value(key));
+
+    // Closed on a second display, which is unplugged before it reopens:
+    // the window with its frame (2 points wide offscreen) at the edges of
+    // the first display's usable part.
+    screen.others.push_back({{1280, 0, 1920, 1080}, {1280, 0, 1920, 1080}});
+    EXPECT_EQ(closeAndReopen(QRect(2000, 300, 640, 660), [&] { screen.others.clear(); }),
+              QRect(1280 - 2 - 640, 800 - 2 - 660, 640, 660));
+}
+
 TEST_F(PreferencesScreenshotTest, EveryPaneIsReachedByClicksAtEachWidthAndByKeys) {
     struct Click {
         QString name;  // "prefsTab_…" or "prefsSegment_…"

@@ -113,6 +113,14 @@ public:
         return nullptr;
     }
 
+    // The shown top-level window named `name` (a dialog's own window).
+    static QQuickWindow* shownWindow(const QString& name) {
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (window->objectName() == name && window->isVisible())
+                return qobject_cast<QQuickWindow*>(window);
+        return nullptr;
+    }
+
 private:
     static QObject* init() {
         QQuickStyle::setStyle(QStringLiteral("Fusion"));

@@ -115,6 +115,40 @@ TEST_F(ShortcutViewsScreenshotTest, TheListTheDetailViewAndEverySheet) {
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
+// The folder menu's form, the longest with every option shown, fits the
+// command sheet at its size: each row inside the sheet and above its buttons.
+TEST_F(ShortcutViewsScreenshotTest, TheFolderMenuFormFitsAboveTheSheetsButtons) {
+    DataStore store;
+    const EntityID folders = store.nextShortcut();
+    store.shortcuts.push_back(Shortcut{.id = folders, .name = "Folders"});
+    store.linkAction(
+        {store.nextAction(), "Folder Menu", "FolderShortcut", {{"path", std::string("/home/ada")}}},
+        folders);
+    OpenEditorWindowFixture::openWindow(store);
+    model().shortcutList()->select(folders.id());
+    detail().editCommand(0);
+    shoot("sheet-command-folder-menu");
+    const auto sceneRect = [](QQuickItem* shown) {
+        return shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+    };
+    ASSERT_TRUE(item("sheetContent") && item("sheetCancel"));
+    const QRectF sheet = sceneRect(item("sheetContent"));
+    const qreal buttonsTop = sceneRect(item("sheetCancel")).top();
+    for (const char* name :
+         {"commandPicker", "folderRow", "commandHelp", "depthRow", "displayIconsToggle",
+          "genericIconsToggle", "showDocumentsToggle", "showApplicationsToggle",
+          "showFoldersToggle", "openFolderToggle", "showInvisibleToggle", "showExtensionsToggle"}) {
+        SCOPED_TRACE(name);
+        auto* row = item(name);
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->isVisible());
+        const QRectF at = sceneRect(row);
+        EXPECT_LE(at.bottom(), buttonsTop);
+        EXPECT_TRUE(sheet.contains(at))
+            << at.x() << "," << at.y() << " " << at.width() << "×" << at.height();
+    }
+}
+
 TEST_F(ShortcutViewsScreenshotTest, WhileRecordingTheWindowsShortcutsAndEscapeBelongToTheRecorder) {
     openWindow();
     std::vector<bool> running;

@@ -2,12 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "editor/support/SupportReportExportModel.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/qt/QuickFilePanels.h"
 #include "platform/sim/SimFileManager.h"
 #include "platform/sim/SimFilePanels.h"
+#include "tests/editor/QmlWindows.h"
 #include "tests/editor/QtEngineSession.h"
 
 namespace qivra::editor {
@@ -120,21 +125,117 @@ TEST_F(SupportReportExportTest, TheSavedReportIsPrivateAndRecordsTheMachine) {
               true);
 }
 
-// The save panel starts in the user's Documents folder, or at home when
-// there is none.
-TEST_F(SupportReportExportTest, TheSavePanelStartsInDocumentsElseAtHome) {
-    const auto home = root.path() / "home";
-    std::filesystem::create_directories(home / "Documents");
-    const std::string kept = std::getenv("HOME") ? std::getenv("HOME") : "";
-    setenv("HOME", home.c_str(), 1);
-    const auto button = make(false);
-    button->saveReport();
-    std::filesystem::remove(home / "Documents");
-    button->saveReport();
-    setenv("HOME", kept.c_str(), 1);
+// The save panel is a save panel with the report's name, starting where
+// the folder seam says (the user's Documents folder, else home) at the
+// moment it opens.
+TEST_F(SupportReportExportTest, TheSavePanelSavesTheNamedReportFromTheFolderOfTheMoment) {
+    auto dependencies = Model::Dependencies{engine,      defaults, notifications,           panels,
+                                            fileManager, loop,     [this] { return facts; }};
+    std::filesystem::path documents = root.path() / "Documents";
+    dependencies.saveFolder = [&documents] { return documents; };
+    Model button(std::move(dependencies));
+    button.present();
+    button.saveReport();
+    documents = root.path();
+    button.saveReport();
     ASSERT_EQ(panels.requests().size(), 2u);
-    EXPECT_EQ(panels.requests()[0].startFolder, home / "Documents");
-    EXPECT_EQ(panels.requests()[1].startFolder, home);
+    for (const auto& request : panels.requests()) {
+        EXPECT_EQ(request.kind, platform::FilePanelKind::SaveFile);
+        EXPECT_EQ(request.suggestedName, "Qivra-Support-Report.json");
+        EXPECT_EQ(request.nameFilters, std::vector<std::string>{"JSON (*.json)"});
+    }
+    EXPECT_EQ(panels.requests()[0].startFolder, root.path() / "Documents");
+    EXPECT_EQ(panels.requests()[1].startFolder, root.path());
+
+    // Without a folder the panel starts where it likes.
+    make(false)->saveReport();
+    ASSERT_EQ(panels.requests().size(), 3u);
+    EXPECT_EQ(panels.requests()[2].startFolder, std::nullopt);
+}
+
+// The visible buttons' texts in `window`, its popups' included.
+QStringList shownButtonTexts(QQuickWindow& window) {
+    QStringList texts;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (!item->isVisible()) return;
+        if (item->inherits("QQuickAbstractButton")) texts.append(item->property("text").toString());
+        for (auto* child : item->childItems())
+            walk(child);
+    };
+    walk(window.contentItem());
+    return texts;
+}
+
+// The dialog is a window of its own over the window that holds the button,
+// and "Save Report…" shows a save panel there (not in that window) that
+// starts in the folder given, proposes the report's name and saves with
+// "Save"; accepting it writes the report.
+TEST_F(SupportReportExportTest, TheDialogIsAWindowOfItsOwnWithASavePanel) {
+    platform::QuickFilePanels quickPanels;
+    const auto documents = root.path() / "Documents";
+    std::filesystem::create_directories(documents);
+    auto dependencies = Model::Dependencies{
+        engine, defaults, notifications, quickPanels, fileManager, loop, [this] { return facts; }};
+    dependencies.saveFolder = [documents] { return documents; };
+    Model report(std::move(dependencies));
+    testing::QmlWindows qml;
+    qml.context().setContextProperty("report", &report);
+    qml.context().setContextProperty("quickPanels", &quickPanels);
+    auto* owner = qml.load("SupportReportHarness.qml");
+    ASSERT_NE(owner, nullptr) << qml.warnings().join("\n").toStdString();
+
+    report.present();
+    testing::QmlWindows::settle();
+    auto* dialog = testing::QmlWindows::shownWindow("supportReportSheet");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(dialog, owner);
+    EXPECT_EQ(dialog->transientParent(), owner);
+    EXPECT_EQ(dialog->modality(), Qt::WindowModal);
+    EXPECT_EQ(dialog->title(), "Export Support Report");
+    EXPECT_EQ(testing::QmlWindows::findItem(owner->contentItem(), "saveReport"), nullptr);
+    testing::QmlWindows::screenshot(*dialog, "support-report-dialog");
+    const QSize reportSize = dialog->size();
+
+    report.saveReport();
+    testing::QmlWindows::settle();
+    const auto fileDialogOf = [](QQuickItem* panelHost) {
+        return panelHost ? panelHost->findChild<QObject*>("fileDialog") : nullptr;
+    };
+    auto* shown =
+        fileDialogOf(testing::QmlWindows::findItem(dialog->contentItem(), "reportPanels"));
+    auto* ownerDialog =
+        fileDialogOf(testing::QmlWindows::findItem(owner->contentItem(), "ownerPanels"));
+    ASSERT_TRUE(shown && ownerDialog);
+    EXPECT_TRUE(shown->property("visible").toBool());
+    EXPECT_FALSE(ownerDialog->property("visible").toBool()) << "one panel, in the dialog";
+    EXPECT_EQ(shown->property("title").toString(), "Save Support Report");
+    EXPECT_EQ(shown->property("currentFolder").toUrl(),
+              QUrl::fromLocalFile(QString::fromStdString(documents.string())));
+    EXPECT_EQ(shown->property("selectedFile").toUrl(),
+              QUrl::fromLocalFile(
+                  QString::fromStdString((documents / "Qivra-Support-Report.json").string())));
+    const QStringList buttons = shownButtonTexts(*dialog);
+    EXPECT_TRUE(buttons.contains("Save")) << buttons.join(", ").toStdString();
+    EXPECT_FALSE(buttons.contains("Open")) << buttons.join(", ").toStdString();
+    EXPECT_TRUE(dialog->width() >= 600 && dialog->height() >= 400) << "the window holds the panel";
+    testing::QmlWindows::screenshot(*dialog, "support-report-save-panel");
+
+    QMetaObject::invokeMethod(shown, "accept");
+    testing::QmlWindows::settle();
+    EXPECT_EQ(modeOf(documents / "Qivra-Support-Report.json"), "0600");
+    EXPECT_EQ(report.closeTitle(), "Done");
+    EXPECT_EQ(dialog->width(), reportSize.width()) << "back to the report's width";
+    EXPECT_GT(dialog->height(), reportSize.height()) << "with the saved report's row";
+    testing::QmlWindows::screenshot(*dialog, "support-report-saved");
+
+    report.dismiss();
+    testing::QmlWindows::settle();
+    EXPECT_EQ(testing::QmlWindows::shownWindow("supportReportSheet"), nullptr);
+    // Closed, it leaves the panels to the window that holds the button.
+    quickPanels.present({.kind = platform::FilePanelKind::OpenFile}, {});
+    testing::QmlWindows::settle();
+    EXPECT_TRUE(ownerDialog->property("visible").toBool());
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join("\n").toStdString();
 }
 
 TEST_F(SupportReportExportTest, AFailureKeepsTheEarlierFileAndASecondSaveClearsTheError) {

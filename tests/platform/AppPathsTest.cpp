@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "tests/support/FakeEnvironment.h"
 #include "tests/support/TempFolder.h"
 
@@ -84,6 +86,59 @@ TEST(AppPathsTest, TestModeRootsEverythingInOneFolder) {
     EXPECT_EQ(paths.logFolder(), "/tmp/t/state/qivra-pro/log");
     EXPECT_EQ(paths.settingsFolder(), "/tmp/t/config/qivra-pro/settings");
     EXPECT_EQ(paths.coachCacheFolder(), "/tmp/t/cache/qivra-pro/coach");
+}
+
+// Where a save panel starts: the folder user-dirs.dirs names, when it
+// exists, else ~/Documents, else home.
+TEST(AppPathsTest, DocumentsFolderFollowsTheUserDirsAndFallsBackToHome) {
+    TempFolder root;
+    const fs::path home = root.path() / "home", config = root.path() / "config";
+    const fs::path elsewhere = root.path() / "papers";
+    struct Case {
+        const char* what;
+        std::vector<fs::path> folders;
+        // user-dirs.dirs; nullptr: none
+        const char* userDirs;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"no user-dirs: ~/Documents", {home / "Documents"}, nullptr, home / "Documents"},
+        {"no user-dirs, no Documents: home", {home}, nullptr, home},
+        {"a renamed folder",
+         {home / "Documents", home / "Dokumente"},
+         "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+         "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+         home / "Dokumente"},
+        {"an absolute path", {home}, "XDG_DOCUMENTS_DIR=\"PAPERS\"\n", elsewhere},
+        {"switched off: home itself", {home / "Documents"}, "XDG_DOCUMENTS_DIR=\"$HOME/\"\n", home},
+        {"a folder that is not there: home",
+         {home / "Documents"},
+         "XDG_DOCUMENTS_DIR=\"$HOME/Gone\"\n",
+         home},
+        {"a relative path is ignored",
+         {home / "Documents", home / "docs"},
+         "XDG_DOCUMENTS_DIR=\"docs\"\n",
+         home / "Documents"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(home);
+        fs::remove_all(config);
+        fs::create_directories(home);
+        fs::create_directories(config);
+        fs::create_directories(elsewhere);
+        for (const auto& folder : row.folders)
+            fs::create_directories(folder);
+        if (row.userDirs) {
+            std::string text = row.userDirs;
+            if (const auto at = text.find("PAPERS"); at != std::string::npos)
+                text.replace(at, 6, elsewhere.string());
+            std::ofstream(config / "user-dirs.dirs") << text;
+        }
+        EXPECT_EQ(AppPaths::documentsFolder(fakeEnvironment(
+                      {{"HOME", home.string()}, {"XDG_CONFIG_HOME", config.string()}})),
+                  row.expected);
+    }
 }
 
 }  // namespace

@@ -63,29 +63,44 @@ CommandForm {
     }
     MenuSeparator { Layout.fillWidth: true }
     FormCaption { text: qsTr("Display options:") }
-    Repeater {
-        // key, default, text, hover help, indented
-        model: [["displayIcons", true, qsTr("Show icons"), "", false],
-                ["genericIcons", false, qsTr("Use generic icons (faster)"),
-                 qsTr("Show generic file type icons instead of individual file icons. Faster for large folders."), true],
-                ["showDocuments", true, qsTr("Show documents"), "", false],
-                ["showApplications", true, qsTr("Show applications"), "", false],
-                ["showFolders", true, qsTr("Show folders"), "", false],
-                ["openFolder", false, qsTr("Open folder in the file manager on click"),
-                 qsTr("Clicking a folder opens it in the file manager instead of expanding it."), true],
-                ["showInvisible", false, qsTr("Show invisible files"),
-                 qsTr("Include hidden files and folders (names starting with '.')."), false],
-                ["showExtensions", true, qsTr("Show file extensions"), "", false]]
-        FormToggle {
-            required property var modelData
-            objectName: modelData[0] + "Toggle"
-            visible: form.shows(modelData[0])
-            Layout.leftMargin: modelData[4] ? 128 : 108
-            model: form.model
-            key: modelData[0]
-            fallback: modelData[1]
-            text: modelData[2]
-            help: modelData[3]
+    // The toggles in two columns, each option above the one it governs, so
+    // that the form fits the command sheet above its buttons.
+    RowLayout {
+        objectName: "displayOptions"
+        Layout.fillWidth: true
+        spacing: 24
+        Repeater {
+            // key, default, text, hover help, indented
+            model: [[["displayIcons", true, qsTr("Show icons"), "", false],
+                     ["genericIcons", false, qsTr("Use generic icons (faster)"),
+                      qsTr("Show generic file type icons instead of individual file icons. Faster for large folders."), true],
+                     ["showDocuments", true, qsTr("Show documents"), "", false],
+                     ["showApplications", true, qsTr("Show applications"), "", false]],
+                    [["showFolders", true, qsTr("Show folders"), "", false],
+                     ["openFolder", false, qsTr("Open folder in the file manager on click"),
+                      qsTr("Clicking a folder opens it in the file manager instead of expanding it."), true],
+                     ["showInvisible", false, qsTr("Show invisible files"),
+                      qsTr("Include hidden files and folders (names starting with '.')."), false],
+                     ["showExtensions", true, qsTr("Show file extensions"), "", false]]]
+            ColumnLayout {
+                required property var modelData
+                Layout.alignment: Qt.AlignTop
+                spacing: 0
+                Repeater {
+                    model: parent.modelData
+                    FormToggle {
+                        required property var modelData
+                        objectName: modelData[0] + "Toggle"
+                        visible: form.shows(modelData[0])
+                        Layout.leftMargin: modelData[4] ? 20 : 0
+                        model: form.model
+                        key: modelData[0]
+                        fallback: modelData[1]
+                        text: modelData[2]
+                        help: modelData[3]
+                    }
+                }
+            }
         }
     }
     Item { Layout.fillHeight: true }

@@ -5,17 +5,32 @@ import QtQuick.Layouts
 
 // Turns the requests of a QuickFilePanels backend into the window's
 // FileDialog, FolderDialog and application list (installed applications by
-// name and icon, searchable); answers each request once.
+// name and icon, searchable); answers each request once. Of the hosts over
+// one backend the one made last takes its requests (a dialog window's own).
 Item {
     id: host
 
     property var panels: null
     property int request: 0
+    // A panel is open.
+    readonly property bool showing: fileDialog.visible || folderDialog.visible || applicationDialog.visible
+
+    property var claimed: null
+    function claimPanels() {
+        if (claimed === panels) return
+        if (claimed) claimed.release(host)
+        claimed = panels
+        if (panels) panels.claim(host)
+    }
+    onPanelsChanged: claimPanels()
+    Component.onCompleted: claimPanels()
+    Component.onDestruction: if (claimed) claimed.release(host)
 
     Connections {
         target: host.panels
         enabled: host.panels !== null
         function onRequested(request, kind, title, nameFilters, folder, suggestedName) {
+            if (!host.panels.takes(host)) return
             host.request = request
             if (kind === "application") {
                 applicationDialog.title = title !== "" ? title : qsTr("Choose an Application")
