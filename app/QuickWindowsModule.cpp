@@ -24,6 +24,7 @@
 #include "platform/qt/QtPanelHost.h"
 #include "platform/qt/QuickFilePanels.h"
 #include "platform/qt/SymbolImageProvider.h"
+#include "platform/quick/ButtonPressAccessibility.h"
 #include "platform/quick/MaskedFieldAccessibility.h"
 #include "platform/quick/OnDemandQmlEngine.h"
 
@@ -79,6 +80,7 @@ void prepareQtQuick() {
         if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
             QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         platform::installMaskedFieldAccessibility();
+        platform::installButtonPressAccessibility();
     });
 }
 

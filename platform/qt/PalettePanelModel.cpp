@@ -1,5 +1,7 @@
 #include "platform/qt/PalettePanelModel.h"
 
+#include <algorithm>
+
 namespace qivra::platform {
 
 namespace {
@@ -38,6 +40,7 @@ void PalettePanelModel::setTitle(const QString& title) {
 void PalettePanelModel::setContent(ScreenSize size, std::vector<PanelButton> buttons,
                                    std::vector<QImage> images) {
     beginResetModel();
+    giveKeysBack();
     contentSize_ = size;
     buttons_ = std::move(buttons);
     images_ = std::move(images);
@@ -102,6 +105,67 @@ void PalettePanelModel::click(int row) {
     if (row < 0 || row >= rowCount()) return;
     const PanelButton& button = buttons_[row];
     Q_EMIT buttonClicked(button.tag, QString::fromStdString(button.identifier));
+}
+
+void PalettePanelModel::keysTaken() {
+    if (buttons_.empty() || keyRow_ >= 0) return;
+    keyRow_ = 0;
+    Q_EMIT keysChanged();
+}
+
+void PalettePanelModel::giveKeysBack() {
+    if (keyRow_ < 0) return;
+    keyRow_ = -1;
+    Q_EMIT keysChanged();
+    Q_EMIT keysReleased();
+}
+
+bool PalettePanelModel::pressKey(int key) {
+    if (keyRow_ < 0) return false;
+    const int count = rowCount();
+    // The buttons of the top row: the grid's width.
+    const int columns = static_cast<int>(std::count_if(
+        buttons_.begin(), buttons_.end(),
+        [&](const PanelButton& button) { return button.frame.y == buttons_.front().frame.y; }));
+    int row = keyRow_;
+    switch (key) {
+        case Qt::Key_Escape:
+            giveKeysBack();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            // The keys go back first, so what the item types reaches the
+            // window that had them.
+            giveKeysBack();
+            click(row);
+            return true;
+        case Qt::Key_Tab:
+            row = (row + 1) % count;
+            break;
+        case Qt::Key_Backtab:
+            row = (row + count - 1) % count;
+            break;
+        case Qt::Key_Left:
+            row = std::max(row - 1, 0);
+            break;
+        case Qt::Key_Right:
+            row = std::min(row + 1, count - 1);
+            break;
+        case Qt::Key_Up:
+            if (row - columns >= 0) row -= columns;
+            break;
+        case Qt::Key_Down:
+            if (row + columns < count) row += columns;
+            break;
+        default:
+            return false;
+    }
+    if (row != keyRow_) {
+        keyRow_ = row;
+        Q_EMIT keysChanged();
+    }
+    return true;
 }
 
 }  // namespace qivra::platform

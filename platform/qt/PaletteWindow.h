@@ -6,13 +6,16 @@
 namespace qivra::platform {
 
 // A palette's window: tells when the pointer enters or leaves any part of
-// it, title strip included. Main thread.
+// it, title strip included, and hands on the keys pressed while it holds
+// the keyboard. Main thread.
 class PaletteWindow final : public QQuickView {
 public:
     using QQuickView::QQuickView;
 
     std::function<void()> onEntered;
     std::function<void()> onExited;
+    // Whether the key was the palette's: the others go nowhere.
+    std::function<bool(int key)> onKey;
 
 protected:
     bool event(QEvent* event) override;

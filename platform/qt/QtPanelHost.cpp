@@ -55,6 +55,13 @@ void showOnAllDesktops(QWindow& window) {
     XFlush(display);
 }
 
+// Sends what Qt queued for the X server now: the keyboard is back with the
+// window in front before an item run from the palette types into it.
+void flushX() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->display()) XFlush(x11->display());
+}
+
 QRect rounded(ScreenRect rect) {
     return QRect(qRound(rect.x), qRound(rect.y), qRound(rect.width), qRound(rect.height));
 }
@@ -120,25 +127,40 @@ PanelID QtPanelHost::createPanel(ScreenSize contentSize, Handlers handlers) {
     window.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     window.setColor(Qt::transparent);
     window.setResizeMode(QQuickView::SizeRootObjectToView);
+    PalettePanelModel* model = panel->model.get();
     window.onEntered = handlers.pointerEntered;
-    window.onExited = handlers.pointerExited;
+    // The keys go back as the pointer leaves.
+    window.onExited = [model, exited = handlers.pointerExited] {
+        model->giveKeysBack();
+        if (exited) exited();
+    };
+    window.onKey = [model](int key) { return model->pressKey(key); };
     window.setInitialProperties({{"panel", QVariant::fromValue<QObject*>(panel->model.get())}});
     window.setSource(panelSource);
     const ScreenSize frame = frameSizeForContent(id, contentSize);
     window.resize(qRound(frame.width), qRound(frame.height));
 
-    PalettePanelModel* model = panel->model.get();
     QObject::connect(model, &PalettePanelModel::buttonClicked,
                      [clicked = handlers.buttonClicked](qint64 tag, const QString& identifier) {
                          if (clicked) clicked(tag, identifier.toStdString());
                      });
     QObject::connect(model, &PalettePanelModel::closeRequested, &window,
-                     [&window, closed = handlers.closed] {
+                     [&window, model, closed = handlers.closed] {
+                         model->giveKeysBack();
                          window.hide();
                          if (closed) closed();
                      });
     QObject::connect(model, &PalettePanelModel::moveRequested, &window,
                      [&window] { window.startSystemMove(); });
+    // The window takes the keyboard with an X grab: it never takes the
+    // focus, so the window in front keeps it and gets the keys back.
+    QObject::connect(model, &PalettePanelModel::keysWanted, &window, [&window, model] {
+        if (window.setKeyboardGrabEnabled(true)) model->keysTaken();
+    });
+    QObject::connect(model, &PalettePanelModel::keysReleased, &window, [&window] {
+        window.setKeyboardGrabEnabled(false);
+        flushX();
+    });
     window.create();
     showOnAllDesktops(window);
     panels_.emplace(id, std::move(panel));
@@ -198,7 +220,10 @@ void QtPanelHost::orderFront(PanelID panel) {
 }
 
 void QtPanelHost::orderOut(PanelID panel) {
-    if (Panel* found = find(panel)) found->window->hide();
+    if (Panel* found = find(panel)) {
+        found->model->giveKeysBack();
+        found->window->hide();
+    }
 }
 
 bool QtPanelHost::isVisible(PanelID panel) const {

@@ -21,7 +21,10 @@ class PaletteWindow;
 // steps behind this application's own while one of them is active. It
 // draws its own title strip (the palette's name and a close button; a drag
 // moves the window) above its buttons: PalettePanel.qml over a
-// PalettePanelModel. Alpha is the window's opacity. The QML engine is made
+// PalettePanelModel. A click on the title strip grabs the keyboard for the
+// window without taking the focus, so the palette is worked by its keys
+// until the pointer leaves it, Escape, an item run or the window hiding
+// hands them back to the window in front. Alpha is the window's opacity. The QML engine is made
 // with the first panel and released with the last, so a process with no
 // palette on screen or waiting holds none. Main thread only; make it after
 // the Qt application.

@@ -122,5 +122,58 @@ TEST_F(QivraProPaletteButtonsTest, EachKindOfButtonRunsItsItemUnderThePointer) {
     EXPECT_TRUE(app->logged("Menu action: success", "Open Preferences")) << app->activityLog();
 }
 
+// A click on the title gives the palette the keys while the text field
+// keeps the focus: the ring starts on the first button, Right moves it to
+// the second, Return runs that item into the field and gives the keys
+// back; clicked again, the title takes them until Escape, and what was
+// typed meanwhile went to the palette, not to the field.
+TEST_F(QivraProPaletteButtonsTest, ThePaletteIsWorkedByKeysOnceItsTitleIsPressed) {
+    ASSERT_TRUE(bus.ready());
+    setenv("QT_QUICK_BACKEND", "software", 1);
+    startWith(paletteStore());
+    std::string palette;
+    ASSERT_TRUE(testing::eventually([&] {
+        return !(palette = visibleWindowNamed("Tools")).empty();
+    })) << app->activityLog();
+    focusField();
+    const pid_t pid = app->process().pid();
+    const auto ring = [&](const std::string& name) {
+        return screenReader.hasState(pid, name, ATSPI_ROLE_PUSH_BUTTON, ATSPI_STATE_FOCUSED);
+    };
+    // The ring shows once the palette holds the keyboard, which the test's
+    // own grab then finds taken.
+    const auto clickTitle = [&] {
+        const auto title = testing::windowGeometry(palette);
+        user.move(title.at("X") + 16, title.at("Y") + 8);
+        ASSERT_TRUE(testing::eventually([&] {
+            return testing::windowGeometry(palette).at("HEIGHT") > 23;
+        })) << "the palette opens out under the pointer";
+        user.click(title.at("X") + 16, title.at("Y") + 8);
+        ASSERT_TRUE(testing::eventually([&] { return ring("Greeting"); }))
+            << "the click on the title rings the first button";
+        ASSERT_TRUE(user.keyboardGrabbedElsewhere()) << "the palette holds the keyboard";
+    };
+
+    clickTitle();
+    look("palette-keys");
+    user.type("x");
+    user.chord({XK_Right});
+    EXPECT_TRUE(testing::eventually([&] { return ring("Sign") && !ring("Greeting"); }));
+    user.chord({XK_Return});
+    EXPECT_EQ(desktop.textOnce("bye"), "bye") << app->activityLog();
+    EXPECT_TRUE(testing::eventually([&] { return app->logged("Menu action: success", "Sign"); }));
+    EXPECT_FALSE(ring("Sign")) << "running the item gave the keys back";
+    EXPECT_FALSE(user.keyboardGrabbedElsewhere());
+
+    clickTitle();
+    user.type("y");
+    user.chord({XK_Escape});
+    ASSERT_TRUE(testing::eventually([&] { return !ring("Greeting"); }));
+    EXPECT_FALSE(user.keyboardGrabbedElsewhere()) << "Escape gave the keys back";
+    user.type("z");
+    EXPECT_EQ(desktop.textOnce("byez"), "byez") << "the field has the keys again";
+    EXPECT_EQ(app->timesLogged("Triggered manually"), 0) << "Escape ran nothing";
+}
+
 }  // namespace
 }  // namespace qivra

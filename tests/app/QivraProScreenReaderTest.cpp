@@ -90,5 +90,42 @@ TEST_F(QivraProScreenReaderTest, PressingAddAMenuItemAddsAnActiveEntry) {
                                       ATSPI_ROLE_CHECK_BOX, ATSPI_STATE_CHECKED));
 }
 
+// Buttons that leave a screen reader's press to Qt Quick's buttons
+// themselves (a tool button, menu items, a file's own button type, a check
+// box), pressed, do what a click does: the entries are added, the
+// selected one moves down and the check box turns the menu's name off.
+TEST_F(QivraProScreenReaderTest, PressingAnyButtonWorksAsAClick) {
+    ASSERT_TRUE(bus.ready());
+    setenv("QT_QUICK_BACKEND", "software", 1);
+    startWith(DataStore{});
+    press("Menus", ATSPI_ROLE_PAGE_TAB);
+    press("Add menu", ATSPI_ROLE_PUSH_BUTTON);
+    press("Add a menu item", ATSPI_ROLE_PUSH_BUTTON);
+    press("Built-In Items", ATSPI_ROLE_MENU_ITEM);
+    press("Preferences", ATSPI_ROLE_MENU_ITEM);
+    press("Add a menu item", ATSPI_ROLE_PUSH_BUTTON);
+    press("Add Separator", ATSPI_ROLE_MENU_ITEM);
+    DataStore document;
+    ASSERT_TRUE(savedAs(document, [](const DataStore& saved) {
+        return saved.menus.size() == 2 && saved.menus[1].items.size() == 2 &&
+               saved.menus[1].items[1].itemType == MenuItemType::separator;
+    })) << "each menu item pressed adds its entry";
+
+    press("Preferences", ATSPI_ROLE_LIST_ITEM);
+    press("Move down", ATSPI_ROLE_PUSH_BUTTON);
+    EXPECT_TRUE(savedAs(document, [](const DataStore& saved) {
+        return saved.menus.size() == 2 && saved.menus[1].items.size() == 2 &&
+               saved.menus[1].items[0].itemType == MenuItemType::separator;
+    })) << "the selected entry moves down";
+
+    ASSERT_TRUE(document.menus[1].nameInBar);
+    press("Show name", ATSPI_ROLE_CHECK_BOX);
+    EXPECT_TRUE(savedAs(document, [](const DataStore& saved) {
+        return saved.menus.size() == 2 && !saved.menus[1].nameInBar;
+    })) << "the check box's toggle reaches the menu";
+    EXPECT_FALSE(screenReader.hasState(app->process().pid(), "Show name", ATSPI_ROLE_CHECK_BOX,
+                                       ATSPI_STATE_CHECKED));
+}
+
 }  // namespace
 }  // namespace qivra

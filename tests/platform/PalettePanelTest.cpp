@@ -81,6 +81,64 @@ TEST(PalettePanelModelTest, RowsCarryTheButtonsAndClicksTheirMarks) {
     EXPECT_EQ(clicks[0][1].toString(), "a-7");
 }
 
+// Five buttons in a grid three wide: the keys move the ring across and
+// between its rows, Return runs the button with the ring and gives the
+// keys back first, Escape gives them back running nothing.
+TEST(PalettePanelModelTest, TheKeysMoveTheRingAndRunItsButton) {
+    ensureApplication();
+    PalettePanelModel model("image://palette/4");
+    std::vector<PanelButton> buttons;
+    for (int i = 0; i < 5; ++i) {
+        buttons.push_back(
+            button(60.0 * (i % 3), "B" + std::to_string(i), 2, "a-" + std::to_string(i)));
+        buttons.back().frame.y = 40.0 * (i / 3);
+    }
+    model.setContent({180, 80}, buttons, std::vector<QImage>(5));
+    QSignalSpy wanted(&model, &PalettePanelModel::keysWanted);
+    QSignalSpy released(&model, &PalettePanelModel::keysReleased);
+    QSignalSpy clicks(&model, &PalettePanelModel::buttonClicked);
+    EXPECT_FALSE(model.pressKey(Qt::Key_Right)) << "no keys before the palette holds them";
+    model.takeKeys();
+    EXPECT_EQ(wanted.count(), 1);
+    EXPECT_EQ(model.keyRow(), -1) << "no ring until the window holds the keys";
+    model.keysTaken();
+    EXPECT_EQ(model.keyRow(), 0);
+
+    // Each key and the row with the ring after it.
+    for (const auto& [key, row] : std::vector<std::pair<int, int>>{{Qt::Key_Left, 0},
+                                                                   {Qt::Key_Right, 1},
+                                                                   {Qt::Key_Down, 4},
+                                                                   {Qt::Key_Down, 4},
+                                                                   {Qt::Key_Right, 4},
+                                                                   {Qt::Key_Tab, 0},
+                                                                   {Qt::Key_Backtab, 4},
+                                                                   {Qt::Key_Up, 1},
+                                                                   {Qt::Key_Right, 2},
+                                                                   {Qt::Key_Down, 2}}) {
+        EXPECT_TRUE(model.pressKey(key));
+        EXPECT_EQ(model.keyRow(), row) << "after key " << std::hex << key;
+    }
+    EXPECT_FALSE(model.pressKey(Qt::Key_A)) << "other keys are not the palette's";
+    EXPECT_TRUE(model.pressKey(Qt::Key_Return));
+    EXPECT_EQ(model.keyRow(), -1);
+    EXPECT_EQ(released.count(), 1);
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks[0][1].toString(), "a-2");
+
+    model.keysTaken();
+    EXPECT_TRUE(model.pressKey(Qt::Key_Escape));
+    EXPECT_EQ(model.keyRow(), -1);
+    EXPECT_EQ(released.count(), 2);
+    EXPECT_EQ(clicks.count(), 1) << "Escape runs nothing";
+    model.giveKeysBack();
+    EXPECT_EQ(released.count(), 2) << "keys given back once";
+
+    PalettePanelModel empty("image://palette/5");
+    QSignalSpy none(&empty, &PalettePanelModel::keysWanted);
+    empty.takeKeys();
+    EXPECT_EQ(none.count(), 0) << "a palette without buttons takes no keys";
+}
+
 // A palette manager drawing with the Qt seams over `store`; the actions its
 // buttons run land in `ran`.
 struct QtPalettes {
@@ -142,6 +200,21 @@ TEST(QtPanelHostTest, AFiveButtonPaletteAsAPersonSeesIt) {
     const QImage image = window->grabWindow();
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(QString::fromStdString((folder / "palette-panel.png").string())));
+    // Holding the keys, the second button carries the focus ring.
+    auto* model = window->rootObject()->property("panel").value<PalettePanelModel*>();
+    ASSERT_TRUE(model);
+    model->keysTaken();
+    model->pressKey(Qt::Key_Right);
+    settle();
+    EXPECT_EQ(findItem(window->rootObject(), "paletteButton1")
+                  ->property("border")
+                  .value<QObject*>()
+                  ->property("width")
+                  .toDouble(),
+              2);
+    EXPECT_TRUE(window->grabWindow().save(
+        QString::fromStdString((folder / "palette-panel-keys.png").string())));
+    model->giveKeysBack();
 
     // The model's click reaches the manager, which runs the command.
     QMetaObject::invokeMethod(window->rootObject()->property("panel").value<QObject*>(), "click",

@@ -59,6 +59,14 @@ void XTestKeys::move(int x, int y) {
     XSync(x_->display, False);
 }
 
+bool XTestKeys::keyboardGrabbedElsewhere() {
+    const int status = XGrabKeyboard(x_->display, DefaultRootWindow(x_->display), False,
+                                     GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (status == GrabSuccess) XUngrabKeyboard(x_->display, CurrentTime);
+    XSync(x_->display, False);
+    return status == AlreadyGrabbed;
+}
+
 void XTestKeys::typeInOneBurst(const std::string& text) {
     typeKeys(text, false);
     XSync(x_->display, False);

@@ -50,6 +50,10 @@ public:
     // The pointer to (x, y) on the root window, no button pressed.
     void move(int x, int y);
 
+    // Whether another client holds the keyboard grabbed: a grab of our own
+    // is refused. (When it is not, ours is let go at once.)
+    bool keyboardGrabbedElsewhere();
+
 private:
     void typeKeys(const std::string& text, bool waitForEach);
     // `waitForEach`: returns once the server has taken the key.

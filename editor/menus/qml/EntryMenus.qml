@@ -5,14 +5,12 @@ import QtQuick.Controls
 // separators, rows with `rows` nested menus, every other row an entry that
 // calls `picked(row)`. Built when the menu opens, so it shows the store as
 // it is then. A screen reader's press chooses an entry or opens a nested
-// menu, as a click does (Qt 6.4's menu items ignore it by themselves).
+// menu, as a click does.
 QtObject {
     id: builder
 
     property Component entryComponent: Component {
-        MenuItem {
-            Accessible.onPressAction: clicked()
-        }
+        MenuItem {}
     }
     property Component dividerComponent: Component {
         MenuSeparator {}

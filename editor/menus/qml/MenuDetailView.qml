@@ -37,7 +37,6 @@ ColumnLayout {
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Choose an image for this menu")
             Accessible.name: qsTr("Choose an image for this menu")
-            Accessible.onPressAction: view.detail.chooseImage()
             onClicked: view.detail.chooseImage()
             contentItem: Image {
                 fillMode: view.detail.imageUrl !== "" ? Image.PreserveAspectFit : Image.Stretch
@@ -199,7 +198,6 @@ ColumnLayout {
                     footer: [
                         ToolButton {
                             id: addItemButton
-                            Accessible.onPressAction: addItemButton.clicked()
                             objectName: "addMenuItemButton"
                             implicitWidth: 22
                             implicitHeight: 22
@@ -276,7 +274,6 @@ ColumnLayout {
                         footer: [
                             ToolButton {
                                 id: addLauncherButton
-                            Accessible.onPressAction: addLauncherButton.clicked()
                                 objectName: "addLauncherButton"
                                 implicitWidth: 22
                                 implicitHeight: 22

@@ -16,7 +16,6 @@ ToolButton {
     icon.width: 12
     icon.height: 12
     Accessible.name: helpText
-    Accessible.onPressAction: if (enabled) clicked()
     ToolTip.visible: hovered && helpText !== ""
     ToolTip.text: helpText
 }

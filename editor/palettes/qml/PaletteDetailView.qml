@@ -130,7 +130,6 @@ ColumnLayout {
                     footer: [
                         ToolButton {
                             id: addItemButton
-                            Accessible.onPressAction: addItemButton.clicked()
                             objectName: "addPaletteItemButton"
                             implicitWidth: 22
                             implicitHeight: 22
@@ -195,7 +194,6 @@ ColumnLayout {
                         footer: [
                             ToolButton {
                                 id: addLauncherButton
-                                Accessible.onPressAction: addLauncherButton.clicked()
                                 objectName: "addPaletteLauncherButton"
                                 implicitWidth: 22
                                 implicitHeight: 22

@@ -17,7 +17,6 @@ ColumnLayout {
         implicitHeight: 24
         onClicked: disclosure.expanded = !disclosure.expanded
         Accessible.name: disclosure.title
-        Accessible.onPressAction: clicked()
         contentItem: RowLayout {
             spacing: 6
             Image {

@@ -119,7 +119,6 @@ Item {
                     icon.width: 24
                     icon.height: 24
                     Accessible.name: modelData.name
-                    Accessible.onPressAction: clicked()
                     onClicked: applicationList.currentIndex = index
                     onDoubleClicked: applicationDialog.accept()
                 }

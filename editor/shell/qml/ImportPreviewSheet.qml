@@ -88,7 +88,6 @@ ColumnLayout {
                     checked: choice === "skip"
                     ButtonGroup.group: duplicatesGroup
                     Accessible.name: text
-                    Accessible.onPressAction: toggle()
                 }
             }
         }

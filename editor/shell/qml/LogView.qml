@@ -92,7 +92,6 @@ ColumnLayout {
                 height: visible ? implicitHeight : 0
                 x: (list.width - width) / 2
                 text: qsTr("Show Earlier Entries")
-                Accessible.onPressAction: clicked()
                 onClicked: view.log.showEarlier()
             }
             // The newest entry is the last row: start there.

@@ -60,7 +60,6 @@ ColumnLayout {
                             enabled: modelData.refusal === ""
                             Accessible.name: modelData.title
                             Accessible.description: modelData.refusal !== "" ? modelData.refusal : modelData.help
-                            Accessible.onPressAction: clicked()
                             onClicked: sheet.chosen(modelData.kind)
                             contentItem: RowLayout {
                                 spacing: 8
@@ -93,7 +92,6 @@ ColumnLayout {
         Button {
             text: qsTr("Cancel")
             Accessible.name: text
-            Accessible.onPressAction: clicked()
             onClicked: sheet.cancelled()
         }
     }

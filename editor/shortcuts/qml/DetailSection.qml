@@ -47,7 +47,6 @@ Item {
                 objectName: section.objectName + "Add"
                 text: section.addTitle
                 Accessible.name: section.addTitle
-                Accessible.onPressAction: addButton.clicked()
                 onClicked: section.addClicked(addButton)
                 GuideSpotlight {
                     objectName: section.objectName + "AddSpotlight"
@@ -111,7 +110,6 @@ Item {
                             text: modelData.title
                             font.pixelSize: 11
                             Accessible.name: modelData.name + ": " + line.modelData.name
-                            Accessible.onPressAction: clicked()
                             ToolTip.visible: hovered
                             ToolTip.text: modelData.name
                             onClicked: section.rowAction(modelData.name, line.index)

@@ -16,7 +16,6 @@ RowLayout {
         objectName: "sheetCancel"
         text: qsTr("Cancel")
         Accessible.name: text
-        Accessible.onPressAction: clicked()
         onClicked: buttons.cancel()
     }
     Button {
@@ -25,7 +24,6 @@ RowLayout {
         Accessible.name: text
         highlighted: true
         enabled: buttons.primaryEnabled
-        Accessible.onPressAction: if (enabled) clicked()
         onClicked: buttons.primary()
     }
 }

@@ -253,7 +253,6 @@ ColumnLayout {
                 text: qsTr("Cancel Download")
                 onClicked: page.model.cancelDownload()
                 Accessible.name: text
-                Accessible.onPressAction: page.model.cancelDownload()
             }
         }
         FormCaption {

@@ -2,10 +2,10 @@ import QtQuick
 import QtQuick.Window
 
 // One palette: its title strip (name, close button; a drag moves the
-// window) above a grid of buttons laid out by the model. A button's tip
-// is a window of its own below the pointer that lets clicks through: a
-// popup inside the palette's small window would lie over the buttons and
-// take the click meant for one.
+// window, a click gives the palette the keys) above a grid of buttons laid
+// out by the model. A button's tip is a window of its own below the
+// pointer that lets clicks through: a popup inside the palette's small
+// window would lie over the buttons and take the click meant for one.
 Rectangle {
     id: root
     required property QtObject panel
@@ -16,9 +16,14 @@ Rectangle {
 
     Rectangle {
         id: strip
+        readonly property string keysHelp:
+            qsTr("Click to work the palette with the keys: the arrows or Tab move, Return or Space runs, Escape gives the keys back")
         width: parent.width
         height: root.panel.titleHeight
         color: "#dedede"
+        Accessible.role: Accessible.TitleBar
+        Accessible.name: root.panel.title
+        Accessible.description: keysHelp
 
         Text {
             x: 6
@@ -29,9 +34,27 @@ Rectangle {
             font.pixelSize: 12
             color: "#202020"
         }
+        // A drag moves the window; a click without one takes the keys.
         MouseArea {
+            property point pressedAt
+            property bool moved: false
             anchors.fill: parent
-            onPressed: root.panel.startMove()
+            hoverEnabled: true
+            onPressed: mouse => {
+                pressedAt = Qt.point(mouse.x, mouse.y)
+                moved = false
+                tip.leave(strip)
+            }
+            onPositionChanged: mouse => {
+                if (!pressed || moved) return
+                const distance = Qt.styleHints.startDragDistance
+                if (Math.abs(mouse.x - pressedAt.x) > distance || Math.abs(mouse.y - pressedAt.y) > distance) {
+                    moved = true
+                    root.panel.startMove()
+                }
+            }
+            onClicked: if (!moved) root.panel.takeKeys()
+            onContainsMouseChanged: containsMouse ? tip.rest(strip, strip.keysHelp) : tip.leave(strip)
         }
         Rectangle {
             id: close
@@ -105,6 +128,10 @@ Rectangle {
                 height: frameHeight
                 radius: 4
                 color: area.pressed ? "#c9d3e6" : area.containsMouse ? "#e2e8f3" : "transparent"
+                // The focus ring, while the palette holds the keys.
+                border.color: "#3b6fd4"
+                border.width: root.panel.keyRow === index ? 2 : 0
+                Accessible.focused: root.panel.keyRow === index
 
                 Image {
                     id: icon
