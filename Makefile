@@ -52,8 +52,8 @@ $(TEST_DIR)/build.ninja:
 # again, and each that passed only then is named with the reason
 # ("passed only on a retry: …", scripts/desktop-tier). ctest starts the
 # slowest tests first: scripts/test-costs seeds its timing data in a fresh tree.
-# A test's time cap, the same for every test of both tiers (tests carry no cap
-# of their own): the unoptimised sanitized tree runs the heaviest tests (a full
+# A test's time cap, the same for every test of both tiers (only the package
+# check, tests/app/CMakeLists.txt, carries a longer one of its own): the unoptimised sanitized tree runs the heaviest tests (a full
 # activity log read and rewritten) four to five times slower than an optimised
 # one, and slower still with every core busy.
 TEST_TIMEOUT := 600
