@@ -75,7 +75,8 @@ function(qivra_includes_xlib file out)
 endfunction()
 
 # qivra_test(<name> SOURCES ... LIBS ... [LABELS ...] [DESKTOP])
-# One GoogleTest executable; each TEST is registered with ctest on its own.
+# One GoogleTest executable, registered with ctest suite by suite (a unit
+# program) or TEST by TEST (a desktop program).
 # DESKTOP tests run under Xvfb inside a private D-Bus session. The sources
 # compile in unity batches, except those that include Xlib.
 function(qivra_test name)
@@ -108,10 +109,40 @@ function(qivra_test name)
         target_link_libraries(${name} PRIVATE QivraTestXTest)
     endif()
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
-    gtest_discover_tests(${name}
-        DISCOVERY_TIMEOUT 60
-        TEST_PREFIX "${name}."
-        PROPERTIES LABELS "${labels}")
+    if(ARG_DESKTOP)
+        gtest_discover_tests(${name}
+            DISCOVERY_TIMEOUT 60
+            TEST_PREFIX "${name}."
+            PROPERTIES LABELS "${labels}")
+    else()
+        qivra_suite_tests(${name} "${emulator}" "${labels}")
+    endif()
+endfunction()
+
+# Registers a unit test program's suites with ctest, one test each, once the
+# program is linked (cmake/QivraSuiteTests.cmake). A desktop test keeps a test
+# of its own per TEST: each gets a fresh X server and session bus.
+function(qivra_suite_tests name emulator labels)
+    set(tests "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+    set(include "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
+    add_custom_command(TARGET ${name} POST_BUILD
+        BYPRODUCTS "${tests}"
+        COMMAND "${CMAKE_COMMAND}"
+                -D "EXECUTABLE=$<TARGET_FILE:${name}>"
+                -D "EMULATOR=${emulator}"
+                -D "PREFIX=${name}."
+                -D "LABELS=${labels}"
+                -D "WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
+                -D "OUTPUT=${tests}"
+                -P "${PROJECT_SOURCE_DIR}/cmake/QivraSuiteTests.cmake"
+        VERBATIM)
+    file(WRITE "${include}"
+        "if(EXISTS \"${tests}\")\n"
+        "  include(\"${tests}\")\n"
+        "else()\n"
+        "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
 endfunction()
 
 # qivra_test_retry(<test name> REASON <why>)
