@@ -37,6 +37,14 @@ list(JOIN QIVRA_SANITIZER_FLAGS " " flags)
 string(APPEND CMAKE_CXX_FLAGS " ${flags}")
 string(APPEND CMAKE_C_FLAGS " ${flags}")
 add_link_options(-fsanitize=address,undefined)
+# The unoptimised, instrumented code carries millions of relative
+# relocations. The libraries pack them (RELR, read by glibc since 2.36): every
+# program loading them starts faster, and dpkg-shlibdeps and lintian read a
+# tenth as much. ld.bfd packs them as glibc asks (lld 14 leaves out the
+# version glibc checks for); the programs, the tests among them, link with
+# lld, in a fraction of ld.bfd's time.
+set(executable "$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>")
+add_link_options("$<IF:${executable},-fuse-ld=lld,-Wl$<COMMA>-z$<COMMA>pack-relative-relocs>")
 
 # The product's code carries the fuzzers' coverage counters; tests/ takes
 # them out again, as no fuzzer runs test code.
