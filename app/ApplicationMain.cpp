@@ -63,6 +63,7 @@
 #include "platform/BuildOrigin.h"
 #include "platform/Environment.h"
 #include "platform/ProductVersion.h"
+#include "platform/alerts/LaterAlerts.h"
 #include "platform/files/PrivateFolder.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/CloudStorageFactory.h"
@@ -351,17 +352,9 @@ int runApplication(app::Launch& launch) {
     DesktopSeams desktop(backend, paths, loop, launch.workspace, ownKeys,
                          fromModule<platform::PanelHost, app::MakePanelHost>(
                              windowsModule, app::makePanelHostSymbol));
-    // An alert on a later turn, shown only while the application runs: the
-    // settings' last write fails as it quits, where a modal alert would hold
-    // the quit (the system log has it), and the loop runs what is left once
-    // these objects are gone.
-    const auto running = std::make_shared<bool>(true);
-    const auto alertLater = [&loop, &alerts = *desktop.alerts,
-                             weak = std::weak_ptr(running)](platform::Alert alert) {
-        loop.post([&alerts, weak, alert = std::move(alert)] {
-            if (const auto still = weak.lock(); still && *still) alerts.runModal(alert);
-        });
-    };
+    // The settings' last write fails as the application quits: its alert is
+    // shown only while the application runs.
+    platform::LaterAlerts laterAlerts(loop, *desktop.alerts);
     DebugLog debugLog(paths.logFolder(), clock);
     // Everything reaches the keyring through the gate: a locked or silent
     // keyring holds back only what needs a secret, and the bolt's menu says
@@ -379,17 +372,18 @@ int runApplication(app::Launch& launch) {
     const auto cloud = platform::makeCloudStorage(backend);
     CloudSyncManager sync(*cloud, paths, loop);
     const auto defaults = platform::makeUserDefaults(backend, paths);
-    defaults->setWriteFailureObserver([alertLater](const std::string& failure) {
-        alertLater({"Could Not Save Settings",
-                    failure + "\n\nThe changed settings are kept and written as soon as the file "
+    defaults->setWriteFailureObserver([&laterAlerts](const std::string& failure) {
+        laterAlerts.show({"Could Not Save Settings",
+                          failure +
+                              "\n\nThe changed settings are kept and written as soon as the file "
                               "can be written.",
-                    {"OK"},
-                    platform::AlertStyle::Warning});
+                          {"OK"},
+                          platform::AlertStyle::Warning});
     });
     // A folder that takes no file is said at start-up, before the first
     // change is kept in memory only; the check touches the disk.
-    loop.async([alertLater, &paths] {
-        if (auto alert = app::dataFolderAlert(paths)) alertLater(std::move(*alert));
+    loop.async([&laterAlerts, &paths] {
+        if (auto alert = app::dataFolderAlert(paths)) laterAlerts.show(std::move(*alert));
     });
     LegacyPlistReader legacyReader(LegacyFolders::of(paths));
     // The remote channels: Telegram and replies over libcurl, the webhook on
@@ -990,8 +984,8 @@ int runApplication(app::Launch& launch) {
         approval.stop();
     });
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
-                     [&delegate, &keyringGate, &running] {
-                         *running = false;
+                     [&delegate, &keyringGate, &laterAlerts] {
+                         laterAlerts.quitting();
                          // Workers waiting for the keyring give up, so the quit never waits on it.
                          keyringGate.close();
                          delegate.willTerminate();

@@ -66,6 +66,7 @@ QivraAppDelegate::QivraAppDelegate(Services services)
       statusBarMenus_(services_.statusBar, [this] { return engineStateOf(engine()); }),
       didFinish_(didFinishOrder()),
       willTerminate_(willTerminateOrder()),
+      warnings_(services_.queue, services_.alerts),
       self_(std::make_shared<QivraAppDelegate*>(this)) {
     auto& notifications = services_.notifications;
     auto& defaults = services_.defaults;
@@ -181,26 +182,16 @@ void QivraAppDelegate::connectEngine(QVEngine& engine) {
         services_.notifier.notify({"Shortcut \u201C" + name + "\u201D Failed", message});
     };
     engine.onPersistFailure = [this](const std::exception& error) {
-        warnLater(
+        warnings_.show(
             {"Could Not Save Shortcuts", error.what(), {"OK"}, platform::AlertStyle::Warning});
     };
     engine.onActivityLogWriteFailure = [this](const std::string& failure) {
-        warnLater({"Could Not Save the Activity Log",
-                   failure + "\n\nThe entries are kept and written as soon as the file can be "
-                             "written.",
-                   {"OK"},
-                   platform::AlertStyle::Warning});
+        warnings_.show({"Could Not Save the Activity Log",
+                        failure + "\n\nThe entries are kept and written as soon as the file can be "
+                                  "written.",
+                        {"OK"},
+                        platform::AlertStyle::Warning});
     };
-}
-
-void QivraAppDelegate::warnLater(platform::Alert alert) {
-    // Never once the application quits: the last save fails after its loop
-    // has ended, where a modal alert would hold the quit until answered (the
-    // system log has the failure), and the loop runs what is left after the
-    // delegate and the alerts have gone.
-    later(0ms, [alert = std::move(alert)](QivraAppDelegate& self) {
-        if (!self.terminating_ && !self.terminated_) self.services_.alerts.runModal(alert);
-    });
 }
 
 void QivraAppDelegate::willFinishLaunching() {
@@ -222,12 +213,14 @@ void QivraAppDelegate::didFinishLaunching() {
 void QivraAppDelegate::terminate() {
     if (terminating_) return;
     terminating_ = true;
+    warnings_.quitting();
     services_.quitLoop();
 }
 
 void QivraAppDelegate::willTerminate() {
     if (terminated_) return;
     terminated_ = true;
+    warnings_.quitting();
     willTerminate_.run();
 }
 

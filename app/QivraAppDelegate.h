@@ -12,6 +12,7 @@
 #include "engine/QVEngine.h"
 #include "models/preferences/AppPreferenceKeys.h"
 #include "platform/alerts/AlertPresenter.h"
+#include "platform/alerts/LaterAlerts.h"
 #include "platform/bus/SessionBus.h"
 #include "platform/notifications/DesktopNotifier.h"
 #include "platform/notifications/NotificationCenter.h"
@@ -142,8 +143,6 @@ private:
     void wireStatusBarMenus();
     void checkTrayHost();
     void showActivityReport();
-    // Shows `alert` on a later turn while the application runs.
-    void warnLater(platform::Alert alert);
     // Runs `task` after `delay` while this delegate exists.
     void later(platform::Duration delay, std::function<void(QivraAppDelegate&)> task);
     std::shared_ptr<QVEngine> engine() const { return services_.engine(); }
@@ -159,6 +158,8 @@ private:
     bool onboardingComplete_ = false;
     // The engine whose hooks call this delegate, cleared when it goes first.
     std::weak_ptr<QVEngine> engine_;
+    // The failed saves' warnings: none once the application quits.
+    platform::LaterAlerts warnings_;
     bool terminating_ = false;
     bool terminated_ = false;
     std::shared_ptr<QivraAppDelegate*> self_;

@@ -54,7 +54,7 @@ public:
     std::optional<std::string> plainText();
     // The content to put back later with `restore`: each of the
     // restorableTypes the owner offers, read once.
-    ClipboardContents snapshot();
+    virtual ClipboardContents snapshot();
 };
 
 }  // namespace qivra::platform

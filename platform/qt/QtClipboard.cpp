@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/clipboard/RestorableTypes.h"
 #include "platform/text/Utf8.h"
 
 namespace qivra::platform {
@@ -46,6 +47,20 @@ private:
 // X11's names of plain text, in the order a read prefers them: UTF-8 first.
 constexpr const char* plainTextTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain",
                                             "STRING"};
+
+// Another program's targets as MIME types: its names of plain text are
+// text/plain.
+std::vector<std::string> typesOffered(const std::vector<std::string>& targets) {
+    std::vector<std::string> types;
+    for (const std::string& target : targets) {
+        const std::string type = std::find(std::begin(plainTextTargets), std::end(plainTextTargets),
+                                           target) != std::end(plainTextTargets)
+                                     ? plainTextType
+                                     : target;
+        if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
+    }
+    return types;
+}
 
 QClipboard* clipboard() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
@@ -132,16 +147,7 @@ std::vector<std::string> QtClipboard::types() {
             types.push_back(format.toStdString());
         return types;
     });
-    if (own) return std::move(*own);
-    std::vector<std::string> types;
-    for (const std::string& target : selection_->targets()) {
-        const std::string type = std::find(std::begin(plainTextTargets), std::end(plainTextTargets),
-                                           target) != std::end(plainTextTargets)
-                                     ? plainTextType
-                                     : target;
-        if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
-    }
-    return types;
+    return own ? std::move(*own) : typesOffered(selection_->targets());
 }
 
 std::optional<std::string> QtClipboard::read(const std::string& type) {
@@ -153,12 +159,29 @@ std::optional<std::string> QtClipboard::read(const std::string& type) {
         if (!data || !data->hasFormat(format)) return std::nullopt;
         return data->data(format).toStdString();
     });
-    return own ? std::move(*own) : readForeign(type);
+    if (own) return std::move(*own);
+    // Only plain text needs the targets: which of its names the owner offers.
+    return readForeign(type,
+                       type == plainTextType ? selection_->targets() : std::vector<std::string>());
 }
 
-std::optional<std::string> QtClipboard::readForeign(const std::string& type) {
-    if (type != plainTextType) return selection_->read(type);
+ClipboardContents QtClipboard::snapshot() {
+    if (!foreignOwner()) return Clipboard::snapshot();
     const auto offered = selection_->targets();
+    ClipboardContents contents;
+    for (std::string& type : restorableTypes(typesOffered(offered)))
+        if (auto bytes = readForeign(type, offered))
+            contents.emplace_back(std::move(type), std::move(*bytes));
+    return contents;
+}
+
+bool QtClipboard::foreignOwner() {
+    return !readThroughQt([](const QMimeData*) { return true; });
+}
+
+std::optional<std::string> QtClipboard::readForeign(const std::string& type,
+                                                    const std::vector<std::string>& offered) {
+    if (type != plainTextType) return selection_->read(type);
     for (const char* target : plainTextTargets)
         if (std::find(offered.begin(), offered.end(), target) != offered.end()) {
             auto bytes = selection_->read(target);

@@ -26,6 +26,9 @@ public:
     // (UTF8_STRING, STRING, text/plain;charset=utf-8) are text/plain.
     std::vector<std::string> types() override;
     std::optional<std::string> read(const std::string& type) override;
+    // Asks another program for its targets once and reads each restorable
+    // type by that answer.
+    ClipboardContents snapshot() override;
     void restore(const ClipboardContents& contents) override;
     // Counts QClipboard's changes of the CLIPBOARD selection, watched from
     // the first call on, and our own writes.
@@ -42,8 +45,13 @@ private:
     // or there is no X11 reader. Nothing when the reader serves them.
     template <class F>
     auto readThroughQt(F fn) -> std::optional<decltype(fn(nullptr))>;
-    // Reads `type` of another program's content over the X11 reader.
-    std::optional<std::string> readForeign(const std::string& type);
+    // Whether another program's content is read over the X11 reader.
+    bool foreignOwner();
+    // Reads `type` of another program's content over the X11 reader: plain
+    // text as the first of its names that `offered` (the owner's targets)
+    // holds.
+    std::optional<std::string> readForeign(const std::string& type,
+                                           const std::vector<std::string>& offered);
 
     MainQueue& queue_;
     // Shared with the signal's handler, which may outlive this object.

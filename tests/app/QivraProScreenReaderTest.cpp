@@ -21,6 +21,13 @@ protected:
         ASSERT_TRUE(screenReader.press(app->process().pid(), name, role))
             << "\"" << name << "\" offers no press";
     }
+    // Adds a menu on the Menus tab and presses its "Add a menu item", which
+    // opens the menu of entries to choose from.
+    void addAMenuAndPressAddAMenuItem() {
+        press("Menus", ATSPI_ROLE_PAGE_TAB);
+        press("Add menu", ATSPI_ROLE_PUSH_BUTTON);
+        press("Add a menu item", ATSPI_ROLE_PUSH_BUTTON);
+    }
     bool shows(const std::string& name, AtspiRole role) {
         return testing::eventually(
             [&] { return screenReader.centreOf(app->process().pid(), name, role).has_value(); },
@@ -74,9 +81,7 @@ TEST_F(QivraProScreenReaderTest, PressingAddAMenuItemAddsAnActiveEntry) {
     ASSERT_TRUE(bus.ready());
     setenv("QT_QUICK_BACKEND", "software", 1);
     startWith(DataStore{});
-    press("Menus", ATSPI_ROLE_PAGE_TAB);
-    press("Add menu", ATSPI_ROLE_PUSH_BUTTON);
-    press("Add a menu item", ATSPI_ROLE_PUSH_BUTTON);
+    ASSERT_NO_FATAL_FAILURE(addAMenuAndPressAddAMenuItem());
     ASSERT_TRUE(shows("Built-In Items", ATSPI_ROLE_MENU_ITEM)) << "the press opens the menu";
     press("Built-In Items", ATSPI_ROLE_MENU_ITEM);
     press("Preferences", ATSPI_ROLE_MENU_ITEM);
@@ -98,9 +103,7 @@ TEST_F(QivraProScreenReaderTest, PressingAnyButtonWorksAsAClick) {
     ASSERT_TRUE(bus.ready());
     setenv("QT_QUICK_BACKEND", "software", 1);
     startWith(DataStore{});
-    press("Menus", ATSPI_ROLE_PAGE_TAB);
-    press("Add menu", ATSPI_ROLE_PUSH_BUTTON);
-    press("Add a menu item", ATSPI_ROLE_PUSH_BUTTON);
+    ASSERT_NO_FATAL_FAILURE(addAMenuAndPressAddAMenuItem());
     press("Built-In Items", ATSPI_ROLE_MENU_ITEM);
     press("Preferences", ATSPI_ROLE_MENU_ITEM);
     press("Add a menu item", ATSPI_ROLE_PUSH_BUTTON);

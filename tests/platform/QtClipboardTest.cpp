@@ -31,7 +31,7 @@ namespace {
 
 // Owns the CLIPBOARD from an X connection of its own, as another program
 // does, offering `types` (a MIME type each, with its bytes) and counting the
-// requests for each while it lives.
+// requests for each target (TARGETS too) while it lives.
 class ForeignClipboardOwner {
 public:
     explicit ForeignClipboardOwner(std::map<std::string, std::string> types)
@@ -81,6 +81,10 @@ private:
             char* name = XGetAtomName(display_, request.target);
             const std::string type = name ? name : "";
             if (name) XFree(name);
+            {
+                std::lock_guard lock(mutex_);
+                ++requests_[type];
+            }
             if (request.target == targets) {
                 std::vector<Atom> offered = {targets};
                 for (const auto& [offeredType, _] : types_)
@@ -89,10 +93,6 @@ private:
                                 PropModeReplace, reinterpret_cast<unsigned char*>(offered.data()),
                                 static_cast<int>(offered.size()));
             } else if (const auto found = types_.find(type); found != types_.end()) {
-                {
-                    std::lock_guard lock(mutex_);
-                    ++requests_[type];
-                }
                 while (held_ && !stop.stop_requested())
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 XChangeProperty(display_, request.requestor, request.property, request.target, 8,
@@ -186,23 +186,26 @@ TEST_F(QtClipboardTest, SnapshotRestoresEveryType) {
     EXPECT_EQ(clipboard.text(), std::nullopt);
 }
 
-// Another program offers one picture in several encodings: the snapshot
-// keeps the PNG and never asks for the others (each a conversion of its own
-// by the owner, megabytes for a screenshot).
-TEST_F(QtClipboardTest, ASnapshotReadsAPictureInOneTypeOnly) {
+// Another program offers text and one picture in several encodings: the
+// snapshot asks for its targets once, keeps the text and the PNG, and never
+// asks for the other encodings (each a conversion of its own by the owner,
+// megabytes for a screenshot).
+TEST_F(QtClipboardTest, ASnapshotAsksForTheTargetsOnceAndReadsAPictureInOneTypeOnly) {
     ASSERT_TRUE(clipboard.status().usable());
     const std::string png("\x89PNG\r\n\x1a\n\0\x01", 10);
-    const ForeignClipboardOwner owner({{"image/bmp", "BM-bytes"},
+    const ForeignClipboardOwner owner({{"UTF8_STRING", "caption"},
+                                       {"image/bmp", "BM-bytes"},
                                        {"image/png", png},
                                        {"image/jpeg", "JPEG-bytes"},
                                        {"text/html", "<b>caption</b>"}});
-    ClipboardContents saved;
-    spinUntil([&] {
-        saved = clipboard.snapshot();
-        return !saved.empty();
-    });
+    spinUntil([&] { return !clipboard.types().empty(); });  // the owner holds the clipboard
+    const int asked = owner.requests("TARGETS");
+    ClipboardContents saved = clipboard.snapshot();
+    EXPECT_EQ(owner.requests("TARGETS"), asked + 1);
     std::sort(saved.begin(), saved.end());
-    EXPECT_EQ(saved, (ClipboardContents{{"image/png", png}, {"text/html", "<b>caption</b>"}}));
+    EXPECT_EQ(saved, (ClipboardContents{{"image/png", png},
+                                        {"text/html", "<b>caption</b>"},
+                                        {plainTextType, "caption"}}));
     EXPECT_EQ(owner.requests("image/bmp"), 0);
     EXPECT_EQ(owner.requests("image/jpeg"), 0);
 }
