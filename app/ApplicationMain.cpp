@@ -4,9 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
-#include <QThread>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -25,11 +23,9 @@
 #include "app/ProductBus.h"
 #include "app/ProductCoach.h"
 #include "app/ProductCoachBranding.h"
-#include "app/ProgramModule.h"
 #include "app/QivraAppDelegate.h"
 #include "app/QuickWindows.h"
 #include "app/RunningApplicationEntries.h"
-#include "app/Verbs.h"
 #include "app/guide/LiveGuide.h"
 #include "app/updates/CheckForUpdatesViewModel.h"
 #include "app/updates/UpdaterNotificationForwarder.h"
@@ -99,6 +95,7 @@
 #include "platform/ondemand/OnDemandJavaScriptRuntime.h"
 #include "platform/ondemand/OnDemandPanelHost.h"
 #include "platform/ondemand/OnDemandWhisperBackend.h"
+#include "platform/ondemand/ProgramModule.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/paths/InstallLocation.h"
 #include "platform/qt/DesktopFocusService.h"
@@ -114,7 +111,6 @@
 #include "platform/qt/QtPopupMenuPresenter.h"
 #include "platform/qt/QtRecorderKeys.h"
 #include "platform/qt/QtScreen.h"
-#include "platform/qt/QtSessionBus.h"
 #include "platform/qt/QtSystemCommands.h"
 #include "platform/qt/QtSystemEvents.h"
 #include "platform/qt/QtTextMeasurer.h"
@@ -322,7 +318,8 @@ struct SpeechSeams {
 
 // A backend made from its module's entry point on first use.
 template <typename Seam, typename Make>
-typename platform::OnDemand<Seam>::Make fromModule(app::ProgramModule& module, const char* symbol) {
+typename platform::OnDemand<Seam>::Make fromModule(platform::ProgramModule& module,
+                                                   const char* symbol) {
     return [&module, symbol] { return std::unique_ptr<Seam>(module.entry<Make>(symbol)()); };
 }
 
@@ -343,12 +340,12 @@ int runApplication(app::Launch& launch) {
     const auto ownKeys = std::make_shared<platform::OwnKeyEvents>();
     // The modules loaded on first use: their libraries stay unmapped while
     // the application waits in the tray.
-    app::ProgramModule windowsModule(app::quickWindowsModule);
-    app::ProgramModule httpClientModule(app::httpClientModule);
-    app::ProgramModule httpListenerModule(app::httpListenerModule);
-    app::ProgramModule javaScriptModule(app::javaScriptModule);
-    app::ProgramModule whisperModule(app::whisperModule);
-    app::ProgramModule speechRecognizerModule(app::speechRecognizerModule);
+    platform::ProgramModule windowsModule(app::quickWindowsModule);
+    platform::ProgramModule httpClientModule(app::httpClientModule);
+    platform::ProgramModule httpListenerModule(app::httpListenerModule);
+    platform::ProgramModule javaScriptModule(app::javaScriptModule);
+    platform::ProgramModule whisperModule(app::whisperModule);
+    platform::ProgramModule speechRecognizerModule(app::speechRecognizerModule);
     DesktopSeams desktop(backend, paths, loop, launch.workspace, ownKeys,
                          fromModule<platform::PanelHost, app::MakePanelHost>(
                              windowsModule, app::makePanelHostSymbol));
@@ -1008,65 +1005,12 @@ int printMCPToken() {
                               std::cerr);
 }
 
-// A verb or a link for the running copy: sent over the session bus, the
-// answer printed. With no copy running, one is started first.
-int runVerb(const app::VerbCall& call, int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    platform::QtSessionBus bus;
-    const auto startApplication = [&bus] {
-        // Detached from this verb's output, which a caller may be reading
-        // to its end.
-        QProcess application;
-        application.setProgram(QCoreApplication::applicationFilePath());
-        application.setStandardOutputFile(QProcess::nullDevice());
-        application.setStandardErrorFile(QProcess::nullDevice());
-        if (!application.startDetached()) return false;
-        for (int waited = 0; waited < 200; ++waited) {
-            if (bus.hasOtherOwner(LegacyAppDetector::busName)) return true;
-            QThread::msleep(50);
-        }
-        return false;
-    };
-    int status = 1;
-    bool answered = false;
-    app::runVerb(call, bus, startApplication, [&](app::VerbResult result) {
-        std::cout << result.out << std::flush;
-        std::cerr << result.err << std::flush;
-        status = result.status;
-        answered = true;
-        QCoreApplication::exit(result.status);
-    });
-    // The answer may have come at once (no copy to ask).
-    if (!answered) QCoreApplication::exec();
-    return status;
-}
-
 }  // namespace
 
 extern "C" int qivraProRunApplication(qivra::app::Launch& launch) {
     return runApplication(launch);
 }
 
-extern "C" int qivraProRunCommand(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv, argv + argc);
-    const auto verb = app::parseVerb(arguments, platform::processEnvironment());
-    if (!verb) return -1;
-    using Local = app::VerbRequest::Local;
-    switch (verb->local) {
-        case Local::help:
-            std::cout << app::helpText();
-            return 0;
-        case Local::version:
-            std::cout << "Qivra Pro " << productVersion << "\n";
-            return 0;
-        case Local::mcpToken:
-            return printMCPToken();
-        case Local::none:
-            break;
-    }
-    if (!verb->call) {
-        std::cerr << "qivra-pro: " << verb->usageError << "\n\n" << app::helpText();
-        return 2;
-    }
-    return runVerb(*verb->call, argc, argv);
+extern "C" int qivraProPrintMCPToken() {
+    return printMCPToken();
 }

@@ -173,6 +173,29 @@ function(qivra_write_test_retries file)
     file(WRITE ${file} "${text}")
 endfunction()
 
+# qivra_program_module(<target> <fileName> SOURCES ... LIBS ...): a module
+# beside its program (platform/ondemand/ProgramModule.h), loaded when first needed and
+# linking what it needs.
+function(qivra_program_module target fileName)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${target} MODULE ${ARG_SOURCES})
+    qivra_target_defaults(${target})
+    set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${fileName})
+    # A symbol it lacks fails the link, not the application mid-run. (A
+    # sanitized module leaves the sanitizers' symbols to the program.)
+    if(NOT QIVRA_SANITIZE)
+        target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
+    # A module calls into libc only through the libraries it links, so the
+    # linker (--as-needed) would leave libc out of its needs; name it, as
+    # every shared object in a package must. One -Wl option, since the
+    # compiler driver drops a plain -lc.
+    target_link_libraries(${target} PRIVATE "-Wl,--push-state,--no-as-needed,-lc,--pop-state")
+    # The data model and engine use names Qt would take as keywords (slots, emit).
+    target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+endfunction()
+
 # qivra_benchmark(<name> SOURCES ... LIBS ...): a Google Benchmark program.
 function(qivra_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

@@ -1,11 +1,11 @@
-#include "app/ProgramModule.h"
+#include "platform/ondemand/ProgramModule.h"
 
 #include <dlfcn.h>
 
 #include <filesystem>
 #include <stdexcept>
 
-namespace qivra::app {
+namespace qivra::platform {
 
 void* ProgramModule::find(const char* symbol) {
     std::lock_guard lock(loading_);
@@ -25,4 +25,4 @@ void* ProgramModule::find(const char* symbol) {
     return entry;
 }
 
-}  // namespace qivra::app
+}  // namespace qivra::platform

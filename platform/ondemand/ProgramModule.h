@@ -3,7 +3,7 @@
 #include <mutex>
 #include <string>
 
-namespace qivra::app {
+namespace qivra::platform {
 
 // A module of this program, the shared object `fileName` beside its
 // executable (or in the installed library folder), loaded when an entry is first asked for and kept
@@ -27,4 +27,4 @@ private:
     void* handle_ = nullptr;
 };
 
-}  // namespace qivra::app
+}  // namespace qivra::platform
