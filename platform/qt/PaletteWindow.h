@@ -17,8 +17,14 @@ public:
     // Whether the key was the palette's: the others go nowhere.
     std::function<bool(int key)> onKey;
 
+    // While the window holds the keyboard grab, keys Qt hands to another of
+    // the application's windows are its too: Qt gives a grabbed key to the
+    // window it last saw focused, which can be another of ours.
+    void holdKeys(bool hold);
+
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace qivra::platform

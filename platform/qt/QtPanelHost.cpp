@@ -155,9 +155,12 @@ PanelID QtPanelHost::createPanel(ScreenSize contentSize, Handlers handlers) {
     // The window takes the keyboard with an X grab: it never takes the
     // focus, so the window in front keeps it and gets the keys back.
     QObject::connect(model, &PalettePanelModel::keysWanted, &window, [&window, model] {
-        if (window.setKeyboardGrabEnabled(true)) model->keysTaken();
+        if (!window.setKeyboardGrabEnabled(true)) return;
+        window.holdKeys(true);
+        model->keysTaken();
     });
     QObject::connect(model, &PalettePanelModel::keysReleased, &window, [&window] {
+        window.holdKeys(false);
         window.setKeyboardGrabEnabled(false);
         flushX();
     });
