@@ -67,8 +67,9 @@ public:
     // come, at most observationBatchIntervalCap after a quiet spell. A tap
     // that looks for such keys on a schedule looks again
     // observationBatchInterval after a look that found keys and twice as
-    // long as last time after one that found none, up to the cap: an idle
-    // tap wakes about once per cap, not twenty times a second.
+    // long as last time after one that found none; instead of waiting the
+    // cap it waits for the next key, which it hands on at once: an idle tap
+    // does not wake at all.
     static constexpr std::chrono::milliseconds observationBatchInterval{50};
     static constexpr std::chrono::milliseconds observationBatchIntervalCap{1000};
     // Whether the handler acts on keys it only observes (those outside the

@@ -16,9 +16,10 @@ namespace qivra::platform {
 // events the handler swallowed. Without prompt observation, an observed
 // event waits for the next intercepted press or for the next look on the
 // X11 tap's schedule, kept on `loop`'s time: observationBatchInterval after
-// a look that found keys, doubling after each look that found none up to
-// observationBatchIntervalCap; while a key whose press was intercepted is
-// held, it comes at once. Looks that find nothing are counted, not run, so
+// a look that found keys, doubling after each look that found none until
+// the wait would reach observationBatchIntervalCap, when the reader sleeps
+// and the next key comes at once; while a key whose press was intercepted
+// is held, it comes at once too. Looks that find nothing are counted, not run, so
 // an idle tap leaves the loop alone. An observed event handed on late
 // cannot be swallowed, as it has passed. Main thread only.
 class SimEventTap final : public EventTap {
@@ -78,8 +79,9 @@ private:
     // Hands on the events held back, in their order: a look for observed
     // keys now, which found some when `found` or any were held back.
     void handOnHeldBack(bool found = false);
-    // Counts the looks that came and found nothing up to now.
-    void catchUpWithLooks();
+    // Counts the looks that came and found nothing up to now; whether the
+    // reader sleeps until a key comes.
+    bool catchUpWithLooks();
 
     const std::int32_t ownPid_;
     bool trusted_ = true;
