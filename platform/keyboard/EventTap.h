@@ -28,8 +28,10 @@ public:
     // post the work the event starts, so that posting never holds the
     // keyboard.
     using AnsweredHandler = std::function<void()>;
-    // Called, possibly off the main thread, when the system disabled the tap
-    // (a handler that took too long, or user input).
+    // Called, possibly off the main thread, when the installed tap stopped
+    // working (the system disabled it after a handler that took too long or
+    // after user input; its connection broke) or trust or secure input
+    // changed under it: while a tap is installed, nobody needs to ask.
     using DisabledHandler = std::function<void()>;
 
     virtual ~EventTap() = default;

@@ -1,6 +1,7 @@
 #include "platform/sim/SimEventTap.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qivra::platform {
 
@@ -48,15 +49,27 @@ void SimEventTap::setPromptObservation(bool prompt) {
     if (std::exchange(prompt_, prompt) != prompt && installed_) handOnHeldBack();
 }
 
+void SimEventTap::setTrusted(bool trusted) {
+    if (std::exchange(trusted_, trusted) != trusted) notifyChange();
+}
+
+void SimEventTap::setSecureInput(bool on) {
+    if (std::exchange(secureInput_, on) != on) notifyChange();
+}
+
 void SimEventTap::disableTap() {
-    if (!installed_) return;
     enabled_ = false;
-    if (onDisabled_) onDisabled_();
+    notifyChange();
 }
 
 void SimEventTap::invalidateTap() {
     valid_ = false;
     enabled_ = false;
+    notifyChange();
+}
+
+void SimEventTap::notifyChange() {
+    if (installed_ && onDisabled_) onDisabled_();
 }
 
 bool SimEventTap::listening() const {

@@ -50,14 +50,16 @@ public:
         bool heldBack = false;   // observed, and waiting for its batch
     };
 
-    // Drivers.
-    void setTrusted(bool trusted) { trusted_ = trusted; }
-    void setSecureInput(bool on) { secureInput_ = on; }
+    // Drivers. A change of trust or secure input sends the installed tap's
+    // notice, as the X11 tap tells of the display it lost.
+    void setTrusted(bool trusted);
+    void setSecureInput(bool on);
     // While set, installing a tap fails.
     void setTapCreationFails(bool fails) { creationFails_ = fails; }
     // The system disables the tap and sends its notice.
     void disableTap();
-    // The tap's connection breaks: it stays installed but is no longer valid.
+    // The tap's connection breaks: it stays installed but is no longer
+    // valid, and sends its notice.
     void invalidateTap();
     // Delivers `event` the way the system does: through an enabled tap, when
     // we are trusted and secure input is off; otherwise it just passes. The
@@ -82,6 +84,8 @@ private:
     // Counts the looks that came and found nothing up to now; whether the
     // reader sleeps until a key comes.
     bool catchUpWithLooks();
+    // Sends the installed tap's notice of a change.
+    void notifyChange();
 
     const std::int32_t ownPid_;
     bool trusted_ = true;
