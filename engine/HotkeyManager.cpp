@@ -39,9 +39,6 @@ bool HotkeyManager::start(Handler handler, Answered answered) {
                                  Handlers{std::move(handler), std::move(answered)})
                            : nullptr);
     refreshMonitoringStatus();
-    if (!healthTimer_.isActive())
-        healthTimer_.startRepeating(platform::seconds(accessibilityRetryInterval),
-                                    [this] { refreshMonitoringStatus(); });
     return isActive();
 }
 
@@ -93,6 +90,13 @@ void HotkeyManager::refreshMonitoringStatus() {
                                                             : MonitoringStatus::recovering;
         }
     }
+    // An installed tap tells of every change; one that is wanted but not
+    // working can only be asked again.
+    if (next == MonitoringStatus::active)
+        healthTimer_.cancel();
+    else if (!healthTimer_.isActive())
+        healthTimer_.startRepeating(platform::seconds(accessibilityRetryInterval),
+                                    [this] { refreshMonitoringStatus(); });
     setStatus(next);
 }
 

@@ -19,13 +19,15 @@ namespace qivra {
 
 // The engine's keyboard listener. Owns the event tap, hands every key down
 // and key up of other processes to one handler that may swallow it, tracks
-// the modifiers from modifier changes, and keeps itself alive: every 3 s it
-// checks trust, secure input and the tap, repairs what it can and reports a
-// status whenever that changes. It also holds the strokes of a multi-stroke
-// hotkey typed so far and the last key pressed, for the engine's matching.
-// Main thread only, except what the tap's handler calls: the tap may deliver
-// on a thread of its own (see EventTap), and while it runs, the sequence,
-// the last key and the keys held belong to that thread.
+// the modifiers from modifier changes, and keeps itself alive: it checks
+// trust, secure input and the tap when the tap tells of a change and, while
+// monitoring is wanted but not active, every 3 s; it repairs what it can and
+// reports a status whenever that changes. An active listener runs no timer.
+// It also holds the strokes of a multi-stroke hotkey typed so far and the
+// last key pressed, for the engine's matching. Main thread only, except what
+// the tap's handler calls: the tap may deliver on a thread of its own (see
+// EventTap), and while it runs, the sequence, the last key and the keys held
+// belong to that thread.
 class HotkeyManager {
 public:
     enum class MonitoringStatus { stopped, accessibilityRequired, secureInput, recovering, active };
@@ -35,7 +37,8 @@ public:
     // EventTap::AnsweredHandler), on the handler's thread.
     using Answered = std::function<void()>;
 
-    static constexpr double accessibilityRetryInterval = 3.0;  // seconds between health checks
+    // Seconds between health checks while monitoring is not active.
+    static constexpr double accessibilityRetryInterval = 3.0;
 
     // The user-facing text of a status; when the keyboard cannot be
     // listened to, the tap's own account of why.
@@ -48,8 +51,8 @@ public:
     HotkeyManager(const HotkeyManager&) = delete;
     HotkeyManager& operator=(const HotkeyManager&) = delete;
 
-    // Stores the handlers (replacing earlier ones), refreshes, starts the
-    // health timer unless it runs, and answers isActive().
+    // Stores the handlers (replacing earlier ones), refreshes and answers
+    // isActive().
     bool start(Handler handler, Answered answered = {});
     void stop();
     // A handler is set, we are trusted, secure input is off and the tap is
@@ -58,7 +61,8 @@ public:
     MonitoringStatus status() const { return status_; }
     // Called after every change of status().
     std::function<void(MonitoringStatus)> onMonitoringStatusChanged;
-    // Re-evaluates the listener; does nothing until started.
+    // Re-evaluates the listener, and runs the health checks while it is not
+    // active; does nothing until started.
     void refreshMonitoringStatus();
     // The flags of the last modifier change.
     std::uint64_t currentModifiers() const { return currentModifiers_.load(); }

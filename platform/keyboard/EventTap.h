@@ -28,8 +28,10 @@ public:
     // post the work the event starts, so that posting never holds the
     // keyboard.
     using AnsweredHandler = std::function<void()>;
-    // Called, possibly off the main thread, when the system disabled the tap
-    // (a handler that took too long, or user input).
+    // Called, possibly off the main thread, when the installed tap stopped
+    // working (the system disabled it after a handler that took too long or
+    // after user input; its connection broke) or trust or secure input
+    // changed under it: while a tap is installed, nobody needs to ask.
     using DisabledHandler = std::function<void()>;
 
     virtual ~EventTap() = default;
@@ -67,8 +69,9 @@ public:
     // come, at most observationBatchIntervalCap after a quiet spell. A tap
     // that looks for such keys on a schedule looks again
     // observationBatchInterval after a look that found keys and twice as
-    // long as last time after one that found none, up to the cap: an idle
-    // tap wakes about once per cap, not twenty times a second.
+    // long as last time after one that found none; instead of waiting the
+    // cap it waits for the next key, which it hands on at once: an idle tap
+    // does not wake at all.
     static constexpr std::chrono::milliseconds observationBatchInterval{50};
     static constexpr std::chrono::milliseconds observationBatchIntervalCap{1000};
     // Whether the handler acts on keys it only observes (those outside the

@@ -808,8 +808,7 @@ std::optional<AXValue> snapshotAttribute(const AtspiTreeSnapshot& snapshot,
 }  // namespace
 
 AtspiAccessibility::AtspiAccessibility(Workspace* workspace)
-    : workspace_(workspace),
-      thread_(AtspiContextThread::start([this] { drainSignals(); }, drainInterval)) {
+    : workspace_(workspace), thread_(AtspiContextThread::start([this] { drainSignals(); })) {
     thread_->call([this] {
         currentThread = thread_;
         // atspi_init answers 1 when an earlier call already set the library up.
@@ -822,12 +821,14 @@ AtspiAccessibility::AtspiAccessibility(Workspace* workspace)
         bus_ = dbus_connection_ref(bus);
         context_ = g_main_context_new();
         atspi_set_main_context(context_);
+        thread_->waitOn(context_);
     });
     lastStatus_ = thread_->call([this] { return busStatus(); });
 }
 
 AtspiAccessibility::~AtspiAccessibility() {
     thread_->call([this] {
+        thread_->waitOn(nullptr);
         snapshots_.clear();
         applications_.clear();
         if (!context_) return;

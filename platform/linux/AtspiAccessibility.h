@@ -34,7 +34,7 @@ class AtspiTreeSnapshot;
 // thread. So the library lives on a thread of this class alone
 // (AtspiContextThread) with a context of its own: every operation runs there,
 // in the order the callers came, with the signals handled before each call
-// and every `drainInterval` meanwhile. Elements are let go there too.
+// and as they come meanwhile. Elements are let go there too.
 // libatspi hands the direct connection it opens to an application that
 // offers one (GTK applications do) to GLib's default context, which Qt's
 // loop dispatches on the main thread: a reply read there leaves the call
@@ -58,7 +58,6 @@ class AtspiTreeSnapshot;
 class AtspiAccessibility final : public Accessibility {
 public:
     static constexpr int callTimeoutMs = 1000;
-    static constexpr std::chrono::milliseconds drainInterval{250};
     // Children read of one element at most, and levels walked up or down in
     // one look-up (focused element, element at a point, window of an element).
     static constexpr int childLimit = 10000;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -11,11 +10,15 @@
 #include <thread>
 #include <type_traits>
 
+struct _GMainContext;
+
 namespace qivra::platform {
 
 // The one thread that uses libatspi (which is not for two threads at once):
-// it runs the calls handed to it in the order they came, and between them,
-// at least every `idleInterval`, the idle work (handling the bus's signals).
+// it runs the calls handed to it in the order they came, and the idle work
+// (handling the bus's signals) before each call and whenever the GLib
+// context it waits on has something ready. Between them it sleeps: nothing
+// wakes it while no call comes and the bus says nothing.
 // `call` may be made from any thread and waits for the answer; on the
 // thread itself it runs inline. `callIfFree` answers only when the thread is
 // neither running nor holding a call, so a caller that must not wait behind
@@ -26,9 +29,12 @@ class AtspiContextThread : public std::enable_shared_from_this<AtspiContextThrea
 public:
     using Task = std::function<void()>;
 
-    // Starts the thread; `idle` runs on it between calls.
-    static std::shared_ptr<AtspiContextThread> start(Task idle,
-                                                     std::chrono::milliseconds idleInterval);
+    // Starts the thread; `idle` runs on it before calls and after signals.
+    static std::shared_ptr<AtspiContextThread> start(Task idle);
+    // On the thread: from now on it waits between calls for the sources of
+    // the context `sources` too (held until replaced), dispatching what
+    // comes; none: for calls alone.
+    void waitOn(_GMainContext* sources);
     // Ends the thread after the calls queued so far.
     void stop();
     ~AtspiContextThread();
@@ -63,7 +69,11 @@ private:
     AtspiContextThread() = default;
     // False (and nothing queued) when `onlyIfFree` and the thread is busy.
     bool enqueue(Task work, bool onlyIfFree);
-    void run(Task idle, std::chrono::milliseconds idleInterval);
+    // Ends a wait for calls or signals; with the mutex held.
+    void wake();
+    void run(Task idle);
+    // Sleeps until `sources_` has a source ready or `wake`, then handles it.
+    void awaitSignals(const Task& idle, std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable woken_;
@@ -71,6 +81,7 @@ private:
     bool running_ = false;  // a task is under way
     bool stopping_ = false;
     bool ended_ = false;
+    _GMainContext* sources_ = nullptr;  // set and cleared on the thread, with the mutex held
     std::thread::id id_;
     std::thread thread_;
 };

@@ -260,14 +260,17 @@ private:
             // promptly, the thread waits for the grabbing connection only
             // and looks for observed keys before each grabbed press and
             // batchInterval after a look that found some; after one that
-            // found none it waits twice as long as last time, up to
-            // batchIntervalCap, so an idle thread wakes about once per cap.
+            // found none it waits twice as long as last time, and once that
+            // wait would reach batchIntervalCap, the thread sleeps until the
+            // next key of either connection: an idle thread does not wake.
             // When the handler needs them, the first key after a quiet
             // spell wakes the thread, and while keys come it looks every
             // batchInterval. Either way, while a grabbed key is held it
             // waits for both, as its release may end a hold or fire a tap.
-            const bool watching = !grabbedDown_.empty() || (prompt_.load() && !observedSinceWake_);
             const int batchWait = observedSinceWake_ ? batchInterval : idleWait_;
+            const bool watching = !grabbedDown_.empty() ||
+                                  (prompt_.load() && !observedSinceWake_) ||
+                                  batchWait >= batchIntervalCap;
             idleWait_ = std::min(2 * batchWait, batchIntervalCap);
             pollfd fds[] = {{ConnectionNumber(display_), POLLIN, 0},
                             {wake_, POLLIN, 0},

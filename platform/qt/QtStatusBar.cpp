@@ -25,17 +25,30 @@ struct QtStatusBar::Live {
     Item item;
     std::unique_ptr<QMenu> menu;
     std::unique_ptr<QSystemTrayIcon> icon;
-    // Follows the panel under a bolt for ten seconds from each time the icon
-    // paints: the tray places and maps it after the first looks may have
-    // read the screen where it stood before, and a panel may paint itself
-    // after the icon.
+    // Follows the panel under a bolt for about eight seconds from each time
+    // the icon paints: the tray places and maps it after the first looks may
+    // have read the screen where it stood before, and a panel may paint
+    // itself after the icon. The first look comes a quarter second after the
+    // paint and each next one twice as long after the last, so a tray that
+    // settled costs five screen reads, not one every quarter second.
+    static constexpr int firstPanelLook = 250;  // milliseconds
+    static constexpr int panelLookCount = 5;
     QTimer panelWatch;
     int panelLooks = 0;
     bool onDarkPanel = false;
 
     void followPanel() {
         panelLooks = 0;
-        if (!panelWatch.isActive()) panelWatch.start();
+        // A look due soon stays, so a run of paints cannot put it off.
+        if (!panelWatch.isActive() || panelWatch.remainingTime() > firstPanelLook)
+            panelWatch.start(firstPanelLook);
+    }
+
+    void panelLooked() {
+        if (++panelLooks >= panelLookCount)
+            panelWatch.stop();
+        else
+            panelWatch.setInterval(firstPanelLook << panelLooks);
     }
 };
 
@@ -265,14 +278,13 @@ StatusBar::ItemID QtStatusBar::addItem(Item item) {
         // An XEmbed tray shows the bolt's pixels as drawn: light on a dark
         // panel, dark on a light one. A StatusNotifier host tells no place,
         // so it keeps the symbolic icon.
-        raw->panelWatch.setInterval(250);
         QObject::connect(&raw->panelWatch, &QTimer::timeout, [raw] {
             const auto dark = panelIsDark(raw->icon->geometry());
             if (dark && *dark != raw->onDarkPanel) {
                 raw->onDarkPanel = *dark;
                 raw->icon->setIcon(boltFor(*dark));
             }
-            if (++raw->panelLooks >= 40) raw->panelWatch.stop();
+            raw->panelLooked();
         });
         raw->followPanel();
     }

@@ -1,6 +1,7 @@
 #include "platform/sim/SimEventTap.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qivra::platform {
 
@@ -48,15 +49,27 @@ void SimEventTap::setPromptObservation(bool prompt) {
     if (std::exchange(prompt_, prompt) != prompt && installed_) handOnHeldBack();
 }
 
+void SimEventTap::setTrusted(bool trusted) {
+    if (std::exchange(trusted_, trusted) != trusted) notifyChange();
+}
+
+void SimEventTap::setSecureInput(bool on) {
+    if (std::exchange(secureInput_, on) != on) notifyChange();
+}
+
 void SimEventTap::disableTap() {
-    if (!installed_) return;
     enabled_ = false;
-    if (onDisabled_) onDisabled_();
+    notifyChange();
 }
 
 void SimEventTap::invalidateTap() {
     valid_ = false;
     enabled_ = false;
+    notifyChange();
+}
+
+void SimEventTap::notifyChange() {
+    if (installed_ && onDisabled_) onDisabled_();
 }
 
 bool SimEventTap::listening() const {
@@ -88,16 +101,15 @@ bool SimEventTap::isIntercepted(const KeyEvent& event) {
     return false;
 }
 
-void SimEventTap::catchUpWithLooks() {
+bool SimEventTap::catchUpWithLooks() {
     const TimePoint now = clock_.now();
     while (nextLook_ < now && idleWait_ < observationBatchIntervalCap) {
         nextLook_ += idleWait_;
         idleWait_ = std::min<Duration>(2 * idleWait_, observationBatchIntervalCap);
     }
-    // Once at the cap, the looks come once per cap.
-    if (nextLook_ < now)
-        nextLook_ += (now - nextLook_ + observationBatchIntervalCap - Duration(1)) /
-                     observationBatchIntervalCap * observationBatchIntervalCap;
+    // The look that would have waited the cap has passed: the reader sleeps
+    // until a key comes.
+    return nextLook_ <= now && idleWait_ >= observationBatchIntervalCap;
 }
 
 void SimEventTap::handOnHeldBack(bool found) {
@@ -107,7 +119,8 @@ void SimEventTap::handOnHeldBack(bool found) {
     const Duration wait =
         found || !heldBack_.empty() ? Duration(observationBatchInterval) : idleWait_;
     idleWait_ = std::min<Duration>(2 * wait, observationBatchIntervalCap);
-    nextLook_ = clock_.now() + wait;
+    // A reader that would wait the cap sleeps from now until a key comes.
+    nextLook_ = clock_.now() + (wait < observationBatchIntervalCap ? wait : Duration::zero());
     for (std::size_t held : std::exchange(heldBack_, {})) {
         deliveries_[held].heldBack = false;
         if (!listening()) continue;
@@ -130,7 +143,11 @@ SimEventTap::Delivery SimEventTap::inject(const KeyEvent& event) {
         deliveries_[index].heldBack = true;
         heldBack_.push_back(index);
         if (!batch_.isActive()) {
-            catchUpWithLooks();
+            // A reader asleep after a quiet spell wakes for the key.
+            if (catchUpWithLooks()) {
+                handOnHeldBack(true);
+                return deliveries_[index];
+            }
             batch_.startOneShot(nextLook_ - clock_.now(), [this] { handOnHeldBack(); });
         }
         return deliveries_[index];

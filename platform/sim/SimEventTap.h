@@ -16,9 +16,10 @@ namespace qivra::platform {
 // events the handler swallowed. Without prompt observation, an observed
 // event waits for the next intercepted press or for the next look on the
 // X11 tap's schedule, kept on `loop`'s time: observationBatchInterval after
-// a look that found keys, doubling after each look that found none up to
-// observationBatchIntervalCap; while a key whose press was intercepted is
-// held, it comes at once. Looks that find nothing are counted, not run, so
+// a look that found keys, doubling after each look that found none until
+// the wait would reach observationBatchIntervalCap, when the reader sleeps
+// and the next key comes at once; while a key whose press was intercepted
+// is held, it comes at once too. Looks that find nothing are counted, not run, so
 // an idle tap leaves the loop alone. An observed event handed on late
 // cannot be swallowed, as it has passed. Main thread only.
 class SimEventTap final : public EventTap {
@@ -49,14 +50,16 @@ public:
         bool heldBack = false;   // observed, and waiting for its batch
     };
 
-    // Drivers.
-    void setTrusted(bool trusted) { trusted_ = trusted; }
-    void setSecureInput(bool on) { secureInput_ = on; }
+    // Drivers. A change of trust or secure input sends the installed tap's
+    // notice, as the X11 tap tells of the display it lost.
+    void setTrusted(bool trusted);
+    void setSecureInput(bool on);
     // While set, installing a tap fails.
     void setTapCreationFails(bool fails) { creationFails_ = fails; }
     // The system disables the tap and sends its notice.
     void disableTap();
-    // The tap's connection breaks: it stays installed but is no longer valid.
+    // The tap's connection breaks: it stays installed but is no longer
+    // valid, and sends its notice.
     void invalidateTap();
     // Delivers `event` the way the system does: through an enabled tap, when
     // we are trusted and secure input is off; otherwise it just passes. The
@@ -78,8 +81,11 @@ private:
     // Hands on the events held back, in their order: a look for observed
     // keys now, which found some when `found` or any were held back.
     void handOnHeldBack(bool found = false);
-    // Counts the looks that came and found nothing up to now.
-    void catchUpWithLooks();
+    // Counts the looks that came and found nothing up to now; whether the
+    // reader sleeps until a key comes.
+    bool catchUpWithLooks();
+    // Sends the installed tap's notice of a change.
+    void notifyChange();
 
     const std::int32_t ownPid_;
     bool trusted_ = true;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <vector>
+
 #include "platform/sim/SimEventTap.h"
 #include "platform/sim/VirtualTimeLoop.h"
 
@@ -136,6 +140,46 @@ TEST_F(HotkeyManagerTest, SecureInputAndTapFailures) {
     EXPECT_EQ(tap.tapsCreated(), 2);
     EXPECT_EQ(reports, (std::vector{Status::active, Status::secureInput, Status::active,
                                     Status::recovering, Status::active}));
+}
+
+// An active listener leaves the loop alone: what breaks it comes as the
+// tap's notice, followed at once; only a listener that is down asks again,
+// every 3 s, until it is back.
+TEST_F(HotkeyManagerTest, AnActiveListenerRunsNoCheckAndFollowsTheTapsNotice) {
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt, mendIt;
+        Status down;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"trust lost", [&] { tap.setTrusted(false); }, [&] { tap.setTrusted(true); },
+              Status::accessibilityRequired},
+             {"secure input on", [&] { tap.setSecureInput(true); },
+              [&] { tap.setSecureInput(false); }, Status::secureInput},
+             {"connection broken and not made again",
+              [&] {
+                  tap.invalidateTap();
+                  tap.setTapCreationFails(true);
+              },
+              [&] { tap.setTapCreationFails(false); }, Status::recovering},
+         }) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(manager.start(recordingHandler()));
+        EXPECT_EQ(loop.pendingTasks(), 0u) << "nothing waits on the loop while active";
+        const auto before = reports.size();
+        loop.advanceBy(std::chrono::hours(1));
+        EXPECT_EQ(reports.size(), before);
+
+        c.breakIt();
+        loop.runUntilIdle();  // no time passes: the notice alone
+        EXPECT_EQ(manager.status(), c.down);
+        EXPECT_EQ(loop.pendingTasks(), 1u) << "the retry, while down";
+        c.mendIt();
+        loop.advanceBy(platform::seconds(HotkeyManager::accessibilityRetryInterval));
+        EXPECT_EQ(manager.status(), Status::active);
+        EXPECT_EQ(loop.pendingTasks(), 0u) << "back up, the retry ends";
+        manager.stop();
+    }
 }
 
 TEST_F(HotkeyManagerTest, DisabledNoticeAfterDestructionDoesNothing) {

@@ -1,5 +1,6 @@
 #include "platform/linux/AtspiContextThread.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,7 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(AtspiContextThread, RunsEveryCallOnItsOneThreadInTheOrderTheyCame) {
-    const auto context = AtspiContextThread::start({}, 1s);
+    const auto context = AtspiContextThread::start({});
     const auto own = context->call([] { return std::this_thread::get_id(); });
     EXPECT_NE(own, std::this_thread::get_id());
     std::vector<int> order;
@@ -36,7 +37,7 @@ TEST(AtspiContextThread, RunsEveryCallOnItsOneThreadInTheOrderTheyCame) {
 }
 
 TEST(AtspiContextThread, AnAskWhileACallIsUnderWayIsRefusedWithoutWaiting) {
-    const auto context = AtspiContextThread::start({}, 1s);
+    const auto context = AtspiContextThread::start({});
     std::promise<void> entered, leave;
     auto left = leave.get_future().share();
     std::thread slow([&] {
@@ -63,9 +64,9 @@ TEST(AtspiContextThread, AnAskWhileACallIsUnderWayIsRefusedWithoutWaiting) {
 
 TEST(AtspiContextThread, RunsTheIdleWorkBetweenCallsAndWhatIsReleasedAfterTheEnd) {
     std::atomic<int> idled = 0;
-    const auto context = AtspiContextThread::start([&] { ++idled; }, 1ms);
+    const auto context = AtspiContextThread::start([&] { ++idled; });
     context->call([] {});
-    EXPECT_GE(idled.load(), 1) << "the signals are handled before a call";
+    EXPECT_GE(idled.load(), 1) << "the bus are handled before a call";
     std::atomic<bool> released = false;
     context->release([&] { released = true; });
     context->stop();
@@ -73,6 +74,41 @@ TEST(AtspiContextThread, RunsTheIdleWorkBetweenCallsAndWhatIsReleasedAfterTheEnd
     bool late = false;
     context->release([&] { late = true; });
     EXPECT_TRUE(late) << "after the end, on the releasing thread";
+}
+
+// Between calls the thread sleeps on its GLib context: what becomes ready
+// there is handled at once, without a call and without a timer, and a
+// quiet bus leaves the thread asleep, free for the main thread's asks.
+TEST(AtspiContextThread, SleepsOnItsContextUntilASourceIsReadyOrACallComes) {
+    std::atomic<int> idled = 0;
+    const auto context = AtspiContextThread::start([&] { ++idled; });
+    GMainContext* bus = g_main_context_new();
+    context->call([&] { context->waitOn(bus); });
+    g_main_context_unref(bus);  // the thread holds it now
+
+    const int settled = idled.load();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(idled.load(), settled) << "nothing wakes a thread whose bus is quiet";
+    EXPECT_EQ(context->callIfFree([] { return 3; }), 3) << "asleep is free";
+
+    std::promise<std::thread::id> dispatched;
+    GSource* ready = g_idle_source_new();
+    g_source_set_callback(
+        ready,
+        [](gpointer promise) {
+            static_cast<std::promise<std::thread::id>*>(promise)->set_value(
+                std::this_thread::get_id());
+            return G_SOURCE_REMOVE;
+        },
+        &dispatched, nullptr);
+    g_source_attach(ready, bus);  // from this thread: GLib wakes the sleeper
+    g_source_unref(ready);
+    auto answer = dispatched.get_future();
+    ASSERT_EQ(answer.wait_for(10s), std::future_status::ready) << "a ready source wakes it";
+    EXPECT_EQ(answer.get(), context->call([] { return std::this_thread::get_id(); }));
+    EXPECT_GT(idled.load(), settled) << "the idle work follows what came";
+    context->call([&] { context->waitOn(nullptr); });
+    context->stop();
 }
 
 }  // namespace

@@ -166,24 +166,24 @@ TEST(SimSeams, EventTapHoldsObservedKeysBackOnlyAsLongAsItMay) {
                key(20, Type::flagsChanged, shiftKey, shift),
                key(30, Type::flagsChanged, controlKey, shift | control)},
               {{0, controlKey}, {10, controlKey}, {60, shiftKey}, {60, controlKey}}},
-             // Looks at 100, 200, 400, 800, 1600, 2600 ... after the first
-             // key's; after the second's at 1650, 1750, 1950, 2350, 3150,
-             // 4150 ... 10150.
-             {"looks that find nothing spread out to the cap; a key after a quiet spell waits "
-              "at most the cap",
+             // Looks at 100, 200, 400, 800, 1600 after the first key's; after
+             // the second's at 1650, 1750, 1950, 2350, 3150, when the next
+             // wait would be the cap: the reader sleeps until a key comes.
+             {"looks that find nothing spread out; a key after a quiet spell comes at once",
               {},
               {key(0, Type::keyDown, 1), key(900, Type::keyDown, 2), key(10000, Type::keyDown, 3)},
-              {{50, 1}, {1600, 2}, {10150, 3}}},
+              {{50, 1}, {1600, 2}, {10000, 3}}},
              {"once keys flow again, each comes within the batch interval",
               {},
               {key(0, Type::keyDown, 1), key(900, Type::keyDown, 2), key(1610, Type::keyDown, 3),
                key(1660, Type::keyDown, 4), key(1720, Type::keyDown, 5),
                key(2000, Type::keyDown, 6)},
               {{50, 1}, {1600, 2}, {1650, 3}, {1700, 4}, {1750, 5}, {2100, 6}}},
-             {"an intercepted press after a quiet spell hands on what waits at once",
+             {"an intercepted press hands on what waits for a look at once",
               {{hotkey, command}},
-              {key(5000, Type::keyDown, 1), key(5100, Type::keyDown, hotkey, command)},
-              {{5100, 1}, {5100, hotkey}}},
+              {key(0, Type::keyDown, 1), key(700, Type::keyDown, 2),
+               key(750, Type::keyDown, hotkey, command)},
+              {{50, 1}, {750, 2}, {750, hotkey}}},
          }) {
         SCOPED_TRACE(c.what);
         VirtualTimeLoop loop;
